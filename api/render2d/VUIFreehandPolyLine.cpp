@@ -208,6 +208,9 @@ int CVUIFreehandPolyLine::FinishExcludeLastPt()
 {
     m_mode = 2;
     m_dragActive = 0;
+    // The last point followed the pointer: it is no point of the line.
+    if (m_line.GetNumPoint() > 0)
+        m_line.DeletePoint(m_line.GetNumPoint() - 1);
     if (m_line.GetNumPoint() > 2)
         return 6;
     m_line.Reset();

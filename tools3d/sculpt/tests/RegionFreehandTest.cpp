@@ -69,11 +69,15 @@ TEST_F(RegionFreehand, AStrokeAcrossItselfClosesOnTheLoop)
 
 TEST_F(RegionFreehand, NearEndsCloseAndAShortLineRunsRoundTheBorder)
 {
-    Stroke({{40, 40}, {140, 40}, {140, 120}, {40, 120}, {40, 49}});
+    // The right button drops the stroke's last point (40, 45): the ends are 10 apart.
+    Stroke({{40, 40}, {140, 40}, {140, 120}, {40, 120}, {40, 45}});
     ASSERT_FALSE(tool->IsDivided());
-    POINT end{40, 49};
+    POINT end{40, 45};
     EXPECT_EQ(tool->StartDragging(kRight, &end), 0);
+    const int before = tool->GetLine().GetNumPoint();
     EXPECT_EQ(tool->EndDragging(kRight, &end), 6);
+    EXPECT_EQ(tool->GetLine().GetNumPoint(), before - 1);
+    EXPECT_EQ(tool->GetLine().GetPointAt(before - 2).y, 50);
     ASSERT_TRUE(tool->IsDivided());
     EXPECT_EQ(Pick(90, 80), 0);
     // The division follows the view.
