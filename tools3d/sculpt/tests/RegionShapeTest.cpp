@@ -188,7 +188,7 @@ TEST_F(RegionShapes, ARightPressCutsThePickedSide)
     tool->Dragging(0, &p);
     EXPECT_EQ(tool->StartDragging(kRight, &p), 2);
     ASSERT_EQ(Regions().size(), 1u);
-    const auto& cut = Regions()[0];
+    const auto cut = Regions()[0];
     EXPECT_EQ(cut.view, kViewId);
     // The division rectangle: the view and the projected volume (x -5.7 to 230.2, y 3 to 150)
     // with a pixel to spare, raised to multiples of 32.
@@ -224,7 +224,7 @@ TEST_F(RegionShapes, TheEllipseMaskFollowsTheEllipse)
     tool->Dragging(0, &in);
     ASSERT_EQ(tool->StartDragging(kRight, &in), 2);
     ASSERT_EQ(Regions().size(), 1u);
-    const auto& cut = Regions()[0];
+    const auto cut = Regions()[0];
     for (int y = 0; y < cut.height; ++y)
         for (int x = 0; x < cut.width; ++x) {
             const double ex = (x + cut.originX + 0.5 - 90) / 50, ey = (y + cut.originY + 0.5 - 70) / 40;
