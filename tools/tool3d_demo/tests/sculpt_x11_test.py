@@ -5,7 +5,7 @@ point lies on that surface or on the front plane. The circle (10307)
 shows green at the view's centre, turns pink under the pointer, follows a left drag and goes back
 on Escape; a right press on it, as on the square (10306), sends one excavation of the grid
 samples inside it; the closed freehand outline (10308) is hatched while the pointer is inside;
-the line tool (10310) cuts along its line on the front plane; the region rectangle (10303), the
+the line tools (10310 freehand, 10309 spline) cut along their line on the front plane; the region rectangle (10303), the
 region freehand stroke (10302) and the region curve (10301) are hatched on the side under the
 pointer and a right press sends that side's mask."""
 import os
@@ -203,6 +203,27 @@ class SculptX11Test(unittest.TestCase):
         self.assertLessEqual(view[:, 0].min(), 152)
         self.assertGreaterEqual(view[:, 0].max(), 348)
         self.assertIsNotNone(demo.when(lambda i: count(i, GREEN, slice(190, 211)) == 0), "the line stays")
+
+    def test_line_curve_cuts_along_its_spline(self):
+        demo = Demo(self.display, self.home, "sculpt-line-curve", 1)
+        for x, y in [(150, 300), (250, 260), (350, 300)]:
+            demo.press(1, x, y)
+        demo.move(360, 320)
+        demo.press(3, 360, 320)  # finishes without the point that followed the pointer
+        self.assertIsNotNone(demo.when(lambda i: count(i, GREEN, slice(240, 320)) > 150), "no curve")
+        self.shot(demo, "sculpt-line-curve.png")
+        demo.move(256, 262)
+        demo.press(3, 256, 262)  # on the centre handle
+        self.assertTrue(wait_for(lambda: demo.cuts("line")), "no cut along the curve")
+        _, points = demo.points(demo.cuts("line")[0])
+        view = (PLANE @ np.linalg.inv(demo.to_rvs()) @ np.column_stack([points, np.ones(len(points))]).T).T
+        self.assertTrue(np.allclose(view[:, 2], 0.0, atol=1e-9), "a point off the front plane")
+        # The spline passes its control points: the cut holds points beside each of them.
+        for x, y in [(150, 300), (250, 260), (350, 300)]:
+            self.assertLess(np.min(np.hypot(view[:, 0] - x, view[:, 1] - y)), 1.6, (x, y))
+        self.assertGreater(view[:, 0].min(), 147)
+        self.assertLess(view[:, 0].max(), 353)
+        self.assertIsNotNone(demo.when(lambda i: count(i, GREEN, slice(240, 320)) == 0), "the curve stays")
 
     def test_region_rectangle_hatches_and_cuts_the_picked_side(self):
         demo = Demo(self.display, self.home, "sculpt-region-rectangle", 1)
