@@ -75,6 +75,23 @@ public:
     // Drops every result, as a run that cannot go on leaves zero segments.
     void ClearSegments();
 
+    // A segment grown from a seed the run left out, labelled, traced and refined as the others
+    // (the steps of an added path, each 1 when it succeeded); the count grows when it is done.
+    int GrowAddedRegion(int low, int high, const cvPoint3s& seed);
+    int LabelAddedRegion();
+    int TraceAddedSegment();
+    int RefineAddedSegment();
+    void CountAddedSegment() { ++m_segmentCount; }
+    // The connecting path between two points of one segment: 0, keeping the last, when their
+    // labels differ or either is unlabelled.
+    int TracePatch(const cvPoint3s& from, const cvPoint3s& to);
+    int RefinePatch();
+    const std::vector<cvPoint3s>& GetPatch() const { return m_patch; }
+    const std::vector<cvDirection>& GetPatchForward() const { return m_patchForward; }
+    const std::vector<cvDirection>& GetPatchBackward() const { return m_patchBackward; }
+    static void Directions(const std::vector<cvPoint3s>& path, std::vector<cvDirection>& forward,
+                           std::vector<cvDirection>& backward);
+
 private:
     std::size_t Index(int x, int y, int z) const
     {
@@ -82,6 +99,15 @@ private:
     }
     int Distance(const cvPoint3s& p) const { return m_distance[Index(p.x, p.y, p.z)]; }
     double Interpolate(int xi, int yi, int zi, double fx, double fy, double fz) const;
+    bool Inside(const cvPoint3s& p) const { return p.x >= 0 && p.y >= 0 && p.z >= 0 && p.x < m_nx && p.y < m_ny && p.z < m_nz; }
+    // The box of every labelled voxel grown by one and kept in the volume.
+    void UpdateBounds();
+    // The deepest-first flood from start through voxels of the label (0: any label): the
+    // largest cost reached, and where.
+    int Flood(const cvPoint3s& start, int label, std::vector<int>& cost, std::vector<unsigned char>& back,
+              cvPoint3s& end) const;
+    // The voxels from the flood's start to `from`, by the back steps.
+    std::vector<cvPoint3s> Backtrack(const cvPoint3s& from, const std::vector<unsigned char>& back) const;
 
     const unsigned char* m_base = nullptr;
     int m_nx = 0;
@@ -103,5 +129,8 @@ private:
     std::vector<std::vector<cvPoint3s>> m_refined;
     std::vector<std::vector<cvDirection>> m_forward;
     std::vector<std::vector<cvDirection>> m_backward;
+    std::vector<cvPoint3s> m_patch;
+    std::vector<cvDirection> m_patchForward;
+    std::vector<cvDirection> m_patchBackward;
     cvColonPath* m_owner;
 };

@@ -1,6 +1,7 @@
 #include "pathgen/BlockMask.h"
 #include "pathgen/ColonEngin.h"
 #include "pathgen/PointQueue.h"
+#include "pathgen/ScanFill.h"
 
 #include "imaging/Morphology.h"
 
@@ -10,50 +11,6 @@ namespace {
 
 constexpr int kBodyMark = 0x40;
 constexpr int kOutsideMark = 0x10;
-
-// Scanline fill from a seed: the marked set is the 6-connected (4-connected for a planar
-// fill) component of accepted voxels. Marked voxels must no longer be accepted.
-template <class Accept, class Mark>
-void ScanFill(cvPointQueue& queue, int nx, int ny, int nz, bool solid, Accept accept, Mark mark)
-{
-    auto scanLine = [&](int x0, int x1, int y, int z) {
-        if (y < 0 || y >= ny || z < 0 || z >= nz)
-            return;
-        bool pushed = false;
-        for (int x = x0; x <= x1; ++x) {
-            if (!accept(x, y, z)) {
-                pushed = false;
-            } else if (!pushed) {
-                queue.Push({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(z)});
-                pushed = true;
-            }
-        }
-    };
-    while (!queue.IsEmpty()) {
-        const cvPoint3s p = queue.Pop();
-        if (!accept(p.x, p.y, p.z))
-            continue;
-        int x0 = p.x;
-        while (x0 > 0 && accept(x0 - 1, p.y, p.z))
-            --x0;
-        int x1 = p.x;
-        while (x1 + 1 < nx && accept(x1 + 1, p.y, p.z))
-            ++x1;
-        for (int x = x0; x <= x1; ++x)
-            mark(x, p.y, p.z);
-        scanLine(x0, x1, p.y - 1, p.z);
-        scanLine(x0, x1, p.y + 1, p.z);
-        if (solid) {
-            scanLine(x0, x1, p.y, p.z - 1);
-            scanLine(x0, x1, p.y, p.z + 1);
-        }
-    }
-}
-
-cvPoint3s Point(int x, int y, int z)
-{
-    return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(z)};
-}
 
 } // namespace
 
@@ -75,8 +32,8 @@ int cvColonEngin::ExtractBody(unsigned char* bodyMask, int threshold)
     m_label.assign(static_cast<std::size_t>(m_nx) * m_ny * m_nz, 0);
     const int ceiling = threshold + 4096;
     cvPointQueue queue;
-    queue.Push(Point(sx, sy, sz));
-    ScanFill(
+    queue.Push(cvPoint(sx, sy, sz));
+    cvScanFill(
         queue, m_nx, m_ny, m_nz, true,
         [&](int x, int y, int z) {
             if (m_label[Index(x, y, z)] & kBodyMark)
@@ -92,8 +49,8 @@ int cvColonEngin::ExtractBody(unsigned char* bodyMask, int threshold)
         for (const auto& corner : corners) {
             if (m_label[Index(corner[0], corner[1], z)] != 0)
                 continue;
-            queue.Push(Point(corner[0], corner[1], z));
-            ScanFill(
+            queue.Push(cvPoint(corner[0], corner[1], z));
+            cvScanFill(
                 queue, m_nx, m_ny, m_nz, false, [&](int x, int y, int zz) { return m_label[Index(x, y, zz)] == 0; },
                 [&](int x, int y, int zz) { m_label[Index(x, y, zz)] |= kOutsideMark; });
         }
@@ -136,11 +93,17 @@ int cvColonEngin::SelectAir(int low, int high, int endFlag)
         for (int x = 0; x < m_nx; ++x) {
             if (m_label[Index(x, y, s)] == 0)
                 continue;
-            queue.Push(Point(x, y, s));
-            ScanFill(
+            queue.Push(cvPoint(x, y, s));
+            cvScanFill(
                 queue, m_nx, m_ny, m_nz, true, [&](int xx, int yy, int zz) { return m_label[Index(xx, yy, zz)] != 0; },
                 [&](int xx, int yy, int zz) { m_label[Index(xx, yy, zz)] = 0; });
         }
+    UpdateBounds();
+    return 1;
+}
+
+void cvColonEngin::UpdateBounds()
+{
     int lo[3] = {m_nx, m_ny, m_nz};
     int hi[3] = {-1, -1, -1};
     for (int z = 0; z < m_nz; ++z)
@@ -161,7 +124,6 @@ int cvColonEngin::SelectAir(int low, int high, int endFlag)
         *mins[i] = std::max(lo[i] - 1, 0);
         *maxs[i] = std::min(hi[i] + 1, size[i] - 1);
     }
-    return 1;
 }
 
 void cvColonEngin::WriteRegionMask(unsigned char* regionMask) const

@@ -196,28 +196,30 @@ int cvColonEngin::RefineSegments()
     return ComputeDirections();
 }
 
+void cvColonEngin::Directions(const std::vector<cvPoint3s>& R, std::vector<cvDirection>& forward,
+                              std::vector<cvDirection>& backward)
+{
+    const std::size_t m = R.size();
+    auto step = [&](std::size_t from, std::size_t to) {
+        return cvDirection{float(R[to].x - R[from].x), float(R[to].y - R[from].y), float(R[to].z - R[from].z)};
+    };
+    forward.assign(m, {});
+    backward.assign(m, {});
+    if (m < 2)
+        return; // a single point has no direction
+    for (std::size_t j = 0; j + 1 < m; ++j)
+        forward[j] = step(j, j + 1);
+    forward[m - 1] = forward[m - 2];
+    for (std::size_t j = 1; j < m; ++j)
+        backward[j] = step(j, j - 1);
+    backward[0] = backward[1];
+}
+
 int cvColonEngin::ComputeDirections()
 {
     m_forward.assign(m_refined.size(), {});
     m_backward.assign(m_refined.size(), {});
-    for (std::size_t i = 0; i < m_refined.size(); ++i) {
-        const std::vector<cvPoint3s>& R = m_refined[i];
-        const std::size_t m = R.size();
-        auto step = [&](std::size_t from, std::size_t to) {
-            return cvDirection{float(R[to].x - R[from].x), float(R[to].y - R[from].y), float(R[to].z - R[from].z)};
-        };
-        std::vector<cvDirection>& forward = m_forward[i];
-        std::vector<cvDirection>& backward = m_backward[i];
-        forward.resize(m);
-        backward.resize(m);
-        if (m < 2)
-            continue; // a single point has no direction
-        for (std::size_t j = 0; j + 1 < m; ++j)
-            forward[j] = step(j, j + 1);
-        forward[m - 1] = forward[m - 2];
-        for (std::size_t j = 1; j < m; ++j)
-            backward[j] = step(j, j - 1);
-        backward[0] = backward[1];
-    }
+    for (std::size_t i = 0; i < m_refined.size(); ++i)
+        Directions(m_refined[i], m_forward[i], m_backward[i]);
     return 1;
 }

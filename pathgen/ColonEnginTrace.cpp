@@ -55,53 +55,65 @@ int cvColonEngin::ComputeDistanceMap()
     return 1;
 }
 
+int cvColonEngin::Flood(const cvPoint3s& start, int label, std::vector<int>& cost, std::vector<unsigned char>& back,
+                        cvPoint3s& end) const
+{
+    const int weight[7] = {0, 10, 10, 10 * m_k, 10 * m_k, 10, 10};
+    cvLevelQueue queue(m_histogram.data(), m_maxLevel);
+    cost[Index(start.x, start.y, start.z)] = 0;
+    back[Index(start.x, start.y, start.z)] = 0;
+    queue.Push(start, Distance(start));
+    int best = 0;
+    cvPoint3s p;
+    int level = 0;
+    // Deepest first: the flood runs down the middle of the lumen.
+    while (queue.Pop(p, level)) {
+        const int here = cost[Index(p.x, p.y, p.z)];
+        for (int c = 1; c <= 6; ++c) {
+            const cvPoint3s q = Moved(p, c);
+            if (q.x < 0 || q.y < 0 || q.z < 0 || q.x >= m_nx || q.y >= m_ny || q.z >= m_nz)
+                continue;
+            const std::size_t at = Index(q.x, q.y, q.z);
+            if (cost[at] != -1 || (label != 0 ? m_label[at] != label : m_label[at] == 0))
+                continue;
+            const long long sum = static_cast<long long>(m_distance[at]) * weight[c] + here;
+            cost[at] = static_cast<int>(std::min<long long>(sum, INT_MAX));
+            back[at] = static_cast<unsigned char>(7 - c);
+            queue.Push(q, m_distance[at]);
+            if (cost[at] > best) {
+                best = cost[at];
+                end = q;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<cvPoint3s> cvColonEngin::Backtrack(const cvPoint3s& from, const std::vector<unsigned char>& back) const
+{
+    std::vector<cvPoint3s> traced{from};
+    for (int code = back[Index(from.x, from.y, from.z)]; code != 0;
+         code = back[Index(traced.back().x, traced.back().y, traced.back().z)])
+        traced.push_back(Moved(traced.back(), code));
+    std::reverse(traced.begin(), traced.end());
+    return traced;
+}
+
 int cvColonEngin::TraceSegments()
 {
     if (m_label.empty() || m_histogram.empty() || m_segmentCount == 0)
         return 1;
     const std::size_t count = static_cast<std::size_t>(m_nx) * m_ny * m_nz;
+    // Segments do not overlap, so one pair of volumes serves them all.
     std::vector<int> cost(count, -1);
     std::vector<unsigned char> back(count, 0);
-    const int weight[7] = {0, 10, 10, 10 * m_k, 10 * m_k, 10, 10};
     m_sparse.assign(static_cast<std::size_t>(m_segmentCount), {});
     for (int i = 0; i < m_segmentCount; ++i) {
-        const auto label = static_cast<unsigned char>(i + 1);
-        cvLevelQueue queue(m_histogram.data(), m_maxLevel);
-        const cvPoint3s s = m_start[i];
-        cost[Index(s.x, s.y, s.z)] = 0;
-        back[Index(s.x, s.y, s.z)] = 0;
-        queue.Push(s, Distance(s));
-        int best = 0;
-        cvPoint3s p;
-        int level = 0;
-        // Deepest first: the flood runs down the middle of the lumen.
-        while (queue.Pop(p, level)) {
-            const int here = cost[Index(p.x, p.y, p.z)];
-            for (int c = 1; c <= 6; ++c) {
-                const cvPoint3s q = Moved(p, c);
-                if (q.x < 0 || q.y < 0 || q.z < 0 || q.x >= m_nx || q.y >= m_ny || q.z >= m_nz)
-                    continue;
-                const std::size_t at = Index(q.x, q.y, q.z);
-                if (cost[at] != -1 || m_label[at] != label)
-                    continue;
-                const long long sum = static_cast<long long>(m_distance[at]) * weight[c] + here;
-                cost[at] = static_cast<int>(std::min<long long>(sum, INT_MAX));
-                back[at] = static_cast<unsigned char>(7 - c);
-                queue.Push(q, m_distance[at]);
-                if (cost[at] > best) {
-                    best = cost[at];
-                    m_end[i] = q;
-                }
-            }
-        }
-        std::vector<cvPoint3s> traced{m_end[i]};
-        for (int code = back[Index(m_end[i].x, m_end[i].y, m_end[i].z)]; code != 0;
-             code = back[Index(traced.back().x, traced.back().y, traced.back().z)])
-            traced.push_back(Moved(traced.back(), code));
-        if (best == 0)
-            traced = {m_start[i]};
-        std::reverse(traced.begin(), traced.end());
-        m_sparse[i] = ResamplePath(traced);
+        cvPoint3s end;
+        const int best = Flood(m_start[i], i + 1, cost, back, end);
+        if (best > 0)
+            m_end[i] = end;
+        m_sparse[i] = ResamplePath(best > 0 ? Backtrack(m_end[i], back) : std::vector<cvPoint3s>{m_start[i]});
     }
     return 1;
 }

@@ -2,10 +2,12 @@
 
 #include "pathgen/BlockMask.h"
 #include "pathgen/ColonEngin.h"
+#include "pathgen/ScanFill.h"
 
 #include "base/DebugOutput.h"
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -49,17 +51,8 @@ int cvColonPath::RunColonPath(unsigned char* regionMask, unsigned char* bodyMask
     // Each step runs only while the earlier ones succeeded; the progress is drawn all the same.
     int ok = m_engine != nullptr ? 1 : 0;
     int result = 0;
-    auto step = [&](int percent, auto&& work) {
-        DrawProgressStatus(percent);
-        if (!ok)
-            return;
-        try {
-            ok = work();
-        } catch (const std::exception&) {
-            OutputDebugStringA("cvColonPath: memory allocation failed, no paths\n");
-            m_engine->ClearSegments();
-            ok = 0;
-        }
+    auto step = [&](int percent, const std::function<int()>& work) {
+        ok = Step(percent, ok, work, "cvColonPath: memory allocation failed, no paths\n");
     };
     step(2, [&] { return result = m_engine->ExtractBody(bodyMask, kBodyThreshold); });
     step(20, [&] { return m_engine->SelectAir(kAirLow, kAirHigh, m_endFlag); });
@@ -78,9 +71,76 @@ int cvColonPath::RunColonPath(unsigned char* regionMask, unsigned char* bodyMask
     return result;
 }
 
-int cvColonPath::AddColonPath(unsigned char*, unsigned char*, int, int, int) { return 0; }
+int cvColonPath::Step(int percent, int ok, const std::function<int()>& work, const char* failure)
+{
+    DrawProgressStatus(percent);
+    if (!ok)
+        return 0;
+    try {
+        return work();
+    } catch (const std::exception&) { // bad_alloc, or a length no vector can hold
+        OutputDebugStringA(failure);
+        return 0;
+    }
+}
 
-int cvColonPath::MakePathPatch(int, int, int, int, int, int) { return 0; }
+bool cvColonPath::MaskBit(const unsigned char* mask, int x, int y, int z) const
+{
+    const std::size_t p = static_cast<std::size_t>(x) +
+                          2 * static_cast<std::size_t>(m_halfWidth) *
+                              (static_cast<std::size_t>(y) + 2 * static_cast<std::size_t>(m_halfHeight) * z);
+    return (mask[p / 8] & (0x80 >> (p % 8))) != 0;
+}
+
+int cvColonPath::AddColonPath(unsigned char* regionMask, unsigned char* bodyMask, int x, int y, int z)
+{
+    // Each step runs only while the earlier ones succeeded; the progress is drawn all the same.
+    const bool seedInGrid = x >= 0 && y >= 0 && z >= 0 && x < 2 * m_halfWidth && y < 2 * m_halfHeight &&
+                            z < 2 * m_halfDepth;
+    int ok = m_engine != nullptr && regionMask != nullptr && bodyMask != nullptr && seedInGrid ? 1 : 0;
+    auto step = [&](int percent, const std::function<int()>& work) {
+        ok = Step(percent, ok, work, "cvColonPath: memory allocation failed, no path added\n");
+    };
+    step(2, [&] {
+        // Air already traced, or outside the body, is no seed.
+        if (MaskBit(regionMask, x, y, z) || !MaskBit(bodyMask, x, y, z))
+            return 0;
+        return m_engine->GrowAddedRegion(kAirLow, kAirHigh, cvPoint(x / 2, y / 2, z / 2));
+    });
+    step(10, [&] { return m_engine->LabelAddedRegion(); });
+    step(30, [&] { return m_engine->ComputeDistanceMap(); });
+    step(60, [&] { return m_engine->TraceAddedSegment(); });
+    step(95, [&] {
+        if (!m_engine->RefineAddedSegment())
+            return 0;
+        m_engine->WriteRegionMask(regionMask);
+        m_engine->CountAddedSegment();
+        MakePathInfo();
+        return 1;
+    });
+    DrawProgressStatus(100);
+    return ok;
+}
+
+int cvColonPath::MakePathPatch(int x1, int y1, int z1, int x2, int y2, int z2)
+{
+    int result = 0;
+    if (m_engine != nullptr) {
+        try {
+            result = m_engine->TracePatch(cvPoint(x1 / 2, y1 / 2, z1 / 2), cvPoint(x2 / 2, y2 / 2, z2 / 2));
+            if (result)
+                m_engine->RefinePatch();
+        } catch (const std::exception&) {
+            OutputDebugStringA("cvColonPath: memory allocation failed, no patch\n");
+            result = 0;
+        }
+    }
+    m_patch = {};
+    if (m_engine != nullptr)
+        Export(m_patch, m_engine->GetPatch(), m_engine->GetPatchForward(), m_engine->GetPatchBackward());
+    m_patchNumber = static_cast<int>(m_patch.x.size());
+    return result;
+}
 
 int cvColonPath::GetSelectedSurface(int* flags, unsigned char* surfaceMask, unsigned char* selectionMask)
 {
@@ -105,22 +165,24 @@ void cvColonPath::MakePathInfo()
     m_paths.clear();
     m_segmentNumber = m_engine != nullptr ? m_engine->GetSegmentCount() : 0;
     m_paths.resize(static_cast<std::size_t>(m_segmentNumber));
-    for (int i = 0; i < m_segmentNumber; ++i) {
-        const auto& points = m_engine->GetRefinedPath(i);
-        const auto& forward = m_engine->GetForward(i);
-        const auto& backward = m_engine->GetBackward(i);
-        Path& path = m_paths[static_cast<std::size_t>(i)];
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            path.x.push_back(2 * points[j].x);
-            path.y.push_back(2 * points[j].y);
-            path.z.push_back(2 * points[j].z);
-            path.fx.push_back(forward[j].x);
-            path.fy.push_back(forward[j].y);
-            path.fz.push_back(forward[j].z);
-            path.bx.push_back(backward[j].x);
-            path.by.push_back(backward[j].y);
-            path.bz.push_back(backward[j].z);
-        }
+    for (int i = 0; i < m_segmentNumber; ++i)
+        Export(m_paths[static_cast<std::size_t>(i)], m_engine->GetRefinedPath(i), m_engine->GetForward(i),
+               m_engine->GetBackward(i));
+}
+
+void cvColonPath::Export(Path& path, const std::vector<cvPoint3s>& points, const std::vector<cvDirection>& forward,
+                         const std::vector<cvDirection>& backward)
+{
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        path.x.push_back(2 * points[j].x);
+        path.y.push_back(2 * points[j].y);
+        path.z.push_back(2 * points[j].z);
+        path.fx.push_back(forward[j].x);
+        path.fy.push_back(forward[j].y);
+        path.fz.push_back(forward[j].z);
+        path.bx.push_back(backward[j].x);
+        path.by.push_back(backward[j].y);
+        path.bz.push_back(backward[j].z);
     }
 }
 
@@ -131,6 +193,7 @@ void cvColonPath::Reset()
     m_halfWidth = m_halfHeight = m_halfDepth = 0;
     m_segmentNumber = 0;
     m_patchNumber = 0;
+    m_patch = {};
 }
 
 cvColonPath::Path* cvColonPath::PathAt(int index)

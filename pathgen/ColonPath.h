@@ -5,11 +5,14 @@
 
 #include "pathgen/LisandrExport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CWnd;
 class cvColonEngin;
+struct cvDirection;
+struct cvPoint3s;
 
 class LISANDR_EXPORT cvColonPath {
 public:
@@ -27,8 +30,11 @@ public:
     // 1 on success, 0 when no body is found (then there are no paths). The body mask is
     // overwritten; the region mask only gets bits set.
     int RunColonPath(unsigned char* regionMask, unsigned char* bodyMask);
-    // Added paths and patches are not computed here: both answer 0 and change nothing.
+    // After a run: a path through the air piece at full-resolution voxel (x, y, z) that the run
+    // left out (in the body, not yet in the region mask, which gets its bits). 1 when added.
     int AddColonPath(unsigned char* regionMask, unsigned char* bodyMask, int x, int y, int z);
+    // The connecting path between two full-resolution points of one segment: 1, or 0 when they
+    // do not lie in one labelled segment (the previous patch is answered again).
     int MakePathPatch(int x1, int y1, int z1, int x2, int y2, int z2);
     int GetSelectedSurface(int* flags, unsigned char* surfaceMask, unsigned char* selectionMask);
     void MakePathInfo();
@@ -48,9 +54,10 @@ public:
     float* GetBackwardDirectionY(int index);
     float* GetBackwardDirectionZ(int index);
     int GetPathPatchNumber() const { return m_patchNumber; }
-    int* GetPathPatchX() { return nullptr; }
-    int* GetPathPatchY() { return nullptr; }
-    int* GetPathPatchZ() { return nullptr; }
+    // Null before the first patch.
+    int* GetPathPatchX() { return m_patch.x.empty() ? nullptr : m_patch.x.data(); }
+    int* GetPathPatchY() { return m_patch.y.empty() ? nullptr : m_patch.y.data(); }
+    int* GetPathPatchZ() { return m_patch.z.empty() ? nullptr : m_patch.z.data(); }
 
     // The engine of the last Initialize (null before and after Reset).
     const cvColonEngin* GetEngine() const { return m_engine.get(); }
@@ -65,6 +72,13 @@ private:
         std::vector<float> fx, fy, fz, bx, by, bz;
     };
     Path* PathAt(int index);
+    // Draws the progress, then runs the work while the earlier steps succeeded (ok); a failed
+    // allocation fails the step with a trace line. The step's result.
+    int Step(int percent, int ok, const std::function<int()>& work, const char* failure);
+    // Whether the full-resolution voxel's bit is set in a mask of the half grid.
+    bool MaskBit(const unsigned char* mask, int x, int y, int z) const;
+    static void Export(Path& path, const std::vector<cvPoint3s>& points, const std::vector<cvDirection>& forward,
+                       const std::vector<cvDirection>& backward);
     void DrawProgressInto(CWnd* window, int percent) const;
 
     int m_halfWidth = 0;
@@ -73,6 +87,7 @@ private:
     int m_segmentNumber = 0;
     std::vector<Path> m_paths;
     int m_patchNumber = 0;
+    Path m_patch;
     int m_endFlag = 0;
     int m_sliceFactor = 1;
     std::unique_ptr<cvColonEngin> m_engine;

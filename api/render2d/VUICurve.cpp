@@ -158,6 +158,15 @@ int CVUICurve::HitTestLine(POINT* point)
     return kHitNone;
 }
 
+int CVUICurve::HitTestCenter(POINT* point) const
+{
+    const int centre = GetCentreIndex();
+    if (point == nullptr || centre < 0)
+        return kHitNone;
+    const CVPoint3D<double> c = m_curve.GetPointAt(centre);
+    return std::hypot(c.x - point->x, c.y - point->y) <= CentreRadius() ? kHitCentre : kHitNone;
+}
+
 int CVUICurve::HitTest(POINT* point)
 {
     if (m_enabled == 0 || point == nullptr)
@@ -167,12 +176,8 @@ int CVUICurve::HitTest(POINT* point)
         hit = kHitDrawing;
     } else if (m_curveMode >= kModeEditable && m_curveMode <= 4) {
         hit = HitTestPoint(point);
-        const int centre = GetCentreIndex();
-        if (hit == kHitNone && centre >= 0) {
-            const CVPoint3D<double> c = m_curve.GetPointAt(centre);
-            if (std::hypot(c.x - point->x, c.y - point->y) <= CentreRadius())
-                hit = kHitCentre;
-        }
+        if (hit == kHitNone)
+            hit = HitTestCenter(point);
         if (hit == kHitNone)
             hit = HitTestLine(point);
     }
@@ -316,6 +321,9 @@ int CVUICurve::EndDragging(unsigned int flags, POINT* point)
     }
     if ((flags & vuicurve::kRight) && point->x == m_rightPress.x && point->y == m_rightPress.y) {
         if (m_curveMode == kModeDrawing) {
+            // The point that followed the pointer is no point of the curve.
+            if (m_curve.GetNumPoint() > 1)
+                m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
             PlaceCurve();
             return 8;
         }

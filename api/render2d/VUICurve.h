@@ -38,6 +38,8 @@ public:
 
     int HitTestPoint(POINT* point);
     int HitTestLine(POINT* point);
+    // kHitCentre when the point lies on the centre handle, else kHitNone.
+    int HitTestCenter(POINT* point) const;
     CVCurve& GetCurve() { return m_curve; }
     int GetCurveMode() const { return m_curveMode; }
     int GetHitPart() const { return m_hitPart; }

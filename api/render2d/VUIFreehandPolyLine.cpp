@@ -22,6 +22,34 @@ CVUIFreehandPolyLine::CVUIFreehandPolyLine(CVView*) : CVUIComponent(0), m_zoom(C
     m_enabled = 0;
 }
 
+CVUIFreehandPolyLine::CVUIFreehandPolyLine(const CVUIFreehandPolyLine& other)
+    : CVUIComponent(const_cast<CVUIFreehandPolyLine&>(other).GetComponentID()), m_zoom(other.m_zoom)
+{
+    *this = other;
+}
+
+CVUIFreehandPolyLine& CVUIFreehandPolyLine::operator=(const CVUIFreehandPolyLine& other)
+{
+    if (this == &other)
+        return *this;
+    m_visible = other.m_visible;
+    m_enabled = other.m_enabled;
+    m_line = other.m_line;
+    m_previous = other.m_previous;
+    m_hit = other.m_hit;
+    m_mode = other.m_mode;
+    m_dragActive = other.m_dragActive;
+    m_showCentre = other.m_showCentre;
+    m_lineColour = other.m_lineColour;
+    m_selectedColour = other.m_selectedColour;
+    m_lineWidth = other.m_lineWidth;
+    m_selectedVertex = other.m_selectedVertex;
+    m_last = other.m_last;
+    m_closed = other.m_closed;
+    m_zoom = other.m_zoom;
+    return *this;
+}
+
 CVUIFreehandPolyLine::~CVUIFreehandPolyLine() = default;
 
 int CVUIFreehandPolyLine::Reset()
@@ -180,6 +208,9 @@ int CVUIFreehandPolyLine::FinishExcludeLastPt()
 {
     m_mode = 2;
     m_dragActive = 0;
+    // The last point followed the pointer: it is no point of the line.
+    if (m_line.GetNumPoint() > 0)
+        m_line.DeletePoint(m_line.GetNumPoint() - 1);
     if (m_line.GetNumPoint() > 2)
         return 6;
     m_line.Reset();

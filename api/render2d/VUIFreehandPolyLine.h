@@ -12,8 +12,9 @@ class CVView;
 class CORBANT_EXPORT CVUIFreehandPolyLine : public CVUIComponent {
 public:
     explicit CVUIFreehandPolyLine(CVView* view);
-    CVUIFreehandPolyLine(const CVUIFreehandPolyLine& other) = default;
-    CVUIFreehandPolyLine& operator=(const CVUIFreehandPolyLine& other) = default;
+    // The component part gets the other's id; the line, the saved line and every setting copy.
+    CVUIFreehandPolyLine(const CVUIFreehandPolyLine& other);
+    CVUIFreehandPolyLine& operator=(const CVUIFreehandPolyLine& other);
     ~CVUIFreehandPolyLine() override;
 
     int Draw(CDC* dc) override;

@@ -1,7 +1,19 @@
 #include "tool3d_demo/DemoScene.h"
 
+#include "tool3d_demo/SurfaceObject.h"
+#include "tool3d_demo/SurfaceUnit.h"
+
 #include "mpr/VUICurveMPR.h"
 #include "mpr/VUIObliqueMPR.h"
+#include "sculpt/VUISculptExcavatingEllipse.h"
+#include "sculpt/VUISculptExcavatingFreehand.h"
+#include "sculpt/VUISculptExcavatingRectangle.h"
+#include "sculpt/VUISculptLineCurve.h"
+#include "sculpt/VUISculptLineFreehand.h"
+#include "sculpt/VUISculptRegionCurve.h"
+#include "sculpt/VUISculptRegionEllipse.h"
+#include "sculpt/VUISculptRegionFreehand.h"
+#include "sculpt/VUISculptRegionRectangle.h"
 
 #include "api/framework/VParamIDGen.h"
 
@@ -16,7 +28,15 @@ namespace {
 struct ToolEntry {
     unsigned int action;
     std::function<CVUIComponent*(CVView*)> make;
+    // The sculpt tools read the view's parameters without a unit index and show on their notice.
+    bool sculpt = false;
 };
+
+template <class Tool>
+ToolEntry Sculpt()
+{
+    return {Tool::kAttribute, [](CVView* view) { return static_cast<CVUIComponent*>(new Tool(view)); }, true};
+}
 
 // The tools the demo can host, by name, with the mouse action that selects them.
 const std::map<std::string, ToolEntry>& Tools()
@@ -24,6 +44,15 @@ const std::map<std::string, ToolEntry>& Tools()
     static const std::map<std::string, ToolEntry> tools = {
         {"curve", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUICurveMPR(view)); }}},
         {"oblique", {10504, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIObliqueMPR(view)); }}},
+        {"sculpt-square", Sculpt<CVUISculptExcavatingRectangle>()},
+        {"sculpt-circle", Sculpt<CVUISculptExcavatingEllipse>()},
+        {"sculpt-freehand", Sculpt<CVUISculptExcavatingFreehand>()},
+        {"sculpt-line-curve", Sculpt<CVUISculptLineCurve>()},
+        {"sculpt-line-freehand", Sculpt<CVUISculptLineFreehand>()},
+        {"sculpt-region-curve", Sculpt<CVUISculptRegionCurve>()},
+        {"sculpt-region-freehand", Sculpt<CVUISculptRegionFreehand>()},
+        {"sculpt-region-rectangle", Sculpt<CVUISculptRegionRectangle>()},
+        {"sculpt-region-ellipse", Sculpt<CVUISculptRegionEllipse>()},
     };
     return tools;
 }
@@ -76,6 +105,17 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32007, 0), {0.0, 1.0});
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32005, 0), {0.0, kSide - 1.0});
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32006, 0), {0.0, kSide - 1.0});
+    if (entry->second.sculpt) {
+        host.unit.SetMatrix(CVParamIDGen::GenID(CString(), 0, 10051, 0), PlaneMatrix(options.view));
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 10101, 0), {options.zoom});
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 32007, 0), {0.0, 1.0});
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 32005, 0), {0.0, kSide - 1.0});
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 32006, 0), {0.0, kSide - 1.0});
+        m_notice = entry->second.action;
+        if (options.surface >= 0 && m_data != nullptr)
+            static_cast<SurfaceUnit*>(m_data)->UseVolumeObject(
+                std::make_unique<SurfaceObject>(m_data, PlaneMatrix(options.view), options.surface, 0.5));
+    }
     if (options.slab > 0.0)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});
     if (options.batch != 0)
@@ -102,8 +142,12 @@ void DemoScene::Relate(CVWnd* window, CVWndFUToolBase* toolWindow)
 
 void DemoScene::Start()
 {
-    if (m_tool != nullptr)
-        m_tool->Reset();
+    if (m_tool == nullptr)
+        return;
+    m_tool->Reset();
+    // A sculpt tool shows when it hears that its action was chosen.
+    if (m_notice != 0)
+        m_tool->Update(nullptr, CVParamIDGen::GenID(CString(L"MPR"), 0, m_notice, 0));
 }
 
 } // namespace tool3d

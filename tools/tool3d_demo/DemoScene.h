@@ -24,6 +24,10 @@ struct SceneOptions {
     double slab = 0.0;
     // The volume's slices; none gives a data unit without a volume.
     int slices = 80;
+    // The view's zoom (10101) as the sculpt tools read it.
+    double zoom = 1.0;
+    // Left of this view x the volume shows a surface at depth 0.5 (none when negative).
+    double surface = -1.0;
 };
 
 class DemoScene {
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<HostView> m_view;
     CVUIComponent* m_tool = nullptr;
     CVDataUnit* m_data = nullptr;
+    unsigned int m_notice = 0; // the sculpt tool's action, told at the start
 };
 
 } // namespace tool3d

@@ -4,11 +4,16 @@
 //   ready <x> <y> <width> <height>
 //   write <unit> <index> <param> <param index> <numbers...> | <text>
 //   message <command> <value>
+//   nvs-to-rvs <16 numbers, rows first>   (the volume's converter, before ready)
+//   sculpt plane|line <view> <count> <x y z of each point>
+//   sculpt region <view> <width> <height> <origin x> <origin y> <bytes 0 of the mask>
 // Lines on stdin set the unit's integer parameters as a unit would (its views are told):
 //   int <unit or -> <index> <param> <param index> <value> [<second value>]
 // Options: --tool curve (default) or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
 // degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
-// making on for the view).
+// making on for the view); --zoom z (the zoom the sculpt tools read); --surface x (left of view x
+// the volume's surface lies at depth 0.5, else there is none). --tool sculpt-circle,
+// sculpt-square, sculpt-freehand and the other sculpt-... names put a sculpt tool on the view.
 // --tool otf runs the transfer-function graph instead (OTFDemo.cpp), --tool colon the colon
 // paths (ColonDemo.cpp).
 #include "tool3d_demo/DemoScene.h"
@@ -18,6 +23,7 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VVolumeData.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 
@@ -38,6 +44,35 @@ void PrintWrite(const tool3d::UnitWrite& w)
         std::printf(" %.17g", v);
     std::printf(" | %s\n", w.text.c_str());
     std::fflush(stdout);
+}
+
+void PrintSculpt(const tool3d::SculptRecorder::Request& r)
+{
+    if (r.kind == "region") {
+        long cut = 0;
+        for (BYTE b : r.mask)
+            cut += b == 0 ? 1 : 0;
+        std::printf("sculpt region %d %d %d %d %d %ld\n", r.view, r.width, r.height, r.originX, r.originY, cut);
+    } else {
+        std::printf("sculpt %s %d %zu", r.kind.c_str(), r.view, r.points.size());
+        for (const CVVect4D& p : r.points)
+            std::printf(" %.17g %.17g %.17g", p.x, p.y, p.z);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+void PrintConverter(CVDataUnit* data)
+{
+    CVVolumeData* volume = data != nullptr ? data->GetVolumeData() : nullptr;
+    if (volume == nullptr)
+        return;
+    const CVMatrix4D m = volume->GetCoordinateConverter()->GetMatrixNVStoRVS();
+    std::printf("nvs-to-rvs");
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            std::printf(" %.17g", m.m[r][k]);
+    std::printf("\n");
 }
 
 // Prints what the tool window was told since the last tick.
@@ -110,6 +145,10 @@ tool3d::SceneOptions ReadOptions(int argc, char** argv)
             options.tilt = std::atof(argv[++i]);
         else if (arg == "--slab" && hasValue)
             options.slab = std::atof(argv[++i]);
+        else if (arg == "--zoom" && hasValue)
+            options.zoom = std::atof(argv[++i]);
+        else if (arg == "--surface" && hasValue)
+            options.surface = std::atof(argv[++i]);
         else if (arg == "--batch")
             options.batch = 1;
     }
@@ -127,6 +166,7 @@ int main(int argc, char** argv)
     if (options.tool == "colon")
         return tool3d_demo::RunColonDemo(host, argc, argv);
     host.unit.onWrite = &tool3d_demo::PrintWrite;
+    host.sculpt.onRequest = &tool3d_demo::PrintSculpt;
     tool3d::ToolWindow toolWindow;
     tool3d_demo::DemoWnd window(&toolWindow, &host.unit);
     tool3d::DemoScene scene(host, options);
@@ -148,6 +188,7 @@ int main(int argc, char** argv)
     window.Invalidate(FALSE);
     window.UpdateWindow();
 
+    tool3d_demo::PrintConverter(scene.GetData());
     CPoint origin(0, 0);
     window.ClientToScreen(&origin);
     std::printf("ready %ld %ld %d %d\n", static_cast<long>(origin.x), static_cast<long>(origin.y), kSide, kSide);

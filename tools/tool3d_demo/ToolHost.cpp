@@ -1,4 +1,5 @@
 #include "tool3d_demo/ToolHost.h"
+#include "tool3d_demo/SurfaceUnit.h"
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/CorbantEntry.h"
@@ -233,6 +234,7 @@ void* ToolHost::Lookup(int id)
     case corbant::kViewerFUManager: return static_cast<IVFUManager*>(&g_host->codes);
     case corbant::kViewerStateVariablesManager: return &g_host->states;
     case corbant::kViewerMeasureCalculator: return &g_host->calculator;
+    case corbant::kViewerSculptManager: return static_cast<IVSculptManager*>(&g_host->sculpt);
     default: return nullptr;
     }
 }
@@ -241,7 +243,7 @@ CVDataUnit* ToolHost::MakeVolume(const VolumeGeometry& g)
 {
     m_volume.reset();
     m_study = std::make_unique<VolumeStudy>(g.slices);
-    m_volume = std::make_unique<CVDataUnit>(m_study.get(), CString(L"9.9"), CString(), 3, 1, -1);
+    m_volume = std::make_unique<SurfaceUnit>(m_study.get(), CString(L"9.9"), CString(), 3, 1, -1);
     if (m_volume->GetVolumeData() == nullptr)
         return nullptr;
     if (g.slices > 0) {

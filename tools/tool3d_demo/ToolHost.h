@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tool3d_demo/ScriptedUnit.h"
+#include "tool3d_demo/SculptRecorder.h"
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -151,6 +152,7 @@ public:
     Layout layout;
     CVStateVariablesManager states;
     CVMeasureCalculator calculator;
+    SculptRecorder sculpt;
     Log log;
 
 private:

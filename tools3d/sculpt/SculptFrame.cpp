@@ -69,6 +69,13 @@ CVDataUnit* CVSculptFrame::DataUnit() const
     return dynamic_cast<CVDataUnit*>(relations->GetData(m_view->GetRelationID(), 0));
 }
 
+CVCoordinateConverter* CVSculptFrame::Converter() const
+{
+    CVDataUnit* unit = Relations() != nullptr && ViewParameter() != nullptr ? DataUnit() : nullptr;
+    CVVolumeData* data = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    return data != nullptr ? data->GetCoordinateConverter() : nullptr;
+}
+
 int CVSculptFrame::IsValidToolAttribute() const
 {
     CVView* root = RootView();
@@ -92,6 +99,24 @@ void CVSculptFrame::ChangeCursor(unsigned short cursor) const
         return;
     root->SetCursorFlag(1);
     window->ChangeMouseCursor(cursor, GetLibraryModuleUI2());
+}
+
+void CVSculptFrame::ChangeCurveCursor(int mode, int hit, bool ready) const
+{
+    if (mode == 1) {
+        ChangeCursor(sculpt::kCursorCurve);
+        return;
+    }
+    if (mode != 2 && mode != 3)
+        return;
+    if (hit == 2)
+        ChangeCursor(sculpt::kCursorOver);
+    else if (hit == 3)
+        ChangeCursor(sculpt::kCursorPoint);
+    else if (hit == 4)
+        ChangeCursor(sculpt::kCursorInsert);
+    else if (ready)
+        ChangeCursor(sculpt::kCursorInside);
 }
 
 int CVSculptFrame::ResetRequested() const
@@ -143,6 +168,14 @@ double CVSculptFrame::ReadZoom() const
     return zoom;
 }
 
+double CVSculptFrame::ReadFrontDepth(int index) const
+{
+    double depth[2] = {0, 0};
+    if (CVParameter* parameter = ViewParameter())
+        parameter->GetParam(Packed(sculpt::kParamDepthRange, index), depth, nullptr);
+    return depth[0];
+}
+
 bool CVSculptFrame::ToVolume(double x, double y, double z, CVVect4D& out) const
 {
     CVMatrix4D toView;
@@ -176,13 +209,9 @@ bool CVSculptFrame::FindSurface(double x, double y, bool nearOnly, CVVect4D& out
     CVVect4D back;
     if (found && nearOnly)
         found = ToView(nvs, back) && std::fabs(back.x - x) < 2.0 && std::fabs(back.y - y) < 2.0;
-    if (!found) {
-        // The point on the front plane of the viewing volume under the view point.
-        double depth[2] = {0, 0};
-        parameter->GetParam(Packed(sculpt::kParamDepthRange, ComponentId()), depth, nullptr);
-        if (!ToVolume(x, y, depth[0], nvs))
-            return false;
-    }
+    // Else the point on the front plane of the viewing volume under the view point.
+    if (!found && !ToVolume(x, y, ReadFrontDepth(ComponentId()), nvs))
+        return false;
     out = converter->ConvertNVStoRVS(CVVect4D(nvs.x, nvs.y, nvs.z));
     return true;
 }
@@ -206,14 +235,16 @@ int CVSculptFrame::Update(std::uint64_t packedId, const Actions& actions) const
     switch (notice) {
     case Notice::Eleven:
     case Notice::Reproject:
-        return actions.isShown() && actions.reproject() ? 2 : 0;
+        return (actions.reprojectWhenHidden || actions.isShown()) && actions.reproject() ? 2 : 0;
     case Notice::ResetTool:
         if (IsValidToolAttribute() && actions.isShown())
             actions.reset();
         return 2;
     case Notice::ToolGroup:
         if (IsValidToolAttribute()) {
-            if (actions.reprojectBeforeShow)
+            if (actions.beforeShow)
+                actions.beforeShow();
+            else if (actions.reprojectBeforeShow)
                 actions.reproject();
             actions.show(1);
         } else {

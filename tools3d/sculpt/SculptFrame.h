@@ -4,16 +4,17 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/render3d/VVect4D.h"
 
 #include <cstdint>
 #include <functional>
 
 class CPtrArray;
 class CVComposite;
+class CVCoordinateConverter;
 class CVDataUnit;
 class CVMatrix4D;
 class CVParameter;
-class CVVect4D;
 class CVView;
 class IVRelationManager;
 class IVSculptManager;
@@ -33,7 +34,10 @@ constexpr unsigned int kParamZoom = 10101;
 constexpr unsigned int kParamDepthRange = 32007;
 constexpr unsigned int kParamSurface = 30121;
 // Cursors of this library.
+constexpr unsigned short kCursorPoint = 317;
 constexpr unsigned short kCursorOver = 319;
+constexpr unsigned short kCursorInsert = 325;
+constexpr unsigned short kCursorCurve = 342;
 constexpr unsigned short kCursorInside = 341;
 constexpr unsigned short kCursorCircle = 343;
 constexpr unsigned short kCursorDrawing = 344;
@@ -57,6 +61,8 @@ public:
     CVParameter* ViewParameter() const;
     // The data unit of the view's relation (relation query 10); null when missing.
     CVDataUnit* DataUnit() const;
+    // The converter of the view's volume data; null when it or a service on the way is missing.
+    CVCoordinateConverter* Converter() const;
 
     // 1 when the current tool of the root view's state group is this tool's attribute.
     int IsValidToolAttribute() const;
@@ -73,6 +79,10 @@ public:
         std::function<void()> reset;
         std::function<int()> reproject; // 1 when the outline was put back on its anchor
         bool reprojectBeforeShow = false;
+        // The line and region tools put their outline back whether shown or not.
+        bool reprojectWhenHidden = false;
+        // Run instead, when set, before a tool notice shows the tool.
+        std::function<void()> beforeShow;
         // The line and region tools: notice 11 also shows or hides the tool by its attribute.
         bool elevenFollowsAttribute = false;
     };
@@ -88,10 +98,30 @@ public:
     int ReadMatrix(CVMatrix4D& toView) const;
     // The zoom of the view: 1.0 unless the parameter says otherwise.
     double ReadZoom() const;
+    // The front (least W) of the viewing volume; 0 unless the parameter says otherwise.
+    double ReadFrontDepth(int index) const;
     // The view point (x, y, z) in the volume (NVS); false without the matrix.
     bool ToVolume(double x, double y, double z, CVVect4D& out) const;
     // The volume point in view pixels; false without the matrix.
     bool ToView(const CVVect4D& volume, CVVect4D& out) const;
+    // The points of a line on the view (a CVCurve or CVFreehandLine) taken into the volume, or of
+    // an anchored line back onto the view; 0, leaving `out` as it was, without the matrix.
+    template <class Line>
+    int LineToVolume(const Line& line, Line& out) const { return MapLine(line, out, true); }
+    template <class Line>
+    int LineToView(const Line& anchor, Line& out) const { return MapLine(anchor, out, false); }
+    // The anchored line back on the view, resampled a pixel apart.
+    template <class Line>
+    int ReprojectLine(const Line& anchor, Line& out) const
+    {
+        if (!LineToView(anchor, out))
+            return 0;
+        out.MakeSamplePoint(1.0);
+        return 1;
+    }
+    // The cursor of a spline tool by the curve's mode (1 drawing, 2 and 3 finished) and hit
+    // part (2 centre, 3 control point, 4 on the line); with none of those, 341 when `ready`.
+    void ChangeCurveCursor(int mode, int hit, bool ready) const;
     // The surface under the view point in RVS: the volume object's first surface point along the
     // ray, else the point on the front plane of the viewing volume. With `nearOnly` a surface
     // point is taken only when it projects back within 2 pixels. False when a service is missing.
@@ -99,6 +129,20 @@ public:
 
 private:
     int ComponentId() const;
+    template <class Line>
+    int MapLine(const Line& from, Line& out, bool toVolume) const
+    {
+        Line mapped;
+        for (int i = 0; i < from.GetNumPoint(); ++i) {
+            const auto p = from.GetPointAt(i);
+            CVVect4D q;
+            if (!(toVolume ? ToVolume(p.x, p.y, p.z, q) : ToView(CVVect4D(p.x, p.y, p.z), q)))
+                return 0;
+            mapped.AddPoint(q.x, q.y, q.z);
+        }
+        out = mapped;
+        return 1;
+    }
 
     CVView* m_view;
     CVComposite* m_tool;

@@ -188,34 +188,9 @@ int CVUISculptExcavatingFreehand::MakeFreehandRgn()
     return 1;
 }
 
-int CVUISculptExcavatingFreehand::UpdateVolFreehand()
-{
-    CVFreehandLine anchor;
-    for (int i = 0; i < m_line.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_line.GetPointAt(i);
-        CVVect4D volume;
-        if (!m_frame.ToVolume(p.x, p.y, p.z, volume))
-            return 0;
-        anchor.AddPoint(volume.x, volume.y, volume.z);
-    }
-    m_anchor = anchor;
-    return 1;
-}
+int CVUISculptExcavatingFreehand::UpdateVolFreehand() { return m_frame.LineToVolume(m_line, m_anchor); }
 
-int CVUISculptExcavatingFreehand::UpdateImgFreehand()
-{
-    CVFreehandLine outline;
-    for (int i = 0; i < m_anchor.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_anchor.GetPointAt(i);
-        CVVect4D view;
-        if (!m_frame.ToView(CVVect4D(p.x, p.y, p.z), view))
-            return 0;
-        outline.AddPoint(view.x, view.y, view.z);
-    }
-    m_line = outline;
-    m_line.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptExcavatingFreehand::UpdateImgFreehand() { return m_frame.ReprojectLine(m_anchor, m_line); }
 
 CVVect4D CVUISculptExcavatingFreehand::FindSurface(CVPoint2D<double> point)
 {

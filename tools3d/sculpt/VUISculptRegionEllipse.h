@@ -7,6 +7,6 @@ class GORVANE_EXPORT CVUISculptRegionEllipse : public CVUISculptRegionShape {
 public:
     static constexpr unsigned int kAttribute = 10304;
 
-    explicit CVUISculptRegionEllipse(CVView* view) : CVUISculptRegionShape(view, kAttribute) {}
+    explicit CVUISculptRegionEllipse(CVView* view) : CVUISculptRegionShape(view, kAttribute, Shape::Ellipse) {}
     ~CVUISculptRegionEllipse() override = default;
 };

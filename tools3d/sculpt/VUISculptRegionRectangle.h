@@ -7,6 +7,6 @@ class GORVANE_EXPORT CVUISculptRegionRectangle : public CVUISculptRegionShape {
 public:
     static constexpr unsigned int kAttribute = 10303;
 
-    explicit CVUISculptRegionRectangle(CVView* view) : CVUISculptRegionShape(view, kAttribute) {}
+    explicit CVUISculptRegionRectangle(CVView* view) : CVUISculptRegionShape(view, kAttribute, Shape::Rectangle) {}
     ~CVUISculptRegionRectangle() override = default;
 };

@@ -15,6 +15,7 @@
 #include "base/PtrArray.h"
 #include "testkit/TestKit.h"
 #include "Gorvane/GorvaneEntry.h"
+#include "tool3d_demo/SculptRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,22 @@ public:
             static_cast<double*>(value)[0] = depth[0];
             static_cast<double*>(value)[1] = depth[1];
             return 2;
+        case 32005:
+        case 32006: {
+            const double* extent = CVParamIDGen::FetchID(id) == 32005 ? extentX : extentY;
+            static_cast<double*>(value)[0] = extent[0];
+            static_cast<double*>(value)[1] = extent[1];
+            return 2;
+        }
         default:
             return scoutview::ViewParameter::GetParam(id, value, extra);
         }
     }
     double zoom = 1.0;
     double depth[2] = {-0.25, 0.75};
+    // The projected volume along the view's x and y.
+    double extentX[2] = {0, 0};
+    double extentY[2] = {0, 0};
     int resetFlag = 0;
     int resetView = 0;
 };
@@ -81,25 +92,18 @@ public:
     unsigned int tool = 0;
 };
 
-// Keeps a copy of the points of every cut.
-class RecordingSculpt : public IVSculptManager {
+// Keeps every request, and the points of every excavation by themselves.
+class RecordingSculpt : public tool3d::SculptRecorder {
 public:
-    int DoSculptPlane(int viewId, CPtrArray* points) override
+    RecordingSculpt()
     {
-        views.push_back(viewId);
-        std::vector<CVVect4D> cut;
-        for (int i = 0; i < points->GetSize(); ++i)
-            cut.push_back(*static_cast<CVVect4D*>(points->GetAt(i)));
-        cuts.push_back(cut);
-        return 1;
+        onRequest = [this](const Request& r) {
+            if (r.kind == "plane") {
+                views.push_back(r.view);
+                cuts.push_back(r.points);
+            }
+        };
     }
-    void SetFirstSetting(int) override {}
-    int GetFirstSetting() const override { return 20; }
-    void SetExcavationRadius(int value) override { radius = value; }
-    int GetExcavationRadius() const override { return radius; }
-    void SetSecondSetting(int) override {}
-    int GetSecondSetting() const override { return 2; }
-    int radius = 10;
     std::vector<int> views;
     std::vector<std::vector<CVVect4D>> cuts;
 };

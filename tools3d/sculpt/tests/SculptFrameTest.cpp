@@ -28,12 +28,15 @@ TEST_F(SculptFrame, LineAndRegionToolsFollowTheirAttribute)
         const char* name;
         unsigned int attribute;
         std::function<CVUIComponent*(CVView*)> make;
+        // The region shapes put their (empty) shape back on a view change: the ellipse shown or
+        // not, the rectangle when shown.
+        int shownReprojected, hiddenReprojected;
     };
     const std::vector<Case> cases = {
-        {"region ellipse", 10304, [](CVView* v) { return new CVUISculptRegionEllipse(v); }},
-        {"region rectangle", 10303, [](CVView* v) { return new CVUISculptRegionRectangle(v); }},
-        {"line freehand", 10310, [](CVView* v) { return new CVUISculptLineFreehand(v); }},
-        {"region freehand", 10302, [](CVView* v) { return new CVUISculptRegionFreehand(v); }},
+        {"region ellipse", 10304, [](CVView* v) { return new CVUISculptRegionEllipse(v); }, 2, 2},
+        {"region rectangle", 10303, [](CVView* v) { return new CVUISculptRegionRectangle(v); }, 2, 0},
+        {"line freehand", 10310, [](CVView* v) { return new CVUISculptLineFreehand(v); }, 0, 0},
+        {"region freehand", 10302, [](CVView* v) { return new CVUISculptRegionFreehand(v); }, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,15 +51,15 @@ TEST_F(SculptFrame, LineAndRegionToolsFollowTheirAttribute)
         group.tool = c.attribute;
         EXPECT_EQ(tool->Update(nullptr, Notice(11)), 1); // hidden and current: shown
         EXPECT_TRUE(tool->IsVisible());
-        EXPECT_EQ(tool->Update(nullptr, Notice(11)), 0); // shown and current: nothing to put back
+        EXPECT_EQ(tool->Update(nullptr, Notice(11)), c.shownReprojected); // shown and current
         EXPECT_EQ(tool->Update(nullptr, Notice(10103)), 0);
         EXPECT_EQ(tool->Update(nullptr, Notice(45009)), 2);
-        // A right press cuts nothing yet.
+        // Without an outline a right press cuts nothing.
         tool->StartDragging(kRight, &p);
         tool->EndDragging(kRight, &p);
         EXPECT_TRUE(sculpt.cuts.empty());
         group.tool = 10307;
-        EXPECT_EQ(tool->Update(nullptr, Notice(11)), 0); // shown and no longer current: hidden
+        EXPECT_EQ(tool->Update(nullptr, Notice(11)), c.hiddenReprojected); // no longer current: hidden
         EXPECT_FALSE(tool->IsVisible());
         EXPECT_EQ(tool->Update(nullptr, Notice(c.attribute)), 2);
         EXPECT_FALSE(tool->IsVisible());
