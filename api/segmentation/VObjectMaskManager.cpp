@@ -7,6 +7,7 @@
 #include "api/render3d/MaskSliceCompressor.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 
 #include <filesystem>
@@ -32,9 +33,13 @@ void RemoveMaskStoreFile(const CString& path)
 // The operations whose undo keeps one object's bit in bit 7.
 bool IsBitBackupOperation(int operation)
 {
+    using namespace corbant;
     switch (operation) {
-    case 30112: case 30113: case 30115: case 30116: case 30117: case 30127: case 30129: case 30134: case 30138:
-    case 30141: case 30142: case 30143: case 30144: case 30151: case 30152: case 30153: case 30154:
+    case kVolObjDuplicate: case kVolObjPick: case kVolObjDelete: case kVolObjDilate:
+    case kVolObjErode: case kVolObjPickB: case kVolObjTempRemove: case kVolObjTempInvert:
+    case kVolObjPickC: case kVolObjUnion: case kVolObjIntersection: case kVolObjExclusiveOr:
+    case kVolObjDifference: case kVolObjTempDilate: case kVolObjTempErode:
+    case kVolObjTempInvertOnly: case 30154:
         return true;
     default:
         return false;
@@ -43,7 +48,8 @@ bool IsBitBackupOperation(int operation)
 
 bool IsFileBackupOperation(int operation)
 {
-    return operation == 30132 || operation == 30150;
+    using namespace corbant;
+    return operation == kVolObjTempCut || operation == 30150;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -61,10 +62,10 @@ CVLayoutManager* LayoutManager()
 int ToolboxPositionOf(UINT id)
 {
     switch (id) {
-    case 1107: return 0;
-    case 1109: return 1;
-    case 1108: return 2;
-    case 1110: return 3;
+    case CVToolboxContainer::kMenuLeft: return 0;
+    case CVToolboxContainer::kMenuTop: return 1;
+    case CVToolboxContainer::kMenuRight: return 2;
+    case CVToolboxContainer::kMenuBottom: return 3;
     default: return -1;
     }
 }
@@ -202,7 +203,7 @@ void CVViewerFrm::RunStudyAction(int action)
     if (!key.IsEmpty())
         for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
             layout->SetMonitorCurrentStudy(i, key);
-    if (action == 5000)
+    if (action == corbant::kToolbarApplyProtocol)
         layout->ApplyHP(0, nullptr);
     else
         layout->ApplyDefaultLayout(CString(), 0, 0);
@@ -218,27 +219,27 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
     const auto* label = reinterpret_cast<LPCWSTR>(text);
     switch (word) {
-    case 5000:
-    case 5001: RunStudyAction(word); break;
-    case 5002: actions.ActionOpenPrevExam(); break;
-    case 5003: actions.ActionOpenNextExam(); break;
-    case 5004: actions.ActionReport(); break;
-    case 5005: actions.ActionCloseExam(); break;
-    case 5007: ApplyMonitorConfigurationAt(value); break;
-    case 5008:
+    case corbant::kToolbarApplyProtocol:
+    case corbant::kToolbarApplyDefaultLayout: RunStudyAction(word); break;
+    case corbant::kToolbarPrevExam: actions.ActionOpenPrevExam(); break;
+    case corbant::kToolbarNextExam: actions.ActionOpenNextExam(); break;
+    case corbant::kToolbarReport: actions.ActionReport(); break;
+    case corbant::kToolbarCloseExam: actions.ActionCloseExam(); break;
+    case corbant::kToolbarMonitorConfiguration: ApplyMonitorConfigurationAt(value); break;
+    case corbant::kToolbarTapeDictated:
         ZeltoTraceEx(L"[Tape dictated click] received postmessage\n");
         actions.ActionTapeDictated();
         break;
-    case 5009:
+    case corbant::kToolbarDictate:
         ZeltoTraceEx(L"[Dictation click] received postmessage\n");
         actions.ActionDictate();
         break;
-    case 5010: actions.ActionRefreshExamInfo(); break;
-    case 5011:
+    case corbant::kToolbarRefreshExamInfo: actions.ActionRefreshExamInfo(); break;
+    case corbant::kToolbarDictate2:
         ZeltoTraceEx(L"[MURTELLA VR Click] received postmessage\n");
         actions.ActionDictate2();
         break;
-    case 5012: {
+    case corbant::kToolbarContextToolbar: {
         const CString kind = label != nullptr ? CString(label) : CString();
         CVDlgContextToolbar dialog(kind, this);
         dialog.DoModal();
@@ -246,8 +247,8 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
             controllers->ShowContextToolbar(dialog.GetHideChoice() == 0 ? 1 : 0, kind == L"Mammo" ? 1 : 0);
         break;
     }
-    case 5013: RecalcLayout(4, 0, 0); break;
-    case 5014: RefreshToolboxes(); break;
+    case corbant::kToolbarRecalcLayout: RecalcLayout(4, 0, 0); break;
+    case corbant::kToolbarRefreshToolboxes: RefreshToolboxes(); break;
     default: break;
     }
     ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg End(%d, %d)\n", word, value);

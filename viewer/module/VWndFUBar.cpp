@@ -1,5 +1,6 @@
 #include "viewer/module/VWndFUBar.h"
 
+#include "api/framework/FUBarCommands.h"
 #include "ui/PaintDC.h"
 
 BEGIN_MESSAGE_MAP(CVWndFUBar, CWnd)
@@ -26,15 +27,15 @@ BOOL CVWndFUBar::Create(LPCWSTR name, DWORD style, const RECT& rect, CWnd* paren
 int CVWndFUBar::SetValue(int command, void* first, void* second)
 {
     switch (command) {
-    case 1002:
+    case corbant::kFUBarName:
         m_strName = first != nullptr ? *static_cast<CString*>(first) : CString();
         if (GetSafeHwnd() != nullptr)
             Invalidate(FALSE);
         return 1;
-    case 1007:
+    case corbant::kFUBarEnableButtons:
         m_bButtonsEnabled = first != nullptr && *static_cast<int*>(first) != 0 ? 1 : 0;
         return 1;
-    case 1010:
+    case corbant::kFUBarToolTexts:
         m_strToolText[0] = first != nullptr ? *static_cast<CString*>(first) : CString();
         m_strToolText[1] = second != nullptr ? *static_cast<CString*>(second) : CString();
         return 1;

@@ -19,6 +19,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
@@ -103,43 +104,44 @@ _WORKLIST_MSG MessageOf(const ModuleMessageRecord* record, IXMLDOMNodePtr& reque
 
 int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* data)
 {
+    using namespace corbant;
     (void)sender;
     CVViewerObjectSet& objects = quenrr_adarov_open::Objects();
     switch (id) {
-    case 1000: return OpenStudy(data, 0);
-    case 1005: case 1006: return OpenStudy(data, 1);
-    case 1007: return OpenStudy(data, 2);
-    case 1008: {
+    case kMsgOpenStudy: return OpenStudy(data, 0);
+    case kMsgOpenLocalFolder: case kMsgOpenLocalFolderB: return OpenStudy(data, 1);
+    case kMsgOpenWithoutQuestions: return OpenStudy(data, 2);
+    case kMsgOpenParentStudy: {
         const int result = OpenStudy(data, 3);
         if (result != 0)
             objects.DataManager().SendOpenedStudyList();
         return result;
     }
-    case 1009: return AddToOpenExams(data);
-    case 1304: return OpenSeries(data, 6);
-    case 1305: return OpenSeries(data, 5);
-    case 1306: return AddStudiesOfBatch(data);
-    case 1307:
+    case kMsgAddToOpenExams: return AddToOpenExams(data);
+    case kMsgOpenSeriesType6: return OpenSeries(data, 6);
+    case kMsgOpenSeriesType5: return OpenSeries(data, 5);
+    case kMsgAddStudiesOfBatch: return AddStudiesOfBatch(data);
+    case kMsgBatchEnd:
         CloseExamsBeyondLimit(true);
         return 0;
-    case 1311:
+    case kMsgBatchStudyAndEnd:
         if (data == nullptr)
             return 0;
         AddStudiesOfBatch(data);
         CloseExamsBeyondLimit(false);
         return 2;
-    case 1330: {
+    case kMsgOpenStudyMultiPatient: {
         const int result = OpenStudyForMultiPatient(data, 0);
         if (result != 0 && objects.LayoutManager().GetDisplayMode() == 1)
             objects.LayoutManager().ApplyMultiPatientLayout();
         return result;
     }
-    case 1538: return OpenStudy(data, 4);
-    case 1768:
+    case kMsgAddToDisplayedStudy: return OpenStudy(data, 4);
+    case kMsgOpenParentAndRelated:
         if (data != nullptr)
             objects.DataManipulator().OpenParentAndRelatedStudies(data);
         return 0;
-    case 1966: return data != nullptr ? OpenStudy(data, 0) : 0;
+    case kMsgOpenStudyByUID: return data != nullptr ? OpenStudy(data, 0) : 0;
     default: return 0;
     }
 }

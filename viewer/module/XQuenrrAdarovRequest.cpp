@@ -8,6 +8,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
@@ -29,41 +30,42 @@ bool IsCurrentStudyOpen(CVDataManager& data)
 
 int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out)
 {
+    using namespace corbant;
     CVViewerObjectSet& objects = CVViewerObjectSet::Get();
     switch (id) {
-    case 1009:
+    case kRequestIsNormalDisplayMode:
         if (out != nullptr)
             *static_cast<int*>(out) = objects.LayoutManager().GetDisplayMode() == 0 ? 1 : 0;
         return 0;
-    case 1010:
+    case kRequestDisplayMode:
         if (in != nullptr)
             *static_cast<int*>(in) = objects.LayoutManager().GetDisplayMode();
         return 0;
-    case 1531: return GetLoadSettingNames(in, out);
-    case 1741:
+    case kRequestLoadSettingNames: return GetLoadSettingNames(in, out);
+    case kRequestOutside3DInstalled:
         // Whether the outside 3D workstation is installed.
         if (out != nullptr)
             *static_cast<int*>(out) = CVZeltoDSBroker::FindWorkstation().IsEmpty() ? 0 : 1;
         return 0;
-    case 1548:
-    case 1549:
+    case kRequestFunctionStart:
+    case kRequestFunctionEnd:
         if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(corbant::kGlobalStudyListModule)))
             return studyList->Request(id, nullptr, in, out);
         return 0;
-    case 1552:
+    case kRequestMammoHPSequenceStep:
         if (in != nullptr && *static_cast<int*>(in) != 0)
             objects.HotKeyActions().ActionMammoHPSeqNext(0, 0);
         else if (in != nullptr)
             objects.HotKeyActions().ActionMammoHPSeqPrev(0, 0);
         return 0;
-    case 1553:
+    case kRequestSetMammoController:
         halvex::SetViewerObjectSlot(corbant::kViewerMammoController, in);
         return 0;
-    case 1977:
+    case kRequestCurrentStudyOpen:
         if (out != nullptr)
             *static_cast<int*>(out) = quenrr_adarov_request::IsCurrentStudyOpen(objects.DataManager()) ? 1 : 0;
         return 0;
-    case 1978:
+    case kRequestJobSaveRecord:
         // The job-save record needs a current study; its layout part comes with the layout work.
         return 0;
     default:

@@ -12,16 +12,20 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/ModulePayloads.h"
+#include "api/host/ViewCommandIds.h"
 #include "base/StartedProcess.h"
 #include "base/StringArray.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerMessageIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/options/VPropertyManager.h"
 #include "viewer/protocol/VHPDlg.h"
@@ -141,74 +145,77 @@ CString FileNameOf(const CString& path)
 
 int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
 {
+    using namespace corbant;
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
     CVLayoutManager& layout = objects.LayoutManager();
     CVDataManager& dataManager = objects.DataManager();
     switch (id) {
-    case 1000: case 1007: case 1538:
+    case kMsgOpenStudy: case kMsgOpenWithoutQuestions: case kMsgAddToDisplayedStudy:
         if (auto* log = quenrr_adarov_send::Host<IXLogManager>(corbant::kGlobalLogManager)) {
             log->CheckPerformance(L"First image view", TRUE, 0);
             log->CheckPerformance(L"Last image view", TRUE, 0);
         }
         return OpenStudyRequest(id, sender, data);
-    case 1005: case 1006: case 1008: case 1009: case 1304: case 1305: case 1306: case 1307: case 1311:
-    case 1330: case 1768: case 1966:
+    case kMsgOpenLocalFolder: case kMsgOpenLocalFolderB: case kMsgOpenParentStudy:
+    case kMsgAddToOpenExams: case kMsgOpenSeriesType6: case kMsgOpenSeriesType5:
+    case kMsgAddStudiesOfBatch: case kMsgBatchEnd: case kMsgBatchStudyAndEnd:
+    case kMsgOpenStudyMultiPatient: case kMsgOpenParentAndRelated: case kMsgOpenStudyByUID:
         return OpenStudyRequest(id, sender, data);
-    case 1002: case 1601:
+    case CVLoaderNotifier::kModuleMsgLoaderNotify: case kMsgLoaderNotification:
         if (data != nullptr)
             dataManager.OnLoaderNotification(*static_cast<IXMLDOMDocumentPtr*>(data));
         return 0;
-    case 1003:
+    case kMsgUnused:
         CXMsgBox(L"This message will not be used.", 2, nullptr).DoModal();
         return 0;
-    case 1050: return CloseUnlessDisplayed(data);
-    case 1401: return InitProfile(data);
-    case 1517: layout.DoCommand(8206, nullptr, nullptr, nullptr); return 0;
-    case 1518: layout.DoCommand(8305, nullptr, nullptr, nullptr); return 0;
-    case 1522: {
+    case kMsgCloseUnlessDisplayed: return CloseUnlessDisplayed(data);
+    case kMsgInitProfile: return InitProfile(data);
+    case kMsgToggleVMTitlebars: layout.DoCommand(kLayoutToggleVMTitlebars, nullptr, nullptr, nullptr); return 0;
+    case kMsgToggleViewTitlebars: layout.DoCommand(kLayoutToggleViewTitlebars, nullptr, nullptr, nullptr); return 0;
+    case kMsgToggleScoutMode: {
         CVScoutManager& scout = objects.ScoutManager();
         scout.SetScoutMode(scout.GetScoutMode() == 0 ? 1 : 0);
         return 0;
     }
-    case 1525: layout.ApplyDataLayout(1001, nullptr, nullptr, nullptr); return 0;
-    case 1526: return OnCloseRequest();
-    case 1527: return OnKeyMessage(data);
-    case 1532: return SetLoadType(data);
-    case 1537:
+    case kMsgToggleToolPanel: layout.ApplyDataLayout(kDataToggleToolPanel, nullptr, nullptr, nullptr); return 0;
+    case kMsgCloseRequest: return OnCloseRequest();
+    case kMsgKeyMessage: return OnKeyMessage(data);
+    case kMsgSetLoadType: return SetLoadType(data);
+    case kMsgDictate:
         objects.HotKeyActions().ActionDictate(static_cast<HWND>(data));
         return quenrr_adarov_send::kHandled;
-    case 1539: return CloseAndOpenNext(data);
-    case 1542: layout.DoCommand(8311, nullptr, nullptr, nullptr); return 0;
-    case 1550: {
+    case kMsgCloseAndOpenNext: return CloseAndOpenNext(data);
+    case kMsgTogglePresetBoxes: layout.DoCommand(kLayoutTogglePresetBoxes, nullptr, nullptr, nullptr); return 0;
+    case kMsgSaveExamIfNeeded: {
         CString text;
         if (dataManager.CheckSaveStatus(1, text) > 0)
             dataManager.SaveExam(1);
         return 0;
     }
-    case 1562:
+    case kMsgSetModuleFlag:
         if (auto* record = static_cast<ModuleMessageRecord*>(data))
             dataManager.SetModuleFlag(static_cast<int>(reinterpret_cast<INT_PTR>(record->originator)));
         return 0;
-    case 1707: return ShowHPDialog();
-    case 1740: return ExecuteZeltoDS(data);
-    case 1733:
+    case kMsgShowHPDialog: return ShowHPDialog();
+    case kMsgOpenInOutside3D: return ExecuteZeltoDS(data);
+    case kMsgSetReservedFlag:
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo))
             info->SetReservedFlag(1);
         return 0;
-    case 1749: dataManager.SetOwner(data); return 0;
-    case 1757: return SetStudyStatus(data);
-    case 1762: layout.ApplyDataLayout(1028, nullptr, nullptr, nullptr); return 0;
-    case 1800: return objects.SimpleViewManager().CreatePreviewContainer(static_cast<HWND>(data));
-    case 1802: return MovePreview(data);
-    case 1803:
+    case kMsgSetDataOwner: dataManager.SetOwner(data); return 0;
+    case kMsgSetStudyStatus: return SetStudyStatus(data);
+    case kMsgToggleThumbnailPanel: layout.ApplyDataLayout(kDataToggleThumbnailPanel, nullptr, nullptr, nullptr); return 0;
+    case kMsgCreatePreview: return objects.SimpleViewManager().CreatePreviewContainer(static_cast<HWND>(data));
+    case kMsgMovePreview: return MovePreview(data);
+    case kMsgPreviewRequest:
         if (data != nullptr)
             objects.SimpleViewManager().OnPreviewRequest(*static_cast<IXMLDOMDocumentPtr*>(data));
         return 0;
-    case 1956:
+    case kMsgExportStudyDicom:
         if (data != nullptr)
             CDlgExportDcm(*static_cast<CString*>(data)).DoModal();
         return 0;
-    case 1990:
+    case kMsgOpenCurrentStudyReport:
         if (data != nullptr)
             dataManager.OpenCurrentStudyReport(CString(), *static_cast<int*>(data));
         return 0;
