@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -204,6 +205,43 @@ TEST_F(ThumbnailBarTest, LoadingMarksNeverFallBackAndPagingStops)
     EXPECT_EQ(window->GetFirstIndex(), 0);
     bar.SelectSeries(L"2.5.12");
     EXPECT_EQ(window->GetFirstIndex(), 12);
+}
+
+// Paging stops once the last page of cells is full, whatever the grid holds: the last thumbnail
+// is always reachable. The wheel over the cells turns whole pages, and a right click that did not
+// move is the view's.
+TEST_F(ThumbnailBarTest, PagingReachesTheLastThumbnailForEveryGrid)
+{
+    std::vector<int> twelve(12, 1);
+    Load(L"2.6", twelve);
+    for (int height : {600, 400, 250}) {
+        bar.ClearThumbnails();
+        bar.MoveWindow(CRect(0, 0, 100, height), TRUE);
+        ASSERT_EQ(bar.OpenThumbnail(L"2.6", 0, 0, nullptr), 2) << height;
+        CVThumbnailWnd* window = bar.GetThumbnailWnd();
+        CVThumbnailView* view = bar.GetThumbnailView();
+        const int cells = view->GetCellCount();
+        ASSERT_GT(cells, 0) << height;
+        for (int i = 0; i < 15; ++i)
+            window->PageForward();
+        EXPECT_EQ(window->GetFirstIndex(), std::max(12 - cells, 0)) << height;
+        EXPECT_GT(window->GetFirstIndex() + cells, 11) << height;
+        EXPECT_EQ(window->CanPage(1), 0) << height;
+        for (int i = 0; i < 15; ++i)
+            window->PageBack();
+        EXPECT_EQ(window->GetFirstIndex(), 0) << height;
+
+        const CPoint inside = view->GetCellRectInView(0).CenterPoint();
+        EXPECT_EQ(view->Wheel(0, -120, inside), 2) << height;
+        EXPECT_EQ(window->GetFirstIndex(), cells < 12 ? cells : 0) << height;
+        view->Wheel(0, 120, inside);
+        EXPECT_EQ(window->GetFirstIndex(), 0) << height;
+
+        POINT press = inside;
+        view->StartDragging(MK_RBUTTON, &press);
+        EXPECT_EQ(view->EndDragging(MK_RBUTTON, &press), 2) << height;
+        EXPECT_EQ(view->CellAtPoint(inside), 0) << height;
+    }
 }
 
 TEST_F(ThumbnailBarTest, TabsKeepTheirKeysAndAThirdTabChangesNothing)

@@ -1,0 +1,138 @@
+"""Thumbnail input on screen, on a CT study of twelve one-image series stored in 16 bits: a click
+on a thumbnail shows its series in the current pane and a drag onto the second pane shows it there;
+a right drag 5 pixels up over a thumbnail raises its window centre by 100; a wheel step over the
+bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+import ct_medium
+import pelidor_screen_test as screen
+from x11kit import XDisplay, wait_for
+
+SERIES = 12
+# The thumbnail bar's column of cells, right of the toolbox: below its two top buttons, one cell
+# per series, ten to a page.
+BAR = (100, 200)
+CELLS_TOP = 56
+CELLS = 10
+# 16 bits stored: a pixel of movement moves the thumbnail's window by 20.
+STEP = 20
+
+
+class ThumbnailInputTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmodify", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-thumbnail-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1,) * SERIES)
+        files = [paths[0] for paths in cls.files.values()]
+        subprocess.run(["dcmodify", "-q", "-nb", "-m", "(0028,0101)=16", "-m", "(0028,0102)=15"] + files, check=True)
+        screen.write_profile(cls.medium)
+        cls.renders = {}
+
+    def cell_rects(self, shot):
+        """The thumbnails shown in the bar, top to bottom: the grey boxes between black rows."""
+        column = shot[:, BAR[0] + 45]
+        rows = np.nonzero(column[CELLS_TOP:1000] > 8)[0] + CELLS_TOP
+        runs = [r for r in np.split(rows, np.nonzero(np.diff(rows) > 1)[0] + 1) if len(r) > 40]
+        rects = []
+        for run in runs:
+            middle = shot[int(run[len(run) // 2]), BAR[0]:BAR[1]]
+            xs = np.nonzero(middle > 8)[0]
+            rects.append((BAR[0] + int(xs.min()), int(run[0]), int(xs.max() - xs.min() + 1), len(run)))
+        # The thumbnails of series shown in a pane are framed at their sides: the picture is the
+        # narrowest box.
+        if rects:
+            left, _, width, _ = min(rects, key=lambda r: r[2])
+            rects = [(left, y, width, h) for _, y, _, h in rects]
+        return rects
+
+    def thumbnail_render(self, series, width, height, window):
+        """dcmj2pnm's render of the series' image at a window, decimated to fill the thumbnail's
+        cell as the bar decimates and stretches it (every n-th row and column)."""
+        key = ("thumbnail", series, width, height, window)
+        if key not in self.renders:
+            full = self.expected(series, 1, ct_medium.SIZE, window)
+            rows = np.arange(height) * full.shape[0] // height
+            cols = np.arange(width) * full.shape[1] // width
+            self.renders[key] = full[np.ix_(rows, cols)]
+        return self.renders[key]
+
+    def thumbnail_mismatch(self, shot, rect, series, window=None):
+        """The largest difference of probes inside a thumbnail against the render of its image:
+        away from the number at its top left and the mark at its bottom left."""
+        left, top, width, height = rect
+        reference = self.thumbnail_render(series, width, height, window)
+        worst = 0.0
+        for fy in np.linspace(0.35, 0.8, 5):
+            for fx in np.linspace(0.4, 0.9, 5):
+                x, y = int(fx * width), int(fy * height)
+                worst = max(worst, abs(shot[top + y, left + x] - reference[y, x]))
+        return worst
+
+    def thumbnail_shows(self, index, series, window=None):
+        def shows():
+            shot = self.screenshot()
+            rects = self.cell_rects(shot)
+            return index < len(rects) and self.thumbnail_mismatch(shot, rects[index], series, window) <= 2
+        found = wait_for(shows, 60)
+        if not found:
+            shot = self.screenshot()
+            rects = self.cell_rects(shot)
+            print("cells", rects, index < len(rects) and self.thumbnail_mismatch(shot, rects[index], series, window))
+        return found
+
+    def test_click_drag_windowing_and_wheel(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), self.home.output(p)[-3000:])
+        self.assertTrue(self.thumbnail_shows(6, 7), "thumbnail 7 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        self.assertEqual(len(rects), CELLS, rects)
+        centre = [(x + w // 2, y + h // 2) for x, y, w, h in rects]
+
+        # A click shows series 7 in the current (first) pane.
+        self.display.tool("xdotool", "mousemove", *map(str, centre[6]), "click", "1")
+        self.assertIsNotNone(self.wait_for_image(panes[0], 7, 1), "a click did not show series 7\n" +
+                             self.home.output(p)[-3000:])
+        self.keep("thumbnail-clicked")
+
+        # A drag of thumbnail 8 onto the second pane shows series 8 there.
+        target = (panes[1][0] + panes[1][2] // 2, panes[1][1] + panes[1][3] // 2)
+        self.drag("1", centre[7], [(40, 0), (200, 50), (target[0] - centre[7][0] - 240, target[1] - centre[7][1] - 50)])
+        self.assertIsNotNone(self.wait_for_image(panes[1], 8, 1), "the drop did not show series 8\n" +
+                             self.home.output(p)[-3000:])
+        self.keep("thumbnail-dropped")
+        self.assertIsNotNone(self.wait_for_image(panes[0], 7, 1), "the first pane changed")
+
+        # A right drag 5 pixels up over thumbnail 3 raises its window centre by 100.
+        window = (ct_medium.WINDOW[0] + 5 * STEP, ct_medium.WINDOW[1])
+        self.drag("3", centre[2], [(0, -5)])
+        self.assertTrue(self.thumbnail_shows(2, 3, window), "thumbnail 3 is not at the window %s" % (window,))
+        self.keep("thumbnail-windowed")
+        self.assertTrue(self.thumbnail_shows(3, 4), "thumbnail 4 changed")
+
+        # A wheel step towards the user over the bar shows the next page: series 11 and 12 on top.
+        self.display.tool("xdotool", "mousemove", *map(str, centre[4]), "click", "5")
+        self.assertTrue(self.thumbnail_shows(0, 11) and self.thumbnail_shows(1, 12), "no next page")
+        self.keep("thumbnail-next-page")
+        self.assertEqual(len(self.cell_rects(self.screenshot())), 2)
+        self.display.tool("xdotool", "mousemove", *map(str, centre[4]), "click", "4")
+        self.assertTrue(self.thumbnail_shows(0, 1), "the page back did not show series 1")
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: thumbnail_input_screen_test.py <Pelidor>")
+    unittest.main()
