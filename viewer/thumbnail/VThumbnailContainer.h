@@ -89,6 +89,9 @@ public:
     void ShowCaptureList(int show);
     void ShowThumbnailPane(int show);
     int OnContextCommand(UINT command);
+    // Commands 1130 (the thumbnail under the last right-click) and 1141 (the whole study):
+    // the images through the export dialog into files; how many were written.
+    int ExportImages(UINT command);
     // 0 off tab 0; else 1 on a thumbnail, 2 beside them.
     int HitTestThumbnail(CPoint point);
 

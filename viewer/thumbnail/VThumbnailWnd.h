@@ -9,6 +9,8 @@
 #include <memory>
 
 class CBitmap;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
 class CImageList;
 class CListCtrl;
 
@@ -46,6 +48,11 @@ public:
     void Reset();
     // The cell under a point of the window, -1 outside the cells.
     int CellAt(CPoint point);
+    // The thumbnail under the last right-click: its index, -1 outside the thumbnails; the
+    // study's series of that index and the data unit's image record (null without them).
+    int GetIndexAtClickPoint();
+    CVDataSeriesInfo* GetSeriesAtClickPoint();
+    CVDataInstanceInfo* GetInstanceAtClickPoint();
     int IsDragging() const { return m_dragging; }
 
 protected:

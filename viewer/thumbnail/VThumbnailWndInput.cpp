@@ -104,6 +104,27 @@ int CVThumbnailWnd::CellAt(CPoint point)
     return view != nullptr ? view->CellAtPoint(point) : -1;
 }
 
+int CVThumbnailWnd::GetIndexAtClickPoint()
+{
+    const int cell = CellAt(m_rightClick);
+    return cell >= 0 ? cell + GetFirstIndex() : -1;
+}
+
+CVDataSeriesInfo* CVThumbnailWnd::GetSeriesAtClickPoint()
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+    const int index = GetIndexAtClickPoint();
+    return study != nullptr && index >= 0 ? study->GetSeriesInfo(index) : nullptr;
+}
+
+CVDataInstanceInfo* CVThumbnailWnd::GetInstanceAtClickPoint()
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    const int index = GetIndexAtClickPoint();
+    return unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
+}
+
 int CVThumbnailWnd::OpenThumbnailInstance(int number)
 {
     CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
