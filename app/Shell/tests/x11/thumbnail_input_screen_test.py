@@ -1,8 +1,11 @@
 """Thumbnail input on screen, on a CT study of twelve one-image series stored in 16 bits: a click
 on a thumbnail shows its series in the current pane and a drag onto the second pane shows it there;
 a right drag 5 pixels up over a thumbnail raises its window centre by 100; a wheel step over the
-bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders.
+bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders. The bar's
+menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
+under the first free names, with the images' own data (dcmdump).
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
 import shutil
 import subprocess
 import sys
@@ -129,6 +132,50 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.assertEqual(len(self.cell_rects(self.screenshot())), 2)
         self.display.tool("xdotool", "mousemove", *map(str, centre[4]), "click", "4")
         self.assertTrue(self.thumbnail_shows(0, 1), "the page back did not show series 1")
+        self.close(p)
+
+    def export_from_menu(self, p, at, keys):
+        """The bar's menu at a thumbnail, its entry reached by keys, and OK on the "Convert"
+        dialog's defaults (DICOM files named FILE<n> in the user's data folder)."""
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before,
+                                                                                  at[0], at[1])),
+                        "no menu over the bar")
+        self.keep("bar-menu")
+        self.key(*keys)
+        dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.keep("convert-dialog")
+        self.key("Return")
+
+    def test_the_menu_exports_a_thumbnail_and_the_study_as_dicom(self):
+        p = self.open_study()
+        self.assertTrue(self.thumbnail_shows(2, 3), "thumbnail 3 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        third = (rects[2][0] + rects[2][2] // 2, rects[2][1] + rects[2][3] // 2)
+        folder = os.path.join(self.home.root, "data", "pelidor")
+
+        def written(names):
+            paths = [os.path.join(folder, n) for n in names]
+            return all(os.path.exists(n) and os.path.getsize(n) > 0 for n in paths)
+
+        # "Export images" is the menu's last entry but one, "Export all images of the study" its last.
+        self.export_from_menu(p, third, ["Up", "Up", "Return"])
+        self.assertTrue(wait_for(lambda: written(["FILE0.dcm"]), 60), self.home.output(p)[-3000:])
+        self.keep("exported-one")
+        self.export_from_menu(p, third, ["Up", "Return"])
+        names = ["FILE0_0.dcm"] + ["FILE%d.dcm" % n for n in range(1, SERIES)]
+        self.assertTrue(wait_for(lambda: written(names), 60),
+                        "%s\n%s" % (sorted(os.listdir(folder)), self.home.output(p)[-3000:]))
+        for name, series in (("FILE0.dcm", 3), ("FILE0_0.dcm", 1), ("FILE11.dcm", 12)):
+            for tag in ("0010,0010", "0020,000d", "0008,0018", "0028,1051"):
+                got = subprocess.run(["dcmdump", "-q", "+P", tag, os.path.join(folder, name)], capture_output=True,
+                                     text=True).stdout
+                want = subprocess.run(["dcmdump", "-q", "+P", tag, self.files[series][0]], capture_output=True,
+                                      text=True).stdout
+                self.assertEqual(got, want, (name, tag))
+        self.assertFalse([n for n in os.listdir(folder) if n.endswith("~")])
         self.close(p)
 
 
