@@ -82,6 +82,7 @@ int CVThumbnailContainer::ExportImages(UINT command)
     // Anonymising is kept to privileges this system does not grant: the images go as they are.
     BEGINWAITCURSOR();
     CVThumbnailImageExport exporter(m_paramSet.get());
+    exporter.SetMovie(dialog.m_nAviCodec, dialog.m_nBitrate);
     const int written = exporter.ExportImages(images, source, dialog.m_strExportFolder,
                                               CVDlgDCMConvert::PathComponent(dialog.m_strFilePrefix),
                                               dialog.m_nImageType, dialog.m_nJpegQuality);

@@ -19,8 +19,10 @@
 #include "base/FileSystem.h"
 #include "base/NewFile.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VAviWriter.h"
 #include "viewer/thumbnail/VExportFileName.h"
 #include "viewer/thumbnail/VExportPicture.h"
+#include "viewer/thumbnail/VMovieEncoder.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
 
 #include <cmath>
@@ -253,9 +255,9 @@ int CVThumbnailImageExport::ProcessConvertImage(const CString& source, const CSt
     ZeltoTraceEx(L"CVThumbnailContainer::ProcessConvertImage\n");
     if (image.instance == nullptr || format < kDicom || format > kTiff)
         return 0;
-    const bool movie = image.instance->GetFrameCount() > 1;
+    bool movie = image.instance->GetFrameCount() > 1;
     const CString extension = format == kDicom ? L".dcm" : movie ? L".avi" : kExtensions[format];
-    const CString name = FreeName(folder + base, extension);
+    CString name = FreeName(folder + base, extension);
     if (name.IsEmpty())
         return 0;
     const CString target = format == kDicom ? name + L".dcm" : name + L"~";
@@ -272,16 +274,44 @@ int CVThumbnailImageExport::ProcessConvertImage(const CString& source, const CSt
         fetched.Keep();
         return 1;
     }
+    // The file has the last word on its frames: a record may list fewer.
+    if (!movie && FrameCountOf(target) > 1) {
+        movie = true;
+        name = FreeName(folder + base, L".avi");
+        if (name.IsEmpty())
+            return 0;
+    }
     static const wchar_t* const traces[] = {L"", L"jpg", L"bmp", L"avi", L"tif"};
     ZeltoTraceEx(L"ProcessConvertImage to %s (%s)\n", traces[format], static_cast<LPCWSTR>(name));
     if (movie) {
-        // Movies of multi-frame images are the movie export's.
+        if (WriteMovie(target, name + L".avi"))
+            return 1;
         ShowFailure();
         return 0;
     }
     const int kind = format == kJpeg || format == kAvi ? kKindJpeg : format == kBmp ? kKindBmp : kKindTiff;
     const CString output = name + (kind == kKindJpeg ? L".jpg" : kind == kKindBmp ? L".bmp" : L".tif");
     return ConvertImage(target, output, kind, format == kJpeg ? quality : 10) == 0 ? 1 : 0;
+}
+
+int CVThumbnailImageExport::FrameCountOf(const CString& dicom)
+{
+    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    CxDcmParser parser;
+    return app != nullptr && parser.Initialize(app, dicom, 0) == DTM_SUCCESS ? parser.GetFrameCount() : 0;
+}
+
+bool CVThumbnailImageExport::WriteMovie(const CString& dicom, const CString& movie) const
+{
+    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    CxDcmParser parser;
+    if (app == nullptr || PathFileExists(movie) || parser.Initialize(app, dicom, 1) != DTM_SUCCESS) {
+        ZeltoTraceEx(L"initialize failed (by ostrel)\n");
+        return false;
+    }
+    CVAviWriter writer(m_codec, m_bitRate,
+                       CVMovieEncoder(m_encoder.IsEmpty() ? CVMovieEncoder::DefaultProgram() : m_encoder));
+    return writer.WriteAllFrames(parser, movie) == 2;
 }
 
 int CVThumbnailImageExport::ExportImages(const std::vector<Image>& images, const CString& source, CString folder,

@@ -28,6 +28,14 @@ public:
 
     // windows: the bar's parameter set (null: no thumbnail windows).
     explicit CVThumbnailImageExport(IVParameter* windows = nullptr) : m_windows(windows) {}
+    // The movies of multi-frame images: codec 0 (uncompressed) to 5, the encoder's bit rate and
+    // the encoder (empty: the one beside the viewer library).
+    void SetMovie(int codec, int bitRate, const CString& encoder = CString())
+    {
+        m_codec = codec;
+        m_bitRate = bitRate;
+        m_encoder = encoder;
+    }
 
     // Source "SERVER" or "DICOMDIR"; 1 when the file was written.
     int ProcessConvertImage(const CString& source, const CString& folder, const CString& base, int format,
@@ -50,5 +58,11 @@ private:
     void StoreWindow(const CString& target, const Image& image);
     static bool WriteDicom(const CString& target);
 
+    bool WriteMovie(const CString& dicom, const CString& movie) const;
+    static int FrameCountOf(const CString& dicom);
+
     IVParameter* m_windows;
+    int m_codec = 0;
+    int m_bitRate = 2000;
+    CString m_encoder;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <memory>
@@ -102,12 +103,13 @@ public:
     ~Fixture() { CXMsgBox::SetAnswerHook(nullptr); }
 
     // An image file and its record; null when the file could not be made.
-    CVDataInstanceInfo* Make(const std::string& name, int rows, int columns, const char* aspect, const char* window)
+    CVDataInstanceInfo* Make(const std::string& name, int rows, int columns, const char* aspect, const char* window,
+                             int frames = 1, const char* frameTime = "")
     {
         const fs::path file = thumbnailhost::Folder() / (name + ".dcm");
         if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(file) + " " +
                              std::to_string(rows) + " " + std::to_string(columns) + " '" + aspect + "' '" + window +
-                             "'") != 0)
+                             "' " + std::to_string(frames) + " '" + frameTime + "'") != 0)
             return nullptr;
         headers.push_back(std::make_unique<CDcmObject>());
         CDcmObject* header = headers.back().get();
@@ -127,6 +129,7 @@ public:
     int Export(CVDataInstanceInfo* instance, int format, const char* base, int quality = 1)
     {
         CVThumbnailImageExport exporter(&windows);
+        exporter.SetMovie(codec, 2000, encoder);
         return exporter.ProcessConvertImage(L"DICOMDIR", thumbnailhost::Wide(Out().string() + "/"),
                                             thumbnailhost::Wide(base), format, quality, {instance, 0});
     }
@@ -138,6 +141,8 @@ public:
     std::vector<std::unique_ptr<CDcmObject>> headers;
     std::map<CVDataInstanceInfo*, fs::path> files;
     int messages = 0;
+    int codec = 0;
+    CString encoder;
 };
 
 std::vector<std::string> Listing()
@@ -283,5 +288,72 @@ TEST(ThumbnailExport, JfifDensityIsWrittenOnlyIntoAJfifHeader)
         } else {
             EXPECT_EQ(data, c.data);
         }
+    }
+}
+
+// A 10-frame image of 600 x 300 with Frame Time 33.3 becomes a movie in every picture format:
+// 512 x 512, 10 frames at 30 a second, the frames centred at 512 x 256 on black, re-encoded by
+// each codec; an encoder that is missing, fails or writes nothing leaves the raw movie and the
+// export failed.
+TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    fs::remove_all(Out());
+    CVDataInstanceInfo* cine = fixture.Make("cine", 300, 600, "-", "1000\\1600", 10, "33.3");
+    ASSERT_NE(cine, nullptr);
+    // The encoder as the program folder holds it.
+    const fs::path mpeg = thumbnailhost::Folder() / "mpeg";
+    fs::create_directories(mpeg);
+    fs::remove(mpeg / "ffmpeg");
+    fs::create_symlink(Output("command -v ffmpeg").substr(0, Output("command -v ffmpeg").find('\n')), mpeg / "ffmpeg");
+    const char* codecs[] = {"rawvideo", "h264", "mpeg4", "wmv2", "mpeg2video", "flv1"};
+    for (int codec = 0; codec < 6; ++codec) {
+        SCOPED_TRACE(codec);
+        fixture.codec = codec;
+        fixture.encoder = thumbnailhost::Wide((mpeg / "ffmpeg").string());
+        const std::string base = "movie" + std::to_string(codec);
+        ASSERT_EQ(fixture.Export(cine, codec % 2 == 0 ? CVThumbnailImageExport::kJpeg : CVThumbnailImageExport::kAvi,
+                                 base.c_str()),
+                  1);
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                       testkit::Quote(Out() / (base + ".avi"))));
+        int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
+        std::string name;
+        read >> width >> height >> frames >> rate >> name >> dark >> light;
+        EXPECT_EQ(width, 512);
+        EXPECT_EQ(height, 512);
+        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(rate, 30);
+        EXPECT_EQ(name, codecs[codec]);
+        EXPECT_LE(dark, codec == 0 ? 0 : 24) << "black above and below the picture";
+        EXPECT_GT(light, 20);
+    }
+    const std::vector<std::string> movies = Listing();
+    for (const std::string& name : movies)
+        EXPECT_EQ(name.find('~'), std::string::npos) << name;
+
+    const fs::path failing = thumbnailhost::Folder() / "failing-encoder";
+    {
+        std::ofstream script(failing);
+        script << "#!/bin/sh\nexit 1\n";
+    }
+    fs::permissions(failing, fs::perms::owner_all);
+    for (const fs::path& program : {thumbnailhost::Folder() / "no-encoder", failing, fs::path("/bin/true")}) {
+        SCOPED_TRACE(program.string());
+        fixture.codec = 2;
+        fixture.encoder = thumbnailhost::Wide(program.string());
+        fixture.messages = 0;
+        const std::string base = "raw-" + program.filename().string();
+        EXPECT_EQ(fixture.Export(cine, CVThumbnailImageExport::kBmp, base.c_str()), 0);
+        EXPECT_EQ(fixture.messages, 1);
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                       testkit::Quote(Out() / (base + ".avi"))));
+        int width = 0, height = 0, frames = 0;
+        read >> width >> height >> frames;
+        EXPECT_EQ(frames, 10) << "the raw movie stays";
     }
 }

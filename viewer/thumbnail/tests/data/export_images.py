@@ -1,8 +1,12 @@
 """Images for the bar's export tests and their checks.
 make <file> <rows> <columns> <aspect or -> <window or ->: a 16-bit MONOCHROME2 image (numpy pattern
 through dump2dcm), with Pixel Aspect Ratio "a\\b" and a window "centre\\width" when given.
+With [frames] [frame time] a multi-frame image of that many frames.
 compare <picture> <reference>: "format width height largest" of a picture (ImageMagick) against a
-PGM reference of the same size."""
+PGM reference of the same size.
+movie <avi>: "width height frames rate codec dark light" by ffprobe, and of its first frame
+decoded to grey by ffmpeg: the largest grey of the rows above and below the middle half and the
+smallest mean of a row inside it."""
 import os
 import subprocess
 import sys
@@ -10,21 +14,27 @@ import sys
 import numpy as np
 
 
-def make(path, rows, columns, aspect, window):
+def make(path, rows, columns, aspect, window, frames=1, frame_time=None):
     y, x = np.mgrid[0:rows, 0:columns]
-    pixels = (1000 + 800 * np.sin(x / columns * 3.0) * np.cos(y / rows * 2.0) + 2 * x).astype("<u2")
+    pixels = np.stack([(1000 + 800 * np.sin(x / columns * 3.0 + f * 0.2) * np.cos(y / rows * 2.0) + 2 * x)
+                       for f in range(frames)]).astype("<u2")
     raw = path + ".raw"
     pixels.tofile(raw)
     extra = ""
+    if frames > 1:
+        extra += "(0028,0008) IS [%d]\n" % frames
+    if frame_time:
+        extra += "(0018,1063) DS [%s]\n" % frame_time
     if aspect != "-":
         extra += "(0028,0034) IS [%s]\n" % aspect
     if window != "-":
         centre, width = window.split("\\")
         extra += "(0028,1050) DS [%s]\n(0028,1051) DS [%s]\n" % (centre, width)
-    dump = f"""(0002,0002) UI =SecondaryCaptureImageStorage
+    sop_class = "MultiframeGrayscaleWordSecondaryCaptureImageStorage" if frames > 1 else "SecondaryCaptureImageStorage"
+    dump = f"""(0002,0002) UI ={sop_class}
 (0002,0003) UI [1.2.826.0.1.3680043.9.7002.88.{rows}.{columns}]
 (0002,0010) UI =LittleEndianExplicit
-(0008,0016) UI =SecondaryCaptureImageStorage
+(0008,0016) UI ={sop_class}
 (0008,0018) UI [1.2.826.0.1.3680043.9.7002.88.{rows}.{columns}]
 (0008,0020) DA [20240301]
 (0008,0030) TM [101010]
@@ -56,6 +66,22 @@ def make(path, rows, columns, aspect, window):
     subprocess.run(["dump2dcm", "-q", "+te", path + ".txt", path], check=True)
     os.remove(path + ".txt")
     os.remove(raw)
+
+
+def movie(path):
+    probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height,nb_read_frames,r_frame_rate,codec_name", "-of",
+                            "default=noprint_wrappers=1", path], capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in probe.split())
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
+                          "-"], capture_output=True, check=True).stdout
+    width, height = int(values["width"]), int(values["height"])
+    grey = np.frombuffer(raw[:width * height], dtype=np.uint8).reshape(height, width).astype(int)
+    outside = max(grey[:height // 4 - 2].max(), grey[3 * height // 4 + 2:].max())
+    inside = grey[height // 4 + 2:3 * height // 4 - 2].mean(axis=1).min()
+    rate = values["r_frame_rate"].split("/")
+    print(width, height, values["nb_read_frames"], int(rate[0]) // int(rate[1]), values["codec_name"], outside,
+          int(inside))
 
 
 def read_pgm(path):
@@ -91,6 +117,9 @@ def compare(picture, reference):
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
-        make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], sys.argv[6])
+        make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], sys.argv[6],
+             int(sys.argv[7]) if len(sys.argv) > 7 else 1, sys.argv[8] if len(sys.argv) > 8 else None)
+    elif sys.argv[1] == "movie":
+        movie(sys.argv[2])
     else:
         compare(sys.argv[2], sys.argv[3])
