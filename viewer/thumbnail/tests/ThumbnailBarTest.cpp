@@ -15,6 +15,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXTabCtrl.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace thumbnailbartest {
 
@@ -242,6 +244,34 @@ TEST_F(ThumbnailBarTest, PagingReachesTheLastThumbnailForEveryGrid)
         EXPECT_EQ(view->EndDragging(MK_RBUTTON, &press), 2) << height;
         EXPECT_EQ(view->CellAtPoint(inside), 0) << height;
     }
+}
+
+// The send of a right-clicked series thumbnail: its five images in series order in the document
+// the study list's send dialog reads (xmllint), for a study of the server.
+TEST_F(ThumbnailBarTest, SendListsTheRightClickedSeriesInOrder)
+{
+    viewertesthost::StudyListFake studyList;
+    session.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    Load(L"2.7", {3, 5});
+    ASSERT_EQ(bar.OpenThumbnail(L"2.7", 0, 0, nullptr), 2);
+    CVThumbnailWnd* window = bar.GetThumbnailWnd();
+    const CPoint second = bar.GetThumbnailView()->GetCellRectInView(1).CenterPoint();
+    window->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(second.x, second.y));
+    window->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(bar.OnContextCommand(1127), 1);
+    ASSERT_EQ(studyList.Count(1603), 1);
+    EXPECT_EQ(studyList.Count(1509), 1) << "the study's reports are asked for";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    for (const auto& message : studyList.messages)
+        if (message.id == 1603)
+            document->loadXML(message.request);
+    EXPECT_TRUE(viewertesthost::WellFormed(document));
+    EXPECT_EQ(viewertesthost::XPath(document, "count(/worklist/response[@component='SERVER']/study/series/instance)"), "5");
+    EXPECT_EQ(viewertesthost::XPath(document, "count(//study[@ver])"), "0");
+    EXPECT_EQ(viewertesthost::XPath(document, "count(//oncall_path)"), "0");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(viewertesthost::XPath(document, "string(//instance[" + std::to_string(i + 1) + "]/sop_instance_uid)"),
+                  "2.7.1." + std::to_string(i));
 }
 
 TEST_F(ThumbnailBarTest, TabsKeepTheirKeysAndAThirdTabChangesNothing)
