@@ -83,6 +83,19 @@ std::unique_ptr<CVDib> CVAviWriter::FitFrameTo512(CVDib& dib)
     return frame;
 }
 
+bool CVAviWriter::SaveFrame(CxDcmParser& parser, int frame, CSize size, int samples, const CString& folder,
+                            std::vector<CString>& files)
+{
+    std::unique_ptr<CVDib> dib = RenderFrame(parser, frame, size, samples);
+    CString name;
+    name.Format(L"%s/~avi%04d.tmp", folder.GetString(), frame);
+    name = CVExportFileName::FirstFree(name);
+    if (!dib || name.IsEmpty())
+        return false;
+    files.push_back(name);
+    return dib->Write(name, corbant::kDibBmp) != 0;
+}
+
 int CVAviWriter::FrameRateOf(CxDcmParser& parser)
 {
     CDcmObject* header = parser.GetHeader();
@@ -115,17 +128,9 @@ bool CVAviWriter::SplitFrames(CxDcmParser& parser, const CString& folder)
     if ((samples != 1 && samples != 3) || rows == 0 || columns == 0)
         return false;
     const CSize size((columns + 3) & ~3, rows);
-    for (int i = 0; i < std::max(parser.GetFrameCount(), 1); ++i) {
-        std::unique_ptr<CVDib> dib = RenderFrame(parser, i, size, samples);
-        CString name;
-        name.Format(L"%s/~avi%04d.tmp", folder.GetString(), i);
-        name = CVExportFileName::FirstFree(name);
-        if (!dib || name.IsEmpty())
+    for (int i = 0; i < std::max(parser.GetFrameCount(), 1); ++i)
+        if (!SaveFrame(parser, i, size, samples, folder, m_frameFiles))
             return false;
-        m_frameFiles.push_back(name);
-        if (dib->Write(name, corbant::kDibBmp) == 0)
-            return false;
-    }
     return !m_frameFiles.empty();
 }
 

@@ -25,6 +25,10 @@ public:
     // A 32-bit bitmap fitted into the movie's square: the longer side 512, the width a multiple
     // of 4, centred on black; null for an empty bitmap.
     static std::unique_ptr<CVDib> FitFrameTo512(CVDib& dib);
+    // Frame `frame` rendered into the next free temporary frame file of the folder, its name
+    // added to files (also when writing failed, so that the caller removes it); false on failure.
+    static bool SaveFrame(CxDcmParser& parser, int frame, CSize size, int samples, const CString& folder,
+                          std::vector<CString>& files);
     // The display rate of a multi-frame image: its recommended rate, else 1000 / Frame Time,
     // else 20.
     static int FrameRateOf(CxDcmParser& parser);

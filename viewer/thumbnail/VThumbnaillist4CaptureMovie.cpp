@@ -57,17 +57,9 @@ int CVThumbnaillist4Capture::PrepareAviFrames(CDcmApp*, CxDcmParser& parser)
     const CSize size((columns + 3) & ~3, rows);
     const CString folder = CVExportFileName::FolderOf(m_sourcePath);
     const int frames = std::max(parser.GetFrameCount(), 1);
-    for (int i = 0; i < frames; ++i) {
-        std::unique_ptr<CVDib> dib = CVAviWriter::RenderFrame(parser, i, size, m_samplesPerPixel);
-        CString name;
-        name.Format(L"%s/~avi%04d.tmp", folder.GetString(), i);
-        name = CVExportFileName::FirstFree(name);
-        if (!dib || name.IsEmpty() || dib->Write(name, corbant::kDibBmp) == 0) {
-            DeleteFile(name);
+    for (int i = 0; i < frames; ++i)
+        if (!CVAviWriter::SaveFrame(parser, i, size, m_samplesPerPixel, folder, m_frameFiles))
             return 0;
-        }
-        m_frameFiles.push_back(name);
-    }
     return static_cast<int>(m_frameFiles.size());
 }
 

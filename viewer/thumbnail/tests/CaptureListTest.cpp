@@ -8,7 +8,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/XmlHelpers.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
@@ -870,14 +870,9 @@ TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
 namespace capturesendtest {
 
 // A server profile that checks the main database: the test study's key "K31" is not one of it.
-class MainDatabaseServer : public IXInfoFromServer {
+class MainDatabaseServer : public InfoFromServerFake {
 public:
-    int GetUserID() override { return 1; }
     int IsMainDBCheck() override { return 1; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
 };
 
 // The last 1603 document the study list was given, checked by xmllint.

@@ -8,7 +8,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/IVParameter.h"
-#include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/InfoFromServerFake.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
@@ -27,16 +27,6 @@
 namespace thumbnailexporttest {
 
 namespace fs = std::filesystem;
-
-class Server : public IXInfoFromServer {
-public:
-    int GetUserID() override { return 1; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
-};
 
 // The bar's windows: every thumbnail at centre 1100, width 1500.
 class Windows : public CVParameter {
@@ -135,7 +125,7 @@ public:
     }
 
     thumbnailhost::Host host;
-    Server server;
+    InfoFromServerFake server;
     Windows windows;
     viewertesthost::StudyListFake studyList;
     std::vector<std::unique_ptr<CDcmObject>> headers;
