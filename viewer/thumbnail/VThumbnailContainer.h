@@ -119,7 +119,12 @@ public:
     virtual void SelectStudyTab(int tab) { SelectTab(tab); }
     virtual void RedrawIfChanged(int series, int instance);
     virtual void SaveSeriesAsAvi(void* /*value*/) {}
-    virtual void ExportSeriesToVideo(void* /*first*/, void* /*second*/) {}
+    // Command 8315: the view's movie file (a CString) converted by the outside encoder into an
+    // AVI of the export dialog's codec; "Saved" only when the encoder finished it.
+    virtual void ExportSeriesToVideo(void* view, void* movie);
+    // 0 when the unit's images mix multi-frame and single-frame ones, else 2; the largest frame
+    // count and the number of images.
+    static int CheckFrameMix(CVDataUnit& unit, int& largest, int& images);
     virtual void UpdateStudyTab(CString studyUID, int imageMode);
     virtual void CloseThumbnails();
     virtual void ClearThumbnails();

@@ -10,6 +10,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VMovieEncoder.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
 
@@ -346,4 +347,51 @@ TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
         read >> width >> height >> frames;
         EXPECT_EQ(frames, 10) << "the raw movie stays";
     }
+}
+
+// A movie converted by the outside encoder into a new file: only a clean run that wrote
+// something counts; otherwise no output stays, and a file that is there is never written over.
+TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
+{
+    const std::string ffmpeg = Output("command -v ffmpeg");
+    if (ffmpeg.empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    const fs::path folder = thumbnailhost::Folder() / "convert; $(touch pwned)";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path input = folder / "in movie.avi";
+    ASSERT_EQ(testkit::RunTool("ffmpeg -v error -f lavfi -i testsrc=size=64x64:rate=10 -t 1 -c:v rawvideo " +
+                               testkit::Quote(input)),
+              0);
+    const fs::path failing = thumbnailhost::Folder() / "exit-one";
+    std::ofstream(failing) << "#!/bin/sh\nexit 1\n";
+    fs::permissions(failing, fs::perms::owner_all);
+    const fs::path taken = folder / "taken.avi";
+    std::ofstream(taken) << "mine";
+    struct Case {
+        std::string program;
+        fs::path output;
+        CVMovieEncoder::Result result;
+    };
+    const Case cases[] = {
+        {ffmpeg.substr(0, ffmpeg.find('\n')), folder / "out.avi", CVMovieEncoder::kReencoded},
+        {failing.string(), folder / "failed.avi", CVMovieEncoder::kFailed},
+        {"/bin/true", folder / "nothing.avi", CVMovieEncoder::kFailed},
+        {(thumbnailhost::Folder() / "no-such-encoder").string(), folder / "missing.avi", CVMovieEncoder::kFailed},
+        {ffmpeg.substr(0, ffmpeg.find('\n')), taken, CVMovieEncoder::kFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " -> " + c.output.string());
+        const CVMovieEncoder encoder(thumbnailhost::Wide(c.program));
+        EXPECT_EQ(encoder.Convert(3, 500, thumbnailhost::Wide(input.string()), thumbnailhost::Wide(c.output.string())),
+                  c.result);
+        if (c.output == taken)
+            EXPECT_EQ(thumbnailhost::ReadBytes(taken).size(), 4u) << "the file that was there stays";
+        else
+            EXPECT_EQ(fs::exists(c.output), c.result == CVMovieEncoder::kReencoded);
+    }
+    EXPECT_EQ(Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 " +
+                     testkit::Quote(folder / "out.avi")),
+              "wmv2\n");
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
 }
