@@ -3,7 +3,8 @@ on a thumbnail shows its series in the current pane and a drag onto the second p
 a right drag 5 pixels up over a thumbnail raises its window centre by 100; a wheel step over the
 bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders. The bar's
 menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
-under the first free names, with the images' own data (dcmdump).
+under the first free names, with the images' own data (dcmdump); its "DICOM send" opens the study
+list's send dialog.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -176,6 +177,26 @@ class ThumbnailInputTest(screen.ScreenCase):
                                       text=True).stdout
                 self.assertEqual(got, want, (name, tag))
         self.assertFalse([n for n in os.listdir(folder) if n.endswith("~")])
+        self.close(p)
+
+    def test_the_menu_sends_a_thumbnail_through_the_send_dialog(self):
+        p = self.open_study()
+        self.assertTrue(self.thumbnail_shows(2, 3), "thumbnail 3 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        third = (rects[2][0] + rects[2][2] // 2, rects[2][1] + rects[2][3] // 2)
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(third[0], third[1], 3,
+                                         lambda: self.menu_opened(self.screenshot(False), before, *third)),
+                        "no menu over the bar")
+        # "DICOM send" stands above the two export entries at the menu's end.
+        self.key("Up", "Up", "Up", "Return")
+        dialog = wait_for(lambda: self.display.windows("^Send$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.keep("bar-send-dialog")
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Send$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
         self.close(p)
 
 
