@@ -6,6 +6,7 @@
 #include "api/render2d/VView.h"
 #include "viewer/module/HalvexExport.h"
 
+class CBitmap;
 class CV2DUIDisplayImage;
 class CVThumbnailErrorImage;
 class CVThumbnailUIKO;
@@ -43,6 +44,8 @@ public:
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
+    // The movie mark (movie 1) or the PDF mark on magenta as a bitmap compatible with dc.
+    static bool MakeMarkBitmap(CDC* dc, int movie, CBitmap& mark);
     // The cell under a point of the root view, -1 outside its position.
     int CellAtPoint(CPoint point);
 

@@ -135,6 +135,14 @@ bool CVThumbnailWnd::BeginDragImage(CPoint screen)
 bool CVThumbnailWnd::MakeDragBitmap(CBitmap& bitmap)
 {
     auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    // Movies and PDFs are dragged as their marks.
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    CVDataInstanceInfo* instance =
+        unit != nullptr ? unit->GetInstanceInfo(static_cast<unsigned int>(m_pressedCell + GetFirstIndex())) : nullptr;
+    if (instance != nullptr && (instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0)) {
+        CClientDC screen(nullptr);
+        return CVThumbnailView::MakeMarkBitmap(&screen, instance->IsMPEG2DICOM() != 0 ? 1 : 0, bitmap);
+    }
     CVThumbnailView* cell = view != nullptr ? view->GetCellView(m_pressedCell) : nullptr;
     const CVDib* picture = cell != nullptr ? cell->GetDib(m_pressedCell) : nullptr;
     if (picture == nullptr || picture->GetBMPImage() == nullptr) {
