@@ -230,6 +230,7 @@ TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)
         EXPECT_EQ(height, c.height);
         EXPECT_LE(largest, c.tolerance);
     }
+    EXPECT_EQ(Output("identify -format '%x %y %U' " + testkit::Quote(Out() / "p.jpg")), "150 150 PixelsPerInch");
     if (!Output("command -v exiftool").empty()) {
         const std::string jfif = Output("exiftool -s -s -s -JFIF:XResolution -JFIF:YResolution -JFIF:ResolutionUnit " +
                                      testkit::Quote(Out() / "p.jpg"));
