@@ -11,6 +11,7 @@
 #include "api/host/tests/InfoFromServerFake.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
 
@@ -395,4 +396,45 @@ TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
                      testkit::Quote(folder / "out.avi")),
               "wmv2\n");
     EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+namespace thumbnailexporttest {
+
+// An image record whose frame count the test sets, as a study's record lists it.
+class FramedInstance : public CVDataInstanceInfo {
+public:
+    using CVDataInstanceInfo::CVDataInstanceInfo;
+    void SetFrames(int frames) { MakeFrames(frames); }
+};
+
+} // namespace thumbnailexporttest
+
+// Views that mix multi-frame and single-frame images are refused before any dialog.
+TEST(ThumbnailExport, FrameMixOfAViewIsFoundWhicheverComesFirst)
+{
+    struct Case {
+        std::vector<int> frames;
+        int result;
+        int largest;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 2, 1}, {{3, 5}, 2, 5}, {{1, 4}, 0, 0}, {{4, 1}, 0, 0}, {{}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        thumbnailhost::Host host;
+        ASSERT_TRUE(host.Started());
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            auto* instance = new FramedInstance(static_cast<int>(i), nullptr, nullptr, 0, 0, host.series, 0);
+            instance->SetParentStudy(&host.study);
+            instance->SetFrames(c.frames[i]);
+            host.series->AddInstance(instance);
+        }
+        host.Bind();
+        int largest = -1, images = -1;
+        EXPECT_EQ(CVThumbnailContainer::CheckFrameMix(*host.unit, largest, images), c.result) << c.frames.size();
+        if (c.result == 2) {
+            EXPECT_EQ(largest, c.largest);
+            EXPECT_EQ(images, static_cast<int>(c.frames.size()));
+        }
+    }
 }
