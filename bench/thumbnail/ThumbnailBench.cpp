@@ -231,6 +231,9 @@ int main(int argc, char** argv)
     // Our time a thumbnail over DCMTK's: at most 0.5 is twice its thumbnails a second.
     reporter.printRatio("a 512 x 512 CT frame to the 100-pixel cell bitmap", "Pelidor / DCMTK", "BM_Thumbnail_Pelidor",
                         "BM_Thumbnail_Dcmtk", "aim: at most 0.5");
+    // The JPEG export of a series over dcmj2pnm's, program start included for the peer.
+    reporter.printRatio("JPEG export of a 100-image CT series", "Pelidor / dcmj2pnm +oj", "BM_ExportJpeg_Pelidor",
+                        "BM_ExportJpeg_Dcmj2pnm/manual_time", "aim: 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -89,8 +89,21 @@ CVMovieEncoder::Result CVMovieEncoder::Reencode(int codec, int bitRate, const CS
     if (codec == 0)
         return kUnchanged;
     const CString output = movieencoder::TemporaryOutput(movie);
-    const std::vector<CString> arguments = Arguments(codec, bitRate, movie, output);
-    if (arguments.empty() || output.IsEmpty() || movieencoder::FileSize(movie) <= 0 ||
+    if (output.IsEmpty() || Convert(codec, bitRate, movie, output) != kReencoded)
+        return kFailed;
+    if (MoveFileEx(output, movie, MOVEFILE_REPLACE_EXISTING))
+        return kReencoded;
+    DeleteFile(output);
+    return kFailed;
+}
+
+CVMovieEncoder::Result CVMovieEncoder::Convert(int codec, int bitRate, const CString& input, const CString& output) const
+{
+    // Never over a file that is there.
+    if (output.IsEmpty() || PathFileExists(output))
+        return kFailed;
+    const std::vector<CString> arguments = Arguments(codec, bitRate, input, output);
+    if (arguments.empty() || movieencoder::FileSize(input) <= 0 ||
         !movieencoder::Executable(m_program)) {
         ZeltoTraceEx(L"[CVMovieEncoder] no encoder or no movie; the movie stays uncompressed\n");
         return kFailed;
@@ -102,8 +115,7 @@ CVMovieEncoder::Result CVMovieEncoder::Reencode(int codec, int bitRate, const CS
         EndRecordedProcess(process);
         ZeltoTraceEx(L"[CVMovieEncoder] the encoder ran past its time limit and was ended\n");
     }
-    if (ended && code == 0 && movieencoder::FileSize(output) > 0 &&
-        MoveFileEx(output, movie, MOVEFILE_REPLACE_EXISTING))
+    if (ended && code == 0 && movieencoder::FileSize(output) > 0)
         return kReencoded;
     DeleteFile(output);
     ZeltoTraceEx(L"[CVMovieEncoder] the encoder failed; the movie stays uncompressed\n");

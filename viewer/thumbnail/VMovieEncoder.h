@@ -27,6 +27,9 @@ public:
     // Re-encodes the movie in place; kUnchanged for codec 0, kFailed (the movie untouched, no
     // output left behind) when the encoder is missing, fails, runs too long or writes nothing.
     Result Reencode(int codec, int bitRate, const CString& movie) const;
+    // Encodes input into output (a free name); kReencoded only after exit code 0 and a
+    // non-empty output, else kFailed with no output left behind.
+    Result Convert(int codec, int bitRate, const CString& input, const CString& output) const;
 
 private:
     CString m_program;

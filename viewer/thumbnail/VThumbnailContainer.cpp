@@ -735,6 +735,9 @@ int CVThumbnailContainer::OnContextCommand(UINT command)
         SetVisibleAndStore(5);
         SetTNPos(static_cast<int>(command - 1122));
         break;
+    case 1127: return SendToRemoteHost();
+    case 1130:
+    case 1141: ExportImages(command); break;
     case 1128: OpenStudy(m_currentStudyUID, 0); break;
     case 1129: OpenStudy(m_currentStudyUID, 1); break;
     default: break;

@@ -89,6 +89,12 @@ public:
     void ShowCaptureList(int show);
     void ShowThumbnailPane(int show);
     int OnContextCommand(UINT command);
+    // Commands 1130 (the thumbnail under the last right-click) and 1141 (the whole study):
+    // the images through the export dialog into files; how many were written.
+    int ExportImages(UINT command);
+    // Command 1127: the images of the thumbnail under the last right-click to the study list's
+    // DICOM send dialog; 0 when the study did not come from the main database.
+    int SendToRemoteHost();
     // 0 off tab 0; else 1 on a thumbnail, 2 beside them.
     int HitTestThumbnail(CPoint point);
 
@@ -113,7 +119,12 @@ public:
     virtual void SelectStudyTab(int tab) { SelectTab(tab); }
     virtual void RedrawIfChanged(int series, int instance);
     virtual void SaveSeriesAsAvi(void* /*value*/) {}
-    virtual void ExportSeriesToVideo(void* /*first*/, void* /*second*/) {}
+    // Command 8315: the view's movie file (a CString) converted by the outside encoder into an
+    // AVI of the export dialog's codec; "Saved" only when the encoder finished it.
+    virtual void ExportSeriesToVideo(void* view, void* movie);
+    // 0 when the unit's images mix multi-frame and single-frame ones, else 2; the largest frame
+    // count and the number of images.
+    static int CheckFrameMix(CVDataUnit& unit, int& largest, int& images);
     virtual void UpdateStudyTab(CString studyUID, int imageMode);
     virtual void CloseThumbnails();
     virtual void ClearThumbnails();

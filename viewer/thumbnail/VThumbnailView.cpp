@@ -225,17 +225,30 @@ int CVThumbnailView::DrawComponent(int index, CDC* dc)
     return 2;
 }
 
-void CVThumbnailView::DrawInstanceMark(CDC* dc, int movie)
+bool CVThumbnailView::MakeMarkBitmap(CDC* dc, int movie, CBitmap& mark)
 {
     using namespace thumbnailview;
     const int width = movie != 0 ? kMovieMark : kPdfMarkWidth;
     const int height = movie != 0 ? kMovieMark : kPdfMarkHeight;
     CDC memory;
-    memory.CreateCompatibleDC(dc);
-    CBitmap mark;
-    mark.CreateCompatibleBitmap(dc, width, height);
+    if (!memory.CreateCompatibleDC(dc) || !mark.CreateCompatibleBitmap(dc, width, height))
+        return false;
     const CSelectedObject markScope(memory.GetSafeHdc(), mark.GetSafeHandle());
     PaintMark(&memory, movie);
+    return true;
+}
+
+void CVThumbnailView::DrawInstanceMark(CDC* dc, int movie)
+{
+    using namespace thumbnailview;
+    const int width = movie != 0 ? kMovieMark : kPdfMarkWidth;
+    const int height = movie != 0 ? kMovieMark : kPdfMarkHeight;
+    CBitmap mark;
+    if (!MakeMarkBitmap(dc, movie, mark))
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    const CSelectedObject markScope(memory.GetSafeHdc(), mark.GetSafeHandle());
     const CRect cell = m_position;
     if (movie != 0)
         dc->TransparentBlt(0, 0, cell.Width(), cell.Height(), &memory, 0, 0, width, height, kMagenta);

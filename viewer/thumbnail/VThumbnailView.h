@@ -6,6 +6,7 @@
 #include "api/render2d/VView.h"
 #include "viewer/module/HalvexExport.h"
 
+class CBitmap;
 class CV2DUIDisplayImage;
 class CVThumbnailErrorImage;
 class CVThumbnailUIKO;
@@ -37,6 +38,16 @@ public:
     int DrawComponent(int index, CDC* dc) override;
     int Draw(CDC* dc) override;
     int KeyDown(unsigned int, unsigned int, unsigned int) override { return 2; }
+    // The root view pages by the wheel and windows the pressed cell's thumbnail while the right
+    // button drags; cell views keep the base handling.
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    // The movie mark (movie 1) or the PDF mark on magenta as a bitmap compatible with dc.
+    static bool MakeMarkBitmap(CDC* dc, int movie, CBitmap& mark);
+    // The cell under a point of the root view, -1 outside its position.
+    int CellAtPoint(CPoint point);
 
     // The cell's view, null outside the grid or on a cell view.
     CVThumbnailView* GetCellView(int cell);
@@ -70,6 +81,7 @@ private:
     int ThumbnailIndex();
     int FirstIndex();
     float WindowRatio();
+    int WindowPressedCell(unsigned int flags, const POINT& point);
 
     int m_rows = 1;
     int m_columns = 1;
@@ -84,4 +96,6 @@ private:
     CVThumbnailUIKO* m_text = nullptr;             // owned as a component
     CVThumbnailUIOpen* m_state = nullptr;          // owned as a component
     int m_blank = 0;
+    CPoint m_pressPoint{-1, -1};
+    CPoint m_lastPoint;
 };

@@ -15,6 +15,8 @@ BEGIN_MESSAGE_MAP(CVThumbnailWnd, CVWnd)
     ON_WM_LBUTTONUP()
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEWHEEL()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 CVThumbnailWnd::CVThumbnailWnd() = default;

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class CBitmap;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
 class CImageList;
 class CListCtrl;
 
@@ -45,6 +48,11 @@ public:
     void Reset();
     // The cell under a point of the window, -1 outside the cells.
     int CellAt(CPoint point);
+    // The thumbnail under the last right-click: its index, -1 outside the thumbnails; the
+    // study's series of that index and the data unit's image record (null without them).
+    int GetIndexAtClickPoint();
+    CVDataSeriesInfo* GetSeriesAtClickPoint();
+    CVDataInstanceInfo* GetInstanceAtClickPoint();
     int IsDragging() const { return m_dragging; }
 
 protected:
@@ -55,6 +63,8 @@ protected:
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -64,8 +74,23 @@ private:
 
 private:
     void ScrollBy(int delta);
+    int PageCells();
     void OpenAtPressedCell();
+    // The monitor whose frame holds the bar (the one under the window's centre).
+    int OwnMonitor();
+    // Left drags out of the bar: the drag picture follows the cursor 30 pixels to its left.
+    void DragPressedCell();
+    bool BeginDragImage(CPoint screen);
+    // The drag picture of the pressed cell: its thumbnail as a 32-bit bitmap; false without one.
+    bool MakeDragBitmap(CBitmap& bitmap);
+    // Ends a running drag; the key the drop places (the dimension or the series), empty without.
+    CString EndDragItem();
+    void DropAt(CPoint screen, const CString& key);
+    // The page strip: the page under a point shown; false when the point is on no page.
+    bool ShowPageAt(CPoint point);
+    bool OnPageStrip(CPoint point);
 
+    int m_pageDrag = 0;
     int m_pressed = 0;
     int m_dragging = 0;
     int m_pressedCell = -1;

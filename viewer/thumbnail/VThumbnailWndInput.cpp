@@ -7,6 +7,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IXCaptureManager.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -22,8 +23,6 @@
 
 namespace thumbnailwndinput {
 
-// A page of the bar: PageForward stops when this many thumbnails remain.
-constexpr int kPage = 10;
 constexpr UINT kOpenSeries = 1002;
 constexpr UINT kOpenInstance = 1007;
 constexpr UINT kApplyLayout = 1000;
@@ -45,10 +44,18 @@ int CVThumbnailWnd::GetFirstIndex()
     return set != nullptr ? set->GetFirstIndex() : 0;
 }
 
+// Paging forward stops once the last page of cells is full, so the last thumbnails still show
+// when the grid holds fewer than ten.
+int CVThumbnailWnd::PageCells()
+{
+    auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    return view != nullptr && view->GetCellCount() > 0 ? view->GetCellCount() : 1;
+}
+
 int CVThumbnailWnd::CanPage(int forward)
 {
     const int first = GetFirstIndex();
-    return forward != 0 ? (first < m_count - thumbnailwndinput::kPage ? 1 : 0) : (first >= 1 ? 1 : 0);
+    return forward != 0 ? (first < m_count - PageCells() ? 1 : 0) : (first >= 1 ? 1 : 0);
 }
 
 void CVThumbnailWnd::ScrollBy(int delta)
@@ -69,7 +76,7 @@ void CVThumbnailWnd::PageBack()
 void CVThumbnailWnd::PageForward()
 {
     m_currentIndex = GetFirstIndex();
-    if (m_currentIndex >= m_count - thumbnailwndinput::kPage)
+    if (m_currentIndex >= m_count - PageCells())
         return;
     ++m_currentIndex;
     ScrollBy(1);
@@ -94,17 +101,28 @@ void CVThumbnailWnd::SelectSeries(CString seriesUID)
 int CVThumbnailWnd::CellAt(CPoint point)
 {
     auto* view = dynamic_cast<CVThumbnailView*>(GetView());
-    if (view == nullptr)
-        return -1;
-    const CRect position = view->GetPosition();
-    const CSize layout = view->GetViewLayout();
-    if (layout.cx < 1 || layout.cy < 1 || !position.PtInRect(point))
-        return -1;
-    const int x = point.x - position.left;
-    const int y = point.y - position.top;
-    const int column = x / (position.Width() / layout.cy + 1);
-    const int row = y / (position.Height() / layout.cx + 1);
-    return static_cast<int>(layout.cy) * row + column;
+    return view != nullptr ? view->CellAtPoint(point) : -1;
+}
+
+int CVThumbnailWnd::GetIndexAtClickPoint()
+{
+    const int cell = CellAt(m_rightClick);
+    return cell >= 0 ? cell + GetFirstIndex() : -1;
+}
+
+CVDataSeriesInfo* CVThumbnailWnd::GetSeriesAtClickPoint()
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+    const int index = GetIndexAtClickPoint();
+    return study != nullptr && index >= 0 ? study->GetSeriesInfo(index) : nullptr;
+}
+
+CVDataInstanceInfo* CVThumbnailWnd::GetInstanceAtClickPoint()
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    const int index = GetIndexAtClickPoint();
+    return unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
 }
 
 int CVThumbnailWnd::OpenThumbnailInstance(int number)
@@ -117,10 +135,8 @@ int CVThumbnailWnd::OpenThumbnailInstance(int number)
             : nullptr;
     if (instance == nullptr || layout == nullptr)
         return 0;
-    CRect rect;
-    GetWindowRect(&rect);
-    POINT centre = rect.CenterPoint();
-    layout->ApplyDataLayout(thumbnailwndinput::kOpenInstance, instance, &centre, nullptr);
+    int monitor = OwnMonitor();
+    layout->ApplyDataLayout(thumbnailwndinput::kOpenInstance, instance, nullptr, &monitor);
     layout->ApplyDataLayout(thumbnailwndinput::kApplyLayout, nullptr, nullptr, nullptr);
     return 1;
 }
@@ -146,6 +162,10 @@ void CVThumbnailWnd::Reset()
 
 void CVThumbnailWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    if (OnPageStrip(point)) {
+        m_pageDrag = 1;
+        return;
+    }
     m_pressed = 1;
     m_pressedCell = CellAt(point);
     CVWnd::OnLButtonDown(flags, point);
@@ -159,18 +179,34 @@ void CVThumbnailWnd::OnRButtonDown(UINT flags, CPoint point)
 
 void CVThumbnailWnd::OnLButtonUp(UINT flags, CPoint point)
 {
+    if (m_pageDrag != 0) {
+        ShowPageAt(point);
+        m_pageDrag = 0;
+        return;
+    }
+    // Released first, so that a drop that fails half way never leaves the mouse captured.
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
     CVWnd::OnLButtonUp(flags, point);
     // In a dialog the press is a drag whose drop the dialog places.
     auto* bar = dynamic_cast<CVThumbnailContainer*>(m_bar);
     CWnd* dialog = bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
     if (dialog != nullptr && m_pressed != 0) {
+        EndDragItem();
         m_pressed = 0;
         CPoint screen = point;
         ClientToScreen(&screen);
         dialog->SendMessage(kEmbeddedRelease, static_cast<WPARAM>(m_pressedCell), MAKELPARAM(screen.x, screen.y));
         return;
     }
-    if (m_pressed != 0 && m_pressedCell >= 0 && m_pressedCell == CellAt(point))
+    const CString key = EndDragItem();
+    CRect own;
+    GetWindowRect(&own);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (!key.IsEmpty() && !own.PtInRect(screen))
+        DropAt(screen, key);
+    else if (m_pressed != 0 && m_pressedCell >= 0)
         OpenAtPressedCell();
     m_pressed = 0;
 }
@@ -200,13 +236,17 @@ void CVThumbnailWnd::OpenAtPressedCell()
     if (instance == nullptr)
         return;
     if (set->GetMode() == 1) {
-        layout->ApplyDataLayout(kOpenInstance, instance, nullptr, nullptr);
+        layout->ApplyDataLayout(kOpenInstance, instance, nullptr, &frame);
     } else {
         CVDataSeriesInfo* series = instance->GetParentSeries();
         CString uid = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
         layout->ApplyDataLayout(kOpenSeries, &uid, &frame, nullptr);
     }
     layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
+    // The capture list follows the study shown.
+    CVDataSeriesInfo* series = instance->GetParentSeries();
+    if (auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager); captures != nullptr && series != nullptr)
+        captures->SelectCaptureSet(series->GetStudyUID());
 }
 
 BOOL CVThumbnailWnd::OnMouseWheel(UINT flags, short delta, CPoint point)

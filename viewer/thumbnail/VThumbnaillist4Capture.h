@@ -8,6 +8,7 @@
 #include "ui/Point.h"
 #include "ui/Size.h"
 #include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
 
 #include <memory>
 #include <vector>
@@ -74,6 +75,7 @@ public:
     virtual void SaveAllCaptures(int format);
     virtual void SendToRemoteHost();
     virtual void SendAllToRemoteHost();
+    void AppendInstanceNode(IXCaptureSet* set, IXMLDOMNodePtr series, int index);
     // The folder the save-file dialog opens in ("Convert_Setting" save_path), the program's
     // results folder when the configuration names none.
     CString GetSavePath();
@@ -128,6 +130,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void SendCaptures(const std::vector<int>& captures);
     IXCaptureManager* Manager() const;
     IXCaptureSet* CaptureSet() const;
     void RebuildItems(IXCaptureSet* set);

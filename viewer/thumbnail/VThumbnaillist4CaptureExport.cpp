@@ -30,6 +30,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/thumbnail/VExportFileName.h"
+#include "viewer/thumbnail/VExportPicture.h"
 #include "viewer/workflow/VDlgDCMConvert.h"
 
 #include <algorithm>
@@ -43,7 +44,6 @@ namespace captureexport {
 
 constexpr UINT kDoneText = 1154;
 constexpr UINT kFailedText = 1178;
-constexpr UINT kExportReport = 1732;
 constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 constexpr unsigned long kPixelSpacing = 0x00280030;
@@ -68,28 +68,6 @@ const ExportFormat* FindFormat(int code)
         if (format.code == code)
             return &format;
     return nullptr;
-}
-
-// The record of module message 1732: study keys separated by "|", what was exported, an
-// empty text and how it ended.
-struct ExportReportRecord {
-    CString studyKeys;
-    CString action;
-    CString second;
-    CString result;
-};
-
-// Writes the bytes under the first free name of the target; the name written, empty on failure
-// (nothing is left behind then).
-CString WriteFresh(const CString& target, const void* data, size_t length)
-{
-    for (int n = -1; n < CVExportFileName::kMaxFreeNames; ++n) {
-        const CString candidate = CVExportFileName::Numbered(target, n);
-        if (PathFileExists(candidate))
-            continue;
-        return WriteNewFile(candidate, data, length, 0644) ? candidate : CString();
-    }
-    return CString();
 }
 
 bool ReadBytes(const CString& path, std::vector<BYTE>& bytes)
@@ -119,110 +97,6 @@ CSize PictureSize(CDcmObject& header)
     if (rowSpacing > 0.0 && columnSpacing > 0.0 && std::isfinite(rowSpacing / columnSpacing))
         height = static_cast<long>(rowSpacing / columnSpacing * rows);
     return CSize((columns + 3) & ~3, static_cast<int>(std::clamp<long>(height, 0, 65535)));
-}
-
-// One frame as MakeThumbNail gives it, freed with the record.
-struct Picture {
-    std::unique_ptr<BYTE[]> bits;
-    DWORD length = 0;
-    std::unique_ptr<BYTE[]> header;
-    DWORD headerLength = 0;
-};
-
-bool MakePicture(CxDcmParser& parser, CSize size, DCM_TOOLS_XFERSYNTAX kind, int quality, Picture& picture)
-{
-    if (size.cx < 4 || size.cy < 1)
-        return false;
-    const int frames = parser.GetFrameCount();
-    const int frame = frames <= 1 ? 0 : static_cast<int>(frames * 0.5);
-    BYTE* bits = nullptr;
-    BITMAPINFOHEADER* header = nullptr;
-    const DCM_TOOLS_MESSAGE made = parser.MakeThumbNail(frame, size, kind, 0, bits, picture.length, header,
-                                                        picture.headerLength, static_cast<WORD>(quality));
-    picture.bits.reset(bits);
-    picture.header.reset(reinterpret_cast<BYTE*>(header));
-    return made == DTM_SUCCESS && bits != nullptr && picture.length > 0;
-}
-
-void Put16(std::vector<BYTE>& out, unsigned value)
-{
-    out.push_back(static_cast<BYTE>(value & 0xFF));
-    out.push_back(static_cast<BYTE>((value >> 8) & 0xFF));
-}
-
-void Put32(std::vector<BYTE>& out, DWORD value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-// The bottom-up BMP file of a picture: the 14-byte file header, the header block, the rows
-// from the last, three-byte pixels in blue, green, red order.
-std::vector<BYTE> BmpFile(const Picture& picture, CSize size)
-{
-    const size_t pixels = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
-    const size_t samples = picture.length == pixels * 3 ? 3 : 1;
-    const size_t rowBytes = static_cast<size_t>(size.cx) * samples;
-    std::vector<BYTE> out;
-    out.reserve(14 + picture.headerLength + picture.length);
-    Put16(out, 19778);
-    Put32(out, picture.headerLength + picture.length + 14);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, picture.headerLength + 14);
-    out.insert(out.end(), picture.header.get(), picture.header.get() + picture.headerLength);
-    for (long y = size.cy - 1; y >= 0; --y) {
-        const BYTE* row = picture.bits.get() + static_cast<size_t>(y) * rowBytes;
-        if (samples == 1) {
-            out.insert(out.end(), row, row + rowBytes);
-            continue;
-        }
-        for (size_t x = 0; x < rowBytes; x += 3) {
-            out.push_back(row[x + 2]);
-            out.push_back(row[x + 1]);
-            out.push_back(row[x]);
-        }
-    }
-    return out;
-}
-
-// Saves the picture as a 24-bit TIFF under the first free name of the target.
-bool SaveTiff(const Picture& picture, CSize size, const CString& target)
-{
-    const size_t pixels = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
-    const size_t samples = picture.length == pixels * 3 ? 3 : 1;
-    Gdiplus::Bitmap bitmap(size.cx, size.cy, Gdiplus::PixelFormat24bppRGB);
-    Gdiplus::BitmapData data{};
-    const Gdiplus::Rect all(0, 0, size.cx, size.cy);
-    if (bitmap.GetLastStatus() != Gdiplus::Ok ||
-        bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat24bppRGB, &data) != Gdiplus::Ok)
-        return false;
-    // The lock takes blue, green, red; the picture gives red, green, blue or grey.
-    for (long y = 0; y < size.cy; ++y) {
-        const BYTE* from = picture.bits.get() + static_cast<size_t>(y) * size.cx * samples;
-        BYTE* to = static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
-        for (long x = 0; x < size.cx; ++x, from += samples, to += 3) {
-            to[0] = from[samples == 3 ? 2 : 0];
-            to[1] = from[samples == 3 ? 1 : 0];
-            to[2] = from[0];
-        }
-    }
-    bitmap.UnlockBits(&data);
-    GUID encoder{};
-    const CString name = CVExportFileName::FirstFree(target);
-    if (name.IsEmpty() || CVThumbnaillist4Capture::GetEncoderClsid(L"image/tiff", &encoder) < 0)
-        return false;
-    ULONG quality = 100;
-    Gdiplus::EncoderParameters parameters{};
-    parameters.Count = 1;
-    parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-    parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    parameters.Parameter[0].NumberOfValues = 1;
-    parameters.Parameter[0].Value = &quality;
-    if (bitmap.Save(name.GetString(), &encoder, &parameters) == Gdiplus::Ok)
-        return true;
-    DeleteFile(name);
-    return false;
 }
 
 IXSettingManager* Settings()
@@ -326,15 +200,7 @@ int CVThumbnaillist4Capture::ReportExport(IXCaptureSet* set, int format, int suc
         return 0;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(set->GetName()) : nullptr;
-    auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
-    if (study == nullptr || study->GetOpenType() == 3 || study->GetOpenType() == 4 || studyList == nullptr)
-        return 0;
-    captureexport::ExportReportRecord record;
-    record.studyKeys = study->GetStudyKey();
-    record.action = format == 1 ? L"DICOM exported" : L"Image exported";
-    record.result = success != 0 ? L"Success" : L"Failed";
-    studyList->Send(captureexport::kExportReport, nullptr, &record);
-    return 1;
+    return CVExportPicture::ReportExport(study, format == 1, success);
 }
 
 bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int format, const CString& target)
@@ -352,7 +218,7 @@ bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int fo
     }
     if (format == 1) {
         std::vector<BYTE> bytes;
-        if (ReadBytes(m_sourcePath, bytes) && !WriteFresh(target, bytes.data(), bytes.size()).IsEmpty())
+        if (ReadBytes(m_sourcePath, bytes) && !CVExportPicture::WriteFresh(target, bytes.data(), bytes.size()).IsEmpty())
             return true;
         ShowError(CVViewerMLSupport::GetString(kFailedText));
         ReportExport(set, format, 0);
@@ -370,17 +236,17 @@ bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int fo
         return false;
     }
     const CSize size = PictureSize(*parser.GetHeader());
-    Picture picture;
+    CVExportPicture::Picture picture;
     bool written = false;
     if (format == 4) {
-        written = MakePicture(parser, size, DTX_JPEG_BASELINE, m_jpegQuality, picture) &&
-                  !WriteFresh(target, picture.bits.get(), picture.length).IsEmpty();
-    } else if (MakePicture(parser, size, DTX_RAW, 20, picture)) {
+        written = CVExportPicture::Make(parser, size, CVExportPicture::Kind::Jpeg, m_jpegQuality, -1, picture) &&
+                  !CVExportPicture::WriteFresh(target, picture.bits.get(), picture.length).IsEmpty();
+    } else if (CVExportPicture::Make(parser, size, CVExportPicture::Kind::Pixels, 20, -1, picture)) {
         if (format == 3) {
-            const std::vector<BYTE> file = BmpFile(picture, size);
-            written = !WriteFresh(target, file.data(), file.size()).IsEmpty();
+            const std::vector<BYTE> file = CVExportPicture::BmpFile(picture, size);
+            written = !CVExportPicture::WriteFresh(target, file.data(), file.size()).IsEmpty();
         } else {
-            written = SaveTiff(picture, size, target);
+            written = CVExportPicture::SaveTiff(picture, size, target);
         }
     }
     if (!written)

@@ -1,11 +1,15 @@
 // The capture list's clicks, wheel, Delete key, context menu and deletes.
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
 
+#include "viewer/thumbnail/VSendDocument.h"
+
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "Ylvane/XMsgBox.h"
@@ -200,12 +204,49 @@ void CVThumbnaillist4Capture::OnCaptureCommand(UINT id)
 
 void CVThumbnaillist4Capture::SendToRemoteHost()
 {
-    NoteStandInCall("CVThumbnaillist4Capture::SendToRemoteHost");
+    if (!m_selection.empty())
+        SendCaptures(m_selection);
 }
 
 void CVThumbnaillist4Capture::SendAllToRemoteHost()
 {
-    NoteStandInCall("CVThumbnaillist4Capture::SendAllToRemoteHost");
+    std::vector<int> all;
+    for (int i = 0; i < GetItemCount(); ++i)
+        all.push_back(i);
+    if (!all.empty())
+        SendCaptures(all);
+}
+
+// The captures' files to the study list's send dialog; a study that was not opened from the main
+// database is refused with a timed message.
+void CVThumbnaillist4Capture::SendCaptures(const std::vector<int>& captures)
+{
+    IXCaptureSet* set = CaptureSet();
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (set == nullptr || data == nullptr)
+        return;
+    CVSendDocument::StudyFields fields;
+    fields.uid = set->GetName();
+    set->GetPatientInfo(captures.front(), fields.patientId, fields.patientName, fields.modality, fields.date);
+    CVSendDocument document(L"DICOMDIR");
+    document.AddStudyFields(fields);
+    CVDataStudyInfo* study = data->FindStudyByUID(fields.uid);
+    if (study == nullptr || CVSendDocument::RefuseOutsideMainDatabase(*study))
+        return;
+    document.AddStudyKeys(*study);
+    IXMLDOMNodePtr series = document.AddSeries();
+    for (int index : captures)
+        AppendInstanceNode(set, series, index);
+    document.Send(study->GetWDataObject());
+}
+
+void CVThumbnaillist4Capture::AppendInstanceNode(IXCaptureSet* set, IXMLDOMNodePtr series, int index)
+{
+    if (set == nullptr || !series)
+        return;
+    IXMLDOMNodePtr instance = AppendChildElement(series, L"instance", CString(), 0);
+    AppendChildElement(instance, L"sop_instance_uid", set->GetInstanceUID(index), 0);
+    AppendChildElement(instance, L"file_location", set->GetFilePath(index), 0);
 }
 
 void CVThumbnaillist4Capture::ReleasePresentationData(IXCaptureSet* set, int index)

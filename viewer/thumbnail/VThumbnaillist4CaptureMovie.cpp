@@ -10,6 +10,7 @@
 #include "base/FileSystem.h"
 #include "ui/WinDef.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VAviWriter.h"
 #include "viewer/thumbnail/VExportFileName.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
 
@@ -24,68 +25,7 @@ constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 constexpr unsigned long kBitsStored = 0x00280101;
 constexpr unsigned long kCineRate = 0x00180040;
-constexpr int kMovieSide = 512;
 constexpr UINT kMovieFailedText = 1179;
-
-// Frame i of the parsed capture as a bitmap of its size; null when it cannot be made.
-std::unique_ptr<CVDib> RenderFrame(CxDcmParser& parser, int frame, CSize size, int samples)
-{
-    BYTE* bits = nullptr;
-    DWORD length = 0;
-    BITMAPINFOHEADER* header = nullptr;
-    DWORD headerLength = 0;
-    const DCM_TOOLS_MESSAGE made =
-        parser.MakeThumbNail(frame, size, DTX_RAW, 0, bits, length, header, headerLength, 20);
-    std::unique_ptr<BYTE[]> ownedBits(bits);
-    std::unique_ptr<BYTE[]> ownedHeader(reinterpret_cast<BYTE*>(header));
-    const size_t rowBytes = static_cast<size_t>(size.cx) * static_cast<size_t>(samples);
-    if (made != DTM_SUCCESS || bits == nullptr || length < rowBytes * static_cast<size_t>(size.cy))
-        return nullptr;
-    auto dib = std::make_unique<CVDib>(size, samples * 8);
-    if (dib->GetBMPImage() == nullptr)
-        return nullptr;
-    // The picture comes top row first in red, green, blue; the bitmap keeps its rows bottom
-    // first in blue, green, red.
-    for (long y = 0; y < size.cy; ++y) {
-        const BYTE* from = bits + static_cast<size_t>(y) * rowBytes;
-        BYTE* to = dib->GetBMPImage() + static_cast<size_t>(size.cy - 1 - y) * static_cast<size_t>(dib->Bpl());
-        if (samples == 1) {
-            std::memcpy(to, from, rowBytes);
-            continue;
-        }
-        for (size_t x = 0; x < rowBytes; x += 3) {
-            to[x] = from[x + 2];
-            to[x + 1] = from[x + 1];
-            to[x + 2] = from[x];
-        }
-    }
-    return dib;
-}
-
-// A 32-bit bitmap fitted into the movie's square: the longer side 512, the width a multiple of
-// 4, centred on black.
-std::unique_ptr<CVDib> FitIntoMovie(CVDib& dib)
-{
-    const CSize size = dib.GetDimensions();
-    if (size.cx <= 0 || size.cy <= 0)
-        return nullptr;
-    const double scale = static_cast<double>(capturemovie::kMovieSide) / std::max(size.cx, size.cy);
-    const CSize fitted(std::max(4L, static_cast<long>(size.cx * scale) / 4 * 4),
-                       std::max(1L, static_cast<long>(size.cy * scale)));
-    if (dib.Resize(fitted) != 2)
-        return nullptr;
-    auto frame = std::make_unique<CVDib>(CSize(kMovieSide, kMovieSide), 32);
-    if (frame->GetBMPImage() == nullptr)
-        return nullptr;
-    std::memset(frame->GetBMPImage(), 0, static_cast<size_t>(frame->GetImageBitSize()));
-    const CSize shown = dib.GetDimensions();
-    const long left = (kMovieSide - shown.cx) / 2;
-    const long bottom = (kMovieSide - shown.cy) / 2;
-    for (long y = 0; y < shown.cy; ++y)
-        std::memcpy(frame->GetBMPImage() + static_cast<size_t>(bottom + y) * frame->Bpl() + left * 4,
-                    dib.GetBMPImage() + static_cast<size_t>(y) * dib.Bpl(), static_cast<size_t>(shown.cx) * 4);
-    return frame;
-}
 
 } // namespace capturemovie
 
@@ -117,17 +57,9 @@ int CVThumbnaillist4Capture::PrepareAviFrames(CDcmApp*, CxDcmParser& parser)
     const CSize size((columns + 3) & ~3, rows);
     const CString folder = CVExportFileName::FolderOf(m_sourcePath);
     const int frames = std::max(parser.GetFrameCount(), 1);
-    for (int i = 0; i < frames; ++i) {
-        std::unique_ptr<CVDib> dib = RenderFrame(parser, i, size, m_samplesPerPixel);
-        CString name;
-        name.Format(L"%s/~avi%04d.tmp", folder.GetString(), i);
-        name = CVExportFileName::FirstFree(name);
-        if (!dib || name.IsEmpty() || dib->Write(name, corbant::kDibBmp) == 0) {
-            DeleteFile(name);
+    for (int i = 0; i < frames; ++i)
+        if (!CVAviWriter::SaveFrame(parser, i, size, m_samplesPerPixel, folder, m_frameFiles))
             return 0;
-        }
-        m_frameFiles.push_back(name);
-    }
     return static_cast<int>(m_frameFiles.size());
 }
 
@@ -151,14 +83,14 @@ int CVThumbnaillist4Capture::WriteAvi()
     const CString movie = CVExportFileName::FirstFree(m_targetPath);
     bool written = !movie.IsEmpty() && !m_frameFiles.empty();
     if (written) {
-        m_aviFile = std::make_unique<CVAVIFile>(movie, capturemovie::kMovieSide, capturemovie::kMovieSide);
+        m_aviFile = std::make_unique<CVAVIFile>(movie, CVAviWriter::kMovieSide, CVAviWriter::kMovieSide);
         for (const CString& name : m_frameFiles) {
             CVDib dib;
             std::unique_ptr<CVDib> frame;
             if (dib.Read(name, corbant::kDibBmp) != 0 && (dib.GetBitCount() != 8 || dib.Convert8To32() != 0) &&
                 (dib.GetBitCount() != 24 || dib.Convert24To32() != 0)) {
                 dib.AlignXYSizeToQuadruple();
-                frame = capturemovie::FitIntoMovie(dib);
+                frame = CVAviWriter::FitFrameTo512(dib);
             }
             if (frame)
                 AddAviFrame(frame.get());

@@ -35,7 +35,7 @@ public:
         if (id == 1308 || id == 1509 || id == 1756) {
             if (auto* record = static_cast<_WORKLIST_MSG*>(data); record != nullptr && record->request)
                 message.request = record->request->Getxml();
-        } else if (id == 1555) {
+        } else if (id == 1555 || id == 1603) {
             if (auto* record = static_cast<ModuleMessageRecord*>(data); record != nullptr && record->first)
                 message.request = GetOwnerDocument(record->first)->Getxml();
         } else if ((id == 1309 || id == 1771) && data != nullptr) {

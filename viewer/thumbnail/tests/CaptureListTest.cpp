@@ -8,6 +8,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/XmlHelpers.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
@@ -863,5 +864,87 @@ TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
 
     SetFileDialogHook(nullptr, nullptr);
     list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+namespace capturesendtest {
+
+// A server profile that checks the main database: the test study's key "K31" is not one of it.
+class MainDatabaseServer : public InfoFromServerFake {
+public:
+    int IsMainDBCheck() override { return 1; }
+};
+
+// The last 1603 document the study list was given, checked by xmllint.
+std::string Lint(const viewertesthost::StudyListFake& studyList, const std::string& xpath)
+{
+    for (auto it = studyList.messages.rbegin(); it != studyList.messages.rend(); ++it) {
+        if (it->id != 1603)
+            continue;
+        const thumbnailhost::fs::path file = thumbnailhost::Folder() / "send.xml";
+        std::ofstream(file) << base::ToNarrow(it->request.str(), CP_UTF8);
+        std::string output;
+        const std::string how = xpath.empty() ? "--noout" : "--xpath " + testkit::Quote(xpath);
+        if (testkit::RunTool("xmllint " + how + " " + testkit::Quote(file), &output) != 0)
+            return "<invalid>";
+        while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+            output.pop_back();
+        return output;
+    }
+    return "<none>";
+}
+
+} // namespace capturesendtest
+
+TEST(CaptureList, SendListsTheChosenCapturesForTheSendDialog)
+{
+    using namespace capturelisttest;
+    using namespace captureexporttest;
+    using namespace capturesendtest;
+    ASSERT_TRUE(MakeUiThread());
+    CVViewerMLSupport::LoadStringTable();
+    ExportHost fixture("send_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    for (int i = 0; i < 5; ++i)
+        fixture.manager.set.Add(thumbnailhost::Wide("/captures/cap" + std::to_string(i) + ".dcm"), 1);
+    CWnd parent;
+    ExportList list;
+    Show(parent, list);
+    for (const auto& [index, flags] : {std::pair<int, UINT>{1, MK_LBUTTON}, {3, MK_LBUTTON | MK_CONTROL}}) {
+        const CPoint at = list.GetItemPosition(index) + CPoint(50, 50);
+        list.SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(at.x, at.y));
+        list.SendMessage(WM_LBUTTONUP, flags & ~MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    ASSERT_EQ(list.GetSelection(), std::vector<int>({1, 3}));
+
+    struct Case {
+        std::function<void()> send;
+        const char* count;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {[&] { list.SendToRemoteHost(); }, "2", {"/captures/cap1.dcm", "/captures/cap3.dcm"}},
+        {[&] { list.SendAllToRemoteHost(); }, "5",
+         {"/captures/cap0.dcm", "/captures/cap1.dcm", "/captures/cap2.dcm", "/captures/cap3.dcm", "/captures/cap4.dcm"}},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Lint(fixture.studyList, ""), "");
+        EXPECT_EQ(Lint(fixture.studyList, "count(/worklist/response[@component='DICOMDIR']/study/series/instance)"),
+                  c.count);
+        EXPECT_EQ(Lint(fixture.studyList, "string(/worklist/response/study/study_instance_uid)"),
+                  base::ToNarrow(CString(kStudyUid).str(), CP_UTF8));
+        EXPECT_EQ(Lint(fixture.studyList, "string(/worklist/response/study/study_key)"), "K31");
+        for (size_t i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(Lint(fixture.studyList, "string(//instance[" + std::to_string(i + 1) + "]/file_location)"),
+                      c.files[i]);
+    }
+    EXPECT_EQ(fixture.studyList.Count(1603), 2);
+
+    // A study outside the main database is refused: nothing goes to the send dialog.
+    MainDatabaseServer server;
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&server));
+    list.SendAllToRemoteHost();
+    EXPECT_EQ(fixture.studyList.Count(1603), 2);
     parent.DestroyWindow();
 }

@@ -15,6 +15,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXTabCtrl.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
@@ -26,10 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace thumbnailbartest {
 
@@ -204,6 +207,71 @@ TEST_F(ThumbnailBarTest, LoadingMarksNeverFallBackAndPagingStops)
     EXPECT_EQ(window->GetFirstIndex(), 0);
     bar.SelectSeries(L"2.5.12");
     EXPECT_EQ(window->GetFirstIndex(), 12);
+}
+
+// Paging stops once the last page of cells is full, whatever the grid holds: the last thumbnail
+// is always reachable. The wheel over the cells turns whole pages, and a right click that did not
+// move is the view's.
+TEST_F(ThumbnailBarTest, PagingReachesTheLastThumbnailForEveryGrid)
+{
+    std::vector<int> twelve(12, 1);
+    Load(L"2.6", twelve);
+    for (int height : {600, 400, 250}) {
+        bar.ClearThumbnails();
+        bar.MoveWindow(CRect(0, 0, 100, height), TRUE);
+        ASSERT_EQ(bar.OpenThumbnail(L"2.6", 0, 0, nullptr), 2) << height;
+        CVThumbnailWnd* window = bar.GetThumbnailWnd();
+        CVThumbnailView* view = bar.GetThumbnailView();
+        const int cells = view->GetCellCount();
+        ASSERT_GT(cells, 0) << height;
+        for (int i = 0; i < 15; ++i)
+            window->PageForward();
+        EXPECT_EQ(window->GetFirstIndex(), std::max(12 - cells, 0)) << height;
+        EXPECT_GT(window->GetFirstIndex() + cells, 11) << height;
+        EXPECT_EQ(window->CanPage(1), 0) << height;
+        for (int i = 0; i < 15; ++i)
+            window->PageBack();
+        EXPECT_EQ(window->GetFirstIndex(), 0) << height;
+
+        const CPoint inside = view->GetCellRectInView(0).CenterPoint();
+        EXPECT_EQ(view->Wheel(0, -120, inside), 2) << height;
+        EXPECT_EQ(window->GetFirstIndex(), cells < 12 ? cells : 0) << height;
+        view->Wheel(0, 120, inside);
+        EXPECT_EQ(window->GetFirstIndex(), 0) << height;
+
+        POINT press = inside;
+        view->StartDragging(MK_RBUTTON, &press);
+        EXPECT_EQ(view->EndDragging(MK_RBUTTON, &press), 2) << height;
+        EXPECT_EQ(view->CellAtPoint(inside), 0) << height;
+    }
+}
+
+// The send of a right-clicked series thumbnail: its five images in series order in the document
+// the study list's send dialog reads (xmllint), for a study of the server.
+TEST_F(ThumbnailBarTest, SendListsTheRightClickedSeriesInOrder)
+{
+    viewertesthost::StudyListFake studyList;
+    session.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    Load(L"2.7", {3, 5});
+    ASSERT_EQ(bar.OpenThumbnail(L"2.7", 0, 0, nullptr), 2);
+    CVThumbnailWnd* window = bar.GetThumbnailWnd();
+    const CPoint second = bar.GetThumbnailView()->GetCellRectInView(1).CenterPoint();
+    window->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(second.x, second.y));
+    window->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(bar.OnContextCommand(1127), 1);
+    ASSERT_EQ(studyList.Count(1603), 1);
+    EXPECT_EQ(studyList.Count(1509), 1) << "the study's reports are asked for";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    for (const auto& message : studyList.messages)
+        if (message.id == 1603)
+            document->loadXML(message.request);
+    EXPECT_TRUE(viewertesthost::WellFormed(document));
+    EXPECT_EQ(viewertesthost::XPath(document, "count(/worklist/response[@component='SERVER']/study/series/instance)"), "5");
+    EXPECT_EQ(viewertesthost::XPath(document, "count(//study[@ver])"), "0");
+    EXPECT_EQ(viewertesthost::XPath(document, "count(//oncall_path)"), "0");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(viewertesthost::XPath(document, "string(//instance[" + std::to_string(i + 1) + "]/sop_instance_uid)"),
+                  "2.7.1." + std::to_string(i));
 }
 
 TEST_F(ThumbnailBarTest, TabsKeepTheirKeysAndAThirdTabChangesNothing)

@@ -1,0 +1,206 @@
+"""Thumbnail input on screen, on a CT study of twelve one-image series stored in 16 bits: a click
+on a thumbnail shows its series in the current pane and a drag onto the second pane shows it there;
+a right drag 5 pixels up over a thumbnail raises its window centre by 100; a wheel step over the
+bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders. The bar's
+menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
+under the first free names, with the images' own data (dcmdump); its "DICOM send" opens the study
+list's send dialog.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+import ct_medium
+import pelidor_screen_test as screen
+from x11kit import XDisplay, wait_for
+
+SERIES = 12
+# The thumbnail bar's column of cells, right of the toolbox: below its two top buttons, one cell
+# per series, ten to a page.
+BAR = (100, 200)
+CELLS_TOP = 56
+CELLS = 10
+# 16 bits stored: a pixel of movement moves the thumbnail's window by 20.
+STEP = 20
+
+
+class ThumbnailInputTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmodify", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-thumbnail-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1,) * SERIES)
+        files = [paths[0] for paths in cls.files.values()]
+        subprocess.run(["dcmodify", "-q", "-nb", "-m", "(0028,0101)=16", "-m", "(0028,0102)=15"] + files, check=True)
+        screen.write_profile(cls.medium)
+        cls.renders = {}
+
+    def cell_rects(self, shot):
+        """The thumbnails shown in the bar, top to bottom: the grey boxes between black rows."""
+        column = shot[:, BAR[0] + 45]
+        rows = np.nonzero(column[CELLS_TOP:1000] > 8)[0] + CELLS_TOP
+        runs = [r for r in np.split(rows, np.nonzero(np.diff(rows) > 1)[0] + 1) if len(r) > 40]
+        rects = []
+        for run in runs:
+            middle = shot[int(run[len(run) // 2]), BAR[0]:BAR[1]]
+            xs = np.nonzero(middle > 8)[0]
+            rects.append((BAR[0] + int(xs.min()), int(run[0]), int(xs.max() - xs.min() + 1), len(run)))
+        # The thumbnails of series shown in a pane are framed at their sides: the picture is the
+        # narrowest box.
+        if rects:
+            left, _, width, _ = min(rects, key=lambda r: r[2])
+            rects = [(left, y, width, h) for _, y, _, h in rects]
+        return rects
+
+    def thumbnail_render(self, series, width, height, window):
+        """dcmj2pnm's render of the series' image at a window, decimated to fill the thumbnail's
+        cell as the bar decimates and stretches it (every n-th row and column)."""
+        key = ("thumbnail", series, width, height, window)
+        if key not in self.renders:
+            full = self.expected(series, 1, ct_medium.SIZE, window)
+            rows = np.arange(height) * full.shape[0] // height
+            cols = np.arange(width) * full.shape[1] // width
+            self.renders[key] = full[np.ix_(rows, cols)]
+        return self.renders[key]
+
+    def thumbnail_mismatch(self, shot, rect, series, window=None):
+        """The largest difference of probes inside a thumbnail against the render of its image:
+        away from the number at its top left and the mark at its bottom left."""
+        left, top, width, height = rect
+        reference = self.thumbnail_render(series, width, height, window)
+        worst = 0.0
+        for fy in np.linspace(0.35, 0.8, 5):
+            for fx in np.linspace(0.4, 0.9, 5):
+                x, y = int(fx * width), int(fy * height)
+                worst = max(worst, abs(shot[top + y, left + x] - reference[y, x]))
+        return worst
+
+    def thumbnail_shows(self, index, series, window=None):
+        def shows():
+            shot = self.screenshot()
+            rects = self.cell_rects(shot)
+            return index < len(rects) and self.thumbnail_mismatch(shot, rects[index], series, window) <= 2
+        found = wait_for(shows, 60)
+        if not found:
+            shot = self.screenshot()
+            rects = self.cell_rects(shot)
+            print("cells", rects, index < len(rects) and self.thumbnail_mismatch(shot, rects[index], series, window))
+        return found
+
+    def test_click_drag_windowing_and_wheel(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), self.home.output(p)[-3000:])
+        self.assertTrue(self.thumbnail_shows(6, 7), "thumbnail 7 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        self.assertEqual(len(rects), CELLS, rects)
+        centre = [(x + w // 2, y + h // 2) for x, y, w, h in rects]
+
+        # A click shows series 7 in the current (first) pane.
+        self.display.tool("xdotool", "mousemove", *map(str, centre[6]), "click", "1")
+        self.assertIsNotNone(self.wait_for_image(panes[0], 7, 1), "a click did not show series 7\n" +
+                             self.home.output(p)[-3000:])
+        self.keep("thumbnail-clicked")
+
+        # A drag of thumbnail 8 onto the second pane shows series 8 there.
+        target = (panes[1][0] + panes[1][2] // 2, panes[1][1] + panes[1][3] // 2)
+        self.drag("1", centre[7], [(40, 0), (200, 50), (target[0] - centre[7][0] - 240, target[1] - centre[7][1] - 50)])
+        self.assertIsNotNone(self.wait_for_image(panes[1], 8, 1), "the drop did not show series 8\n" +
+                             self.home.output(p)[-3000:])
+        self.keep("thumbnail-dropped")
+        self.assertIsNotNone(self.wait_for_image(panes[0], 7, 1), "the first pane changed")
+
+        # A right drag 5 pixels up over thumbnail 3 raises its window centre by 100.
+        window = (ct_medium.WINDOW[0] + 5 * STEP, ct_medium.WINDOW[1])
+        self.drag("3", centre[2], [(0, -5)])
+        self.assertTrue(self.thumbnail_shows(2, 3, window), "thumbnail 3 is not at the window %s" % (window,))
+        self.keep("thumbnail-windowed")
+        self.assertTrue(self.thumbnail_shows(3, 4), "thumbnail 4 changed")
+
+        # A wheel step towards the user over the bar shows the next page: series 11 and 12 on top.
+        self.display.tool("xdotool", "mousemove", *map(str, centre[4]), "click", "5")
+        self.assertTrue(self.thumbnail_shows(0, 11) and self.thumbnail_shows(1, 12), "no next page")
+        self.keep("thumbnail-next-page")
+        self.assertEqual(len(self.cell_rects(self.screenshot())), 2)
+        self.display.tool("xdotool", "mousemove", *map(str, centre[4]), "click", "4")
+        self.assertTrue(self.thumbnail_shows(0, 1), "the page back did not show series 1")
+        self.close(p)
+
+    def export_from_menu(self, p, at, keys):
+        """The bar's menu at a thumbnail, its entry reached by keys, and OK on the "Convert"
+        dialog's defaults (DICOM files named FILE<n> in the user's data folder)."""
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before,
+                                                                                  at[0], at[1])),
+                        "no menu over the bar")
+        self.keep("bar-menu")
+        self.key(*keys)
+        dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.keep("convert-dialog")
+        self.key("Return")
+
+    def test_the_menu_exports_a_thumbnail_and_the_study_as_dicom(self):
+        p = self.open_study()
+        self.assertTrue(self.thumbnail_shows(2, 3), "thumbnail 3 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        third = (rects[2][0] + rects[2][2] // 2, rects[2][1] + rects[2][3] // 2)
+        folder = os.path.join(self.home.root, "data", "pelidor")
+
+        def written(names):
+            paths = [os.path.join(folder, n) for n in names]
+            return all(os.path.exists(n) and os.path.getsize(n) > 0 for n in paths)
+
+        # "Export images" is the menu's last entry but one, "Export all images of the study" its last.
+        self.export_from_menu(p, third, ["Up", "Up", "Return"])
+        self.assertTrue(wait_for(lambda: written(["FILE0.dcm"]), 60), self.home.output(p)[-3000:])
+        self.keep("exported-one")
+        self.export_from_menu(p, third, ["Up", "Return"])
+        names = ["FILE0_0.dcm"] + ["FILE%d.dcm" % n for n in range(1, SERIES)]
+        self.assertTrue(wait_for(lambda: written(names), 60),
+                        "%s\n%s" % (sorted(os.listdir(folder)), self.home.output(p)[-3000:]))
+        for name, series in (("FILE0.dcm", 3), ("FILE0_0.dcm", 1), ("FILE11.dcm", 12)):
+            for tag in ("0010,0010", "0020,000d", "0008,0018", "0028,1051"):
+                got = subprocess.run(["dcmdump", "-q", "+P", tag, os.path.join(folder, name)], capture_output=True,
+                                     text=True).stdout
+                want = subprocess.run(["dcmdump", "-q", "+P", tag, self.files[series][0]], capture_output=True,
+                                      text=True).stdout
+                self.assertEqual(got, want, (name, tag))
+        self.assertFalse([n for n in os.listdir(folder) if n.endswith("~")])
+        self.close(p)
+
+    def test_the_menu_sends_a_thumbnail_through_the_send_dialog(self):
+        p = self.open_study()
+        self.assertTrue(self.thumbnail_shows(2, 3), "thumbnail 3 is not its image")
+        rects = self.cell_rects(self.screenshot())
+        third = (rects[2][0] + rects[2][2] // 2, rects[2][1] + rects[2][3] // 2)
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(third[0], third[1], 3,
+                                         lambda: self.menu_opened(self.screenshot(False), before, *third)),
+                        "no menu over the bar")
+        # "DICOM send" stands above the two export entries at the menu's end.
+        self.key("Up", "Up", "Up", "Return")
+        dialog = wait_for(lambda: self.display.windows("^Send$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.keep("bar-send-dialog")
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Send$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: thumbnail_input_screen_test.py <Pelidor>")
+    unittest.main()

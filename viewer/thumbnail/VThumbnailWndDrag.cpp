@@ -1,0 +1,256 @@
+// Dragging a thumbnail out of the bar: its picture follows the cursor over every monitor, and
+// the release over a pane shows the series (or image) there; the page strip is dragged too.
+#include "viewer/thumbnail/VThumbnailWnd.h"
+
+#include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VDib.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "ui/Bitmap.h"
+#include "ui/ClientDC.h"
+#include "ui/Gdi.h"
+#include "ui/ImageList.h"
+#include "ui/ListCtrl.h"
+#include "ui/User.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailParamSet.h"
+#include "viewer/thumbnail/VThumbnailRelation.h"
+#include "viewer/thumbnail/VThumbnailView.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace thumbnailwnddrag {
+
+constexpr int kDragOffset = 30;
+constexpr int kHotSpot = 30;
+constexpr int kLayoutName = 1005;
+constexpr int kLayoutDimension = 1062;
+constexpr UINT kPreparedLayoutText = 1329;
+
+CString LayoutText(CVLayoutManager* layout, int id, int monitor)
+{
+    CString text;
+    layout->GetLayoutParam(id, monitor, &text, nullptr);
+    return text;
+}
+
+// Whether a study shown on a monitor takes a thumbnail of another study: in the single-study
+// open mode any study does, otherwise the same study or one of its study group.
+bool Accepts(int openMode, const CVDataStudyInfo* shown, const CVDataStudyInfo* dropped)
+{
+    if (openMode == 0)
+        return true;
+    if (openMode != 1 || shown == nullptr || dropped == nullptr)
+        return false;
+    if (shown->GetStudyUID() == dropped->GetStudyUID())
+        return true;
+    return !shown->GetStudyGroupID().IsEmpty() && shown->GetStudyGroupID() == dropped->GetStudyGroupID();
+}
+
+} // namespace thumbnailwnddrag
+
+int CVThumbnailWnd::OwnMonitor()
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors == nullptr || GetSafeHwnd() == nullptr)
+        return 0;
+    CRect rect;
+    GetWindowRect(&rect);
+    const CPoint centre = rect.CenterPoint();
+    return monitors->GetMonitorIndexAtPoint(centre.x, centre.y, 0);
+}
+
+void CVThumbnailWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_pageDrag != 0) {
+        ShowPageAt(point);
+        return;
+    }
+    if (m_pressed != 0 && (flags & MK_LBUTTON) != 0) {
+        DragPressedCell();
+        if (m_dragging != 0)
+            return;
+    }
+    // The base window requests leave notices, takes the focus and runs the view's right-button
+    // windowing.
+    CVWnd::OnMouseMove(flags, point);
+}
+
+void CVThumbnailWnd::OnMouseLeave()
+{
+    m_pageDrag = 0;
+    CVWnd::OnMouseLeave();
+}
+
+void CVThumbnailWnd::DragPressedCell()
+{
+    const POINT cursor = [] { POINT p{}; ::GetCursorPos(&p); return p; }();
+    const CPoint screen(cursor.x - thumbnailwnddrag::kDragOffset, cursor.y);
+    if (m_pressedCell < 0 || m_pressedCell + GetFirstIndex() >= m_count)
+        return;
+    if (m_dragging == 0 && !BeginDragImage(screen))
+        return;
+    ImageList_DragMove(screen.x, screen.y);
+    ImageList_DragShowNolock(TRUE);
+    m_dragging = 1;
+}
+
+bool CVThumbnailWnd::BeginDragImage(CPoint screen)
+{
+    m_dragImages.reset();
+    if (m_dragList && m_dragList->GetSafeHwnd() != nullptr)
+        m_dragList->DeleteAllItems();
+    CBitmap bitmap;
+    if (!MakeDragBitmap(bitmap))
+        return false;
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    auto images = std::make_unique<CImageList>();
+    if (!images->Create(info.bmWidth, info.bmHeight, ILC_COLOR32, 1, 1) || images->Add(&bitmap, nullptr) < 0)
+        return false;
+    if (m_dragList && m_dragList->GetSafeHwnd() != nullptr) {
+        m_dragList->SetImageList(images.get(), LVSIL_NORMAL);
+        m_dragList->InsertItem(0, L"");
+    }
+    m_dragImages = std::move(images);
+    ImageList_BeginDrag(*m_dragImages, 0, thumbnailwnddrag::kHotSpot, thumbnailwnddrag::kHotSpot);
+    ImageList_DragEnter(::GetDesktopWindow(), screen.x, screen.y);
+    SetCapture();
+    return true;
+}
+
+bool CVThumbnailWnd::MakeDragBitmap(CBitmap& bitmap)
+{
+    auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    // Movies and PDFs are dragged as their marks.
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    CVDataInstanceInfo* instance =
+        unit != nullptr ? unit->GetInstanceInfo(static_cast<unsigned int>(m_pressedCell + GetFirstIndex())) : nullptr;
+    if (instance != nullptr && (instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0)) {
+        CClientDC screen(nullptr);
+        return CVThumbnailView::MakeMarkBitmap(&screen, instance->IsMPEG2DICOM() != 0 ? 1 : 0, bitmap);
+    }
+    CVThumbnailView* cell = view != nullptr ? view->GetCellView(m_pressedCell) : nullptr;
+    const CVDib* picture = cell != nullptr ? cell->GetDib(m_pressedCell) : nullptr;
+    if (picture == nullptr || picture->GetBMPImage() == nullptr) {
+        if (m_dragList && m_dragList->GetSafeHwnd() != nullptr)
+            m_dragList->RedrawWindow();
+        return false;
+    }
+    CVDib copy(*picture);
+    copy.AlignXYSizeToQuadruple();
+    const int converted = copy.GetBitCount() == 8 ? copy.Convert8To32() : copy.GetBitCount() == 24 ? copy.Convert24To32() : 1;
+    const CSize size = copy.GetDimensions();
+    if (converted == 0 || copy.GetBitCount() != 32 || size.cx < 1 || size.cy < 1)
+        return false;
+    CClientDC screen(nullptr);
+    HBITMAP made = ::CreateDIBitmap(screen.GetSafeHdc(), copy.GetBMPHeader(), CBM_INIT, copy.GetBMPImage(),
+                                    reinterpret_cast<const BITMAPINFO*>(copy.GetBMPHeader()), DIB_RGB_COLORS);
+    return made != nullptr && bitmap.Attach(made) != FALSE;
+}
+
+CString CVThumbnailWnd::EndDragItem()
+{
+    if (m_dragging == 0)
+        return CString();
+    m_dragging = 0;
+    ImageList_DragLeave(::GetDesktopWindow());
+    ImageList_EndDrag();
+    m_dragImages.reset();
+    if (m_dragList && m_dragList->GetSafeHwnd() != nullptr)
+        m_dragList->DeleteAllItems();
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    if (layout == nullptr || unit == nullptr)
+        return CString();
+    if (!thumbnailwnddrag::LayoutText(layout, thumbnailwnddrag::kLayoutDimension, OwnMonitor()).IsEmpty())
+        return unit->GetDimensionUID();
+    CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(m_pressedCell + GetFirstIndex()));
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    return series != nullptr ? series->GetSeriesUID(0, -1) : CString();
+}
+
+void CVThumbnailWnd::DropAt(CPoint screen, const CString& key)
+{
+    using namespace thumbnailwnddrag;
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
+    auto* set = dynamic_cast<CVThumbnailParamSet*>(CVThumbnailRelation::ParamSetOf(this));
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    if (monitors == nullptr || layout == nullptr || data == nullptr || captures == nullptr || set == nullptr ||
+        unit == nullptr)
+        return;
+    CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(m_pressedCell + GetFirstIndex()));
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    CVDataStudyInfo* study = series != nullptr ? data->GetStudyInfoByUID(series->GetStudyUID()) : nullptr;
+    POINT at = screen;
+    int pane = -1;
+    layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &pane);
+    CVVirtualMonitor* target = layout->GetVirtualMonitor(pane);
+    if (study == nullptr || target == nullptr)
+        return;
+    const int dropMonitor = monitors->GetMonitorIndexAtPoint(screen.x, screen.y, 0);
+    CString shownUID, shownSeries, sequence, dimension;
+    target->GetImageSetKeys(shownUID, shownSeries, sequence, dimension);
+    CVDataStudyInfo* shown = shownUID.IsEmpty() ? nullptr : data->GetStudyInfoByUID(shownUID);
+    if (shown != nullptr && !Accepts(layout->GetDisplayMode(), shown, study))
+        return;
+    // A monitor laid out by dimensions takes drops from its own bar only.
+    if (!LayoutText(layout, kLayoutDimension, dropMonitor).IsEmpty() && dropMonitor != OwnMonitor())
+        return;
+    CString studyUID = study->GetStudyUID();
+    if (set->GetMode() == 1) {
+        layout->ApplyDataLayout(corbant::kDataDragImageToMonitor, instance, &pane, nullptr);
+    } else {
+        CString seriesUID = key;
+        layout->ApplyDataLayout(corbant::kDataDragSeriesToMonitor, &studyUID, &seriesUID, &pane);
+    }
+    captures->SelectCaptureSet(studyUID);
+}
+
+bool CVThumbnailWnd::OnPageStrip(CPoint point)
+{
+    auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    if (view == nullptr)
+        return false;
+    const CVThumbnailView::PageStrip strip = view->CalcPageStrip();
+    return strip.pages > 1 && strip.strip.PtInRect(point);
+}
+
+bool CVThumbnailWnd::ShowPageAt(CPoint point)
+{
+    auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    IVParameter* set = CVThumbnailRelation::ParamSetOf(this);
+    if (view == nullptr || set == nullptr)
+        return false;
+    const CVThumbnailView::PageStrip strip = view->CalcPageStrip();
+    CRect client;
+    GetClientRect(&client);
+    const bool wide = strip.strip.Width() > strip.strip.Height();
+    const int length = wide ? strip.track.right - client.left : strip.track.bottom - client.top;
+    const int along = wide ? point.x - client.left : point.y - client.top;
+    if (strip.pages < 1 || length <= 0 || along < 0 || along > length)
+        return false;
+    const int page = std::min(along * strip.pages / length, strip.pages - 1);
+    const CSize grid = view->GetViewLayout();
+    int delta = grid.cx * grid.cy * page - GetFirstIndex();
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, CVThumbnailParamSet::kScroll, -1), &delta, nullptr);
+    return true;
+}

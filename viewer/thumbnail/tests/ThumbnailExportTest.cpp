@@ -1,0 +1,440 @@
+// The bar's image export on files made at test time: DICOM copies under the first free name that
+// keep the images' data and take the thumbnail's window where they had none (dcmdump, dciodvfy),
+// JPEG, BMP and TIFF pictures against dcmj2pnm (exiftool, identify), Pixel Aspect Ratio, and the
+// bad cases that leave nothing behind.
+#include "viewer/thumbnail/tests/ThumbnailTestHost.h"
+
+#include "viewer/loading/tests/ViewerTestHost.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/framework/IVParameter.h"
+#include "api/host/tests/InfoFromServerFake.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VMovieEncoder.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/thumbnail/VThumbnailImageExport.h"
+#include "viewer/thumbnail/VThumbnailParamWindowing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace thumbnailexporttest {
+
+namespace fs = std::filesystem;
+
+// The bar's windows: every thumbnail at centre 1100, width 1500.
+class Windows : public CVParameter {
+public:
+    Windows() : CVParameter(0) {}
+    int GetParam(std::uint64_t id, void* value, void*) override
+    {
+        const unsigned int which = CVParamIDGen::FetchID(id);
+        if (value == nullptr || (which != CVThumbnailParamWindowing::kCentre && which != CVThumbnailParamWindowing::kWidth))
+            return -1;
+        *static_cast<int*>(value) = which == CVThumbnailParamWindowing::kCentre ? 1100 : 1500;
+        return 2;
+    }
+    int SetParam(std::uint64_t, void*, void*) override { return 0; }
+    int Reset(int) override { return 0; }
+    IVParameter* Duplicate() override { return nullptr; }
+};
+
+fs::path Script()
+{
+    return fs::path(PELIDOR_TEST_DATA) / "export_images.py";
+}
+
+fs::path Out()
+{
+    // Only names: blanks, quotes, ";" and "$(...)" run nothing.
+    const fs::path out = thumbnailhost::Folder() / "bar export; $(touch pwned) 'q'";
+    fs::create_directories(out);
+    return out;
+}
+
+std::string Output(const std::string& command)
+{
+    std::string output;
+    testkit::RunTool(command, &output);
+    return output;
+}
+
+std::string Dump(const fs::path& file, const char* tag)
+{
+    return Output(std::string("dcmdump -q +P ") + tag + " " + testkit::Quote(file));
+}
+
+int Errors(const fs::path& file)
+{
+    const std::string text = Output("dciodvfy " + testkit::Quote(file) + " 2>&1");
+    int count = 0;
+    for (size_t at = text.find("Error"); at != std::string::npos; at = text.find("Error", at + 1))
+        ++count;
+    return count;
+}
+
+// The images of the test and the export's outside objects.
+class Fixture {
+public:
+    Fixture()
+    {
+        host.Lookups().SetGlobal(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&server));
+        CXMsgBox::SetAnswerHook([this](const CString&, int) {
+            ++messages;
+            return 1;
+        });
+    }
+    ~Fixture() { CXMsgBox::SetAnswerHook(nullptr); }
+
+    // An image file and its record; null when the file could not be made.
+    CVDataInstanceInfo* Make(const std::string& name, int rows, int columns, const char* aspect, const char* window,
+                             int frames = 1, const char* frameTime = "")
+    {
+        const fs::path file = thumbnailhost::Folder() / (name + ".dcm");
+        if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(file) + " " +
+                             std::to_string(rows) + " " + std::to_string(columns) + " '" + aspect + "' '" + window +
+                             "' " + std::to_string(frames) + " '" + frameTime + "'") != 0)
+            return nullptr;
+        headers.push_back(std::make_unique<CDcmObject>());
+        CDcmObject* header = headers.back().get();
+        if (header->Open(thumbnailhost::Wide(file.string())) != DCM_SUCCESS || header->ReadFile(*host.App()) != DCM_SUCCESS)
+            return nullptr;
+        auto* instance = new CVDataInstanceInfo(host.series->GetInstanceCount(), header, nullptr, 0, 0, host.series, 0);
+        instance->SetParentStudy(&host.study);
+        instance->GetFilePathList().push_back(thumbnailhost::Wide(file.string()));
+        instance->GetShareNames().push_back(CString());
+        instance->GetVolumeCodes().push_back(CString());
+        host.series->AddInstance(instance);
+        files[instance] = file;
+        return instance;
+    }
+
+    // Quality is the encoder's factor: 1 is its finest (JPEG quality 99).
+    int Export(CVDataInstanceInfo* instance, int format, const char* base, int quality = 1)
+    {
+        CVThumbnailImageExport exporter(&windows);
+        exporter.SetMovie(codec, 2000, encoder);
+        return exporter.ProcessConvertImage(L"DICOMDIR", thumbnailhost::Wide(Out().string() + "/"),
+                                            thumbnailhost::Wide(base), format, quality, {instance, 0});
+    }
+
+    thumbnailhost::Host host;
+    InfoFromServerFake server;
+    Windows windows;
+    viewertesthost::StudyListFake studyList;
+    std::vector<std::unique_ptr<CDcmObject>> headers;
+    std::map<CVDataInstanceInfo*, fs::path> files;
+    int messages = 0;
+    int codec = 0;
+    CString encoder;
+};
+
+std::vector<std::string> Listing()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Out()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace thumbnailexporttest
+
+using namespace thumbnailexporttest;
+
+TEST(ThumbnailExport, DicomCopiesKeepTheirDataTakeTheThumbnailWindowAndNeverOverwrite)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    fs::remove_all(Out());
+    CVDataInstanceInfo* bare = fixture.Make("bare", 64, 64, "-", "-");
+    CVDataInstanceInfo* windowed = fixture.Make("windowed", 64, 64, "-", "900\\1200");
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(windowed, nullptr);
+
+    EXPECT_EQ(fixture.Export(bare, CVThumbnailImageExport::kDicom, "name0"), 1);
+    EXPECT_EQ(fixture.Export(bare, CVThumbnailImageExport::kDicom, "name0"), 1);
+    EXPECT_EQ(fixture.Export(windowed, CVThumbnailImageExport::kDicom, "win"), 1);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"name0.dcm", "name0_0.dcm", "win.dcm"}));
+    const fs::path copy = Out() / "name0.dcm";
+    EXPECT_NE(Dump(copy, "0028,1050").find("[1100]"), std::string::npos) << Dump(copy, "0028,1050");
+    EXPECT_NE(Dump(copy, "0028,1051").find("[1500]"), std::string::npos);
+    EXPECT_NE(Dump(Out() / "win.dcm", "0028,1051").find("[1200]"), std::string::npos) << "the image's own window";
+    // The patient and study data stay; the accession number too while the study list does not
+    // ask for it to go.
+    for (const char* tag : {"0010,0010", "0010,0020", "0020,000d", "0008,0018", "0008,0050"})
+        EXPECT_EQ(Dump(copy, tag), Dump(fixture.files[bare], tag)) << tag;
+    if (!Output("command -v dciodvfy").empty())
+        EXPECT_LE(Errors(copy), Errors(fixture.files[bare]));
+
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&fixture.studyList));
+    EXPECT_EQ(fixture.Export(bare, CVThumbnailImageExport::kDicom, "acc"), 1);
+    EXPECT_EQ(Dump(Out() / "acc.dcm", "0008,0050").find("ACC88"), std::string::npos) << "the study list asked for it";
+    EXPECT_EQ(fixture.messages, 0);
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    fs::remove_all(Out());
+    CVDataInstanceInfo* plain = fixture.Make("plain", 60, 64, "-", "1000\\1600");
+    CVDataInstanceInfo* tall = fixture.Make("tall", 256, 64, "2\\1", "1000\\1600");
+    CVDataInstanceInfo* flat = fixture.Make("flat", 64, 64, "0\\0", "1000\\1600");
+    CVDataInstanceInfo* huge = fixture.Make("huge", 256, 64, "1000\\1", "1000\\1600");
+    ASSERT_TRUE(plain != nullptr && tall != nullptr && flat != nullptr && huge != nullptr);
+
+    struct Case {
+        CVDataInstanceInfo* image;
+        int format;
+        const char* base;
+        const char* file;
+        const char* kind;
+        int width;
+        int height;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {plain, CVThumbnailImageExport::kJpeg, "p", "p.jpg", "JPEG", 64, 60, 3},
+        {plain, CVThumbnailImageExport::kBmp, "p", "p.bmp", "BMP", 64, 60, 1},
+        {plain, CVThumbnailImageExport::kTiff, "p", "p.tif", "TIFF", 64, 60, 1},
+        {plain, CVThumbnailImageExport::kAvi, "one", "one.jpg", "JPEG", 64, 60, 255},
+        {tall, CVThumbnailImageExport::kBmp, "t", "t.bmp", "BMP", 64, 512, 1},
+        {flat, CVThumbnailImageExport::kBmp, "f", "f.bmp", "BMP", 64, 64, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(fixture.Export(c.image, c.format, c.base), 1);
+        const fs::path reference = thumbnailhost::Folder() / "export_reference.pgm";
+        ASSERT_EQ(testkit::RunTool("dcmj2pnm -q +Ww 1000 1600 --scale-x-size " + std::to_string(c.width) +
+                                   " --scale-y-size " + std::to_string(c.height) + " " +
+                                   testkit::Quote(fixture.files[c.image]) + " " + testkit::Quote(reference)),
+                  0);
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " +
+                                    testkit::Quote(Out() / c.file) + " " + testkit::Quote(reference)));
+        std::string kind;
+        int width = 0, height = 0, largest = 999;
+        read >> kind >> width >> height >> largest;
+        EXPECT_EQ(kind.substr(0, std::string(c.kind).size()), c.kind) << kind;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_LE(largest, c.tolerance);
+    }
+    EXPECT_EQ(Output("identify -format '%x %y %U' " + testkit::Quote(Out() / "p.jpg")), "150 150 PixelsPerInch");
+    if (!Output("command -v exiftool").empty()) {
+        const std::string jfif = Output("exiftool -s -s -s -JFIF:XResolution -JFIF:YResolution -JFIF:ResolutionUnit " +
+                                     testkit::Quote(Out() / "p.jpg"));
+        EXPECT_EQ(jfif, "150\n150\ninches\n");
+    }
+
+    // Too tall a picture, a source gone and a folder that is not there: a message or 0, and
+    // nothing left behind; a name taken keeps its file.
+    const std::vector<std::string> before = Listing();
+    fixture.messages = 0;
+    EXPECT_EQ(fixture.Export(huge, CVThumbnailImageExport::kJpeg, "h"), 0);
+    EXPECT_EQ(fixture.messages, 1);
+    fs::remove(fixture.files[flat]);
+    EXPECT_EQ(fixture.Export(flat, CVThumbnailImageExport::kDicom, "gone"), 0);
+    EXPECT_EQ(Listing(), before);
+    CVThumbnailImageExport exporter;
+    EXPECT_EQ(exporter.ProcessConvertImage(L"DICOMDIR", thumbnailhost::Wide(Out().string() + "/none/"), L"x",
+                                           CVThumbnailImageExport::kDicom, 100, {plain, -1}),
+              0);
+    EXPECT_EQ(Listing(), before);
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+TEST(ThumbnailExport, JfifDensityIsWrittenOnlyIntoAJfifHeader)
+{
+    const std::vector<BYTE> jfif = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    struct Case {
+        std::vector<BYTE> data;
+        int result;
+        bool changed;
+    };
+    const Case cases[] = {
+        {jfif, 1, true},
+        {std::vector<BYTE>(jfif.begin(), jfif.begin() + 17), 0, false},
+        {std::vector<BYTE>(jfif.begin(), jfif.begin() + 3), 1, false},
+        {{}, 1, false},
+        {{0xFF, 0xD8, 0xFF, 0xE1, 0, 16, 'E', 'x', 'i', 'f', 0, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'X', 'X', 0, 1, 1, 0, 0, 1, 0, 1}, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> data = c.data;
+        EXPECT_EQ(CVThumbnailImageExport::SetJfifDensity(data, 150, 300), c.result) << c.data.size();
+        if (c.changed) {
+            EXPECT_EQ(data[13], 1);
+            EXPECT_EQ((data[14] << 8) | data[15], 150);
+            EXPECT_EQ((data[16] << 8) | data[17], 300);
+        } else {
+            EXPECT_EQ(data, c.data);
+        }
+    }
+}
+
+// A 10-frame image of 600 x 300 with Frame Time 33.3 becomes a movie in every picture format:
+// 512 x 512, 10 frames at 30 a second, the frames centred at 512 x 256 on black, re-encoded by
+// each codec; an encoder that is missing, fails or writes nothing leaves the raw movie and the
+// export failed.
+TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    fs::remove_all(Out());
+    CVDataInstanceInfo* cine = fixture.Make("cine", 300, 600, "-", "1000\\1600", 10, "33.3");
+    ASSERT_NE(cine, nullptr);
+    // The encoder as the program folder holds it.
+    const fs::path mpeg = thumbnailhost::Folder() / "mpeg";
+    fs::create_directories(mpeg);
+    fs::remove(mpeg / "ffmpeg");
+    fs::create_symlink(Output("command -v ffmpeg").substr(0, Output("command -v ffmpeg").find('\n')), mpeg / "ffmpeg");
+    const char* codecs[] = {"rawvideo", "h264", "mpeg4", "wmv2", "mpeg2video", "flv1"};
+    for (int codec = 0; codec < 6; ++codec) {
+        SCOPED_TRACE(codec);
+        fixture.codec = codec;
+        fixture.encoder = thumbnailhost::Wide((mpeg / "ffmpeg").string());
+        const std::string base = "movie" + std::to_string(codec);
+        ASSERT_EQ(fixture.Export(cine, codec % 2 == 0 ? CVThumbnailImageExport::kJpeg : CVThumbnailImageExport::kAvi,
+                                 base.c_str()),
+                  1);
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                       testkit::Quote(Out() / (base + ".avi"))));
+        int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
+        std::string name;
+        read >> width >> height >> frames >> rate >> name >> dark >> light;
+        EXPECT_EQ(width, 512);
+        EXPECT_EQ(height, 512);
+        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(rate, 30);
+        EXPECT_EQ(name, codecs[codec]);
+        EXPECT_LE(dark, codec == 0 ? 0 : 24) << "black above and below the picture";
+        EXPECT_GT(light, 20);
+    }
+    const std::vector<std::string> movies = Listing();
+    for (const std::string& name : movies)
+        EXPECT_EQ(name.find('~'), std::string::npos) << name;
+
+    const fs::path failing = thumbnailhost::Folder() / "failing-encoder";
+    {
+        std::ofstream script(failing);
+        script << "#!/bin/sh\nexit 1\n";
+    }
+    fs::permissions(failing, fs::perms::owner_all);
+    for (const fs::path& program : {thumbnailhost::Folder() / "no-encoder", failing, fs::path("/bin/true")}) {
+        SCOPED_TRACE(program.string());
+        fixture.codec = 2;
+        fixture.encoder = thumbnailhost::Wide(program.string());
+        fixture.messages = 0;
+        const std::string base = "raw-" + program.filename().string();
+        EXPECT_EQ(fixture.Export(cine, CVThumbnailImageExport::kBmp, base.c_str()), 0);
+        EXPECT_EQ(fixture.messages, 1);
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                       testkit::Quote(Out() / (base + ".avi"))));
+        int width = 0, height = 0, frames = 0;
+        read >> width >> height >> frames;
+        EXPECT_EQ(frames, 10) << "the raw movie stays";
+    }
+}
+
+// A movie converted by the outside encoder into a new file: only a clean run that wrote
+// something counts; otherwise no output stays, and a file that is there is never written over.
+TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
+{
+    const std::string ffmpeg = Output("command -v ffmpeg");
+    if (ffmpeg.empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    const fs::path folder = thumbnailhost::Folder() / "convert; $(touch pwned)";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path input = folder / "in movie.avi";
+    ASSERT_EQ(testkit::RunTool("ffmpeg -v error -f lavfi -i testsrc=size=64x64:rate=10 -t 1 -c:v rawvideo " +
+                               testkit::Quote(input)),
+              0);
+    const fs::path failing = thumbnailhost::Folder() / "exit-one";
+    std::ofstream(failing) << "#!/bin/sh\nexit 1\n";
+    fs::permissions(failing, fs::perms::owner_all);
+    const fs::path taken = folder / "taken.avi";
+    std::ofstream(taken) << "mine";
+    struct Case {
+        std::string program;
+        fs::path output;
+        CVMovieEncoder::Result result;
+    };
+    const Case cases[] = {
+        {ffmpeg.substr(0, ffmpeg.find('\n')), folder / "out.avi", CVMovieEncoder::kReencoded},
+        {failing.string(), folder / "failed.avi", CVMovieEncoder::kFailed},
+        {"/bin/true", folder / "nothing.avi", CVMovieEncoder::kFailed},
+        {(thumbnailhost::Folder() / "no-such-encoder").string(), folder / "missing.avi", CVMovieEncoder::kFailed},
+        {ffmpeg.substr(0, ffmpeg.find('\n')), taken, CVMovieEncoder::kFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " -> " + c.output.string());
+        const CVMovieEncoder encoder(thumbnailhost::Wide(c.program));
+        EXPECT_EQ(encoder.Convert(3, 500, thumbnailhost::Wide(input.string()), thumbnailhost::Wide(c.output.string())),
+                  c.result);
+        if (c.output == taken)
+            EXPECT_EQ(thumbnailhost::ReadBytes(taken).size(), 4u) << "the file that was there stays";
+        else
+            EXPECT_EQ(fs::exists(c.output), c.result == CVMovieEncoder::kReencoded);
+    }
+    EXPECT_EQ(Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 " +
+                     testkit::Quote(folder / "out.avi")),
+              "wmv2\n");
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+namespace thumbnailexporttest {
+
+// An image record whose frame count the test sets, as a study's record lists it.
+class FramedInstance : public CVDataInstanceInfo {
+public:
+    using CVDataInstanceInfo::CVDataInstanceInfo;
+    void SetFrames(int frames) { MakeFrames(frames); }
+};
+
+} // namespace thumbnailexporttest
+
+// Views that mix multi-frame and single-frame images are refused before any dialog.
+TEST(ThumbnailExport, FrameMixOfAViewIsFoundWhicheverComesFirst)
+{
+    struct Case {
+        std::vector<int> frames;
+        int result;
+        int largest;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 2, 1}, {{3, 5}, 2, 5}, {{1, 4}, 0, 0}, {{4, 1}, 0, 0}, {{}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        thumbnailhost::Host host;
+        ASSERT_TRUE(host.Started());
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            auto* instance = new FramedInstance(static_cast<int>(i), nullptr, nullptr, 0, 0, host.series, 0);
+            instance->SetParentStudy(&host.study);
+            instance->SetFrames(c.frames[i]);
+            host.series->AddInstance(instance);
+        }
+        host.Bind();
+        int largest = -1, images = -1;
+        EXPECT_EQ(CVThumbnailContainer::CheckFrameMix(*host.unit, largest, images), c.result) << c.frames.size();
+        if (c.result == 2) {
+            EXPECT_EQ(largest, c.largest);
+            EXPECT_EQ(images, static_cast<int>(c.frames.size()));
+        }
+    }
+}
