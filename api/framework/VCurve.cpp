@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -109,25 +111,56 @@ std::vector<double> SolveSplineCoordinate(const SplineSystem& sys, const std::ve
     return b;
 }
 
-// de Boor's algorithm of degree 3 at u in span I, all three coordinates; the weights, which
-// cost a division each, are shared by the coordinates.
-CurvePoint EvaluateSplineSpan(const std::array<std::vector<double>, 3>& b, const std::vector<double>& t,
-                              int span, double u)
-{
-    double c[3][4];
-    for (size_t axis = 0; axis < 3; ++axis)
-        for (int j = 0; j < 4; ++j)
-            c[axis][j] = b[axis][static_cast<size_t>(span - 2 + j)];
-    for (int k = 1; k <= 3; ++k) {
-        for (int j = span + 1; j >= span - 2 + k; --j) {
-            const double right = t[static_cast<size_t>(j + 3 - k)];
-            const double tau = (right - u) / (right - t[static_cast<size_t>(j - 1)]);
-            for (auto& axis : c)
-                axis[j - span + 2] = tau * axis[j - span + 1] + (1.0 - tau) * axis[j - span + 2];
+// de Boor's algorithm of degree 3 over one span I, for any number of positions: the knots'
+// differences and the span's control values are taken once. A difference that is a power of
+// two is multiplied by its reciprocal, which rounds exactly as the division does.
+class SplineSpan {
+public:
+    SplineSpan(const std::array<std::vector<double>, 3>& b, const std::vector<double>& t, int span)
+    {
+        for (size_t axis = 0; axis < 3; ++axis)
+            for (int j = 0; j < 4; ++j)
+                m_control[axis][j] = b[axis][static_cast<size_t>(span - 2 + j)];
+        int n = 0;
+        for (int k = 1; k <= 3; ++k) {
+            for (int j = span + 1; j >= span - 2 + k; --j, ++n) {
+                const double right = t[static_cast<size_t>(j + 3 - k)];
+                const double width = right - t[static_cast<size_t>(j - 1)];
+                int exponent = 0;
+                m_right[n] = right;
+                m_width[n] = width;
+                m_exact[n] = std::frexp(width, &exponent) == 0.5;
+                m_scale[n] = 1.0 / width;
+            }
         }
     }
-    return CurvePoint(c[0][3], c[1][3], c[2][3]);
-}
+
+    CurvePoint At(double u) const
+    {
+        double tau[6];
+        for (int n = 0; n < 6; ++n)
+            tau[n] = m_exact[n] ? (m_right[n] - u) * m_scale[n] : (m_right[n] - u) / m_width[n];
+        double c[3][4];
+        std::memcpy(c, m_control, sizeof c);
+        for (auto& axis : c) {
+            // Levels 1 to 3 of the triangle, the higher index first as each overwrites its own.
+            axis[3] = tau[0] * axis[2] + (1.0 - tau[0]) * axis[3];
+            axis[2] = tau[1] * axis[1] + (1.0 - tau[1]) * axis[2];
+            axis[1] = tau[2] * axis[0] + (1.0 - tau[2]) * axis[1];
+            axis[3] = tau[3] * axis[2] + (1.0 - tau[3]) * axis[3];
+            axis[2] = tau[4] * axis[1] + (1.0 - tau[4]) * axis[2];
+            axis[3] = tau[5] * axis[2] + (1.0 - tau[5]) * axis[3];
+        }
+        return CurvePoint(c[0][3], c[1][3], c[2][3]);
+    }
+
+private:
+    double m_control[3][4];
+    double m_right[6];
+    double m_width[6];
+    double m_scale[6];
+    bool m_exact[6];
+};
 
 CVPoint3D<double> CurvePointAtOrThrow(const std::vector<CurvePoint>& points, int index)
 {
@@ -328,6 +361,12 @@ int CVCurve::GetSampleIdxOfBasis(int index) const
     return m_sampleIndex[static_cast<size_t>(index)];
 }
 
+std::vector<CVPoint3D<double>> CVCurve::GetSamplePoints() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_samples;
+}
+
 void CVCurve::MakeSamplePoint(double step)
 {
     SamplePoints(step, false);
@@ -343,21 +382,20 @@ void CVCurve::SamplePoints(double step, bool withIndex)
     CSingleLock lock(&m_lock, TRUE);
     m_step = step;
     m_samples.clear();
-    if (withIndex)
-        m_sampleIndex.clear();
-    CVPolylineSampler::SegmentStart segmentStart;
-    if (withIndex) {
-        segmentStart = [this](int k) {
-            if (k % m_density == 0)
-                m_sampleIndex.push_back(static_cast<int>(m_samples.size()));
-        };
+    if (!withIndex) {
+        CVPolylineSampler::AppendPositions(m_sparse, step, m_samples);
+        return;
     }
+    m_sampleIndex.clear();
+    const CVPolylineSampler::SegmentStart segmentStart = [this](int k) {
+        if (k % m_density == 0)
+            m_sampleIndex.push_back(static_cast<int>(m_samples.size()));
+    };
     CVPolylineSampler::Walk(m_sparse, step, [this](int, const CurvePoint& point) {
         m_samples.push_back(point);
         return true;
     }, segmentStart);
-    if (withIndex)
-        m_sampleIndex.resize(m_control.size(), static_cast<int>(m_samples.size()) - 1);
+    m_sampleIndex.resize(m_control.size(), static_cast<int>(m_samples.size()) - 1);
 }
 
 int CVCurve::GetPositionOnLine(CVPoint3D<double> point)
@@ -386,13 +424,14 @@ void CVCurve::GenerateCurve()
         t[static_cast<size_t>(i)] = sys.u[static_cast<size_t>(std::clamp(i - 2, 0, spans))];
     m_sparse.clear();
     m_sparse.reserve(static_cast<size_t>(spans) * static_cast<size_t>(m_density) + 1);
-    m_sparse.push_back(EvaluateSplineSpan(b, t, 2, t[2]));
+    m_sparse.push_back(SplineSpan(b, t, 2).At(t[2]));
     for (int span = 2; span <= spans + 1; ++span) {
         const double from = t[static_cast<size_t>(span)];
         const double to = t[static_cast<size_t>(span) + 1];
         if (!(from < to))
             continue;
+        const SplineSpan evaluator(b, t, span);
         for (int k = 1; k <= m_density; ++k)
-            m_sparse.push_back(EvaluateSplineSpan(b, t, span, from + (to - from) * k / m_density));
+            m_sparse.push_back(evaluator.At(from + (to - from) * k / m_density));
     }
 }

@@ -59,6 +59,8 @@ public:
     // Positions outside the lists raise CInvalidArgException.
     CVPoint3D<double> GetSamplePointAt(int index) const;
     int GetSampleIdxOfBasis(int index) const;
+    // All the sample points at once.
+    std::vector<CVPoint3D<double>> GetSamplePoints() const;
 
     // Samples step apart along the sparse polyline; a step that is not positive gives none.
     void MakeSamplePoint(double step);

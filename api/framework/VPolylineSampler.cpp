@@ -14,28 +14,30 @@ double PolylineSegmentLength(const CVPoint3D<double>& s, const CVPoint3D<double>
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-} // namespace
-
-int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
-                            const SegmentStart& segmentStart)
+// The walk itself, inlined for each kind of visitor; lengths are measured once.
+template <class Visit, class SegmentStart>
+int WalkPolyline(const std::vector<CVPoint3D<double>>& points, double step, Visit&& visit,
+                 SegmentStart&& segmentStart)
 {
     if (!(step > 0.0))
         return 0;
+    std::vector<double> lengths(points.size() > 1 ? points.size() - 1 : 0);
     double total = 0.0;
-    for (size_t i = 1; i < points.size(); ++i)
-        total += PolylineSegmentLength(points[i - 1], points[i]);
-    if (!std::isfinite(total) || total / step > kMaxSamples)
+    for (size_t i = 1; i < points.size(); ++i) {
+        lengths[i - 1] = PolylineSegmentLength(points[i - 1], points[i]);
+        total += lengths[i - 1];
+    }
+    if (!std::isfinite(total) || total / step > CVPolylineSampler::kMaxSamples)
         return 0;
     if (points.size() < 2)
         return 1;
     double carry = 0.0;
     const int segments = static_cast<int>(points.size()) - 1;
     for (int k = 0; k < segments; ++k) {
-        if (segmentStart)
-            segmentStart(k);
+        segmentStart(k);
         const CVPoint3D<double>& s = points[static_cast<size_t>(k)];
         const CVPoint3D<double>& e = points[static_cast<size_t>(k) + 1];
-        const double len = PolylineSegmentLength(s, e);
+        const double len = lengths[static_cast<size_t>(k)];
         if (len > carry) {
             const double vx = (e.x - s.x) / len;
             const double vy = (e.y - s.y) / len;
@@ -51,6 +53,26 @@ int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double
     if (carry == 0.0)
         visit(segments - 1, points.back());
     return 1;
+}
+
+} // namespace
+
+int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
+                            const SegmentStart& segmentStart)
+{
+    return WalkPolyline(points, step, visit, [&segmentStart](int k) {
+        if (segmentStart)
+            segmentStart(k);
+    });
+}
+
+int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& points, double step,
+                                       std::vector<CVPoint3D<double>>& out)
+{
+    return WalkPolyline(points, step, [&out](int, const CVPoint3D<double>& p) {
+        out.push_back(p);
+        return true;
+    }, [](int) {});
 }
 
 int CVPolylineSampler::FindSegment(const std::vector<CVPoint3D<double>>& points, double step,
