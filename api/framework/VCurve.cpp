@@ -154,7 +154,51 @@ public:
         return CurvePoint(c[0][3], c[1][3], c[2][3]);
     }
 
+    // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
+    // same steps as At, a fixed run of positions at a time, so each step runs on several.
+    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out) const
+    {
+        constexpr int kRun = 8;
+        for (int first = 1; first <= density; first += kRun) {
+            double u[kRun];
+            for (int i = 0; i < kRun; ++i)
+                u[i] = from + (to - from) * (first + i) / density;
+            double tau[6][kRun];
+            for (int n = 0; n < 6; ++n) {
+                if (m_exact[n])
+                    for (int i = 0; i < kRun; ++i)
+                        tau[n][i] = (m_right[n] - u[i]) * m_scale[n];
+                else
+                    for (int i = 0; i < kRun; ++i)
+                        tau[n][i] = (m_right[n] - u[i]) / m_width[n];
+            }
+            double c[3][4][kRun];
+            for (int axis = 0; axis < 3; ++axis)
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < kRun; ++i)
+                        c[axis][j][i] = m_control[axis][j];
+            for (auto& axis : c) {
+                Blend(tau[0], axis[2], axis[3]);
+                Blend(tau[1], axis[1], axis[2]);
+                Blend(tau[2], axis[0], axis[1]);
+                Blend(tau[3], axis[2], axis[3]);
+                Blend(tau[4], axis[1], axis[2]);
+                Blend(tau[5], axis[2], axis[3]);
+            }
+            const int count = std::min(kRun, density - first + 1);
+            for (int i = 0; i < count; ++i)
+                out.emplace_back(c[0][3][i], c[1][3][i], c[2][3][i]);
+        }
+    }
+
 private:
+    // to := tau from + (1 - tau) to, for a run of eight positions.
+    static void Blend(const double (&tau)[8], const double (&from)[8], double (&to)[8])
+    {
+        for (int i = 0; i < 8; ++i)
+            to[i] = tau[i] * from[i] + (1.0 - tau[i]) * to[i];
+    }
+
     double m_control[3][4];
     double m_right[6];
     double m_width[6];
@@ -361,10 +405,11 @@ int CVCurve::GetSampleIdxOfBasis(int index) const
     return m_sampleIndex[static_cast<size_t>(index)];
 }
 
-std::vector<CVPoint3D<double>> CVCurve::GetSamplePoints() const
+void CVCurve::TakeSamplePoints(std::vector<CVPoint3D<double>>& points)
 {
     CSingleLock lock(&m_lock, TRUE);
-    return m_samples;
+    points.clear();
+    points.swap(m_samples);
 }
 
 void CVCurve::MakeSamplePoint(double step)
@@ -430,8 +475,6 @@ void CVCurve::GenerateCurve()
         const double to = t[static_cast<size_t>(span) + 1];
         if (!(from < to))
             continue;
-        const SplineSpan evaluator(b, t, span);
-        for (int k = 1; k <= m_density; ++k)
-            m_sparse.push_back(evaluator.At(from + (to - from) * k / m_density));
+        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse);
     }
 }

@@ -14,23 +14,28 @@ double PolylineSegmentLength(const CVPoint3D<double>& s, const CVPoint3D<double>
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The walk itself, inlined for each kind of visitor; lengths are measured once.
-template <class Visit, class SegmentStart>
-int WalkPolyline(const std::vector<CVPoint3D<double>>& points, double step, Visit&& visit,
-                 SegmentStart&& segmentStart)
+// The segments' lengths and their sum; false for a step the walk refuses.
+bool MeasurePolyline(const std::vector<CVPoint3D<double>>& points, double step, std::vector<double>& lengths,
+                     double& total)
 {
     if (!(step > 0.0))
-        return 0;
-    std::vector<double> lengths(points.size() > 1 ? points.size() - 1 : 0);
-    double total = 0.0;
+        return false;
+    lengths.resize(points.size() > 1 ? points.size() - 1 : 0);
+    total = 0.0;
     for (size_t i = 1; i < points.size(); ++i) {
         lengths[i - 1] = PolylineSegmentLength(points[i - 1], points[i]);
         total += lengths[i - 1];
     }
-    if (!std::isfinite(total) || total / step > CVPolylineSampler::kMaxSamples)
-        return 0;
+    return std::isfinite(total) && total / step <= CVPolylineSampler::kMaxSamples;
+}
+
+// The walk itself over measured segments, inlined for each kind of visitor.
+template <class Visit, class SegmentStart>
+void WalkMeasured(const std::vector<CVPoint3D<double>>& points, const std::vector<double>& lengths, double step,
+                  Visit&& visit, SegmentStart&& segmentStart)
+{
     if (points.size() < 2)
-        return 1;
+        return;
     double carry = 0.0;
     const int segments = static_cast<int>(points.size()) - 1;
     for (int k = 0; k < segments; ++k) {
@@ -44,7 +49,7 @@ int WalkPolyline(const std::vector<CVPoint3D<double>>& points, double step, Visi
             const double vz = (e.z - s.z) / len;
             do {
                 if (!visit(k, CVPoint3D<double>(s.x + vx * carry, s.y + vy * carry, s.z + vz * carry)))
-                    return 1;
+                    return;
                 carry += step;
             } while (carry < len);
         }
@@ -52,7 +57,6 @@ int WalkPolyline(const std::vector<CVPoint3D<double>>& points, double step, Visi
     }
     if (carry == 0.0)
         visit(segments - 1, points.back());
-    return 1;
 }
 
 } // namespace
@@ -60,19 +64,38 @@ int WalkPolyline(const std::vector<CVPoint3D<double>>& points, double step, Visi
 int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
                             const SegmentStart& segmentStart)
 {
-    return WalkPolyline(points, step, visit, [&segmentStart](int k) {
+    std::vector<double> lengths;
+    double total = 0.0;
+    if (!MeasurePolyline(points, step, lengths, total))
+        return 0;
+    WalkMeasured(points, lengths, step, visit, [&segmentStart](int k) {
         if (segmentStart)
             segmentStart(k);
     });
+    return 1;
 }
 
 int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& points, double step,
                                        std::vector<CVPoint3D<double>>& out)
 {
-    return WalkPolyline(points, step, [&out](int, const CVPoint3D<double>& p) {
-        out.push_back(p);
+    std::vector<double> lengths;
+    double total = 0.0;
+    if (!MeasurePolyline(points, step, lengths, total))
+        return 0;
+    // Room for the positions the length allows, written in place; one more than rounding
+    // allowed for still fits.
+    size_t used = out.size();
+    out.resize(used + static_cast<size_t>(total / step) + 2);
+    WalkMeasured(points, lengths, step, [&out, &used](int, const CVPoint3D<double>& p) {
+        if (used < out.size())
+            out[used] = p;
+        else
+            out.push_back(p);
+        ++used;
         return true;
     }, [](int) {});
+    out.resize(used);
+    return 1;
 }
 
 int CVPolylineSampler::FindSegment(const std::vector<CVPoint3D<double>>& points, double step,

@@ -46,7 +46,7 @@ CVPoint3D<double> Point(const CVVect4D& v)
 
 // The matrix's product with the point (w 1) in the order of CVMatrix4D's own, inlined: it
 // runs once a sample.
-CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>& p)
+inline CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>& p)
 {
     constexpr double w = 1.0;
     return CVPoint3D<double>(m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3] * w,
@@ -172,7 +172,7 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     CVCurve gantry;
     gantry.AddPtrArray(&points.array);
     gantry.MakeSamplePoint(1.0);
-    g.samples = gantry.GetSamplePoints();
+    gantry.TakeSamplePoints(g.samples);
     return true;
 }
 
