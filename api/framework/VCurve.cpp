@@ -164,6 +164,7 @@ public:
             for (int i = 0; i < kRun; ++i)
                 u[i] = from + (to - from) * (first + i) / density;
             double tau[6][kRun];
+            double keep[6][kRun];
             for (int n = 0; n < 6; ++n) {
                 if (m_exact[n])
                     for (int i = 0; i < kRun; ++i)
@@ -171,6 +172,8 @@ public:
                 else
                     for (int i = 0; i < kRun; ++i)
                         tau[n][i] = (m_right[n] - u[i]) / m_width[n];
+                for (int i = 0; i < kRun; ++i)
+                    keep[n][i] = 1.0 - tau[n][i];
             }
             double c[3][4][kRun];
             for (int axis = 0; axis < 3; ++axis)
@@ -178,12 +181,12 @@ public:
                     for (int i = 0; i < kRun; ++i)
                         c[axis][j][i] = m_control[axis][j];
             for (auto& axis : c) {
-                Blend(tau[0], axis[2], axis[3]);
-                Blend(tau[1], axis[1], axis[2]);
-                Blend(tau[2], axis[0], axis[1]);
-                Blend(tau[3], axis[2], axis[3]);
-                Blend(tau[4], axis[1], axis[2]);
-                Blend(tau[5], axis[2], axis[3]);
+                Blend(tau[0], keep[0], axis[2], axis[3]);
+                Blend(tau[1], keep[1], axis[1], axis[2]);
+                Blend(tau[2], keep[2], axis[0], axis[1]);
+                Blend(tau[3], keep[3], axis[2], axis[3]);
+                Blend(tau[4], keep[4], axis[1], axis[2]);
+                Blend(tau[5], keep[5], axis[2], axis[3]);
             }
             const int count = std::min(kRun, density - first + 1);
             for (int i = 0; i < count; ++i)
@@ -192,11 +195,11 @@ public:
     }
 
 private:
-    // to := tau from + (1 - tau) to, for a run of eight positions.
-    static void Blend(const double (&tau)[8], const double (&from)[8], double (&to)[8])
+    // to := tau from + keep to (keep = 1 - tau), for a run of eight positions.
+    static void Blend(const double (&tau)[8], const double (&keep)[8], const double (&from)[8], double (&to)[8])
     {
         for (int i = 0; i < 8; ++i)
-            to[i] = tau[i] * from[i] + (1.0 - tau[i]) * to[i];
+            to[i] = tau[i] * from[i] + keep[i] * to[i];
     }
 
     double m_control[3][4];

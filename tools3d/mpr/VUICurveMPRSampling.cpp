@@ -182,17 +182,17 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
     Geometry g;
     if (!SampleInGantry(g, curve))
         return false;
-    // The samples in one block (the unit copies what it keeps), not a thousand allocations.
+    // The samples turned to RVS in place and handed over in one block (the unit copies what it
+    // keeps), not a thousand allocations.
     const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
     const std::size_t count = g.samples.size();
-    std::vector<CVPoint3D<double>> rvs(count);
     CPtrArray samples;
     if (count > 0)
         samples.InsertAt(0, nullptr, static_cast<INT_PTR>(count));
     void** entries = samples.GetData();
     for (std::size_t k = 0; k < count; ++k) {
-        rvs[k] = Transform(gcsToRvs, g.samples[k]);
-        entries[k] = &rvs[k];
+        g.samples[k] = Transform(gcsToRvs, g.samples[k]);
+        entries[k] = &g.samples[k];
     }
     mpr::PointArray axis;
     axis.Add(Point(g.axis[0]));
