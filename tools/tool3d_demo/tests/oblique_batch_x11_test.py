@@ -13,7 +13,8 @@ import numpy as np
 
 # The curved tool's screen test holds the demo's driver and probes; importing it takes the demo's
 # path from the command line.
-from tool3d_x11_test import BLUE, DEMO, GREEN, HIGHLIGHT, RED, Demo, near, picture_when  # noqa: E402
+import tool3d_x11_test as curve  # noqa: E402
+from tool3d_x11_test import BLUE, DEMO, GREEN, HIGHLIGHT, RED, Demo, near, picture_when, stop_making  # noqa: E402
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
 
 BAR = 24
@@ -42,11 +43,7 @@ class ObliqueBatchX11Test(unittest.TestCase):
         self.shot = os.path.join(os.environ.get("TOOL3D_SHOTS", self.home.root), "oblique-batch.png")
         self.assertIsNotNone(picture_when(self.demo, lambda i: not np.all(i == GREEN, axis=-1).any()))
 
-    def tearDown(self):
-        self.home.close()
-        self.demo.p.stdin.close()
-        self.demo.p.log.close()
-        self.display.close()
+    tearDown = curve.Tool3DX11Test.tearDown
 
     def drag(self, points):
         self.demo.move(*points[0])
@@ -95,13 +92,7 @@ class ObliqueBatchX11Test(unittest.TestCase):
         depths = np.array([p[0] @ normals[0] for p in planes])
         steps = np.diff(depths)
         self.assertTrue(np.all(steps > 0) or np.all(steps < 0), depths)
-        self.demo.tell("int MPR 0 10419 -1 8")
-        self.assertTrue(wait_for(lambda: self.demo.writes("MPR", 0, 10419)), "the unit's last image not taken")
-        box = wait_for(lambda: self.display.windows("^Batch$", self.demo.p.pid, visible_only=True))
-        self.assertTrue(box, "no progress box")
-        self.display.tool("xdotool", "windowfocus", "--sync", box[0])
-        self.display.tool("xdotool", "key", "Escape")
-        self.assertTrue(wait_for(lambda: ["8307", "0"] in self.demo.messages()))
+        stop_making(self)
         frame = lambda colour: lambda i: np.all(i[BAR:BAR + 170, 300:] == colour, axis=-1).sum() > 200
         self.assertIsNotNone(picture_when(self.demo, frame(BLUE)), "no scout in a blue frame")
         self.display.tool("import", "-window", "root", self.shot.replace(".png", "-scout.png"))
