@@ -82,19 +82,23 @@ int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& poi
     double total = 0.0;
     if (!MeasurePolyline(points, step, lengths, total))
         return 0;
-    // Room for the positions the length allows, written in place; one more than rounding
-    // allowed for still fits.
-    size_t used = out.size();
-    out.resize(used + static_cast<size_t>(total / step) + 2);
-    WalkMeasured(points, lengths, step, [&out, &used](int, const CVPoint3D<double>& p) {
-        if (used < out.size())
-            out[used] = p;
-        else
-            out.push_back(p);
-        ++used;
+    // Room for the positions the length allows, written in place; more than rounding allowed
+    // for still fit.
+    const size_t before = out.size();
+    out.resize(before + static_cast<size_t>(total / step) + 2);
+    CVPoint3D<double>* slot = out.data() + before;
+    CVPoint3D<double>* room = out.data() + out.size();
+    WalkMeasured(points, lengths, step, [&out, &slot, &room](int, const CVPoint3D<double>& p) {
+        if (slot == room) {
+            const size_t used = out.size();
+            out.resize(2 * used + 1);
+            slot = out.data() + used;
+            room = out.data() + out.size();
+        }
+        *slot++ = p;
         return true;
     }, [](int) {});
-    out.resize(used);
+    out.resize(static_cast<size_t>(slot - out.data()));
     return 1;
 }
 
