@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -109,25 +111,103 @@ std::vector<double> SolveSplineCoordinate(const SplineSystem& sys, const std::ve
     return b;
 }
 
-// de Boor's algorithm of degree 3 at u in span I, all three coordinates; the weights, which
-// cost a division each, are shared by the coordinates.
-CurvePoint EvaluateSplineSpan(const std::array<std::vector<double>, 3>& b, const std::vector<double>& t,
-                              int span, double u)
-{
-    double c[3][4];
-    for (size_t axis = 0; axis < 3; ++axis)
-        for (int j = 0; j < 4; ++j)
-            c[axis][j] = b[axis][static_cast<size_t>(span - 2 + j)];
-    for (int k = 1; k <= 3; ++k) {
-        for (int j = span + 1; j >= span - 2 + k; --j) {
-            const double right = t[static_cast<size_t>(j + 3 - k)];
-            const double tau = (right - u) / (right - t[static_cast<size_t>(j - 1)]);
-            for (auto& axis : c)
-                axis[j - span + 2] = tau * axis[j - span + 1] + (1.0 - tau) * axis[j - span + 2];
+// de Boor's algorithm of degree 3 over one span I, for any number of positions: the knots'
+// differences and the span's control values are taken once. A difference that is a power of
+// two is multiplied by its reciprocal, which rounds exactly as the division does.
+class SplineSpan {
+public:
+    SplineSpan(const std::array<std::vector<double>, 3>& b, const std::vector<double>& t, int span)
+    {
+        for (size_t axis = 0; axis < 3; ++axis)
+            for (int j = 0; j < 4; ++j)
+                m_control[axis][j] = b[axis][static_cast<size_t>(span - 2 + j)];
+        int n = 0;
+        for (int k = 1; k <= 3; ++k) {
+            for (int j = span + 1; j >= span - 2 + k; --j, ++n) {
+                const double right = t[static_cast<size_t>(j + 3 - k)];
+                const double width = right - t[static_cast<size_t>(j - 1)];
+                int exponent = 0;
+                m_right[n] = right;
+                m_width[n] = width;
+                m_exact[n] = std::frexp(width, &exponent) == 0.5;
+                m_scale[n] = 1.0 / width;
+            }
         }
     }
-    return CurvePoint(c[0][3], c[1][3], c[2][3]);
-}
+
+    CurvePoint At(double u) const
+    {
+        double tau[6];
+        for (int n = 0; n < 6; ++n)
+            tau[n] = m_exact[n] ? (m_right[n] - u) * m_scale[n] : (m_right[n] - u) / m_width[n];
+        double c[3][4];
+        std::memcpy(c, m_control, sizeof c);
+        for (auto& axis : c) {
+            // Levels 1 to 3 of the triangle, the higher index first as each overwrites its own.
+            axis[3] = tau[0] * axis[2] + (1.0 - tau[0]) * axis[3];
+            axis[2] = tau[1] * axis[1] + (1.0 - tau[1]) * axis[2];
+            axis[1] = tau[2] * axis[0] + (1.0 - tau[2]) * axis[1];
+            axis[3] = tau[3] * axis[2] + (1.0 - tau[3]) * axis[3];
+            axis[2] = tau[4] * axis[1] + (1.0 - tau[4]) * axis[2];
+            axis[3] = tau[5] * axis[2] + (1.0 - tau[5]) * axis[3];
+        }
+        return CurvePoint(c[0][3], c[1][3], c[2][3]);
+    }
+
+    // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
+    // same steps as At, a fixed run of positions at a time, so each step runs on several.
+    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out) const
+    {
+        constexpr int kRun = 8;
+        for (int first = 1; first <= density; first += kRun) {
+            double u[kRun];
+            for (int i = 0; i < kRun; ++i)
+                u[i] = from + (to - from) * (first + i) / density;
+            double tau[6][kRun];
+            double keep[6][kRun];
+            for (int n = 0; n < 6; ++n) {
+                if (m_exact[n])
+                    for (int i = 0; i < kRun; ++i)
+                        tau[n][i] = (m_right[n] - u[i]) * m_scale[n];
+                else
+                    for (int i = 0; i < kRun; ++i)
+                        tau[n][i] = (m_right[n] - u[i]) / m_width[n];
+                for (int i = 0; i < kRun; ++i)
+                    keep[n][i] = 1.0 - tau[n][i];
+            }
+            double c[3][4][kRun];
+            for (int axis = 0; axis < 3; ++axis)
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < kRun; ++i)
+                        c[axis][j][i] = m_control[axis][j];
+            for (auto& axis : c) {
+                Blend(tau[0], keep[0], axis[2], axis[3]);
+                Blend(tau[1], keep[1], axis[1], axis[2]);
+                Blend(tau[2], keep[2], axis[0], axis[1]);
+                Blend(tau[3], keep[3], axis[2], axis[3]);
+                Blend(tau[4], keep[4], axis[1], axis[2]);
+                Blend(tau[5], keep[5], axis[2], axis[3]);
+            }
+            const int count = std::min(kRun, density - first + 1);
+            for (int i = 0; i < count; ++i)
+                out.emplace_back(c[0][3][i], c[1][3][i], c[2][3][i]);
+        }
+    }
+
+private:
+    // to := tau from + keep to (keep = 1 - tau), for a run of eight positions.
+    static void Blend(const double (&tau)[8], const double (&keep)[8], const double (&from)[8], double (&to)[8])
+    {
+        for (int i = 0; i < 8; ++i)
+            to[i] = tau[i] * from[i] + keep[i] * to[i];
+    }
+
+    double m_control[3][4];
+    double m_right[6];
+    double m_width[6];
+    double m_scale[6];
+    bool m_exact[6];
+};
 
 CVPoint3D<double> CurvePointAtOrThrow(const std::vector<CurvePoint>& points, int index)
 {
@@ -328,6 +408,13 @@ int CVCurve::GetSampleIdxOfBasis(int index) const
     return m_sampleIndex[static_cast<size_t>(index)];
 }
 
+void CVCurve::TakeSamplePoints(std::vector<CVPoint3D<double>>& points)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    points.clear();
+    points.swap(m_samples);
+}
+
 void CVCurve::MakeSamplePoint(double step)
 {
     SamplePoints(step, false);
@@ -343,21 +430,20 @@ void CVCurve::SamplePoints(double step, bool withIndex)
     CSingleLock lock(&m_lock, TRUE);
     m_step = step;
     m_samples.clear();
-    if (withIndex)
-        m_sampleIndex.clear();
-    CVPolylineSampler::SegmentStart segmentStart;
-    if (withIndex) {
-        segmentStart = [this](int k) {
-            if (k % m_density == 0)
-                m_sampleIndex.push_back(static_cast<int>(m_samples.size()));
-        };
+    if (!withIndex) {
+        CVPolylineSampler::AppendPositions(m_sparse, step, m_samples);
+        return;
     }
+    m_sampleIndex.clear();
+    const CVPolylineSampler::SegmentStart segmentStart = [this](int k) {
+        if (k % m_density == 0)
+            m_sampleIndex.push_back(static_cast<int>(m_samples.size()));
+    };
     CVPolylineSampler::Walk(m_sparse, step, [this](int, const CurvePoint& point) {
         m_samples.push_back(point);
         return true;
     }, segmentStart);
-    if (withIndex)
-        m_sampleIndex.resize(m_control.size(), static_cast<int>(m_samples.size()) - 1);
+    m_sampleIndex.resize(m_control.size(), static_cast<int>(m_samples.size()) - 1);
 }
 
 int CVCurve::GetPositionOnLine(CVPoint3D<double> point)
@@ -386,13 +472,12 @@ void CVCurve::GenerateCurve()
         t[static_cast<size_t>(i)] = sys.u[static_cast<size_t>(std::clamp(i - 2, 0, spans))];
     m_sparse.clear();
     m_sparse.reserve(static_cast<size_t>(spans) * static_cast<size_t>(m_density) + 1);
-    m_sparse.push_back(EvaluateSplineSpan(b, t, 2, t[2]));
+    m_sparse.push_back(SplineSpan(b, t, 2).At(t[2]));
     for (int span = 2; span <= spans + 1; ++span) {
         const double from = t[static_cast<size_t>(span)];
         const double to = t[static_cast<size_t>(span) + 1];
         if (!(from < to))
             continue;
-        for (int k = 1; k <= m_density; ++k)
-            m_sparse.push_back(EvaluateSplineSpan(b, t, span, from + (to - from) * k / m_density));
+        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse);
     }
 }

@@ -59,6 +59,8 @@ public:
     // Positions outside the lists raise CInvalidArgException.
     CVPoint3D<double> GetSamplePointAt(int index) const;
     int GetSampleIdxOfBasis(int index) const;
+    // Moves the sample points out into points, which the curve's own empty list replaces.
+    void TakeSamplePoints(std::vector<CVPoint3D<double>>& points);
 
     // Samples step apart along the sparse polyline; a step that is not positive gives none.
     void MakeSamplePoint(double step);

@@ -14,35 +14,42 @@ double PolylineSegmentLength(const CVPoint3D<double>& s, const CVPoint3D<double>
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-} // namespace
-
-int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
-                            const SegmentStart& segmentStart)
+// The segments' lengths and their sum; false for a step the walk refuses.
+bool MeasurePolyline(const std::vector<CVPoint3D<double>>& points, double step, std::vector<double>& lengths,
+                     double& total)
 {
     if (!(step > 0.0))
-        return 0;
-    double total = 0.0;
-    for (size_t i = 1; i < points.size(); ++i)
-        total += PolylineSegmentLength(points[i - 1], points[i]);
-    if (!std::isfinite(total) || total / step > kMaxSamples)
-        return 0;
+        return false;
+    lengths.resize(points.size() > 1 ? points.size() - 1 : 0);
+    total = 0.0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        lengths[i - 1] = PolylineSegmentLength(points[i - 1], points[i]);
+        total += lengths[i - 1];
+    }
+    return std::isfinite(total) && total / step <= CVPolylineSampler::kMaxSamples;
+}
+
+// The walk itself over measured segments, inlined for each kind of visitor.
+template <class Visit, class SegmentStart>
+void WalkMeasured(const std::vector<CVPoint3D<double>>& points, const std::vector<double>& lengths, double step,
+                  Visit&& visit, SegmentStart&& segmentStart)
+{
     if (points.size() < 2)
-        return 1;
+        return;
     double carry = 0.0;
     const int segments = static_cast<int>(points.size()) - 1;
     for (int k = 0; k < segments; ++k) {
-        if (segmentStart)
-            segmentStart(k);
+        segmentStart(k);
         const CVPoint3D<double>& s = points[static_cast<size_t>(k)];
         const CVPoint3D<double>& e = points[static_cast<size_t>(k) + 1];
-        const double len = PolylineSegmentLength(s, e);
+        const double len = lengths[static_cast<size_t>(k)];
         if (len > carry) {
             const double vx = (e.x - s.x) / len;
             const double vy = (e.y - s.y) / len;
             const double vz = (e.z - s.z) / len;
             do {
                 if (!visit(k, CVPoint3D<double>(s.x + vx * carry, s.y + vy * carry, s.z + vz * carry)))
-                    return 1;
+                    return;
                 carry += step;
             } while (carry < len);
         }
@@ -50,6 +57,48 @@ int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double
     }
     if (carry == 0.0)
         visit(segments - 1, points.back());
+}
+
+} // namespace
+
+int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
+                            const SegmentStart& segmentStart)
+{
+    std::vector<double> lengths;
+    double total = 0.0;
+    if (!MeasurePolyline(points, step, lengths, total))
+        return 0;
+    WalkMeasured(points, lengths, step, visit, [&segmentStart](int k) {
+        if (segmentStart)
+            segmentStart(k);
+    });
+    return 1;
+}
+
+int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& points, double step,
+                                       std::vector<CVPoint3D<double>>& out)
+{
+    std::vector<double> lengths;
+    double total = 0.0;
+    if (!MeasurePolyline(points, step, lengths, total))
+        return 0;
+    // Room for the positions the length allows, written in place; more than rounding allowed
+    // for still fit.
+    const size_t before = out.size();
+    out.resize(before + static_cast<size_t>(total / step) + 2);
+    CVPoint3D<double>* slot = out.data() + before;
+    CVPoint3D<double>* room = out.data() + out.size();
+    WalkMeasured(points, lengths, step, [&out, &slot, &room](int, const CVPoint3D<double>& p) {
+        if (slot == room) {
+            const size_t used = out.size();
+            out.resize(2 * used + 1);
+            slot = out.data() + used;
+            room = out.data() + out.size();
+        }
+        *slot++ = p;
+        return true;
+    }, [](int) {});
+    out.resize(static_cast<size_t>(slot - out.data()));
     return 1;
 }
 

@@ -24,6 +24,10 @@ public:
     static int Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
                     const SegmentStart& segmentStart = {});
 
+    // The walk's positions appended to out, without a call per position; as Walk answers.
+    static int AppendPositions(const std::vector<CVPoint3D<double>>& points, double step,
+                               std::vector<CVPoint3D<double>>& out);
+
     // The segment of the first walked position that equals position exactly, or -1.
     static int FindSegment(const std::vector<CVPoint3D<double>>& points, double step,
                            const CVPoint3D<double>& position);

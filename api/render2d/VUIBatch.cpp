@@ -192,31 +192,50 @@ Taps TriangleTaps(int n, int m)
     return taps;
 }
 
+// One pass of the filter: count outputs of four channels, each the taps' weighted sum of the
+// inputs (strided by step doubles), added up tap by tap from 0 so both passes round alike.
+void FilterPass(const Taps& taps, const double* in, std::size_t step, int count, double* out)
+{
+    for (std::size_t o = 0; o < static_cast<std::size_t>(count); ++o) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        const std::vector<double>& weights = taps.weights[o];
+        const double* tap = in + static_cast<std::size_t>(taps.first[o]) * step;
+        for (std::size_t t = 0; t < weights.size(); ++t, tap += step)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += weights[t] * tap[c];
+        for (int c = 0; c < 4; ++c)
+            out[4 * o + c] = sum[c];
+    }
+}
+
 // A 32-bit picture scaled to the size by the triangle filter, rows and then columns.
 CVDib* ScaleByTriangle(const CVDib& source, CSize to)
 {
     const CSize from = source.GetDimensions();
     const Taps across = TriangleTaps(from.cx, to.cx);
     const Taps down = TriangleTaps(from.cy, to.cy);
-    std::vector<double> rows(static_cast<std::size_t>(from.cy) * to.cx * 4, 0.0);
+    const std::size_t rowWidth = static_cast<std::size_t>(to.cx) * 4;
+    std::vector<double> rows(static_cast<std::size_t>(from.cy) * rowWidth, 0.0);
+    std::vector<double> line(static_cast<std::size_t>(from.cx) * 4);
     for (int y = 0; y < from.cy; ++y) {
         const unsigned char* in = source.GetBMPImage() + static_cast<std::size_t>(y) * source.Bpl();
-        for (int x = 0; x < to.cx; ++x)
-            for (std::size_t t = 0; t < across.weights[x].size(); ++t)
-                for (int c = 0; c < 4; ++c)
-                    rows[(static_cast<std::size_t>(y) * to.cx + x) * 4 + c] +=
-                        across.weights[x][t] * in[4 * (across.first[x] + static_cast<int>(t)) + c];
+        std::copy(in, in + line.size(), line.begin());
+        FilterPass(across, line.data(), 4, to.cx, rows.data() + static_cast<std::size_t>(y) * rowWidth);
     }
+    // Down the columns one output row at a time: the taps' input rows are weighted whole.
     auto* out = new CVDib(to, 32);
+    std::vector<double> sum(rowWidth);
     for (int y = 0; y < to.cy; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        const std::vector<double>& weights = down.weights[y];
+        for (std::size_t t = 0; t < weights.size(); ++t) {
+            const double* in = rows.data() + (static_cast<std::size_t>(down.first[y]) + t) * rowWidth;
+            for (std::size_t i = 0; i < rowWidth; ++i)
+                sum[i] += weights[t] * in[i];
+        }
         unsigned char* row = out->GetBMPImage() + static_cast<std::size_t>(y) * out->Bpl();
-        for (int x = 0; x < to.cx; ++x)
-            for (int c = 0; c < 4; ++c) {
-                double v = 0.0;
-                for (std::size_t t = 0; t < down.weights[y].size(); ++t)
-                    v += down.weights[y][t] * rows[(static_cast<std::size_t>(down.first[y] + static_cast<int>(t)) * to.cx + x) * 4 + c];
-                row[4 * x + c] = static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));
-            }
+        for (std::size_t i = 0; i < rowWidth; ++i)
+            row[i] = static_cast<unsigned char>(std::clamp(std::lround(sum[i]), 0L, 255L));
     }
     return out;
 }

@@ -235,14 +235,15 @@ void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, 
     case Kind::Points: {
         std::vector<CVPoint3D<double>> points;
         const auto* array = static_cast<CPtrArray*>(value);
-        if (array != nullptr) {
-            points.reserve(static_cast<std::size_t>(array->GetSize()));
-            write.numbers.reserve(3 * static_cast<std::size_t>(array->GetSize()));
-        }
-        for (INT_PTR i = 0; array != nullptr && i < array->GetSize(); ++i) {
-            const auto* p = static_cast<CVPoint3D<double>*>(array->GetAt(i));
-            points.push_back(*p);
-            write.numbers.insert(write.numbers.end(), {p->x, p->y, p->z});
+        const std::size_t count = array != nullptr ? static_cast<std::size_t>(array->GetSize()) : 0;
+        points.resize(count);
+        write.numbers.resize(3 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const CVPoint3D<double>& p = *static_cast<CVPoint3D<double>*>(array->GetAt(static_cast<INT_PTR>(i)));
+            points[i] = p;
+            write.numbers[3 * i] = p.x;
+            write.numbers[3 * i + 1] = p.y;
+            write.numbers[3 * i + 2] = p.z;
         }
         if (extra != nullptr)
             write.text = "extra " + std::to_string(*static_cast<int*>(extra));

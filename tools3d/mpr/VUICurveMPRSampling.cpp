@@ -44,6 +44,16 @@ CVPoint3D<double> Point(const CVVect4D& v)
     return CVPoint3D<double>(v.x, v.y, v.z);
 }
 
+// The matrix's product with the point (w 1) in the order of CVMatrix4D's own, inlined: it
+// runs once a sample.
+inline CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>& p)
+{
+    constexpr double w = 1.0;
+    return CVPoint3D<double>(m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3] * w,
+                             m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3] * w,
+                             m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
+}
+
 // The row of the flip table for the signed axes a and b: 0 when none applies, else the
 // signed axes the chord and the depth are turned to.
 struct FlipRow {
@@ -162,10 +172,7 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     CVCurve gantry;
     gantry.AddPtrArray(&points.array);
     gantry.MakeSamplePoint(1.0);
-    const int count = gantry.GetSamplePointCount();
-    g.samples.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-        g.samples.push_back(gantry.GetSamplePointAt(k));
+    gantry.TakeSamplePoints(g.samples);
     return true;
 }
 
@@ -175,14 +182,17 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
     Geometry g;
     if (!SampleInGantry(g, curve))
         return false;
-    // The samples in one block (the unit copies what it keeps), not a thousand allocations.
+    // The samples turned to RVS in place and handed over in one block (the unit copies what it
+    // keeps), not a thousand allocations.
     const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
-    std::vector<CVPoint3D<double>> rvs;
-    rvs.reserve(g.samples.size());
+    const std::size_t count = g.samples.size();
     CPtrArray samples;
-    for (const CVPoint3D<double>& s : g.samples) {
-        rvs.push_back(Point(gcsToRvs * Vect(s)));
-        samples.Add(&rvs.back());
+    if (count > 0)
+        samples.InsertAt(0, nullptr, static_cast<INT_PTR>(count));
+    void** entries = samples.GetData();
+    for (std::size_t k = 0; k < count; ++k) {
+        g.samples[k] = Transform(gcsToRvs, g.samples[k]);
+        entries[k] = &g.samples[k];
     }
     mpr::PointArray axis;
     axis.Add(Point(g.axis[0]));

@@ -105,6 +105,18 @@ def picture_when(demo, state):
     return held[-1] if wait_for(check) else None
 
 
+def stop_making(test):
+    """The unit reports image 8 as its last; Escape closes the progress box and the tool window
+    is told the making ended."""
+    test.demo.tell("int MPR 0 10419 -1 8")
+    test.assertTrue(wait_for(lambda: test.demo.writes("MPR", 0, 10419)), "the unit's last image not taken")
+    box = wait_for(lambda: test.display.windows("^Batch$", test.demo.p.pid, visible_only=True))
+    test.assertTrue(box, "no progress box")
+    test.display.tool("xdotool", "windowfocus", "--sync", box[0])
+    test.display.tool("xdotool", "key", "Escape")
+    test.assertTrue(wait_for(lambda: ["8307", "0"] in test.demo.messages()))
+
+
 def samples_in_pixels(samples):
     """The axial view's pixels of RVS samples: 512 pixels over the 511 voxel steps of a row."""
     points = np.array(samples).reshape(-1, 3)
@@ -224,13 +236,7 @@ class Tool3DX11Test(unittest.TestCase):
         self.demo.click(394, 12)
         self.assertTrue(wait_for(lambda: ["8307", "2"] in self.demo.messages()))
         self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 45001)) >= 9))
-        self.demo.tell("int MPR 0 10419 -1 8")
-        self.assertTrue(wait_for(lambda: self.demo.writes("MPR", 0, 10419)), "the unit's last image not taken")
-        box = wait_for(lambda: self.display.windows("^Batch$", self.demo.p.pid, visible_only=True))
-        self.assertTrue(box, "no progress box")
-        self.display.tool("xdotool", "windowfocus", "--sync", box[0])
-        self.display.tool("xdotool", "key", "Escape")
-        self.assertTrue(wait_for(lambda: ["8307", "0"] in self.demo.messages()))
+        stop_making(self)
         frame = lambda colour: lambda i: np.all(i[bar:bar + 170, 300:] == colour, axis=-1).sum() > 200
         image = picture_when(self.demo, frame(BLUE))
         self.assertIsNotNone(image, "no scout in a blue frame")

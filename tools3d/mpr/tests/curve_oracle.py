@@ -11,6 +11,12 @@ plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
 plane_at M(16) nvs_to_gcs(16) gcs_to_rvs(16) cx cy degrees x0 x1 y0 y1 z0 z1
     -> the same for the line through (cx, cy) at the angle (screen slope tan(180 - degrees)),
        clipped to the extents by Liang-Barsky; "miss" when it does not cross them
+view_point M(16) qx qy qz px py at_current
+    -> the volume point under the view point: M^-1 (px, py, d), d the view depth of q when
+       at_current is 1, else 0
+xy_direction ratio ax0 ay0 az0 ax1 ay1 az1 bx0 by0 bz0 bx1 by1 bz1
+    -> "result code": the first-to-last directions of A and B with z times the ratio, their
+       signed principal axes, and whether the chord must flip to the axis the table names
 """
 import sys
 import numpy as np
@@ -31,6 +37,31 @@ def resample(polyline, step=1.0):
     arc = np.concatenate([[0.0], np.cumsum(lengths)])
     t = np.arange(0.0, arc[-1] + 1e-9, step)
     return np.stack([np.interp(t, arc, polyline[:, k]) for k in range(3)], axis=1)
+
+
+# s = |a| + |b| and |a|: the signed axis the chord must lie on.
+CHORD_AXIS = {(3, 1): 1, (3, 2): -2, (4, 1): 1, (4, 3): 3, (5, 2): 2, (5, 3): 3}
+
+
+def signed_axis(v, skip=None):
+    order = [k for k in range(3) if k != skip]
+    k = max(order, key=lambda i: abs(v[i]))
+    return (k + 1) * (1 if v[k] >= 0 else -1)
+
+
+def xy_direction(ratio, a0, a1, b0, b1):
+    u = (np.array(a1) - np.array(a0)) * [1.0, 1.0, ratio]
+    w = (np.array(b1) - np.array(b0)) * [1.0, 1.0, ratio]
+    if not np.linalg.norm(u) > 0 or not np.linalg.norm(w) > 0:
+        return 0, 0
+    a = signed_axis(u / np.linalg.norm(u))
+    b = signed_axis(w / np.linalg.norm(w))
+    if b == a:
+        b = signed_axis(w, abs(a) - 1)
+    row = CHORD_AXIS.get((abs(a) + abs(b), abs(a)))
+    if row is None:
+        return 0, 0
+    return 1, 1 if a != row else 0
 
 
 def say(points):
@@ -88,4 +119,12 @@ for line in sys.stdin:
             q = apply(to_gantry, np.array([[e0[0], e0[1], z0], [e1[0], e1[1], z0], [e0[0], e0[1], z1]]))
             corners = np.vstack([q, q[1] + q[2] - q[0]])
             say(sorted(map(tuple, np.round(apply(g2r, corners), 6))))
+    elif kind == 'view_point':
+        m = matrix(v[:16])
+        q = np.array(v[16:19])
+        px, py, at_current = v[19:22]
+        depth = (m @ np.append(q, 1.0))[2] if at_current else 0.0
+        say(apply(np.linalg.inv(m), np.array([[px, py, depth]])))
+    elif kind == 'xy_direction':
+        print('%d %d' % xy_direction(v[0], v[1:4], v[4:7], v[7:10], v[10:13]))
     sys.stdout.flush()
