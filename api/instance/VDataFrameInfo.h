@@ -221,9 +221,12 @@ protected:
     bool HeaderOverlayText(unsigned int tag, CString& text, const CString& format, int& result);
     CString AngleText(bool primary);
 
+    // What sorting a data unit reads of every frame, together at the start.
     CVDataInstanceInfo* m_pParentInstance = nullptr;
     int m_nFrameIndex = 0;
     int m_nFrameNumber = 1;
+    BYTE m_nMainAxis = 2;
+    CVPoint3D<double> m_position;
     std::vector<DWORD> m_frameOffsets;
     std::vector<DWORD> m_frameSizes;
     CVPoint2D<double> m_pixelSpace;
@@ -247,8 +250,6 @@ protected:
     std::atomic<DWORD> m_nDownloadedOffset{0};
     std::atomic<int> m_nProgressiveLoadingValue{-1};
     std::atomic<unsigned int> m_nProgressivePercent{0};
-    BYTE m_nMainAxis = 2;
-    CVPoint3D<double> m_position;
     CVVect4D m_rowDirection{0.0, 0.0, 0.0, 1.0};
     CVVect4D m_columnDirection{0.0, 0.0, 0.0, 1.0};
     CVVect4D m_normal{0.0, 0.0, 0.0, 1.0};

@@ -480,6 +480,11 @@ protected:
     int MapLocationID(int location) const;
     CString GetCurrentShareName(const CString& csCode);
 
+    // What building and sorting a data unit reads of every instance, together at the start.
+    std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
+    int m_nFrameCount = 1;
+    int m_nInstanceNo = 0;
+    double m_dSliceLocation = 0.0;
     int m_nIndex = 0;
     CVDataSeriesInfo* m_pParentSeries = nullptr;
     CVDataStudyInfo* m_pParentStudy = nullptr;
@@ -490,10 +495,8 @@ protected:
     CString m_strKOSOPInstanceUID;
     CString m_strConcateUID;
     CString m_strLocalFullPath;
-    int m_nFrameCount = 1;
     int m_nColumns = 0;
     int m_nRows = 0;
-    int m_nInstanceNo = 0;
     int m_nOrdinal = 1;
     int m_nEnhanced = 0;
     int m_nInfoUpdatedFromHeader = 0;
@@ -510,7 +513,6 @@ protected:
     std::vector<std::shared_ptr<const CVShareLogin>> m_referedLogins;
     CString m_strLoginInfo;
     std::vector<CString> m_filePaths;
-    std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     std::shared_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
     std::atomic<int> m_nInUse{0};
@@ -578,7 +580,6 @@ protected:
     CString m_strAcquisitionMatrix;
     CString m_strPhaseEncodingDirection;
     CString m_strContrastBolusAgent;
-    double m_dSliceLocation = 0.0;
     CString m_strSequenceName;
     CString m_strXRayTubeCurrent;
     CString m_strSensitivity;

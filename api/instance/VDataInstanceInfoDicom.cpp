@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -328,9 +329,11 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
     auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
     const CString studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : CString();
     const CString uid = m_nFrameSelectionMode == 1 ? m_strSOPInstanceUIDForEnhance : m_strSOPInstanceUID;
-    CString key;
-    key.Format(L"%s_%s_%d", studyUID.GetString(), uid.GetString(), frameIndex);
-    record->SetDataKey(key);
+    // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
+    std::wstring key;
+    key.reserve(static_cast<size_t>(studyUID.GetLength() + uid.GetLength()) + 14);
+    key.append(studyUID.str()).append(1, L'_').append(uid.str()).append(1, L'_').append(std::to_wstring(frameIndex));
+    record->SetDataKey(CString(std::move(key)));
     record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
     if (const CVDataFrameInfo* frame = GetFrameInfo(frameIndex))
         record->m_nFileFrameSize = frame->GetFrameSize(const_cast<CVDataInstanceInfo*>(this)->GetLocationID());

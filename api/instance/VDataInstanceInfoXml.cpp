@@ -1,7 +1,6 @@
 // The instance record from the archive's "instance" element: the packed image, MR, overlay,
 // video and calibration texts, the viewing state read, refreshed and written back.
 #include "Ambrel/DcmObject.h"
-#include "Ylvane/XStrTokenizer.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IVLoader.h"
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,15 +75,15 @@ void StoreInt(const CString& field, int& target)
         target = ToInt(field);
 }
 
-// An element name as the document holds it (UTF-8) against a name of the code (ASCII).
+// An element name as the document holds it (UTF-8) against a name of the code (ASCII) of the
+// same length.
 bool IsElementName(std::string_view held, LPCWSTR name)
 {
-    size_t i = 0;
-    for (; i < held.size(); ++i) {
-        if (name[i] == L'\0' || static_cast<wchar_t>(static_cast<unsigned char>(held[i])) != name[i])
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (static_cast<wchar_t>(static_cast<unsigned char>(held[i])) != name[i])
             return false;
     }
-    return name[i] == L'\0';
+    return true;
 }
 
 // The element children of an instance element by name, walked once: an element has some
@@ -105,19 +105,24 @@ public:
                 m_nodes.push_back(std::move(child));
         }
     }
-    // The child of that name. The fields are asked for in about the order an answer holds
-    // them, so the search starts after the last one found: a lookup mostly costs one comparison.
-    IXMLDOMNodePtr Find(LPCWSTR name) const
+    // The child of that name, null when there is none. The fields are asked for in about the
+    // order an answer holds them, so the search starts after the last one found: a lookup
+    // mostly costs one comparison. Most names asked for are absent: the length rules them out.
+    const IXMLDOMNodePtr* Find(LPCWSTR name) const
     {
         const size_t count = m_nodes.size();
-        for (size_t step = 0; step < count; ++step) {
-            const size_t at = (m_next + step) % count;
-            if (IsElementName(m_nodes[at].first, name)) {
+        const size_t length = std::wcslen(name);
+        size_t at = m_next;
+        for (size_t step = 0; step < count; ++step, ++at) {
+            if (at >= count)
+                at = 0;
+            const std::string_view held = m_nodes[at].first;
+            if (held.size() == length && IsElementName(held, name)) {
                 m_next = at + 1;
-                return m_nodes[at].second;
+                return &m_nodes[at].second;
             }
         }
-        return IXMLDOMNodePtr();
+        return nullptr;
     }
 
 private:
@@ -127,10 +132,10 @@ private:
 
 CString ChildText(const Children& children, LPCWSTR name, bool* found = nullptr)
 {
-    const IXMLDOMNodePtr child = children.Find(name);
+    const IXMLDOMNodePtr* child = children.Find(name);
     if (found != nullptr)
-        *found = static_cast<bool>(child);
-    return child ? GetNodeText(child) : CString();
+        *found = child != nullptr;
+    return child != nullptr ? GetNodeText(*child) : CString();
 }
 
 CString PhotometricOf(int code, bool& known)
@@ -141,32 +146,48 @@ CString PhotometricOf(int code, bool& known)
     return known ? CString(kNames[code]) : CString();
 }
 
+// The values of a text of values between bars as the record's tokenizer reads them: one bar
+// before a value is passed over, so a leading bar gives no empty value, nor does a final one.
+std::vector<std::wstring_view> BarValues(std::wstring_view text)
+{
+    std::vector<std::wstring_view> values;
+    size_t position = 0;
+    while (true) {
+        if (position < text.size() && text[position] == L'|')
+            ++position;
+        if (position >= text.size())
+            return values;
+        const size_t bar = std::min(text.find(L'|', position), text.size());
+        values.push_back(text.substr(position, bar - position));
+        position = bar;
+    }
+}
+
 // The acquisition matrix values as the overlay shows them ("256 x 192").
 CString MatrixDisplayText(const CString& text)
 {
-    std::vector<CString> values;
-    CXStrTokenizer tokenizer(text.GetString(), L"|", 1);
-    CString value;
-    while (tokenizer.GetNext(&value) != 0)
-        values.push_back(value);
+    const std::vector<std::wstring_view> values = BarValues(std::wstring_view(text.GetString()));
+    const auto joined = [](std::wstring_view first, std::wstring_view second) {
+        std::wstring result;
+        result.reserve(first.size() + second.size() + 3);
+        result.append(first).append(L" x ").append(second);
+        return CString(std::move(result));
+    };
     if (values.size() == 1)
-        return values[0] != L"0" ? values[0] + L" " : CString();
+        return values[0] != L"0" ? CString(std::wstring(values[0]) + L" ") : CString();
     if (values.size() == 2)
-        return values[0] + L" x " + values[1];
+        return joined(values[0], values[1]);
     if (values.size() >= 3) {
-        const CString& first = values[0] == L"0" ? values[1] : values[0];
-        const CString& second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
-        return first + L" x " + second;
+        const std::wstring_view first = values[0] == L"0" ? values[1] : values[0];
+        const std::wstring_view second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
+        return joined(first, second);
     }
     return CString();
 }
 
 int CountOf(const CString& text, wchar_t c)
 {
-    int count = 0;
-    for (int i = 0; i < text.GetLength(); ++i)
-        count += text[i] == c ? 1 : 0;
-    return count;
+    return static_cast<int>(std::count(text.str().begin(), text.str().end(), c));
 }
 
 } // namespace instancexml
@@ -242,28 +263,28 @@ void CVDataInstanceInfo::ReadInstanceChildren(const IXMLDOMNodePtr& node)
     m_strVerifyStat = ChildText(children, L"verify_stat");
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    if (const IXMLDOMNodePtr info = children.Find(L"image_info")) {
+    if (const IXMLDOMNodePtr* info = children.Find(L"image_info")) {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(info);
+            ParseImageInfoOldDB(*info);
         } else {
-            ParseImageInfo(info);
+            ParseImageInfo(*info);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
                 m_pParentSeries->SetMultiFrameFlag(1);
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (const IXMLDOMNodePtr video = children.Find(L"video_info"))
-            ParseVideoInfo(video);
+        if (const IXMLDOMNodePtr* video = children.Find(L"video_info"))
+            ParseVideoInfo(*video);
         else
             m_nHeaderProcess = 1;
     }
-    if (const IXMLDOMNodePtr extended = children.Find(L"image_info_ex"))
-        ParseImageInfoEx(extended);
+    if (const IXMLDOMNodePtr* extended = children.Find(L"image_info_ex"))
+        ParseImageInfoEx(*extended);
     ReadDentalElements(children);
-    if (const IXMLDOMNodePtr second = children.Find(L"image_info2"))
-        ParseImageInfo2(second);
-    if (const IXMLDOMNodePtr regions = children.Find(L"region_calibration"))
-        ParseRegionCalibration(regions);
+    if (const IXMLDOMNodePtr* second = children.Find(L"image_info2"))
+        ParseImageInfo2(*second);
+    if (const IXMLDOMNodePtr* regions = children.Find(L"region_calibration"))
+        ParseRegionCalibration(*regions);
 }
 
 void CVDataInstanceInfo::FinishXmlConstruction()

@@ -116,6 +116,15 @@ CVDataInstanceInfo* CVDataSeriesInfo::GetInstanceInfo(int index)
     return index < static_cast<int>(m_instances.size()) ? m_instances[static_cast<size_t>(index)] : nullptr;
 }
 
+std::vector<CVDataInstanceInfo*> CVDataSeriesInfo::GetInstanceInfos()
+{
+    Lock lock(m_lock);
+    const size_t count = static_cast<size_t>(std::max(0, m_nInstanceCount));
+    std::vector<CVDataInstanceInfo*> instances(count, nullptr);
+    std::copy_n(m_instances.begin(), std::min(count, m_instances.size()), instances.begin());
+    return instances;
+}
+
 CVDataInstanceInfo* CVDataSeriesInfo::GetInstanceInfo(CString sopInstanceUID)
 {
     for (int i = 0; i < m_nInstanceCount; ++i) {

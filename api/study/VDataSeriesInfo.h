@@ -45,6 +45,8 @@ public:
 
     // Instances.
     CVDataInstanceInfo* GetInstanceInfo(int index);
+    // GetInstanceInfo of every index below GetInstanceCount, taken under one lock.
+    std::vector<CVDataInstanceInfo*> GetInstanceInfos();
     CVDataInstanceInfo* GetInstanceInfo(CString sopInstanceUID);
     CVDataInstanceInfo* GetInstanceInfoByKey(CString instanceKey);
     int GetInstanceCount() const { return m_nInstanceCount; }

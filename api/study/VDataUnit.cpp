@@ -65,13 +65,13 @@ CVDataUnit::CVDataUnit(CVDataInstanceInfo* instance)
         m_pStudy->IncrementRefrenceCount();
         m_holdsStudy = true;
     }
-    auto row = std::make_unique<Row>();
+    Row row;
     if (CVDataFrameInfo* frame = instance->GetFrameInfo(instance->GetFrameCount() / 2))
-        row->push_back(frame);
+        row.push_back(frame);
     else if (CVDataFrameInfo* first = instance->GetFrameInfo(0))
-        row->push_back(first);
-    std::vector<std::unique_ptr<Row>> rows;
-    rows.push_back(row->empty() ? nullptr : std::move(row));
+        row.push_back(first);
+    std::vector<Row> rows;
+    rows.push_back(std::move(row));
     SetRows(std::move(rows));
     m_nTotalFrames = 1;
 }
@@ -109,13 +109,8 @@ CVDataUnit::CVDataUnit(CVDataStudyInfo* study, unsigned int volumeId, int thumbn
 
 void CVDataUnit::BuildThumbnailRows(int single)
 {
-    std::vector<std::unique_ptr<Row>> rows;
-    const auto frameRow = [](CVDataFrameInfo* frame) {
-        std::unique_ptr<Row> row;
-        if (frame != nullptr)
-            row = std::make_unique<Row>(1, frame);
-        return row;
-    };
+    std::vector<Row> rows;
+    const auto frameRow = [](CVDataFrameInfo* frame) { return frame != nullptr ? Row(1, frame) : Row(); };
     if (single != 0) {
         CVDataSeriesInfo* series = m_pStudy->GetSeriesInfo(m_pStudy->GetSeriesCount() / 2);
         CVDataInstanceInfo* instance = series != nullptr ? series->GetInstanceInfo(series->GetInstanceCount() / 2) : nullptr;
@@ -129,7 +124,7 @@ void CVDataUnit::BuildThumbnailRows(int single)
     for (int s = 0; s < m_pStudy->GetSeriesCount(); ++s) {
         CVDataSeriesInfo* series = m_pStudy->GetSeriesInfo(s);
         if (series == nullptr || series->GetInstanceInfo(0) == nullptr) {
-            rows.push_back(nullptr);
+            rows.emplace_back();
             continue;
         }
         bool useFirst = false;
@@ -256,10 +251,10 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
     const std::vector<CVDataInstanceInfo*> collected = CollectLaterality(m_nLaterality);
     if (!collected.empty()) {
         if (stateForm) {
-            std::vector<std::unique_ptr<Row>> rows;
+            std::vector<Row> rows;
             for (CVDataInstanceInfo* instance : collected) {
                 CVDataFrameInfo* frame = instance->GetFrameInfo(0);
-                rows.push_back(frame != nullptr ? std::make_unique<Row>(1, frame) : nullptr);
+                rows.push_back(frame != nullptr ? Row(1, frame) : Row());
             }
             SetRows(std::move(rows));
             m_nTotalFrames = m_nRows;
@@ -378,9 +373,9 @@ int CVDataUnit::CleanUp()
 CVDataFrameInfo* CVDataUnit::FrameAt(int row, int column)
 {
     Lock lock(m_lock);
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[static_cast<size_t>(row)] == nullptr)
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return nullptr;
-    const Row& frames = *m_rows[static_cast<size_t>(row)];
+    const Row& frames = m_rows[static_cast<size_t>(row)];
     return column >= 0 && column < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(column)] : nullptr;
 }
 
@@ -420,8 +415,7 @@ int CVDataUnit::GetNumOfFrame(int row)
         if (row < 0 || row >= static_cast<int>(m_rowFrameCounts.size()))
             throw CInvalidArgException();
         // The row's own length: sorting moves rows, not their counts.
-        const Row* frames = row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].get() : nullptr;
-        return frames != nullptr ? static_cast<int>(frames->size()) : 0;
+        return row < static_cast<int>(m_rows.size()) ? static_cast<int>(m_rows[static_cast<size_t>(row)].size()) : 0;
     }
     CVDataFrameInfo* frame = FrameAt(row, 0);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
@@ -477,10 +471,10 @@ int CVDataUnit::SortMammoDataUnit()
         Lock lock(m_lock);
         std::vector<CVDataFrameInfo*> others;
         std::vector<CVDataFrameInfo*> tomosynthesis;
-        for (const auto& row : m_rows) {
-            if (row == nullptr || row->empty())
+        for (const Row& row : m_rows) {
+            if (row.empty())
                 continue;
-            CVDataInstanceInfo* instance = row->front()->GetParentInstance();
+            CVDataInstanceInfo* instance = row.front()->GetParentInstance();
             if (instance == nullptr)
                 continue;
             std::vector<CVDataFrameInfo*>& target = instance->GetMammoMGType() == 1 ? tomosynthesis : others;
@@ -489,13 +483,14 @@ int CVDataUnit::SortMammoDataUnit()
                 AppendFrames(instance, frames);
                 target.insert(target.end(), frames.begin(), frames.end());
             } else {
-                target.push_back(row->front());
+                target.push_back(row.front());
             }
         }
         others.insert(others.end(), tomosynthesis.begin(), tomosynthesis.end());
-        std::vector<std::unique_ptr<Row>> rows;
+        std::vector<Row> rows;
+        rows.reserve(others.size());
         for (CVDataFrameInfo* frame : others)
-            rows.push_back(std::make_unique<Row>(1, frame));
+            rows.emplace_back(1, frame);
         SetRows(std::move(rows));
         m_nTotalFrames = m_nRows;
         m_nFolded = 0;

@@ -189,6 +189,8 @@ protected:
     // The frames of one instance, in frame order.
     static void AppendFrames(CVDataInstanceInfo* instance, Row& row);
     void AppendFrameRows(CVDataInstanceInfo* instance);
+    void SetRows(std::vector<Row> rows);
+    // The same for rows made one by one (a null row stands for a missing one).
     void SetRows(std::vector<std::unique_ptr<Row>> rows);
     CVDataFrameInfo* FrameAt(int row, int column);
     // The caller's parameter of its relation; null when there is none.
@@ -201,7 +203,8 @@ protected:
     CVDataStudyInfo* m_pStudy = nullptr;
     CVDataSeriesInfo* m_pSeries = nullptr;
     std::unique_ptr<CVDataSeriesInfo> m_pCombinedSeries;
-    std::vector<std::unique_ptr<Row>> m_rows;  // a row may be null
+    // Held by value, so that thousands of rows take no block each; an empty row is a missing one.
+    std::vector<Row> m_rows;
     std::unique_ptr<CVVolumeData> m_pVolumeData;
     std::unique_ptr<CVVolumeObject> m_pVolumeObject;
     std::unique_ptr<CVParameter> m_pRootParam;

@@ -41,10 +41,10 @@ void CVDataUnit::AppendSelectedSeriesRows()
         if (series->IsMultiFrameSeries() != 0)
             m_nMultiFrame = 1;
         for (int i = 0; i < series->GetInstanceCount(); ++i) {
-            auto row = std::make_unique<Row>();
-            AppendFrames(series->GetInstanceInfo(i), *row);
-            m_nTotalFrames += static_cast<int>(row->size());
-            m_rows.push_back(row->empty() ? nullptr : std::move(row));
+            Row row;
+            AppendFrames(series->GetInstanceInfo(i), row);
+            m_nTotalFrames += static_cast<int>(row.size());
+            m_rows.push_back(std::move(row));
         }
     }
     m_nRows = static_cast<int>(m_rows.size());
@@ -112,9 +112,9 @@ int CVDataUnit::ChangeDimension(CString dimensionUID)
 int CVDataUnit::SortDimension()
 {
     Lock lock(m_lock);
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-        CVDataFrameInfo* first = a != nullptr && !a->empty() ? a->front() : nullptr;
-        CVDataFrameInfo* second = b != nullptr && !b->empty() ? b->front() : nullptr;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
+        CVDataFrameInfo* first = !a.empty() ? a.front() : nullptr;
+        CVDataFrameInfo* second = !b.empty() ? b.front() : nullptr;
         return OrderingByDimension(first, second) < 0;
     });
     return 2;
@@ -185,9 +185,10 @@ int CVDataUnit::MakeFrameRows(CVDataStudyInfo* study, const std::vector<CVDataFr
         return 0;
     Lock lock(m_lock);
     m_strDimensionUID = uid;
-    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<Row> rows;
+    rows.reserve(frames->size());
     for (CVDataFrameInfo* frame : *frames)
-        rows.push_back(std::make_unique<Row>(Row{frame}));
+        rows.push_back(Row{frame});
     m_rowFrameCounts.clear();
     m_nTotalFrames = static_cast<int>(rows.size());
     SetRows(std::move(rows));

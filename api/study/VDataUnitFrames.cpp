@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
 
 namespace dataunitframes {
 
@@ -192,23 +194,55 @@ std::uint64_t NumberOrderOf(int sortType, const NumberKey& key)
     return (static_cast<std::uint64_t>(key.absent != 0) << 63) | (ordered << 31) | (key.row & 0x7FFFFFFFu);
 }
 
-// The same order as CompareKeys gives for sort types 1 to 4.
-bool NumberKeyBefore(int sortType, const NumberKey& a, const NumberKey& b)
-{
-    if (a.absent != b.absent)
-        return a.absent < b.absent;
-    const bool descending = sortType == 2 || sortType == 4;
-    const NumberKey& x = descending ? b : a;
-    const NumberKey& y = descending ? a : b;
-    if (sortType == 3 || sortType == 4) {
-        if (x.axis != y.axis)
-            return x.axis < y.axis;
-        if (const int order = Sign(x.location - y.location); order != 0)
-            return order < 0;
-        if (const int order = Sign(x.component - y.component); order != 0)
-            return order < 0;
+// The same order as CompareKeys gives for sort types 1 to 4, resolved at compile time so that
+// the sort compares inline. Plain comparisons give what the sign of the difference gives, an
+// unordered value (NaN) included: neither goes first.
+template <bool Position, bool Descending>
+struct NumberKeyBefore {
+    bool operator()(const NumberKey& a, const NumberKey& b) const
+    {
+        if (a.absent != b.absent)
+            return a.absent < b.absent;
+        const NumberKey& x = Descending ? b : a;
+        const NumberKey& y = Descending ? a : b;
+        if (Position) {
+            if (x.axis != y.axis)
+                return x.axis < y.axis;
+            if (x.location < y.location)
+                return true;
+            if (y.location < x.location)
+                return false;
+            if (x.component < y.component)
+                return true;
+            if (y.component < x.component)
+                return false;
+        }
+        return x.number < y.number;
     }
-    return x.number < y.number;
+};
+
+void SortNumberKeys(int sortType, std::vector<NumberKey>& keys)
+{
+    switch (sortType) {
+    case 1:
+        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, false>());
+        break;
+    case 2:
+        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, true>());
+        break;
+    case 3:
+        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, false>());
+        break;
+    default:
+        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, true>());
+        break;
+    }
+}
+
+// The first frame of a row; null for a missing row.
+CVDataFrameInfo* FirstFrame(const CVDataUnitRow& row)
+{
+    return row.empty() ? nullptr : row.front();
 }
 
 // The first count rows in the order of the sorted keys (rowOf gives a key's row); the others
@@ -243,11 +277,20 @@ int CVDataUnit::DeleteFrameArray()
     return 2;
 }
 
-void CVDataUnit::SetRows(std::vector<std::unique_ptr<Row>> rows)
+void CVDataUnit::SetRows(std::vector<Row> rows)
 {
     Lock lock(m_lock);
     m_rows = std::move(rows);
     m_nRows = static_cast<int>(m_rows.size());
+}
+
+void CVDataUnit::SetRows(std::vector<std::unique_ptr<Row>> rows)
+{
+    std::vector<Row> held;
+    held.reserve(rows.size());
+    for (std::unique_ptr<Row>& row : rows)
+        held.push_back(row != nullptr ? std::move(*row) : Row());
+    SetRows(std::move(held));
 }
 
 void CVDataUnit::AppendFrames(CVDataInstanceInfo* instance, Row& row)
@@ -263,7 +306,7 @@ void CVDataUnit::AppendFrameRows(CVDataInstanceInfo* instance)
     Row frames;
     AppendFrames(instance, frames);
     for (CVDataFrameInfo* frame : frames)
-        m_rows.push_back(std::make_unique<Row>(1, frame));
+        m_rows.emplace_back(1, frame);
 }
 
 int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
@@ -276,40 +319,33 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     if (m_pSeries == nullptr)
         return 2;
     const int instances = m_pSeries->GetInstanceCount();
-    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<Row> rows;
     if (instances != m_pSeries->GetConcateImageCount()) {
-        for (int i = 0; i < instances; ++i) {
-            CVDataInstanceInfo* instance = m_pSeries->GetInstanceInfo(i);
+        // One row per concatenation, in the order of its first member, its members' frames in
+        // instance order.
+        std::unordered_map<std::wstring, size_t> rowOfUID;
+        for (CVDataInstanceInfo* instance : m_pSeries->GetInstanceInfos()) {
             if (instance == nullptr)
                 continue;
-            const CString uid = instance->GetConcateUID();
-            bool earlier = false;
-            for (int j = 0; j < i && !earlier; ++j) {
-                const CVDataInstanceInfo* other = m_pSeries->GetInstanceInfo(j);
-                earlier = other != nullptr && other->GetConcateUID() == uid;
-            }
-            if (earlier)
-                continue;
-            auto row = std::make_unique<Row>();
-            for (int j = i; j < instances; ++j) {
-                CVDataInstanceInfo* member = m_pSeries->GetInstanceInfo(j);
-                if (member != nullptr && member->GetConcateUID() == uid)
-                    AppendFrames(member, *row);
-            }
-            m_rowFrameCounts.push_back(static_cast<int>(row->size()));
-            m_nTotalFrames += static_cast<int>(row->size());
-            rows.push_back(std::move(row));
+            const auto [found, added] = rowOfUID.try_emplace(instance->GetConcateUID().str(), rows.size());
+            if (added)
+                rows.emplace_back();
+            AppendFrames(instance, rows[found->second]);
+        }
+        for (const Row& row : rows) {
+            m_rowFrameCounts.push_back(static_cast<int>(row.size()));
+            m_nTotalFrames += static_cast<int>(row.size());
         }
         SetRows(std::move(rows));
         return 2;
     }
     if (sequenceUID.IsEmpty()) {
         // Rows follow the instances that are there, whatever count the series announces.
-        for (int i = 0; i < instances; ++i) {
-            auto row = std::make_unique<Row>();
-            AppendFrames(m_pSeries->GetInstanceInfo(i), *row);
-            m_nTotalFrames += static_cast<int>(row->size());
-            rows.push_back(row->empty() ? nullptr : std::move(row));
+        const std::vector<CVDataInstanceInfo*> all = m_pSeries->GetInstanceInfos();
+        rows.resize(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            AppendFrames(all[i], rows[i]);
+            m_nTotalFrames += static_cast<int>(rows[i].size());
         }
         SetRows(std::move(rows));
         return 2;
@@ -366,12 +402,12 @@ int CVDataUnit::MakeFoldedFrameArray(const std::vector<CVDataInstanceInfo*>* lis
     m_nFolded = 1;
     m_rowFrameCounts.clear();
     m_nTotalFrames = 0;
-    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<Row> rows;
     for (CVDataInstanceInfo* instance : *list) {
-        auto row = std::make_unique<Row>();
-        AppendFrames(instance, *row);
-        m_nTotalFrames += static_cast<int>(row->size());
-        rows.push_back(row->empty() ? nullptr : std::move(row));
+        Row row;
+        AppendFrames(instance, row);
+        m_nTotalFrames += static_cast<int>(row.size());
+        rows.push_back(std::move(row));
     }
     SetRows(std::move(rows));
     return 2;
@@ -397,7 +433,7 @@ int CVDataUnit::MakeCombineFoldedFrameArray()
     m_nFolded = 1;
     m_rowFrameCounts.clear();
     m_nTotalFrames = 0;
-    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<Row> rows;
     int fromZero = 0;
     int fromOne = 0;
     for (int s = 0; m_pStudy != nullptr && s < m_pStudy->GetSeriesCount(); ++s) {
@@ -411,10 +447,10 @@ int CVDataUnit::MakeCombineFoldedFrameArray()
         fromZero += series->GetMinOrdinal() == 0 ? 1 : 0;
         fromOne += series->GetMinOrdinal() == 1 ? 1 : 0;
         for (int i = 0; i < series->GetInstanceCount(); ++i) {
-            auto row = std::make_unique<Row>();
-            AppendFrames(series->GetInstanceInfo(i), *row);
-            m_nTotalFrames += static_cast<int>(row->size());
-            rows.push_back(row->empty() ? nullptr : std::move(row));
+            Row row;
+            AppendFrames(series->GetInstanceInfo(i), row);
+            m_nTotalFrames += static_cast<int>(row.size());
+            rows.push_back(std::move(row));
         }
     }
     SetRows(std::move(rows));
@@ -454,14 +490,14 @@ int CVDataUnit::ArrangeCombineFoldedFrameArray()
 {
     Lock lock(m_lock);
     m_nTotalFrames = 0;
-    std::vector<std::unique_ptr<Row>> rows;
+    std::vector<Row> rows;
     for (int s = 0; m_pStudy != nullptr && s < m_pStudy->GetSeriesCount(); ++s) {
         CVDataSeriesInfo* series = m_pStudy->GetSeriesInfo(s);
         for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i) {
-            auto row = std::make_unique<Row>();
-            AppendFrames(series->GetInstanceInfo(i), *row);
-            m_nTotalFrames += static_cast<int>(row->size());
-            rows.push_back(row->empty() ? nullptr : std::move(row));
+            Row row;
+            AppendFrames(series->GetInstanceInfo(i), row);
+            m_nTotalFrames += static_cast<int>(row.size());
+            rows.push_back(std::move(row));
         }
     }
     SetRows(std::move(rows));
@@ -498,10 +534,8 @@ int CVDataUnit::SortInstance(int sortType)
         if ((sortType == 1 || sortType == 2) && count < 0x80000000u) {
             std::vector<std::uint64_t> keys(count);
             for (size_t i = 0; i < count; ++i) {
-                const Row* row = m_rows[i].get();
-                keys[i] = NumberOrderOf(sortType, NumberKeyOf(sortType, row != nullptr && !row->empty() ? row->front()
-                                                                                                    : nullptr,
-                                                              static_cast<std::uint32_t>(i)));
+                const NumberKey key = NumberKeyOf(sortType, FirstFrame(m_rows[i]), static_cast<std::uint32_t>(i));
+                keys[i] = NumberOrderOf(sortType, key);
             }
             std::sort(keys.begin(), keys.end());
             Reorder(m_rows, count, keys, [](std::uint64_t key) { return static_cast<size_t>(key & 0x7FFFFFFFu); });
@@ -510,13 +544,9 @@ int CVDataUnit::SortInstance(int sortType)
         }
         if (sortType >= 1 && sortType <= 4) {
             std::vector<NumberKey> keys(count);
-            for (size_t i = 0; i < count; ++i) {
-                const Row* row = m_rows[i].get();
-                keys[i] = NumberKeyOf(sortType, row != nullptr && !row->empty() ? row->front() : nullptr,
-                                      static_cast<std::uint32_t>(i));
-            }
-            std::sort(keys.begin(), keys.end(),
-                      [sortType](const NumberKey& a, const NumberKey& b) { return NumberKeyBefore(sortType, a, b); });
+            for (size_t i = 0; i < count; ++i)
+                keys[i] = NumberKeyOf(sortType, FirstFrame(m_rows[i]), static_cast<std::uint32_t>(i));
+            SortNumberKeys(sortType, keys);
             Reorder(m_rows, count, keys, [](const NumberKey& key) { return static_cast<size_t>(key.row); });
             m_nAppliedSortType = given;
             return 2;
@@ -524,8 +554,7 @@ int CVDataUnit::SortInstance(int sortType)
         std::vector<RowKey> keys(count);
         std::vector<size_t> order(count);
         for (size_t i = 0; i < count; ++i) {
-            const Row* row = m_rows[i].get();
-            keys[i] = KeyOf(sortType, row != nullptr && !row->empty() ? row->front() : nullptr);
+            keys[i] = KeyOf(sortType, FirstFrame(m_rows[i]));
             order[i] = i;
         }
         std::sort(order.begin(), order.end(),

@@ -204,8 +204,8 @@ void CVDataUnit::MakeSequenceData()
 {
     Lock lock(m_lock);
     std::vector<CVDataInstanceInfo*> rowInstances;
-    for (const auto& row : m_rows) {
-        CVDataFrameInfo* frame = row != nullptr && !row->empty() ? row->front() : nullptr;
+    for (const Row& row : m_rows) {
+        CVDataFrameInfo* frame = !row.empty() ? row.front() : nullptr;
         rowInstances.push_back(frame != nullptr ? frame->GetParentInstance() : nullptr);
     }
     std::vector<CVDataInstanceInfo*> candidates;

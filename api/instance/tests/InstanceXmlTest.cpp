@@ -231,6 +231,19 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
         EXPECT_EQ(record->GetOverlayRows(), c.overlayRows) << c.text;
         EXPECT_EQ(record->GetOverlayType(), c.overlayKind) << c.text;
     }
+    // The matrix values between bars: a bar before a value is passed over (so a leading or
+    // final bar adds no value), a zero first or third value gives way to the one after it.
+    const struct {
+        const char* values;
+        const wchar_t* shown;
+    } matrices[] = {
+        {"|256|192", L"256 x 192"}, {"256|", L"256 "},       {"256||192", L"256 x 192"}, {"0|0|0|192", L"0 x 192"},
+        {"|", L""},                 {"||5", L" x 5"},         {"0|", L""},                {"a|b|0", L"a x 0"},
+    };
+    for (const auto& m : matrices) {
+        auto record = Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
+        EXPECT_EQ(record->GetAcquisitionMatrix(), m.shown) << m.values;
+    }
     auto overlay = Read("<image_info_ex>" + cases[3].text + "</image_info_ex>", "overlay");
     EXPECT_EQ(overlay->_GetOverlayType(), L"G");
     EXPECT_EQ(overlay->GetOverlayOrigin(), L"1\\1");

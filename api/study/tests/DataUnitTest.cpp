@@ -275,6 +275,68 @@ std::unique_ptr<Study> TwentyInstances()
     return study;
 }
 
+// Tied keys: equal image numbers keep the series' order under both number sorts; rows of one
+// plane at one place (0 and -0 alike) go by number under the position sorts, both ways. The
+// same orders come from the constructor (folded rows) and from re-sorting unfolded rows.
+TEST(DataUnitTest, TiedKeysOfTheNumberAndPositionSorts)
+{
+    const struct {
+        int number;
+        bool axial;  // else sagittal
+        double place;  // along the plane's normal
+    } rows[] = {{3, true, 1.0}, {1, true, 0.0}, {3, true, -0.0}, {2, true, 1.0},
+                {1, false, 2.0}, {4, true, 0.0}, {2, false, -4.0}};
+    const struct {
+        int sortType;
+        std::vector<int> order;
+    } cases[] = {
+        {1, {1, 4, 3, 6, 0, 2, 5}},
+        {2, {5, 0, 2, 3, 6, 1, 4}},
+        {3, {6, 4, 1, 2, 5, 3, 0}},
+        {4, {0, 3, 5, 2, 1, 4, 6}},
+    };
+    std::wstring xml = L"<series><series_instance_uid>7.7</series_instance_uid><modality>CT</modality>";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        xml += L"<instance><sop_instance_uid>7.7." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
+               std::to_wstring(rows[i].number) + L"</image_no><frame_info>1</frame_info></instance>";
+    xml += L"</series>";
+    Study study;
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(document->loadXML(CString(xml.c_str())));
+    ASSERT_EQ(study.CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0), 2);
+    CVDataSeriesInfo* series = study.GetSeriesInfo(0);
+    ASSERT_EQ(series->GetInstanceCount(), static_cast<int>(std::size(rows)));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CVDataFrameInfo* frame = series->GetInstanceInfo(static_cast<int>(i))->GetFrameInfo(0);
+        frame->FillImageOrientation(rows[i].axial ? L"1\\0\\0\\0\\1\\0" : L"0\\1\\0\\0\\0\\-1");
+        frame->CalcMainAxis();
+        frame->Set3DPosition(rows[i].axial ? CVPoint3D<double>(5.0, 6.0, rows[i].place)
+                                           : CVPoint3D<double>(rows[i].place, 6.0, 7.0));
+    }
+    const auto order = [&](CVDataUnit& unit) {
+        std::vector<int> indices;
+        for (int r = 0; r < unit.GetNumOfInstance(); ++r) {
+            const CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(r));
+            int index = 0;
+            while (index < series->GetInstanceCount() && series->GetInstanceInfo(index) != instance)
+                ++index;
+            indices.push_back(index);
+        }
+        return indices;
+    };
+    for (const auto& c : cases) {
+        series->SetSeriesFoldMode(1);
+        CVDataUnit folded(&study, CString(L"7.7"), CString(), 1, c.sortType, -1);
+        ASSERT_EQ(folded.IsFolded(), 1);
+        EXPECT_EQ(order(folded), c.order) << "sort type " << c.sortType << ", folded";
+        series->SetSeriesFoldMode(0);
+        CVDataUnit unfolded(&study, CString(L"7.7"), CString(), 1, c.sortType, -1);
+        ASSERT_EQ(unfolded.IsFolded(), 0);
+        unfolded.ChangeSortingOrder(c.sortType);
+        EXPECT_EQ(order(unfolded), c.order) << "sort type " << c.sortType << ", unfolded";
+    }
+}
+
 TEST(DataUnitTest, FramesByCallerThroughTheLoader)
 {
     ScopedLookups lookups;
