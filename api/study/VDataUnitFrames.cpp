@@ -7,6 +7,7 @@
 #include "api/study/VDataUnit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -194,9 +195,15 @@ std::uint64_t NumberOrderOf(int sortType, const NumberKey& key)
     return (static_cast<std::uint64_t>(key.absent != 0) << 63) | (ordered << 31) | (key.row & 0x7FFFFFFFu);
 }
 
+// A place read as NaN (a file's position or slice location of "nan") counts as the largest
+// place: compared as it stands it would be equal to every place, which no sort may be given.
+bool PlaceBefore(double a, double b)
+{
+    return !std::isnan(a) && (std::isnan(b) || a < b);
+}
+
 // The same order as CompareKeys gives for sort types 1 to 4, resolved at compile time so that
-// the sort compares inline. Plain comparisons give what the sign of the difference gives, an
-// unordered value (NaN) included: neither goes first.
+// the sort compares inline. Plain comparisons give what the sign of the difference gives.
 template <bool Position, bool Descending>
 struct NumberKeyBefore {
     bool operator()(const NumberKey& a, const NumberKey& b) const
@@ -208,13 +215,13 @@ struct NumberKeyBefore {
         if (Position) {
             if (x.axis != y.axis)
                 return x.axis < y.axis;
-            if (x.location < y.location)
+            if (PlaceBefore(x.location, y.location))
                 return true;
-            if (y.location < x.location)
+            if (PlaceBefore(y.location, x.location))
                 return false;
-            if (x.component < y.component)
+            if (PlaceBefore(x.component, y.component))
                 return true;
-            if (y.component < x.component)
+            if (PlaceBefore(y.component, x.component))
                 return false;
         }
         return x.number < y.number;

@@ -337,6 +337,59 @@ TEST(DataUnitTest, TiedKeysOfTheNumberAndPositionSorts)
     }
 }
 
+// Places read as NaN go after every other place under the position sort (before them when
+// descending), by number among themselves; the others keep their order. Compared as they
+// stood, such places were equal to every place, and a sort handed that may run past its rows.
+TEST(DataUnitTest, PositionSortsPutPlacesOfNaNLast)
+{
+    const double nan = std::nan("");
+    constexpr int kRows = 40;
+    std::wstring xml = L"<series><series_instance_uid>8.8</series_instance_uid><modality>CT</modality>";
+    for (int i = 0; i < kRows; ++i)
+        xml += L"<instance><sop_instance_uid>8.8." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
+               std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info></instance>";
+    xml += L"</series>";
+    Study study;
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(document->loadXML(CString(xml.c_str())));
+    ASSERT_EQ(study.CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0), 2);
+    CVDataSeriesInfo* series = study.GetSeriesInfo(0);
+    std::vector<int> numbered;  // row indices of real places, by place
+    std::vector<int> unplaced;  // row indices of NaN places, by number
+    for (int i = 0; i < kRows; ++i) {
+        CVDataFrameInfo* frame = series->GetInstanceInfo(i)->GetFrameInfo(0);
+        frame->FillImageOrientation(L"1\\0\\0\\0\\1\\0");
+        frame->CalcMainAxis();
+        const bool lost = i % 3 == 1;
+        // Real places run down as the rows go up, so the sort has work to do.
+        frame->Set3DPosition(CVPoint3D<double>(0.0, 0.0, lost ? nan : static_cast<double>(kRows - i)));
+        (lost ? unplaced : numbered).push_back(i);
+    }
+    std::reverse(numbered.begin(), numbered.end());
+    std::vector<int> ascending = numbered;
+    ascending.insert(ascending.end(), unplaced.begin(), unplaced.end());
+    std::vector<int> descending(unplaced.rbegin(), unplaced.rend());
+    descending.insert(descending.end(), numbered.rbegin(), numbered.rend());
+    const struct {
+        int sortType;
+        const std::vector<int>& order;
+    } cases[] = {{3, ascending}, {4, descending}};
+    for (const auto& c : cases) {
+        series->SetSeriesFoldMode(0);
+        CVDataUnit unit(&study, CString(L"8.8"), CString(), 1, 1, -1);
+        unit.ChangeSortingOrder(c.sortType);
+        std::vector<int> order;
+        for (int r = 0; r < unit.GetNumOfInstance(); ++r) {
+            const CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(r));
+            int index = 0;
+            while (index < kRows && series->GetInstanceInfo(index) != instance)
+                ++index;
+            order.push_back(index);
+        }
+        EXPECT_EQ(order, c.order) << "sort type " << c.sortType;
+    }
+}
+
 TEST(DataUnitTest, FramesByCallerThroughTheLoader)
 {
     ScopedLookups lookups;
