@@ -43,4 +43,7 @@ class DemoRun:
         self.x, self.y = int(ready[0][1]), int(ready[0][2])
 
     def lines(self):
-        return [line.split() for line in self.output(self.p).splitlines() if line.strip()]
+        """The demo's finished lines as words: a line still being written (no newline yet) is
+        left for the next look."""
+        text = self.output(self.p)
+        return [line.split() for line in text[:text.rfind("\n") + 1].splitlines() if line.strip()]
