@@ -161,6 +161,9 @@ class SculptX11Test(unittest.TestCase):
         for (x0, y0), (x1, y1) in zip(path, path[1:]):
             for t in np.linspace(0, 1, 13)[1:]:
                 demo.move(int(round(x0 + t * (x1 - x0))), int(round(y0 + t * (y1 - y0))))
+            # The toolkit joins moves that come faster than they are handled, which would cut
+            # the corner the oracle keeps: the stroke is let reach each corner first.
+            demo.when(lambda i, corner=(x1, y1): around(i, corner, GREEN, 3) > 0)
         self.display.tool("xdotool", "mouseup", "1")
         self.assertIsNotNone(demo.when(lambda i: count(i, GREEN) > 200), "no outline")
         demo.move(260, 250)
