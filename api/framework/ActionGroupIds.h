@@ -7,5 +7,15 @@ namespace corbant {
 
 constexpr unsigned int kActionGroupView = 10100;       // pointer, zoom, pan, windowing, scrolling
 constexpr unsigned int kActionGroupMPRTools = 10500;   // curved, freehand, oblique
+constexpr unsigned int kActionGroupColon = 12900;      // colon path editing; also its change notice
+
+// Mouse actions of the colon group, as its path set and paths react to them.
+constexpr unsigned int kColonActionEditPoints = 12916;  // every control point marked while hit
+constexpr unsigned int kColonActionLink = 12917;        // linking path ends
+constexpr unsigned int kColonActionSelectGroup = 12918; // only the line is hit, never a point
+constexpr unsigned int kColonActionCut = 12919;         // cut at a point, delete by the line
+constexpr unsigned int kColonActionSeedPoint = 12920;   // the set takes no mouse input
+constexpr unsigned int kColonActionExtend = 12922;      // from one of the path ends
+constexpr unsigned int kColonActionStartPosition = 12923;
 
 } // namespace corbant

@@ -30,6 +30,11 @@ constexpr UINT kDataApplyImageSetPresetOnly = 1020;
 constexpr UINT kDataShowSeriesOfImage = 1021;
 constexpr UINT kDataShowSeriesFromImage = 1022;
 constexpr UINT kDataShiftSeries = 1023;
+// The direction codes of kDataShiftSeries (and of the thumbnail bar's scrolling).
+constexpr int kShiftPageBack = 1024;
+constexpr int kShiftLineBack = 1025;
+constexpr int kShiftLineForward = 1026;
+constexpr int kShiftPageForward = 1027;
 constexpr UINT kDataToggleThumbnailPanel = 1028;
 constexpr UINT kDataMoveBetweenMonitors = 1029;
 constexpr UINT kDataStepSeriesAtCursor = 1030;

@@ -8,6 +8,13 @@ namespace corbant {
 // A view window's capture tool was released: first a pointer to the tool id (DWORD), second
 // the address of the capture function's name (a CString).
 constexpr UINT kLayoutCapture = 8000;
+// The capture tools and the view's delayed capture modes, by the screen area each grabs.
+constexpr int kCaptureImageSet = 10141;
+constexpr int kCaptureMonitor = 10142;
+constexpr int kCaptureAllMonitors = 10143;
+constexpr int kCaptureImageSetDelayed = 10166;
+constexpr int kCaptureMonitorDelayed = 10168;
+constexpr int kCaptureAllMonitorsDelayed = 10169;
 // The frame's monitor area changed: first the address of the frame's window handle, second
 // the frame's monitor index over shown monitors, third the layout pass's value (ints).
 constexpr UINT kLayoutMonitorAreaChanged = 8100;

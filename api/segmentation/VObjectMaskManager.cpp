@@ -39,7 +39,7 @@ bool IsBitBackupOperation(int operation)
     case kVolObjErode: case kVolObjPickB: case kVolObjTempRemove: case kVolObjTempInvert:
     case kVolObjPickC: case kVolObjUnion: case kVolObjIntersection: case kVolObjExclusiveOr:
     case kVolObjDifference: case kVolObjTempDilate: case kVolObjTempErode:
-    case kVolObjTempInvertOnly: case 30154:
+    case kVolObjTempInvertOnly: case kVolObjTempFillHoles:
         return true;
     default:
         return false;
@@ -49,7 +49,7 @@ bool IsBitBackupOperation(int operation)
 bool IsFileBackupOperation(int operation)
 {
     using namespace corbant;
-    return operation == kVolObjTempCut || operation == 30150;
+    return operation == kVolObjTempCut || operation == kVolObjTempRemoveFragment;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "colon/VUIColonMultiPath3D.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/ColonPathIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
@@ -11,6 +13,8 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeNoticeIds.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
@@ -523,12 +527,12 @@ int CVUIColonCurvePath3D::Update(CVSubject* /*subject*/, std::uint64_t packedId)
         return 0;
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     switch (id) {
-    case 12900:
+    case corbant::kActionGroupColon:
         IsValidToolAttribute();
         return 2;
     case 37032:
         return 2;
-    case 37101: {
+    case corbant::kColonPath: {
         int last = -1;
         params->GetParam(coloncurvepath::Id(37124), &last, nullptr);
         if (last != m_id)
@@ -536,8 +540,10 @@ int CVUIColonCurvePath3D::Update(CVSubject* /*subject*/, std::uint64_t packedId)
         UpdateData(37101);
         return 2;
     }
-    case 37114: case 37115: case 37141: case 37144:
-    case 10055: case 10057: case 10101: case 10102: case 10103: case 10106: case 10107: case 10416:
+    case corbant::kColonPointInserted: case corbant::kColonPointMoved: case 37141: case corbant::kColonPathsUpdated:
+    case corbant::kViewing3DRotation: case corbant::kViewing3DOrientationPreset: case corbant::kViewing3DZoom:
+    case corbant::kViewing3DPan: case corbant::kViewing3DRotateAxis: case corbant::kViewing3DZoomAbsolute:
+    case 10107: case corbant::kVolumeNoticeReset:
         UpdateData(id);
         return 2;
     default:

@@ -6,6 +6,8 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/ColonPathIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/ObjectIds.h"
@@ -81,13 +83,13 @@ DWORD CVUIColonMultiPath3D::GetToolAttribute()
 void CVUIColonMultiPath3D::SetStatusFromAction()
 {
     switch (GetToolAttribute()) {
-    case 12916: m_status = 1; break;
-    case 12917: m_status = 2; break;
-    case 12918: m_status = 4; break;
-    case 12919: m_status = 5; break;
-    case 12920: m_status = 6; break;
-    case 12922: m_status = 8; break;
-    case 12923:
+    case corbant::kColonActionEditPoints: m_status = 1; break;
+    case corbant::kColonActionLink: m_status = 2; break;
+    case corbant::kColonActionSelectGroup: m_status = 4; break;
+    case corbant::kColonActionCut: m_status = 5; break;
+    case corbant::kColonActionSeedPoint: m_status = 6; break;
+    case corbant::kColonActionExtend: m_status = 8; break;
+    case corbant::kColonActionStartPosition:
         FindStartPosCandidate();
         m_status = 10;
         break;
@@ -424,22 +426,22 @@ int CVUIColonMultiPath3D::Update(CVSubject* subject, std::uint64_t packedId)
     case 9:
         RemoveAllComponent();
         return 2;
-    case 12900:
+    case corbant::kActionGroupColon:
         SetStatusFromAction();
         return CVUIComponent::Update(subject, packedId);
-    case 37102:
+    case corbant::kColonPathArrived:
         UpdateData();
         return 0;
-    case 37129:
+    case corbant::kColonPathCut:
         return CutFromUnit();
-    case 37136:
+    case corbant::kColonPathSyncAsked:
         return SyncPathToParam();
-    case 37137: {
+    case corbant::kColonPathSynced: {
         const int result = SyncPathFromParam();
         m_status = 0;
         return result;
     }
-    case 37144:
+    case corbant::kColonPathsUpdated:
         m_status = 0;
         return CVUIComponent::Update(subject, packedId);
     default:

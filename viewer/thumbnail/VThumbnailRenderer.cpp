@@ -1,11 +1,13 @@
 #include "viewer/thumbnail/VThumbnailRenderer.h"
 
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/CallerID.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
@@ -105,8 +107,10 @@ int CVThumbnailRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case CVThumbnailParamSet::kScroll:
         PrepareRawImage(index, CVParamIDGen::FetchViewID(packedId));
         return 2;
-    case 10101: case 10102: case 10104: case 10106: case 10107: case 10420: case 10421: case 10422:
-    case 10701: case 10702: case 10703:
+    case corbant::kImage2DZoom: case corbant::kImage2DPan: case corbant::kView2DViewRect:
+    case corbant::kImage2DZoomTo: case corbant::kImage2DPanTo: case corbant::kImage2DFlip:
+    case corbant::kImage2DRotation: case corbant::kWindowInvert:
+    case corbant::kWindowWidth: case corbant::kWindowCentre: case corbant::kWindowWidthAndCentre:
         Queue(index, index - first, CVParamIDGen::FetchSync(packedId));
         return 2;
     case CVThumbnailParameter::kNewImage:
@@ -115,7 +119,7 @@ int CVThumbnailRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case CVThumbnailParameter::kErrorImage:
         Queue(index, index - first, 1);
         return 2;
-    case 10430:
+    case corbant::kView2DLastPageReached:
         CleanUp();
         return 2;
     default:

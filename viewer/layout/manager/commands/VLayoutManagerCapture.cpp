@@ -8,6 +8,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -169,8 +170,8 @@ RECT CVLayoutManager::CaptureArea(int kind) const
     const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
     IXMonitorManager* monitors = Monitors();
     switch (kind) {
-    case 10141:
-    case 10166: {
+    case corbant::kCaptureImageSet:
+    case corbant::kCaptureImageSetDelayed: {
         if (active == nullptr)
             break;
         for (int e = 0; e < active->GetInfo().GetCount(); ++e) {
@@ -182,14 +183,14 @@ RECT CVLayoutManager::CaptureArea(int kind) const
             frame->ClientToScreen(&area);
         break;
     }
-    case 10142:
-    case 10168:
+    case corbant::kCaptureMonitor:
+    case corbant::kCaptureMonitorDelayed:
         if (IXMonitor* monitor = active != nullptr && monitors != nullptr ? monitors->GetMonitor(active->GetFirstMonitor())
                                                                           : nullptr)
             monitor->GetMonitorRect(&area);
         break;
-    case 10143:
-    case 10169:
+    case corbant::kCaptureAllMonitors:
+    case corbant::kCaptureAllMonitorsDelayed:
         for (int i = 0; monitors != nullptr && i < monitors->GetScreenRectCount(); ++i)
             area = Union(area, monitors->GetScreenRect(i));
         break;

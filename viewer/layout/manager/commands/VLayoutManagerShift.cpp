@@ -4,6 +4,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
@@ -22,10 +23,10 @@ constexpr int kLoadingEmpty = 2002;
 int ShiftStep(int code, int page)
 {
     switch (code) {
-    case 1024: return -page;
-    case 1025: return -1;
-    case 1026: return 1;
-    case 1027: return page;
+    case corbant::kShiftPageBack: return -page;
+    case corbant::kShiftLineBack: return -1;
+    case corbant::kShiftLineForward: return 1;
+    case corbant::kShiftPageForward: return page;
     default: return 0;
     }
 }
