@@ -123,15 +123,8 @@ class MultiPatientTest(screen.ScreenCase):
             # The list is shown before it is painted: its grid lines are waited for.
             self.pitch = wait_for(lambda: self.row_height(self.screenshot(False)[:, left:left + WIDTH]), 60)
             self.assertIsNotNone(self.pitch, "the study list's rows were never painted")
-        # The list hides as it opens a study. On a slow machine a double click given while the
-        # list is still busy with the previous open brings nothing: it is given again, as a user
-        # would, each wait longer than the one before.
-        for attempt in range(1, 5):
-            self.display.tool("xdotool", "mousemove", str(left + 200), str(first + row * self.pitch), "click",
-                              "--repeat", "2", "--delay", "80", "1")
-            if wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
-                return
-        self.fail("the study list's row %d never opened" % row)
+        self.assertTrue(self.open_from_list_at(p, left + 200, first + row * self.pitch),
+                        "the study list's row %d never opened" % row)
 
     def run_two_patients(self, hide):
         screen.write_profile(self.medium, general=rule(hide))

@@ -261,9 +261,18 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(hidden, self.home.output(p)[-3000:])
         return p
 
+    def open_from_list_at(self, p, x, y):
+        """A double click on the study list's row at (x, y), until the list hides as it opens the
+        study: on a slow machine a double click given while the list is still busy brings
+        nothing, and is given again as a user would, each wait longer than the one before."""
+        for attempt in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+            if wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
+                return True
+        return False
+
     def open_row(self, p, y, seconds=60):
-        self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
-        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
+        hidden = self.open_from_list_at(p, 200, y)
         # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
         # narrow pane's cells leave no wider margin).
         panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, seconds)
