@@ -87,6 +87,26 @@ class ArrowScreenTest(screen.ScreenCase):
         inside = [(start[0] + ux * d - uy * s, start[1] + uy * d + ux * s) for d in (4, 6, 8) for s in (-1, 0, 1)]
         return all(mask[int(round(y)), int(round(x))] for x, y in inside)
 
+    def handles(self, start, end):
+        """Near-white pixels around each end of the arrow: its selection handles, once shown."""
+        shot = self.colour_shot()
+        return [int((shot[y - 4:y + 5, x - 4:x + 5] >= 245).all(axis=-1).sum()) for x, y in (start, end)]
+
+    def select(self, start, end):
+        """The selection tool chosen and the arrow clicked until its handles show. On a loaded
+        machine the click can come before the tool, and a drag would then draw a second arrow; a
+        click with the arrow tool draws nothing, so the choice and the click are simply given again."""
+        before = self.handles(start, end)
+        middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+        for attempt in range(1, 4):
+            self.choose(SELECT_TOOL)
+            self.click(middle)
+            if wait_for(lambda: all(n >= b + 6 for n, b in zip(self.handles(start, end), before)), 20 * attempt):
+                # A press right after the click would make a double click.
+                self.display.tool("xdotool", "sleep", "1")
+                return True
+        return False
+
     def test_arrow_drawn_selected_moved_and_deleted(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
@@ -108,8 +128,8 @@ class ArrowScreenTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: abs(int(arrow_pixels(self.colour_shot()).sum()) - int(before)) < 10))
 
         # The selection tool: a click on the body selects (handles at both ends), a drag moves.
-        self.choose(SELECT_TOOL)
         middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+        self.assertTrue(self.select(start, end), "the arrow was not selected\n" + self.home.output(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1] + 1))
         self.press_drag(middle, (middle[0] + 30, middle[1] + 40))
         moved = (start[0] + 30, start[1] + 40), (end[0] + 30, end[1] + 40)
@@ -124,7 +144,7 @@ class ArrowScreenTest(screen.ScreenCase):
         self.choose(ARROW_TOOL)
         self.press_drag(start, end)
         self.assertTrue(self.line_shown(start, end))
-        self.choose(SELECT_TOOL)
+        self.assertTrue(self.select(start, end), "the arrow was not selected again")
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1] + 1))
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]))
         self.click(middle, "3")
