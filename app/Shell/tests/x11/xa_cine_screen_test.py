@@ -237,8 +237,12 @@ class CineCase(screen.ScreenCase):
 
     def show_bar(self, pane):
         """The cine button: 21 to 5 pixels before the right edge of the strip above the pane."""
-        self.assertTrue(self.click_until(pane[0] + pane[2] - 14, pane[1] - 12, 1, lambda: self.bar_shown(pane)),
-                        "no cine bar over %s" % (pane,))
+        if not self.click_until(pane[0] + pane[2] - 14, pane[1] - 12, 1, lambda: self.bar_shown(pane)):
+            # What stood there, for a failure seen only on loaded machines.
+            shot = self.colour_shot()
+            x, y = pane[0] + pane[2] // 2 + STOP - 9, pane[1] + 3
+            self.fail("no cine bar over %s: %s at the stop button, %s at the cine button" %
+                      (pane, shot[y, x].tolist(), shot[pane[1] - 12, pane[0] + pane[2] - 14].tolist()))
 
     def colour_shot(self):
         shot = os.path.join(self.home.root, "colour.ppm")
