@@ -18,11 +18,25 @@ constexpr UINT kMsgOpenStudy = 1000;
 constexpr UINT kMsgOpenedBatch = 1307;
 constexpr UINT kMsgOpenSeries = 1538;
 constexpr UINT kMsgMediumCheck = 1993;
+constexpr UINT kRequestIsNormalDisplayMode = 1009;
 
 IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule)); }
 
+// In multi-patient mode the viewer's monitor rule keeps the list on its screen or hides it; a list
+// hidden here first would leave that rule nothing to keep. A viewer that does not answer counts as
+// the ordinary mode.
+bool ViewerPlacesTheList()
+{
+    int normal = 1;
+    if (IXCommonModule* viewer = Viewer())
+        viewer->Request(kRequestIsNormalDisplayMode, nullptr, nullptr, &normal);
+    return normal == 0;
+}
+
 void SwitchToViewer()
 {
+    if (ViewerPlacesTheList())
+        return;
     if (auto* monitors = static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)))
         monitors->ShowWorklistOnMonitor(0, 0, 0);
 }

@@ -43,9 +43,17 @@ public:
         sent.push_back({id, record != nullptr && record->second ? marnoctest::Utf8(record->second->Getxml()) : ""});
         return 1;
     }
-    int Request(UINT, IXCommonModule*, void*, void*) override { return 1; }
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
+    {
+        requests.push_back(id);
+        if (id == 1009 && normalMode >= 0 && out != nullptr)
+            *static_cast<int*>(out) = normalMode;
+        return 1;
+    }
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
     std::vector<Sent> sent;
+    std::vector<UINT> requests;
+    int normalMode = -1;  // the answer to "is the display mode the ordinary one"; -1 answers nothing
 };
 
 class HostSystemInfo : public IXSystemInfo {
@@ -165,6 +173,8 @@ protected:
         SetWLGlobalObjectFunction(&HostLookup);
         CVSWorklistMLSupport::LoadStringTable();
         g_viewer.sent.clear();
+        g_viewer.requests.clear();
+        g_viewer.normalMode = -1;
         g_monitors.calls.clear();
         g_withViewer = true;
         boxes.clear();
@@ -612,6 +622,48 @@ TEST_F(StudyListDialogTest, BadMediaListNothingAndReadNothingOutside)
     std::ofstream(folder + "burn.xml") << "<burn><study><study_instance_uid>1</study_instance_uid>"
                                           "<request_name>R</request_name></study></burn>";
     EXPECT_EQ(dialog->GetBurnStudyValue(L"1", L"./request_name"), L"R");
+}
+
+// The list hides itself before an open unless the viewer's monitor rule places it (multi-patient
+// mode); what is sent to the viewer stays the same either way.
+TEST_F(StudyListDialogTest, TheListHidesBeforeAnOpenUnlessTheViewerPlacesIt)
+{
+    struct Case {
+        const char* name;
+        int normalMode;
+        std::vector<std::string> monitorCalls;
+    };
+    const Case cases[] = {
+        {"viewer gives no answer", -1, {"show 0 0 0", "show 0 0 0"}},
+        {"ordinary display mode", 1, {"show 0 0 0", "show 0 0 0"}},
+        {"multi-patient mode", 0, {}},
+        {"an unknown answer", 7, {"show 0 0 0", "show 0 0 0"}},
+    };
+    auto dialog = Open(Scratch("placed"));
+    dialog->FillStudyList(Response({{"P1", "A", "5.1", "2007-03-15 14:30:00", {{"5.1.1", "1", "CT", 1}}},
+                                    {"P2", "B", "5.2", "2007-03-16 09:00:00", {{"5.2.1", "1", "MR", 2}}}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_viewer.sent.clear();
+        g_viewer.requests.clear();
+        g_monitors.calls.clear();
+        g_viewer.normalMode = c.normalMode;
+        Select(dialog->GetStudyList(), {0});
+        dialog->ViewStudies();
+        Select(dialog->GetStudyList(), {1});
+        dialog->FillSeriesList();
+        Select(dialog->GetSeriesList(), {0});
+        dialog->ViewSeries();
+        EXPECT_EQ(g_monitors.calls, c.monitorCalls);
+        EXPECT_EQ(g_viewer.requests, (std::vector<UINT>{1009, 1009}));
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"1993", "1000", "1307", "1993", "1538"}));
+    }
+    // Every study at start never switched monitors, whatever the mode.
+    g_monitors.calls.clear();
+    g_viewer.normalMode = 1;
+    dialog->OpenAllStudies();
+    EXPECT_TRUE(g_monitors.calls.empty());
+    dialog->ReleaseCatalogue();
 }
 
 TEST_F(StudyListDialogTest, TwoStudiesOfOnePatientOnTheMediumAreRelated)

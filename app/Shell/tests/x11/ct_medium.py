@@ -29,18 +29,19 @@ def stored(series, number):
     return np.clip(np.round(hounsfield(series, number) - INTERCEPT), 0, 4095).astype("<u2")
 
 
-def write_image(path, series, number, study=1, patient=None):
+def write_image(path, series, number, study=1, patient=None, pattern=None):
     """Image `number` of a series: of the CT study 1 (512 x 512 with rescale) or an MR study (2
     and up); each study is a patient of its own unless `patient` names the study whose patient
-    it is."""
+    it is. `pattern` draws it with another series' pattern."""
     patient = study if patient is None else patient
     raw = path + ".raw"
     ct = study == 1
     size = SIZE if ct else MR_SIZE
+    drawn = series if pattern is None else pattern
     if ct:
-        stored(series, number).tofile(raw)
+        stored(drawn, number).tofile(raw)
     else:
-        np.clip(np.round(hounsfield(series, number, size) + MR_LIFT), 0, 4095).astype("<u2").tofile(raw)
+        np.clip(np.round(hounsfield(drawn, number, size) + MR_LIFT), 0, 4095).astype("<u2").tofile(raw)
     sop = f"{ROOT_UID}.3.{study}.{series}.{number}"
     sop_class, modality = ("CTImageStorage", "CT") if ct else ("MRImageStorage", "MR")
     window = WINDOW if ct else MR_WINDOW
@@ -92,11 +93,14 @@ def write_image(path, series, number, study=1, patient=None):
     os.remove(raw)
 
 
-def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None):
+def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None, studies_apart=False):
     """One CT study whose series n (from 1) holds counts[n - 1] images and, with mr_count, MR
     studies (numbered by mr_studies) of one series of that many; patient_of maps a study to
-    the study whose patient it belongs to. Returns the medium folder and {series: [file of
-    image 1, ...]}, the MR series of study 2 under "MR", of a study n under "MRn"."""
+    the study whose patient it belongs to. With studies_apart the MR study n is drawn with the
+    pattern of series n, so that no two studies' first images look alike (else an MR image
+    windowed as the CT looks like the CT image of its number). Returns the medium folder and
+    {series: [file of image 1, ...]}, the MR series of study 2 under "MR", of a study n under
+    "MRn"."""
     medium = os.path.join(root, "medium")
     files = {}
     patient_of = patient_of or {}
@@ -110,7 +114,8 @@ def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None):
         files[key] = []
         for number in range(1, count + 1):
             path = os.path.join(folder, f"I{number}")
-            write_image(path, series, number, study, patient_of.get(study))
+            pattern = study if studies_apart and study != 1 else None
+            write_image(path, series, number, study, patient_of.get(study), pattern)
             files[key].append(path)
     # The files named in the order made, so that the DICOMDIR (and the study list) keeps the
     # studies in that order whatever order the file system lists the folders in.

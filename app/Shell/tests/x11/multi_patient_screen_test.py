@@ -1,11 +1,12 @@
 """Multi-patient mode on three 1280 x 1024 screens: one 3840 x 1024 X screen split into three
 RandR monitors, which the program reads as three monitors. The medium, made at test time, holds
-two patients (a CT and an MR study of the first, two MR studies of the second); its viewer
-settings open studies in display mode 1 with a "multi_patient" monitor rule that hides the study
-list. Each patient's study opened from the study list gets a screen of its own, the first two
-screens in the order opened, and the screen left over shows the current study. Probes inside
-each screen's view are compared with dcmj2pnm's render of the study's first image; the program
-ends with exit code 0.
+two patients (a CT and an MR study of the first, two MR studies of the second, each study's
+images drawn apart); its viewer settings open studies in display mode 1 with a "multi_patient"
+monitor rule. Each patient's study opened from the study list gets a screen of its own. With
+the rule hiding the list the first study keeps screen 0 and the second comes beside it; with the
+rule keeping it the list stays on its screen over the current study and the studies take the two
+screens beside it. Probes inside each screen's view are compared with dcmj2pnm's render of the
+study's first image; the program ends with exit code 0.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import shutil
 import sys
@@ -58,7 +59,7 @@ class MultiPatientTest(screen.ScreenCase):
         split_into_three(cls.display)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-multi-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, (4,), MR_COUNT, mr_studies=(2, 3, 4),
-                                                      patient_of={2: 1, 4: 3})
+                                                      patient_of={2: 1, 4: 3}, studies_apart=True)
         cls.renders = {}
 
     def tearDown(self):
@@ -107,13 +108,26 @@ class MultiPatientTest(screen.ScreenCase):
         x = int(geometry.split("Position: ")[1].split(",")[0])
         return x // WIDTH
 
-    def open_from_list(self, p, row):
+    def toggle_list(self, p):
+        """Alt+V in the viewer: the hidden study list shown, the shown one hidden."""
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+
+    def open_kept(self, p, x, y, key):
+        """A double click on the row of a list that stays: the open is seen by the study on a
+        screen beside the list, the click given again when nothing came of it."""
+        for attempt in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+            if wait_for(lambda: any(self.showing(self.screenshot(), m, key) for m in (1, 2)), 15 * attempt):
+                return True
+        return False
+
+    def open_from_list(self, p, row, kept=None):
         """The study list's row (from 0) opened by a double click, the list shown first when it is
-        hidden."""
+        hidden; kept names the study that shows when the rule keeps the list."""
         if not self.display.windows("^CD Publisher$", p.pid, visible_only=True):
-            main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
-            self.display.tool("xdotool", "windowfocus", "--sync", main)
-            self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+            self.toggle_list(p)
             self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True)))
         lists = self.display.windows("^CD Publisher$", p.pid, visible_only=True)
         geometry = self.display.tool("xdotool", "getwindowgeometry", lists[0]).stdout
@@ -123,8 +137,9 @@ class MultiPatientTest(screen.ScreenCase):
             # The list is shown before it is painted: its grid lines are waited for.
             self.pitch = wait_for(lambda: self.row_height(self.screenshot(False)[:, left:left + WIDTH]), 60)
             self.assertIsNotNone(self.pitch, "the study list's rows were never painted")
-        self.assertTrue(self.open_from_list_at(p, left + 200, first + row * self.pitch),
-                        "the study list's row %d never opened" % row)
+        x, y = left + 200, first + row * self.pitch
+        opened = self.open_kept(p, x, y, kept) if kept else self.open_from_list_at(p, x, y)
+        self.assertTrue(opened, "the study list's row %d never opened" % row)
 
     def run_two_patients(self, hide):
         screen.write_profile(self.medium, general=rule(hide))
@@ -135,22 +150,48 @@ class MultiPatientTest(screen.ScreenCase):
                         self.home.output(p))
         self.settle()
         self.keep("multi-patient-%s-list" % hide)
-        self.open_from_list(p, 0)
+        kept = hide != "1"
+        self.open_from_list(p, 0, "CT" if kept else None)
         shown = self.shown_anywhere("CT")
         self.keep("multi-patient-%s-first" % hide)
         self.assertTrue(shown, self.home.output(p)[-4000:])
-        self.open_from_list(p, 2)
+        self.open_from_list(p, 2, "MR3" if kept else None)
         shown = self.shown_anywhere("MR3")
         self.keep("multi-patient-%s-both" % hide)
         self.assertTrue(shown, self.home.output(p)[-4000:])
         return p
 
-    def test_with_the_list_hidden_the_studies_take_the_first_screens_and_the_last_the_current(self):
+    def test_the_probes_tell_the_studies_apart(self):
+        """Each study's first image differs from the others' well beyond the probes' tolerance,
+        so a screen showing the wrong study fails."""
+        renders = {key: self.expected(series, number, 256).astype(float) for key, (series, number) in FIRST.items()}
+        self.assertGreater(abs(renders["CT"] - renders["MR3"]).max(), 10 * screen.TOLERANCE)
+
+    def test_with_the_list_hidden_the_first_study_keeps_the_first_screen(self):
+        """The first study, opened on screen 0, keeps it once loaded; the screens left over from
+        that open stand ready (loading) and are reused in the order of the opened studies, so
+        the second patient comes on screen 1 or, when the first study had finished loading by
+        then, on screen 2 with the first study again on screen 1."""
         p = self.run_two_patients("1")
         self.assertIsNone(self.list_monitor(p), "the study list stayed\n" + self.home.output(p)[-4000:])
         self.assertTrue(self.shows(0, "CT"), self.home.output(p)[-4000:])
-        self.assertTrue(self.shows(1, "MR3"), self.home.output(p)[-4000:])
-        self.assertTrue(self.shows(2, "MR3"), "screen 2 shows the current study\n" + self.home.output(p)[-4000:])
+        second = wait_for(lambda: next((m for m in (1, 2) if self.showing(self.screenshot(), m, "MR3")), None), 60)
+        self.assertIn(second, (1, 2), self.home.output(p)[-4000:])
+        if second == 2:
+            self.assertTrue(self.shows(1, "CT"), self.home.output(p)[-4000:])
+        self.close(p)
+
+    def test_with_the_list_kept_it_stays_on_its_screen_over_the_current_study(self):
+        p = self.run_two_patients("0")
+        self.assertEqual(self.list_monitor(p), 0, "the study list left its screen\n" + self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(1, "CT"), self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(2, "MR3"), self.home.output(p)[-4000:])
+        # Under the list, on its screen, the current study.
+        self.toggle_list(p)
+        self.assertTrue(wait_for(lambda: self.list_monitor(p) is None, 60), "the study list was never hidden")
+        shown = self.shows(0, "MR3")
+        self.keep("multi-patient-0-under-list")
+        self.assertTrue(shown, "screen 0 shows the current study\n" + self.home.output(p)[-4000:])
         self.close(p)
 
 

@@ -29,7 +29,7 @@ class RelatedExamTest(screen.ScreenCase):
         cls.folder = tempfile.mkdtemp(prefix="pelidor-related-")
         # Study 2 is the CT patient's prior; studies 3 and 4 are patients of their own.
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, (6,), MR_COUNT, mr_studies=(2, 3, 4),
-                                                      patient_of={2: 1})
+                                                      patient_of={2: 1}, studies_apart=True)
         screen.write_profile(cls.medium, general=RELATED)
         cls.renders = {}
 
