@@ -4,7 +4,8 @@ a right drag 5 pixels up over a thumbnail raises its window centre by 100; a whe
 bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders. The bar's
 menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
 under the first free names, with the images' own data (dcmdump); its "DICOM send" opens the study
-list's send dialog.
+list's send dialog. A pane's menu exports its image through the same dialog to the thumbnail bar
+under the cursor: a JPEG of 150 dpi (identify) that matches dcmj2pnm's render.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -197,6 +198,60 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Send$", p.pid, visible_only=True), 60),
                         self.home.output(p)[-3000:])
+        self.close(p)
+
+
+class ViewExportTest(screen.ScreenCase):
+    """The export of a pane's image, with the dialog's stored choice of JPEG at its finest quality
+    into a folder whose name a shell would misread."""
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-view-export-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1, 1))
+        cls.out = os.path.join(cls.folder, "out; $(touch pwned) 'q'")
+        os.makedirs(cls.out)
+        convert = ("<Convert_Setting><save_path>%s</save_path><cvt_filename>VIEW</cvt_filename>"
+                   "<cvt_Image_type>1</cvt_Image_type><cvt_jpg_quality>1</cvt_jpg_quality></Convert_Setting>") % cls.out
+        screen.write_profile(cls.medium, general="<General>%s</General>" % convert)
+        cls.renders = {}
+
+    def test_the_pane_menu_exports_its_image_as_jpeg(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before, *at)),
+                        "no menu over the pane")
+        self.keep("pane-menu")
+        # "Export Images..." stands ninth from the menu's end.
+        self.key(*["Up"] * 9)
+        self.keep("pane-menu-export")
+        self.key("Return")
+        dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.keep("pane-convert-dialog")
+        self.key("Return")
+        picture = os.path.join(self.out, "VIEW0.jpg")
+        self.assertTrue(wait_for(lambda: os.path.exists(picture) and os.path.getsize(picture) > 0, 60),
+                        "%s\n%s" % (os.listdir(self.out), self.home.output(p)[-3000:]))
+        self.keep("pane-exported")
+        described = subprocess.run(["identify", "-format", "%m %w %h %x %U", picture], capture_output=True,
+                                   text=True).stdout.split()
+        self.assertEqual(described[:3], ["JPEG", str(ct_medium.SIZE), str(ct_medium.SIZE)])
+        self.assertEqual(float(described[3]), 150.0)
+        grey = os.path.join(self.folder, "view0.pgm")
+        subprocess.run(["convert", picture, "-colorspace", "gray", grey], check=True)
+        got = ct_medium.read_pnm(grey).astype(int)
+        want = self.expected(1, 1, ct_medium.SIZE).astype(int)
+        self.assertLessEqual(np.abs(got - want).mean(), 3.0)
+        self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
+        self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.jpg"])
         self.close(p)
 
 
