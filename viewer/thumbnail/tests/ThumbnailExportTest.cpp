@@ -400,6 +400,13 @@ TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
                      testkit::Quote(folder / "out.avi")),
               "wmv2\n");
     EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+
+    // Without a program given: the one in the "mpeg" folder beside the viewer library.
+    const CString program = CVMovieEncoder::DefaultProgram();
+    const std::string standard(program.GetString(), program.GetString() + program.GetLength());
+    ASSERT_GT(standard.size(), 12u);
+    EXPECT_EQ(standard.substr(standard.size() - 12), "/mpeg/ffmpeg");
+    EXPECT_TRUE(fs::exists(fs::path(standard).parent_path().parent_path() / "libHalvex.so")) << standard;
 }
 
 namespace thumbnailexporttest {
