@@ -25,6 +25,7 @@
 #include "viewer/workflow/VDlgDCMConvert.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace thumbnailcontainervideo {
 
@@ -73,17 +74,25 @@ ViewImages SelectedImages(void* view)
     return images;
 }
 
-// 0 when the images mix multi-frame and single-frame ones, else 2, with the largest count.
-int FrameMix(const ViewImages& images, int& largest)
+// 0 as soon as the frame counts mix multi-frame and single-frame images, else 2, with the
+// largest count.
+int FrameMix(const std::vector<int>& counts, int& largest)
 {
     largest = 0;
-    for (int i : images.selected) {
-        const int frames = images.Instance(i)->GetFrameCount();
+    for (int frames : counts) {
         if ((frames <= 1 && largest > 1) || (frames > 1 && largest == 1))
             return 0;
         largest = std::max(largest, frames);
     }
     return 2;
+}
+
+int FrameMix(const ViewImages& images, int& largest)
+{
+    std::vector<int> counts;
+    for (int i : images.selected)
+        counts.push_back(images.Instance(i)->GetFrameCount());
+    return FrameMix(counts, largest);
 }
 
 void ShowBox(const CString& text)
@@ -172,19 +181,12 @@ void CVThumbnailContainer::SaveSeriesAsAvi(void* view)
 
 int CVThumbnailContainer::CheckFrameMix(CVDataUnit& unit, int& largest, int& images)
 {
-    largest = 0;
-    images = 0;
-    for (int i = 0; i < unit.GetNumOfInstance(); ++i) {
-        CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(i));
-        if (instance == nullptr)
-            continue;
-        const int frames = instance->GetFrameCount();
-        if ((frames <= 1 && largest > 1) || (frames > 1 && largest == 1))
-            return 0;
-        largest = std::max(largest, frames);
-        ++images;
-    }
-    return 2;
+    std::vector<int> counts;
+    for (int i = 0; i < unit.GetNumOfInstance(); ++i)
+        if (CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(i)))
+            counts.push_back(instance->GetFrameCount());
+    images = static_cast<int>(counts.size());
+    return thumbnailcontainervideo::FrameMix(counts, largest);
 }
 
 void CVThumbnailContainer::ExportSeriesToVideo(void* view, void* movie)

@@ -206,19 +206,25 @@ class ThumbnailInputTest(screen.ScreenCase):
 class ViewExportTest(screen.ScreenCase):
     """The export of a pane's image, with the dialog's stored choice of JPEG at its finest quality
     into a folder whose name a shell would misread."""
+    TOOLS = ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert")
+    CHOICE = "<cvt_Image_type>1</cvt_Image_type><cvt_jpg_quality>1</cvt_jpg_quality>"
+
+    @classmethod
+    def make_medium(cls):
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1, 1))
+
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert"):
+        for name in cls.TOOLS:
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-view-export-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1, 1))
+        cls.make_medium()
+        cls.display = XDisplay()
         cls.out = os.path.join(cls.folder, "out; $(touch pwned) 'q'")
         os.makedirs(cls.out)
-        convert = ("<Convert_Setting><save_path>%s</save_path><cvt_filename>VIEW</cvt_filename>"
-                   "<cvt_Image_type>1</cvt_Image_type><cvt_jpg_quality>1</cvt_jpg_quality></Convert_Setting>") % cls.out
-        screen.write_profile(cls.medium, general="<General>%s</General>" % convert)
+        convert = "<Convert_Setting><save_path>%s</save_path><cvt_filename>VIEW</cvt_filename>%s</Convert_Setting>"
+        screen.write_profile(cls.medium, general="<General>%s</General>" % (convert % (cls.out, cls.CHOICE)))
         cls.renders = {}
 
     def export_from_pane_menu(self, p, at, shots):
@@ -264,24 +270,16 @@ class ViewExportTest(screen.ScreenCase):
 
 class ViewMovieExportTest(ViewExportTest):
     """The export of a pane's multi-frame image, with the dialog's stored choice of a movie."""
+    TOOLS = ("import", "dcmmkdir", "xdotool", "ffprobe")
+    CHOICE = "<cvt_Image_type>3</cvt_Image_type><cvt_avi_codec>0</cvt_avi_codec>"
+
     @classmethod
-    def setUpClass(cls):
-        for name in ("import", "dcmmkdir", "xdotool", "ffprobe"):
-            if not shutil.which(name):
-                raise unittest.SkipTest(name + " missing")
+    def make_medium(cls):
         try:
             import pydicom  # noqa: F401
         except ImportError:
             raise unittest.SkipTest("pydicom missing")
-        cls.display = XDisplay()
-        cls.folder = tempfile.mkdtemp(prefix="pelidor-view-movie-")
         cls.medium, _ = cine.make_medium(cls.folder)
-        cls.out = os.path.join(cls.folder, "movies; $(touch pwned) 'q'")
-        os.makedirs(cls.out)
-        convert = ("<Convert_Setting><save_path>%s</save_path><cvt_filename>VIEW</cvt_filename>"
-                   "<cvt_Image_type>3</cvt_Image_type><cvt_avi_codec>0</cvt_avi_codec></Convert_Setting>") % cls.out
-        screen.write_profile(cls.medium, general="<General>%s</General>" % convert)
-        cls.renders = {}
 
     # The JPEG export is the other class's.
     test_the_pane_menu_exports_its_image_as_jpeg = None
