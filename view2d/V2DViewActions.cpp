@@ -472,7 +472,7 @@ int CV2DView::ActionSaveMovie(UINT count, int value)
         return 0;
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);
-    return layout->DoCommand(8313, this, nullptr, &cursor);
+    return layout->DoCommand(8313, static_cast<void*>(static_cast<CVView*>(this)), nullptr, &cursor);
 }
 
 int CV2DView::ActionKeyImage(UINT count, int value)

@@ -639,9 +639,11 @@ bool CV2DView::DispatchSecondPass(int id)
         DelayedCapture(id == 124 ? 10143 : 10169);
     } else if (id == 125) {
         if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            // The layout manager finds the bar by the point, which goes last.
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(8313, this, &cursor, nullptr);
+            layout->DoCommand(8313, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())), nullptr,
+                              static_cast<POINT*>(&cursor));
         }
     } else if (id >= 1800 && id <= 1900) {
         CV2DParamSet* set = GetRelatedParamSet();

@@ -180,6 +180,22 @@ int CVAVIFile::EnumCodecs(CStringArray& names, std::vector<DWORD>& handlers, std
     return last;
 }
 
+int CVAVIFile::QueryCompressors(const CVDib& frame, CStringArray& names, std::vector<DWORD>& handlers,
+                                std::vector<DWORD>& qualityFlags)
+{
+    names.RemoveAll();
+    handlers.clear();
+    qualityFlags.clear();
+    const CSize size = frame.GetDimensions();
+    const int bits = frame.GetBitCount();
+    if (size.cx <= 0 || size.cy <= 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return 0;
+    for (const VideoCompressor& codec : ListVideoCompressors())
+        if (size.cx % codec.sizeStep == 0 && size.cy % codec.sizeStep == 0)
+            avifile::ListCodec(names, handlers, qualityFlags, codec);
+    return static_cast<int>(names.GetSize());
+}
+
 const char* CVAVIFile::ToAnsiString(const wchar_t* text)
 {
     char* buffer = avifile::AnsiBuffer();

@@ -42,6 +42,18 @@ public:
     // The compressors: those whose description begins with "DivX", or else "Microsoft Video 1".
     // Answers the index of the one listed last, or -1.
     static int EnumCodecs(CStringArray& names, std::vector<DWORD>& handlers, std::vector<DWORD>& qualityFlags);
+    // A compressor's handler code of four characters, the first in the lowest byte.
+    static constexpr DWORD FourCC(const char (&code)[5])
+    {
+        DWORD value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(code[i]);
+        return value;
+    }
+    // The compressors that take frames of the bitmap's size and depth, listed by description
+    // (a later one of the same description replaces the earlier); how many.
+    static int QueryCompressors(const CVDib& frame, CStringArray& names, std::vector<DWORD>& handlers,
+                                std::vector<DWORD>& qualityFlags);
     // The text in the ANSI code page, in one buffer of the library that the next call overwrites.
     static const char* ToAnsiString(const wchar_t* text);
     static int FindStringInArray(const CStringArray& array, const wchar_t* text);

@@ -111,14 +111,15 @@ BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
     auto s = std::make_unique<Stream>();
     s->requested = format;
     s->input = aviwriter::DibPixelFormat(format.bitCount);
-    const videocodecs::CompressorCodec* codec = format.handler != 0 ? videocodecs::FindCodec(format.handler) : nullptr;
+    const videocodecs::CompressorCodec* listed = format.handler != 0 ? videocodecs::FindCodec(format.handler) : nullptr;
+    const videocodecs::CompressorCodec* codec = listed != nullptr && listed->encoder != nullptr ? listed : nullptr;
     if (format.width <= 0 || format.height <= 0 || format.width > 16384 || format.height > 16384 ||
         s->input == AV_PIX_FMT_NONE || format.rate <= 0) {
         m_error = L"The frame size, depth or rate cannot be stored";
         return FALSE;
     }
     if (format.handler != 0 &&
-        (codec == nullptr || format.width % codec->sizeStep != 0 || format.height % codec->sizeStep != 0)) {
+        (listed == nullptr || format.width % listed->sizeStep != 0 || format.height % listed->sizeStep != 0)) {
         m_error = L"No compressor takes the handler and the frame size";
         return FALSE;
     }

@@ -10,6 +10,7 @@ namespace videocodecs {
 struct CompressorCodec {
     DWORD handler;
     const wchar_t* description;
+    // Null: the frames are stored as they are.
     const char* encoder;
     bool quality;
     int sizeStep;

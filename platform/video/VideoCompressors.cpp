@@ -10,6 +10,8 @@ const std::vector<CompressorCodec>& Codecs()
     static const std::vector<CompressorCodec> codecs = {
         {MakeFourCC('D', 'I', 'V', 'X'), L"DivX MPEG-4 (FFmpeg mpeg4)", "mpeg4", true, 2},
         {MakeFourCC('M', 'S', 'V', 'C'), L"Microsoft Video 1", "msvideo1", false, 4},
+        // Full frames: stored as they are, no encoder needed.
+        {MakeFourCC('D', 'I', 'B', ' '), L"Full Frames (Uncompressed)", nullptr, false, 1},
     };
     return codecs;
 }
@@ -30,7 +32,7 @@ std::vector<VideoCompressor> ListVideoCompressors()
     if (videolib::Library() == nullptr)
         return list;
     for (const videocodecs::CompressorCodec& codec : videocodecs::Codecs())
-        if (videolib::Loaded().avcodec_find_encoder_by_name(codec.encoder) != nullptr)
+        if (codec.encoder == nullptr || videolib::Loaded().avcodec_find_encoder_by_name(codec.encoder) != nullptr)
             list.push_back({codec.handler, CString(codec.description), codec.quality, codec.sizeStep});
     return list;
 }

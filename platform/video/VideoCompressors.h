@@ -27,5 +27,5 @@ struct VideoCompressor {
 };
 
 // The compressors this machine's FFmpeg offers (MPEG-4 part 2 as "DIVX", Microsoft Video 1 as
-// "MSVC"); a compressor whose encoder is missing is not listed.
+// "MSVC") and full frames as "DIB "; a compressor whose encoder is missing is not listed.
 PLATFORM_VIDEO_EXPORT std::vector<VideoCompressor> ListVideoCompressors();

@@ -87,7 +87,7 @@ const CTextTable::Entry kTexts[] = {
     {1136, L"Pointer"},
     {1171, L"Image Only"},
     {1175, L"Select Export Folder"},
-    {1202, L"Open Layout Menu"},
+    {1202, L"Export Images..."},
     {1282, L"Context Toolbar"},
     {1283, L"Digital Subtraction"},
     {1301, L"Windowing Presets..."},

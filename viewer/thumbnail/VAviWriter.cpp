@@ -2,13 +2,18 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXSystemInfo.h"
 #include "api/render2d/VDib.h"
 #include "api/video/VAVIFile.h"
 #include "base/FileSystem.h"
+#include "base/StringArray.h"
 #include "ui/WinDef.h"
 #include "viewer/thumbnail/VExportFileName.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
+#include "xml/MsXml.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +25,84 @@ constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 constexpr unsigned long kRecommendedRate = 0x00082144;
 constexpr unsigned long kFrameTime = 0x00181063;
+constexpr unsigned long kBitsAllocated = 0x00280100;
+constexpr unsigned long kBitsStored = 0x00280101;
+constexpr unsigned long kHighBit = 0x00280102;
+constexpr unsigned long kRescaleIntercept = 0x00281052;
+constexpr unsigned long kRescaleSlope = 0x00281053;
+constexpr int kCodecFolderSetting = 10013;
+
+// The compressors tried for captured frames, the first installed one taken.
+constexpr DWORD kCodecOrder[] = {CVAVIFile::FourCC("WMV3"), CVAVIFile::FourCC("MP43"), CVAVIFile::FourCC("DIV3"),
+                                 CVAVIFile::FourCC("DIV4"), CVAVIFile::FourCC("CVID"), CVAVIFile::FourCC("IV41"),
+                                 CVAVIFile::FourCC("DIVX"), CVAVIFile::FourCC("DIB ")};
+
+// A frame file read back as a 32-bit bitmap of sides that are multiples of 4; false when it
+// cannot be.
+bool ReadFrame(const CString& name, CVDib& dib)
+{
+    if (dib.Read(name, corbant::kDibBmp) == 0 || (dib.GetBitCount() == 8 && dib.Convert8To32() == 0) ||
+        (dib.GetBitCount() == 24 && dib.Convert24To32() == 0))
+        return false;
+    dib.AlignXYSizeToQuadruple();
+    return true;
+}
+
+// Stored 16-bit samples are drawn as they are: no rescale, all 16 bits.
+void TakeSamplesAsStored(CDcmObject& header)
+{
+    unsigned short allocated = 0;
+    if (header.GetValue(kBitsAllocated, &allocated) != DCM_SUCCESS || allocated != 16)
+        return;
+    header.SetValue(kRescaleSlope, CString(L"1.0"));
+    header.SetValue(kRescaleIntercept, CString(L"0.0"));
+    header.SetValue(kBitsStored, static_cast<unsigned short>(16));
+    header.SetValue(kHighBit, static_cast<unsigned short>(15));
+}
 
 } // namespace aviwriter
+
+DWORD CVAviWriter::ChooseAviCodec(const CString& firstFrame, const CString& codecFolder)
+{
+    CVDib frame;
+    if (!aviwriter::ReadFrame(firstFrame, frame))
+        return 0;
+    CStringArray names;
+    std::vector<DWORD> handlers, quality;
+    CVAVIFile::QueryCompressors(frame, names, handlers, quality);
+    if (CompressionForbidden(codecFolder))
+        return 0;
+    for (DWORD wanted : aviwriter::kCodecOrder)
+        if (std::find(handlers.begin(), handlers.end(), wanted) != handlers.end())
+            return wanted;
+    return 0;
+}
+
+bool CVAviWriter::CompressionForbidden(const CString& codecFolder)
+{
+    CString path = codecFolder;
+    if (!path.IsEmpty() && path.Right(1) != L"/")
+        path += L"/";
+    path += L"codec.xml";
+    if (codecFolder.IsEmpty() || !PathFileExists(path))
+        return false;
+    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+    if (document.load(path) == VARIANT_FALSE) {
+        ZeltoTraceEx(L"[CVAviWriter] codec.xml cannot be read: %s\n", document.GetparseError().Getreason().GetString());
+        return false;
+    }
+    IXMLDOMNodePtr node = document.selectSingleNode(L"//force_no_compression");
+    const CString text = node != nullptr ? node.Gettext() : CString();
+    return !text.IsEmpty() && (text[0] == L'Y' || text[0] == L'y');
+}
+
+CString CVAviWriter::CodecFolder()
+{
+    CString folder;
+    if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
+        info->GetInfo(aviwriter::kCodecFolderSetting, &folder, nullptr);
+    return folder;
+}
 
 // Frame i of the parsed capture as a bitmap of its size; null when it cannot be made.
 std::unique_ptr<CVDib> CVAviWriter::RenderFrame(CxDcmParser& parser, int frame, CSize size, int samples)
@@ -110,11 +191,7 @@ int CVAviWriter::FrameRateOf(CxDcmParser& parser)
     return rate > 0 ? rate : kDefaultRate;
 }
 
-CVAviWriter::~CVAviWriter()
-{
-    for (const CString& name : m_frameFiles)
-        DeleteFile(name);
-}
+CVAviWriter::~CVAviWriter() { RemoveFrameFiles(); }
 
 bool CVAviWriter::SplitFrames(CxDcmParser& parser, const CString& folder)
 {
@@ -127,6 +204,7 @@ bool CVAviWriter::SplitFrames(CxDcmParser& parser, const CString& folder)
     header->GetValue(aviwriter::kSamplesPerPixel, &samples);
     if ((samples != 1 && samples != 3) || rows == 0 || columns == 0)
         return false;
+    aviwriter::TakeSamplesAsStored(*header);
     const CSize size((columns + 3) & ~3, rows);
     for (int i = 0; i < std::max(parser.GetFrameCount(), 1); ++i)
         if (!SaveFrame(parser, i, size, samples, folder, m_frameFiles))
@@ -139,10 +217,8 @@ bool CVAviWriter::WriteFrames(const CString& movie, int rate)
     CVAVIFile writer(movie, kMovieSide, kMovieSide);
     for (const CString& name : m_frameFiles) {
         CVDib dib;
-        if (dib.Read(name, corbant::kDibBmp) == 0 || (dib.GetBitCount() == 8 && dib.Convert8To32() == 0) ||
-            (dib.GetBitCount() == 24 && dib.Convert24To32() == 0))
+        if (!aviwriter::ReadFrame(name, dib))
             return false;
-        dib.AlignXYSizeToQuadruple();
         std::unique_ptr<CVDib> frame = FitFrameTo512(dib);
         if (!frame || !writer.AddFrame(frame.get(), rate, 0) || !writer.IsOK())
             return false;
@@ -150,16 +226,70 @@ bool CVAviWriter::WriteFrames(const CString& movie, int rate)
     return writer.Compress() == 1;
 }
 
-int CVAviWriter::WriteAllFrames(CxDcmParser& parser, const CString& movie)
+void CVAviWriter::RemoveFrameFiles()
 {
-    const bool written = SplitFrames(parser, CVExportFileName::FolderOf(movie)) && WriteFrames(movie, FrameRateOf(parser));
     for (const CString& name : m_frameFiles)
         DeleteFile(name);
     m_frameFiles.clear();
+}
+
+int CVAviWriter::WriteAllFrames(CxDcmParser& parser, const CString& movie)
+{
+    const bool written = SplitFrames(parser, CVExportFileName::FolderOf(movie)) && WriteFrames(movie, FrameRateOf(parser));
+    RemoveFrameFiles();
     if (!written) {
         DeleteFile(movie);
         return -1;
     }
     // The encoder replaces the movie only after a clean run; else the raw movie stays.
+    return m_encoder.Reencode(m_codec, m_bitRate, movie) != CVMovieEncoder::kFailed ? 2 : -1;
+}
+
+bool CVAviWriter::AddCapturedFrame(CVDib& picture, const CString& folder, int number)
+{
+    CString name;
+    name.Format(L"%s/~avi%04d.tmp", folder.GetString(), number);
+    name = CVExportFileName::FirstFree(name);
+    if (name.IsEmpty())
+        return false;
+    if (picture.Write(name, corbant::kDibBmp) == 0) {
+        DeleteFile(name);
+        return false;
+    }
+    m_frameFiles.push_back(name);
+    return true;
+}
+
+bool CVAviWriter::WriteCaptured(const CString& movie, int rate, int quality)
+{
+    const DWORD codec = ChooseAviCodec(m_frameFiles.front(), CodecFolder());
+    CVAVIFile writer(movie, kMovieSide, kMovieSide);
+    for (const CString& name : m_frameFiles) {
+        CVDib dib;
+        if (!aviwriter::ReadFrame(name, dib))
+            return false;
+        std::unique_ptr<CVDib> frame = FitFrameTo512(dib);
+        const BOOL added = !frame                ? FALSE
+                           : rate <= 0           ? writer.AddFrame(frame.get(), codec)
+                           : quality >= 0        ? writer.AddFrame(frame.get(), rate, codec, static_cast<DWORD>(quality))
+                                                 : writer.AddFrame(frame.get(), rate, codec);
+        if (!added || !writer.IsOK())
+            return false;
+    }
+    return writer.Compress() == 1;
+}
+
+int CVAviWriter::WriteCapturedFrames(const CString& base, int rate, int quality, CString& written)
+{
+    // The one writer opens on the free name: a movie of that name already there stays as it was.
+    const CString movie = CVExportFileName::FirstFree(base + L".avi");
+    const bool made = !movie.IsEmpty() && !m_frameFiles.empty() && WriteCaptured(movie, rate, quality);
+    RemoveFrameFiles();
+    if (!made) {
+        if (!movie.IsEmpty())
+            DeleteFile(movie);
+        return -1;
+    }
+    written = movie;
     return m_encoder.Reencode(m_codec, m_bitRate, movie) != CVMovieEncoder::kFailed ? 2 : -1;
 }

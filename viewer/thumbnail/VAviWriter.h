@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/CString.h"
+#include "base/Types.h"
 #include "ui/Size.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
@@ -33,6 +34,16 @@ public:
     // else 20.
     static int FrameRateOf(CxDcmParser& parser);
 
+    // The compressor for captured frames, by the first frame file's format: the first of a fixed
+    // order that an installed compressor takes; 0 for none, or when codec.xml of codecFolder
+    // forbids compression.
+    static DWORD ChooseAviCodec(const CString& firstFrame, const CString& codecFolder);
+    // Whether codec.xml of the folder forbids compression ("//force_no_compression" beginning
+    // with Y or y); a missing or malformed file forbids nothing (the latter is traced).
+    static bool CompressionForbidden(const CString& codecFolder);
+    // The folder of codec.xml: setting 10013 of the system information.
+    static CString CodecFolder();
+
     // codec 0 to 5 (0: uncompressed), bitRate in kbit/s for the encoder.
     CVAviWriter(int codec, int bitRate, CVMovieEncoder encoder = CVMovieEncoder())
         : m_codec(codec), m_bitRate(bitRate), m_encoder(std::move(encoder))
@@ -46,9 +57,20 @@ public:
     // (and re-encoded when asked); -1 otherwise, nothing of it left behind.
     int WriteAllFrames(CxDcmParser& parser, const CString& movie);
 
+    // A captured picture kept as temporary frame file number of the folder; false when it
+    // cannot be written (nothing of it is left then).
+    bool AddCapturedFrame(CVDib& picture, const CString& folder, int number);
+    // The kept pictures as one movie, opened once on the first free name of base + ".avi" (so
+    // that no file is written over), through ChooseAviCodec at rate (0 or less: 20) with
+    // quality (-1: the compressor's own), then re-encoded when a codec was chosen. 2 with the
+    // movie's name in written; -1 otherwise, nothing of it left behind.
+    int WriteCapturedFrames(const CString& base, int rate, int quality, CString& written);
+
 private:
     bool SplitFrames(CxDcmParser& parser, const CString& folder);
     bool WriteFrames(const CString& movie, int rate);
+    bool WriteCaptured(const CString& movie, int rate, int quality);
+    void RemoveFrameFiles();
 
     int m_codec;
     int m_bitRate;

@@ -4,8 +4,8 @@
 #include "base/CodePage.h"
 #include "base/FileSystem.h"
 #include "base/Library.h"
+#include "base/Module.h"
 #include "base/StartedProcess.h"
-#include "viewer/module/ViewerObject.h"
 #include "viewer/thumbnail/VExportFileName.h"
 
 #include <algorithm>
@@ -59,8 +59,12 @@ CString TemporaryOutput(const CString& movie)
 
 CString CVMovieEncoder::DefaultProgram()
 {
+    // The library by an address inside it: the viewer's module instance names its resources,
+    // not the loaded file.
+    static const int inside = 0;
+    HMODULE library = base::GetModuleOfAddress(&inside);
     wchar_t path[4096] = L"";
-    if (::GetModuleFileNameW(GetViewerModuleInstance(), path, 4096) == 0)
+    if (library == nullptr || ::GetModuleFileNameW(library, path, 4096) == 0)
         return CString();
     const CString folder = CVExportFileName::FolderOf(CString(path));
     return folder.IsEmpty() ? CString() : folder + L"/mpeg/ffmpeg";

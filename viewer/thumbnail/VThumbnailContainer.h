@@ -118,7 +118,9 @@ public:
     virtual int OpenThumbnail(CString studyUID, int imageMode, int openOption, CStringList* keys);
     virtual void SelectStudyTab(int tab) { SelectTab(tab); }
     virtual void RedrawIfChanged(int series, int instance);
-    virtual void SaveSeriesAsAvi(void* /*value*/) {}
+    // Command 8313: the selected images of a 2D view through the export dialog, one file each,
+    // or as one movie of their pictures as drawn when all have one frame and AVI is chosen.
+    virtual void SaveSeriesAsAvi(void* view);
     // Command 8315: the view's movie file (a CString) converted by the outside encoder into an
     // AVI of the export dialog's codec; "Saved" only when the encoder finished it.
     virtual void ExportSeriesToVideo(void* view, void* movie);

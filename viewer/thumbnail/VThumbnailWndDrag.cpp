@@ -22,6 +22,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
@@ -58,6 +59,75 @@ bool Accepts(int openMode, const CVDataStudyInfo* shown, const CVDataStudyInfo* 
     if (shown->GetStudyUID() == dropped->GetStudyUID())
         return true;
     return !shown->GetStudyGroupID().IsEmpty() && shown->GetStudyGroupID() == dropped->GetStudyGroupID();
+}
+
+// What a drop places, where, and the services it goes through.
+struct Drop {
+    CVLayoutManager& layout;
+    CVDataManager& data;
+    IXCaptureManager& captures;
+    CString key;
+    CString studyUID;
+    CVDataInstanceInfo* instance = nullptr;
+    int thumbnail = -1;
+    int pane = -1;
+    int monitor = 0;
+    int ownMonitor = 0;
+    bool imageMode = false;
+    bool dimensions = false;
+};
+
+// The pane's own series (or image) from the bar.
+void ApplyDrop(Drop& drop)
+{
+    if (drop.imageMode) {
+        drop.layout.ApplyDataLayout(corbant::kDataDragImageToMonitor, drop.instance, &drop.pane, nullptr);
+    } else {
+        CString seriesUID = drop.key;
+        drop.layout.ApplyDataLayout(corbant::kDataDragSeriesToMonitor, &drop.studyUID, &seriesUID, &drop.pane);
+    }
+}
+
+// The dimension of the item in the pane of a monitor laid out by dimensions; false when the
+// pane does not take it.
+bool PlaceDimension(const Drop& drop)
+{
+    return CVLayoutManipulator().ShowDimensionInVirtualMonitor(drop.pane, drop.studyUID, drop.key, drop.thumbnail) != 0;
+}
+
+// Asks the first loaded study that lists the related exam to open it; false when none lists it.
+bool OpenListedRelatedExam(CVDataManager& data, const CString& studyUID)
+{
+    for (int s = 0; s < data.GetLoadedStudyCount(); ++s) {
+        CVDataStudyInfo* owner = data.GetLoadedStudy(s);
+        for (int r = 0; owner != nullptr && r < owner->GetRelatedExamCount(); ++r) {
+            const CVDataStudyInfo* exam = owner->GetRelatedExam(r);
+            if (exam != nullptr && exam->GetStudyUID().CompareNoCase(studyUID) == 0) {
+                data.RequestOpenRelatedExam(r, 0, exam->GetStudyUID(), 0, owner);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A drop the shown study does not take: when a loaded study belongs with the item's (the same
+// one, or one of its study group), the drop monitor is laid out again with the item.
+void ShowWithStudyOfItsGroup(Drop& drop, const CVDataStudyInfo* study)
+{
+    for (int s = 0; study != nullptr && s < drop.data.GetLoadedStudyCount(); ++s) {
+        const CVDataStudyInfo* loaded = drop.data.GetLoadedStudy(s);
+        if (loaded == nullptr || !Accepts(1, loaded, study))
+            continue;
+        if (!drop.dimensions) {
+            const CString image = drop.imageMode ? drop.instance->GetSOPInstanceUID() : CString();
+            drop.layout.ResetThumbnailNonActive(drop.monitor, loaded->GetStudyUID(), drop.key, image, 1);
+        } else if (drop.monitor == drop.ownMonitor) {
+            PlaceDimension(drop);
+        }
+        drop.captures.SelectCaptureSet(drop.studyUID);
+        return;
+    }
 }
 
 } // namespace thumbnailwnddrag
@@ -197,32 +267,43 @@ void CVThumbnailWnd::DropAt(CPoint screen, const CString& key)
     if (monitors == nullptr || layout == nullptr || data == nullptr || captures == nullptr || set == nullptr ||
         unit == nullptr)
         return;
-    CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(m_pressedCell + GetFirstIndex()));
-    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
-    CVDataStudyInfo* study = series != nullptr ? data->GetStudyInfoByUID(series->GetStudyUID()) : nullptr;
-    POINT at = screen;
-    int pane = -1;
-    layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &pane);
-    CVVirtualMonitor* target = layout->GetVirtualMonitor(pane);
-    if (study == nullptr || target == nullptr)
+    Drop drop{*layout, *data, *captures, key};
+    drop.thumbnail = m_pressedCell + GetFirstIndex();
+    drop.instance = unit->GetInstanceInfo(static_cast<unsigned int>(drop.thumbnail));
+    CVDataSeriesInfo* series = drop.instance != nullptr ? drop.instance->GetParentSeries() : nullptr;
+    if (series == nullptr)
         return;
-    const int dropMonitor = monitors->GetMonitorIndexAtPoint(screen.x, screen.y, 0);
+    drop.studyUID = series->GetStudyUID();
+    drop.imageMode = set->GetMode() == 1;
+    drop.ownMonitor = OwnMonitor();
+    drop.monitor = monitors->GetMonitorIndexAtPoint(screen.x, screen.y, 0);
+    drop.dimensions = !LayoutText(layout, kLayoutDimension, drop.monitor).IsEmpty();
+    POINT at = screen;
+    layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &drop.pane);
+    CVDataStudyInfo* study = data->GetStudyInfoByUID(drop.studyUID);
+    if (study == nullptr) {
+        // A related exam not opened yet: the study that lists it opens it, then it is shown
+        // when it could be.
+        if (OpenListedRelatedExam(*data, drop.studyUID))
+            ShowWithStudyOfItsGroup(drop, data->GetStudyInfoByUID(drop.studyUID));
+        return;
+    }
+    CVVirtualMonitor* target = layout->GetVirtualMonitor(drop.pane);
+    if (target == nullptr)
+        return;
     CString shownUID, shownSeries, sequence, dimension;
     target->GetImageSetKeys(shownUID, shownSeries, sequence, dimension);
     CVDataStudyInfo* shown = shownUID.IsEmpty() ? nullptr : data->GetStudyInfoByUID(shownUID);
-    if (shown != nullptr && !Accepts(layout->GetDisplayMode(), shown, study))
+    if (shown != nullptr && !Accepts(layout->GetDisplayMode(), shown, study)) {
+        ShowWithStudyOfItsGroup(drop, study);
         return;
-    // A monitor laid out by dimensions takes drops from its own bar only.
-    if (!LayoutText(layout, kLayoutDimension, dropMonitor).IsEmpty() && dropMonitor != OwnMonitor())
-        return;
-    CString studyUID = study->GetStudyUID();
-    if (set->GetMode() == 1) {
-        layout->ApplyDataLayout(corbant::kDataDragImageToMonitor, instance, &pane, nullptr);
-    } else {
-        CString seriesUID = key;
-        layout->ApplyDataLayout(corbant::kDataDragSeriesToMonitor, &studyUID, &seriesUID, &pane);
     }
-    captures->SelectCaptureSet(studyUID);
+    // A monitor laid out by dimensions takes drops from its own bar only.
+    if (drop.dimensions && drop.monitor != drop.ownMonitor)
+        return;
+    if (!drop.dimensions || !PlaceDimension(drop))
+        ApplyDrop(drop);
+    captures->SelectCaptureSet(drop.studyUID);
 }
 
 bool CVThumbnailWnd::OnPageStrip(CPoint point)

@@ -110,10 +110,14 @@ TEST(AVIFile, HeldFramesAtRate20)
         DWORD codec;
         const char* name;
         const char* tag;
-    } cases[] = {{kDivX, "mpeg4", "DIVX"}, {kVideo1, "msvideo1", "MSVC"}, {0, "rawvideo", "[0][0][0][0]"}};
+    } cases[] = {{kDivX, "mpeg4", "DIVX"},
+                 {kVideo1, "msvideo1", "MSVC"},
+                 {0, "rawvideo", "[0][0][0][0]"},
+                 // Full frames are stored as they are, as without a compressor.
+                 {MakeFourCC('D', 'I', 'B', ' '), "rawvideo", "[0][0][0][0]"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = folder / (std::string(c.name) + ".avi");
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.codec));
+        const fs::path file = folder / (std::string(c.name) + std::to_string(c.codec) + ".avi");
         std::string expected;
         {
             CVAVIFile avi(file.wstring().c_str(), 64, 48);
@@ -227,3 +231,33 @@ TEST(AVIFile, CodecListPrefersDivX)
 }
 
 } // namespace
+
+// The compressors asked for a frame format: each takes sizes of its own step, full frames take
+// any size, and a bitmap of no size or an odd depth is taken by none.
+TEST(AVIFile, CompressorsByFrameFormat)
+{
+    constexpr DWORD kFull = MakeFourCC('D', 'I', 'B', ' ');
+    static_assert(CVAVIFile::FourCC("DIB ") == kFull && CVAVIFile::FourCC("DIVX") == kDivX);
+    const struct {
+        int width, height, bits;
+        std::vector<DWORD> handlers;
+    } cases[] = {
+        {512, 512, 32, {kDivX, kVideo1, kFull}},
+        {6, 6, 24, {kDivX, kFull}},
+        {5, 7, 8, {kFull}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        CVDib frame(CSize(c.width, c.height), c.bits);
+        CStringArray names;
+        std::vector<DWORD> handlers, quality;
+        EXPECT_EQ(CVAVIFile::QueryCompressors(frame, names, handlers, quality), static_cast<int>(c.handlers.size()));
+        EXPECT_EQ(handlers, c.handlers);
+        EXPECT_EQ(static_cast<size_t>(names.GetSize()), c.handlers.size());
+    }
+    CStringArray names;
+    std::vector<DWORD> handlers, quality;
+    EXPECT_EQ(CVAVIFile::QueryCompressors(CVDib(), names, handlers, quality), 0);
+    EXPECT_EQ(CVAVIFile::QueryCompressors(CVDib(CSize(8, 8), 4), names, handlers, quality), 0);
+    EXPECT_TRUE(handlers.empty());
+}

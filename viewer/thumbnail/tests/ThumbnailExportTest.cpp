@@ -8,8 +8,12 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/IVParameter.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/render2d/VDib.h"
+#include "api/video/VAVIFile.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VAviWriter.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
@@ -96,12 +100,12 @@ public:
 
     // An image file and its record; null when the file could not be made.
     CVDataInstanceInfo* Make(const std::string& name, int rows, int columns, const char* aspect, const char* window,
-                             int frames = 1, const char* frameTime = "")
+                             int frames = 1, const char* frameTime = "", const char* high = "")
     {
         const fs::path file = thumbnailhost::Folder() / (name + ".dcm");
         if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(file) + " " +
                              std::to_string(rows) + " " + std::to_string(columns) + " '" + aspect + "' '" + window +
-                             "' " + std::to_string(frames) + " '" + frameTime + "'") != 0)
+                             "' " + std::to_string(frames) + " '" + frameTime + "' '" + high + "'") != 0)
             return nullptr;
         headers.push_back(std::make_unique<CDcmObject>());
         CDcmObject* header = headers.back().get();
@@ -396,6 +400,13 @@ TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
                      testkit::Quote(folder / "out.avi")),
               "wmv2\n");
     EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+
+    // Without a program given: the one in the "mpeg" folder beside the viewer library.
+    const CString program = CVMovieEncoder::DefaultProgram();
+    const std::string standard(program.GetString(), program.GetString() + program.GetLength());
+    ASSERT_GT(standard.size(), 12u);
+    EXPECT_EQ(standard.substr(standard.size() - 12), "/mpeg/ffmpeg");
+    EXPECT_TRUE(fs::exists(fs::path(standard).parent_path().parent_path() / "libHalvex.so")) << standard;
 }
 
 namespace thumbnailexporttest {
@@ -437,4 +448,171 @@ TEST(ThumbnailExport, FrameMixOfAViewIsFoundWhicheverComesFirst)
             EXPECT_EQ(images, static_cast<int>(c.frames.size()));
         }
     }
+}
+
+namespace thumbnailexporttest {
+
+// The folder of codec.xml as setting 10013 names it.
+class CodecFolderInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT key, void* out, void*) override
+    {
+        if (key == 10013 && out != nullptr)
+            *static_cast<CString*>(out) = folder;
+        return 1;
+    }
+    int SetInfo(UINT, void*, void*) override { return 1; }
+    int GetRunType() override { return 3; }
+    double GetMemoryBudget() override { return 64.0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    CString folder;
+};
+
+constexpr DWORD kDivX = CVAVIFile::FourCC("DIVX");
+
+// A grey picture of the size, as a view's capture gives it.
+std::unique_ptr<CVDib> Picture(int width, int height, int bits)
+{
+    auto dib = std::make_unique<CVDib>(CSize(width, height), bits);
+    std::fill(dib->GetBMPImage(), dib->GetBMPImage() + dib->GetImageBitSize(), static_cast<BYTE>(160));
+    return dib;
+}
+
+void WriteCodecXml(const fs::path& folder, const std::string& text)
+{
+    fs::create_directories(folder);
+    if (text == "none")
+        fs::remove(folder / "codec.xml");
+    else
+        std::ofstream(folder / "codec.xml") << text;
+}
+
+} // namespace thumbnailexporttest
+
+// The compressor for captured frames: the first installed one of the order, unless codec.xml
+// forbids compression by the text of its first force_no_compression node.
+TEST(ThumbnailExport, CodecXmlDecidesWhetherCapturedFramesAreCompressed)
+{
+    thumbnailhost::Host host;
+    ASSERT_TRUE(host.Started());
+    const fs::path folder = thumbnailhost::Folder() / "codec folder; $(touch pwned)";
+    fs::create_directories(folder);
+    const fs::path frame = folder / "frame.bmp";
+    ASSERT_NE(Picture(512, 512, 32)->Write(thumbnailhost::Wide(frame.string()), corbant::kDibBmp), 0);
+    const CString codecFolder = thumbnailhost::Wide(folder.string());
+    const struct {
+        std::string xml;
+        DWORD codec;
+    } cases[] = {
+        {"none", kDivX},
+        {"<codec><force_no_compression>yes</force_no_compression></codec>", 0},
+        {"<codec><force_no_compression>Y</force_no_compression></codec>", 0},
+        {"<codec><a><force_no_compression>y</force_no_compression></a></codec>", 0},
+        {"<codec><force_no_compression>no</force_no_compression></codec>", kDivX},
+        {"<codec><force_no_compression> yes</force_no_compression></codec>", kDivX},
+        {"<codec><force_no_compression/></codec>", kDivX},
+        {"<codec><force_no_compression>n</force_no_compression><force_no_compression>y</force_no_compression></codec>",
+         kDivX},
+        {"<codec><force_no_compression>yes</force_no", kDivX},
+        {"", kDivX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        WriteCodecXml(folder, c.xml);
+        EXPECT_EQ(CVAviWriter::ChooseAviCodec(thumbnailhost::Wide(frame.string()), codecFolder), c.codec);
+    }
+    WriteCodecXml(folder, "none");
+    EXPECT_EQ(CVAviWriter::ChooseAviCodec(thumbnailhost::Wide((folder / "no-frame.bmp").string()), codecFolder), 0u)
+        << "no frame to ask about";
+    EXPECT_EQ(CVAviWriter::ChooseAviCodec(thumbnailhost::Wide(frame.string()), CString()), kDivX);
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+// The pictures of single-frame images as one movie: 512 x 512 on black, compressed unless
+// codec.xml forbids it, under the first free name (a movie already there stays as it was), with
+// no frame file left behind.
+TEST(ThumbnailExport, CapturedPicturesBecomeOneMovieUnderAFreeName)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    CodecFolderInfo info;
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    const fs::path folder = thumbnailhost::Folder() / "pictures 'q' $(touch pwned)";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    info.folder = thumbnailhost::Wide(folder.string());
+    std::ofstream(folder / "views.avi") << "mine";
+    const CString base = thumbnailhost::Wide((folder / "views").string());
+    const struct {
+        std::string xml;
+        const char* codec;
+        const char* name;
+        int rate;
+    } cases[] = {
+        // No rate: the writer's own, each picture held.
+        {"none", "mpeg4", "views_0.avi", 0},
+        {"<codec><force_no_compression>Yes</force_no_compression></codec>", "rawvideo", "views_1.avi", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codec);
+        WriteCodecXml(folder, c.xml);
+        CVAviWriter writer(0, 2000, CVMovieEncoder(CString()));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(writer.AddCapturedFrame(*Picture(600, 300, 24), thumbnailhost::Wide(folder.string()), i));
+        CString written;
+        ASSERT_EQ(writer.WriteCapturedFrames(base, c.rate, -1, written), 2);
+        EXPECT_EQ(written, thumbnailhost::Wide((folder / c.name).string()));
+        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                       testkit::Quote(folder / c.name)));
+        int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
+        std::string name;
+        read >> width >> height >> frames >> rate >> name >> dark >> light;
+        EXPECT_EQ(width, 512);
+        EXPECT_EQ(height, 512);
+        EXPECT_EQ(name, c.codec);
+        EXPECT_EQ(frames, 3);
+        EXPECT_EQ(rate, c.rate == 0 ? 20 : c.rate);
+        EXPECT_LE(dark, 24) << "black above and below the picture";
+        EXPECT_GT(light, 100);
+    }
+    EXPECT_EQ(thumbnailhost::ReadBytes(folder / "views.avi").size(), 4u) << "the movie that was there stays";
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+
+    // Nothing kept, or a folder that cannot be written: no movie, nothing left.
+    CVAviWriter empty(0, 2000, CVMovieEncoder(CString()));
+    CString written;
+    EXPECT_EQ(empty.WriteCapturedFrames(base, 20, -1, written), -1);
+    CVAviWriter nowhere(0, 2000, CVMovieEncoder(CString()));
+    const CString missing = thumbnailhost::Wide((folder / "missing").string());
+    EXPECT_FALSE(nowhere.AddCapturedFrame(*Picture(64, 64, 24), missing, 0));
+    EXPECT_EQ(nowhere.WriteCapturedFrames(missing + L"/views", 20, -1, written), -1);
+    EXPECT_FALSE(fs::exists(folder / "views_2.avi"));
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+// A 16-bit image's movie frames take every stored bit as it is: samples above its Bits Stored
+// are not cut off (its right half, raised by 4096 over 12 stored bits, is the lighter one).
+TEST(ThumbnailExport, SixteenBitMovieFramesTakeAllBitsAsStored)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    fs::remove_all(Out());
+    CVDataInstanceInfo* cine = fixture.Make("high", 64, 128, "-", "3000\\6000", 2, "100", "high");
+    ASSERT_NE(cine, nullptr);
+    fixture.encoder = thumbnailhost::Wide((thumbnailhost::Folder() / "no-encoder").string());
+    ASSERT_EQ(fixture.Export(cine, CVThumbnailImageExport::kAvi, "high"), 1);
+    std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " halves " +
+                                   testkit::Quote(Out() / "high.avi")));
+    int left = -1, right = -1;
+    read >> left >> right;
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, left + 100);
 }

@@ -4,7 +4,9 @@ a right drag 5 pixels up over a thumbnail raises its window centre by 100; a whe
 bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's renders. The bar's
 menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
 under the first free names, with the images' own data (dcmdump); its "DICOM send" opens the study
-list's send dialog.
+list's send dialog. A pane's menu exports its image through the same dialog to the thumbnail bar
+under the cursor: a JPEG of 150 dpi (identify) that matches dcmj2pnm's render, and a multi-frame
+XA image as a movie of its frames (ffprobe), kept uncompressed when the encoder is missing.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -17,6 +19,7 @@ import numpy as np
 
 import ct_medium
 import pelidor_screen_test as screen
+import xa_cine_screen_test as cine
 from x11kit import XDisplay, wait_for
 
 SERIES = 12
@@ -197,6 +200,129 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Send$", p.pid, visible_only=True), 60),
                         self.home.output(p)[-3000:])
+        self.close(p)
+
+
+class ViewExportTest(screen.ScreenCase):
+    """The export of a pane's image, with the dialog's stored choice of JPEG at its finest quality
+    into a folder whose name a shell would misread."""
+    TOOLS = ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert")
+    CHOICE = "<cvt_Image_type>1</cvt_Image_type><cvt_jpg_quality>1</cvt_jpg_quality>"
+
+    @classmethod
+    def make_medium(cls):
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (1, 1))
+
+    @classmethod
+    def setUpClass(cls):
+        for name in cls.TOOLS:
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-view-export-")
+        cls.make_medium()
+        cls.display = XDisplay()
+        cls.out = os.path.join(cls.folder, "out; $(touch pwned) 'q'")
+        os.makedirs(cls.out)
+        convert = "<Convert_Setting><save_path>%s</save_path><cvt_filename>VIEW</cvt_filename>%s</Convert_Setting>"
+        screen.write_profile(cls.medium, general="<General>%s</General>" % (convert % (cls.out, cls.CHOICE)))
+        cls.renders = {}
+
+    def export_from_pane_menu(self, p, at, shots):
+        """The pane's menu at a point, its "Export Images..." entry, and OK on the "Convert"
+        dialog's stored choice."""
+        before = self.screenshot(False)
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before, *at)),
+                        "no menu over the pane")
+        self.keep(shots + "-menu")
+        # "Export Images..." stands ninth from the menu's end.
+        self.key(*["Up"] * 9)
+        self.keep(shots + "-menu-export")
+        self.key("Return")
+        dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.keep(shots + "-convert-dialog")
+        self.key("Return")
+
+    def test_the_pane_menu_exports_its_image_as_jpeg(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
+        self.export_from_pane_menu(p, at, "pane")
+        picture = os.path.join(self.out, "VIEW0.jpg")
+        self.assertTrue(wait_for(lambda: os.path.exists(picture) and os.path.getsize(picture) > 0, 60),
+                        "%s\n%s" % (os.listdir(self.out), self.home.output(p)[-3000:]))
+        self.keep("pane-exported")
+        described = subprocess.run(["identify", "-format", "%m %w %h %x %U", picture], capture_output=True,
+                                   text=True).stdout.split()
+        self.assertEqual(described[:3], ["JPEG", str(ct_medium.SIZE), str(ct_medium.SIZE)])
+        self.assertEqual(float(described[3]), 150.0)
+        grey = os.path.join(self.folder, "view0.pgm")
+        subprocess.run(["convert", picture, "-colorspace", "gray", grey], check=True)
+        got = ct_medium.read_pnm(grey).astype(int)
+        want = self.expected(1, 1, ct_medium.SIZE).astype(int)
+        self.assertLessEqual(np.abs(got - want).mean(), 3.0)
+        self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
+        self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.jpg"])
+        self.close(p)
+
+
+class ViewMovieExportTest(ViewExportTest):
+    """The export of a pane's multi-frame image, with the dialog's stored choice of a movie."""
+    TOOLS = ("import", "dcmmkdir", "xdotool", "ffprobe")
+    CHOICE = "<cvt_Image_type>3</cvt_Image_type><cvt_avi_codec>0</cvt_avi_codec>"
+
+    @classmethod
+    def make_medium(cls):
+        try:
+            import pydicom  # noqa: F401
+        except ImportError:
+            raise unittest.SkipTest("pydicom missing")
+        cls.medium, _ = cine.make_medium(cls.folder)
+
+    # The JPEG export is the other class's.
+    test_the_pane_menu_exports_its_image_as_jpeg = None
+
+    def test_the_pane_menu_exports_a_multi_frame_image_as_a_movie(self):
+        p = self.open_study()
+        # One pane of one cell; the menu opens near its top, so that it has room below.
+        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane) is not None, 60),
+                        self.home.output(p)[-3000:])
+        at = (pane[0] + pane[2] // 2, pane[1] + 60)
+        self.keep("pane-movie-opened")
+        self.export_from_pane_menu(p, at, "pane-movie")
+        # The dialog offers MPEG4 first, and no encoder stands beside the viewer library here:
+        # the uncompressed movie stays, the failure is said (not "Saved"), and once it is
+        # acknowledged no copy of the image is left.
+        movie = os.path.join(self.out, "VIEW0.avi")
+        sizes = []
+
+        def settled():
+            sizes.append(os.path.getsize(movie) if os.path.exists(movie) else 0)
+            return len(sizes) > 3 and sizes[-1] > 0 and sizes[-1] == sizes[-4]
+        self.assertTrue(wait_for(settled, 60), "%s\n%s" % (os.listdir(self.out), self.home.output(p)[-3000:]))
+        # The failed movie's text, then that no file was exported: each box acknowledged.
+        for shot in ("pane-movie-failure", "pane-movie-nothing"):
+            box = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+            self.assertTrue(box, self.home.output(p)[-3000:])
+            self.keep(shot)
+            self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+            self.key("Return")
+            self.assertTrue(wait_for(lambda: box[0] not in self.display.windows("^Information$", p.pid,
+                                                                             visible_only=True), 60))
+        self.assertTrue(wait_for(lambda: not [n for n in os.listdir(self.out) if "~" in n], 60), os.listdir(self.out))
+        self.keep("pane-movie-exported")
+        probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                "stream=width,height,nb_read_frames,r_frame_rate,codec_name", "-of",
+                                "default=noprint_wrappers=1", movie], capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in probe.split())
+        self.assertEqual((values["width"], values["height"]), ("512", "512"))
+        self.assertEqual(values["nb_read_frames"], str(cine.FRAMES))
+        self.assertEqual(values["r_frame_rate"], "20/1")
+        self.assertEqual(values["codec_name"], "rawvideo")
+        self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.avi"])
         self.close(p)
 
 

@@ -1,7 +1,8 @@
 """Images for the bar's export tests and their checks.
 make <file> <rows> <columns> <aspect or -> <window or ->: a 16-bit MONOCHROME2 image (numpy pattern
 through dump2dcm), with Pixel Aspect Ratio "a\\b" and a window "centre\\width" when given.
-With [frames] [frame time] a multi-frame image of that many frames.
+With [frames] [frame time] a multi-frame image of that many frames; with [high] "high" its right
+half raised by 4096 and Bits Stored 12 (samples that use the bits above the stored ones).
 compare <picture> <reference>: "format width height largest" of a picture (ImageMagick) against a
 PGM reference of the same size.
 movie <avi>: "width height frames rate codec dark light" by ffprobe, and of its first frame
@@ -14,10 +15,14 @@ import sys
 import numpy as np
 
 
-def make(path, rows, columns, aspect, window, frames=1, frame_time=None):
+def make(path, rows, columns, aspect, window, frames=1, frame_time=None, high=False):
     y, x = np.mgrid[0:rows, 0:columns]
     pixels = np.stack([(1000 + 800 * np.sin(x / columns * 3.0 + f * 0.2) * np.cos(y / rows * 2.0) + 2 * x)
                        for f in range(frames)]).astype("<u2")
+    stored = 16
+    if high:
+        pixels[:, :, columns // 2:] += 4096
+        stored = 12
     raw = path + ".raw"
     pixels.tofile(raw)
     extra = ""
@@ -56,8 +61,8 @@ def make(path, rows, columns, aspect, window, frames=1, frame_time=None):
 (0028,0010) US {rows}
 (0028,0011) US {columns}
 (0028,0100) US 16
-(0028,0101) US 16
-(0028,0102) US 15
+(0028,0101) US {stored}
+(0028,0102) US {stored - 1}
 (0028,0103) US 0
 {extra}(7fe0,0010) OW ={raw}
 """
@@ -82,6 +87,14 @@ def movie(path):
     rate = values["r_frame_rate"].split("/")
     print(width, height, values["nb_read_frames"], int(rate[0]) // int(rate[1]), values["codec_name"], outside,
           int(inside))
+
+
+def halves(path):
+    """The mean grey of the left and the right quarter of the first frame's middle rows."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
+                          "-"], capture_output=True, check=True).stdout
+    grey = np.frombuffer(raw[:512 * 512], dtype=np.uint8).reshape(512, 512).astype(int)[200:312]
+    print(int(grey[:, 64:192].mean()), int(grey[:, 320:448].mean()))
 
 
 def read_pgm(path):
@@ -118,7 +131,10 @@ def compare(picture, reference):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], sys.argv[6],
-             int(sys.argv[7]) if len(sys.argv) > 7 else 1, sys.argv[8] if len(sys.argv) > 8 else None)
+             int(sys.argv[7]) if len(sys.argv) > 7 else 1, sys.argv[8] if len(sys.argv) > 8 else None,
+             len(sys.argv) > 9 and sys.argv[9] == "high")
+    elif sys.argv[1] == "halves":
+        halves(sys.argv[2])
     elif sys.argv[1] == "movie":
         movie(sys.argv[2])
     else:
