@@ -67,6 +67,8 @@ def cells(view, rows, cols):
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
+    # Study n -> the study whose patient it belongs to (ct_medium.make_medium's patient_of).
+    PATIENT_OF = None
     OVERLAY = False
     # The images of each series of the CT study.
     COUNTS = SERIES_COUNTS
@@ -146,7 +148,7 @@ class ScreenCase(unittest.TestCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT)
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT, patient_of=cls.PATIENT_OF)
         write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
