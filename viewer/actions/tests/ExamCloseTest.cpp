@@ -201,7 +201,10 @@ TEST_F(ExamCloseTest, EachCloseSettingClosesItsExamsAndTheStudyListComesNext)
     };
     // The current exam (1.1) alone, or every exam; each closed exam is reported to the study
     // list and, with key 10074, as a close event.
-    for (const Case& c : {Case{0, {"1.2", "1.3"}, 1, L"StudyClose"}, Case{1, {}, 3, L"StudyClose"}}) {
+    // The patient of the active monitor: no monitor shows a study here, so nothing closes, yet
+    // the close is reported and the study list comes.
+    for (const Case& c : {Case{0, {"1.2", "1.3"}, 1, L"StudyClose"}, Case{1, {}, 3, L"StudyClose"},
+                          Case{2, {"1.1", "1.2", "1.3"}, 0, L"PatientClose"}}) {
         SCOPED_TRACE(c.mode);
         Options(0, 0);
         CloseSettings(c.mode, 1);
@@ -250,7 +253,7 @@ TEST_F(ExamCloseTest, ImagesArrivedMeanwhileKeepTheExamsWhenTheUserSaysSo)
     EXPECT_EQ(processor.ActionCloseExam(), 2);
     EXPECT_EQ(windows.boxes, 0);
     EXPECT_EQ(Opened(), (std::set<std::string>{"1.2", "1.3"}));
-    // Changed: the box; "No" (2) keeps the exam and asks for nothing further.
+    // Changed: the box; "No" (2) keeps the exam, asks for nothing further and answers 0.
     data.SetCurrentStudyUID(L"1.2");
     studyList.answers[1514] =
         L"<worklist><study><study_info><study_key>K2</study_key><modify_dttm>M1</modify_dttm></study_info></study>"
@@ -261,7 +264,7 @@ TEST_F(ExamCloseTest, ImagesArrivedMeanwhileKeepTheExamsWhenTheUserSaysSo)
         L"</worklist>";
     windows.boxAnswer = 2;
     studyList.sent.clear();
-    EXPECT_EQ(processor.ActionCloseExam(), 2);
+    EXPECT_EQ(processor.ActionCloseExam(), 0);
     EXPECT_EQ(windows.boxes, 1);
     EXPECT_EQ(Opened(), (std::set<std::string>{"1.2", "1.3"}));
     EXPECT_EQ(studyList.Count(examclosetest::kShowStudyList), 0);
@@ -292,4 +295,37 @@ TEST_F(ExamCloseTest, TheLastCloseEndsTheViewerOnlyWhenTheKeysAllowIt)
         EXPECT_EQ(Closes(), c.closes);
         Reset();
     }
+}
+
+TEST_F(ExamCloseTest, TheNextExamIsAskedForOnlyWhenNothingIsLeftOpen)
+{
+    constexpr UINT kNextExam = 1731;
+    struct Case {
+        int mode;
+        int asked;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(c.mode);
+        Options(0, 0);
+        CloseSettings(c.mode, 2);
+        EXPECT_EQ(processor.ActionCloseExam(), 2);
+        EXPECT_EQ(studyList.Count(kNextExam), c.asked);
+        EXPECT_EQ(studyList.Count(examclosetest::kShowStudyList), 0);
+        Reset();
+    }
+}
+
+TEST_F(ExamCloseTest, AfterReadingTheListedExamsCloseInOneCall)
+{
+    Options(0, 0);
+    // Keys of the study list and UIDs alike; an unknown key and empty pieces are passed over.
+    EXPECT_EQ(processor.ActionCloseExamAfterReading(4, L"K1|nothing||1.3"), 2);
+    EXPECT_EQ(Opened(), (std::set<std::string>{"1.2"}));
+    // Out of range, or nothing named: nothing more closes.
+    EXPECT_EQ(processor.ActionCloseExamAfterReading(5, L"K2"), 2);
+    EXPECT_EQ(processor.ActionCloseExamAfterReading(0, L"K2"), 2);
+    EXPECT_EQ(Opened(), (std::set<std::string>{"1.2"}));
+    EXPECT_EQ(processor.ActionCloseExamAfterReading(1, L"K2"), 2);
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_EQ(processor.ActionCloseExamAfterReading(2, CString()), 2) << "nothing open";
 }
