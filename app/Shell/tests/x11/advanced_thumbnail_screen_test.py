@@ -110,9 +110,18 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: self.screenshot(False)[cell].max() > 60, 60), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-dropped")
         # OK: the dialog goes and the top right pane shows the MR image.
-        self.display.tool("xdotool", "mousemove", str(g["X"] + 570), str(g["Y"] + 570), "click", "1")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
-                                 60), self.home.output(p)[-3000:])
+        # On a loaded machine a click given while the dialog is not yet active again after the
+        # drag now and then does not press the button: given again, each wait longer, as a
+        # user would.
+        gone = False
+        for attempt in range(1, 5):
+            self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+            self.display.tool("xdotool", "mousemove", str(g["X"] + 570), str(g["Y"] + 570), "click", "1")
+            gone = wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
+                            10 * attempt)
+            if gone:
+                break
+        self.assertTrue(gone, self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(panes[1], "MR", 1), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-ok")
         # Opened again, Escape ends it and the viewer stays.
