@@ -6,7 +6,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/IWindowSystem.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/study/VDataStudyInfo.h"
@@ -35,7 +35,7 @@ constexpr UINT kMayCloseViewer = 10072;
 constexpr UINT kViewerStays = 10038;
 
 // Answers the close question and the additional-image box without showing them.
-class AnsweringWindows : public corbant::IWindowSystem {
+class AnsweringWindows : public QuietWindowSystem {
 public:
     INT_PTR DoModal(CDialog* dialog) override
     {
@@ -47,17 +47,8 @@ public:
             ++boxes;
             return boxAnswer;
         }
-        return -1;
+        return QuietWindowSystem::DoModal(dialog);
     }
-    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
-    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
-    void SetCursor(HCURSOR) override {}
-    void DestroyCursor(HCURSOR) override {}
-    void ShowArrowCursor() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    POINT GetCursorPos() override { return POINT{0, 0}; }
-    HINSTANCE GetAppInstance() override { return nullptr; }
     INT_PTR closeAnswer = IDCANCEL;
     INT_PTR boxAnswer = 1;
     int asked = 0;

@@ -17,12 +17,7 @@ CLOSE = ("<General><GUI_Option><Confirm_before_close>%d</Confirm_before_close></
 class ExamCloseTest(screen.ScreenCase):
     def open_with(self, confirm):
         screen.write_profile(self.medium, general=CLOSE % confirm)
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
-                          "click", "1")
-        return p, pane
+        return self.opened_pane()
 
     def test_c_closes_the_exam_and_the_study_list_comes(self):
         p, pane = self.open_with(0)

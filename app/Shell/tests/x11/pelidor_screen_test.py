@@ -252,6 +252,16 @@ class ScreenCase(unittest.TestCase):
         self.open_row(p, 110)
         return p
 
+    def opened_pane(self):
+        """The CT study opened, its first image shown in the first pane and that pane clicked, so
+        that keys reach it; the run and the pane."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
+        return p, pane
+
     def start_and_open_first_row(self):
         """The program started on the medium and the list's first row opened as a user does; only
         the list going is waited for (the panes may show anything)."""
