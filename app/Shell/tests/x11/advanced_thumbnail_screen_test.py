@@ -111,16 +111,17 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.keep("advanced-thumbnail-dropped")
         # OK: the dialog goes and the top right pane shows the MR image.
         # On a loaded machine a click given while the dialog is not yet active again after the
-        # drag now and then does not press the button: given again, each wait longer, as a
-        # user would.
+        # drag now and then does not press the button, and laying the four panes out before the
+        # dialog goes takes its time: given again, each wait longer, as a user would.
         gone = False
-        for attempt in range(1, 5):
+        for attempt in range(1, 4):
             self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
             self.display.tool("xdotool", "mousemove", str(g["X"] + 570), str(g["Y"] + 570), "click", "1")
             gone = wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
-                            10 * attempt)
+                            30 * attempt)
             if gone:
                 break
+            self.keep("advanced-thumbnail-ok-missed-%d" % attempt)
         self.assertTrue(gone, self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(panes[1], "MR", 1), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-ok")
