@@ -266,16 +266,15 @@ int CVSysHotKeyActionProcessor::ActionCloseExam(UINT, UINT)
         option = dialog.GetCloseOption();
         next = dialog.GetNextOperation();
     }
-    if (proceed && layout != nullptr)
-        CloseWithOptions(option, next);
+    const bool kept = proceed && layout != nullptr && !CloseWithOptions(option, next);
     LockHotKeys(0);
     EndViewerWhenEmpty();
     ZeltoTraceEx(L"ActionCloseExam End\n");
-    return 2;
+    return kept ? 0 : 2;
 }
 
 // Steps 4 to 11 of a confirmed close.
-void CVSysHotKeyActionProcessor::CloseWithOptions(int option, int next)
+bool CVSysHotKeyActionProcessor::CloseWithOptions(int option, int next)
 {
     using namespace sys_hotkey_close;
     CVLayoutManager* layout = Layout();
@@ -291,12 +290,13 @@ void CVSysHotKeyActionProcessor::CloseWithOptions(int option, int next)
     const CString activeKey = active != nullptr ? active->GetStudyKey() : CString();
     const CString accession = active != nullptr ? active->GetAccessionNo() : CString();
     if (!CloseByOption(option, activeKey, currentKey))
-        return;
+        return false;
     ReportClose(option, accession);
     ShowNoStudy();
     NotifyContainer(option);
     RestartAfterClose(option == 0 ? 1 : 0);
     RunNextOperation(next, currentKey);
+    return true;
 }
 
 int CVSysHotKeyActionProcessor::ActionCloseExamAfterReading(int closeOption, CString studyKey)

@@ -86,7 +86,8 @@ private:
     int StepMammoSequence(int forward);
     int AskAdditionalImages(const CString& studyKey);
     bool CloseByOption(int option, const CString& activeKey, const CString& currentKey);
-    void CloseWithOptions(int option, int next);
+    // False when the user kept the exams at the question about new images.
+    bool CloseWithOptions(int option, int next);
     void ReportClose(int option, const CString& accession);
     void RunNextOperation(int next, const CString& currentKey);
     void EndViewerWhenEmpty();

@@ -134,14 +134,15 @@ BOOL CVDlgAdvancedThumbnail::OnInitDialog()
     m_list = std::make_unique<CListCtrl>();
     m_list->SubclassDlgItem(kList, this);
     m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | advthumbnail::kGridLines);
-    // The group boxes only frame: the controls inside them take the clicks.
+    CreateBar();
+    CreatePreviews();
+    // The group boxes only frame: the controls inside them take the clicks, also the bar and
+    // the previews made after them, which would lie below them.
     for (UINT id : {static_cast<UINT>(kSearchGroup), static_cast<UINT>(kBarGroup), static_cast<UINT>(kMonitorGroup),
                     static_cast<UINT>(kPreviewGroup)})
         if (CWnd* group = GetDlgItem(id))
             group->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    CreateBar();
-    CreatePreviews();
     if (LoadConditions() == 0)
         DefaultConditions();
     InitColumns();

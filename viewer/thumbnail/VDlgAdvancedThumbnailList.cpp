@@ -400,13 +400,17 @@ void CVDlgAdvancedThumbnail::ShowStudyThumbnails(int row)
         return;
     const CString uid = m_rows[static_cast<size_t>(row)].studyUID;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(uid) : nullptr;
-    if (study == nullptr)
+    if (data == nullptr)
         return;
-    CVDataSeriesInfo* first = study->GetSeriesInfo(0);
-    const int mode = ThumbnailModeOf(first != nullptr ? first->GetModality() : CString(), 0);
     BEGINWAITCURSOR();
-    m_bar->OpenThumbnail(uid, mode, 0, nullptr);
+    // A related exam not loaded yet is asked of the study list first.
+    CVDataStudyInfo* study = data->FindStudyByUID(uid);
+    if (study == nullptr && data->RequestOpenRelatedExam(0, 0, uid, 0, nullptr) >= 0)
+        study = data->FindStudyByUID(uid);
+    if (study != nullptr) {
+        CVDataSeriesInfo* first = study->GetSeriesInfo(0);
+        m_bar->OpenThumbnail(uid, ThumbnailModeOf(first != nullptr ? first->GetModality() : CString(), 0), 0, nullptr);
+    }
     ENDWAITCURSOR();
 }
 

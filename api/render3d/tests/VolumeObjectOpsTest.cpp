@@ -4,7 +4,7 @@
 // one of two shown objects.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 
-#include "api/framework/IWindowSystem.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/render3d/VDlgObjectRename.h"
 
 #include <cmath>
@@ -275,7 +275,7 @@ namespace {
 
 // Plays the user of the rename dialog: notes what it was given, types into rows 0 and 2 (and
 // the temporary object's row, which must not take it) and presses OK.
-class RenamingWindows : public corbant::IWindowSystem {
+class RenamingWindows : public QuietWindowSystem {
 public:
     INT_PTR DoModal(CDialog* dialog) override
     {
@@ -288,15 +288,6 @@ public:
         rename->m_names[2] = L"Spleen";
         return IDOK;
     }
-    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
-    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
-    void SetCursor(HCURSOR) override {}
-    void DestroyCursor(HCURSOR) override {}
-    void ShowArrowCursor() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    POINT GetCursorPos() override { return POINT{0, 0}; }
-    HINSTANCE GetAppInstance() override { return nullptr; }
     std::vector<CString> given;
 };
 

@@ -23,14 +23,6 @@ FREE_FUNCTION_KEYS = "<General><ui_map>%s</ui_map></General>" % "".join(
 
 
 class WindowingPresetTest(ScreenCase):
-    def opened_pane(self):
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
-                          "click", "1")
-        return p, pane
-
     def press(self, pane, key, window):
         self.display.tool("xdotool", "key", key)
         shown = self.wait_for_image(pane, 1, 1, window)

@@ -1,7 +1,7 @@
 // Automatic loading and the additional-image check against a study list that answers
 // fixtures: the add document (checked with xmllint), the refreshed-studies rule, the
 // modification times first seen and reported, and refused requests.
-#include "../../loading/tests/ViewerTestHost.h"
+#include "viewer/actions/tests/ActionTestHost.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
@@ -23,53 +23,8 @@ namespace autoloadingtest {
 using viewertesthost::Parse;
 using viewertesthost::XPath;
 
-// Answers 1509 and 1514 with the fixture documents; a refused request answers 0.
-class StudyList : public IXCommonModule {
-public:
-    int Send(UINT id, IXCommonModule*, void* data) override
-    {
-        auto* record = static_cast<ModuleMessageRecord*>(data);
-        if (record == nullptr)
-            return 0;
-        requests[id] = GetOwnerDocument(record->first);
-        const auto found = answers.find(id);
-        if (found == answers.end())
-            return 0;
-        CopyNodeInto(record->second, Parse(found->second)->GetdocumentElement(), TRUE);
-        return 1;
-    }
-    int Request(UINT id, IXCommonModule*, void*, void* out) override
-    {
-        if (id == 1554 && out != nullptr)
-            *static_cast<int*>(out) = multiframe;
-        return 1;
-    }
-    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
-    std::map<UINT, CString> answers;
-    std::map<UINT, IXMLDOMDocumentPtr> requests;
-    int multiframe = 0;
-};
-
-class SystemInfo : public IXSystemInfo {
-public:
-    int GetInfo(UINT key, void* out, void*) override
-    {
-        if (out != nullptr)
-            *static_cast<int*>(out) = values[key];
-        return 1;
-    }
-    int SetInfo(UINT key, void* in, void*) override
-    {
-        values[key] = in != nullptr ? *static_cast<int*>(in) : 0;
-        history.push_back(key * 10 + static_cast<UINT>(values[key]));
-        return 1;
-    }
-    int GetRunType() override { return 0; }
-    double GetMemoryBudget() override { return 0; }
-    int IsShiftDelayEnabled() override { return 0; }
-    std::map<UINT, int> values;
-    std::vector<UINT> history;
-};
+using StudyList = actiontesthost::StudyList;
+using SystemInfo = actiontesthost::SystemInfo;
 
 // A loaded study "S<n>" with series "S<n>.<i>", one image each, verified at the time given.
 CVDataStudyInfo* MakeStudy(int n, int series, const wchar_t* verified, const wchar_t* modified)

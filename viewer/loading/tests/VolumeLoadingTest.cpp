@@ -8,7 +8,7 @@
 #include "VolumeSeries.h"
 #include "VolumeSink.h"
 
-#include "api/framework/IWindowSystem.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/instance/LVolume.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/User.h"
@@ -35,7 +35,7 @@ using volumesink::TextAt;
 using volumesink::VolumeSink;
 
 // The window services a modal dialog needs: the sub-series dialog answers as the test says.
-class AnsweringWindows : public corbant::IWindowSystem {
+class AnsweringWindows : public QuietWindowSystem {
 public:
     INT_PTR DoModal(CDialog* dialog) override
     {
@@ -47,15 +47,6 @@ public:
         choice->SetSelectedIndices(chosen);
         return answer;
     }
-    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
-    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
-    void SetCursor(HCURSOR) override {}
-    void DestroyCursor(HCURSOR) override {}
-    void ShowArrowCursor() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    POINT GetCursorPos() override { return POINT{0, 0}; }
-    HINSTANCE GetAppInstance() override { return nullptr; }
 
     int shown = 0;
     INT_PTR answer = 2;

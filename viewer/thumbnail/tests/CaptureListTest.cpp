@@ -437,6 +437,12 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
             EXPECT_LE(mean, 2.0);
         else
             EXPECT_LE(largest, 2);
+        // The picture's own header read by an outside reader.
+        std::string size;
+        if (testkit::RunTool("command -v exiftool", nullptr) == 0) {
+            testkit::RunTool("exiftool -s -s -s -ImageWidth -ImageHeight " + testkit::Quote(out / c.file), &size);
+            EXPECT_EQ(size, "64\n200\n");
+        }
     }
     // The BMP file header: "BM", the whole size, the data after the header block.
     const std::vector<unsigned char> bmp = thumbnailhost::ReadBytes(out / "one.bmp");

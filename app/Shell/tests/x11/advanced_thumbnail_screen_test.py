@@ -1,8 +1,11 @@
 """The advanced thumbnail dialog on screen: the CT study of the main screen test opened from the
-study list, Shift+Alt+K brings the dialog to the monitor's bottom right with the study's row and
-one monitor preview; a click on the row shows the study's thumbnails in the dialog's bar; Escape
-ends it and the viewer stays. PELIDOR_SHOTS=<folder>
-keeps the screenshots to look at."""
+study list with the patient's MR study as its related exam; Shift+Alt+K brings the dialog to the
+monitor's bottom right listing both studies and one monitor preview; a click on a row shows that
+study's thumbnails in the dialog's bar (two series for the CT study, one for the MR study, which
+is asked of the study list then); the MR thumbnail dragged onto the preview's top right cell shows
+there, and OK shows the MR image in the top right pane (probe against dcmj2pnm's render). Escape
+ends a dialog opened again and the viewer stays. PELIDOR_SHOTS=<folder> keeps the screenshots to
+look at."""
 import sys
 import unittest
 
@@ -14,14 +17,51 @@ from x11kit import wait_for
 
 class AdvancedThumbnailTest(screen.ScreenCase):
     MR_COUNT = 4
+    # The MR study is the CT patient's: the study list opens it as the CT study's related exam.
+    PATIENT_OF = {2: 1}
 
     def geometry(self, window):
         text = self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout
         return {k: int(v) for k, v in (line.split("=") for line in text.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
 
+    # The list's first row and its pitch within the dialog (the template's list, Tahoma 9).
+    FIRST_ROW = 140
+    ROW_PITCH = 14
+
+    def click_row(self, g, row):
+        y = g["Y"] + self.FIRST_ROW + row * self.ROW_PITCH
+        self.display.tool("xdotool", "mousemove", str(g["X"] + 60), str(y), "click", "1")
+
+    def thumbnails(self, g):
+        """The thumbnails drawn in the dialog's bar as (count, centre of the first); the bar's
+        cells are black but for their pictures."""
+        top, left = g["Y"] + 242, g["X"] + 16
+        bar = self.screenshot(False)[top:top + 84, left:left + g["WIDTH"] - 32]
+        lit = np.flatnonzero(bar.max(axis=0) > 60)
+        if lit.size == 0:
+            return []
+        runs = np.split(lit, np.flatnonzero(np.diff(lit) > 1) + 1)
+        rows = np.flatnonzero(bar[:, runs[0]].max(axis=1) > 60)
+        first = (left + int(runs[0].mean()), top + int(rows.mean()))
+        return [(len(runs), first)]
+
+    def preview(self, g):
+        """The monitor preview: the black area of the dialog's monitor group (left, top, width,
+        height)."""
+        top = g["Y"] + 340
+        area = self.screenshot(False)[top:top + 200, g["X"]:g["X"] + g["WIDTH"]]
+        dark = area < 4
+        columns = np.flatnonzero(dark.sum(axis=0) > 40)
+        rows = np.flatnonzero(dark.sum(axis=1) > 40)
+        self.assertTrue(columns.size and rows.size, "no preview")
+        return (g["X"] + int(columns[0]), top + int(rows[0]), int(columns[-1] - columns[0] + 1),
+                int(rows[-1] - rows[0] + 1))
+
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        panes = self.panes(self.screenshot(False))
+        self.assertGreaterEqual(len(panes), 2, panes)
+        pane = panes[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         before = self.screenshot(False)
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
@@ -36,13 +76,61 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         # The frame's decorations aside, the dialog ends at the screen's right and bottom edges.
         self.assertGreaterEqual(g["X"] + g["WIDTH"], 1280 - 12, g)
         self.assertGreaterEqual(g["Y"] + g["HEIGHT"], 1024 - 40, g)
-        # The study's row: its thumbnails come into the dialog's bar.
-        row = (g["X"] + 60, g["Y"] + 140)
-        bar = (slice(g["Y"] + 250, g["Y"] + 320), slice(g["X"] + 20, g["X"] + 110))
-        self.display.tool("xdotool", "mousemove", str(row[0]), str(row[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[bar].max() > 60, 60),
-                        self.home.output(p)[-3000:])
-        self.keep("advanced-thumbnail-row")
+        # Each row's study shows its thumbnails in the dialog's bar: two CT series, one MR.
+        shown = {}
+        before = []
+        for row in (0, 1):
+            self.click_row(g, row)
+            # The bar changes from the row before (the two rows are two studies) and is drawn
+            # whole: two looks agree.
+            last = [None]
+
+            def changed():
+                now = self.thumbnails(g)
+                steady = now == last[0]
+                last[0] = now
+                return now if now and now != before and steady else None
+            count = wait_for(changed, 60)
+            self.assertTrue(count, self.home.output(p)[-3000:])
+            before = count
+            shown[count[0][0]] = row
+            self.keep("advanced-thumbnail-row-%d" % row)
+        self.assertEqual(sorted(shown), [1, 2], "the bar showed %s thumbnails" % shown)
+        # The MR row again; its thumbnail dragged onto the preview's top right cell.
+        self.click_row(g, shown[1])
+        self.assertTrue(wait_for(lambda: len(self.thumbnails(g)) == 1, 60), self.home.output(p)[-3000:])
+        left, top, width, height = self.preview(g)
+        target = (left + 3 * width // 4, top + height // 4)
+        cell = (slice(top + 4, top + height // 2 - 4), slice(left + width // 2 + 4, left + width - 4))
+        self.assertLess(self.screenshot(False)[cell].max(), 20, "the preview cell is not empty at first")
+        start = self.thumbnails(g)[0][1]
+        self.drag("1", start, [((target[0] - start[0]) // 8, (target[1] - start[1]) // 8)] * 7 +
+                  [(target[0] - start[0] - 7 * ((target[0] - start[0]) // 8),
+                    target[1] - start[1] - 7 * ((target[1] - start[1]) // 8))])
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[cell].max() > 60, 60), self.home.output(p)[-3000:])
+        self.keep("advanced-thumbnail-dropped")
+        # OK: the dialog goes and the top right pane shows the MR image.
+        # On a loaded machine a click given while the dialog is not yet active again after the
+        # drag now and then does not press the button, and laying the four panes out before the
+        # dialog goes takes its time: given again, each wait longer, as a user would.
+        gone = False
+        for attempt in range(1, 4):
+            self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+            self.display.tool("xdotool", "mousemove", str(g["X"] + 570), str(g["Y"] + 570), "click", "1")
+            gone = wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
+                            30 * attempt)
+            if gone:
+                break
+            self.keep("advanced-thumbnail-ok-missed-%d" % attempt)
+        self.assertTrue(gone, self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(panes[1], "MR", 1), self.home.output(p)[-3000:])
+        self.keep("advanced-thumbnail-ok")
+        # Opened again, Escape ends it and the viewer stays.
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
+        self.key("shift+alt+k")
+        dialog = wait_for(lambda: self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),

@@ -27,14 +27,6 @@ class KeysTest(ScreenCase):
         # The default keys, and no texts over the images the probes look at.
         screens.write_profile(self.medium)
 
-    def opened_pane(self):
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
-                          "click", "1")
-        return p, pane
-
     def press(self, pane, key, number):
         self.display.tool("xdotool", "key", key)
         shown = self.wait_for_image(pane, 1, number)

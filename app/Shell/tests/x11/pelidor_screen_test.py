@@ -67,6 +67,8 @@ def cells(view, rows, cols):
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
+    # Study n -> the study whose patient it belongs to (ct_medium.make_medium's patient_of).
+    PATIENT_OF = None
     OVERLAY = False
     # The images of each series of the CT study.
     COUNTS = SERIES_COUNTS
@@ -146,7 +148,7 @@ class ScreenCase(unittest.TestCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT)
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT, patient_of=cls.PATIENT_OF)
         write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
@@ -249,6 +251,16 @@ class ScreenCase(unittest.TestCase):
         wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
         self.open_row(p, 110)
         return p
+
+    def opened_pane(self):
+        """The CT study opened, its first image shown in the first pane and that pane clicked, so
+        that keys reach it; the run and the pane."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
+        return p, pane
 
     def start_and_open_first_row(self):
         """The program started on the medium and the list's first row opened as a user does; only

@@ -47,6 +47,18 @@ std::vector<CString> SplitKeys(const CString& text, const CString& separator)
     return keys;
 }
 
+// An opened study named by the viewer's key (its UID) or by the study list's own study key,
+// which the close actions take from the study records.
+CVDataStudyInfo* FindStudy(CVDataManager& data, const CString& key)
+{
+    CVDataStudyInfo* study = data.GetStudyInfoByKey(key);
+    if (study == nullptr)
+        study = data.FindStudyByUID(key);
+    if (study == nullptr && !key.IsEmpty())
+        study = data.FindStudyByKey(key);
+    return study;
+}
+
 bool SameStudy(const CVDataStudyInfo* study, const CString& key)
 {
     return study != nullptr && !key.IsEmpty() &&
@@ -113,9 +125,7 @@ int CVLayoutManipulator::CloseExams(CVLayoutManager& layout, const std::vector<C
         return 0;
     int closed = 0;
     for (const CString& key : keys) {
-        CVDataStudyInfo* study = data->GetStudyInfoByKey(key);
-        if (study == nullptr)
-            study = data->FindStudyByUID(key);
+        CVDataStudyInfo* study = vlayoutmanagerclose::FindStudy(*data, key);
         if (study == nullptr)
             continue;
         const CString uid = study->GetStudyUID();
@@ -173,18 +183,14 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
 {
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     CVDataManager* data = vlayoutmanagerclose::Data();
-    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(studyKey) : nullptr;
-    if (study == nullptr && data != nullptr)
-        study = data->FindStudyByUID(studyKey);
+    CVDataStudyInfo* study = data != nullptr ? vlayoutmanagerclose::FindStudy(*data, studyKey) : nullptr;
     if (layout == nullptr || study == nullptr)
         return 0;
     const CString patient = study->GetPatientID();
     std::vector<CString> keys;
     for (int i = 0; i < data->GetOpenedStudyCount(); ++i) {
         const CString key = data->GetStudyKeyAt(i);
-        CVDataStudyInfo* other = data->GetStudyInfoByKey(key);
-        if (other == nullptr)
-            other = data->FindStudyByUID(key);
+        CVDataStudyInfo* other = vlayoutmanagerclose::FindStudy(*data, key);
         if (other != nullptr && other->GetPatientID() == patient)
             keys.push_back(key);
     }

@@ -1,0 +1,51 @@
+"""Key C on screen: the CT study opened from the study list; with Confirm_before_close 0 and the
+close settings "this exam" then "study list", C closes the exam at once: the study list comes
+back, and with no exam left Alt+F4 ends the program without asking, exit code 0; with
+Confirm_before_close 1 the "Close exam" dialog comes and its Cancel keeps the exam shown.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import sys
+import unittest
+
+import pelidor_screen_test as screen
+from x11kit import wait_for
+
+CLOSE = ("<General><GUI_Option><Confirm_before_close>%d</Confirm_before_close></GUI_Option><Exam_close_option>"
+         "<Next_operation>1</Next_operation><Close_mode>0</Close_mode><Save_change_images>0</Save_change_images>"
+         "</Exam_close_option></General>")
+
+
+class ExamCloseTest(screen.ScreenCase):
+    def open_with(self, confirm):
+        screen.write_profile(self.medium, general=CLOSE % confirm)
+        return self.opened_pane()
+
+    def test_c_closes_the_exam_and_the_study_list_comes(self):
+        p, pane = self.open_with(0)
+        self.key("c")
+        # The study list comes over the emptied panes (its empty rows are light).
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200, 60), self.home.output(p)[-3000:])
+        self.keep("exam-close-list")
+        self.assertTrue(self.display.windows("^CD Publisher$", p.pid, visible_only=True))
+        self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "asked with confirm 0")
+        # No exam is left open: Alt+F4 ends the program without asking, exit code 0.
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.key("--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])
+
+    def test_with_confirm_the_dialog_comes_and_cancel_keeps_the_exam(self):
+        p, pane = self.open_with(1)
+        self.key("c")
+        box = self.display.answer("^Close exam$", p.pid, key="Escape")
+        self.assertTrue(box, self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
+        self.assertFalse(self.display.windows("^CD Publisher$", p.pid, visible_only=True))
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), "the exam went at Cancel")
+        self.keep("exam-close-cancelled")
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: exam_close_screen_test.py <Pelidor>")
+    unittest.main()
