@@ -7,6 +7,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -226,6 +227,38 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
     EXPECT_EQ(left->loaded.size(), 1u);
+}
+
+// A frame's request to show an exam on its monitor: the monitor's own study is laid out again on
+// that monitor (at its frame's centre); no study shown there, a UID that is neither the study nor
+// one of its related exams, or the thumbnail opening mode 1 show nothing.
+TEST_F(LayoutDisplayTest, AnExamShownAgainIsLaidOutOnItsOwnMonitor)
+{
+    Options(L"<OpenMode Open_Related_Exam='0' Open_TN_Mode='0'/>");
+    auto* left = new DisplayMonitorFake(0, 0);
+    auto* right = new DisplayMonitorFake(1, 1);
+    layout->AddVirtualMonitor(left);
+    layout->AddVirtualMonitor(right);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    data->AddLoadedStudy(MakeStudy(L"1.5.1", L"G5", {L"CT"}));
+    CVLayoutManipulator manipulator;
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    EXPECT_TRUE(right->loaded.empty()) << "the monitor shows no study yet";
+
+    layout->DisplayStudyInMonitor(1, L"1.5.1");
+    EXPECT_EQ(layout->GetMonitorStudyKey(1), L"1.5.1");
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"7.7"), 0);
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L""), 0);
+    EXPECT_TRUE(right->loaded.empty()) << "neither the study nor a related exam";
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    ASSERT_EQ(right->loaded.size(), 1u);
+    EXPECT_EQ(right->loaded[0], L"1.5.1/1.5.1.0");
+    EXPECT_TRUE(left->loaded.empty()) << "only the asking frame's monitor";
+
+    Options(L"<OpenMode Open_Related_Exam='0' Open_TN_Mode='1'/>");
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    EXPECT_EQ(right->loaded.size(), 1u);
 }
 
 // A study opened without its series asks the worklist side for them when a monitor takes it;
