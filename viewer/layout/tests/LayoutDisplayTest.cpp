@@ -13,6 +13,8 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
+#include <utility>
+
 namespace layoutdisplaytest {
 
 using namespace layouttest;
@@ -109,6 +111,17 @@ protected:
         layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &value);
         return value ? 1 : 0;
     }
+    // One virtual monitor on each screen, the first one active.
+    std::pair<DisplayMonitorFake*, DisplayMonitorFake*> TwoMonitors()
+    {
+        auto* left = new DisplayMonitorFake(0, 0);
+        auto* right = new DisplayMonitorFake(1, 1);
+        layout->AddVirtualMonitor(left);
+        layout->AddVirtualMonitor(right);
+        int active = 0;
+        layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+        return {left, right};
+    }
     CVHPManager protocols;
 };
 
@@ -181,12 +194,7 @@ TEST_F(LayoutDisplayTest, CineFlagsFollowTheMonitorsStudies)
 TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
 {
     Options(L"<OpenMode Open_Related_Exam='0'/>");
-    auto* left = new DisplayMonitorFake(0, 0);
-    auto* right = new DisplayMonitorFake(1, 1);
-    layout->AddVirtualMonitor(left);
-    layout->AddVirtualMonitor(right);
-    int active = 0;
-    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    auto [left, right] = TwoMonitors();
     CVDataStudyInfo* ct = MakeStudy(L"1.2.1", L"G1", {L"CT", L"CT"});
     CVDataStudyInfo* cr = MakeStudy(L"1.2.2", L"G1", {L"CR"});
     data->AddLoadedStudy(ct);
@@ -235,12 +243,7 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
 TEST_F(LayoutDisplayTest, AnExamShownAgainIsLaidOutOnItsOwnMonitor)
 {
     Options(L"<OpenMode Open_Related_Exam='0' Open_TN_Mode='0'/>");
-    auto* left = new DisplayMonitorFake(0, 0);
-    auto* right = new DisplayMonitorFake(1, 1);
-    layout->AddVirtualMonitor(left);
-    layout->AddVirtualMonitor(right);
-    int active = 0;
-    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    auto [left, right] = TwoMonitors();
     data->AddLoadedStudy(MakeStudy(L"1.5.1", L"G5", {L"CT"}));
     CVLayoutManipulator manipulator;
     EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
