@@ -9,6 +9,8 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinDef.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -23,6 +25,17 @@
 namespace vlayoutmanipulatorexamplay {
 
 constexpr UINT kSelectStudyTab = 8103;
+
+// The frames' own services may stand in for the layout and data managers: checked casts.
+CVLayoutManager* Layout()
+{
+    return dynamic_cast<CVLayoutManager*>(GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager));
+}
+
+CVDataManager* Data()
+{
+    return dynamic_cast<CVDataManager*>(GetViewerObject<IVDataManager>(corbant::kViewerDataManager));
+}
 
 POINT FrameCentre(const CVLayoutManager& layout, int monitor)
 {
@@ -46,8 +59,8 @@ bool PaneTakesPoint(CVWindowPane* pane, POINT point)
 int CVLayoutManipulator::ShowExamOnMonitor(int monitor, CString studyUID)
 {
     using namespace vlayoutmanipulatorexamplay;
-    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVLayoutManager* layout = Layout();
+    CVDataManager* data = Data();
     if (layout == nullptr || data == nullptr)
         return 0;
     const CString key = layout->GetMonitorStudyKey(monitor);
@@ -79,7 +92,7 @@ int CVLayoutManipulator::ShowExamOnMonitor(int monitor, CString studyUID)
 int CVLayoutManipulator::SetMonitorPlayState(int monitor, const MSG* message)
 {
     using namespace vlayoutmanipulatorexamplay;
-    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    CVLayoutManager* layout = Layout();
     if (layout == nullptr || message == nullptr)
         return 0;
     // A wheel message carries the pointer's screen point in its long parameter.

@@ -7,6 +7,7 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -261,7 +262,7 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
 void CVViewerFrm::ShowExamOnOwnMonitor(LPCWSTR studyUID)
 {
     CVLayoutManager* layout = viewer_frm_commands::LayoutManager();
-    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto* data = dynamic_cast<CVDataManager*>(GetViewerObject<IVDataManager>(corbant::kViewerDataManager));
     const CString uid = studyUID != nullptr ? CString(studyUID) : CString();
     if (layout == nullptr || data == nullptr || uid.IsEmpty())
         return;
