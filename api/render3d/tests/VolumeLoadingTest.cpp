@@ -155,17 +155,19 @@ TEST(VolumeLoading, TheRecordGivesGeometryRangeTablesAndRows)
     EXPECT_EQ(scene.first.notices.size(), 2u);
 }
 
-// Slices at one position (a slice interval of 0) make no 3D volume: the load is reported
-// finished at once and only the parameters that ask for them get the notices.
+// Slices at one place make no 3D volume: the record takes the pixel spacing as their interval,
+// which is 0 when the slices name none (the record itself reads such pixels as 1 mm). The load is
+// reported finished at once and only the parameters that ask for them get the notices.
 TEST(VolumeLoading, SlicesWithoutIntervalAnnounceOnlyToParametersThatAsk)
 {
     LoadingScene scene(6);
     scene.second.wantsNotices = 1;
-    TestVolumeRecord slices(4, 4, 6, 0.5, 0.0);
+    TestVolumeRecord slices(4, 4, 6, 0.0, 0.0);
     ASSERT_EQ(scene.volume.unit->SetRawVolume(0, 0, 0, slices.Record(), 1), 2);
     CVVolumeData* data = scene.Data();
     EXPECT_EQ(data->IsVolumeLoaded(), 1);
     EXPECT_DOUBLE_EQ(data->GetSliceInterval(), 0.0);
+    EXPECT_TRUE(std::isfinite(data->GetRatioZ()));
     EXPECT_EQ(data->GetVolZ(), 1) << "every slice on one plane";
     EXPECT_EQ(scene.layout.values, (std::vector<std::pair<int, int>>{{1, -1}, {1, 1000}}));
     EXPECT_TRUE(scene.first.notices.empty());
