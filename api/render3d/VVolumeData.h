@@ -1,4 +1,4 @@
-// The volume of voxels built from a data unit's frames: installed from
+// The volume of voxels built from a data unit's frames: ordered from the loader, installed from
 // the record the loader builds (the slices stay the loader's; index tables address each voxel),
 // announced to the data unit's parameters, with which instance each slice comes from, the
 // blocks of value ranges and the volume's coordinate converter.
@@ -116,12 +116,13 @@ private:
     std::shared_ptr<CDcmObject> m_commonObject;
 
 public:
-    // Records the request of the volume on behalf of a view (the loader is not asked yet); 1.
+    // Asks the loader (viewer object 5023) for the volume on behalf of a view: 1 asked (or
+    // installed at once), 0 when already loaded or requested, not 3D, or refused.
     virtual int SendVolumeORD(int first, int second, int viewID, CString text);
     virtual int IsVolumeRequested();
     // Returns once an announcement of a new volume in progress has ended; 0.
     virtual int StopVolumeProcessing();
-    // The view ids of the requests so far.
+    // The view ids of the calls of SendVolumeORD so far, asked or not.
     const std::vector<int>& GetRequestViews() const { return m_requestViews; }
     int GetStopCount() const { return m_nStops; }
     int IsCompleteVolume() const { return m_complete; }

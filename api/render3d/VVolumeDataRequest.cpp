@@ -1,5 +1,5 @@
-// The volume's order, the installation of the record the loader builds, and the announcement
-// of a new volume to the parameters of its data unit.
+// The volume's order to the loader, the installation of the record the loader builds, and the
+// announcement of a new volume to the parameters of its data unit.
 #include "api/render3d/VVolumeData.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -9,6 +9,7 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/instance/LVolume.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kLoadStarted = -1;
+constexpr int kLoadProgress = 0;
 constexpr int kLoadFinished = 1000;
 
 void TellLayout(unsigned int volumeId, int value)
@@ -168,14 +170,50 @@ void CVVolumeData::AnnounceVolume()
     ENDWAITCURSOR();
 }
 
-int CVVolumeData::SendVolumeORD(int, int, int viewID, CString)
+int CVVolumeData::SendVolumeORD(int first, int second, int viewID, CString text)
 {
-    // Recorded only: the viewer asks on opening for every unit that uses the volume, and the
-    // loader's order may ask the user to choose a sub-series on the way.
-    const std::lock_guard<std::mutex> guard(m_volumeLock);
-    m_bRequested = true;
     m_requestViews.push_back(viewID);
-    return 1;
+    {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        if (m_loaded && m_pSamples != nullptr)
+            return 0;
+    }
+    if (Is3DPossible() == 0) {
+        TellLayout(m_nVolumeID, kLoadFinished);
+        return 0;
+    }
+    if (IsVolumeRequested() != 0)
+        return 0;
+    CString order;
+    order.Format(L"%d/%d/%d/%d", static_cast<int>(m_nVolumeID), first, second, viewID);
+    auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
+    CString word;
+    void* record = nullptr;
+    const int answer = loader != nullptr && m_pUnit != nullptr && m_pSeries != nullptr
+                           ? loader->Request3D(m_pSeries, order, word, &record, text, m_pUnit->GetSequenceUID())
+                           : 0;
+    if (answer == 1) {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        m_bRequested = true;
+    }
+    if (record != nullptr) {
+        SetRawVolume(static_cast<unsigned int>(first), static_cast<unsigned int>(second),
+                     static_cast<unsigned int>(viewID), static_cast<CLVolume*>(record), 1);
+        return 1;
+    }
+    switch (answer) {
+    case 1:
+        TellLayout(m_nVolumeID, kLoadProgress);
+        return 1;
+    case 2:
+        return 1;
+    case 0:
+    case 3:
+        TellLayout(m_nVolumeID, kLoadFinished);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 int CVVolumeData::StopVolumeProcessing()

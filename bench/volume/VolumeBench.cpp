@@ -13,9 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +30,32 @@ const int kColumns = benchkit::SmokeOr(64, 512);
 const int kRows = benchkit::SmokeOr(64, 512);
 const int kSlices = benchkit::SmokeOr(16, 400);
 const int kSamples = benchkit::SmokeOr(100000, 10000000);
+
+// numpy asks the kernel for huge pages for its large arrays, which spares the peer most of the
+// address-translation misses of samples spread over 200 MB; our volume gets the same pages, so
+// that the ratio compares the sampling and not the page size.
+template <typename T>
+struct HugePageAllocator {
+    using value_type = T;
+    static constexpr std::size_t kPage = std::size_t{2} << 20;
+    HugePageAllocator() = default;
+    template <typename U>
+    HugePageAllocator(const HugePageAllocator<U>&) {}
+    T* allocate(std::size_t count)
+    {
+        const std::size_t bytes = (count * sizeof(T) + kPage - 1) / kPage * kPage;
+        void* memory = std::aligned_alloc(kPage, bytes);
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        madvise(memory, bytes, MADV_HUGEPAGE);
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    template <typename U>
+    bool operator==(const HugePageAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const HugePageAllocator<U>&) const { return false; }
+};
 
 // A smooth field with noise, as a CT's values run.
 class BenchVolume {
@@ -51,7 +81,7 @@ public:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     }
-    std::vector<short> samples;
+    std::vector<short, HugePageAllocator<short>> samples;
     CVVolumeData volume;
 };
 

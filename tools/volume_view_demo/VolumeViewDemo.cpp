@@ -46,6 +46,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -185,9 +186,8 @@ public:
     int DoCommand(UINT, void*, void*, void*) override { return 0; }
 };
 
-// The series' volume through the loader's volume order; null with the reason printed.
-std::unique_ptr<CLVolume> LoadSeriesVolume(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader,
-                                           volumesink::VolumeSink& sink)
+// The series' headers read and the loader started; false with the reason printed.
+bool ReadSeries(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader)
 {
     std::ifstream uids(folder / "uids.txt");
     std::string name;
@@ -199,26 +199,36 @@ std::unique_ptr<CLVolume> LoadSeriesVolume(const fs::path& folder, loaderstudy::
         void* header = nullptr;
         if (loader.Request(LTT_LUMEQ_HEADER, instance, caller, type, &header, 0, 0, 1) != 3) {
             std::printf("error header %s\n", name.c_str());
-            return nullptr;
+            return false;
         }
     }
     if (count < 4 || loader.StartLoader() != 1) {
         std::printf("error no series in %s\n", folder.string().c_str());
-        return nullptr;
+        return false;
     }
-    CString caller(L"VR_1");
-    CString id(L"VOL1");
-    void* immediate = nullptr;
-    if (loader.Request3D(records.series, caller, id, &immediate, L"", L"") != 1) {
+    return true;
+}
+
+// The volume data orders its volume from the loader (viewer object 5023) and takes the record
+// the loader hands back at once or announces when built; false with the reason printed.
+bool LoadVolume(CVDataUnit& unit, volumesink::VolumeSink& sink)
+{
+    CVVolumeData* data = unit.GetVolumeData();
+    if (data->SendVolumeORD(0, 0, 1, L"VR_1") != 1) {
         std::printf("error volume order refused\n");
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<CLVolume> volume(static_cast<CLVolume*>(immediate));
-    if (!volume) {
+    if (data->IsVolumeLoaded() == 0) {
         const IXMLDOMDocumentPtr document = sink.WaitForVolume(std::chrono::seconds(120));
-        volume.reset(document ? volumesink::VolumeSink::VolumeOf(document) : nullptr);
+        CLVolume* record = document ? volumesink::VolumeSink::VolumeOf(document) : nullptr;
+        if (record != nullptr && unit.SetRawVolume(0, 0, 0, record, 1) != 2)
+            delete record;
     }
-    return volume;
+    if (data->IsVolumeLoaded() == 0) {
+        std::printf("error the volume data took no volume\n");
+        return false;
+    }
+    return true;
 }
 
 class VolumeViewWnd : public CWnd {
@@ -537,20 +547,22 @@ int main(int argc, char** argv)
     loaderstudy::TestStudy records;
     records.series->SetModality(L"CT");
     auto loader = std::make_unique<CVLoader>();
-    std::unique_ptr<CLVolume> volume = LoadSeriesVolume(folder, records, *loader, sink);
-    if (!volume) {
+    // The loader is the volume data's to order from while it lives: the study's records, which
+    // outlive it, must not find it.
+    host.lookups.SetViewer(corbant::kViewerLoader, static_cast<IVLoader*>(loader.get()));
+    const std::unique_ptr<void, std::function<void(void*)>> loaderEntry(
+        loader.get(), [&host](void*) { host.lookups.SetViewer(corbant::kViewerLoader, nullptr); });
+    if (!ReadSeries(folder, records, *loader)) {
         loader->StopLoader();
         return 1;
     }
-
-    // The volume data takes the record and reads the loader's slices in place.
+    // The volume data reads the loader's slices in place.
     CVDataUnit unit(&records.study, records.series->GetSeriesUID(0, -1), CString(), 1, 1, -1);
-    CVVolumeData* data = unit.GetVolumeData();
-    if (unit.SetRawVolume(0, 0, 0, volume.release(), 1) != 2 || data->IsVolumeLoaded() == 0) {
-        std::printf("error the volume data took no volume\n");
+    if (!LoadVolume(unit, sink)) {
         loader->StopLoader();
         return 1;
     }
+    CVVolumeData* data = unit.GetVolumeData();
     const int columns = data->GetVolX();
     const int rows = data->GetVolY();
     const int slices = data->GetSliceNum();

@@ -14,6 +14,7 @@ class CVLayoutManager;
 class CVVirtualMonitor;
 class CWnd;
 class IXMonitorManager;
+struct MSG;
 
 class HALVEX_EXPORT CVLayoutManipulator {
 public:
@@ -100,6 +101,12 @@ public:
     // a text the monitor manager does not allow, or its current one, changes nothing. The
     // frame under the pointer's monitor spans its screen.
     void ApplyMonitorConfiguration(CString text, int pointer);
+    // Shows the monitor's own study again, or one of its related exams, laid out at the centre of
+    // the monitor's frame; 0.
+    int ShowExamOnMonitor(int monitor, CString studyUID);
+    // A wheel turn at the message's screen point over a visible pane of the monitor puts every
+    // unit of the monitor's panes in play state 1; 0.
+    int SetMonitorPlayState(int monitor, const MSG* message);
     // Every monitor out of use with a frame gets an empty virtual monitor in list order.
     void AddVirtualMonitorsForHiddenMonitors();
     void RemoveVirtualMonitorsOfMonitor(int monitor);

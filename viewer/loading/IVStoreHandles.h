@@ -11,6 +11,9 @@ public:
     virtual void* FindImageStore(ULONGLONG handle) = 0;
     // The live volume the handle names, or null.
     virtual void* FindVolume(ULONGLONG handle) = 0;
+    // The live volume the handle names, handed over once: the caller owns it, and later calls
+    // with the handle give null (one volume may be delivered to several callers).
+    virtual void* TakeVolume(ULONGLONG handle) = 0;
     // The delivery of that frame of the store is over: clears its pending mark and frees the
     // store when it was marked for deletion meanwhile.
     virtual void ReleasePending(ULONGLONG handle, int frameIndex) = 0;

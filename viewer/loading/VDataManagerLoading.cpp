@@ -11,6 +11,8 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/LVolume.h"
+#include "api/render3d/VVolumeData.h"
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -22,6 +24,7 @@
 #include <array>
 #include <climits>
 #include <cwctype>
+#include <memory>
 
 namespace vdatamanagerloading {
 
@@ -269,17 +272,22 @@ int CVDataManager::OnVolumeNotification(IXMLDOMNodePtr document, const CString& 
     }
     if (!found)
         return 2;
-    void* volume = m_pStoreHandles != nullptr && handle != 0 ? m_pStoreHandles->FindVolume(handle) : nullptr;
-    if (volume == nullptr) {
+    // The record is ours once taken: a unit installing it deletes it, any other outcome here.
+    std::unique_ptr<CLVolume> record(
+        static_cast<CLVolume*>(m_pStoreHandles != nullptr && handle != 0 ? m_pStoreHandles->TakeVolume(handle) : nullptr));
+    if (!record) {
         ZeltoTraceEx(L"CVDataManager::OnVolumeNotification no live volume (%llu)\n", handle);
         return 2;
     }
     const int complete = type == L"NMT_ORD_VOLUME_LOAD_INFO" ? 1 : 0;
     m_lock.Lock();
     m_nLastVolumeUnit = static_cast<unsigned int>(numbers[0]);
-    if (CVDataUnit* unit = m_dataUnits.FindByVolumeID(m_nLastVolumeUnit))
+    CVDataUnit* unit = m_dataUnits.FindByVolumeID(m_nLastVolumeUnit);
+    CVVolumeData* data = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    // A loaded volume ignores a second record and leaves it to us; the loaded flag never goes back.
+    if (data != nullptr && data->IsVolumeLoaded() == 0)
         unit->SetRawVolume(static_cast<unsigned int>(numbers[1]), static_cast<unsigned int>(numbers[2]),
-                           static_cast<unsigned int>(numbers[3]), static_cast<CLVolume*>(volume), complete);
+                           static_cast<unsigned int>(numbers[3]), record.release(), complete);
     m_lock.Unlock();
     return 2;
 }

@@ -461,6 +461,16 @@ void* CVLoaderNotifier::FindVolume(ULONGLONG handle)
     return nullptr;
 }
 
+void* CVLoaderNotifier::TakeVolume(ULONGLONG handle)
+{
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    const auto found = std::find(m_volumes.begin(), m_volumes.end(), static_cast<UINT_PTR>(handle));
+    if (handle == 0 || found == m_volumes.end())
+        return nullptr;
+    m_volumes.erase(found);
+    return reinterpret_cast<void*>(static_cast<UINT_PTR>(handle));
+}
+
 void CVLoaderNotifier::ForgetVolume(UINT_PTR address)
 {
     std::lock_guard<std::mutex> hold(m_pendingLock);

@@ -73,6 +73,7 @@ public:
     // The volume of a volume document the notifier delivered, until its owner forgets it;
     // null for any other handle.
     void* FindVolume(ULONGLONG handle) override;
+    void* TakeVolume(ULONGLONG handle) override;
     // The owner of a reported volume calls this before the volume goes.
     void ForgetVolume(UINT_PTR address);
     void ReleasePending(ULONGLONG handle, int frameIndex) override;

@@ -10,6 +10,8 @@ constexpr int kToolbarPrevExam = 5002;
 constexpr int kToolbarNextExam = 5003;
 constexpr int kToolbarReport = 5004;
 constexpr int kToolbarCloseExam = 5005;
+// The long parameter is the UID of the exam to show on the frame's monitor.
+constexpr int kToolbarShowExam = 5006;
 // The long parameter is a place in the monitor manager's configuration list.
 constexpr int kToolbarMonitorConfiguration = 5007;
 constexpr int kToolbarTapeDictated = 5008;

@@ -134,6 +134,7 @@ protected:
     // 10435: the toolbar's actions 5000 to 5014; the long parameter is a text or null.
     afx_msg LRESULT OnToolbarMsg(WPARAM action, LPARAM text);
     void ApplyMonitorConfigurationAt(int position);
+    void ShowExamOnOwnMonitor(LPCWSTR studyUID);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -7,6 +7,7 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -14,6 +15,7 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VViewerObjectSet.h"
@@ -225,6 +227,7 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     case corbant::kToolbarNextExam: actions.ActionOpenNextExam(); break;
     case corbant::kToolbarReport: actions.ActionReport(); break;
     case corbant::kToolbarCloseExam: actions.ActionCloseExam(); break;
+    case corbant::kToolbarShowExam: ShowExamOnOwnMonitor(label); break;
     case corbant::kToolbarMonitorConfiguration: ApplyMonitorConfigurationAt(value); break;
     case corbant::kToolbarTapeDictated:
         ZeltoTraceEx(L"[Tape dictated click] received postmessage\n");
@@ -253,6 +256,25 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     }
     ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg End(%d, %d)\n", word, value);
     return 1;
+}
+
+// Only while the monitor shows an opened study; multi-patient mode has its own way of showing one.
+void CVViewerFrm::ShowExamOnOwnMonitor(LPCWSTR studyUID)
+{
+    CVLayoutManager* layout = viewer_frm_commands::LayoutManager();
+    auto* data = dynamic_cast<CVDataManager*>(GetViewerObject<IVDataManager>(corbant::kViewerDataManager));
+    const CString uid = studyUID != nullptr ? CString(studyUID) : CString();
+    if (layout == nullptr || data == nullptr || uid.IsEmpty())
+        return;
+    const int monitor = GetMonitorIndexOfWindow(this, 1);
+    const CString key = layout->GetMonitorStudyKey(monitor);
+    if (key.IsEmpty() || data->GetStudyInfoByKey(key) == nullptr)
+        return;
+    CVLayoutManipulator manipulator;
+    if (layout->GetDisplayMode() == 1)
+        manipulator.ShowStudyOnMonitor(monitor, uid);
+    else
+        manipulator.ShowExamOnMonitor(monitor, uid);
 }
 
 // The configuration text at that place of the monitor manager's list, grouped around the monitor

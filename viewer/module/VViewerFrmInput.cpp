@@ -10,6 +10,7 @@
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/VWndEnhancedToolbar.h"
@@ -131,6 +132,15 @@ BOOL CVViewerFrm::PreTranslateMessage(MSG* msg)
             m_thumbnail->HideTooltip();
         ShowFloatingToolbarAtEdge();
         CheckAutoHide();
+        break;
+    case WM_MOUSEWHEEL:
+        if (m_enhancedToolbar != nullptr && m_enhancedToolbar->GetSafeHwnd() != nullptr &&
+            m_enhancedToolbar->IsWindowVisible() != FALSE) {
+            CRect client;
+            m_enhancedToolbar->GetClientRect(&client);
+            if (client.IsRectEmpty() == FALSE)
+                CVLayoutManipulator().SetMonitorPlayState(GetMonitorIndexOfWindow(this, 1), msg);
+        }
         break;
     default: break;
     }

@@ -129,14 +129,12 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
         if (firstShown == nullptr)
             firstShown = unit;
     }
+    // Without a shown unit nothing shows the volume: it is not asked for.
     int uses = 1;
-    int view = -1;
-    if (firstShown != nullptr) {
+    if (firstShown != nullptr)
         firstShown->GetValue(5511, &uses, nullptr);
-        view = GetFUViewID(firstShown);
-    }
-    if (uses != 0 && m_pDataUnit->GetVolumeData() != nullptr)
-        m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, view, L"SendVolumeORD");
+    if (firstShown != nullptr && uses != 0 && m_pDataUnit->GetVolumeData() != nullptr)
+        m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, GetFUViewID(firstShown), L"SendVolumeORD");
 }
 
 int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)

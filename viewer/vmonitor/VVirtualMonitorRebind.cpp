@@ -193,7 +193,9 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
             decided = volume != 0;
         }
     }
-    if (info.bNoVolume == 0 && volume != 0)
+    // Only a shown unit that uses the volume asks for it: without one, a volume load (and the
+    // loader's questions on the way) would start on every opening of a series.
+    if (info.bNoVolume == 0 && decided)
         vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
     return volume;
 }
@@ -283,7 +285,8 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         }
     }
     if (volume != 0) {
-        vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
+        if (decided)
+            vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
         ResetParamID();
     }
     if (volume != 0 && m_pDataUnit != nullptr && info.bNoLoad == 0) {

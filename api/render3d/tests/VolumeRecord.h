@@ -33,15 +33,21 @@ public:
     // A new record naming the slices, as the loader hands it over (SetRawVolume takes it).
     CLVolume* Record(int minimum = 0, int maximum = 1) const
     {
-        auto record = std::make_unique<CLVolume>(static_cast<int>(m_frames.size()));
-        for (size_t k = 0; k < m_frames.size(); ++k) {
-            record->AddSlice(m_frames[k].get(), static_cast<int>(k) + 1);
-            record->SetSliceIndex(static_cast<int>(k), static_cast<int>(k));
-        }
-        record->ComputeSpacing();
-        record->SetMinMax(minimum, maximum);
+        auto record = std::make_unique<CLVolume>(SliceCount());
+        Fill(*record, minimum, maximum);
         return record.release();
     }
+    // Names the slices in a record made for as many (of a class of the test's own).
+    void Fill(CLVolume& record, int minimum = 0, int maximum = 1) const
+    {
+        for (size_t k = 0; k < m_frames.size(); ++k) {
+            record.AddSlice(m_frames[k].get(), static_cast<int>(k) + 1);
+            record.SetSliceIndex(static_cast<int>(k), static_cast<int>(k));
+        }
+        record.ComputeSpacing();
+        record.SetMinMax(minimum, maximum);
+    }
+    int SliceCount() const { return static_cast<int>(m_frames.size()); }
 
 private:
     std::vector<std::vector<short>> m_pixels;

@@ -7,10 +7,17 @@
 #include "api/host/XmlHelpers.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/VWnd.h"
+#include "viewer/vmonitor/VWindowPane.h"
+#include "ui/WinMessages.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+
+#include <utility>
 
 namespace layoutdisplaytest {
 
@@ -108,6 +115,17 @@ protected:
         layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &value);
         return value ? 1 : 0;
     }
+    // One virtual monitor on each screen, the first one active.
+    std::pair<DisplayMonitorFake*, DisplayMonitorFake*> TwoMonitors()
+    {
+        auto* left = new DisplayMonitorFake(0, 0);
+        auto* right = new DisplayMonitorFake(1, 1);
+        layout->AddVirtualMonitor(left);
+        layout->AddVirtualMonitor(right);
+        int active = 0;
+        layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+        return {left, right};
+    }
     CVHPManager protocols;
 };
 
@@ -180,12 +198,7 @@ TEST_F(LayoutDisplayTest, CineFlagsFollowTheMonitorsStudies)
 TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
 {
     Options(L"<OpenMode Open_Related_Exam='0'/>");
-    auto* left = new DisplayMonitorFake(0, 0);
-    auto* right = new DisplayMonitorFake(1, 1);
-    layout->AddVirtualMonitor(left);
-    layout->AddVirtualMonitor(right);
-    int active = 0;
-    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    auto [left, right] = TwoMonitors();
     CVDataStudyInfo* ct = MakeStudy(L"1.2.1", L"G1", {L"CT", L"CT"});
     CVDataStudyInfo* cr = MakeStudy(L"1.2.2", L"G1", {L"CR"});
     data->AddLoadedStudy(ct);
@@ -226,6 +239,96 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
     EXPECT_EQ(left->loaded.size(), 1u);
+}
+
+// A frame's request to show an exam on its monitor: the monitor's own study is laid out again on
+// that monitor (at its frame's centre); no study shown there, a UID that is neither the study nor
+// one of its related exams, or the thumbnail opening mode 1 show nothing.
+TEST_F(LayoutDisplayTest, AnExamShownAgainIsLaidOutOnItsOwnMonitor)
+{
+    Options(L"<OpenMode Open_Related_Exam='0' Open_TN_Mode='0'/>");
+    auto [left, right] = TwoMonitors();
+    data->AddLoadedStudy(MakeStudy(L"1.5.1", L"G5", {L"CT"}));
+    CVLayoutManipulator manipulator;
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    EXPECT_TRUE(right->loaded.empty()) << "the monitor shows no study yet";
+
+    layout->DisplayStudyInMonitor(1, L"1.5.1");
+    EXPECT_EQ(layout->GetMonitorStudyKey(1), L"1.5.1");
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"7.7"), 0);
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L""), 0);
+    EXPECT_TRUE(right->loaded.empty()) << "neither the study nor a related exam";
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    ASSERT_EQ(right->loaded.size(), 1u);
+    EXPECT_EQ(right->loaded[0], L"1.5.1/1.5.1.0");
+    EXPECT_TRUE(left->loaded.empty()) << "only the asking frame's monitor";
+
+    Options(L"<OpenMode Open_Related_Exam='0' Open_TN_Mode='1'/>");
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(1, L"1.5.1"), 0);
+    EXPECT_EQ(right->loaded.size(), 1u);
+}
+
+// A unit that keeps the play states it is given.
+class PlayUnit : public CVFunctionUnit {
+public:
+    PlayUnit() : CVFunctionUnit(nullptr) { ShowFU(); }
+    int SetValue(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) != 5530)
+            return CVFunctionUnit::SetValue(id, value, extra);
+        plays.push_back(value != nullptr ? *static_cast<int*>(value) : -1);
+        return 2;
+    }
+    std::vector<int> plays;
+};
+
+class PlayPane : public CVWindowPane {
+public:
+    CString GetFUName() override { return L"2D"; }
+};
+
+// One pane with real windows on its frame, showing the "2D" unit.
+class PlayMonitor : public DisplayMonitorFake {
+public:
+    using DisplayMonitorFake::DisplayMonitorFake;
+    CVWindowPane* GetPane(int index) override { return index == 0 ? &playPane : nullptr; }
+    int GetPaneCount() override { return 1; }
+    CVFunctionUnit* FindFUByName(CString name) override { return name == L"2D" ? &player : nullptr; }
+    PlayUnit player;
+    PlayPane playPane;
+};
+
+// A wheel turn over a visible pane of the frame's monitor puts the monitor's units in play; one
+// beside every pane, or over a pane of another monitor, changes no play state.
+TEST_F(LayoutDisplayTest, AWheelTurnOverAPanePutsTheMonitorsUnitsInPlay)
+{
+    auto* own = new PlayMonitor(0, 0);
+    auto* other = new PlayMonitor(1, 1);
+    layout->AddVirtualMonitor(own);
+    layout->AddVirtualMonitor(other);
+    for (PlayMonitor* each : {own, other}) {
+        const int monitor = each->GetFirstMonitor();
+        ASSERT_EQ(each->playPane.Create(frames[static_cast<size_t>(monitor)]), 1);
+        ASSERT_NE(each->playPane.GetWnd(), nullptr);
+        each->playPane.GetWnd()->MoveWindow(100, 100, 200, 200, FALSE);
+    }
+    const auto wheel = [&](int monitor, int x, int y) {
+        MSG message{};
+        message.message = WM_MOUSEWHEEL;
+        message.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+        CVLayoutManipulator().SetMonitorPlayState(monitor, &message);
+    };
+    wheel(0, 600, 600);
+    wheel(0, 1024 + 150, 150);
+    EXPECT_TRUE(own->player.plays.empty()) << "beside the pane";
+    wheel(0, 150, 150);
+    EXPECT_EQ(own->player.plays, (std::vector<int>{1}));
+    EXPECT_TRUE(other->player.plays.empty()) << "only the frame's own monitor";
+    wheel(1, 1024 + 150, 150);
+    EXPECT_EQ(other->player.plays, (std::vector<int>{1}));
+    own->playPane.GetWnd()->ShowWindow(SW_HIDE);
+    wheel(0, 150, 150);
+    EXPECT_EQ(own->player.plays.size(), 1u) << "a hidden pane takes no wheel";
 }
 
 // A study opened without its series asks the worklist side for them when a monitor takes it;

@@ -86,20 +86,35 @@ TEST(DataUnitCreationTest, UnitsAreMadeForLoadedStudiesAndReleasedOnce)
     EXPECT_EQ(manager.CreateDataUnitForDimension(L"3.1", L"D", L"", L"", 0), nullptr);
 }
 
-// Volumes the notifier reported: handle 90 names one record (taken by the unit that installs
-// it), nothing else does.
+// A record that counts its deletion.
+class CountedRecord : public CLVolume {
+public:
+    CountedRecord(int slices, int& deleted) : CLVolume(slices), m_deleted(deleted) {}
+    ~CountedRecord() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+// Volumes the notifier reported: handle 90 names a new record of the slices each time it is
+// taken (as each build of the loader gives one), nothing else does.
 class UnitVolumeHandles : public IVStoreHandles {
 public:
     void* FindImageStore(ULONGLONG) override { return nullptr; }
-    void* FindVolume(ULONGLONG handle) override
+    void* FindVolume(ULONGLONG handle) override { return handle == 90 ? &slices : nullptr; }
+    void* TakeVolume(ULONGLONG handle) override
     {
-        if (handle == 90 && record == nullptr)
-            record = slices.Record();
-        return handle == 90 ? record : nullptr;
+        if (handle != 90)
+            return nullptr;
+        ++taken;
+        auto* record = new CountedRecord(slices.SliceCount(), deleted);
+        slices.Fill(*record);
+        return static_cast<CLVolume*>(record);
     }
     void ReleasePending(ULONGLONG, int) override {}
     TestVolumeRecord slices{64, 48, 2};
-    CLVolume* record = nullptr;
+    int taken = 0;
+    int deleted = 0;
 };
 
 CString VolumeDocument(const wchar_t* type, unsigned int unit, const wchar_t* address)
@@ -137,9 +152,16 @@ TEST(DataUnitCreationTest, VolumesReachTheUnitOfTheirNumber)
     EXPECT_EQ(second->GetVolumeData()->GetSliceNum(), 2);
     EXPECT_EQ(first->GetVolumeData()->IsVolumeLoaded(), 0);
     EXPECT_EQ(manager.GetLastVolumeUnit(), 71u);
+    EXPECT_EQ(handles.deleted, 1) << "the installed record is read and goes";
     EXPECT_EQ(send(L"NMT_ORD_VOLUME_LOAD_INFO", 99, L"90"), 0);
     EXPECT_EQ(manager.GetLastVolumeUnit(), 99u) << "also when no unit has the number";
     EXPECT_EQ(first->GetVolumeData()->IsVolumeLoaded(), 0);
+    // Records nobody installs are freed: one for no unit, one for a unit already loaded.
+    EXPECT_EQ(handles.deleted, 2);
+    EXPECT_EQ(send(L"NMT_ORD_VOLUME_LOAD_INFO", 71, L"90"), 0);
+    EXPECT_EQ(second->GetVolumeData()->GetSliceNum(), 2);
+    EXPECT_EQ(handles.taken, 3);
+    EXPECT_EQ(handles.deleted, 3);
     manager.SetStoreHandles(nullptr);
     manager.ReleaseAll();
 }

@@ -6,6 +6,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
+#include "api/instance/LVolume.h"
 #include "api/study/CallerID.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/UiThread.h"
@@ -79,6 +80,8 @@ class HandlesFake : public IVStoreHandles {
 public:
     void* FindImageStore(ULONGLONG handle) override { return handle == 7 ? &store : nullptr; }
     void* FindVolume(ULONGLONG handle) override { return handle == 9 ? &store : nullptr; }
+    // A fresh empty record for handle 9, which the data manager owns once taken.
+    void* TakeVolume(ULONGLONG handle) override { return handle == 9 ? new CLVolume(0) : nullptr; }
     void ReleasePending(ULONGLONG handle, int frame) override
     {
         std::lock_guard<std::mutex> lock(mutex);

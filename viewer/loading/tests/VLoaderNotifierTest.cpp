@@ -442,7 +442,20 @@ TEST_F(NotifierTest, VolumeDocumentsForEveryCaller)
     EXPECT_EQ(notifier->FindVolume(handle + 1), nullptr);
     notifier->ForgetVolume(static_cast<UINT_PTR>(handle));
     EXPECT_EQ(notifier->FindVolume(handle), nullptr);
+
+    // Delivered to two callers, a volume is handed over once: the second delivery has nothing
+    // to install or free.
+    NOTIFY_VOLUME_INFO again = built;
+    again.nVolumeAddr = static_cast<UINT_PTR>(0x7f00);
+    NOTIFY_RECORD another{NMT_ORD_VOLUME_LOAD_INFO, &again};
+    notifier->Notify(&another, 1, 0);
+    ASSERT_TRUE(PumpPosted(5));
+    EXPECT_EQ(notifier->TakeVolume(0), nullptr);
+    EXPECT_EQ(notifier->TakeVolume(0x7f00), reinterpret_cast<void*>(static_cast<UINT_PTR>(0x7f00)));
+    EXPECT_EQ(notifier->TakeVolume(0x7f00), nullptr);
+    EXPECT_EQ(notifier->FindVolume(0x7f00), nullptr);
 }
+
 
 TEST_F(NotifierTest, KindsWithoutProducerAndBrokenRecords)
 {

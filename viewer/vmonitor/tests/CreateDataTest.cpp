@@ -148,12 +148,18 @@ TEST_F(MonitorDataTest, AReplacedSeriesLeavesItsStatesForItsReturn)
     EXPECT_EQ(Count(log, "2D reset") + Count(log, "VR reset") + Count(log, "XMPR reset"), 3);
     EXPECT_EQ(monitor.GetFUPSKeys().size(), stored + 1) << "only the data unit's state";
 
-    // All units hidden: the volume is still asked for, by the last unit's view.
+    // All units hidden: nothing shows the volume, so it is not asked for (a load would start
+    // at every opening of a series).
     twoD.HideFU();
     volume.HideFU();
     reformat.HideFU();
     monitor.CreateData(L"3.1", L"3.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
-    EXPECT_EQ(monitor.GetDataUnit()->GetVolumeData()->GetRequestViews(), (std::vector<int>{14}));
+    EXPECT_TRUE(monitor.GetDataUnit()->GetVolumeData()->GetRequestViews().empty()) << "no unit shown";
+    // Only the 2D unit shown, which answers that it does not use the volume: none asked either.
+    twoD.ShowFU();
+    monitor.CreateData(L"3.1", L"3.1.2", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    EXPECT_TRUE(monitor.GetDataUnit()->GetVolumeData()->GetRequestViews().empty()) << "the 2D unit alone";
+    twoD.HideFU();
     monitor.CreateData(L"3.1", L"3.1.2", L"", L"", 0, 0, nullptr, nullptr, -1, 1);
     EXPECT_TRUE(monitor.GetDataUnit()->GetVolumeData()->GetRequestViews().empty()) << "no volume asked";
     monitor.ForgetUnits();

@@ -88,7 +88,10 @@ TEST_F(RefreshPaneUnitsTest, NewAndChangedPanesGetTheirUnitsOnTheData)
     EXPECT_EQ(shown->GetVolumeData()->GetRequestViews(),
               (std::vector<int>{monitor->GetPane(0)->GetWnd()->GetRelationID()}));
     monitor->RefreshPaneFUs({L"TestStart", L"", L""}, 1);
-    EXPECT_EQ(shown->GetVolumeData()->GetRequestViews().size(), 1u) << "a requested volume is not asked again";
+    // One frame is no volume: the loader is never asked, the volume stays unrequested, and the
+    // pane asks again.
+    EXPECT_EQ(shown->GetVolumeData()->IsVolumeRequested(), 0);
+    EXPECT_EQ(shown->GetVolumeData()->GetRequestViews().size(), 2u);
 
     // Shrunk from four panes: only a pane whose unit changed restores it.
     const int again[2] = {start->starts, axial->starts};
