@@ -102,9 +102,12 @@ private:
 
     // The shared part of sampling and of locating a control point: samples in gantry space,
     // flags, depth and axis; false when anything it needs is missing.
-    bool SampleInGantry(Geometry& out, const CVCurve& curve);
+    // shift, when given, moves the control points first as CVCurve::Move does, without a
+    // moved curve's own spline.
+    bool SampleInGantry(Geometry& out, const CVCurve& curve, const CVPoint3D<double>* shift = nullptr);
     // The samples and depth axis of the curve in RVS written under the ids; false when not made.
-    bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId);
+    bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId,
+                      const CVPoint3D<double>* shift = nullptr);
     CVPoint3D<double> GetVolumePoint_MPR(CPoint point);
     CVPoint3D<double> GetVolumePoint_MIP(CPoint point);
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);

@@ -135,7 +135,7 @@ int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCu
     return code;
 }
 
-bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
+bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
     g.params = ViewParams();
@@ -152,7 +152,11 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
     const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
     const int last = curve.GetNumPoint() - 1;
-    const CVVect4D chord = nvsToGcs * Vect(curve.GetPointAt(last)) - nvsToGcs * Vect(curve.GetPointAt(0));
+    const auto control = [&curve, shift](int k) {
+        const CVPoint3D<double> p = curve.GetPointAt(k);
+        return shift != nullptr ? CVPoint3D<double>(p.x + shift->x, p.y + shift->y, p.z + shift->z) : p;
+    };
+    const CVVect4D chord = nvsToGcs * Vect(control(last)) - nvsToGcs * Vect(control(0));
     const CVVect4D depth = nvsToGcs * CVVect4D(0.0, 0.0, z[1], 1.0) - nvsToGcs * CVVect4D(0.0, 0.0, z[0], 1.0);
     g.flipCurve = 0;
     g.flipDepth = 0;
@@ -165,7 +169,7 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     g.toGantry = nvsToGcs;
     mpr::PointArray points;
     for (int k = 0; k <= last; ++k) {
-        const CVPoint3D<double> p = curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
+        const CVPoint3D<double> p = control(g.flipCurve != 0 ? last - k : k);
         points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
     }
     // One spline for all the points (each added point would solve it again).
@@ -176,11 +180,12 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     return true;
 }
 
-bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId)
+bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId,
+                                const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
     Geometry g;
-    if (!SampleInGantry(g, curve))
+    if (!SampleInGantry(g, curve, shift))
         return false;
     // The samples turned to RVS in place and handed over in one block (the unit copies what it
     // keeps), not a thousand allocations.
