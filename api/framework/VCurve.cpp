@@ -155,52 +155,43 @@ public:
     }
 
     // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
-    // same steps as At, a fixed run of positions at a time, so each step runs on several.
+    // same steps as At, two positions at a time in one vector register each, so the whole
+    // triangle stays in registers.
     void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out) const
     {
-        constexpr int kRun = 8;
-        for (int first = 1; first <= density; first += kRun) {
-            double u[kRun];
-            for (int i = 0; i < kRun; ++i)
-                u[i] = from + (to - from) * (first + i) / density;
-            double tau[6][kRun];
-            double keep[6][kRun];
+        const size_t before = out.size();
+        out.resize(before + static_cast<size_t>(density));
+        CurvePoint* slot = out.data() + before;
+        for (int first = 1; first <= density; first += 2) {
+            const Pair u = {from + (to - from) * first / density, from + (to - from) * (first + 1) / density};
+            Pair tau[6];
+            Pair keep[6];
             for (int n = 0; n < 6; ++n) {
-                if (m_exact[n])
-                    for (int i = 0; i < kRun; ++i)
-                        tau[n][i] = (m_right[n] - u[i]) * m_scale[n];
-                else
-                    for (int i = 0; i < kRun; ++i)
-                        tau[n][i] = (m_right[n] - u[i]) / m_width[n];
-                for (int i = 0; i < kRun; ++i)
-                    keep[n][i] = 1.0 - tau[n][i];
+                const Pair right = Splat(m_right[n]);
+                tau[n] = m_exact[n] ? (right - u) * Splat(m_scale[n]) : (right - u) / Splat(m_width[n]);
+                keep[n] = Splat(1.0) - tau[n];
             }
-            double c[3][4][kRun];
-            for (int axis = 0; axis < 3; ++axis)
-                for (int j = 0; j < 4; ++j)
-                    for (int i = 0; i < kRun; ++i)
-                        c[axis][j][i] = m_control[axis][j];
-            for (auto& axis : c) {
-                Blend(tau[0], keep[0], axis[2], axis[3]);
-                Blend(tau[1], keep[1], axis[1], axis[2]);
-                Blend(tau[2], keep[2], axis[0], axis[1]);
-                Blend(tau[3], keep[3], axis[2], axis[3]);
-                Blend(tau[4], keep[4], axis[1], axis[2]);
-                Blend(tau[5], keep[5], axis[2], axis[3]);
+            Pair c[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                Pair c0 = Splat(m_control[axis][0]), c1 = Splat(m_control[axis][1]);
+                Pair c2 = Splat(m_control[axis][2]), c3 = Splat(m_control[axis][3]);
+                c3 = tau[0] * c2 + keep[0] * c3;
+                c2 = tau[1] * c1 + keep[1] * c2;
+                c1 = tau[2] * c0 + keep[2] * c1;
+                c3 = tau[3] * c2 + keep[3] * c3;
+                c2 = tau[4] * c1 + keep[4] * c2;
+                c[axis] = tau[5] * c2 + keep[5] * c3;
             }
-            const int count = std::min(kRun, density - first + 1);
-            for (int i = 0; i < count; ++i)
-                out.emplace_back(c[0][3][i], c[1][3][i], c[2][3][i]);
+            *slot++ = CurvePoint(c[0][0], c[1][0], c[2][0]);
+            if (first < density)
+                *slot++ = CurvePoint(c[0][1], c[1][1], c[2][1]);
         }
     }
 
 private:
-    // to := tau from + keep to (keep = 1 - tau), for a run of eight positions.
-    static void Blend(const double (&tau)[8], const double (&keep)[8], const double (&from)[8], double (&to)[8])
-    {
-        for (int i = 0; i < 8; ++i)
-            to[i] = tau[i] * from[i] + keep[i] * to[i];
-    }
+    // Two doubles in one register; each lane rounds as the scalar operation does.
+    typedef double Pair __attribute__((vector_size(16)));
+    static Pair Splat(double v) { return Pair{v, v}; }
 
     double m_control[3][4];
     double m_right[6];
