@@ -154,23 +154,51 @@ public:
         return CurvePoint(c[0][3], c[1][3], c[2][3]);
     }
 
+    // Two doubles in one register; each lane rounds as the scalar operation does.
+    typedef double Pair __attribute__((vector_size(16)));
+
+    // The weights of the spans before, two positions a time: a span whose knot widths and
+    // distances to the positions are the same bits (the inner spans of uniform knots) takes
+    // them instead of dividing again, with the same result.
+    struct Weights {
+        struct Row {
+            Pair distance[6];
+            Pair tau[6];
+            Pair keep[6];
+        };
+        std::vector<Row> rows;
+        double width[6] = {};
+    };
+
     // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
     // same steps as At, two positions at a time in one vector register each, so the whole
     // triangle stays in registers.
-    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out) const
+    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out, Weights& kept) const
     {
         const size_t before = out.size();
         out.resize(before + static_cast<size_t>(density));
         CurvePoint* slot = out.data() + before;
+        const size_t pairs = static_cast<size_t>(density + 1) / 2;
+        const bool sameWidths = kept.rows.size() == pairs && std::memcmp(kept.width, m_width, sizeof m_width) == 0;
+        if (!sameWidths) {
+            kept.rows.resize(pairs);
+            std::memcpy(kept.width, m_width, sizeof m_width);
+        }
         for (int first = 1; first <= density; first += 2) {
             const Pair u = {from + (to - from) * first / density, from + (to - from) * (first + 1) / density};
-            Pair tau[6];
-            Pair keep[6];
-            for (int n = 0; n < 6; ++n) {
-                const Pair right = Splat(m_right[n]);
-                tau[n] = m_exact[n] ? (right - u) * Splat(m_scale[n]) : (right - u) / Splat(m_width[n]);
-                keep[n] = Splat(1.0) - tau[n];
+            Weights::Row& row = kept.rows[static_cast<size_t>(first / 2)];
+            Pair distance[6];
+            for (int n = 0; n < 6; ++n)
+                distance[n] = Splat(m_right[n]) - u;
+            if (!sameWidths || !SameBits(distance, row.distance)) {
+                for (int n = 0; n < 6; ++n) {
+                    row.distance[n] = distance[n];
+                    row.tau[n] = m_exact[n] ? distance[n] * Splat(m_scale[n]) : distance[n] / Splat(m_width[n]);
+                    row.keep[n] = Splat(1.0) - row.tau[n];
+                }
             }
+            const Pair* tau = row.tau;
+            const Pair* keep = row.keep;
             Pair c[3];
             for (int axis = 0; axis < 3; ++axis) {
                 Pair c0 = Splat(m_control[axis][0]), c1 = Splat(m_control[axis][1]);
@@ -189,8 +217,16 @@ public:
     }
 
 private:
-    // Two doubles in one register; each lane rounds as the scalar operation does.
-    typedef double Pair __attribute__((vector_size(16)));
+    typedef long long Bits __attribute__((vector_size(16)));
+
+    static bool SameBits(const Pair (&a)[6], const Pair (&b)[6])
+    {
+        Bits differ = {0, 0};
+        for (int n = 0; n < 6; ++n)
+            differ |= reinterpret_cast<Bits>(a[n]) ^ reinterpret_cast<Bits>(b[n]);
+        return (differ[0] | differ[1]) == 0;
+    }
+
     static Pair Splat(double v) { return Pair{v, v}; }
 
     double m_control[3][4];
@@ -464,11 +500,12 @@ void CVCurve::GenerateCurve()
     m_sparse.clear();
     m_sparse.reserve(static_cast<size_t>(spans) * static_cast<size_t>(m_density) + 1);
     m_sparse.push_back(SplineSpan(b, t, 2).At(t[2]));
+    SplineSpan::Weights weights;
     for (int span = 2; span <= spans + 1; ++span) {
         const double from = t[static_cast<size_t>(span)];
         const double to = t[static_cast<size_t>(span) + 1];
         if (!(from < to))
             continue;
-        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse);
+        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse, weights);
     }
 }

@@ -82,22 +82,30 @@ int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& poi
     double total = 0.0;
     if (!MeasurePolyline(points, step, lengths, total))
         return 0;
-    // Room for the positions the length allows, written in place; more than rounding allowed
-    // for still fit.
+    // Room for the positions the length allows, written in place by a walk that makes no
+    // call, so the carried length stays in a register. Should rounding give more, the walk
+    // is made again with room made as it goes.
     const size_t before = out.size();
-    out.resize(before + static_cast<size_t>(total / step) + 2);
+    out.resize(before + static_cast<size_t>(total / step) + 3);
     CVPoint3D<double>* slot = out.data() + before;
-    CVPoint3D<double>* room = out.data() + out.size();
-    WalkMeasured(points, lengths, step, [&out, &slot, &room](int, const CVPoint3D<double>& p) {
+    CVPoint3D<double>* const room = out.data() + out.size();
+    bool full = false;
+    WalkMeasured(points, lengths, step, [&slot, room, &full](int, const CVPoint3D<double>& p) {
         if (slot == room) {
-            const size_t used = out.size();
-            out.resize(2 * used + 1);
-            slot = out.data() + used;
-            room = out.data() + out.size();
+            full = true;
+            return false;
         }
         *slot++ = p;
         return true;
     }, [](int) {});
+    if (full) {
+        out.resize(before);
+        WalkMeasured(points, lengths, step, [&out](int, const CVPoint3D<double>& p) {
+            out.push_back(p);
+            return true;
+        }, [](int) {});
+        return 1;
+    }
     out.resize(static_cast<size_t>(slot - out.data()));
     return 1;
 }
