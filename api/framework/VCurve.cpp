@@ -185,7 +185,7 @@ public:
             std::memcpy(kept.width, m_width, sizeof m_width);
         }
         for (int first = 1; first <= density; first += 2) {
-            const Pair u = {from + (to - from) * first / density, from + (to - from) * (first + 1) / density};
+            const Pair u = Splat(from) + Pair{(to - from) * first, (to - from) * (first + 1)} / Splat(density);
             Weights::Row& row = kept.rows[static_cast<size_t>(first / 2)];
             Pair distance[6];
             for (int n = 0; n < 6; ++n)

@@ -45,13 +45,16 @@ CVPoint3D<double> Point(const CVVect4D& v)
 }
 
 // The matrix's product with the point (w 1) in the order of CVMatrix4D's own, inlined: it
-// runs once a sample.
+// runs once a sample. The first two rows share one vector register, each lane rounding as
+// the scalar operations do.
 inline CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>& p)
 {
+    typedef double Pair __attribute__((vector_size(16)));
     constexpr double w = 1.0;
-    return CVPoint3D<double>(m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3] * w,
-                             m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3] * w,
-                             m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
+    const Pair x = {p.x, p.x}, y = {p.y, p.y}, z = {p.z, p.z}, ws = {w, w};
+    const Pair rows = Pair{m.m[0][0], m.m[1][0]} * x + Pair{m.m[0][1], m.m[1][1]} * y +
+                      Pair{m.m[0][2], m.m[1][2]} * z + Pair{m.m[0][3], m.m[1][3]} * ws;
+    return CVPoint3D<double>(rows[0], rows[1], m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
 }
 
 // The row of the flip table for the signed axes a and b: 0 when none applies, else the
