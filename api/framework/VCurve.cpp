@@ -197,26 +197,32 @@ public:
                     row.keep[n] = Splat(1.0) - row.tau[n];
                 }
             }
-            const Pair* tau = row.tau;
-            const Pair* keep = row.keep;
-            Pair c[3];
-            for (int axis = 0; axis < 3; ++axis) {
-                Pair c0 = Splat(m_control[axis][0]), c1 = Splat(m_control[axis][1]);
-                Pair c2 = Splat(m_control[axis][2]), c3 = Splat(m_control[axis][3]);
-                c3 = tau[0] * c2 + keep[0] * c3;
-                c2 = tau[1] * c1 + keep[1] * c2;
-                c1 = tau[2] * c0 + keep[2] * c1;
-                c3 = tau[3] * c2 + keep[3] * c3;
-                c2 = tau[4] * c1 + keep[4] * c2;
-                c[axis] = tau[5] * c2 + keep[5] * c3;
-            }
-            *slot++ = CurvePoint(c[0][0], c[1][0], c[2][0]);
+            const Pair x = Triangle(row, m_control[0]);
+            const Pair y = Triangle(row, m_control[1]);
+            const Pair z = Triangle(row, m_control[2]);
+            *slot++ = CurvePoint(x[0], y[0], z[0]);
             if (first < density)
-                *slot++ = CurvePoint(c[0][1], c[1][1], c[2][1]);
+                *slot++ = CurvePoint(x[1], y[1], z[1]);
         }
     }
 
 private:
+    // Levels 1 to 3 of the triangle for one coordinate, the higher index first as each
+    // overwrites its own.
+    template <class Row>
+    static Pair Triangle(const Row& row, const double (&control)[4])
+    {
+        const Pair* tau = row.tau;
+        const Pair* keep = row.keep;
+        Pair c0 = Splat(control[0]), c1 = Splat(control[1]), c2 = Splat(control[2]), c3 = Splat(control[3]);
+        c3 = tau[0] * c2 + keep[0] * c3;
+        c2 = tau[1] * c1 + keep[1] * c2;
+        c1 = tau[2] * c0 + keep[2] * c1;
+        c3 = tau[3] * c2 + keep[3] * c3;
+        c2 = tau[4] * c1 + keep[4] * c2;
+        return tau[5] * c2 + keep[5] * c3;
+    }
+
     typedef long long Bits __attribute__((vector_size(16)));
 
     static bool SameBits(const Pair (&a)[6], const Pair (&b)[6])
