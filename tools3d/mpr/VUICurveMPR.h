@@ -11,6 +11,7 @@
 #include "base/CString.h"
 
 #include <cstdint>
+#include <memory>
 
 class CPtrArray;
 class CVCoordinateConverter;
@@ -21,6 +22,10 @@ class CVDib;
 class CVWnd;
 class IVParameter;
 class IVRelationManager;
+
+namespace mpr {
+class KeptInverses;
+}
 
 class GORVANE_EXPORT CVUICurveMPR : public CVUICurve, public CVUIMPRBatch {
 public:
@@ -105,6 +110,7 @@ private:
     // shift, when given, moves the control points first as CVCurve::Move does, without a
     // moved curve's own spline.
     bool SampleInGantry(Geometry& out, const CVCurve& curve, const CVPoint3D<double>* shift = nullptr);
+    mpr::KeptInverses& Inverses();
     // The samples and depth axis of the curve in RVS written under the ids; false when not made.
     bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId,
                       const CVPoint3D<double>* shift = nullptr);
@@ -131,4 +137,6 @@ private:
     int m_batchOnly = 0;
     int m_definePath = 0;
     int m_orientationCode = 0;
+    // Each tool's own; copies start without.
+    std::unique_ptr<mpr::KeptInverses> m_inverses;
 };

@@ -2,6 +2,7 @@
 // mapping of control points and view points.
 #include "mpr/VUICurveMPR.h"
 
+#include "mpr/MPRKeptInverses.h"
 #include "mpr/MPRPointArray.h"
 
 #include "api/framework/VCoordinateConverter.h"
@@ -138,6 +139,13 @@ int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCu
     return code;
 }
 
+mpr::KeptInverses& CVUICurveMPR::Inverses()
+{
+    if (!m_inverses)
+        m_inverses = std::make_unique<mpr::KeptInverses>();
+    return *m_inverses;
+}
+
 bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
@@ -149,10 +157,10 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoi
     g.params->GetParam(FUId(kDepth), z, nullptr);
     CVMatrix4D toView;
     g.params->GetParam(FUId(kNvsToView), &toView, nullptr);
-    if (toView.TryInverse(g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
+    if (Inverses().TryInverse(toView, g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
         return false;
     // The matrices once: each of the converter's conversions inverts one.
-    const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
+    const CVMatrix4D nvsToGcs = Inverses().Inverse(g.converter->GetMatrixGCStoNVS()) * g.toNvs;
     const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
     const int last = curve.GetNumPoint() - 1;
     const auto control = [&curve, shift](int k) {
@@ -192,7 +200,7 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
         return false;
     // The samples turned to RVS in place and handed over in one block (the unit copies what it
     // keeps), not a thousand allocations.
-    const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
+    const CVMatrix4D gcsToRvs = Inverses().Inverse(g.converter->GetMatrixRVStoGCS());
     const std::size_t count = g.samples.size();
     CPtrArray samples;
     if (count > 0)

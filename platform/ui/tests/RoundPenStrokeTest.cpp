@@ -152,7 +152,9 @@ TEST(RoundPenStroke, ShortSegmentsSetThePaintersPixels)
             const std::vector<uint32_t> layer = DrawWithLayer(surface, c.points);
             EXPECT_EQ(Differing(layer, DrawWithPainter(surface, c.points, Qt::RoundCap)), 0)
                 << c.name << " on " << surface.name;
-            if (!surface.clipped) EXPECT_GT(Inked(layer), 0) << c.name << " on " << surface.name;
+            if (!surface.clipped) {
+                EXPECT_GT(Inked(layer), 0) << c.name << " on " << surface.name;
+            }
         }
 }
 
