@@ -132,6 +132,8 @@ COLORREF PenColor(DcObj& d, const PenObj* pen) { return pen->dcPen ? d.a.dcPenCo
 // (longer segments can differ by its rounding), so those are set directly, without building
 // the outline. A polyline that stays on one point draws nothing, as the painter's does.
 constexpr int kShortSegment = 8;
+// Far beyond any surface; keeps the pixel loops' bounds inside int.
+constexpr int kFarCoordinate = 1 << 27;
 
 bool IsShortRoundPolyline(DcObj& d, const PenObj& pen, const QPolygon& poly)
 {
@@ -140,6 +142,9 @@ bool IsShortRoundPolyline(DcObj& d, const PenObj& pen, const QPolygon& poly)
         return false;
     const DcTarget target = TargetOf(d);
     if (target.bitmap == nullptr || target.bitmap->bpp != 32) return false;
+    for (const QPoint& p : poly)
+        if (p.x() > kFarCoordinate || p.x() < -kFarCoordinate || p.y() > kFarCoordinate || p.y() < -kFarCoordinate)
+            return false;
     for (int i = 0; i + 1 < poly.size(); ++i)
         if (std::abs(poly[i + 1].x() - poly[i].x()) > kShortSegment ||
             std::abs(poly[i + 1].y() - poly[i].y()) > kShortSegment)

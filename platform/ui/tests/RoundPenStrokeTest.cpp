@@ -140,6 +140,7 @@ const std::vector<Case>& Cases()
         {"sixteen across, seven down", {{20, 20}, {36, 27}}},
         {"nine across, ten down", {{20, 20}, {29, 30}}},
         {"one long diagonal", {{2, 3}, {45, 37}}},
+        {"short steps from far away", {{-2147483647 - 1, 20}, {-2147483647, 21}, {10, 10}, {12, 11}}},
         {"short then long", {{10, 10}, {12, 11}, {40, 30}}},
     };
     return cases;
