@@ -154,53 +154,86 @@ public:
         return CurvePoint(c[0][3], c[1][3], c[2][3]);
     }
 
+    // Two doubles in one register; each lane rounds as the scalar operation does.
+    typedef double Pair __attribute__((vector_size(16)));
+
+    // The weights of the spans before, two positions a time: a span whose knot widths and
+    // distances to the positions are the same bits (the inner spans of uniform knots) takes
+    // them instead of dividing again, with the same result.
+    struct Weights {
+        struct Row {
+            Pair distance[6];
+            Pair tau[6];
+            Pair keep[6];
+        };
+        std::vector<Row> rows;
+        double width[6] = {};
+    };
+
     // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
-    // same steps as At, a fixed run of positions at a time, so each step runs on several.
-    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out) const
+    // same steps as At, two positions at a time in one vector register each, so the whole
+    // triangle stays in registers.
+    void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out, Weights& kept) const
     {
-        constexpr int kRun = 8;
-        for (int first = 1; first <= density; first += kRun) {
-            double u[kRun];
-            for (int i = 0; i < kRun; ++i)
-                u[i] = from + (to - from) * (first + i) / density;
-            double tau[6][kRun];
-            double keep[6][kRun];
-            for (int n = 0; n < 6; ++n) {
-                if (m_exact[n])
-                    for (int i = 0; i < kRun; ++i)
-                        tau[n][i] = (m_right[n] - u[i]) * m_scale[n];
-                else
-                    for (int i = 0; i < kRun; ++i)
-                        tau[n][i] = (m_right[n] - u[i]) / m_width[n];
-                for (int i = 0; i < kRun; ++i)
-                    keep[n][i] = 1.0 - tau[n][i];
+        const size_t before = out.size();
+        out.resize(before + static_cast<size_t>(density));
+        CurvePoint* slot = out.data() + before;
+        const size_t pairs = static_cast<size_t>(density + 1) / 2;
+        const bool sameWidths = kept.rows.size() == pairs && std::memcmp(kept.width, m_width, sizeof m_width) == 0;
+        if (!sameWidths) {
+            kept.rows.resize(pairs);
+            std::memcpy(kept.width, m_width, sizeof m_width);
+        }
+        for (int first = 1; first <= density; first += 2) {
+            const Pair u = Splat(from) + Pair{(to - from) * first, (to - from) * (first + 1)} / Splat(density);
+            Weights::Row& row = kept.rows[static_cast<size_t>(first / 2)];
+            Pair distance[6];
+            for (int n = 0; n < 6; ++n)
+                distance[n] = Splat(m_right[n]) - u;
+            if (!sameWidths || !SameBits(distance, row.distance)) {
+                for (int n = 0; n < 6; ++n) {
+                    row.distance[n] = distance[n];
+                    row.tau[n] = m_exact[n] ? distance[n] * Splat(m_scale[n]) : distance[n] / Splat(m_width[n]);
+                    row.keep[n] = Splat(1.0) - row.tau[n];
+                }
             }
-            double c[3][4][kRun];
-            for (int axis = 0; axis < 3; ++axis)
-                for (int j = 0; j < 4; ++j)
-                    for (int i = 0; i < kRun; ++i)
-                        c[axis][j][i] = m_control[axis][j];
-            for (auto& axis : c) {
-                Blend(tau[0], keep[0], axis[2], axis[3]);
-                Blend(tau[1], keep[1], axis[1], axis[2]);
-                Blend(tau[2], keep[2], axis[0], axis[1]);
-                Blend(tau[3], keep[3], axis[2], axis[3]);
-                Blend(tau[4], keep[4], axis[1], axis[2]);
-                Blend(tau[5], keep[5], axis[2], axis[3]);
-            }
-            const int count = std::min(kRun, density - first + 1);
-            for (int i = 0; i < count; ++i)
-                out.emplace_back(c[0][3][i], c[1][3][i], c[2][3][i]);
+            const Pair x = Triangle(row, m_control[0]);
+            const Pair y = Triangle(row, m_control[1]);
+            const Pair z = Triangle(row, m_control[2]);
+            *slot++ = CurvePoint(x[0], y[0], z[0]);
+            if (first < density)
+                *slot++ = CurvePoint(x[1], y[1], z[1]);
         }
     }
 
 private:
-    // to := tau from + keep to (keep = 1 - tau), for a run of eight positions.
-    static void Blend(const double (&tau)[8], const double (&keep)[8], const double (&from)[8], double (&to)[8])
+    // Levels 1 to 3 of the triangle for one coordinate, the higher index first as each
+    // overwrites its own.
+    template <class Row>
+    static Pair Triangle(const Row& row, const double (&control)[4])
     {
-        for (int i = 0; i < 8; ++i)
-            to[i] = tau[i] * from[i] + keep[i] * to[i];
+        const Pair* tau = row.tau;
+        const Pair* keep = row.keep;
+        Pair c0 = Splat(control[0]), c1 = Splat(control[1]), c2 = Splat(control[2]), c3 = Splat(control[3]);
+        c3 = tau[0] * c2 + keep[0] * c3;
+        c2 = tau[1] * c1 + keep[1] * c2;
+        c1 = tau[2] * c0 + keep[2] * c1;
+        c3 = tau[3] * c2 + keep[3] * c3;
+        c2 = tau[4] * c1 + keep[4] * c2;
+        return tau[5] * c2 + keep[5] * c3;
     }
+
+    typedef long long Bits __attribute__((vector_size(16)));
+
+    static bool SameBits(const Pair (&a)[6], const Pair (&b)[6])
+    {
+        Bits differ = {0, 0};
+        for (int n = 0; n < 6; ++n)
+            differ |= reinterpret_cast<Bits>(a[n]) ^ reinterpret_cast<Bits>(b[n]);
+        return (differ[0] | differ[1]) == 0;
+    }
+
+    static Pair Splat(double v) { return Pair{v, v}; }
 
     double m_control[3][4];
     double m_right[6];
@@ -473,11 +506,12 @@ void CVCurve::GenerateCurve()
     m_sparse.clear();
     m_sparse.reserve(static_cast<size_t>(spans) * static_cast<size_t>(m_density) + 1);
     m_sparse.push_back(SplineSpan(b, t, 2).At(t[2]));
+    SplineSpan::Weights weights;
     for (int span = 2; span <= spans + 1; ++span) {
         const double from = t[static_cast<size_t>(span)];
         const double to = t[static_cast<size_t>(span) + 1];
         if (!(from < to))
             continue;
-        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse);
+        SplineSpan(b, t, span).AppendRun(from, to, m_density, m_sparse, weights);
     }
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-double PolylineSegmentLength(const CVPoint3D<double>& s, const CVPoint3D<double>& e)
+double SquaredLength(const CVPoint3D<double>& s, const CVPoint3D<double>& e)
 {
     const double dx = e.x - s.x;
     const double dy = e.y - s.y;
     const double dz = e.z - s.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return dx * dx + dy * dy + dz * dz;
 }
 
 // The segments' lengths and their sum; false for a step the walk refuses.
@@ -20,12 +20,24 @@ bool MeasurePolyline(const std::vector<CVPoint3D<double>>& points, double step, 
 {
     if (!(step > 0.0))
         return false;
-    lengths.resize(points.size() > 1 ? points.size() - 1 : 0);
-    total = 0.0;
-    for (size_t i = 1; i < points.size(); ++i) {
-        lengths[i - 1] = PolylineSegmentLength(points[i - 1], points[i]);
-        total += lengths[i - 1];
+    const size_t segments = points.size() > 1 ? points.size() - 1 : 0;
+    lengths.resize(segments);
+    size_t i = 0;
+#ifdef __SSE2__
+    // Two square roots in one instruction; each rounds as the scalar one does.
+    typedef double Pair __attribute__((vector_size(16)));
+    for (; i + 1 < segments; i += 2) {
+        const Pair roots = __builtin_ia32_sqrtpd(Pair{SquaredLength(points[i], points[i + 1]),
+                                                      SquaredLength(points[i + 1], points[i + 2])});
+        lengths[i] = roots[0];
+        lengths[i + 1] = roots[1];
     }
+#endif
+    for (; i < segments; ++i)
+        lengths[i] = std::sqrt(SquaredLength(points[i], points[i + 1]));
+    total = 0.0;
+    for (const double length : lengths)
+        total += length;
     return std::isfinite(total) && total / step <= CVPolylineSampler::kMaxSamples;
 }
 
@@ -82,22 +94,30 @@ int CVPolylineSampler::AppendPositions(const std::vector<CVPoint3D<double>>& poi
     double total = 0.0;
     if (!MeasurePolyline(points, step, lengths, total))
         return 0;
-    // Room for the positions the length allows, written in place; more than rounding allowed
-    // for still fit.
+    // Room for the positions the length allows, written in place by a walk that makes no
+    // call, so the carried length stays in a register. Should rounding give more, the walk
+    // is made again with room made as it goes.
     const size_t before = out.size();
-    out.resize(before + static_cast<size_t>(total / step) + 2);
+    out.resize(before + static_cast<size_t>(total / step) + 3);
     CVPoint3D<double>* slot = out.data() + before;
-    CVPoint3D<double>* room = out.data() + out.size();
-    WalkMeasured(points, lengths, step, [&out, &slot, &room](int, const CVPoint3D<double>& p) {
+    CVPoint3D<double>* const room = out.data() + out.size();
+    bool full = false;
+    WalkMeasured(points, lengths, step, [&slot, room, &full](int, const CVPoint3D<double>& p) {
         if (slot == room) {
-            const size_t used = out.size();
-            out.resize(2 * used + 1);
-            slot = out.data() + used;
-            room = out.data() + out.size();
+            full = true;
+            return false;
         }
         *slot++ = p;
         return true;
     }, [](int) {});
+    if (full) {
+        out.resize(before);
+        WalkMeasured(points, lengths, step, [&out](int, const CVPoint3D<double>& p) {
+            out.push_back(p);
+            return true;
+        }, [](int) {});
+        return 1;
+    }
     out.resize(static_cast<size_t>(slot - out.data()));
     return 1;
 }

@@ -172,6 +172,11 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Measured with the spline's weights kept across spans, the walk without a call a position
+    // and two-pixel round pens set directly (outputs the same bits), on the 15-core machine
+    // under a load of 16 to 28, best of 10 rounds, old and new libraries in turns: the samples
+    // 29.1-29.9 us before, 20.0-21.1 us after; the batch 29.4-30.4 ms before, 11.1-12.7 ms
+    // after. Ratios in three whole runs: 0.33-0.47 and 0.095-0.115 (quiet before: 0.64, 0.38).
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/real_time", "BM_CurveSamples_numpy/iterations:3/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");

@@ -4,7 +4,10 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace ui::detail {
 
@@ -123,6 +126,84 @@ bool IsThinSolid(DcObj& d, PenObj** pen)
 
 COLORREF PenColor(DcObj& d, const PenObj* pen) { return pen->dcPen ? d.a.dcPenColor : pen->color; }
 
+// A two-pixel solid pen with round ends and joins, copied onto a 32-bit surface without a world
+// transform, over segments no longer than kShortSegment on either axis: the painter's stroked
+// outline then sets exactly the pixels whose centres lie closer than one unit to the polyline
+// (longer segments can differ by its rounding), so those are set directly, without building
+// the outline. A polyline that stays on one point draws nothing, as the painter's does.
+constexpr int kShortSegment = 8;
+// Far beyond any surface; keeps the pixel loops' bounds inside int.
+constexpr int kFarCoordinate = 1 << 27;
+
+bool IsShortRoundPolyline(DcObj& d, const PenObj& pen, const QPolygon& poly)
+{
+    if (pen.width != 2 || (pen.style & (PS_STYLE_MASK | 0xFF00)) != PS_SOLID || d.a.rop2 != R2_COPYPEN ||
+        !d.a.world.isIdentity())
+        return false;
+    const DcTarget target = TargetOf(d);
+    if (target.bitmap == nullptr || target.bitmap->bpp != 32) return false;
+    for (const QPoint& p : poly)
+        if (p.x() > kFarCoordinate || p.x() < -kFarCoordinate || p.y() > kFarCoordinate || p.y() < -kFarCoordinate)
+            return false;
+    for (int i = 0; i + 1 < poly.size(); ++i)
+        if (std::abs(poly[i + 1].x() - poly[i].x()) > kShortSegment ||
+            std::abs(poly[i + 1].y() - poly[i].y()) > kShortSegment)
+            return false;
+    return true;
+}
+
+// Calls set (x, y) for every pixel whose centre lies closer than one unit to the segment.
+// In doubled units pixel centres and end points are integers, so the test is exact.
+template <class Set>
+void ForCapsule(QPoint from, QPoint to, Set&& set)
+{
+    const long long ax = 2LL * from.x(), ay = 2LL * from.y();
+    const long long vx = 2LL * (to.x() - from.x()), vy = 2LL * (to.y() - from.y());
+    const long long length = vx * vx + vy * vy;
+    for (int y = std::min(from.y(), to.y()) - 1; y <= std::max(from.y(), to.y()); ++y) {
+        for (int x = std::min(from.x(), to.x()) - 1; x <= std::max(from.x(), to.x()); ++x) {
+            const long long wx = 2LL * x + 1 - ax, wy = 2LL * y + 1 - ay;
+            const long long along = wx * vx + wy * vy;
+            bool inside;
+            if (along <= 0) {
+                inside = wx * wx + wy * wy < 4;
+            } else if (along >= length) {
+                const long long ex = wx - vx, ey = wy - vy;
+                inside = ex * ex + ey * ey < 4;
+            } else {
+                const long long across = wx * vy - wy * vx;
+                inside = across * across < 4 * length;
+            }
+            if (inside) set(x, y);
+        }
+    }
+}
+
+void StrokeShortRoundPolyline(DcObj& d, const PenObj& pen, const QPolygon& poly)
+{
+    PixelWriter w(d);
+    if (!w.Ok()) return;
+    const COLORREF c = PenColor(d, &pen);
+    // Neighbouring segments share most of their pixels: each is written once, through a mask
+    // over the polyline's box where that box is of a reasonable size.
+    const QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1);
+    constexpr long long kMaskLimit = 1 << 22;
+    const bool masked = static_cast<long long>(box.width()) * box.height() <= kMaskLimit;
+    std::vector<unsigned char> mask(masked ? static_cast<size_t>(box.width()) * box.height() : 0);
+    const auto set = [&](int x, int y) {
+        if (masked)
+            mask[static_cast<size_t>(y - box.top()) * box.width() + (x - box.left())] = 1;
+        else
+            w.Write(x, y, c);
+    };
+    for (int i = 0; i + 1 < poly.size(); ++i)
+        if (poly[i] != poly[i + 1]) ForCapsule(poly[i], poly[i + 1], set);
+    for (int y = 0; masked && y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (mask[static_cast<size_t>(y) * box.width() + x]) w.Write(box.left() + x, box.top() + y, c);
+    w.Finish();
+}
+
 bool IsNullPen(DcObj& d)
 {
     PenObj* p = FindPen(d.a.pen);
@@ -145,6 +226,10 @@ void StrokePath(DcObj& d, const QPolygon& poly, bool closed)
         return;
     }
     if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) return;
+    if (!closed && IsShortRoundPolyline(d, *pen, poly)) {
+        StrokeShortRoundPolyline(d, *pen, poly);
+        return;
+    }
     DcPainter p(d);
     if (!p.Ok()) return;
     QPen qp = MakeQPen(d, pen);

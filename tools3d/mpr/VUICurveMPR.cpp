@@ -1,5 +1,6 @@
 #include "mpr/VUICurveMPR.h"
 
+#include "mpr/MPRKeptInverses.h"
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 

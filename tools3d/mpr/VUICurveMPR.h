@@ -11,6 +11,7 @@
 #include "base/CString.h"
 
 #include <cstdint>
+#include <memory>
 
 class CPtrArray;
 class CVCoordinateConverter;
@@ -21,6 +22,10 @@ class CVDib;
 class CVWnd;
 class IVParameter;
 class IVRelationManager;
+
+namespace mpr {
+class KeptInverses;
+}
 
 class GORVANE_EXPORT CVUICurveMPR : public CVUICurve, public CVUIMPRBatch {
 public:
@@ -102,9 +107,13 @@ private:
 
     // The shared part of sampling and of locating a control point: samples in gantry space,
     // flags, depth and axis; false when anything it needs is missing.
-    bool SampleInGantry(Geometry& out, const CVCurve& curve);
+    // shift, when given, moves the control points first as CVCurve::Move does, without a
+    // moved curve's own spline.
+    bool SampleInGantry(Geometry& out, const CVCurve& curve, const CVPoint3D<double>* shift = nullptr);
+    mpr::KeptInverses& Inverses();
     // The samples and depth axis of the curve in RVS written under the ids; false when not made.
-    bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId);
+    bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId,
+                      const CVPoint3D<double>* shift = nullptr);
     CVPoint3D<double> GetVolumePoint_MPR(CPoint point);
     CVPoint3D<double> GetVolumePoint_MIP(CPoint point);
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
@@ -128,4 +137,6 @@ private:
     int m_batchOnly = 0;
     int m_definePath = 0;
     int m_orientationCode = 0;
+    // Each tool's own; copies start without.
+    std::unique_ptr<mpr::KeptInverses> m_inverses;
 };

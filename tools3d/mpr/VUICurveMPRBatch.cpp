@@ -147,9 +147,9 @@ int CVUICurveMPR::MakeSamplePoint_Batch(double slabVoxels)
         }
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
-        CVCurve copy(m_curve);
-        copy.Move(k * offset.x, k * offset.y, 0.0);
-        WriteSamples(copy, CVParamIDGen::GenID(fu, u, kDepthAxis, i), nullptr, CVParamIDGen::GenID(fu, u, kSamples, i));
+        const CVPoint3D<double> shift(k * offset.x, k * offset.y, 0.0);
+        WriteSamples(m_curve, CVParamIDGen::GenID(fu, u, kDepthAxis, i), nullptr, CVParamIDGen::GenID(fu, u, kSamples, i),
+                     &shift);
     }
     return 2;
 }

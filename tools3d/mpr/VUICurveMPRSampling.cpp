@@ -2,6 +2,7 @@
 // mapping of control points and view points.
 #include "mpr/VUICurveMPR.h"
 
+#include "mpr/MPRKeptInverses.h"
 #include "mpr/MPRPointArray.h"
 
 #include "api/framework/VCoordinateConverter.h"
@@ -45,13 +46,16 @@ CVPoint3D<double> Point(const CVVect4D& v)
 }
 
 // The matrix's product with the point (w 1) in the order of CVMatrix4D's own, inlined: it
-// runs once a sample.
+// runs once a sample. The first two rows share one vector register, each lane rounding as
+// the scalar operations do.
 inline CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>& p)
 {
+    typedef double Pair __attribute__((vector_size(16)));
     constexpr double w = 1.0;
-    return CVPoint3D<double>(m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3] * w,
-                             m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3] * w,
-                             m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
+    const Pair x = {p.x, p.x}, y = {p.y, p.y}, z = {p.z, p.z}, ws = {w, w};
+    const Pair rows = Pair{m.m[0][0], m.m[1][0]} * x + Pair{m.m[0][1], m.m[1][1]} * y +
+                      Pair{m.m[0][2], m.m[1][2]} * z + Pair{m.m[0][3], m.m[1][3]} * ws;
+    return CVPoint3D<double>(rows[0], rows[1], m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
 }
 
 // The row of the flip table for the signed axes a and b: 0 when none applies, else the
@@ -135,7 +139,14 @@ int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCu
     return code;
 }
 
-bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
+mpr::KeptInverses& CVUICurveMPR::Inverses()
+{
+    if (!m_inverses)
+        m_inverses = std::make_unique<mpr::KeptInverses>();
+    return *m_inverses;
+}
+
+bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
     g.params = ViewParams();
@@ -146,13 +157,17 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     g.params->GetParam(FUId(kDepth), z, nullptr);
     CVMatrix4D toView;
     g.params->GetParam(FUId(kNvsToView), &toView, nullptr);
-    if (toView.TryInverse(g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
+    if (Inverses().TryInverse(toView, g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
         return false;
     // The matrices once: each of the converter's conversions inverts one.
-    const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
+    const CVMatrix4D nvsToGcs = Inverses().Inverse(g.converter->GetMatrixGCStoNVS()) * g.toNvs;
     const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
     const int last = curve.GetNumPoint() - 1;
-    const CVVect4D chord = nvsToGcs * Vect(curve.GetPointAt(last)) - nvsToGcs * Vect(curve.GetPointAt(0));
+    const auto control = [&curve, shift](int k) {
+        const CVPoint3D<double> p = curve.GetPointAt(k);
+        return shift != nullptr ? CVPoint3D<double>(p.x + shift->x, p.y + shift->y, p.z + shift->z) : p;
+    };
+    const CVVect4D chord = nvsToGcs * Vect(control(last)) - nvsToGcs * Vect(control(0));
     const CVVect4D depth = nvsToGcs * CVVect4D(0.0, 0.0, z[1], 1.0) - nvsToGcs * CVVect4D(0.0, 0.0, z[0], 1.0);
     g.flipCurve = 0;
     g.flipDepth = 0;
@@ -165,7 +180,7 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     g.toGantry = nvsToGcs;
     mpr::PointArray points;
     for (int k = 0; k <= last; ++k) {
-        const CVPoint3D<double> p = curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
+        const CVPoint3D<double> p = control(g.flipCurve != 0 ? last - k : k);
         points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
     }
     // One spline for all the points (each added point would solve it again).
@@ -176,15 +191,16 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
     return true;
 }
 
-bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId)
+bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId,
+                                const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
     Geometry g;
-    if (!SampleInGantry(g, curve))
+    if (!SampleInGantry(g, curve, shift))
         return false;
     // The samples turned to RVS in place and handed over in one block (the unit copies what it
     // keeps), not a thousand allocations.
-    const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
+    const CVMatrix4D gcsToRvs = Inverses().Inverse(g.converter->GetMatrixRVStoGCS());
     const std::size_t count = g.samples.size();
     CPtrArray samples;
     if (count > 0)
