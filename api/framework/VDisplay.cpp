@@ -14,6 +14,8 @@ std::atomic<int> g_bookMark3DFU{0};
 
 } // namespace
 
+CVDisplay::CVDisplay() = default;
+
 CVDisplay::~CVDisplay()
 {
     CVDisplay::Destroy();

@@ -17,7 +17,7 @@ class CWnd;
 
 class CORBANT_EXPORT CVDisplay {
 public:
-    CVDisplay() = default;
+    CVDisplay();
     CVDisplay(const CVDisplay&) = delete;
     CVDisplay& operator=(const CVDisplay&) = delete;
     // Frees the common parameters still held.
