@@ -225,7 +225,7 @@ int CV3DView::DoScrollBarCtl(UINT command, void* data)
         m_scrollBarRect = m_position;
         if (m_bScrollBarShown)
             PlaceBesideScrollBar(-kScrollBarWidth);
-        m_pScrollBar = new CVWndScrollBarControl(this, GetComponentID());
+        m_pScrollBar = std::make_unique<CVWndScrollBarControl>(this, GetComponentID());
         CRect bar = m_scrollBarRect;
         bar.left = bar.right - kScrollBarWidth;
         m_pScrollBar->Create(nullptr, L"ScrollBar Control", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, parent,
@@ -239,8 +239,7 @@ int CV3DView::DoScrollBarCtl(UINT command, void* data)
         if (m_pScrollBar != nullptr) {
             if (m_pScrollBar->GetSafeHwnd() != nullptr)
                 m_pScrollBar->DestroyWindow();
-            delete m_pScrollBar;
-            m_pScrollBar = nullptr;
+            m_pScrollBar.reset();
             m_bScrollBarShown = 0;
         }
         return 2;

@@ -7,6 +7,8 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/render2d/VView.h"
 
+#include <memory>
+
 class CVParameter;
 class CVUIDisplayDICOM;
 class CVUIDisplayImage;
@@ -47,7 +49,7 @@ public:
     virtual int ResetZoom();
     CSize GetPreviousSize() const { return m_previousSize; }
     int IsScrollBarShown() const { return m_bScrollBarShown; }
-    CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar; }
+    CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar.get(); }
 
     // Places the view; 0 when nothing was done, 2 otherwise.
     int SetPosition(RECT* rect, int flag) override;
@@ -76,7 +78,7 @@ private:
     CVUIDisplayImage* m_pImage = nullptr;
     CVUIDisplayObject* m_pObject = nullptr;
     CSize m_previousSize{0, 0};
-    CVWndScrollBarControl* m_pScrollBar = nullptr;
+    std::unique_ptr<CVWndScrollBarControl> m_pScrollBar;
     int m_bScrollBarShown = 0;
     CRect m_scrollBarRect;
 };
