@@ -16,6 +16,7 @@
 #include "api/render2d/VWndCineControl.h"
 #include "api/render2d/VWndScrollBarControl.h"
 #include "api/render3d/VRenderer.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "ui/WinStyles.h"
 
 namespace v3dview {
@@ -175,7 +176,7 @@ void CV3DView::CarryZoom(CVParameter* parameter, CSize size, int index)
                 factor = 1.0 / factor;
         }
         if (factor != 1.0)
-            parameter->SetParam(CVParamIDGen::GenID(m_fuName, 0, gorvane::kParamZoomFactor, index), &factor, nullptr);
+            parameter->SetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DZoom, index), &factor, nullptr);
     }
     Refresh(parameter, index);
 }

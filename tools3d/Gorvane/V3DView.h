@@ -29,7 +29,6 @@ enum ScrollBarCommand : UINT {
     kScrollBarUpdate = 6,
 };
 constexpr unsigned int kParamLayout = 10000;
-constexpr unsigned int kParamZoomFactor = 10101;
 constexpr unsigned int kParamRefresh = 10414;
 constexpr unsigned int kParamCellOffset = 10419;
 constexpr unsigned int kParamCineRefresh = 11;
