@@ -37,10 +37,7 @@ constexpr const wchar_t* kTextNothingToSave = L"No image has annotations to save
 struct RecordDeleter {
     void operator()(CXGSPSInfo* record) const
     {
-        for (GSPS_TEXT_OBJECT* text : record->m_textObjects)
-            delete text;
-        for (GSPS_GRAPHIC_OBJECT* graphic : record->m_graphicObjects)
-            delete graphic;
+        record->DeleteAnnotations();
         delete record;
     }
 };

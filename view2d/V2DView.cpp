@@ -181,7 +181,7 @@ void CV2DView::CreateComponents()
         attached[kAttach[i] - 1] = made[i];
     }
     for (CVUIComponent* component : attached)
-        AddComponent(component);
+        AddComponent(component); // the view owns its components from here
 }
 
 int CV2DView::ReDrawView(int index)
@@ -227,7 +227,7 @@ void CV2DView::CreateChildViews()
         child->SetInstanceIndex(i);
         child->SetParentFU(GetParentFU());
         child->SetSyncAllFlag(m_syncAllFlag);
-        AddComponent(child);
+        AddComponent(child); // the view owns its cell views
     }
 }
 

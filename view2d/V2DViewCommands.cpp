@@ -18,6 +18,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/FrameMessageIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
@@ -558,7 +559,7 @@ void CV2DView::PostToPaneParent()
     CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
     if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
         return;
-    ::PostMessageW(parent->GetSafeHwnd(), 10434, reinterpret_cast<WPARAM>(window), 0);
+    ::PostMessageW(parent->GetSafeHwnd(), corbant::kFrameLayoutMessage, reinterpret_cast<WPARAM>(window), 0);
 }
 
 void CV2DView::DispatchImageIds(int id)

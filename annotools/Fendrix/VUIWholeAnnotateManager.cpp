@@ -12,7 +12,7 @@ CVUIWholeAnnotateManager::CVUIWholeAnnotateManager(CVView* view, int with3D) : C
 {
     m_manager2D = new CVUIAnnotateManager(view, this, 0);
     m_manager2D->SetPriority(0);
-    AddComponent(m_manager2D);
+    AddComponent(m_manager2D); // owned as a child; the member only points to it
     if (with3D != 0) {
         m_manager3D = new CVUIAnnotateManager(view, this, 1);
         m_manager3D->SetPriority(0);

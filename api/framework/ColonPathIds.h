@@ -4,6 +4,7 @@
 
 namespace corbant {
 
+constexpr unsigned int kColonUnitNotice = 37032;        // notice: the paths take it without work
 constexpr unsigned int kColonPath = 37101;              // a _COLON_PATH_INFO whose path id is preset
 constexpr unsigned int kColonPathArrived = 37102;       // the path that has just arrived
 constexpr unsigned int kColonPathPointCount = 37103;    // extra: the path id
@@ -23,6 +24,7 @@ constexpr unsigned int kColonPathGroups = 37134;        // extra: the count
 constexpr unsigned int kColonPathSyncAsked = 37136;     // notice: the unit asks for links, groups, start
 constexpr unsigned int kColonPathSynced = 37137;        // notice: the paths must be read again
 constexpr unsigned int kColonPathExtend = 37138;        // {path id, end, x, y, z}
+constexpr unsigned int kColonPathRefresh = 37141;       // notice: each path reads itself again
 constexpr unsigned int kColonPathGroup = 37142;         // value: the group id; extra: the path id
 constexpr unsigned int kColonPathDelete = 37143;        // set: asks to delete; get: whether deleted
 constexpr unsigned int kColonPathsUpdated = 37144;      // notice: status back to 0

@@ -14,6 +14,8 @@ std::atomic<int> g_bookMark3DFU{0};
 
 } // namespace
 
+CVDisplay::CVDisplay() = default;
+
 CVDisplay::~CVDisplay()
 {
     CVDisplay::Destroy();
@@ -28,10 +30,9 @@ void CVDisplay::ResetDSParams()
 
 int CVDisplay::Destroy()
 {
-    std::unordered_map<HINSTANCE, CVISCommonParam*> params;
+    // Taken out first, so that a parameter's destructor finds the display empty.
+    std::unordered_map<HINSTANCE, std::unique_ptr<CVISCommonParam>> params;
     params.swap(m_params);
-    for (auto& entry : params)
-        delete entry.second;
     return 1;
 }
 
@@ -61,22 +62,23 @@ int CVDisplay::IsParamID(CString name) const
 
 int CVDisplay::AddDSParam(HINSTANCE module, CVISCommonParam* param)
 {
+    std::unique_ptr<CVISCommonParam> owned(param); // ownership passes with the call
     const auto it = m_params.find(module);
     if (it != m_params.end()) {
-        if (param != it->second)
-            delete param;
+        if (param == it->second.get())
+            (void)owned.release(); // the one already stored
         return 0;
     }
-    if (param == nullptr)
+    if (owned == nullptr)
         return 0;
-    m_params.emplace(module, param);
+    m_params.emplace(module, std::move(owned));
     return 1;
 }
 
 CVISCommonParam* CVDisplay::GetDSParam(HINSTANCE module) const
 {
     const auto it = m_params.find(module);
-    return it == m_params.end() ? nullptr : it->second;
+    return it == m_params.end() ? nullptr : it->second.get();
 }
 
 void CVDisplay::SetKeep3DJobSave(int flag) { g_keep3DJobSave = flag; }

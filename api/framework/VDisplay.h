@@ -9,6 +9,7 @@
 #include "base/Types.h"
 
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 class CVISCommonParam;
@@ -16,7 +17,7 @@ class CWnd;
 
 class CORBANT_EXPORT CVDisplay {
 public:
-    CVDisplay() = default;
+    CVDisplay();
     CVDisplay(const CVDisplay&) = delete;
     CVDisplay& operator=(const CVDisplay&) = delete;
     // Frees the common parameters still held.
@@ -59,5 +60,5 @@ public:
 private:
     int m_refCount = 0;
     std::list<CString> m_names;
-    std::unordered_map<HINSTANCE, CVISCommonParam*> m_params;
+    std::unordered_map<HINSTANCE, std::unique_ptr<CVISCommonParam>> m_params;
 };

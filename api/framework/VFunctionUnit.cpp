@@ -31,11 +31,9 @@ CVFunctionUnit::CVFunctionUnit(CVDisplay* display) : m_display(display)
 
 CVFunctionUnit::~CVFunctionUnit()
 {
-    if (m_pWnd != nullptr) {
-        if (::IsWindow(m_pWnd->GetSafeHwnd()))
-            m_pWnd->DestroyWindow();
-        delete m_pWnd;
-    }
+    if (m_pWnd != nullptr && ::IsWindow(m_pWnd->GetSafeHwnd()))
+        m_pWnd->DestroyWindow();
+    m_pWnd.reset();
     if (m_display != nullptr)
         m_display->ReleaseDS();
 }

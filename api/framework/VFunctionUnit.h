@@ -8,6 +8,7 @@
 #include "base/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CVDisplay;
@@ -82,13 +83,13 @@ public:
     void AddView(CVView* view);
     CVDisplay* GetDS() const { return m_display; }
     int IsShowFU() const { return m_shown; }
-    CWnd* GetWnd() const { return m_pWnd; }
+    CWnd* GetWnd() const { return m_pWnd.get(); }
 
 protected:
     void AddParameter(IVParameter* param);
 
-    // The unit's window, created by the derived unit; destroyed and deleted with the unit.
-    CWnd* m_pWnd = nullptr;
+    // The unit's window, created by the derived unit; destroyed with the unit.
+    std::unique_ptr<CWnd> m_pWnd;
 
 private:
     CString m_name;

@@ -97,8 +97,6 @@ int CVMultiParam::LoadParam(CVPresentationStateAgent* agent)
 
 int CVMultiParam::RemoveAllRecordingParam()
 {
-    for (CVParameter* param : m_recording)
-        delete param;
     m_recording.clear();
     return 2;
 }

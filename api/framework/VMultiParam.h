@@ -5,6 +5,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
 
+#include <memory>
 #include <vector>
 
 class IVEngine;
@@ -36,7 +37,7 @@ protected:
     CVParameter* m_originalParam = nullptr;
     int m_ownsOriginal = 0;
     IVEngine* m_originalEngine = nullptr;
-    std::vector<CVParameter*> m_recording; // owned
+    std::vector<std::unique_ptr<CVParameter>> m_recording;
 
 private:
     int GrowTo(int count);

@@ -240,12 +240,7 @@ int CVParam2D::RemoveGSPSInfo()
         return 2;
     // The record lists the annotation objects without owning them; whoever drops the
     // record frees them.
-    for (GSPS_TEXT_OBJECT* text : m_gsps->m_textObjects)
-        delete text;
-    for (GSPS_GRAPHIC_OBJECT* graphic : m_gsps->m_graphicObjects)
-        delete graphic;
-    m_gsps->m_textObjects.clear();
-    m_gsps->m_graphicObjects.clear();
+    m_gsps->DeleteAnnotations();
     m_annotate->RemoveGSPSData();
     m_windowing->RemoveGSPSInfo();
     m_gsps.reset();

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+CVUIBatch::CVUIBatch() = default;
+
 CVUIBatch::CVUIBatch(const CVUIBatch& other)
 {
     *this = other;
@@ -25,9 +27,7 @@ CVUIBatch& CVUIBatch::operator=(const CVUIBatch& other)
 {
     if (this == &other)
         return *this;
-    CVDib* scout = other.m_scoutDib != nullptr ? new CVDib(*other.m_scoutDib) : nullptr;
-    delete m_scoutDib;
-    m_scoutDib = scout;
+    m_scoutDib = other.m_scoutDib != nullptr ? std::make_unique<CVDib>(*other.m_scoutDib) : nullptr;
     m_nBatchNumber = other.m_nBatchNumber;
     m_dThickness = other.m_dThickness;
     m_nBatchState = other.m_nBatchState;
@@ -49,10 +49,7 @@ CVUIBatch& CVUIBatch::operator=(const CVUIBatch& other)
     return *this;
 }
 
-CVUIBatch::~CVUIBatch()
-{
-    delete m_scoutDib;
-}
+CVUIBatch::~CVUIBatch() = default;
 
 int CVUIBatch::IncreaseBatchNumber()
 {

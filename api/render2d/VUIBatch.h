@@ -8,13 +8,15 @@
 #include "api/framework/VPoint3D.h"
 #include "ui/Rect.h"
 
+#include <memory>
+
 class CDC;
 class CVDib;
 class CVView;
 
 class CORBANT_EXPORT CVUIBatch {
 public:
-    CVUIBatch() = default;
+    CVUIBatch();
     CVUIBatch(const CVUIBatch& other);
     CVUIBatch& operator=(const CVUIBatch& other);
     virtual ~CVUIBatch();
@@ -139,7 +141,7 @@ protected:
     int m_nValidBatchNumber = 0;
     int m_axisFlag = 1;
     int m_slabFlag = 0;
-    CVDib* m_scoutDib = nullptr;
+    std::unique_ptr<CVDib> m_scoutDib;
     int m_scoutCorner = 4;
     double m_scoutScale = 0.3;
     CRect m_scoutRect;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,12 +100,12 @@ int CVUIFreehand::HitTestFreehand(const POINT& point)
     m_line.GetSamplePoint(&samples);
     int hit = 0;
     for (int i = 0; i < samples.GetSize(); ++i) {
-        auto* p = static_cast<CVPoint3D<double>*>(samples.GetAt(i));
+        // The sampling hands each point over.
+        const std::unique_ptr<CVPoint3D<double>> p(static_cast<CVPoint3D<double>*>(samples.GetAt(i)));
         if (hit == 0 && std::fabs(p->x - point.x) <= tolerance && std::fabs(p->y - point.y) <= tolerance) {
             m_hitSample = *p;
             hit = 3;
         }
-        delete p;
     }
     return hit;
 }

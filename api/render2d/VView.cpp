@@ -44,11 +44,10 @@ CVView::CVView(int componentId) : CVUIComponent(componentId) {}
 
 CVView::~CVView()
 {
-    for (CWnd** bar : {&m_cineBar, &m_batchBar}) {
+    for (std::unique_ptr<CWnd>* bar : {&m_cineBar, &m_batchBar}) {
         if (*bar != nullptr && (*bar)->GetSafeHwnd() != nullptr && ::IsWindow((*bar)->GetSafeHwnd()))
             (*bar)->DestroyWindow();
-        delete *bar;
-        *bar = nullptr;
+        bar->reset();
     }
     m_uiBatch = nullptr;
 }

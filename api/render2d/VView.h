@@ -160,7 +160,7 @@ public:
     int ActionCopyToClipboardAllScreen(UINT action, int argument);
     // Selects the region-copy tool (state 10200 becomes 10237); 2.
     int ActionCopyToClipboardRegion(UINT action, int argument);
-    CWnd* GetWndCineControl() const { return m_cineBar; }
+    CWnd* GetWndCineControl() const { return m_cineBar.get(); }
 
     // The cursor flag lives in the root view.
     void SetCursorFlag(int flag);
@@ -190,7 +190,7 @@ public:
     int GetBatchSpace() const { return m_batchSpace; }
     int GetMonitorCount() const { return m_monitorCount; }
     void SetMonitorCount(int count) { m_monitorCount = count; }
-    CWnd* GetWndBatchControl() const { return m_batchBar; }
+    CWnd* GetWndBatchControl() const { return m_batchBar.get(); }
     CVUIBatch* GetUIBatch() const { return m_uiBatch; }
     CPoint GetDragStartPoint() const { return m_dragStart; }
     int GetCapturedCell() const { return m_capturedCell; }
@@ -214,8 +214,8 @@ protected:
     int m_syncAllFlag = 0;
     CString m_fuName;
     CString m_stateName;
-    CWnd* m_cineBar = nullptr;
-    CWnd* m_batchBar = nullptr;
+    std::unique_ptr<CWnd> m_cineBar;
+    std::unique_ptr<CWnd> m_batchBar;
     CVUIBatch* m_uiBatch = nullptr;
 
 private:

@@ -15,6 +15,8 @@
 #include "ui/WinStyles.h"
 #include "ui/Wnd.h"
 
+#include <memory>
+
 namespace vviewbars {
 
 constexpr unsigned int kCellRect = 10115;
@@ -54,14 +56,13 @@ CVWnd* RootWindow(CVView* view)
     return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
-void DestroyBar(CWnd*& bar)
+void DestroyBar(std::unique_ptr<CWnd>& bar)
 {
     if (bar == nullptr)
         return;
     if (::IsWindow(bar->GetSafeHwnd()))
         bar->DestroyWindow();
-    delete bar;
-    bar = nullptr;
+    bar.reset();
 }
 
 } // namespace vviewbars
@@ -117,8 +118,9 @@ int CVView::ShowCineControl(int mode)
         return 0;
     vviewbars::DestroyBar(m_cineBar);
     const int frames = m_uiBatch != nullptr ? m_uiBatch->GetValidBatchNumber() : 0;
-    auto* bar = new CVWndCineControl(this, mode, frames);
-    m_cineBar = bar;
+    auto owned = std::make_unique<CVWndCineControl>(this, mode, frames);
+    CVWndCineControl* bar = owned.get();
+    m_cineBar = std::move(owned);
     const CRect strip(m_position.left, m_position.top, m_position.right, m_position.top + m_cineSpace);
     if (!bar->Create(nullptr, L"Cine Control", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, strip, window,
                      CVWndCineControl::kControlId))
@@ -136,14 +138,14 @@ int CVView::RefreshCineControl(int mode)
         return 2;
     }
     if (m_cineShown != 0)
-        if (auto* bar = dynamic_cast<CVWndCineControl*>(m_cineBar))
+        if (auto* bar = dynamic_cast<CVWndCineControl*>(m_cineBar.get()))
             bar->Refresh(1);
     return 2;
 }
 
 int CVView::SaveCineImage()
 {
-    auto* bar = dynamic_cast<CVWndCineControl*>(m_cineBar);
+    auto* bar = dynamic_cast<CVWndCineControl*>(m_cineBar.get());
     return m_cineShown != 0 && bar != nullptr ? bar->CineDICOMSave() : 0;
 }
 
@@ -174,8 +176,9 @@ int CVView::PrepareBatchControl(CVUIBatch* batch, UINT command)
     SetPosition(&rect, 0);
     CVWnd* window = vviewbars::RootWindow(this);
     if (m_batchShown != 0 && window != nullptr) {
-        auto* bar = new CVWndBatchControl();
-        m_batchBar = bar;
+        auto owned = std::make_unique<CVWndBatchControl>();
+        CVWndBatchControl* bar = owned.get();
+        m_batchBar = std::move(owned);
         const CRect strip(m_position.left, m_position.top, m_position.right, m_position.top + m_batchSpace);
         if (bar->Create(nullptr, L"Batch Control", WS_CHILD | WS_VISIBLE, strip, window, CVWndBatchControl::kControlId))
             bar->SetBatchUI(batch);
@@ -188,7 +191,7 @@ int CVView::PrepareBatchControl(CVUIBatch* batch, UINT command)
 
 int CVView::UpdateBatchValue()
 {
-    auto* bar = dynamic_cast<CVWndBatchControl*>(m_batchBar);
+    auto* bar = dynamic_cast<CVWndBatchControl*>(m_batchBar.get());
     if (m_batchShown != 0 && bar != nullptr)
         bar->UpdateValue();
     return 2;

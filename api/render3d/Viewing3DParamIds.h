@@ -24,6 +24,7 @@ constexpr unsigned int kViewing3DRotateAxis = 10103;      // value: degrees; ext
 constexpr unsigned int kViewing3DViewport = 10104;        // two ints
 constexpr unsigned int kViewing3DRotateAbout = 10105;     // value: degrees; extra: 0 x, 1 y, 2 z
 constexpr unsigned int kViewing3DZoomAbsolute = 10106;
+constexpr unsigned int kViewing3DPanAbsolute = 10107;     // sent with the other viewing changes
 constexpr unsigned int kViewing3DMove = 10108;            // three ints
 constexpr unsigned int kViewing3DRotateAxisB = 10110;
 constexpr unsigned int kViewing3DZoomToFit = 10460;

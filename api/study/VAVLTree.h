@@ -42,6 +42,8 @@ private:
     // Deeper than any tree whose count fits an int.
     static constexpr int kMaxHeight = 64;
 
+    // Turns x's inner child w, on the side away from dir, up above x and y; the new top.
+    static Node* RotateTwice(Node* y, Node* x, int dir, signed char heavy);
     static Node* RotateAfterInsert(Node* y, int dir);
     // Rebalances a node whose side dir became two levels higher than the other; sets *shrunk
     // when the subtree lost height. Returns the subtree's new top.
@@ -67,17 +69,8 @@ T* CVAVLTree<T>::Find(const T* key) const
 }
 
 template <typename T>
-typename CVAVLTree<T>::Node* CVAVLTree<T>::RotateAfterInsert(Node* y, int dir)
+typename CVAVLTree<T>::Node* CVAVLTree<T>::RotateTwice(Node* y, Node* x, int dir, signed char heavy)
 {
-    // y's side dir is two higher; x is its child on that side.
-    const signed char heavy = dir ? 1 : -1;
-    Node* x = y->link[dir];
-    if (x->balance == heavy) {
-        y->link[dir] = x->link[!dir];
-        x->link[!dir] = y;
-        x->balance = y->balance = 0;
-        return x;
-    }
     Node* w = x->link[!dir];
     x->link[!dir] = w->link[dir];
     w->link[dir] = x;
@@ -94,6 +87,21 @@ typename CVAVLTree<T>::Node* CVAVLTree<T>::RotateAfterInsert(Node* y, int dir)
     }
     w->balance = 0;
     return w;
+}
+
+template <typename T>
+typename CVAVLTree<T>::Node* CVAVLTree<T>::RotateAfterInsert(Node* y, int dir)
+{
+    // y's side dir is two higher; x is its child on that side.
+    const signed char heavy = dir ? 1 : -1;
+    Node* x = y->link[dir];
+    if (x->balance == heavy) {
+        y->link[dir] = x->link[!dir];
+        x->link[!dir] = y;
+        x->balance = y->balance = 0;
+        return x;
+    }
+    return RotateTwice(y, x, dir, heavy);
 }
 
 template <typename T>
@@ -144,23 +152,8 @@ typename CVAVLTree<T>::Node* CVAVLTree<T>::RotateAfterRemove(Node* y, int dir, b
     const signed char heavy = dir ? 1 : -1;
     Node* x = y->link[dir];
     if (x->balance == -heavy) {
-        Node* w = x->link[!dir];
-        x->link[!dir] = w->link[dir];
-        w->link[dir] = x;
-        y->link[dir] = w->link[!dir];
-        w->link[!dir] = y;
-        if (w->balance == heavy) {
-            x->balance = 0;
-            y->balance = static_cast<signed char>(-heavy);
-        } else if (w->balance == 0) {
-            x->balance = y->balance = 0;
-        } else {
-            x->balance = heavy;
-            y->balance = 0;
-        }
-        w->balance = 0;
         *shrunk = true;
-        return w;
+        return RotateTwice(y, x, dir, heavy);
     }
     y->link[dir] = x->link[!dir];
     x->link[!dir] = y;

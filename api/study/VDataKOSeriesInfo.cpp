@@ -153,22 +153,7 @@ void CVDataKOSeriesInfo::TakeKOTexts(const CDcmSimpleKO& ko)
 
 void CVDataKOSeriesInfo::ReadWorklistElements(const IXMLDOMNodePtr& seriesNode)
 {
-    CString text;
-    m_nOpened = GetAttribute(seriesNode, L"open", text) && text == L"N" ? 0 : 1;
-    if (m_pParentStudy != nullptr)
-        m_strStudyUID = m_pParentStudy->GetStudyUID();
-    const struct {
-        const wchar_t* name;
-        CString* field;
-    } elements[] = {
-        {L"series_no", &m_strSeriesNo},         {L"modality", &m_strModality},
-        {L"series_instance_uid", &m_strSeriesUID}, {L"series_dttm", &m_strSeriesDate},
-        {L"series_key", &m_strSeriesKey},        {L"series_desc", &m_strSeriesDescription},
-        {L"bodypart", &m_strBodyPart},
-    };
-    for (const auto& element : elements)
-        if (GetNodeTextByXPath(seriesNode, element.name, text))
-            *element.field = text;
+    ReadSeriesElements(seriesNode);
     m_strOriginalSeriesUID = m_strSeriesUID;
     if (IXMLDOMNodePtr info = SelectSingleNode(seriesNode, L"series_info"))
         ParseSeriesInfo(info);

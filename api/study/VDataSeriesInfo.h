@@ -192,6 +192,9 @@ protected:
     void NewSOPIndex();
     void ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int openMode, const CString& onlyInstanceUID,
                             int skipMultiFrameInstances, int* presentationStates);
+    // The open flag, the study's UID and the series' own worklist elements; whether the
+    // series' UID was among them.
+    bool ReadSeriesElements(const IXMLDOMNodePtr& seriesNode);
     void ReadPlainInstances(const IXMLDOMNodeListPtr& nodes, int openMode, const CString& onlyInstanceUID,
                             int skipMultiFrameInstances, int* presentationStates);
     void ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int openMode);

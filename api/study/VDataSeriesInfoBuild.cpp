@@ -161,11 +161,8 @@ CVDataSeriesInfo::CVDataSeriesInfo(IXMLDOMNodePtr seriesNode, CVDataStudyInfo* s
     MakeSequenceData();
 }
 
-void CVDataSeriesInfo::ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int openMode,
-                                          const CString& onlyInstanceUID, int skipMultiFrameInstances,
-                                          int* presentationStates)
+bool CVDataSeriesInfo::ReadSeriesElements(const IXMLDOMNodePtr& seriesNode)
 {
-    using dataseriesbuild::NodeText;
     CString text;
     m_nOpened = GetAttribute(seriesNode, L"open", text) && text == L"N" ? 0 : 1;
     if (m_pParentStudy != nullptr)
@@ -179,13 +176,24 @@ void CVDataSeriesInfo::ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int 
         {L"series_key", &m_strSeriesKey},        {L"series_desc", &m_strSeriesDescription},
         {L"bodypart", &m_strBodyPart},
     };
+    bool seriesUID = false;
     for (const auto& element : elements) {
         if (GetNodeTextByXPath(seriesNode, element.name, text)) {
             *element.field = text;
-            if (element.field == &m_strSeriesUID)
-                m_strOriginalSeriesUID = text;
+            seriesUID = seriesUID || element.field == &m_strSeriesUID;
         }
     }
+    return seriesUID;
+}
+
+void CVDataSeriesInfo::ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int openMode,
+                                          const CString& onlyInstanceUID, int skipMultiFrameInstances,
+                                          int* presentationStates)
+{
+    using dataseriesbuild::NodeText;
+    if (ReadSeriesElements(seriesNode))
+        m_strOriginalSeriesUID = m_strSeriesUID;
+    CString text;
     if (IXMLDOMNodePtr info = SelectSingleNode(seriesNode, L"series_info"))
         ParseSeriesInfo(info);
     if (GetNodeTextByXPath(seriesNode, L"seriesinfoex_size", text))

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace filedownloader {
 
@@ -106,12 +107,10 @@ CDcmObject* CVFileDownloader::DownloadHeader(CString location, CString login, CS
     CxDcmParser parser;
     if (app == nullptr || parser.Initialize(app, storePath, 0) != DTM_SUCCESS || parser.GetHeader() == nullptr)
         return nullptr;
-    auto* object = new CDcmObject;
-    if (parser.GetHeader()->Duplicate(object, *app) != DCM_SUCCESS) {
-        delete object;
+    auto object = std::make_unique<CDcmObject>();
+    if (parser.GetHeader()->Duplicate(object.get(), *app) != DCM_SUCCESS)
         return nullptr;
-    }
-    return object;
+    return object.release(); // the caller owns the header
 }
 
 void CVFileDownloader::SetFullInfo(CString location, CString login, CString storePath, int olderForm)

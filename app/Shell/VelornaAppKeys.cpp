@@ -11,10 +11,9 @@
 #include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"
 #include "ui/Wnd.h"
+#include "viewer/module/ViewerMessageIds.h"
 
 namespace velorna_app_keys {
-
-constexpr UINT kViewerKeyMessage = 1527;
 
 CString ClassOf(HWND window)
 {
@@ -56,7 +55,7 @@ BOOL CVelornaApp::PreTranslateMessage(MSG* msg)
     const bool focused = ::GetFocus() == msg->hwnd;
     if (focused && m_bStopViewerKeys == 0 && m_pViewerModule != nullptr && !velorna_app_keys::IsTextField(msg->hwnd) &&
         !velorna_app_keys::LiesInDialog(msg->hwnd)) {
-        if (m_pViewerModule->Send(velorna_app_keys::kViewerKeyMessage, nullptr, msg) >= 1)
+        if (m_pViewerModule->Send(corbant::kMsgKeyMessage, nullptr, msg) >= 1)
             return TRUE;
     }
     return CWinApp::PreTranslateMessage(msg);

@@ -91,10 +91,9 @@ int CountOf(const CString& text, wchar_t c)
 
 CXMonitorManager::~CXMonitorManager()
 {
-    for (CXMonitor* m : m_monitors)
-        delete m;
-    for (CXMonitor* m : m_hidden)
-        delete m;
+    // The records go before the library they may have used.
+    m_monitors.clear();
+    m_hidden.clear();
     if (m_hTotokuLib != nullptr)
         FreeLibrary(m_hTotokuLib);
 }
@@ -105,7 +104,7 @@ int CXMonitorManager::InitMonitors()
     const int result = m_monitors.empty() ? 0 : 1;
     InitializeTotokuLib();
     CWnd* parent = AfxGetMainWnd();
-    for (CXMonitor* monitor : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& monitor : m_monitors) {
         monitor->CreateFrames(parent, 0);
         parent = monitor->GetFrame();
     }
@@ -155,19 +154,19 @@ int CXMonitorManager::MeasureMonitor(HMONITOR handle, const RECT& rect)
 
 void CXMonitorManager::AddMonitor(const CXMonitor& monitor)
 {
-    auto* record = new CXMonitor(monitor);
+    auto record = std::make_unique<CXMonitor>(monitor);
     record->m_nNumber = GetMonitorCount();
     ZeltoTrace(L"CXMonitorManager::AddMonitor(%d)", record->m_nNumber);
-    auto at = std::find_if(m_monitors.begin(), m_monitors.end(), [&](CXMonitor* m) {
+    auto at = std::find_if(m_monitors.begin(), m_monitors.end(), [&](const std::unique_ptr<CXMonitor>& m) {
         return m->m_monitorInfo.rcMonitor.left > record->m_monitorInfo.rcMonitor.left;
     });
-    m_monitors.insert(at, record);
+    m_monitors.insert(at, std::move(record));
 }
 
 void CXMonitorManager::DestroyFrames()
 {
     for (auto* list : {&m_monitors, &m_hidden}) {
-        for (CXMonitor* m : *list) {
+        for (const std::unique_ptr<CXMonitor>& m : *list) {
             // Each window deletes itself and leaves the record as it goes.
             if (m->m_pFrame != nullptr && m->m_pFrame->GetSafeHwnd() != nullptr)
                 m->m_pFrame->DestroyWindow();
@@ -180,7 +179,7 @@ void CXMonitorManager::DestroyFrames()
 void CXMonitorManager::ForgetWindow(CWnd* window)
 {
     for (auto* list : {&m_monitors, &m_hidden}) {
-        for (CXMonitor* m : *list) {
+        for (const std::unique_ptr<CXMonitor>& m : *list) {
             if (m->m_pFrame == window)
                 m->m_pFrame = nullptr;
             if (m->m_pLockFrm == window)
@@ -196,7 +195,7 @@ void CXMonitorManager::SelectMonitor()
     ZeltoTrace(L"***** Pelidor Select Monitor (Count = %d, Select = %d) *****\n", GetMonitorCount(),
                m_nSelectedMonitor);
     LoadMonitorIni();
-    for (CXMonitor* m : m_monitors)
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors)
         if (m->IsEnabled() && m->GetFrame() != nullptr)
             m->GetFrame()->ShowWindow(SW_SHOW);
     BuildMergePatterns();
@@ -205,7 +204,7 @@ void CXMonitorManager::SelectMonitor()
 void CXMonitorManager::BuildMergePatterns()
 {
     std::vector<std::pair<long, long>> sizes;
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         if (m == nullptr)
             continue;
         RECT rect{0, 0, 0, 0};
@@ -228,7 +227,7 @@ int CXMonitorManager::IsMergePatternAvailable(int mode, CString pattern)
 
 void CXMonitorManager::RestoreMergedMonitors()
 {
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         CWnd* frame = m->GetFrame();
         if (frame == nullptr || frame->GetSafeHwnd() == nullptr) {
             m->SetEnabled(1);
@@ -289,7 +288,7 @@ void CXMonitorManager::MergeMonitorsInto(int first, int last, int target)
     for (int p = std::max(first, 0); p <= last && p < GetMonitorCount(); ++p) {
         if (p == kept)
             continue;
-        CXMonitor* m = m_monitors[static_cast<size_t>(p)];
+        CXMonitor* m = m_monitors[static_cast<size_t>(p)].get();
         m->SetEnabled(0);
         if (CWnd* frame = m->GetFrame(); frame != nullptr && frame->GetSafeHwnd() != nullptr)
             frame->ShowWindow(SW_HIDE);
@@ -345,18 +344,18 @@ bool CXMonitorManager::FrameContains(CXMonitor* monitor, int x, int y) const
 
 IXMonitor* CXMonitorManager::GetMonitorAtPoint(int x, int y)
 {
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         if (m == nullptr)
             break;
-        if (FrameContains(m, x, y))
-            return m;
+        if (FrameContains(m.get(), x, y))
+            return m.get();
     }
-    return m_monitors.empty() ? nullptr : m_monitors.front();
+    return m_monitors.empty() ? nullptr : m_monitors.front().get();
 }
 
 IXMonitor* CXMonitorManager::GetMonitor(int position)
 {
-    return position >= 0 && position < GetMonitorCount() ? m_monitors[static_cast<size_t>(position)] : nullptr;
+    return position >= 0 && position < GetMonitorCount() ? m_monitors[static_cast<size_t>(position)].get() : nullptr;
 }
 
 IXMonitor* CXMonitorManager::GetEnabledMonitor(int n)
@@ -381,12 +380,12 @@ int CXMonitorManager::GetEnabledMonitorPosition(int n)
 int CXMonitorManager::GetMonitorIndexAtPoint(int x, int y, int enabledOnly)
 {
     int count = 0;
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         if (m == nullptr)
             break;
         if (m->GetFrame() == nullptr || (enabledOnly && !m->IsEnabled()))
             continue;
-        if (FrameContains(m, x, y))
+        if (FrameContains(m.get(), x, y))
             return count;
         ++count;
     }
@@ -396,7 +395,7 @@ int CXMonitorManager::GetMonitorIndexAtPoint(int x, int y, int enabledOnly)
 int CXMonitorManager::GetEnabledMonitorCount()
 {
     return static_cast<int>(
-        std::count_if(m_monitors.begin(), m_monitors.end(), [](CXMonitor* m) { return m != nullptr && m->IsEnabled(); }));
+        std::count_if(m_monitors.begin(), m_monitors.end(), [](const std::unique_ptr<CXMonitor>& m) { return m != nullptr && m->IsEnabled(); }));
 }
 
 int CXMonitorManager::ShowWorklist(int update)
@@ -507,7 +506,7 @@ void CXMonitorManager::MoveWorklistAndViewer(RECT rect, int repaint)
 
 int CXMonitorManager::LockMonitors(int lock, int update)
 {
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         if (m == nullptr)
             break;
         const HWND lockWnd = m->GetLockWindow();
@@ -536,7 +535,7 @@ int CXMonitorManager::LockMonitors(int lock, int update)
 
 int CXMonitorManager::EnableMonitorFrames(int enable)
 {
-    for (CXMonitor* m : m_monitors)
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors)
         m->EnableFrame(enable);
     return 1;
 }
@@ -556,7 +555,7 @@ RECT CXMonitorManager::GetMonitorsRect(int enabledOnly)
 {
     RECT total{0, 0, 0, 0};
     bool first = true;
-    for (CXMonitor* m : m_monitors) {
+    for (const std::unique_ptr<CXMonitor>& m : m_monitors) {
         if (m == nullptr)
             break;
         if (enabledOnly && !m->IsEnabled())
@@ -614,11 +613,11 @@ RECT CXMonitorManager::GetScreenRect(int index)
 
 IXMonitor* CXMonitorManager::GetHiddenMonitorAtPoint(int x, int y)
 {
-    for (CXMonitor* m : m_hidden) {
+    for (const std::unique_ptr<CXMonitor>& m : m_hidden) {
         if (m == nullptr)
             break;
-        if (FrameContains(m, x, y))
-            return m;
+        if (FrameContains(m.get(), x, y))
+            return m.get();
     }
     return nullptr;
 }
@@ -627,7 +626,7 @@ int CXMonitorManager::GetMonitorPositionAtPoint(POINT point)
 {
     std::vector<int> candidates;
     for (int i = 0; i < GetMonitorCount(); ++i)
-        if (FrameContains(m_monitors[static_cast<size_t>(i)], point.x, point.y))
+        if (FrameContains(m_monitors[static_cast<size_t>(i)].get(), point.x, point.y))
             candidates.push_back(i);
     if (candidates.size() == 1)
         return candidates.front();
@@ -643,7 +642,7 @@ int CXMonitorManager::GetMonitorPositionAtPoint(POINT point)
 int CXMonitorManager::GetEnabledMonitorPositionAtPoint(POINT point)
 {
     for (int i = 0; i < GetMonitorCount(); ++i) {
-        CXMonitor* m = m_monitors[static_cast<size_t>(i)];
+        CXMonitor* m = m_monitors[static_cast<size_t>(i)].get();
         if (m->IsEnabled() && m->GetFrame() != nullptr && FrameContains(m, point.x, point.y))
             return i;
     }
@@ -729,7 +728,7 @@ int CXMonitorManager::LoadMonitorIni()
         }
         if (static_cast<int>(taken.size()) == count) {
             for (int i = 0; i < count; ++i) {
-                CXMonitor* m = m_monitors[static_cast<size_t>(i)];
+                CXMonitor* m = m_monitors[static_cast<size_t>(i)].get();
                 if (m->m_resolution.cx == 0 || m->m_resolution.cy == 0)
                     continue;
                 m->m_physicalSize = taken[static_cast<size_t>(i)];

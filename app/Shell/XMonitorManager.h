@@ -7,6 +7,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "base/StringArray.h"
 
+#include <memory>
 #include <vector>
 
 class CXMonitorManager : public IXMonitorManager {
@@ -95,8 +96,8 @@ private:
     void SpanFrame(CXMonitor* frameOwner, CXMonitor* first, CXMonitor* last);
     CString PatternOfMonitorsInUse();
 
-    std::vector<CXMonitor*> m_monitors;
-    std::vector<CXMonitor*> m_hidden;
+    std::vector<std::unique_ptr<CXMonitor>> m_monitors;
+    std::vector<std::unique_ptr<CXMonitor>> m_hidden;
     std::vector<RECT> m_screenRects;
     HWND m_hWorklistWnd = nullptr;
     HMODULE m_hTotokuLib = nullptr;

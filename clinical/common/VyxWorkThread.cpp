@@ -12,8 +12,6 @@ VyxWorkThread::~VyxWorkThread()
 {
     WaitForEnd(INFINITE);  // its body reads the queue
     CSingleLock hold(&m_csQueue, TRUE);
-    for (__WORK_ITEM* item : m_Queue)
-        delete item;
     m_Queue.clear();
 }
 
@@ -21,39 +19,39 @@ void VyxWorkThread::PushWork(const void* data, CSyncEvent* event, LONG* counter,
 {
     {
         CSingleLock hold(&m_csQueue, TRUE);
-        m_Queue.push_back(new __WORK_ITEM{data, event, counter, deleteData});
+        m_Queue.push_back(__WORK_ITEM{data, event, counter, deleteData});
     }
     LeaveIdle();
 }
 
-__WORK_ITEM* VyxWorkThread::PopWork()
+std::optional<__WORK_ITEM> VyxWorkThread::PopWork()
 {
     CSingleLock hold(&m_csQueue, TRUE);
     if (m_Queue.empty())
-        return nullptr;
-    __WORK_ITEM* item = m_Queue.front();
+        return std::nullopt;
+    const __WORK_ITEM item = m_Queue.front();
     m_Queue.pop_front();
     return item;
 }
 
-__WORK_ITEM* VyxWorkThread::PopNewest()
+std::optional<__WORK_ITEM> VyxWorkThread::PopNewest()
 {
     CSingleLock hold(&m_csQueue, TRUE);
     if (m_Queue.empty())
-        return nullptr;
-    __WORK_ITEM* item = m_Queue.back();
+        return std::nullopt;
+    const __WORK_ITEM item = m_Queue.back();
     m_Queue.pop_back();
     return item;
 }
 
-void VyxWorkThread::WorkCompleted(__WORK_ITEM* item)
+void VyxWorkThread::WorkCompleted(const __WORK_ITEM& item)
 {
-    if (item->bDeleteData)
-        DeleteData(item->pData);
-    if (item->pCounter && std::atomic_ref<LONG>(*item->pCounter).fetch_sub(1) - 1 > 0)
+    if (item.bDeleteData)
+        DeleteData(item.pData);
+    if (item.pCounter && std::atomic_ref<LONG>(*item.pCounter).fetch_sub(1) - 1 > 0)
         return;
-    if (item->hEvent)
-        item->hEvent->Set();
+    if (item.hEvent)
+        item.hEvent->Set();
 }
 
 void VyxWorkThread::DoWork(const void*) {}
@@ -63,18 +61,15 @@ void VyxWorkThread::DeleteData(const void*) {}
 int VyxWorkThread::RunInstance()
 {
     while (IsRunning()) {
-        if (__WORK_ITEM* item = PopWork()) {
+        if (const std::optional<__WORK_ITEM> item = PopWork()) {
             DoWork(item->pData);
-            WorkCompleted(item);
-            delete item;
+            WorkCompleted(*item);
         } else {
             EnterIdle(INFINITE);
         }
     }
     // Most recent first; not worked, but done, so that their waiters are let go.
-    while (__WORK_ITEM* item = PopNewest()) {
-        WorkCompleted(item);
-        delete item;
-    }
+    while (const std::optional<__WORK_ITEM> item = PopNewest())
+        WorkCompleted(*item);
     return EXIT_CODE_DEAD;
 }

@@ -11,6 +11,7 @@
 #include "base/CriticalSection.h"
 
 #include <deque>
+#include <optional>
 
 class CSyncEvent;
 
@@ -26,21 +27,21 @@ class BREVANT_EXPORT VyxWorkThread : public VyxThread {
 
 public:
     VyxWorkThread();
-    // Frees what is still queued without working or signalling it.
+    // Drops what is still queued without working or signalling it.
     ~VyxWorkThread() override;
 
     void PushWork(const void* data, CSyncEvent* event, LONG* counter, int deleteData);
 
 protected:
-    __WORK_ITEM* PopWork();
-    void WorkCompleted(__WORK_ITEM* item);
+    std::optional<__WORK_ITEM> PopWork();
+    void WorkCompleted(const __WORK_ITEM& item);
     virtual void DoWork(const void* data);
     virtual void DeleteData(const void* data);
     int RunInstance() override;
 
 private:
-    __WORK_ITEM* PopNewest();
+    std::optional<__WORK_ITEM> PopNewest();
 
     CCriticalSection m_csQueue;
-    std::deque<__WORK_ITEM*> m_Queue;
+    std::deque<__WORK_ITEM> m_Queue;
 };

@@ -53,7 +53,7 @@ VyxREWave& VyxREWave::operator=(const VyxREWave& other)
     dAmplitudeExtra = other.dAmplitudeExtra;
     nSamplingRate = other.nSamplingRate;
     nStartOffset = other.nStartOffset;
-    pWave = reinterpret_cast<short*>(m_pBinary);
+    pWave = reinterpret_cast<short*>(m_pBinary.get());
     return *this;
 }
 
@@ -90,7 +90,7 @@ int VyxREWave::AllocWave(unsigned long count)
         return 0;
     const int allocated = VyxXMLBinary::AllocBinary(count * 2);
     // The old buffer is gone either way; the pointer follows the payload's.
-    pWave = reinterpret_cast<short*>(m_pBinary);
+    pWave = reinterpret_cast<short*>(m_pBinary.get());
     if (!allocated)
         return 0;
     m_nCountOfData = static_cast<int>(count);
@@ -165,7 +165,7 @@ int VyxREWave::ReadFromXML(VyxXml& xml, const IXMLDOMNodePtr& node)
         xml.GetChildNodeAttribute2(node, L"Amplitude", L"Extra", extra, 0);
         dAmplitudeExtra = VyxGF::StringToDouble(extra);
         dAmplitude = VyxGF::StringToDouble(vyxrewave::Read(xml, node, L"Amplitude")) + dAmplitudeExtra;
-        pWave = reinterpret_cast<short*>(m_pBinary);
+        pWave = reinterpret_cast<short*>(m_pBinary.get());
         return 1;
     } catch (const _com_error&) {
         xml.FlushLog();
@@ -212,7 +212,7 @@ int VyxREWave::ReadRE1001(VyxXml& xml, const IXMLDOMNodePtr& node, int samplingR
         }
         if (!AllocWave(static_cast<unsigned long>(count)))
             return 0;
-        DecodeCSV(data, m_pBinary, count);
+        DecodeCSV(data, m_pBinary.get(), count);
         return 1;
     } catch (const _com_error&) {
         xml.FlushLog();

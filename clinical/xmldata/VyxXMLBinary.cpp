@@ -140,8 +140,8 @@ VyxXMLBinary& VyxXMLBinary::operator=(const VyxXMLBinary& other)
     m_nCountOfData = other.m_nCountOfData;
     m_nBlockLength = other.m_nBlockLength;
     if (other.m_pBinary && other.m_nBinaryLength > 0) {
-        m_pBinary = new unsigned char[static_cast<size_t>(other.m_nBinaryLength)];
-        std::memcpy(m_pBinary, other.m_pBinary, static_cast<size_t>(other.m_nBinaryLength));
+        m_pBinary = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(other.m_nBinaryLength));
+        std::memcpy(m_pBinary.get(), other.m_pBinary.get(), static_cast<size_t>(other.m_nBinaryLength));
         m_nBinaryLength = other.m_nBinaryLength;
     }
     return *this;
@@ -154,8 +154,7 @@ VyxXMLBinary::~VyxXMLBinary()
 
 void VyxXMLBinary::FreeBinary()
 {
-    delete[] m_pBinary;
-    m_pBinary = nullptr;
+    m_pBinary.reset();
     m_nBinaryLength = 0;
 }
 
@@ -171,7 +170,7 @@ int VyxXMLBinary::AllocBinary(unsigned long bytes)
     FreeBinary();
     if (bytes == 0 || bytes > static_cast<unsigned long>(INT_MAX))
         return 0;
-    m_pBinary = new (std::nothrow) unsigned char[bytes]();
+    m_pBinary.reset(new (std::nothrow) unsigned char[bytes]());
     if (!m_pBinary)
         return 0;
     m_nBinaryLength = static_cast<int>(bytes);
@@ -250,7 +249,7 @@ int VyxXMLBinary::EncodeBlock(CString& out, int start, int length) const
         return 0;
     }
     const int whole = length / width * width;
-    const unsigned char* block = m_pBinary + start;
+    const unsigned char* block = m_pBinary.get() + start;
     if (m_nEncoding == VYXXML_ENCODING_CSV)
         return EncodeCSV(out, block, whole / width, 0);
     std::vector<unsigned char> bytes(block, block + whole);
@@ -274,7 +273,7 @@ int VyxXMLBinary::EncodeBlock(CString& out, int start, int length) const
 void VyxXMLBinary::DecodeBlock(const CString& text, int start, int length)
 {
     const int width = m_nBytePerData;
-    unsigned char* block = m_pBinary + start;
+    unsigned char* block = m_pBinary.get() + start;
     if (m_nEncoding == VYXXML_ENCODING_CSV) {
         DecodeCSV(text, block, length / width);
         return;

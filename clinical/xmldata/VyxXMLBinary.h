@@ -10,6 +10,8 @@
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 
+#include <memory>
+
 class VyxXml;
 
 enum VYXXML_ENCODING : int {
@@ -31,7 +33,7 @@ public:
     virtual int WriteToXML(VyxXml& xml, const IXMLDOMNodePtr& element);
 
     void SetBlockByteLength(unsigned bytesPerSample, unsigned samplesPerBlock);
-    unsigned char* GetBinary() const { return m_pBinary; }
+    unsigned char* GetBinary() const { return m_pBinary.get(); }
     int IsValid() const { return m_pBinary && m_nBinaryLength != 0 ? 1 : 0; }
 
     static const wchar_t* const s_EncodingNames[3];
@@ -55,7 +57,7 @@ protected:
     int m_nBytePerData = 2;
     int m_nCountOfData = 0;
     int m_nBlockLength = 10000;
-    unsigned char* m_pBinary = nullptr;
+    std::unique_ptr<unsigned char[]> m_pBinary;
     int m_nBinaryLength = 0;
 
 private:

@@ -56,7 +56,6 @@ VyxXMLFile::VyxXMLFile(VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
     m_xmlOrg.InheritanceLog(this, 1, L"OrgXML");
     m_xmlClone.InheritanceLog(this, 1, L"CloneXML");
     SetDefaultDocInfo(L"UNKNOWN", L"NA", L"0.0.0.0", L"TESSARIN Co.,Ltd.", L"TESSARIN VYX", 1);
-    m_pModification = nullptr;
     VyxXMLFile::Clear();
 }
 

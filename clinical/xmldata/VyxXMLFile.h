@@ -109,7 +109,7 @@ protected:
     VyxXml m_xmlOrg;
     VyxXml m_xmlClone;
     int m_nHistory = -1;
-    VyxXMLModification* m_pModification = nullptr;
+    std::unique_ptr<VyxXMLModification> m_pModification;
 
 private:
     void LogFailure(int type, int code, LPCTSTR text, LPCTSTR detail, LPCTSTR function, int line);

@@ -62,7 +62,7 @@ int VyxXMLFile::BeginModify(const _bstr_t& uid, const _bstr_t& userID, const _bs
             return 0;
         }
     }
-    m_pModification = new (std::nothrow) VyxXMLModification;
+    m_pModification.reset(new (std::nothrow) VyxXMLModification);
     if (!m_pModification) {
         LogFailure(Vyx_LOG_ERROR, -401, FeyrunLibrary::GetString(IDS_FEYRUN_ALLOC_FAILED),
                    L"VyxXMLFile::BeginModify", L"VyxXMLFile::BeginModify", __LINE__);
@@ -216,14 +216,13 @@ int VyxXMLFile::CommitModify()
         m_xmlOrg.SafeLogCopy(this);
         return 0;
     }
-    m_History.Add(m_pModification);
+    m_History.Add(std::move(m_pModification));
     if (!m_History.WriteToXML(m_xmlOrg, section)) {
         m_pModification = m_History.DetachLast();
         m_History.WriteToXML(m_xmlOrg, section);
         m_xmlOrg.SafeLogCopy(this);
         return 0;
     }
-    m_pModification = nullptr;
     m_xmlClone.Close();
     return 1;
 }
@@ -231,6 +230,5 @@ int VyxXMLFile::CommitModify()
 void VyxXMLFile::CancelModify()
 {
     m_xmlClone.Close();
-    delete m_pModification;
-    m_pModification = nullptr;
+    m_pModification.reset();
 }

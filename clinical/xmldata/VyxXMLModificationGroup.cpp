@@ -29,19 +29,19 @@ VyxXMLModification* VyxXMLModificationGroup::GetModification(int index) const
     return m_arrModification[static_cast<size_t>(index)].get();
 }
 
-int VyxXMLModificationGroup::Add(VyxXMLModification* modification)
+int VyxXMLModificationGroup::Add(std::unique_ptr<VyxXMLModification> modification)
 {
     if (!modification)
         return -1;
-    m_arrModification.emplace_back(modification);
+    m_arrModification.push_back(std::move(modification));
     return GetCount() - 1;
 }
 
-VyxXMLModification* VyxXMLModificationGroup::DetachLast()
+std::unique_ptr<VyxXMLModification> VyxXMLModificationGroup::DetachLast()
 {
     if (m_arrModification.empty())
         return nullptr;
-    VyxXMLModification* last = m_arrModification.back().release();
+    std::unique_ptr<VyxXMLModification> last = std::move(m_arrModification.back());
     m_arrModification.pop_back();
     return last;
 }

@@ -24,10 +24,10 @@ public:
     int GetCount() const;
     // Raises CInvalidArgException outside the list.
     VyxXMLModification* GetModification(int index) const;
-    // Takes ownership; the new history position.
-    int Add(VyxXMLModification* modification);
-    // Gives the newest modification back to the caller (null when empty).
-    VyxXMLModification* DetachLast();
+    // The new history position; -1 for null.
+    int Add(std::unique_ptr<VyxXMLModification> modification);
+    // The newest modification out of the list (null when empty).
+    std::unique_ptr<VyxXMLModification> DetachLast();
     int ReadFromXML(VyxXml& xml, const IXMLDOMNodePtr& element);
     int WriteToXML(VyxXml& xml, const IXMLDOMNodePtr& element) const;
     int ApplyModifications(VyxXml& xml, const wchar_t* rootPath, int from, int to) const;

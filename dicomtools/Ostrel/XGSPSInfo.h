@@ -183,6 +183,18 @@ public:
     // conversion only ever clears it.
     int m_nConversionMark = 1;
 
+    // Frees the annotation objects the record lists, for the record's user that made them;
+    // both lists are empty after.
+    void DeleteAnnotations()
+    {
+        for (GSPS_TEXT_OBJECT* text : m_textObjects)
+            delete text;
+        for (GSPS_GRAPHIC_OBJECT* graphic : m_graphicObjects)
+            delete graphic;
+        m_textObjects.clear();
+        m_graphicObjects.clear();
+    }
+
     bool HasModalityLUT() const { return !m_modalityLUT.empty(); }
     bool HasVOILUT() const { return !m_voiLUT.empty(); }
     bool HasPresentationLUT() const { return !m_presentationLUT.empty(); }

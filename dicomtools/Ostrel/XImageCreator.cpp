@@ -35,13 +35,13 @@ int LowerToFour(int v)
     return v - v % 4;
 }
 
-BYTE* Duplicate(const BYTE* source, size_t bytes)
+std::unique_ptr<BYTE[]> Duplicate(const std::unique_ptr<BYTE[]>& source, size_t bytes)
 {
     if (!source || bytes == 0) {
         return nullptr;
     }
-    BYTE* copy = new BYTE[bytes];
-    std::memcpy(copy, source, bytes);
+    auto copy = std::make_unique_for_overwrite<BYTE[]>(bytes);
+    std::memcpy(copy.get(), source.get(), bytes);
     return copy;
 }
 
@@ -85,10 +85,9 @@ void CXImageCreator::CopyFrom(const CXImageCreator& other)
 
 void CXImageCreator::FreeBuffers()
 {
-    delete[] m_pImage;
-    delete[] m_pTable;
-    delete[] m_pComposite;
-    m_pImage = m_pTable = m_pComposite = nullptr;
+    m_pImage.reset();
+    m_pTable.reset();
+    m_pComposite.reset();
     m_nImageBytes = m_nTableBytes = m_nCompositeBytes = 0;
 }
 
@@ -151,20 +150,20 @@ int CXImageCreator::PrepareRender(_IMAGE_INFO& info)
         m_nTableLength = 256;  // a colour table is indexed by the byte itself
     }
     m_nImageBytes = pixels * static_cast<size_t>(m_nChannels);
-    m_pImage = new BYTE[m_nImageBytes];
+    m_pImage = std::make_unique_for_overwrite<BYTE[]>(m_nImageBytes);
     // Grey values are written for the displayed area only, colour values for every pixel.
     const bool wholeArea = info.nLeft == 0 && info.nTop == 0 && info.nRight == info.nWidth && info.nBottom == info.nHeight;
     if (m_nChannels == 1 && !wholeArea) {
-        std::memset(m_pImage, 0, m_nImageBytes);
+        std::memset(m_pImage.get(), 0, m_nImageBytes);
     }
     if (m_nChannels == 1 && !info.pTable) {
         if (!info.pWindowing || m_nTableLength <= 0) {
             return XIC_NO_TABLE;
         }
         m_nTableBytes = static_cast<size_t>(m_nTableLength);
-        m_pTable = new BYTE[m_nTableBytes]();
-        info.pWindowing->GetValue(XWK_OUTPUT_TABLE, m_pTable, nullptr);
-        info.pTable = m_pTable;
+        m_pTable = std::make_unique<BYTE[]>(m_nTableBytes);
+        info.pWindowing->GetValue(XWK_OUTPUT_TABLE, m_pTable.get(), nullptr);
+        info.pTable = m_pTable.get();
     }
     if (m_nChannels == 1 && m_nTableLength <= 0) {
         return XIC_NO_TABLE;
@@ -232,7 +231,7 @@ void CXImageCreator::MapGrey(const _IMAGE_INFO& info, bool lowByte)
         for (size_t row = first; row < end; ++row) {
             const size_t s = static_cast<size_t>(info.nTop) + row;
             const T* src = reinterpret_cast<const T*>(info.pSource) + s * width;
-            BYTE* dst = m_pImage + (static_cast<size_t>(info.nHeight) - 1 - s) * width;
+            BYTE* dst = m_pImage.get() + (static_cast<size_t>(info.nHeight) - 1 - s) * width;
             const BYTE* mask = info.pShutterMask ? info.pShutterMask + s * width : nullptr;
             if (mask) {
                 for (size_t j = left; j < right; ++j) {
@@ -273,7 +272,7 @@ int CXImageCreator::RenderColorImage(const _IMAGE_INFO& info)
     const size_t rowBytes = static_cast<size_t>(info.nWidth) * 3;
     for (int i = 0; i < info.nHeight; ++i) {
         const BYTE* src = info.pSource + static_cast<size_t>(info.nHeight - 1 - i) * rowBytes;
-        BYTE* dst = m_pImage + static_cast<size_t>(i) * rowBytes;
+        BYTE* dst = m_pImage.get() + static_cast<size_t>(i) * rowBytes;
         for (size_t j = 0; j < rowBytes; j += 3) {
             dst[j] = map(src[j + 2]);
             dst[j + 1] = map(src[j + 1]);
@@ -288,7 +287,7 @@ void CXImageCreator::RenderSuppPal(const _IMAGE_INFO& info)
     static const BYTE kNoColour[3] = {0, 0, 0};
     const size_t width = static_cast<size_t>(info.nWidth);
     m_nCompositeBytes = width * static_cast<size_t>(info.nHeight) * 3;
-    m_pComposite = new BYTE[m_nCompositeBytes]();
+    m_pComposite = std::make_unique<BYTE[]>(m_nCompositeBytes);
     for (int i = info.nTop; i < info.nBottom; ++i) {
         const size_t row = static_cast<size_t>(info.nHeight - 1 - i);
         for (int j = info.nLeft; j < info.nRight; ++j) {
@@ -296,7 +295,7 @@ void CXImageCreator::RenderSuppPal(const _IMAGE_INFO& info)
             const BYTE* colour = info.pSuppPalette
                                      ? info.pSuppPalette + (static_cast<size_t>(i) * width + static_cast<size_t>(j)) * 3
                                      : kNoColour;
-            BYTE* dst = m_pComposite + (row * width + static_cast<size_t>(j)) * 3;
+            BYTE* dst = m_pComposite.get() + (row * width + static_cast<size_t>(j)) * 3;
             if (colour[0] != 0 || colour[1] != 0 || colour[2] != 0) {
                 dst[0] = colour[2];
                 dst[1] = colour[1];
@@ -331,7 +330,7 @@ int CXImageCreator::ArrangeRender(_IMAGE_INFO& info)
     const int areaWidth = info.nRight - info.nLeft;
     const int areaHeight = info.nBottom - info.nTop;
     // The displayed area in the bottom-up intermediate.
-    const BYTE* area = m_pImage
+    const BYTE* area = m_pImage.get()
                        + (static_cast<size_t>(info.nHeight - info.nBottom) * static_cast<size_t>(info.nWidth)
                           + static_cast<size_t>(info.nLeft))
                              * static_cast<size_t>(channels);
@@ -362,7 +361,7 @@ int CXImageCreator::ArrangeRender(_IMAGE_INFO& info)
     }
     int newWidth = 0;
     int newHeight = 0;
-    std::unique_ptr<BYTE[]> rotated(RotateImage(scaled.data(), outWidth, outHeight, info.nRotation, newWidth, newHeight));
+    const std::unique_ptr<BYTE[]> rotated = RotateImage(scaled.data(), outWidth, outHeight, info.nRotation, newWidth, newHeight);
     if (info.nRotation != 180) {
         info.nOutWidth = newWidth;
         info.nOutHeight = newHeight;
@@ -379,16 +378,16 @@ void CXImageCreator::HorizontalFlipImage(BYTE* buffer, int width, int height) co
 
 // Turns the buffer clockwise as displayed by a right angle. Rows are bottom row first, so
 // display row r is memory row height - 1 - r.
-BYTE* CXImageCreator::RotateImage(const BYTE* buffer, int width, int height, int angle, int& newWidth,
-                                  int& newHeight) const
+std::unique_ptr<BYTE[]> CXImageCreator::RotateImage(const BYTE* buffer, int width, int height, int angle, int& newWidth,
+                                                    int& newHeight) const
 {
     const bool quarter = angle == 90 || angle == 270;
     newWidth = quarter ? LowerToFour(height) : width;
     newHeight = quarter ? width : height;
     const int ch = m_nChannels;
-    BYTE* out = new BYTE[static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * static_cast<size_t>(ch)]();
+    auto out = std::make_unique<BYTE[]>(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * static_cast<size_t>(ch));
     for (int r = 0; r < newHeight; ++r) {
-        BYTE* dst = out + static_cast<size_t>(newHeight - 1 - r) * static_cast<size_t>(newWidth) * static_cast<size_t>(ch);
+        BYTE* dst = out.get() + static_cast<size_t>(newHeight - 1 - r) * static_cast<size_t>(newWidth) * static_cast<size_t>(ch);
         for (int c = 0; c < newWidth; ++c) {
             int sr = r;  // source display row and column
             int sc = c;

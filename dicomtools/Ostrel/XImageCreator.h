@@ -8,6 +8,8 @@
 #include "base/Types.h"
 #include "ui/Rect.h"
 
+#include <memory>
+
 class CXWindowing;
 
 struct OSTREL_EXPORT _IMAGE_INFO {
@@ -85,13 +87,14 @@ private:
     void ApplyOverlay(const _IMAGE_INFO& info);
     int ArrangeRender(_IMAGE_INFO& info);
     void HorizontalFlipImage(BYTE* buffer, int width, int height) const;
-    BYTE* RotateImage(const BYTE* buffer, int width, int height, int angle, int& newWidth, int& newHeight) const;
+    std::unique_ptr<BYTE[]> RotateImage(const BYTE* buffer, int width, int height, int angle, int& newWidth,
+                                        int& newHeight) const;
     void FreeBuffers();
     void CopyFrom(const CXImageCreator& other);
 
-    BYTE* m_pImage = nullptr;  // width x height x channels, owned
-    BYTE* m_pTable = nullptr;  // copy of the output table, owned
-    BYTE* m_pComposite = nullptr;  // supplemental-palette composite, owned
+    std::unique_ptr<BYTE[]> m_pImage;  // width x height x channels
+    std::unique_ptr<BYTE[]> m_pTable;  // copy of the output table
+    std::unique_ptr<BYTE[]> m_pComposite;  // supplemental-palette composite
     int m_nChannels = 1;
     double m_dScale = 1.0;
     WORD m_nPaddingValue = 0;

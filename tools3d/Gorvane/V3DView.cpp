@@ -16,6 +16,7 @@
 #include "api/render2d/VWndCineControl.h"
 #include "api/render2d/VWndScrollBarControl.h"
 #include "api/render3d/VRenderer.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "ui/WinStyles.h"
 
 namespace v3dview {
@@ -175,7 +176,7 @@ void CV3DView::CarryZoom(CVParameter* parameter, CSize size, int index)
                 factor = 1.0 / factor;
         }
         if (factor != 1.0)
-            parameter->SetParam(CVParamIDGen::GenID(m_fuName, 0, gorvane::kParamZoomFactor, index), &factor, nullptr);
+            parameter->SetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DZoom, index), &factor, nullptr);
     }
     Refresh(parameter, index);
 }
@@ -225,7 +226,7 @@ int CV3DView::DoScrollBarCtl(UINT command, void* data)
         m_scrollBarRect = m_position;
         if (m_bScrollBarShown)
             PlaceBesideScrollBar(-kScrollBarWidth);
-        m_pScrollBar = new CVWndScrollBarControl(this, GetComponentID());
+        m_pScrollBar = std::make_unique<CVWndScrollBarControl>(this, GetComponentID());
         CRect bar = m_scrollBarRect;
         bar.left = bar.right - kScrollBarWidth;
         m_pScrollBar->Create(nullptr, L"ScrollBar Control", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, parent,
@@ -239,8 +240,7 @@ int CV3DView::DoScrollBarCtl(UINT command, void* data)
         if (m_pScrollBar != nullptr) {
             if (m_pScrollBar->GetSafeHwnd() != nullptr)
                 m_pScrollBar->DestroyWindow();
-            delete m_pScrollBar;
-            m_pScrollBar = nullptr;
+            m_pScrollBar.reset();
             m_bScrollBarShown = 0;
         }
         return 2;

@@ -7,6 +7,8 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/render2d/VView.h"
 
+#include <memory>
+
 class CVParameter;
 class CVUIDisplayDICOM;
 class CVUIDisplayImage;
@@ -27,7 +29,6 @@ enum ScrollBarCommand : UINT {
     kScrollBarUpdate = 6,
 };
 constexpr unsigned int kParamLayout = 10000;
-constexpr unsigned int kParamZoomFactor = 10101;
 constexpr unsigned int kParamRefresh = 10414;
 constexpr unsigned int kParamCellOffset = 10419;
 constexpr unsigned int kParamCineRefresh = 11;
@@ -47,7 +48,7 @@ public:
     virtual int ResetZoom();
     CSize GetPreviousSize() const { return m_previousSize; }
     int IsScrollBarShown() const { return m_bScrollBarShown; }
-    CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar; }
+    CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar.get(); }
 
     // Places the view; 0 when nothing was done, 2 otherwise.
     int SetPosition(RECT* rect, int flag) override;
@@ -76,7 +77,7 @@ private:
     CVUIDisplayImage* m_pImage = nullptr;
     CVUIDisplayObject* m_pObject = nullptr;
     CSize m_previousSize{0, 0};
-    CVWndScrollBarControl* m_pScrollBar = nullptr;
+    std::unique_ptr<CVWndScrollBarControl> m_pScrollBar;
     int m_bScrollBarShown = 0;
     CRect m_scrollBarRect;
 };

@@ -16,6 +16,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -212,7 +213,7 @@ int CVUI3DScoutLine::Draw(CDC* dc)
 int CVUI3DScoutLine::DrawPlane(CDC* dc, CVPlane plane, int highlight)
 {
     CVMatrix4D toView;
-    if (dc == nullptr || !ReadMatrix(gorvane::kParamNvsToView, toView))
+    if (dc == nullptr || !ReadMatrix(corbant::kViewing3DMatrix, toView))
         return 0;
     const COLORREF color = highlight != 0 ? RGB(220, 254, 129) : RGB(0, 255, 0);
     CPen solidPen(PS_SOLID, highlight != 0 ? 3 : 2, color);
@@ -238,7 +239,7 @@ int CVUI3DScoutLine::Show(int show)
 int CVUI3DScoutLine::HitTest(POINT* point)
 {
     CVMatrix4D toView;
-    if (point == nullptr || !ReadMatrix(gorvane::kParamNvsToView, toView))
+    if (point == nullptr || !ReadMatrix(corbant::kViewing3DMatrix, toView))
         return 0;
     const double px = point->x;
     const double py = point->y;
@@ -270,7 +271,7 @@ int CVUI3DScoutLine::CalcCurPCSPosition(CPoint point, CVPoint3D<double>& patient
     CVMatrix4D toVolume;
     CVDataUnit* unit = ViewDataUnit();
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
-    if (!ReadMatrix(gorvane::kParamNvsToView, toView) || !ReadMatrix(gorvane::kParamViewToNvs, toVolume) ||
+    if (!ReadMatrix(corbant::kViewing3DMatrix, toView) || !ReadMatrix(corbant::kViewing3DInverse, toVolume) ||
         volume == nullptr)
         return 0;
     constexpr double kNoDepth = 100000.0;

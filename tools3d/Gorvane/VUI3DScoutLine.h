@@ -20,8 +20,6 @@ class IVRelationEntity;
 namespace gorvane {
 constexpr unsigned int kScoutEventImage = 10136;
 constexpr unsigned int kScoutEventSource = 10135;
-constexpr unsigned int kParamNvsToView = 10051;
-constexpr unsigned int kParamViewToNvs = 10052;
 constexpr unsigned short kScoutCursor = 319;
 } // namespace gorvane
 

@@ -108,7 +108,7 @@ int CVUIColonCurvePath3D::UnSelectAll()
 
 int CVUIColonCurvePath3D::SetPosition(RECT* /*rect*/)
 {
-    UpdateData(10051);
+    UpdateData(corbant::kViewing3DMatrix);
     return 0;
 }
 
@@ -146,7 +146,7 @@ void CVUIColonCurvePath3D::SendPoint(unsigned int id, const CVPoint3D<double>& v
     double value[3] = {volumePoint.x, volumePoint.y, volumePoint.z};
     int extra[2] = {m_id, index};
     params->SetParam(coloncurvepath::Id(id), value, extra);
-    params->SetParam(coloncurvepath::Id(37116), nullptr, nullptr);
+    params->SetParam(coloncurvepath::Id(corbant::kColonPointEditSent), nullptr, nullptr);
 }
 
 int CVUIColonCurvePath3D::Select(POINT* point)
@@ -164,8 +164,8 @@ int CVUIColonCurvePath3D::Select(POINT* point)
     if (params == nullptr || i < 0 || i >= m_curve.GetNumPoint())
         return result;
     CVMatrix4D toView;
-    params->GetParam(coloncurvepath::Id(10051), &toView, nullptr);
-    SendPoint(37114, toView.Inverse() * m_curve.GetPointAt(i), i);
+    params->GetParam(coloncurvepath::Id(corbant::kViewing3DMatrix), &toView, nullptr);
+    SendPoint(corbant::kColonPointInserted, toView.Inverse() * m_curve.GetPointAt(i), i);
     return result;
 }
 
@@ -242,9 +242,9 @@ int CVUIColonCurvePath3D::ShowPointMenu(CVUIColonMultiPath3D& set, IVParameter& 
     if (menu.GetPopup() == nullptr)
         return 0;
     int where[2] = {m_id, s};
-    params.SetParam(coloncurvepath::Id(37128), where, nullptr);
+    params.SetParam(coloncurvepath::Id(corbant::kColonPointMenu), where, nullptr);
     int paths = 0;
-    params.GetParam(coloncurvepath::Id(37126), &paths, nullptr);
+    params.GetParam(coloncurvepath::Id(corbant::kColonPathCount), &paths, nullptr);
     menu.GreyPointItems(s, m_curve.GetNumPoint(), paths);
     menu.Track(&window);
     return 2;
@@ -304,7 +304,7 @@ void CVUIColonCurvePath3D::SetPathInfo(_COLON_PATH_INFO* info)
     m_enabled = 1;
     m_curveColour = info->colour;
     CVMatrix4D toView;
-    params->GetParam(coloncurvepath::Id(10051), &toView, nullptr);
+    params->GetParam(coloncurvepath::Id(corbant::kViewing3DMatrix), &toView, nullptr);
     RebuildFrom(*info, toView);
 }
 
@@ -314,16 +314,16 @@ int CVUIColonCurvePath3D::UpdateData(unsigned int triggerId)
     if (params == nullptr)
         return 0;
     CVMatrix4D toView;
-    params->GetParam(coloncurvepath::Id(10051), &toView, nullptr);
+    params->GetParam(coloncurvepath::Id(corbant::kViewing3DMatrix), &toView, nullptr);
     _COLON_PATH_INFO info;
     info.pathId = m_id;
-    params->GetParam(coloncurvepath::Id(37101), &info, nullptr);
+    params->GetParam(coloncurvepath::Id(corbant::kColonPath), &info, nullptr);
     if (info.GetCurve() == nullptr)
         return 0;
     m_visible = info.shown;
     m_deleted = info.deleted;
     // The unit's echo of this path's own edit keeps the points shown (a snapped point stays).
-    if (triggerId == 37101 && CVParamIDGen::FetchFUName(info.sourceId) == L"VR")
+    if (triggerId == corbant::kColonPath && CVParamIDGen::FetchFUName(info.sourceId) == L"VR")
         return 0;
     RebuildFrom(info, toView);
     return 1;
@@ -336,7 +336,8 @@ int CVUIColonCurvePath3D::SetParamCurve(int index)
     if (params == nullptr || set == nullptr)
         return 0;
     CVMatrix4D toView;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, GetComponentID()), &toView, nullptr);
+    const auto matrixId = CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, GetComponentID());
+    params->GetParam(matrixId, &toView, nullptr);
     const CVMatrix4D toVolume = toView.Inverse();
     if (index < 0 || index >= m_curve.GetNumPoint()) {
         _COLON_PATH_INFO info;
@@ -348,7 +349,7 @@ int CVUIColonCurvePath3D::SetParamCurve(int index)
         for (int i = 0; i < m_curve.GetNumPoint(); ++i)
             points->AddPoint(toVolume * m_curve.GetPointAt(i));
         info.SetCurve(points);
-        params->SetParam(coloncurvepath::Id(37101), &info, nullptr);
+        params->SetParam(coloncurvepath::Id(corbant::kColonPath), &info, nullptr);
         return 1;
     }
     const CVPoint3D<double> p = m_curve.GetPointAt(index);
@@ -363,7 +364,7 @@ int CVUIColonCurvePath3D::SetParamCurve(int index)
             v = centre;
         }
     }
-    SendPoint(37115, v, index);
+    SendPoint(corbant::kColonPointMoved, v, index);
     return 1;
 }
 
@@ -530,20 +531,20 @@ int CVUIColonCurvePath3D::Update(CVSubject* /*subject*/, std::uint64_t packedId)
     case corbant::kActionGroupColon:
         IsValidToolAttribute();
         return 2;
-    case 37032:
+    case corbant::kColonUnitNotice:
         return 2;
     case corbant::kColonPath: {
         int last = -1;
-        params->GetParam(coloncurvepath::Id(37124), &last, nullptr);
+        params->GetParam(coloncurvepath::Id(corbant::kColonPathLastChanged), &last, nullptr);
         if (last != m_id)
             return 0;
-        UpdateData(37101);
+        UpdateData(corbant::kColonPath);
         return 2;
     }
-    case corbant::kColonPointInserted: case corbant::kColonPointMoved: case 37141: case corbant::kColonPathsUpdated:
+    case corbant::kColonPointInserted: case corbant::kColonPointMoved: case corbant::kColonPathRefresh: case corbant::kColonPathsUpdated:
     case corbant::kViewing3DRotation: case corbant::kViewing3DOrientationPreset: case corbant::kViewing3DZoom:
     case corbant::kViewing3DPan: case corbant::kViewing3DRotateAxis: case corbant::kViewing3DZoomAbsolute:
-    case 10107: case corbant::kVolumeNoticeReset:
+    case corbant::kViewing3DPanAbsolute: case corbant::kVolumeNoticeReset:
         UpdateData(id);
         return 2;
     default:

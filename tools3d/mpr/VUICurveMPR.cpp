@@ -1,6 +1,9 @@
 #include "mpr/VUICurveMPR.h"
 
 #include "mpr/MPRKeptInverses.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 
@@ -33,18 +36,9 @@
 
 namespace curvempr {
 
-constexpr unsigned int kCurve = 32010;
-constexpr unsigned int kOwner = 32015;
 constexpr unsigned int kZoom = 10101;
-constexpr unsigned int kSlab = 32003;
-constexpr unsigned int kDefinePath = 32045;
-constexpr unsigned int kControlLocation = 32052;
-constexpr unsigned int kSamples = 32008;
-constexpr unsigned int kCleared = 10414;
 constexpr unsigned int kBatchSwitch = 45009;
-constexpr unsigned int kNvsToView = 10051;
 constexpr unsigned int kToolAction = 10502;
-constexpr unsigned int kToolGroup = 10500;
 constexpr unsigned int kDeleteKey = 46;
 constexpr int kWheelNotch = 120;
 constexpr int kAnswerNo = 2;
@@ -152,7 +146,7 @@ std::uint64_t CVUICurveMPR::OwnerId(unsigned int param)
 CString CVUICurveMPR::ReadOwner(IVParameter* params)
 {
     CString owner;
-    params->GetParam(OwnerId(curvempr::kOwner), &owner, nullptr);
+    params->GetParam(OwnerId(corbant::kMPRCurveOwner), &owner, nullptr);
     return owner;
 }
 
@@ -225,7 +219,7 @@ int CVUICurveMPR::SetCurveToParam()
     if (params == nullptr || m_curve.GetNumPoint() < 2)
         return 0;
     CVMatrix4D toView;
-    params->GetParam(FUId(curvempr::kNvsToView), &toView, nullptr);
+    params->GetParam(FUId(corbant::kViewing3DMatrix), &toView, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
         return 0;
@@ -235,17 +229,17 @@ int CVUICurveMPR::SetCurveToParam()
     CVCurve curve;
     curve.AddPtrArray(&nvs.array);
     CString owner = GetOwnerName();
-    params->SetParam(OwnerId(curvempr::kOwner), &owner, nullptr);
-    params->SetParam(FUId(curvempr::kCurve), &curve, nullptr);
+    params->SetParam(OwnerId(corbant::kMPRCurveOwner), &owner, nullptr);
+    params->SetParam(FUId(corbant::kMPRCurve), &curve, nullptr);
     return 2;
 }
 
 int CVUICurveMPR::UpdateDataCurve(IVParameter* params)
 {
     CVMatrix4D toView;
-    params->GetParam(FUId(curvempr::kNvsToView), &toView, nullptr);
+    params->GetParam(FUId(corbant::kViewing3DMatrix), &toView, nullptr);
     CVCurve nvs;
-    params->GetParam(FUId(curvempr::kCurve), &nvs, nullptr);
+    params->GetParam(FUId(corbant::kMPRCurve), &nvs, nullptr);
     mpr::PointArray view;
     for (int i = 0; i < nvs.GetNumPoint(); ++i)
         view.Add(toView * nvs.GetPointAt(i));
@@ -258,14 +252,14 @@ int CVUICurveMPR::UpdateDataCurve(IVParameter* params)
 int CVUICurveMPR::UpdateDataThickness(IVParameter* params)
 {
     double voxels = 0.0;
-    params->GetParam(MPRId(3, curvempr::kSlab), &voxels, nullptr);
+    params->GetParam(MPRId(3, corbant::kMPRSlab), &voxels, nullptr);
     m_slabPixels = ReadZoom(params) * voxels;
     return 2;
 }
 
 int CVUICurveMPR::UpdateDefinePathMPR(IVParameter* params)
 {
-    params->GetParam(FUId(curvempr::kDefinePath), &m_definePath, nullptr);
+    params->GetParam(FUId(corbant::kMPRDefinePath), &m_definePath, nullptr);
     MakeSamplePoint();
     return 2;
 }
@@ -291,10 +285,10 @@ int CVUICurveMPR::UpdateData(unsigned int id)
 void CVUICurveMPR::ClearCurveAtUnit(IVParameter* params)
 {
     CString empty;
-    params->SetParam(OwnerId(curvempr::kOwner), &empty, nullptr);
+    params->SetParam(OwnerId(corbant::kMPRCurveOwner), &empty, nullptr);
     CPtrArray none;
-    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, curvempr::kSamples, 0), &none, nullptr);
-    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, curvempr::kCleared, 0), nullptr, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, corbant::kMPRSamples, 0), &none, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, corbant::kMPRCleared, 0), nullptr, nullptr);
 }
 
 void CVUICurveMPR::ClearCurve()
@@ -379,7 +373,7 @@ int CVUICurveMPR::DClick(unsigned int flags, CPoint point)
         MakeSamplePoint();
         SetCurrentPos(point, m_curve.GetNumPoint() - 1);
         int reset[2] = {0, 0};
-        ViewParams()->SetParam(FUId(curvempr::kControlLocation), &reset[0], &reset[1]);
+        ViewParams()->SetParam(FUId(corbant::kMPRSelectedPoint), &reset[0], &reset[1]);
     }
     return result == 9 ? 0 : result;
 }
@@ -429,7 +423,7 @@ int CVUICurveMPR::Dragging(unsigned int flags, POINT* point)
     DWORD action = 0;
     if (!ReadMouseAction(mouseGroup, action))
         return 0;
-    if (mouseGroup == curvempr::kToolGroup && IsExist3DMPRView() == 0) {
+    if (mouseGroup == corbant::kActionGroupMPRTools && IsExist3DMPRView() == 0) {
         SetCursor(curvempr::kCursorNo3DMPR);
         return 0;
     }
@@ -445,7 +439,7 @@ int CVUICurveMPR::Dragging(unsigned int flags, POINT* point)
         }
     } else if (params != nullptr) {
         int reset[2] = {0, 0};
-        params->SetParam(FUId(curvempr::kControlLocation), &reset[0], &reset[1]);
+        params->SetParam(FUId(corbant::kMPRSelectedPoint), &reset[0], &reset[1]);
     }
     if (result == 2 && m_curve.GetNumPoint() >= 3) {
         MakeSamplePoint();
@@ -517,9 +511,9 @@ int CVUICurveMPR::ThicknessWheel(short delta)
 {
     IVParameter* params = ViewParams();
     double voxels = 0.0;
-    params->GetParam(MPRId(3, curvempr::kSlab), &voxels, nullptr);
+    params->GetParam(MPRId(3, corbant::kMPRSlab), &voxels, nullptr);
     double written = mpr::SlabAfterNotches(m_pView, voxels, delta / curvempr::kWheelNotch, ReadZoom(params), m_slabPixels);
-    params->SetParam(MPRId(3, curvempr::kSlab), &written, nullptr);
+    params->SetParam(MPRId(3, corbant::kMPRSlab), &written, nullptr);
     return 2;
 }
 

@@ -3,6 +3,8 @@
 // that copy drawn on it.
 #include "mpr/VUICurveMPR.h"
 
+#include "api/framework/BatchParamIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 
@@ -22,21 +24,15 @@
 
 namespace curvemprbatch {
 
-constexpr unsigned int kSlab = 32003;
-constexpr unsigned int kSlabMode = 10300;
 constexpr unsigned int kZoom = 10101;
 constexpr unsigned int kCurrentImage = 10419;
-constexpr unsigned int kImageSlab = 32047;
-constexpr unsigned int kDepthAxis = 32009;
-constexpr unsigned int kSamples = 32030;
-constexpr unsigned int kScout = 45001;
 constexpr unsigned short kIntervalCursor = 2041;
 
 } // namespace curvemprbatch
 
 std::uint64_t CVUICurveMPR::ScoutId(int image)
 {
-    return CVParamIDGen::GenID(ViewFUName(), m_pView->GetFUIndex(), curvemprbatch::kScout, image);
+    return CVParamIDGen::GenID(ViewFUName(), m_pView->GetFUIndex(), corbant::kBatchScout, image);
 }
 
 int CVUICurveMPR::OffsetBatchInterval(POINT* point)
@@ -141,14 +137,14 @@ int CVUICurveMPR::MakeSamplePoint_Batch(double slabVoxels)
             int mode = 0;
             int hasModes = 0;
             GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kImageSlab, i), &on, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kSlabMode, i), &mode, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
         }
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
         const CVPoint3D<double> shift(k * offset.x, k * offset.y, 0.0);
-        WriteSamples(m_curve, CVParamIDGen::GenID(fu, u, kDepthAxis, i), nullptr, CVParamIDGen::GenID(fu, u, kSamples, i),
+        WriteSamples(m_curve, CVParamIDGen::GenID(fu, u, corbant::kMPRDepthAxis, i), nullptr, CVParamIDGen::GenID(fu, u, corbant::kMPRBatchSamples, i),
                      &shift);
     }
     return 2;

@@ -3,6 +3,9 @@
 #include "mpr/VUICurveMPR.h"
 
 #include "mpr/MPRKeptInverses.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "mpr/MPRPointArray.h"
 
 #include "api/framework/VCoordinateConverter.h"
@@ -23,16 +26,6 @@
 
 namespace curvemprsampling {
 
-constexpr unsigned int kDepth = 32007;
-constexpr unsigned int kSamples = 32008;
-constexpr unsigned int kDepthAxis = 32009;
-constexpr unsigned int kOrientation = 32053;
-constexpr unsigned int kControlLocation = 32052;
-constexpr unsigned int kSent = 32059;
-constexpr unsigned int kNvsToView = 10051;
-constexpr unsigned int kRotation = 10055;
-constexpr unsigned int kCurrentPoint = 32013;
-constexpr unsigned int kLumenCentre = 30123;
 constexpr double kSmall = 1e-5;
 
 CVVect4D Vect(const CVPoint3D<double>& p)
@@ -135,7 +128,7 @@ int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCu
     }
     m_orientationCode = code;
     if (IVParameter* params = ViewParams())
-        params->SetParam(FUId(kOrientation), &m_orientationCode, nullptr);
+        params->SetParam(FUId(corbant::kMPRKeptValueA), &m_orientationCode, nullptr);
     return code;
 }
 
@@ -154,9 +147,9 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoi
     if (m_enabled == 0 || g.params == nullptr || g.converter == nullptr || curve.GetNumPoint() < 2)
         return false;
     double z[2] = {0.0, 0.0};
-    g.params->GetParam(FUId(kDepth), z, nullptr);
+    g.params->GetParam(FUId(corbant::kViewing3DExtentW), z, nullptr);
     CVMatrix4D toView;
-    g.params->GetParam(FUId(kNvsToView), &toView, nullptr);
+    g.params->GetParam(FUId(corbant::kViewing3DMatrix), &toView, nullptr);
     if (Inverses().TryInverse(toView, g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
         return false;
     // The matrices once: each of the converter's conversions inverts one.
@@ -222,10 +215,10 @@ int CVUICurveMPR::MakeSamplePoint()
 {
     using namespace curvemprsampling;
     const int unit = m_definePath != 0 ? m_fuIndex : 3;
-    if (!WriteSamples(m_curve, MPRId(unit, kDepthAxis), &m_pathKind, MPRId(unit, kSamples)))
+    if (!WriteSamples(m_curve, MPRId(unit, corbant::kMPRDepthAxis), &m_pathKind, MPRId(unit, corbant::kMPRSamples)))
         return 0;
     int sent = 1;
-    ViewParams()->SetParam(OwnerId(kSent), &sent, nullptr);
+    ViewParams()->SetParam(OwnerId(corbant::kMPRKeptValueB), &sent, nullptr);
     return 2;
 }
 
@@ -264,7 +257,7 @@ int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
         }
     }
     CVMatrix4D rotation;
-    g.params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, kRotation, 0), &rotation, nullptr);
+    g.params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, corbant::kViewing3DRotation, 0), &rotation, nullptr);
     CVMatrix4D inverse;
     if (rotation.TryInverse(inverse) == 0)
         inverse = CVMatrix4D();
@@ -291,7 +284,7 @@ int CVUICurveMPR::SetCurrentPos(CPoint point, int index)
     if (location < 0 || params == nullptr)
         return 0;
     int values[2] = {location, 1};
-    params->SetParam(FUId(curvemprsampling::kControlLocation), &values[0], &values[1]);
+    params->SetParam(FUId(corbant::kMPRSelectedPoint), &values[0], &values[1]);
     return 1;
 }
 
@@ -321,9 +314,9 @@ CVPoint3D<double> CVUICurveMPR::GetVolumePoint_MPR(CPoint point)
     const int u = parent->GetFUIndex();
     const int c = parent->GetComponentID();
     CVMatrix4D toView;
-    params->GetParam(CVParamIDGen::GenID(CString(), u, kNvsToView, c), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), u, corbant::kViewing3DMatrix, c), &toView, nullptr);
     double current[3] = {0.0, 0.0, 0.0};
-    params->GetParam(CVParamIDGen::GenID(CString(), u, kCurrentPoint, c), current, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), u, corbant::kMPRPlaneCentre, c), current, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
         return CVPoint3D<double>(0.0, 0.0, 0.0);
@@ -339,7 +332,7 @@ CVPoint3D<double> CVUICurveMPR::GetVolumePoint_MIP(CPoint point)
     if (parent == nullptr || params == nullptr)
         return CVPoint3D<double>(0.0, 0.0, 0.0);
     CVMatrix4D toView;
-    params->GetParam(CVParamIDGen::GenID(CString(), parent->GetFUIndex(), kNvsToView, parent->GetComponentID()),
+    params->GetParam(CVParamIDGen::GenID(CString(), parent->GetFUIndex(), corbant::kViewing3DMatrix, parent->GetComponentID()),
                      &toView, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
@@ -362,9 +355,9 @@ int CVUICurveMPR::FindLumenCenter(CPoint point, CVPoint3D<double>& out)
         return 0;
     const int c = parent->GetComponentID();
     CVPoint3D<double> v(point.x, point.y, 0.0);
-    volume->GetParam(CVParamIDGen::GenID(CString(), 0, kLumenCentre, c), &v, rootParams);
+    volume->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointC, c), &v, rootParams);
     CVMatrix4D toView;
-    rootParams->GetParam(CVParamIDGen::GenID(CString(), 0, kNvsToView, c), &toView, nullptr);
+    rootParams->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, c), &toView, nullptr);
     const CVVect4D w = toView * Vect(v);
     if (std::fabs(point.x - w.x) <= 3.0 && std::fabs(point.y - w.y) <= 3.0) {
         out = v;

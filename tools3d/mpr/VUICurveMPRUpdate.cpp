@@ -18,7 +18,6 @@
 namespace curvemprupdate {
 
 constexpr int kStateGroupSubject = 13;
-constexpr unsigned int kSent = 32059;
 
 } // namespace curvemprupdate
 
@@ -83,7 +82,7 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
             ClearCurve();
             if (owner.Left(3) != L"MPR") {
                 int zero = 0;
-                params->SetParam(OwnerId(curvemprupdate::kSent), &zero, nullptr);
+                params->SetParam(OwnerId(corbant::kMPRKeptValueB), &zero, nullptr);
             }
         }
         return 2;

@@ -1,5 +1,6 @@
 #include "mpr/VUIMPRBatch.h"
 
+#include "api/framework/MPRParamIds.h"
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
@@ -28,13 +29,9 @@
 
 namespace mprbatch {
 
-constexpr unsigned int kSlab = 32003;
-constexpr unsigned int kSlabMode = 10300;
-constexpr unsigned int kSlabText = 32051;
 constexpr unsigned int kCurrentImage = 10419;
 constexpr unsigned int kPan = 10102;
 constexpr unsigned int kPicture = 10410;
-constexpr unsigned int kEngine = 11300;
 
 std::uint64_t MPR3(unsigned int param)
 {
@@ -73,10 +70,10 @@ int CVUIMPRBatch::EnterBatchEditing()
         return 0;
     m_nBatchState = 1;
     double slab = 0.0;
-    params->GetParam(MPR3(kSlab), &slab, nullptr);
+    params->GetParam(MPR3(corbant::kMPRSlab), &slab, nullptr);
     if (slab > 0.0) {
         int mode = 0;
-        params->GetParam(MPR3(kSlabMode), &mode, nullptr);
+        params->GetParam(MPR3(corbant::kMPRSlabRenderingMode), &mode, nullptr);
         SetBatchMPRModeInfo(mode);
         m_slabFlag = 1;
     } else {
@@ -84,7 +81,7 @@ int CVUIMPRBatch::EnterBatchEditing()
         m_slabFlag = 0;
     }
     CString text;
-    params->GetParam(MPR3(kSlabText), &text, nullptr);
+    params->GetParam(MPR3(corbant::kMPRSlabText), &text, nullptr);
     double thickness = 0.0;
     if (std::swscanf(static_cast<LPCWSTR>(text), L"%lf", &thickness) != 1 || !std::isfinite(thickness))
         thickness = 0.0;
@@ -185,7 +182,7 @@ int CVUIMPRBatch::ProcessMake()
             batchParams->PrepareBatchParam(m_nBatchNumber, -1, 0);
     } else {
         m_engineId = -1;
-        params->GetParam(MPR3(kEngine), &m_engineId, nullptr);
+        params->GetParam(MPR3(corbant::kMPREngine), &m_engineId, nullptr);
         if (batchParams != nullptr)
             batchParams->PrepareBatchParam(m_nBatchNumber, m_engineId, 1);
     }

@@ -18,11 +18,7 @@
 namespace obliquempr {
 
 constexpr unsigned int kToolAction = 10504;
-constexpr unsigned int kToolGroup = 10500;
-constexpr unsigned int kOwner = 32017;
 constexpr unsigned int kZoom = 10101;
-constexpr unsigned int kSlab = 32003;
-constexpr unsigned int kScroll = 32065;
 constexpr int kWheelNotch = 120;
 constexpr int kStateGroupSubject = 13;
 constexpr unsigned short kCursorDrawing = 16125;
@@ -72,7 +68,7 @@ CString CVUIObliqueMPR::GetOwnerName()
 CString CVUIObliqueMPR::ReadOwner(IVParameter* params)
 {
     CString owner;
-    params->GetParam(OwnerId(obliquempr::kOwner), &owner, nullptr);
+    params->GetParam(OwnerId(corbant::kMPRObliqueOwner), &owner, nullptr);
     return owner;
 }
 
@@ -112,7 +108,7 @@ void CVUIObliqueMPR::UpdateMouseCursor()
 int CVUIObliqueMPR::UpdateDataThickness(IVParameter* params)
 {
     double voxels = 0.0;
-    params->GetParam(MPRId(obliquempr::kSlab), &voxels, nullptr);
+    params->GetParam(MPRId(corbant::kMPRSlab), &voxels, nullptr);
     m_slabPixels = ReadZoom(params) * voxels;
     return 2;
 }
@@ -204,7 +200,7 @@ int CVUIObliqueMPR::Dragging(unsigned int flags, POINT* point)
     DWORD group = 0, action = 0;
     if (!mpr::ReadMouseAction(RootView(), group, action))
         return 0;
-    if (group == obliquempr::kToolGroup && mpr::Is3DMPRShown() == 0) {
+    if (group == corbant::kActionGroupMPRTools && mpr::Is3DMPRShown() == 0) {
         mpr::SetRootCursor(RootView(), obliquempr::kCursorNo3DMPR);
         return 0;
     }
@@ -266,9 +262,9 @@ int CVUIObliqueMPR::Wheel(unsigned int flags, short delta, CPoint point)
     if (m_nBatchState != 0 || IsValidToolAttribute() == 0 || m_hitPart != kHitCentre)
         return 0;
     double voxels = 0.0;
-    params->GetParam(MPRId(obliquempr::kSlab), &voxels, nullptr);
+    params->GetParam(MPRId(corbant::kMPRSlab), &voxels, nullptr);
     double written = mpr::SlabAfterNotches(m_pView, voxels, notches, ReadZoom(params), m_slabPixels);
-    params->SetParam(MPRId(obliquempr::kSlab), &written, nullptr);
+    params->SetParam(MPRId(corbant::kMPRSlab), &written, nullptr);
     return 2;
 }
 
@@ -424,9 +420,9 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         return UpdateDataThickness(params);
     case corbant::kMPRObliqueCentre:
         return UpdateCentreOwner(params);
-    case obliquempr::kScroll: {
+    case corbant::kMPRKeptWideValue: {
         double distance = 0.0;
-        params->GetParam(FUId(obliquempr::kScroll), &distance, nullptr);
+        params->GetParam(FUId(corbant::kMPRKeptWideValue), &distance, nullptr);
         ScrollImage(distance);
         return 2;
     }

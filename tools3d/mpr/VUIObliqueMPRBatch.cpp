@@ -2,6 +2,8 @@
 // drawn around it, edited by wheel and vertical drag, and handed to the view's unit.
 #include "mpr/VUIObliqueMPR.h"
 
+#include "api/framework/BatchParamIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 
@@ -21,12 +23,6 @@ namespace obliquemprbatch {
 
 constexpr unsigned int kZoom = 10101;
 constexpr unsigned int kCurrentImage = 10419;
-constexpr unsigned int kImageSlab = 32047;
-constexpr unsigned int kSlab = 32003;
-constexpr unsigned int kSlabMode = 10300;
-constexpr unsigned int kPlaneReset = 32043;
-constexpr unsigned int kBatchPlane = 32041;
-constexpr unsigned int kScout = 45001;
 constexpr unsigned short kParallelCursor = 2041;
 constexpr unsigned short kRotatingCursor = 2040;
 
@@ -34,7 +30,7 @@ constexpr unsigned short kRotatingCursor = 2040;
 
 std::uint64_t CVUIObliqueMPR::ScoutId(int image)
 {
-    return CVParamIDGen::GenID(CString(), m_pView->GetFUIndex(), obliquemprbatch::kScout, image);
+    return CVParamIDGen::GenID(CString(), m_pView->GetFUIndex(), corbant::kBatchScout, image);
 }
 
 int CVUIObliqueMPR::DClick(unsigned int flags, CPoint point)
@@ -151,9 +147,9 @@ int CVUIObliqueMPR::MakeSamplePoint_Batch(double slabVoxels)
             int on = 1, hasModes = 0, mode = 0;
             double voxels = slabVoxels;
             GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kImageSlab, i), &on, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, kSlabMode, i), &mode, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
         }
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
@@ -167,8 +163,8 @@ int CVUIObliqueMPR::MakeSamplePoint_Batch(double slabVoxels)
         for (const CVPoint3D<double>& c : corners)
             plane.Add(c);
         int one = 1;
-        params->SetParam(CVParamIDGen::GenID(fu, u, kPlaneReset, GetComponentID()), &zero, nullptr);
-        params->SetParam(CVParamIDGen::GenID(fu, u, kBatchPlane, i), &plane.array, &one);
+        params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRBatchPlaneStart, GetComponentID()), &zero, nullptr);
+        params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRBatchPlane, i), &plane.array, &one);
     }
     return 2;
 }

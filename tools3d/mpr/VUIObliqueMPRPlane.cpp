@@ -2,6 +2,8 @@
 // volume, their orientation, scrolling along the normal and the exchange with the unit.
 #include "mpr/VUIObliqueMPR.h"
 
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 
@@ -19,16 +21,6 @@
 namespace obliquemprplane {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr unsigned int kNvsToView = 10051;
-constexpr unsigned int kCentre = 32012;
-constexpr unsigned int kOwner = 32017;
-constexpr unsigned int kExtentX = 32005;
-constexpr unsigned int kExtentY = 32006;
-constexpr unsigned int kDepth = 32007;
-constexpr unsigned int kPlane = 32040;
-constexpr unsigned int kPlaneFlag = 32044;
-constexpr unsigned int kSent = 32059;
-constexpr unsigned int kCleared = 10414;
 
 CVVect4D Vect(const CVPoint3D<double>& p)
 {
@@ -63,8 +55,8 @@ int CVUIObliqueMPR::CalcIntersectPt(CVPoint2D<double>* ends, CPoint p, double of
     IVParameter* params = mpr::ParamsOf(m_pView);
     double x[2] = {0.0, 0.0}, y[2] = {0.0, 0.0};
     if (params != nullptr) {
-        params->GetParam(FUId(kExtentX), x, nullptr);
-        params->GetParam(FUId(kExtentY), y, nullptr);
+        params->GetParam(FUId(corbant::kViewing3DExtentU), x, nullptr);
+        params->GetParam(FUId(corbant::kViewing3DExtentV), y, nullptr);
     }
     // An image of no extent, or a line beside it, has no cut: the unit keeps its last plane
     // rather than one made up of fallback points.
@@ -149,9 +141,9 @@ bool CVUIObliqueMPR::PlaneCorners(CPoint centre, double angleOffset, CVPoint3D<d
     if (converter == nullptr)
         return false;
     double z[2] = {0.0, 0.0};
-    params->GetParam(FUId(kDepth), z, nullptr);
+    params->GetParam(FUId(corbant::kViewing3DExtentW), z, nullptr);
     CVMatrix4D toView;
-    params->GetParam(FUId(kNvsToView), &toView, nullptr);
+    params->GetParam(FUId(corbant::kViewing3DMatrix), &toView, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
         return false;
@@ -177,9 +169,9 @@ int CVUIObliqueMPR::MakeSamplePoint()
     for (const CVPoint3D<double>& c : corners)
         plane.Add(c);
     int one = 1;
-    params->SetParam(MPRId(kPlaneFlag), &m_planeFlag, nullptr);
-    params->SetParam(MPRId(kPlane), &plane.array, &one);
-    params->SetParam(OwnerId(kSent), &one, nullptr);
+    params->SetParam(MPRId(corbant::kMPRPlaneFlag), &m_planeFlag, nullptr);
+    params->SetParam(MPRId(corbant::kMPRPlane), &plane.array, &one);
+    params->SetParam(OwnerId(corbant::kMPRKeptValueB), &one, nullptr);
     return 2;
 }
 
@@ -190,15 +182,15 @@ int CVUIObliqueMPR::SetObliqueToParam()
     if (params == nullptr)
         return 0;
     CVMatrix4D toView;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, kNvsToView, 0), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, corbant::kViewing3DMatrix, 0), &toView, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
         return 0;
     const CVVect4D q = toNvs * CVVect4D(m_centre.x, m_centre.y, 0.0, 1.0);
     CString owner = GetOwnerName();
-    params->SetParam(OwnerId(kOwner), &owner, nullptr);
+    params->SetParam(OwnerId(corbant::kMPRObliqueOwner), &owner, nullptr);
     double centre[3] = {q.x, q.y, q.z};
-    params->SetParam(FUId(kCentre), centre, nullptr);
+    params->SetParam(FUId(corbant::kMPRObliqueCentre), centre, nullptr);
     return 2;
 }
 
@@ -206,9 +198,9 @@ int CVUIObliqueMPR::UpdateDataOblCenter(IVParameter* params)
 {
     using namespace obliquemprplane;
     CVMatrix4D toView;
-    params->GetParam(FUId(kNvsToView), &toView, nullptr);
+    params->GetParam(FUId(corbant::kViewing3DMatrix), &toView, nullptr);
     double q[3] = {0.0, 0.0, 0.0};
-    params->GetParam(FUId(kCentre), q, nullptr);
+    params->GetParam(FUId(corbant::kMPRObliqueCentre), q, nullptr);
     const CVVect4D p = toView * CVVect4D(q[0], q[1], q[2], 1.0);
     m_centre = CPoint(static_cast<int>(p.x), static_cast<int>(p.y));
     m_exactX = m_centre.x;
@@ -223,13 +215,13 @@ void CVUIObliqueMPR::ClearObliqueLine()
     if (params == nullptr)
         return;
     CString empty;
-    params->SetParam(OwnerId(kOwner), &empty, nullptr);
+    params->SetParam(OwnerId(corbant::kMPRObliqueOwner), &empty, nullptr);
     mpr::PointArray cleared;
     for (int i = 0; i < 3; ++i)
         cleared.Add(CVPoint3D<double>(0.0, 0.0, 0.0));
     int one = 1;
-    params->SetParam(MPRId(kPlane), &cleared.array, &one);
-    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, kCleared, 0), nullptr, nullptr);
+    params->SetParam(MPRId(corbant::kMPRPlane), &cleared.array, &one);
+    params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), 3, corbant::kMPRCleared, 0), nullptr, nullptr);
     Reset();
 }
 

@@ -15,6 +15,8 @@
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 
@@ -156,7 +158,7 @@ int CVSculptFrame::ReadMatrix(CVMatrix4D& toView) const
     CVParameter* parameter = Relations() != nullptr ? ViewParameter() : nullptr;
     if (parameter == nullptr)
         return 0;
-    parameter->GetParam(Packed(sculpt::kParamNvsToView, ComponentId()), &toView, nullptr);
+    parameter->GetParam(Packed(corbant::kViewing3DMatrix, ComponentId()), &toView, nullptr);
     return 1;
 }
 
@@ -164,7 +166,7 @@ double CVSculptFrame::ReadZoom() const
 {
     double zoom = 1.0;
     if (CVParameter* parameter = ViewParameter())
-        parameter->GetParam(Packed(sculpt::kParamZoom, 0), &zoom, nullptr);
+        parameter->GetParam(Packed(corbant::kViewing3DZoom, 0), &zoom, nullptr);
     return zoom;
 }
 
@@ -172,7 +174,7 @@ double CVSculptFrame::ReadFrontDepth(int index) const
 {
     double depth[2] = {0, 0};
     if (CVParameter* parameter = ViewParameter())
-        parameter->GetParam(Packed(sculpt::kParamDepthRange, index), depth, nullptr);
+        parameter->GetParam(Packed(corbant::kViewing3DExtentW, index), depth, nullptr);
     return depth[0];
 }
 
@@ -204,7 +206,7 @@ bool CVSculptFrame::FindSurface(double x, double y, bool nearOnly, CVVect4D& out
     if (object == nullptr || converter == nullptr)
         return false;
     double point[3] = {x, y, 0};
-    bool found = object->GetParam(Packed(sculpt::kParamSurface, ComponentId()), point, parameter) != 0;
+    bool found = object->GetParam(Packed(corbant::kVolObjRayPointA, ComponentId()), point, parameter) != 0;
     CVVect4D nvs(point[0], point[1], point[2]);
     CVVect4D back;
     if (found && nearOnly)

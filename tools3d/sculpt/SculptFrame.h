@@ -28,11 +28,6 @@ constexpr unsigned int kEscape = 27;
 constexpr unsigned int kNotifyEleven = 11;
 constexpr unsigned int kNotifyReset = 10057;
 constexpr unsigned int kNotifyResetRequest = 45009;
-// Parameters of the view's viewing parameter and of the volume object.
-constexpr unsigned int kParamNvsToView = 10051;
-constexpr unsigned int kParamZoom = 10101;
-constexpr unsigned int kParamDepthRange = 32007;
-constexpr unsigned int kParamSurface = 30121;
 // Cursors of this library.
 constexpr unsigned short kCursorPoint = 317;
 constexpr unsigned short kCursorOver = 319;

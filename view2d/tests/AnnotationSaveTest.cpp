@@ -219,8 +219,7 @@ TEST_F(Saving, AnImageFillsTheRecordOfItsReferenceAndView)
     EXPECT_EQ(record.m_nDisplayedBRHCColumn - record.m_nDisplayedTLHCColumn, 3) << "the whole 4 x 3 image";
     EXPECT_EQ(record.m_graphicObjects.size(), 2U);
     EXPECT_EQ(record.m_nConversionMark, 1);
-    for (GSPS_GRAPHIC_OBJECT* graphic : record.m_graphicObjects)
-        delete graphic;
+    record.DeleteAnnotations();
     session.Lookups().SetGlobal(corbant::kGlobalInfoFromServer, nullptr);
     host.objects.erase(corbant::kGlobalInfoFromServer);
     CXGSPSInfo none;

@@ -8,6 +8,7 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -271,14 +272,14 @@ public:
         if (h == nullptr || h->missing.count(id) != 0)
             return nullptr;
         switch (id) {
-        case 102: return static_cast<IXCommonModule*>(&h->viewer);
-        case 1002: return static_cast<IXMonitorManager*>(&h->monitors);
-        case 5001: return static_cast<IVLayoutManager*>(&h->layout);
-        case 5004: return static_cast<IVGUIControllerManager*>(&h->controllers);
-        case 5005: return static_cast<CVGUIDataManager*>(&h->gui);
-        case 5006: return static_cast<CVToolboxDataManager*>(&h->toolbox);
-        case 5007: return static_cast<CVStateVariablesManager*>(&h->states);
-        case 5016: return static_cast<CVBasicSegmentExManager*>(&h->segments);
+        case corbant::kGlobalViewerModule: return static_cast<IXCommonModule*>(&h->viewer);
+        case corbant::kGlobalMonitorManager: return static_cast<IXMonitorManager*>(&h->monitors);
+        case corbant::kViewerLayoutManager: return static_cast<IVLayoutManager*>(&h->layout);
+        case corbant::kViewerGUIControllerManager: return static_cast<IVGUIControllerManager*>(&h->controllers);
+        case corbant::kViewerGUIDataManager: return static_cast<CVGUIDataManager*>(&h->gui);
+        case corbant::kViewerToolboxDataManager: return static_cast<CVToolboxDataManager*>(&h->toolbox);
+        case corbant::kViewerStateVariablesManager: return static_cast<CVStateVariablesManager*>(&h->states);
+        case corbant::kViewerSegmentManager: return static_cast<CVBasicSegmentExManager*>(&h->segments);
         default: return nullptr;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "api/config/VGUIController.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/ActionInfo.h"
@@ -163,17 +164,17 @@ public:
         if (host == nullptr)
             return nullptr;
         switch (id) {
-        case 103:
+        case corbant::kGlobalStudyListModule:
             return &host->studyList;
-        case 5002:
+        case corbant::kViewerRelationManager:
             return host->withRelations ? &host->relations : nullptr;
-        case 5004:
+        case corbant::kViewerGUIControllerManager:
             return &host->controllers;
-        case 5007:
+        case corbant::kViewerStateVariablesManager:
             return &host->states;
-        case 5008:
+        case corbant::kViewerPropertyManager:
             return &host->properties;
-        case 5018:
+        case corbant::kViewerUIMapManager:
             return &host->map;
         default: {
             const auto found = host->objects.find(id);

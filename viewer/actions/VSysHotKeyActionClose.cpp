@@ -32,7 +32,6 @@ constexpr UINT kMayCloseViewer = 10072;
 constexpr UINT kViewerStays = 10038;
 constexpr UINT kShowStudyList = 1716;
 constexpr UINT kNextExam = 1731;
-constexpr int kSimpleViewManager = 5020;
 
 CVDataManager* Data()
 {
@@ -108,7 +107,7 @@ void RestartAfterClose(int showUnits)
         return;
     if (showUnits != 0)
         layout->StartShowFUInAllMonitors();
-    if (auto* preview = GetViewerObject<CVSimpleViewManager>(kSimpleViewManager))
+    if (auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager))
         preview->SetCurrentStudy(layout->GetActiveStudyInfo(), 0, 0);
 }
 

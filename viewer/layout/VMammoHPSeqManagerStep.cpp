@@ -8,15 +8,16 @@
 #include "api/host/IVMammoController.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerToolCommandIds.h"
 
 void CVMammoHPSeqManager::RunOwnAction(unsigned int id)
 {
     CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
     switch (id) {
-    case 6029: actions.ActionDictate(0u, 0u); break;
-    case 6523: actions.ActionTapeDictated(0u, 0u); break;
-    case 6524: actions.ActionReport(0u, 0u); break;
-    case 6525: actions.ActionCloseExam(0u, 0u); break;
+    case corbant::kViewerToolDictate: actions.ActionDictate(0u, 0u); break;
+    case corbant::kViewerToolTapeDictated: actions.ActionTapeDictated(0u, 0u); break;
+    case corbant::kViewerToolReport: actions.ActionReport(0u, 0u); break;
+    case corbant::kViewerToolCloseExam: actions.ActionCloseExam(0u, 0u); break;
     default: break;
     }
 }

@@ -28,18 +28,16 @@
 
 namespace vloader {
 
-constexpr UINT kSiteProfile = 1014;
-constexpr UINT kSystemInfo = 1001;
 constexpr LONGLONG kSeriesMargin = 104857600;
 
 IXInfoFromServer* SiteProfile()
 {
-    return static_cast<IXInfoFromServer*>(CXQuenrrAdarov::GetGlobalObject(kSiteProfile));
+    return static_cast<IXInfoFromServer*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalInfoFromServer));
 }
 
 IXSystemInfo* SystemInfo()
 {
-    return static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(kSystemInfo));
+    return static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo));
 }
 
 bool ShiftDelay()

@@ -5,6 +5,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
@@ -32,20 +33,17 @@
 
 namespace loaderframe {
 
-constexpr UINT kSiteProfile = 1014;
-constexpr UINT kSystemInfo = 1001;
-constexpr UINT kDcmApp = 1000;
 // Posted to the main window, which shows the message box on the user-interface thread.
 constexpr UINT kFileOpenErrorMessage = 1625;
 
 IXInfoFromServer* SiteProfile()
 {
-    return static_cast<IXInfoFromServer*>(CXQuenrrAdarov::GetGlobalObject(kSiteProfile));
+    return static_cast<IXInfoFromServer*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalInfoFromServer));
 }
 
 bool ShiftDelay()
 {
-    auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(kSystemInfo));
+    auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo));
     return info != nullptr && info->IsShiftDelayEnabled() != 0;
 }
 
@@ -830,7 +828,7 @@ int CVLoader::ReparseWholeFile(CLImage* image, CLData* data)
         return 0;
     }
     probe.Close();
-    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(loaderframe::kDcmApp));
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalDcmApp));
     CxDcmParser parser;
     int frameIndex = 0;
     for (int f = 0; f < image->GetFrameDataCount(); ++f) {

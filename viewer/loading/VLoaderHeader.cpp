@@ -5,6 +5,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
@@ -24,14 +25,13 @@
 
 namespace loaderheader {
 
-constexpr UINT kDcmApp = 1000;
 constexpr unsigned long kBeforePixelData = 0x7FE0000F;
 constexpr DWORD kHeaderStep = 92160;
 constexpr DWORD kFeedChunk = 16384;
 
 CDcmApp* DcmApp()
 {
-    return static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(kDcmApp));
+    return static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalDcmApp));
 }
 
 // Hands the toolkit a received buffer in pieces of at most 16 KiB.

@@ -1,5 +1,6 @@
 #include "viewer/loading/VLoaderNotifier.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/xmlhelpers/XmlHelpers.h"
@@ -20,7 +21,6 @@
 
 namespace loader_notifier {
 
-constexpr UINT kViewerModule = 102;
 constexpr int kDispatched = 6;
 constexpr LPCWSTR kWorklistPrefix = L"WORKLIST";
 
@@ -385,7 +385,7 @@ bool CVLoaderNotifier::Deliver(const IXMLDOMDocumentPtr& document, int post)
         }
         return true;
     }
-    auto* viewer = static_cast<IXCommonModule*>(CXQuenrrAdarov::GetGlobalObject(loader_notifier::kViewerModule));
+    auto* viewer = static_cast<IXCommonModule*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalViewerModule));
     if (viewer == nullptr)
         return false;
     IXMLDOMDocumentPtr call = document;

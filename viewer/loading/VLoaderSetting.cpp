@@ -3,6 +3,7 @@
 // and the pipelined download; the defaults are written into the configuration when missing.
 #include "viewer/loading/VLoader.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
@@ -16,7 +17,6 @@
 
 namespace loadsetting {
 
-constexpr UINT kSettingManager = 1010;
 const wchar_t* const kModalities[] = {L"DEFAULT", L"CT", L"MR", L"CR", L"US", L"ES", L"DR"};
 
 struct DefaultType {
@@ -216,7 +216,7 @@ std::vector<double> CVLoader::GetProgressTable(const CString& modality, const CS
 
 int CVLoader::ReadLoadSetting()
 {
-    auto* settings = static_cast<IXSettingManager*>(CXQuenrrAdarov::GetGlobalObject(loadsetting::kSettingManager));
+    auto* settings = static_cast<IXSettingManager*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSettingManager));
     if (settings == nullptr)
         return 0;
     CString xpath;

@@ -2,6 +2,7 @@
 // fixed priority, one order per turn, and rotates, parks or removes each order afterwards.
 #include "viewer/loading/VLoader.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManipulator.h"
@@ -24,7 +25,6 @@
 
 namespace loaderworker {
 
-constexpr UINT kSystemInfo = 1001;
 constexpr UINT kFastLoadingFolderKey = 10013;
 
 bool IsForeground(int kind)
@@ -56,7 +56,7 @@ int ReadFastLoadingValue(const CString& path)
 
 int CVLoader::StartLoader()
 {
-    if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(loaderworker::kSystemInfo))) {
+    if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo))) {
         CString folder;
         info->GetInfo(loaderworker::kFastLoadingFolderKey, &folder, nullptr);
         m_bFastLoading.store(1);

@@ -5,6 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/FrameMessageIds.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/PaintDC.h"
 #include "ui/CmdUI.h"
@@ -63,8 +64,8 @@ BEGIN_MESSAGE_MAP(CVViewerFrm, CWnd)
     ON_WM_HSCROLL()
     ON_COMMAND_RANGE(1100, 1200, OnCommandRange)
     ON_UPDATE_COMMAND_UI_RANGE(1100, 1200, OnUpdateCommandRange)
-    ON_MESSAGE(10434, OnLayoutMsg)
-    ON_MESSAGE(10435, OnToolbarMsg)
+    ON_MESSAGE(corbant::kFrameLayoutMessage, OnLayoutMsg)
+    ON_MESSAGE(corbant::kFrameToolbarMessage, OnToolbarMsg)
 END_MESSAGE_MAP()
 
 CVViewerFrm::CVViewerFrm(int frameIndex) : m_frameIndex(frameIndex) {}

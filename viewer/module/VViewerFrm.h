@@ -129,9 +129,9 @@ protected:
     afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     afx_msg void OnCommandRange(UINT id);
     afx_msg void OnUpdateCommandRange(CCmdUI* ui);
-    // 10434: the layout manager applies the data layout of the object in the word parameter.
+    // The layout manager applies the data layout of the object in the word parameter.
     afx_msg LRESULT OnLayoutMsg(WPARAM object, LPARAM unused);
-    // 10435: the toolbar's actions 5000 to 5014; the long parameter is a text or null.
+    // The toolbar's actions; the long parameter is a text or null.
     afx_msg LRESULT OnToolbarMsg(WPARAM action, LPARAM text);
     void ApplyMonitorConfigurationAt(int position);
     void ShowExamOnOwnMonitor(LPCWSTR studyUID);

@@ -16,6 +16,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/FrameMenuCommandIds.h"
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VViewerObjectSet.h"
@@ -60,14 +61,13 @@ CVLayoutManager* LayoutManager()
     return dynamic_cast<CVLayoutManager*>(viewer_frm::Layout());
 }
 
-// Position ids of the toolbox items: 1107 left, 1109 top, 1108 right, 1110 bottom.
 int ToolboxPositionOf(UINT id)
 {
     switch (id) {
-    case CVToolboxContainer::kMenuLeft: return 0;
-    case CVToolboxContainer::kMenuTop: return 1;
-    case CVToolboxContainer::kMenuRight: return 2;
-    case CVToolboxContainer::kMenuBottom: return 3;
+    case corbant::kFrameMenuToolboxLeft: return 0;
+    case corbant::kFrameMenuToolboxTop: return 1;
+    case corbant::kFrameMenuToolboxRight: return 2;
+    case corbant::kFrameMenuToolboxBottom: return 3;
     default: return -1;
     }
 }
@@ -92,7 +92,8 @@ void CVViewerFrm::RunToolboxCommand(UINT id)
         return;
     const int position = viewer_frm_commands::ToolboxPositionOf(id);
     const bool same = (position != -1 && first->GetToolboxPos() == position) ||
-                      (id == 1105 && first->GetToolboxType() == 1) || (id == 1106 && first->GetToolboxType() == 2);
+                      (id == corbant::kFrameMenuToolboxType1 && first->GetToolboxType() == 1) ||
+                      (id == corbant::kFrameMenuToolboxType2 && first->GetToolboxType() == 2);
     if (!same) {
         for (CVToolboxContainer* container : m_toolboxes)
             container->OnContextCommand(id);
@@ -118,7 +119,9 @@ void CVViewerFrm::RunThumbnailCommand(UINT id)
 {
     if (m_thumbnail == nullptr)
         return;
-    const int position = id >= 1122 && id <= 1125 ? static_cast<int>(id - 1122) : -1;
+    const int position = id >= corbant::kFrameMenuThumbnailLeft && id <= corbant::kFrameMenuThumbnailBottom
+                             ? static_cast<int>(id - corbant::kFrameMenuThumbnailLeft)
+                             : -1;
     if (position != -1 && m_thumbnail->GetTNPos() == position) {
         if (m_thumbnail->GetTNVisible() != 5) {
             if (viewer_frm::LayoutMode() == 1)
@@ -160,38 +163,43 @@ void CVViewerFrm::PurgeCurrentSeries()
 
 void CVViewerFrm::OnCommandRange(UINT id)
 {
+    using namespace corbant;
     CloseFloatingToolbar();
     CloseFloatingThumbnail();
     CVLayoutManager* layout = viewer_frm_commands::LayoutManager();
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
-    if (id == 1101 || id == 1102) {
+    if (id == kFrameMenuPrevExam || id == kFrameMenuNextExam) {
         if (!m_toolboxes.empty())
             m_toolboxes[0]->OnContextCommand(id);
-    } else if (id >= 1103 && id <= 1110) {
+    } else if (id >= kFrameMenuToolboxShow && id <= kFrameMenuToolboxBottom) {
         RunToolboxCommand(id);
-    } else if ((id >= 1120 && id <= 1125) || id == 1128 || id == 1129) {
+    } else if ((id >= kFrameMenuThumbnailShow && id <= kFrameMenuThumbnailBottom) || id == kFrameMenuOpenSeriesMode ||
+               id == kFrameMenuOpenImageMode) {
         RunThumbnailCommand(id);
-    } else if (id == 1126 || id == 1127 || id == 1130 || id == 1141) {
+    } else if (id == kFrameMenuThumbnailPreview || id == kFrameMenuThumbnailSend || id == kFrameMenuExportThumbnail ||
+               id == kFrameMenuExportStudy) {
         if (m_thumbnail != nullptr)
             m_thumbnail->OnContextCommand(id);
-    } else if (id == 1150 || id == 1152) {
+    } else if (id == kFrameMenuRelatedExamOn || id == kFrameMenuRelatedExamOff) {
         if (layout != nullptr)
-            layout->SetOpenRelatedExam(id == 1150 ? 1 : 0);
-    } else if (id == 1153 || id == 1154) {
+            layout->SetOpenRelatedExam(id == kFrameMenuRelatedExamOn ? 1 : 0);
+    } else if (id == kFrameMenuThumbnailOpenOn || id == kFrameMenuThumbnailOpenOff) {
         if (layout != nullptr)
-            layout->SetOpenTNMode(id == 1153 ? 1 : 0);
-    } else if (id >= 1155 && id <= 1157) {
+            layout->SetOpenTNMode(id == kFrameMenuThumbnailOpenOn ? 1 : 0);
+    } else if (id >= kFrameMenuSeriesDescriptionNext && id <= kFrameMenuSeriesDescriptionOff) {
         if (toolbox != nullptr)
-            toolbox->SetDisplaySeriesDesc(id == 1155 ? -1 : id == 1156 ? 2 : 0);
-    } else if (id == 1158) {
+            toolbox->SetDisplaySeriesDesc(id == kFrameMenuSeriesDescriptionNext ? -1
+                                          : id == kFrameMenuSeriesDescriptionOn ? 2
+                                                                                : 0);
+    } else if (id == kFrameMenuSeriesOrderToggle) {
         if (toolbox != nullptr)
             toolbox->SetDisplaySeriesOrder();
-    } else if (id == 1159) {
+    } else if (id == kFrameMenuPurgeSeries) {
         PurgeCurrentSeries();
-    } else if (id == 1160) {
+    } else if (id == kFrameMenuScrollBarToggle) {
         if (toolbox != nullptr)
             toolbox->SetShowTNScrollbar();
-    } else if (id == 1140) {
+    } else if (id == kFrameMenuWorkstation3D) {
         ZeltoTraceEx(L"[Viewer Frame] the outside 3D workstation is not part of this system\n");
     }
 }

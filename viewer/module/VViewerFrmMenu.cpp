@@ -8,7 +8,9 @@
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/FrameMenuCommandIds.h"
 #include "viewer/module/VViewerFrmServices.h"
+#include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
@@ -60,7 +62,7 @@ bool WorkstationAvailable()
     auto* viewer = GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule);
     int available = 0;
     if (viewer != nullptr)
-        viewer->Request(1741, nullptr, nullptr, &available);
+        viewer->Request(corbant::kRequestOutside3DInstalled, nullptr, nullptr, &available);
     return available == 1;
 }
 
@@ -69,25 +71,38 @@ bool WorkstationAvailable()
 void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excluded)
 {
     using namespace viewer_frm_menu;
+    using namespace corbant;
     auto* layout = dynamic_cast<CVLayoutManager*>(viewer_frm::Layout());
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
     CMenu bar;
     CMenu popup;
     if (!bar.CreateMenu() || !popup.CreatePopupMenu())
         return;
-    popup.AppendMenu(MF_STRING, 1152, Text(1280));
-    popup.AppendMenu(MF_STRING, 1150, Text(1279));
+    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOff, Text(1280));
+    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOn, Text(1279));
     popup.AppendMenu(MF_SEPARATOR);
-    popup.AppendMenu(MF_STRING, 1154, Text(1282));
-    popup.AppendMenu(MF_STRING, 1153, Text(1281));
+    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOff, Text(1282));
+    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOn, Text(1281));
     popup.AppendMenu(MF_SEPARATOR);
     if (layout != nullptr) {
-        popup.CheckMenuItem(layout->GetOpenRelatedExam() == 0 ? 1152 : 1150, MF_CHECKED);
-        popup.CheckMenuItem(layout->GetOpenTNMode() == 0 ? 1154 : 1153, MF_CHECKED);
+        const bool related = layout->GetOpenRelatedExam() != 0;
+        popup.CheckMenuItem(related ? kFrameMenuRelatedExamOn : kFrameMenuRelatedExamOff, MF_CHECKED);
+        const bool thumbnailOpen = layout->GetOpenTNMode() != 0;
+        popup.CheckMenuItem(thumbnailOpen ? kFrameMenuThumbnailOpenOn : kFrameMenuThumbnailOpenOff, MF_CHECKED);
     }
     const bool single = m_toolboxes.size() < 2;
-    const BarItems toolboxItems{1119, 1103, 1104, {1107, 1109, 1108, 1110}, L"            : %s"};
-    const BarItems thumbnailItems{1120, 1120, 1121, {1122, 1123, 1124, 1125}, L"                : %s"};
+    const BarItems toolboxItems{1119,
+                                kFrameMenuToolboxShow,
+                                kFrameMenuToolboxHide,
+                                {kFrameMenuToolboxLeft, kFrameMenuToolboxTop,
+                                 kFrameMenuToolboxRight, kFrameMenuToolboxBottom},
+                                L"            : %s"};
+    const BarItems thumbnailItems{1120,
+                                  kFrameMenuThumbnailShow,
+                                  kFrameMenuThumbnailHide,
+                                  {kFrameMenuThumbnailLeft, kFrameMenuThumbnailTop,
+                                   kFrameMenuThumbnailRight, kFrameMenuThumbnailBottom},
+                                  L"                : %s"};
     if (excluded != 1) {
         AppendShowItems(popup, toolboxItems);
         if (single) {
@@ -104,38 +119,42 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
     }
     popup.AppendMenu(MF_SEPARATOR);
     const bool scrollBar = toolbox != nullptr && toolbox->IsShowTNScrollbar() != 0;
-    popup.AppendMenu(MF_STRING, 1160, Text(scrollBar ? 1352 : 1351));
+    popup.AppendMenu(MF_STRING, kFrameMenuScrollBarToggle, Text(scrollBar ? 1352 : 1351));
     const bool imageMode = m_thumbnail != nullptr && m_thumbnail->GetThumbnailMode() == 1;
     CVDataStudyInfo* study = m_thumbnail != nullptr ? m_thumbnail->GetCurrentStudy() : nullptr;
     const int description = toolbox != nullptr ? toolbox->IsTNDisplaySeriesDesc() : 0;
     if (imageMode && study != nullptr && study->GetModality().Find(L"MG") >= 0) {
         popup.AppendMenu(MF_SEPARATOR);
         const bool on = description != 0;
-        popup.AppendMenu(MF_STRING, on ? 1157 : 1156, Text(on ? 1124 : 1123) + L" " + Text(1104));
+        popup.AppendMenu(MF_STRING, on ? kFrameMenuSeriesDescriptionOff : kFrameMenuSeriesDescriptionOn,
+                         Text(on ? 1124 : 1123) + L" " + Text(1104));
     } else if (!imageMode) {
         popup.AppendMenu(MF_SEPARATOR);
-        popup.AppendMenu(MF_STRING, 1155, Text(description == 0 ? 1341 : description == 1 ? 1338 : 1342));
+        const UINT descriptionText = description == 0 ? 1341 : description == 1 ? 1338 : 1342;
+        popup.AppendMenu(MF_STRING, kFrameMenuSeriesDescriptionNext, Text(descriptionText));
         const bool ordered = toolbox != nullptr && toolbox->IsTNDisplaySeriesOrder() != 0;
-        popup.AppendMenu(MF_STRING, 1158, Text(ordered ? 1336 : 1337));
+        popup.AppendMenu(MF_STRING, kFrameMenuSeriesOrderToggle, Text(ordered ? 1336 : 1337));
     }
     const bool thumbnailShown = m_thumbnail != nullptr && m_thumbnail->GetTNVisible() == 5;
     const bool floating = m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr &&
                           m_floatThumbnail->IsWindowVisible();
     if (thumbnailShown || floating)
-        popup.AppendMenu(MF_STRING, imageMode ? 1128 : 1129, Text(imageMode ? 1173 : 1172));
+        popup.AppendMenu(MF_STRING, imageMode ? kFrameMenuOpenSeriesMode : kFrameMenuOpenImageMode,
+                          Text(imageMode ? 1173 : 1172));
     if (withThumbnailItems != 0) {
-        popup.AppendMenu(MF_STRING, 1127, Text(1132));
+        popup.AppendMenu(MF_STRING, kFrameMenuThumbnailSend, Text(1132));
         popup.AppendMenu(MF_SEPARATOR);
-        popup.AppendMenu(MF_STRING, 1130, Text(1177));
-        popup.AppendMenu(MF_STRING, 1141, Text(1289));
+        popup.AppendMenu(MF_STRING, kFrameMenuExportThumbnail, Text(1177));
+        popup.AppendMenu(MF_STRING, kFrameMenuExportStudy, Text(1289));
     }
     if (WorkstationAvailable()) {
         popup.AppendMenu(MF_SEPARATOR);
-        popup.AppendMenu(MF_STRING, 1140, Text(1183));
+        popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(1183));
     }
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
     if (excluded != 1 && first != nullptr) {
-        popup.CheckMenuItem(first->GetToolboxVisible() == 5 ? 1103 : 1104, MF_CHECKED);
+        const bool toolboxShown = first->GetToolboxVisible() == 5;
+        popup.CheckMenuItem(toolboxShown ? kFrameMenuToolboxShow : kFrameMenuToolboxHide, MF_CHECKED);
         const int position = first->GetToolboxPos();
         if (position >= 0 && position <= 3)
             popup.CheckMenuItem(toolboxItems.positions[position], MF_CHECKED);
@@ -144,7 +163,7 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         const int position = m_thumbnail->GetTNPos();
         if (position >= 0 && position <= 3)
             popup.CheckMenuItem(thumbnailItems.positions[position], MF_CHECKED);
-        popup.CheckMenuItem(thumbnailShown ? 1120 : 1121, MF_CHECKED);
+        popup.CheckMenuItem(thumbnailShown ? kFrameMenuThumbnailShow : kFrameMenuThumbnailHide, MF_CHECKED);
     }
     bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), L"");
     ::TrackPopupMenu(::GetSubMenu(bar.GetSafeHmenu(), 0), TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);

@@ -60,6 +60,8 @@ constexpr UINT kMsgMovePreview = 1802;
 constexpr UINT kMsgPreviewRequest = 1803;
 constexpr UINT kMsgExportStudyDicom = 1956;
 constexpr UINT kMsgOpenCurrentStudyReport = 1990;
+// The integrity check of a medium, before the first open from it.
+constexpr UINT kMsgCheckMedium = 1993;
 
 // Whether the layout manager is in display mode 0, and the display mode itself.
 constexpr UINT kRequestIsNormalDisplayMode = 1009;

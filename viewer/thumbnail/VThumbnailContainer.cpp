@@ -22,6 +22,7 @@
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/FrameMenuCommandIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
@@ -713,9 +714,9 @@ int CVThumbnailContainer::Update(CVSubject*, std::uint64_t code)
 int CVThumbnailContainer::OnContextCommand(UINT command)
 {
     switch (command) {
-    case 1120:
-    case 1121: {
-        const int show = command == 1120 ? 5 : 0;
+    case corbant::kFrameMenuThumbnailShow:
+    case corbant::kFrameMenuThumbnailHide: {
+        const int show = command == corbant::kFrameMenuThumbnailShow ? 5 : 0;
         SetShowState(show);
         if (m_frame == nullptr)
             break;
@@ -728,18 +729,18 @@ int CVThumbnailContainer::OnContextCommand(UINT command)
         }
         break;
     }
-    case 1122:
-    case 1123:
-    case 1124:
-    case 1125:
+    case corbant::kFrameMenuThumbnailLeft:
+    case corbant::kFrameMenuThumbnailTop:
+    case corbant::kFrameMenuThumbnailRight:
+    case corbant::kFrameMenuThumbnailBottom:
         SetVisibleAndStore(5);
-        SetTNPos(static_cast<int>(command - 1122));
+        SetTNPos(static_cast<int>(command - corbant::kFrameMenuThumbnailLeft));
         break;
-    case 1127: return SendToRemoteHost();
-    case 1130:
-    case 1141: ExportImages(command); break;
-    case 1128: OpenStudy(m_currentStudyUID, 0); break;
-    case 1129: OpenStudy(m_currentStudyUID, 1); break;
+    case corbant::kFrameMenuThumbnailSend: return SendToRemoteHost();
+    case corbant::kFrameMenuExportThumbnail:
+    case corbant::kFrameMenuExportStudy: ExportImages(command); break;
+    case corbant::kFrameMenuOpenSeriesMode: OpenStudy(m_currentStudyUID, 0); break;
+    case corbant::kFrameMenuOpenImageMode: OpenStudy(m_currentStudyUID, 1); break;
     default: break;
     }
     return 1;

@@ -89,11 +89,11 @@ public:
     void ShowCaptureList(int show);
     void ShowThumbnailPane(int show);
     int OnContextCommand(UINT command);
-    // Commands 1130 (the thumbnail under the last right-click) and 1141 (the whole study):
-    // the images through the export dialog into files; how many were written.
+    // The export commands (the thumbnail under the last right-click, or the whole study): the
+    // images through the export dialog into files; how many were written.
     int ExportImages(UINT command);
-    // Command 1127: the images of the thumbnail under the last right-click to the study list's
-    // DICOM send dialog; 0 when the study did not come from the main database.
+    // The send command: the images of the thumbnail under the last right-click to the study
+    // list's DICOM send dialog; 0 when the study did not come from the main database.
     int SendToRemoteHost();
     // 0 off tab 0; else 1 on a thumbnail, 2 beside them.
     int HitTestThumbnail(CPoint point);

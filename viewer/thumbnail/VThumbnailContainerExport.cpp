@@ -10,6 +10,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/FrameMenuCommandIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/thumbnail/VExportPicture.h"
@@ -24,7 +25,6 @@ namespace thumbnailcontainerexport {
 
 constexpr UINT kSomeFailedText = 1171;
 constexpr UINT kNothingText = 1201;
-constexpr UINT kExportOne = 1130;
 
 using Images = std::vector<CVThumbnailImageExport::Image>;
 
@@ -66,10 +66,10 @@ int CVThumbnailContainer::ExportImages(UINT command)
     const CString source = study->GetOpenType() == 3 || study->GetOpenType() == 4 ? L"DICOMDIR" : L"SERVER";
     const int imageMode = GetThumbnailMode() == 1 ? 1 : 0;
     Images images;
-    if (command == kExportOne && imageMode != 0) {
+    if (command == corbant::kFrameMenuExportThumbnail && imageMode != 0) {
         if (CVDataInstanceInfo* instance = m_wnd->GetInstanceAtClickPoint())
             images.push_back({instance, m_wnd->GetIndexAtClickPoint()});
-    } else if (command == kExportOne) {
+    } else if (command == corbant::kFrameMenuExportThumbnail) {
         AddSeries(images, m_wnd->GetSeriesAtClickPoint(), m_wnd->GetIndexAtClickPoint());
     } else {
         images = StudyImages(*study, imageMode);

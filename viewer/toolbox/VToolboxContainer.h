@@ -10,6 +10,8 @@
 #include "base/Module.h"
 #include "ui/Wnd.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/module/FrameMenuCommandIds.h"
+#include "viewer/module/ViewerToolCommandIds.h"
 
 #include <memory>
 #include <vector>
@@ -42,8 +44,8 @@ public:
         kHPSwitch = 1112,
         kMinimise = 1113,
         kMammoSequence = 1114,
-        kReport = 6524,
-        kCloseExam = 6525,
+        kReport = corbant::kViewerToolReport,
+        kCloseExam = corbant::kViewerToolCloseExam,
         kResizeMode = 7629,
     };
 
@@ -75,16 +77,16 @@ public:
     // The frame's menu commands for the toolbox; a type or a position also shows a hidden
     // toolbox. The exam steps are the hot-key actions'.
     enum MenuCommand : UINT {
-        kMenuPrevExam = 1101,
-        kMenuNextExam = 1102,
-        kMenuShow = 1103,
-        kMenuHide = 1104,
-        kMenuType1 = 1105,
-        kMenuType2 = 1106,
-        kMenuLeft = 1107,   // position 0
-        kMenuRight = 1108,  // position 2
-        kMenuTop = 1109,    // position 1
-        kMenuBottom = 1110, // position 3
+        kMenuPrevExam = corbant::kFrameMenuPrevExam,
+        kMenuNextExam = corbant::kFrameMenuNextExam,
+        kMenuShow = corbant::kFrameMenuToolboxShow,
+        kMenuHide = corbant::kFrameMenuToolboxHide,
+        kMenuType1 = corbant::kFrameMenuToolboxType1,
+        kMenuType2 = corbant::kFrameMenuToolboxType2,
+        kMenuLeft = corbant::kFrameMenuToolboxLeft,     // position 0
+        kMenuRight = corbant::kFrameMenuToolboxRight,   // position 2
+        kMenuTop = corbant::kFrameMenuToolboxTop,       // position 1
+        kMenuBottom = corbant::kFrameMenuToolboxBottom, // position 3
     };
     // 1 for a menu command, 0 otherwise.
     int OnContextCommand(UINT id);

@@ -11,14 +11,9 @@
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/CommonControls.h"
+#include "viewer/module/ViewerMessageIds.h"
 
 namespace cd_publisher_open {
-
-constexpr UINT kMsgOpenStudy = 1000;
-constexpr UINT kMsgOpenedBatch = 1307;
-constexpr UINT kMsgOpenSeries = 1538;
-constexpr UINT kMsgMediumCheck = 1993;
-constexpr UINT kRequestIsNormalDisplayMode = 1009;
 
 IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule)); }
 
@@ -29,7 +24,7 @@ bool ViewerPlacesTheList()
 {
     int normal = 1;
     if (IXCommonModule* viewer = Viewer())
-        viewer->Request(kRequestIsNormalDisplayMode, nullptr, nullptr, &normal);
+        viewer->Request(corbant::kRequestIsNormalDisplayMode, nullptr, nullptr, &normal);
     return normal == 0;
 }
 
@@ -111,7 +106,7 @@ int CWLDlgCDPublisher::SendToViewer(IXMLDOMDocumentPtr document, UINT id)
     IXCommonModule* viewer = cd_publisher_open::Viewer();
     if (viewer == nullptr)
         return -1;
-    viewer->Send(cd_publisher_open::kMsgMediumCheck, nullptr, nullptr);
+    viewer->Send(corbant::kMsgCheckMedium, nullptr, nullptr);
     auto record = std::make_unique<ModuleMessageRecord>();
     record->originator = this;
     record->second = document;
@@ -152,10 +147,10 @@ void CWLDlgCDPublisher::OpenSelectedStudies()
             WLTrace(L"AddSpecialInfo succeeded!!\n");
         }
         AppendRelatedStudies(document, record);
-        SendToViewer(document, cd_publisher_open::kMsgOpenStudy);
+        SendToViewer(document, corbant::kMsgOpenStudy);
     }
     if (IXCommonModule* viewer = cd_publisher_open::Viewer())
-        viewer->Send(cd_publisher_open::kMsgOpenedBatch, nullptr, nullptr);
+        viewer->Send(corbant::kMsgBatchEnd, nullptr, nullptr);
     else
         WLTrace(L"[Error] Invalid viewer!\n");
 }
@@ -217,7 +212,7 @@ void CWLDlgCDPublisher::ViewSeries()
     if (IXMLDOMDocumentPtr burn = GetBurnXml())
         AddSpecialInfo(burn, document);
     AppendRelatedStudies(document, record);
-    SendToViewer(document, cd_publisher_open::kMsgOpenSeries);
+    SendToViewer(document, corbant::kMsgAddToDisplayedStudy);
 }
 
 IXMLDOMDocumentPtr CWLDlgCDPublisher::BuildStudyResponse(const CString& uid)

@@ -55,13 +55,7 @@ std::string ErrorLines(const std::string& report)
 // Frees the objects the record lists.
 struct Objects {
     CXGSPSInfo info;
-    ~Objects()
-    {
-        for (GSPS_TEXT_OBJECT* text : info.m_textObjects)
-            delete text;
-        for (GSPS_GRAPHIC_OBJECT* graphic : info.m_graphicObjects)
-            delete graphic;
-    }
+    ~Objects() { info.DeleteAnnotations(); }
 };
 
 ANNOTATE_INFO* ArrowFrom(double x0, double y0, double x1, double y1)

@@ -70,7 +70,7 @@ private:
 
 class WindowedUnit : public CVFunctionUnit {
 public:
-    explicit WindowedUnit(CWnd* window) : CVFunctionUnit(nullptr) { m_pWnd = window; }
+    explicit WindowedUnit(CWnd* window) : CVFunctionUnit(nullptr) { m_pWnd.reset(window); }
 };
 
 class WindowLayerTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "Wendril/RFontSet.h"
 #include "Wendril/RGrip.h"
 #include "Wendril/ResMessage.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 
@@ -36,9 +37,9 @@ Managers* g_managers = nullptr;
 void* Lookup(UINT id)
 {
     switch (id) {
-    case 1008: return &g_managers->normal;
-    case 1012: return &g_managers->high;
-    case 1011: return &g_managers->veryHigh;
+    case corbant::kGlobalResMngrOrdinary: return &g_managers->normal;
+    case corbant::kGlobalResMngrHigh: return &g_managers->high;
+    case corbant::kGlobalResMngrVeryHigh: return &g_managers->veryHigh;
     default: return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 // The log manager: nothing below level 3; named timers at level 3.
 #include "Shell/HostGlobals.h"
 #include "Shell/XLogManager.h"
+#include "api/framework/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
 
 TEST(LogManager, FixedLevelTwoKeepsNoTimers)
 {
-    auto* log = static_cast<CXLogManager*>(static_cast<IXLogManager*>(GetHostGlobalObjectFn(1004)));
+    auto* log = static_cast<CXLogManager*>(static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager)));
     EXPECT_EQ(log->GetLogLevel(), 2);
     EXPECT_EQ(log->CheckPerformance(L"First image view", TRUE, 0), 0);
     EXPECT_EQ(log->GetPerformanceCount(), 0);

@@ -7,6 +7,7 @@
 #include "Shell/VelornaApp.h"
 #include "Shell/XInfoFromServer.h"
 #include "Shell/XSystemInfo.h"
+#include "api/framework/ObjectIds.h"
 #include "api/host/ModulePayloads.h"
 #include "base/Profile.h"
 #include "ui/Atom.h"
@@ -72,7 +73,7 @@ protected:
         app->m_pMainWnd = nullptr;
         AfxPumpPendingMessages();
     }
-    IXSystemInfo* Info() { return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)); }
+    IXSystemInfo* Info() { return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)); }
 
     CVelornaApp* app = nullptr;
     CMainFrame* frame = nullptr;
@@ -179,7 +180,7 @@ TEST_F(MainFrameTest, CloseAbandonedWhenTheViewerAnswersZero)
     viewer->onSend = [](UINT id, void*) { return id == 1526 ? 0 : 1; };
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(::IsWindow(hwnd));
-    EXPECT_NE(GetHostGlobalObjectFn(102), nullptr);
+    EXPECT_NE(GetHostGlobalObjectFn(corbant::kGlobalViewerModule), nullptr);
     EXPECT_EQ(journal, std::vector<std::string>{"viewer send 1526"});
 }
 
@@ -188,8 +189,8 @@ TEST_F(MainFrameTest, CloseDestroysViewerThenStudyListThenFrame)
     viewer->onSend = [](UINT id, void*) { return id == 1526 ? 2 : 1; };
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(::IsWindow(hwnd));
-    EXPECT_EQ(GetHostGlobalObjectFn(102), nullptr);
-    EXPECT_EQ(GetHostGlobalObjectFn(103), nullptr);
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalViewerModule), nullptr);
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule), nullptr);
     const std::vector<std::string> expected = {"viewer send 1526", "viewer destroy", "viewer deleted",
                                                "worklist destroy", "worklist deleted"};
     EXPECT_EQ(journal, expected);
@@ -361,7 +362,7 @@ TEST_F(MainFrameTest, ExamOperationReachesTheViewerAsRecord1539)
         }
         return 1;
     };
-    auto* server = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(1014)));
+    auto* server = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)));
     ASSERT_NE(server, nullptr);
     struct Case {
         int saveChoiceKey, saveImageOption, closeWord, open;

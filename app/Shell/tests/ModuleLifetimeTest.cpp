@@ -2,6 +2,7 @@
 #include "FakeModule.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/VelornaApp.h"
+#include "api/framework/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,19 @@ TEST(GlobalLookup, IdsOutsideTheTableAnswerNull)
         EXPECT_EQ(GetHostGlobalObjectFn(id), nullptr) << id;
     for (UINT id : {1000u, 1001u, 1002u, 1004u, 1006u, 1008u, 1010u, 1011u, 1012u, 1014u})
         EXPECT_NE(GetHostGlobalObjectFn(id), nullptr) << id;
-    EXPECT_NE(GetHostGlobalObjectFn(1008), GetHostGlobalObjectFn(1011));
-    EXPECT_NE(GetHostGlobalObjectFn(1011), GetHostGlobalObjectFn(1012));
+    EXPECT_NE(GetHostGlobalObjectFn(corbant::kGlobalResMngrOrdinary), GetHostGlobalObjectFn(corbant::kGlobalResMngrVeryHigh));
+    EXPECT_NE(GetHostGlobalObjectFn(corbant::kGlobalResMngrVeryHigh), GetHostGlobalObjectFn(corbant::kGlobalResMngrHigh));
 }
 
 TEST(GlobalLookup, StaticObjectsFromEightThreads)
 {
-    const void* expected = GetHostGlobalObjectFn(1001);
+    const void* expected = GetHostGlobalObjectFn(corbant::kGlobalSystemInfo);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 2000; ++i)
-                if (GetHostGlobalObjectFn(1001) != expected || GetHostGlobalObjectFn(1003) != nullptr)
+                if (GetHostGlobalObjectFn(corbant::kGlobalSystemInfo) != expected || GetHostGlobalObjectFn(1003) != nullptr)
                     ++wrong;
         });
     for (auto& t : threads)
@@ -56,15 +57,15 @@ TEST(ModuleLifetime, ViewerFirstThenStudyListAndDestroyedInOrder)
     EXPECT_EQ(app->CreateModules(), 1);
     EXPECT_EQ(seen102, static_cast<void*>(static_cast<IXCommonModule*>(viewer)));
     EXPECT_EQ(seen103, nullptr);
-    EXPECT_NE(GetHostGlobalObjectFn(103), nullptr);
+    EXPECT_NE(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule), nullptr);
 
     EXPECT_EQ(app->DestroyModule(102), 1);
-    EXPECT_EQ(GetHostGlobalObjectFn(102), nullptr);
-    EXPECT_NE(GetHostGlobalObjectFn(103), nullptr);
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalViewerModule), nullptr);
+    EXPECT_NE(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule), nullptr);
     EXPECT_EQ(app->DestroyModule(102), 1);  // nothing the second time
     EXPECT_EQ(app->DestroyModule(103), 1);
     EXPECT_EQ(app->DestroyModule(5), 1);
-    EXPECT_EQ(GetHostGlobalObjectFn(103), nullptr);
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule), nullptr);
     const std::vector<std::string> expected = {"viewer init",     "worklist init",    "viewer destroy",
                                                "viewer deleted",  "worklist destroy", "worklist deleted"};
     EXPECT_EQ(journal, expected);

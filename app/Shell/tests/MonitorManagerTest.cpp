@@ -6,6 +6,7 @@
 #include "Shell/XMonitorManager.h"
 #include "Shell/XMonitorSetFrm.h"
 #include "Shell/XSystemInfo.h"
+#include "api/framework/ObjectIds.h"
 #include "base/StringList.h"
 #include "ui/DropFiles.h"
 #include "ui/FrameWnd.h"
@@ -22,9 +23,9 @@ class MonitorManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)));
+        auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
         info->Initialize(L"");
-        manager = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(1002)));
+        manager = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
         if (manager->GetMonitorCount() == 0)
             ASSERT_EQ(manager->InitMonitors(), 1);
     }

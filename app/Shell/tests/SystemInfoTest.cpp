@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/XSystemInfo.h"
+#include "api/framework/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 CXSystemInfo& Info()
 {
     static bool initialised = false;
-    auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)));
+    auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
     if (!initialised) {
         info->Initialize(L"/us:doctor /op:\"open 1\" /sw:2 \"/media/disc one\"");
         initialised = true;

@@ -23,7 +23,7 @@ public:
     void Set16(const std::vector<int16_t>& values)
     {
         AllocBinary(static_cast<unsigned long>(values.size() * 2));
-        std::memcpy(m_pBinary, values.data(), values.size() * 2);
+        std::memcpy(m_pBinary.get(), values.data(), values.size() * 2);
         m_nCountOfData = static_cast<int>(values.size());
         m_nBytePerData = 2;
     }
@@ -31,7 +31,7 @@ public:
     {
         std::vector<int16_t> values(static_cast<size_t>(m_nBinaryLength) / 2);
         if (m_pBinary)
-            std::memcpy(values.data(), m_pBinary, values.size() * 2);
+            std::memcpy(values.data(), m_pBinary.get(), values.size() * 2);
         return values;
     }
     void SetEncoding(int encoding, int bigEndian)

@@ -12,6 +12,7 @@
 #include "api/render3d/IVSculptManager.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "base/PtrArray.h"
 #include "testkit/TestKit.h"
 #include "Gorvane/GorvaneEntry.h"
@@ -41,16 +42,16 @@ public:
             return 2;
         }
         switch (CVParamIDGen::FetchID(id)) {
-        case 10101:
+        case corbant::kViewing3DZoom:
             *static_cast<double*>(value) = zoom;
             return 2;
-        case 32007:
+        case corbant::kViewing3DExtentW:
             static_cast<double*>(value)[0] = depth[0];
             static_cast<double*>(value)[1] = depth[1];
             return 2;
-        case 32005:
-        case 32006: {
-            const double* extent = CVParamIDGen::FetchID(id) == 32005 ? extentX : extentY;
+        case corbant::kViewing3DExtentU:
+        case corbant::kViewing3DExtentV: {
+            const double* extent = CVParamIDGen::FetchID(id) == corbant::kViewing3DExtentU ? extentX : extentY;
             static_cast<double*>(value)[0] = extent[0];
             static_cast<double*>(value)[1] = extent[1];
             return 2;

@@ -1,6 +1,7 @@
 #include "viewer/actions/VUIMapManager.h"
 
 #include "../../loading/tests/ViewerTestHost.h"
+#include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "api/framework/StandInJournal.h"
@@ -60,9 +61,9 @@ protected:
         if (test == nullptr)
             return nullptr;
         switch (id) {
-        case 103: return &test->studyList;
-        case 1004: return &test->log;
-        case 1010: return &test->settings;
+        case corbant::kGlobalStudyListModule: return &test->studyList;
+        case corbant::kGlobalLogManager: return &test->log;
+        case corbant::kGlobalSettingManager: return &test->settings;
         default: return nullptr;
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/host/ModulePayloads.h"
+#include "api/framework/ObjectIds.h"
 #include "base/CodePage.h"
 
 #include "api/host/IXCaptureManager.h"
@@ -289,14 +290,14 @@ struct TestHost {
     void* Lookup(UINT id)
     {
         switch (id) {
-        case 102: return viewer;
-        case 103: return static_cast<IXCommonModule*>(&studyList);
-        case 1001: return static_cast<IXSystemInfo*>(&systemInfo);
-        case 1002: return static_cast<IXMonitorManager*>(&monitors);
-        case 1004: return static_cast<IXLogManager*>(&log);
-        case 1010: return static_cast<IXSettingManager*>(&settings);
-        case 1006: return static_cast<IXCaptureManager*>(&captures);
-        case 1014: return static_cast<IXInfoFromServer*>(&server);
+        case corbant::kGlobalViewerModule: return viewer;
+        case corbant::kGlobalStudyListModule: return static_cast<IXCommonModule*>(&studyList);
+        case corbant::kGlobalSystemInfo: return static_cast<IXSystemInfo*>(&systemInfo);
+        case corbant::kGlobalMonitorManager: return static_cast<IXMonitorManager*>(&monitors);
+        case corbant::kGlobalLogManager: return static_cast<IXLogManager*>(&log);
+        case corbant::kGlobalSettingManager: return static_cast<IXSettingManager*>(&settings);
+        case corbant::kGlobalCaptureManager: return static_cast<IXCaptureManager*>(&captures);
+        case corbant::kGlobalInfoFromServer: return static_cast<IXInfoFromServer*>(&server);
         default: return nullptr;
         }
     }

@@ -10,6 +10,7 @@
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
+#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -117,11 +118,11 @@ bool g_withViewer = true;
 void* HostLookup(UINT id)
 {
     switch (id) {
-    case 102: return g_withViewer ? static_cast<IXCommonModule*>(&g_viewer) : nullptr;
-    case 1000: return MediumTest::DcmApp();
-    case 1001: return static_cast<IXSystemInfo*>(&g_info);
-    case 1002: return static_cast<IXMonitorManager*>(&g_monitors);
-    case 1014: return static_cast<IXInfoFromServer*>(&g_profile);
+    case corbant::kGlobalViewerModule: return g_withViewer ? static_cast<IXCommonModule*>(&g_viewer) : nullptr;
+    case corbant::kGlobalDcmApp: return MediumTest::DcmApp();
+    case corbant::kGlobalSystemInfo: return static_cast<IXSystemInfo*>(&g_info);
+    case corbant::kGlobalMonitorManager: return static_cast<IXMonitorManager*>(&g_monitors);
+    case corbant::kGlobalInfoFromServer: return static_cast<IXInfoFromServer*>(&g_profile);
     default: return nullptr;
     }
 }

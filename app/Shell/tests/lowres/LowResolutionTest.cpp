@@ -4,6 +4,7 @@
 #include "Shell/HostGlobals.h"
 #include "Shell/XMonitorManager.h"
 #include "Shell/XSystemInfo.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 
@@ -45,9 +46,9 @@ int AnswerNo(LPCWSTR text, LPCWSTR, UINT type, void*)
 TEST(LowResolution, EachMonitorAsksAndWithNoneTakenStartUpIsRefused)
 {
     ASSERT_TRUE(g_screens);
-    auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)));
+    auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
     info->Initialize(L"");
-    auto* manager = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(1002)));
+    auto* manager = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
     SetMessageBoxHook(&AnswerNo, nullptr);
     EXPECT_EQ(manager->InitMonitors(), 0);
     SetMessageBoxHook(nullptr, nullptr);

@@ -69,8 +69,8 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
     viewertesthost::ScopedHost host;
     Monitors monitors;
     // The program's own manager, whose frames find it by its global id.
-    static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)))->Initialize(L"");
-    monitors.real = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(1002)));
+    static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)))->Initialize(L"");
+    monitors.real = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
     ASSERT_NE(monitors.real, nullptr);
     ASSERT_EQ(monitors.real->InitMonitors(), 1);
     CVRelationManager relations;

@@ -8,17 +8,16 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/FrameMessageIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 namespace vlayoutmanagermammo {
-
-constexpr UINT kFrameUpdateMessage = 10435;
-constexpr WPARAM kSwitchFunctionUnit = 5012;
 
 bool Contains(const CString& modality, const CString& wanted)
 {
@@ -60,7 +59,7 @@ void CVLayoutManager::SwitchMonitorUnit(const CString& name, const POINT& point)
     using namespace vlayoutmanagermammo;
     const LPARAM code = name == L"2D" ? 0 : (name == L"Mammo" ? 1 : 255);
     if (CVViewerFrm* frame = FrameUnderPoint(&point); frame != nullptr && frame->GetSafeHwnd() != nullptr)
-        ::PostMessageW(frame->GetSafeHwnd(), kFrameUpdateMessage, kSwitchFunctionUnit, code);
+        ::PostMessageW(frame->GetSafeHwnd(), corbant::kFrameToolbarMessage, corbant::kToolbarContextToolbar, code);
 }
 
 // The exam the virtual monitor steps to: from nothing shown, the first prior (the last later
