@@ -86,6 +86,9 @@ public:
     void ShowContextMenu(CPoint point, int withThumbnailItems, int excluded);
     // The study list's purge request of a series: worklist/request_ex/request/series_key.
     static CString MakePurgeRequest(const CString& seriesKey);
+    // The bar kind of a context-toolbar message: a text, or the layout manager's code (0 "2D",
+    // 1 "Mammo", another small number none).
+    static CString ContextToolbarKind(LPARAM text);
     // Shows (non-zero) or hides the thumbnail container.
     virtual void ShowThumbnailWindow(int show);
 

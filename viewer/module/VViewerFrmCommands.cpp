@@ -221,6 +221,15 @@ void CVViewerFrm::RunStudyAction(int action)
         subject->Notify(173);
 }
 
+CString CVViewerFrm::ContextToolbarKind(LPARAM text)
+{
+    // The layout manager posts a code where other senders give a text; no text lies this low.
+    constexpr LPARAM kLastCode = 0xFFFF;
+    if (text >= 0 && text <= kLastCode)
+        return text == 0 ? CString(L"2D") : text == 1 ? CString(L"Mammo") : CString();
+    return CString(reinterpret_cast<LPCWSTR>(text));
+}
+
 LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
 {
     const int word = static_cast<int>(action);
@@ -251,7 +260,7 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
         actions.ActionDictate2();
         break;
     case corbant::kToolbarContextToolbar: {
-        const CString kind = label != nullptr ? CString(label) : CString();
+        const CString kind = ContextToolbarKind(text);
         CVDlgContextToolbar dialog(kind, this);
         dialog.DoModal();
         if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))

@@ -184,6 +184,20 @@ TEST_F(ViewerFrmTest, PositionCommandsMoveTheToolboxAndTheSameOneShowsItAgain)
     EXPECT_TRUE(testkit::PumpUntil([&] { return Toolbox()->GetToolboxPos() == 1; }));
 }
 
+// The layout manager's context-toolbar message carries a code, which was read as a text pointer.
+TEST(ViewerFrmContextToolbar, CodesAndTextsNameTheBarKind)
+{
+    static const wchar_t kMammo[] = L"Mammo";
+    const struct {
+        LPARAM text;
+        const wchar_t* kind;
+    } cases[] = {
+        {0, L"2D"}, {1, L"Mammo"}, {255, L""}, {reinterpret_cast<LPARAM>(kMammo), L"Mammo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVViewerFrm::ContextToolbarKind(c.text), CString(c.kind)) << c.text;
+}
+
 TEST_F(ViewerFrmTest, ToolbarMessagesAnswerOneAndTheFloatingBarsStayClosedWhileTheBarsShow)
 {
     for (WPARAM action : {4999u, 5013u, 5014u, 5099u})
