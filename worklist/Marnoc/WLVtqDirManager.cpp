@@ -14,6 +14,7 @@
 #include "base/CurrentDirectory.h"
 #include "base/Library.h"
 #include "base/File.h"
+#include "base/FileException.h"
 #include "base/FileSystem.h"
 #include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
@@ -81,10 +82,15 @@ bool ReadBytes(const CString& path, std::string& bytes)
     const ULONGLONG length = file.GetLength();
     if (length > 0x7FFFFFFFull)
         return false;
-    bytes.resize(static_cast<size_t>(length));
-    const UINT read = length > 0 ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
-    char more = 0;
-    return read == length && file.Read(&more, 1) == 0;
+    try {
+        bytes.resize(static_cast<size_t>(length));
+        const UINT read = length > 0 ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
+        char more = 0;
+        return read == length && file.Read(&more, 1) == 0;
+    } catch (const CFileException&) {
+        bytes.clear();
+        return false;
+    }
 }
 
 } // namespace wlvtqdirmanager

@@ -115,6 +115,10 @@ TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
     };
     const auto remove = [](const std::string& dicomdir) { fs::remove(dicomdir); };
     const auto cut = [](const std::string& dicomdir) { fs::resize_file(dicomdir, fs::file_size(dicomdir) / 2); };
+    const auto folder = [](const std::string& dicomdir) {
+        fs::remove(dicomdir);
+        fs::create_directory(dicomdir);
+    };
     const auto keep = [](const std::string&) {};
     struct Case {
         const char* name;
@@ -127,16 +131,17 @@ TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
         {"same length, other bytes", replace, true, "SUCCESS"},
         {"removed", remove, true, "FAIL"},
         {"cut short", cut, true, "FAIL"},
+        {"a folder in its place", folder, true, "FAIL"},
         {"other bytes after the first answer", replace, false, "SUCCESS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string folder = ScratchPath("changing");
-        fs::remove_all(folder);
-        fs::copy(Folder("medium"), folder, fs::copy_options::recursive);
-        const std::string dicomdir = folder + "/DICOMDIR";
+        const std::string copy = ScratchPath("changing");
+        fs::remove_all(copy);
+        fs::copy(Folder("medium"), copy, fs::copy_options::recursive);
+        const std::string dicomdir = copy + "/DICOMDIR";
         CWLVtqDcmDir component;
-        ASSERT_TRUE(ConnectTo(component, folder));
+        ASSERT_TRUE(ConnectTo(component, copy));
         if (c.beforeFirstAnswer)
             c.change(dicomdir);
         IXMLDOMDocumentPtr answer = IXMLDOMDocumentPtr::Create();
@@ -150,7 +155,7 @@ TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
         if (std::string(c.status) != "SUCCESS")
             continue;
         // A component connected now reads the file as it is, and dcmdump lists the same records.
-        const IXMLDOMDocumentPtr fresh = Ask(folder, kStudyListRequest);
+        const IXMLDOMDocumentPtr fresh = Ask(copy, kStudyListRequest);
         EXPECT_EQ(Utf8(answer->Getxml()), Utf8(fresh->Getxml()));
         EXPECT_EQ(XPath(answer, "/worklist/response/patient/patient_id"), DumpDicomdir(dicomdir).patients);
     }
