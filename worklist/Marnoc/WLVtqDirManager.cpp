@@ -13,6 +13,8 @@
 #include "base/CodePage.h"
 #include "base/CurrentDirectory.h"
 #include "base/Library.h"
+#include "base/File.h"
+#include "base/FileException.h"
 #include "base/FileSystem.h"
 #include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
@@ -70,6 +72,27 @@ bool EndsWithSlash(const CString& drive)
     return drive.Find(L'/') >= 0 && drive.GetAt(drive.GetLength() - 1) == L'/';
 }
 
+// The whole file's bytes; false when it cannot be read to its end.
+bool ReadBytes(const CString& path, std::string& bytes)
+{
+    bytes.clear();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary))
+        return false;
+    const ULONGLONG length = file.GetLength();
+    if (length > 0x7FFFFFFFull)
+        return false;
+    try {
+        bytes.resize(static_cast<size_t>(length));
+        const UINT read = length > 0 ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
+        char more = 0;
+        return read == length && file.Read(&more, 1) == 0;
+    } catch (const CFileException&) {
+        bytes.clear();
+        return false;
+    }
+}
+
 } // namespace wlvtqdirmanager
 
 CWLVtqDirManager::CWLVtqDirManager(CWLVtqDcmDir* owner)
@@ -82,15 +105,21 @@ CWLVtqDirManager::~CWLVtqDirManager() = default;
 
 int CWLVtqDirManager::HandleConnection(const IXMLDOMNodePtr& request, const IXMLDOMDocumentPtr& response)
 {
-    if (wlanswer::AttributeNoCase(request, L"action").CompareNoCase(L"DISCONNECTION") == 0)
+    if (wlanswer::AttributeNoCase(request, L"action").CompareNoCase(L"DISCONNECTION") == 0) {
+        if (!m_keptDicomdir.empty())
+            CloseDicomdir();
         return 0;
+    }
     IXMLDOMDocumentPtr document = request->GetownerDocument();
     m_strName = wlvtqdirmanager::FirstText(document, L"//name");
     m_strDrive = wlvtqdirmanager::FirstText(document, L"//drive");
     m_strUserId = wlvtqdirmanager::FirstText(document, L"//user_id");
-    if (!OpenDicomdir())
+    if (!OpenDicomdir(true))
         return 2;
-    CloseDicomdir();
+    // The read stays for the answer that follows, which takes it when the file is unchanged.
+    m_bDirRead = false;
+    if (m_keptDicomdir.empty())
+        CloseDicomdir();
     return 0;
 }
 
@@ -117,6 +146,11 @@ CString CWLVtqDirManager::DicomdirPath() const
 
 bool CWLVtqDirManager::OpenDicomdir()
 {
+    return OpenDicomdir(false);
+}
+
+bool CWLVtqDirManager::OpenDicomdir(bool keep)
+{
     wchar_t program[260] = L"";
     if (GetModuleFileNameW(nullptr, program, 260) > 0) {
         CString folder(program);
@@ -127,7 +161,13 @@ bool CWLVtqDirManager::OpenDicomdir()
     const CString path = DicomdirPath();
     WLTrace(L"dirmanager : filename = %s\n", path.GetString());
     const CString ansiPath(base::ToWide(base::ToNarrow(path.str(), CP_THREAD_ACP), CP_THREAD_ACP));
+    if (TakeKeptDicomdir(ansiPath, keep))
+        return true;
     m_bDirRead = false;
+    // Bytes read before and after the toolkit's read, alike, are the bytes it parsed.
+    std::string before;
+    if (keep)
+        wlvtqdirmanager::ReadBytes(ansiPath, before);
     if (m_pApp == nullptr || m_pDir->Open(ansiPath) != DCM_SUCCESS)
         return false;
     if (m_pDir->ReadFile(*m_pApp) != DCM_SUCCESS) {
@@ -136,12 +176,37 @@ bool CWLVtqDirManager::OpenDicomdir()
         return false;
     }
     m_bDirRead = true;
+    std::string after;
+    if (keep && !before.empty() && wlvtqdirmanager::ReadBytes(ansiPath, after) && after == before) {
+        m_keptDicomdir = std::move(after);
+        m_strKeptPath = ansiPath;
+    }
+    return true;
+}
+
+bool CWLVtqDirManager::TakeKeptDicomdir(const CString& path, bool keep)
+{
+    if (m_keptDicomdir.empty())
+        return false;
+    std::string now;
+    const bool same = path == m_strKeptPath && wlvtqdirmanager::ReadBytes(path, now) && now == m_keptDicomdir;
+    if (!same) {
+        CloseDicomdir();
+        return false;
+    }
+    if (!keep) {
+        m_keptDicomdir.clear();
+        m_strKeptPath.Empty();
+    }
+    m_bDirRead = true;
     return true;
 }
 
 void CWLVtqDirManager::CloseDicomdir()
 {
     m_bDirRead = false;
+    m_keptDicomdir.clear();
+    m_strKeptPath.Empty();
     m_pDir->Close();
 }
 

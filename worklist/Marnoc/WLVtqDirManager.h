@@ -1,5 +1,6 @@
 // The working part of the DICOMDIR component: keeps the folder of the medium that the
-// connection named, reads the DICOMDIR anew for every request and answers the worklist
+// connection named, reads the DICOMDIR anew for every request (the first after a connection
+// takes the connection's read while the file's bytes are unchanged) and answers the worklist
 // searches and the viewer's listings from its records.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "base/CString.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDcmApp;
@@ -77,6 +79,12 @@ public:
     const std::vector<CString>& GetStudyUidList() const { return m_studyUids; }
 
 private:
+    // With keep, a read of a file whose bytes stayed the same while it was read is kept open
+    // for the next open.
+    bool OpenDicomdir(bool keep);
+    // True when the kept read is of that path and the file still holds its bytes (it stays
+    // kept with keep); a kept read of other bytes is closed.
+    bool TakeKeptDicomdir(const CString& path, bool keep);
     // Opens the DICOMDIR and reads it a second time, as every answer starts.
     bool StartAnswer();
     IXMLDOMNodePtr CreateResponseElement(const IXMLDOMDocumentPtr& response);
@@ -101,6 +109,9 @@ private:
     std::unique_ptr<CDcmDir> m_pDir;
     // Set while the open DICOMDIR has been read: an answer starts on it without a second read.
     bool m_bDirRead = false;
+    // The bytes of the connection's read, kept open for the next answer; empty when none is.
+    std::string m_keptDicomdir;
+    CString m_strKeptPath;
     CWLVtqDcmDir* m_pOwner = nullptr;
 
     CString m_strPatientId;

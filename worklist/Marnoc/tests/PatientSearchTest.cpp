@@ -3,9 +3,12 @@
 // lists its records, with file locations that hold the instances they name.
 #include "MediumFixture.h"
 
+#include "Marnoc/WLVtqDcmDir.h"
+
 #include "testkit/TestKit.h"
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 using namespace marnoctest;
@@ -97,4 +100,63 @@ TEST_F(PatientSearchTest, DciodvfyFindsNoErrorInTheDicomdir)
     std::string report;
     testkit::RunTool("dciodvfy " + testkit::Quote(Folder("medium") + "/DICOMDIR"), &report);
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+}
+
+// An answer after the connection takes the connection's read only while the DICOMDIR holds the
+// same bytes: a file changed in between, even to the same length, is read anew, and one that
+// is gone or cut short fails as it would for a fresh connection.
+TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
+{
+    namespace fs = std::filesystem;
+    const std::string twins = Folder("twins") + "/DICOMDIR";
+    ASSERT_EQ(fs::file_size(twins), fs::file_size(Folder("medium") + "/DICOMDIR"));
+    const auto replace = [&twins](const std::string& dicomdir) {
+        fs::copy_file(twins, dicomdir, fs::copy_options::overwrite_existing);
+    };
+    const auto remove = [](const std::string& dicomdir) { fs::remove(dicomdir); };
+    const auto cut = [](const std::string& dicomdir) { fs::resize_file(dicomdir, fs::file_size(dicomdir) / 2); };
+    const auto folder = [](const std::string& dicomdir) {
+        fs::remove(dicomdir);
+        fs::create_directory(dicomdir);
+    };
+    const auto keep = [](const std::string&) {};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        bool beforeFirstAnswer;  // else between the first and the second answer
+        const char* status;
+    };
+    const Case cases[] = {
+        {"unchanged", keep, true, "SUCCESS"},
+        {"same length, other bytes", replace, true, "SUCCESS"},
+        {"removed", remove, true, "FAIL"},
+        {"cut short", cut, true, "FAIL"},
+        {"a folder in its place", folder, true, "FAIL"},
+        {"other bytes after the first answer", replace, false, "SUCCESS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = ScratchPath("changing");
+        fs::remove_all(copy);
+        fs::copy(Folder("medium"), copy, fs::copy_options::recursive);
+        const std::string dicomdir = copy + "/DICOMDIR";
+        CWLVtqDcmDir component;
+        ASSERT_TRUE(ConnectTo(component, copy));
+        if (c.beforeFirstAnswer)
+            c.change(dicomdir);
+        IXMLDOMDocumentPtr answer = IXMLDOMDocumentPtr::Create();
+        component.ProcessRequest(Parse(kStudyListRequest), answer);
+        if (!c.beforeFirstAnswer) {
+            c.change(dicomdir);
+            answer = IXMLDOMDocumentPtr::Create();
+            component.ProcessRequest(Parse(kStudyListRequest), answer);
+        }
+        EXPECT_EQ(XPathValue(answer, "string(/worklist/response/@status)"), c.status);
+        if (std::string(c.status) != "SUCCESS")
+            continue;
+        // A component connected now reads the file as it is, and dcmdump lists the same records.
+        const IXMLDOMDocumentPtr fresh = Ask(copy, kStudyListRequest);
+        EXPECT_EQ(Utf8(answer->Getxml()), Utf8(fresh->Getxml()));
+        EXPECT_EQ(XPath(answer, "/worklist/response/patient/patient_id"), DumpDicomdir(dicomdir).patients);
+    }
 }
