@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace ui::detail {
@@ -116,6 +117,17 @@ using namespace ui::detail;
 
 namespace {
 
+// A shape's box grown by a pen's width, held inside the coordinate range: a shape may reach its
+// ends (points far off the surface), and growing past them would wrap around.
+QRect Grown(const QRect& box, int by)
+{
+    const auto held = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return QRect(QPoint(held(static_cast<long long>(box.left()) - by), held(static_cast<long long>(box.top()) - by)),
+                 QPoint(held(static_cast<long long>(box.right()) + by), held(static_cast<long long>(box.bottom()) + by)));
+}
+
 // Thin solid pens go through the pixel writer, so raster operations hit each pixel once.
 bool IsThinSolid(DcObj& d, PenObj** pen)
 {
@@ -186,7 +198,7 @@ void StrokeShortRoundPolyline(DcObj& d, const PenObj& pen, const QPolygon& poly)
     const COLORREF c = PenColor(d, &pen);
     // Neighbouring segments share most of their pixels: each is written once, through a mask
     // over the polyline's box where that box is of a reasonable size.
-    const QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1);
+    const QRect box = Grown(poly.boundingRect(), 1);
     constexpr long long kMaskLimit = 1 << 22;
     const bool masked = static_cast<long long>(box.width()) * box.height() <= kMaskLimit;
     std::vector<unsigned char> mask(masked ? static_cast<size_t>(box.width()) * box.height() : 0);
@@ -241,7 +253,7 @@ void StrokePath(DcObj& d, const QPolygon& poly, bool closed)
     }
     p.P().setPen(qp);
     closed ? p.P().drawPolygon(poly) : p.P().drawPolyline(poly);
-    p.Touched(poly.boundingRect().adjusted(-pen->width, -pen->width, pen->width, pen->width));
+    p.Touched(Grown(poly.boundingRect(), pen->width));
 }
 
 void FillShape(DcObj& d, const QPainterPath& path)
@@ -265,7 +277,7 @@ void StrokeShape(DcObj& d, const QPainterPath& path)
     p.P().setPen(MakeQPen(d, pen));
     p.P().setBrush(Qt::NoBrush);
     p.P().drawPath(path);
-    p.Touched(path.boundingRect().toAlignedRect().adjusted(-pen->width, -pen->width, pen->width, pen->width));
+    p.Touched(Grown(path.boundingRect().toAlignedRect(), pen->width));
 }
 
 void FillDeviceFree(DcObj& d, const QRect& logical, const QBrush& brush, QPainter::CompositionMode mode)
