@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 namespace ui::detail {
@@ -117,12 +116,14 @@ using namespace ui::detail;
 
 namespace {
 
-// A shape's box grown by a pen's width, held inside the coordinate range: a shape may reach its
-// ends (points far off the surface), and growing past them would wrap around.
+// A shape's box grown by a pen's width, held far inside the coordinate range: a shape may reach
+// its ends (points far off the surface), and growing it, or moving it to the device's origin
+// later, would wrap around. No surface comes near the bound.
 QRect Grown(const QRect& box, int by)
 {
     const auto held = [](long long v) {
-        return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        constexpr long long kFar = 1LL << 28;
+        return static_cast<int>(std::clamp(v, -kFar, kFar));
     };
     return QRect(QPoint(held(static_cast<long long>(box.left()) - by), held(static_cast<long long>(box.top()) - by)),
                  QPoint(held(static_cast<long long>(box.right()) + by), held(static_cast<long long>(box.bottom()) + by)));
