@@ -108,12 +108,25 @@ def thumbnail_files(medium):
     return dict(sorted(files.items()))
 
 
+def window_over(series, number):
+    """A window (centre, width) over all of an image's values, so that its picture is a grey
+    pattern: the medium's own window leaves the middle images of long series white, which any
+    white cell would match."""
+    values = ct_medium.hounsfield(series, number)
+    low, high = float(values.min()), float(values.max())
+    return round((low + high) / 2), round(high - low) + 100
+
+
 def make(folder, series, images):
     medium, files = ct_medium.make_medium(folder, (images,) * series)
     import pelidor_screen_test as screen
     screen.write_profile(medium)
-    for paths in files.values():
-        print(thumbnail_image(paths))
+    for number, paths in files.items():
+        path = thumbnail_image(paths)
+        centre, width = window_over(number, int(os.path.basename(path)[1:]))
+        subprocess.run(["dcmodify", "-q", "-nb", "-m", "(0028,1050)=%d" % centre, "-m", "(0028,1051)=%d" % width,
+                        path], check=True)
+        print(path)
 
 
 class Opening:
@@ -165,6 +178,8 @@ class Opening:
                 clicks += 1
             grabbed = time.monotonic()
             if self.first_page_drawn(self.grab.grey()):
+                # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
+                case.keep("opening-first-page")
                 return grabbed - clicked
             time.sleep(0.002)
         raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
