@@ -87,14 +87,7 @@ void BM_OpenFirstPage_Dcmj2pnm(benchmark::State& state)
         const std::string out = (medium.folder.path() / ("peer" + std::to_string(i) + ".pgm")).string();
         command += " && dcmj2pnm +Wi 1 --scale-x-size 100 " + Quoted(medium.thumbnails[i]) + " " + Quoted(out);
     }
-    for (auto _ : state) {
-        const double ms = benchkit::PeerProcessMs(command);
-        if (ms < 0) {
-            state.SkipWithError("dcmj2pnm did not run");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
+    benchkit::RunPeerProcess(state, command, "dcmj2pnm did not run");
 }
 
 // Each run starts the program and an X server: a few runs give the figure.
