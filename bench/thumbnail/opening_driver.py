@@ -166,7 +166,7 @@ class Opening:
         for series in list(self.files)[:PAGE]:
             case.expected(series, 1, ct_medium.SIZE)
         self.grab = LeftColumnsGrab(case.display.name)
-        clicks = 0
+        clicks, clicked = 0, 0.0
         end = time.monotonic() + 120
         while time.monotonic() < end:
             # On a loaded machine a double click given while the list is still busy brings
@@ -181,7 +181,9 @@ class Opening:
                 # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
                 case.keep("opening-first-page")
                 return grabbed - clicked
-            time.sleep(0.002)
+            # A short rest between probes, so that the driver takes little of the machine from the
+            # program it measures.
+            time.sleep(0.005)
         raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
 
     def close(self):
