@@ -37,6 +37,18 @@ double PeerProcessMs(const std::string& command)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+void RunPeerProcess(benchmark::State& state, const std::string& command, const char* failure)
+{
+    for (auto _ : state) {
+        const double ms = PeerProcessMs(command);
+        if (ms < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())

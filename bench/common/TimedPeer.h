@@ -20,6 +20,10 @@ void RunTimedPeer(benchmark::State& state, const std::string& command, const cha
 // failed.
 double PeerProcessMs(const std::string& command);
 
+// Runs the command once per iteration and takes its whole process as the manual time; the
+// benchmark ends with `failure` when the command fails.
+void RunPeerProcess(benchmark::State& state, const std::string& command, const char* failure);
+
 // The middle of the values (the upper one of an even count); 0 for none. Figures timed in turn
 // with their peers on a loaded machine are quoted by their medians.
 double Median(std::vector<double> values);

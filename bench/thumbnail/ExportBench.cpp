@@ -117,14 +117,7 @@ void BM_ExportJpeg_Dcmj2pnm(benchmark::State& state)
     for (const auto& file : series.files)
         command += " '" + file.string() + "'";
     command += "; do dcmj2pnm +oj +Wi 1 \"$f\" \"${f%.dcm}.peer.jpg\" || exit 1; done";
-    for (auto _ : state) {
-        const double ms = benchkit::PeerProcessMs(command);
-        if (ms < 0) {
-            state.SkipWithError("dcmj2pnm did not run");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
+    benchkit::RunPeerProcess(state, command, "dcmj2pnm did not run");
     state.SetItemsProcessed(state.iterations() * kImages);
 }
 

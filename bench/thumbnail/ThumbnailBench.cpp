@@ -234,6 +234,11 @@ int main(int argc, char** argv)
     // The JPEG export of a series over dcmj2pnm's, program start included for the peer.
     reporter.printRatio("JPEG export of a 100-image CT series", "Pelidor / dcmj2pnm +oj", "BM_ExportJpeg_Pelidor",
                         "BM_ExportJpeg_Dcmj2pnm/manual_time", "aim: 1");
+    // The study opened in the program to its first page of thumbnails, over dcmj2pnm scaling the
+    // page's thumbnail images (each a process of its own).
+    reporter.printRatio("opening 10 CT series of 100 images to the first page of thumbnails",
+                        "Pelidor / dcmj2pnm --scale-x-size 100", "BM_OpenFirstPage_Pelidor/iterations:5/manual_time",
+                        "BM_OpenFirstPage_Dcmj2pnm/iterations:5/manual_time", "aim: 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,217 @@
+"""The opening of a study in the real program, to its first page of thumbnails drawn.
+
+  opening_driver.py make <folder> <series> <images>
+      writes a CT medium of that many series of that many 512 x 512 images under <folder> (the
+      screen tests' maker) and prints each series' thumbnail image, one path a line.
+  opening_driver.py open <Pelidor> <folder>
+      starts the program on that medium under an X server of its own, double-clicks the study
+      in the list and prints on its first line the seconds from that click to the first screen
+      grab in which every cell of the bar's first page shows its series' thumbnail image
+      (dcmj2pnm's render decimated as the bar does, within two levels).
+
+Nothing goes to stdout when a run fails: the reason goes to stderr and the exit code is 1."""
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "Shell", "tests", "x11"))
+
+import ct_medium  # noqa: E402
+from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+
+# The bar shows ten cells a page.
+PAGE = 10
+TOLERANCE = 2
+# The study list's first row, the CT study.
+FIRST_ROW = (200, 110)
+# The screen's columns grabbed for the probes: the toolbox and the thumbnail bar.
+GRAB_WIDTH = 200
+
+
+class XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as the pixels' layout.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class LeftColumnsGrab:
+    """The screen's left columns read straight from the server: a whole-screen grab by `import`
+    takes about a tenth of a second, too coarse a step for a figure of that order."""
+    Z_PIXMAP = 2
+    ALL_PLANES = 0xFFFFFFFF
+
+    def __init__(self, display_name):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError("no connection to " + display_name)
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.height = self.x11.XDisplayHeight(self.display, 0)
+
+    def grey(self):
+        """The grab as the screen tests' images-only screenshot: grey levels, coloured pixels 0."""
+        image = self.x11.XGetImage(self.display, self.root, 0, 0, GRAB_WIDTH, self.height, self.ALL_PLANES,
+                                   self.Z_PIXMAP)
+        if not image:
+            raise RuntimeError("the server gave no image")
+        fields = image.contents
+        try:
+            if fields.bits_per_pixel != 32 or fields.byte_order != 0:
+                raise RuntimeError("pixels of %d bits, byte order %d" % (fields.bits_per_pixel, fields.byte_order))
+            data = ctypes.string_at(fields.data, fields.bytes_per_line * fields.height)
+        finally:
+            self.x11.XFree(fields.data)
+            self.x11.XFree(image)
+        rows = np.frombuffer(data, np.uint8).reshape(self.height, -1)
+        bgrx = rows[:, :GRAB_WIDTH * 4].reshape(self.height, GRAB_WIDTH, 4)
+        grey, spread = ct_medium.grey_of(bgrx[..., 2::-1])
+        grey[spread > 6] = 0
+        return grey
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def thumbnail_image(images):
+    """A series' thumbnail image: its middle one (the upper of two)."""
+    return images[len(images) // 2]
+
+
+def thumbnail_files(medium):
+    """{series: [its thumbnail image]} of a medium ct_medium made: the screen kit's probes take
+    image 1 of a series' files."""
+    dicom = os.path.join(medium, "DICOM")
+    files = {}
+    for name in os.listdir(dicom):
+        if name.startswith("S") and name[1:].isdigit():
+            images = sorted(os.listdir(os.path.join(dicom, name)), key=lambda image: int(image[1:]))
+            files[int(name[1:])] = [os.path.join(dicom, name, thumbnail_image(images))]
+    return dict(sorted(files.items()))
+
+
+def window_over(series, number):
+    """A window (centre, width) over all of an image's values, so that its picture is a grey
+    pattern: the medium's own window leaves the middle images of long series white, which any
+    white cell would match."""
+    values = ct_medium.hounsfield(series, number)
+    low, high = float(values.min()), float(values.max())
+    return round((low + high) / 2), round(high - low) + 100
+
+
+def make(folder, series, images):
+    medium, files = ct_medium.make_medium(folder, (images,) * series)
+    import pelidor_screen_test as screen
+    screen.write_profile(medium)
+    for number, paths in files.items():
+        path = thumbnail_image(paths)
+        centre, width = window_over(number, int(os.path.basename(path)[1:]))
+        subprocess.run(["dcmodify", "-q", "-nb", "-m", "(0028,1050)=%d" % centre, "-m", "(0028,1051)=%d" % width,
+                        path], check=True)
+        print(path)
+
+
+class Opening:
+    """One run of the program on the medium, with the screen tests' probes of the bar."""
+
+    def __init__(self, program, folder):
+        # The screen kit takes the program from the command line when it is first imported.
+        sys.argv[1:] = [program]
+        import thumbnail_input_screen_test as thumbnails
+        self.program = program
+        self.medium = os.path.join(folder, "medium")
+        self.files = thumbnail_files(self.medium)
+        self.case = thumbnails.ThumbnailInputTest()
+        self.case.folder = folder
+        self.case.files = self.files
+        self.case.renders = {}
+        self.case.display = XDisplay()
+        self.case.home = ProgramHome(self.case.display)
+        self.grab = None
+
+    def first_page_drawn(self, shot):
+        page = list(self.files)[:PAGE]
+        rects = self.case.cell_rects(shot)
+        return len(rects) == len(page) and all(
+            self.case.thumbnail_mismatch(shot, rect, series) <= TOLERANCE for rect, series in zip(rects, page))
+
+    def list_shown(self, p):
+        return self.case.display.windows("^CD Publisher$", p.pid, visible_only=True)
+
+    def seconds_to_first_page(self):
+        case = self.case
+        p = case.home.start(self.program, self.medium)
+        if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
+                not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
+            raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+        # The references are rendered before the click, so that a probe costs only the grab.
+        for series in list(self.files)[:PAGE]:
+            case.expected(series, 1, ct_medium.SIZE)
+        self.grab = LeftColumnsGrab(case.display.name)
+        clicks, clicked = 0, 0.0
+        end = time.monotonic() + 120
+        while time.monotonic() < end:
+            # On a loaded machine a double click given while the list is still busy brings
+            # nothing: it is given again, each wait longer, and the figure counts from the last.
+            if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and self.list_shown(p)):
+                clicked = time.monotonic()
+                case.display.tool("xdotool", "mousemove", *map(str, FIRST_ROW), "click", "--repeat", "2",
+                                  "--delay", "80", "1")
+                clicks += 1
+            grabbed = time.monotonic()
+            if self.first_page_drawn(self.grab.grey()):
+                # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
+                case.keep("opening-first-page")
+                return grabbed - clicked
+            # A short rest between probes, so that the driver takes little of the machine from the
+            # program it measures.
+            time.sleep(0.005)
+        raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
+
+    def close(self):
+        if self.grab is not None:
+            self.grab.close()
+        self.case.home.close()
+        self.case.display.close()
+
+
+def main(argv):
+    try:
+        if len(argv) == 5 and argv[1] == "make":
+            make(argv[2], int(argv[3]), int(argv[4]))
+            return 0
+        if len(argv) == 4 and argv[1] == "open":
+            opening = Opening(os.path.abspath(argv[2]), argv[3])
+            try:
+                seconds = opening.seconds_to_first_page()
+            finally:
+                opening.close()
+            print("%.6f" % seconds)
+            return 0
+        sys.stderr.write(__doc__)
+        return 2
+    except (unittest.SkipTest, RuntimeError, OSError, ValueError, subprocess.SubprocessError) as error:
+        sys.stderr.write("opening_driver: %s\n" % error)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
