@@ -62,8 +62,7 @@ class PresetSheetTest(ScreenCase):
         self.assertTrue(dialog, self.home.output(p)[-3000:])
         left, top = self.origin(dialog[0])
         # A name with a blank is no element name of the settings: refused with a message.
-        self.click(left + 41, top + 197)
-        self.display.tool("xdotool", "type", "M R")
+        self.assertTrue(self.type_into(dialog[0], (left + 41, top + 197), "M R"), "the name was not typed")
         self.key("Return")
         refused = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
         self.keep("modality-refused")
@@ -77,6 +76,21 @@ class PresetSheetTest(ScreenCase):
 
     def click(self, x, y):
         self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def type_into(self, window, point, text):
+        """Types into the field at `point` of a dialog that has just come: on a loaded machine the
+        click and the keys can come before the dialog takes the focus, so they are given again
+        until the field shows text (a blank stays a blank if both attempts land)."""
+        x, y = point
+        field = (slice(y - 6, y + 7), slice(x - 20, x + 60))
+        for attempt in range(1, 4):
+            self.display.tool("xdotool", "windowfocus", "--sync", window)
+            before = self.screenshot(False)
+            self.click(x, y)
+            self.display.tool("xdotool", "type", text)
+            if self.changed(before, field, 15 * attempt):
+                return True
+        return False
 
     def origin(self, window):
         out = self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout
