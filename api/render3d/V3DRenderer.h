@@ -108,7 +108,6 @@ private:
     template <int (*Stage)(int, int, int, int)>
     static int Trilinear(const int corner[8], const Weights& w);
     static void FixedAxis(int c, int n, Weights& w, int a);
-    static void FloatAxis(float c, int n, Weights& w, int a);
     int Interpolate(const int corner[8], const Weights& w) const;
     short Voxel(int x, int y, int z) const;
     Weights FixedWeights(int x, int y, int z) const;
@@ -126,19 +125,6 @@ inline void CV3DRenderer::FixedAxis(int c, int n, Weights& w, int a)
     w.lower[a] = 0x8000 - w.upper[a];
 }
 
-inline void CV3DRenderer::FloatAxis(float c, int n, Weights& w, int a)
-{
-    // Truncation, held to the 16 bits of the packed conversion (not-a-number to the low end); a
-    // coordinate outside the volume takes its nearest voxel without weight.
-    float v = c > -32768.0f ? c : -32768.0f;
-    v = v < 32767.0f ? v : 32767.0f;
-    const int whole = static_cast<int>(v);
-    const bool inside = whole >= 0 && whole < n;
-    w.i[a] = Clamp(whole, 0, n > 1 ? n - 1 : 0);
-    w.upper[a] = inside ? static_cast<int>((v - static_cast<float>(whole)) * 32767.0f) : 0;
-    w.lower[a] = 32767 - w.upper[a];
-}
-
 inline CV3DRenderer::Weights CV3DRenderer::FixedWeights(int x, int y, int z) const
 {
     Weights w;
@@ -150,12 +136,27 @@ inline CV3DRenderer::Weights CV3DRenderer::FixedWeights(int x, int y, int z) con
 
 inline CV3DRenderer::Weights CV3DRenderer::FloatWeights(const float position[4]) const
 {
-    // Lanes 3, 2 and 1 hold x, y and z.
-    Weights w;
-    FloatAxis(position[3], m_volX, w, 0);
-    FloatAxis(position[2], m_volY, w, 1);
-    FloatAxis(position[1], m_slices, w, 2);
-    return w;
+    // The three axes at once, in the lanes they arrive in (3, 2 and 1: x, y and z).
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = int __attribute__((vector_size(16)));
+    Floats c;
+    __builtin_memcpy(&c, position, sizeof c);
+    // Truncation, held to the 16 bits of the packed conversion (not-a-number to the low end); a
+    // coordinate outside the volume takes its nearest voxel without weight.
+    const Floats low = {-32768.0f, -32768.0f, -32768.0f, -32768.0f};
+    const Floats high = {32767.0f, 32767.0f, 32767.0f, 32767.0f};
+    Floats v = c > low ? c : low;
+    v = v < high ? v : high;
+    const Ints whole = __builtin_convertvector(v, Ints);
+    const Ints zero = {0, 0, 0, 0};
+    const Ints n = {1, m_slices, m_volY, m_volX};
+    const Ints last = n > 1 ? n - 1 : zero;
+    Ints index = whole < zero ? zero : whole;
+    index = index > last ? last : index;
+    const Ints inside = whole >= zero && whole < n;
+    const Ints upper = __builtin_convertvector((v - __builtin_convertvector(whole, Floats)) * 32767.0f, Ints) & inside;
+    const Ints lower = 32767 - upper;
+    return Weights{{index[3], index[2], index[1]}, {lower[3], lower[2], lower[1]}, {upper[3], upper[2], upper[1]}};
 }
 
 template <int (*Stage)(int, int, int, int)>
