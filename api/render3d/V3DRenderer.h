@@ -100,12 +100,20 @@ private:
     static int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
     // One stage, rounded to nearest: three truncating stages would lose up to 3 levels. Held to
     // 16 bits; weights in [0, 0x8000] summing to at most 0x8000 cannot leave them.
+    static int Mix(int a, int b, int lower, int upper) { return (a * lower + b * upper + 0x4000) >> 15; }
+    // Overshooting weights can pass the 32 bits of the sum: it wraps, as the packed
+    // multiply-adds do, instead of overflowing.
+    static int WrappedMix(int a, int b, int lower, int upper)
+    {
+        const unsigned sum = static_cast<unsigned>(a) * static_cast<unsigned>(lower) +
+                             static_cast<unsigned>(b) * static_cast<unsigned>(upper) + 0x4000u;
+        return static_cast<int>(sum) >> 15;
+    }
     static int Blend(int a, int b, int lower, int upper)
     {
-        return Clamp(Mix(a, b, lower, upper), -32768, 32767);
+        return Clamp(WrappedMix(a, b, lower, upper), -32768, 32767);
     }
-    static int Mix(int a, int b, int lower, int upper) { return (a * lower + b * upper + 0x4000) >> 15; }
-    template <int (*Stage)(int, int, int, int)>
+    template <int (*Stage)(int, int, int, int), int (*Last)(int, int, int, int)>
     static int Trilinear(const int corner[8], const Weights& w);
     static void FixedAxis(int c, int n, Weights& w, int a);
     int Interpolate(const int corner[8], const Weights& w) const;
@@ -159,7 +167,7 @@ inline CV3DRenderer::Weights CV3DRenderer::FloatWeights(const float position[4])
     return Weights{{index[3], index[2], index[1]}, {lower[3], lower[2], lower[1]}, {upper[3], upper[2], upper[1]}};
 }
 
-template <int (*Stage)(int, int, int, int)>
+template <int (*Stage)(int, int, int, int), int (*Last)(int, int, int, int)>
 inline int CV3DRenderer::Trilinear(const int corner[8], const Weights& w)
 {
     // Corner c: x + (c & 1), y + (c >> 1 & 1), z + (c >> 2); along X, then Y, then Z.
@@ -167,7 +175,7 @@ inline int CV3DRenderer::Trilinear(const int corner[8], const Weights& w)
                          Stage(corner[2], corner[3], w.lower[0], w.upper[0]), w.lower[1], w.upper[1]);
     const int y1 = Stage(Stage(corner[4], corner[5], w.lower[0], w.upper[0]),
                          Stage(corner[6], corner[7], w.lower[0], w.upper[0]), w.lower[1], w.upper[1]);
-    return Mix(y0, y1, w.lower[2], w.upper[2]);
+    return Last(y0, y1, w.lower[2], w.upper[2]);
 }
 
 inline int CV3DRenderer::Interpolate(const int corner[8], const Weights& w) const
@@ -175,8 +183,8 @@ inline int CV3DRenderer::Interpolate(const int corner[8], const Weights& w) cons
     // Only a float coordinate in (-1, 0) truncates to a negative fraction, whose weights can
     // overshoot the 16 bits; the other cells skip the clamps.
     if ((w.upper[0] | w.upper[1] | w.upper[2]) < 0)
-        return Trilinear<Blend>(corner, w);
-    return Trilinear<Mix>(corner, w);
+        return Trilinear<Blend, WrappedMix>(corner, w);
+    return Trilinear<Mix, Mix>(corner, w);
 }
 
 inline int CV3DRenderer::SampleAt(const Weights& w) const

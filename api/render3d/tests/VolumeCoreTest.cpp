@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -406,10 +407,12 @@ private:
         std::memcpy(&v, view.samples + view.x[x] + view.y[y] + view.z[z], sizeof v);
         return v;
     }
-    static int Blend(int a, int b, int lower, int upper)
+    // The 32-bit sum as the processor's multiply-adds leave it.
+    static int Wrapped(long long a, long long b, int lower, int upper)
     {
-        return std::clamp((a * lower + b * upper + 0x4000) >> 15, -32768, 32767);
+        return static_cast<int>(static_cast<std::uint32_t>(a * lower + b * upper + 0x4000)) >> 15;
     }
+    static int Blend(int a, int b, int lower, int upper) { return std::clamp(Wrapped(a, b, lower, upper), -32768, 32767); }
     int Sample(const Cell& c) const
     {
         int alongX[4];
@@ -419,7 +422,7 @@ private:
         }
         const int y0 = Blend(alongX[0], alongX[1], c.lower[1], c.upper[1]);
         const int y1 = Blend(alongX[2], alongX[3], c.lower[1], c.upper[1]);
-        return (y0 * c.lower[2] + y1 * c.upper[2] + 0x4000) >> 15;
+        return Wrapped(y0, y1, c.lower[2], c.upper[2]);
     }
     VOLUME_SAMPLE_VIEW view;
 };
@@ -446,7 +449,7 @@ TEST(VolumeCoreRenderer, SamplesKeepTheirBitsAtEdgesAndOutside)
         {0, 0, 0},           {6, 4, 3},         {5.999f, 3.999f, 2.999f}, {6.5f, 4.5f, 3.5f},
         {7, 5, 4},           {7.25f, 5.5f, 4.75f}, {-0.5f, -0.25f, -0.75f}, {-1, -1, -1},
         {-1.5f, 2.5f, 1.5f}, {3.5f, -7, 100},   {1e9f, -1e9f, 3e4f},      {32767, -32768, 32767.9f},
-        {inf, -inf, 1.5f},   {nan, 2.5f, nan},  {0.00001f, 0.99999f, 0.5f}, {3.1f, 2.2f, 1.3f}};
+        {inf, -inf, 1.5f},   {nan, 2.5f, nan}, {-0.99f, -0.98f, -0.97f}, {-0.999f, 0, 0}, {0, -0.999f, 0}, {0, 0, -0.999f},  {0.00001f, 0.99999f, 0.5f}, {3.1f, 2.2f, 1.3f}};
     for (const auto& p : floats) {
         const float lanes[4] = {0.0f, p[2], p[1], p[0]};
         EXPECT_EQ(caster.GetTLSample(lanes), reference.Float(lanes)) << p[0] << " " << p[1] << " " << p[2];
