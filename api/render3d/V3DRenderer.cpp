@@ -14,27 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-constexpr int kFixedShift = 15;
-constexpr int kFixedFraction = 0x7FFF;
-// Each stage rounds to nearest: three truncating stages would lose up to 3 levels.
-constexpr int kFixedHalf = 0x4000;
-
-int Saturate16(int v)
-{
-    return std::clamp(v, -32768, 32767);
-}
-
-} // namespace
-
-// The cell of a sample: its lower corner and the (lower, upper) weight of each axis.
-struct CV3DRenderer::Weights {
-    int i[3];
-    int lower[3];
-    int upper[3];
-};
-
 CV3DRenderer::CV3DRenderer(unsigned int fuIndex, int threads) : CVMultiThreadedRenderer(fuIndex, threads) {}
 
 CV3DRenderer::~CV3DRenderer()
@@ -193,70 +172,6 @@ short CV3DRenderer::Voxel(int x, int y, int z) const
                                            m_zTable[z]);
 }
 
-CV3DRenderer::Weights CV3DRenderer::FixedWeights(int x, int y, int z) const
-{
-    const int c[3] = {x, y, z};
-    const int n[3] = {m_volX, m_volY, m_slices};
-    Weights w{};
-    for (int a = 0; a < 3; ++a) {
-        const int index = c[a] >> kFixedShift;
-        const bool inside = index >= 0 && index < n[a];
-        w.i[a] = std::clamp(index, 0, std::max(0, n[a] - 1));
-        w.upper[a] = inside ? c[a] & kFixedFraction : 0;
-        w.lower[a] = 0x8000 - w.upper[a];
-    }
-    return w;
-}
-
-CV3DRenderer::Weights CV3DRenderer::FloatWeights(const float position[4]) const
-{
-    // Lanes 3, 2 and 1 hold x, y and z.
-    const float c[3] = {position[3], position[2], position[1]};
-    const int n[3] = {m_volX, m_volY, m_slices};
-    Weights w;
-    for (int a = 0; a < 3; ++a) {
-        // Truncation, held to the 16 bits of the packed conversion; a coordinate outside the
-        // volume takes its nearest voxel without weight.
-        const float v = std::fmin(std::fmax(c[a], -32768.0f), 32767.0f);
-        const int whole = static_cast<int>(v);
-        const bool inside = whole >= 0 && whole < n[a];
-        w.i[a] = inside ? whole : whole < 0 || n[a] < 1 ? 0 : n[a] - 1;
-        w.upper[a] = inside ? static_cast<int>((v - static_cast<float>(whole)) * 32767.0f) : 0;
-        w.lower[a] = 32767 - w.upper[a];
-    }
-    return w;
-}
-
-int CV3DRenderer::Interpolate(const int corner[8], const Weights& w) const
-{
-    // Corner c: x + (c & 1), y + (c >> 1 & 1), z + (c >> 2); along X, then Y, then Z.
-    int alongX[4];
-    for (int k = 0; k < 4; ++k)
-        alongX[k] =
-            Saturate16((corner[2 * k] * w.lower[0] + corner[2 * k + 1] * w.upper[0] + kFixedHalf) >> kFixedShift);
-    const int y0 = Saturate16((alongX[0] * w.lower[1] + alongX[1] * w.upper[1] + kFixedHalf) >> kFixedShift);
-    const int y1 = Saturate16((alongX[2] * w.lower[1] + alongX[3] * w.upper[1] + kFixedHalf) >> kFixedShift);
-    return (y0 * w.lower[2] + y1 * w.upper[2] + kFixedHalf) >> kFixedShift;
-}
-
-int CV3DRenderer::SampleAt(const Weights& w) const
-{
-    if (m_raw == nullptr)
-        return 0;
-    // Six table reads give the eight corners' offsets.
-    const auto* base = reinterpret_cast<const unsigned char*>(m_raw);
-    const int x0 = m_xTable[w.i[0]], x1 = m_xTable[w.i[0] + 1];
-    const unsigned char* rows[4] = {base + m_yTable[w.i[1]] + m_zTable[w.i[2]], base + m_yTable[w.i[1] + 1] + m_zTable[w.i[2]],
-                                    base + m_yTable[w.i[1]] + m_zTable[w.i[2] + 1],
-                                    base + m_yTable[w.i[1] + 1] + m_zTable[w.i[2] + 1]};
-    int corner[8];
-    for (int r = 0; r < 4; ++r) {
-        corner[2 * r] = *reinterpret_cast<const short*>(rows[r] + x0);
-        corner[2 * r + 1] = *reinterpret_cast<const short*>(rows[r] + x1);
-    }
-    return Interpolate(corner, w);
-}
-
 int CV3DRenderer::GradientAt(const Weights& w, int gradient[3]) const
 {
     if (m_raw == nullptr) {
@@ -277,16 +192,6 @@ int CV3DRenderer::GradientAt(const Weights& w, int gradient[3]) const
         gradient[axis] = Interpolate(corner, w);
     }
     return 1;
-}
-
-int CV3DRenderer::GetTLSample(int x, int y, int z) const
-{
-    return SampleAt(FixedWeights(x, y, z));
-}
-
-int CV3DRenderer::GetTLSample(const float position[4]) const
-{
-    return SampleAt(FloatWeights(position));
 }
 
 int CV3DRenderer::GetGradient(int x, int y, int z, int gradient[3]) const

@@ -16,10 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -356,6 +361,119 @@ TEST(VolumeCoreRenderer, FixedPointSamplesAtVoxelsAndBetweenSlices)
     (void)caster.GetTLSample(far);
     int g[3];
     EXPECT_EQ(caster.GetGradient(far, g), 1);
+}
+
+// The sampler as first written: every corner read through the index tables one by one, each
+// axis clamped with branches; the fast sampler must give the same bits at every point.
+class ReferenceSampler {
+public:
+    explicit ReferenceSampler(CVVolumeData& volume) : view(volume.GetSampleView()) {}
+    int Fixed(int x, int y, int z) const
+    {
+        const int c[3] = {x, y, z};
+        Cell cell{};
+        for (int a = 0; a < 3; ++a) {
+            const int index = c[a] >> 15;
+            const bool inside = index >= 0 && index < Extent(a);
+            cell.i[a] = std::clamp(index, 0, std::max(0, Extent(a) - 1));
+            cell.upper[a] = inside ? c[a] & 0x7FFF : 0;
+            cell.lower[a] = 0x8000 - cell.upper[a];
+        }
+        return Sample(cell);
+    }
+    int Float(const float position[4]) const
+    {
+        const float c[3] = {position[3], position[2], position[1]};
+        Cell cell{};
+        for (int a = 0; a < 3; ++a) {
+            const float v = std::fmin(std::fmax(c[a], -32768.0f), 32767.0f);
+            const int whole = static_cast<int>(v);
+            const bool inside = whole >= 0 && whole < Extent(a);
+            cell.i[a] = inside ? whole : whole < 0 || Extent(a) < 1 ? 0 : Extent(a) - 1;
+            cell.upper[a] = inside ? static_cast<int>((v - static_cast<float>(whole)) * 32767.0f) : 0;
+            cell.lower[a] = 32767 - cell.upper[a];
+        }
+        return Sample(cell);
+    }
+
+private:
+    struct Cell {
+        int i[3], lower[3], upper[3];
+    };
+    int Extent(int axis) const { return axis == 0 ? view.columns : axis == 1 ? view.rows : view.slices; }
+    short At(int x, int y, int z) const
+    {
+        short v = 0;
+        std::memcpy(&v, view.samples + view.x[x] + view.y[y] + view.z[z], sizeof v);
+        return v;
+    }
+    // The 32-bit sum as the processor's multiply-adds leave it.
+    static int Wrapped(long long a, long long b, int lower, int upper)
+    {
+        return static_cast<int>(static_cast<std::uint32_t>(a * lower + b * upper + 0x4000)) >> 15;
+    }
+    static int Blend(int a, int b, int lower, int upper) { return std::clamp(Wrapped(a, b, lower, upper), -32768, 32767); }
+    int Sample(const Cell& c) const
+    {
+        int alongX[4];
+        for (int k = 0; k < 4; ++k) {
+            const int y = c.i[1] + (k & 1), z = c.i[2] + (k >> 1);
+            alongX[k] = Blend(At(c.i[0], y, z), At(c.i[0] + 1, y, z), c.lower[0], c.upper[0]);
+        }
+        const int y0 = Blend(alongX[0], alongX[1], c.lower[1], c.upper[1]);
+        const int y1 = Blend(alongX[2], alongX[3], c.lower[1], c.upper[1]);
+        return Wrapped(y0, y1, c.lower[2], c.upper[2]);
+    }
+    VOLUME_SAMPLE_VIEW view;
+};
+
+TEST(VolumeCoreRenderer, SamplesKeepTheirBitsAtEdgesAndOutside)
+{
+    // Odd extents, the extreme values beside each other and a gap between slices.
+    CoreVolume volume(7, 5, 4);
+    std::mt19937 random(69);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                volume.At(x, y, k) = (x + y + k) % 5 == 0   ? short{-32768}
+                                     : (x + y + k) % 5 == 1 ? short{32767}
+                                                            : static_cast<short>(random());
+    volume.Attach(-32768, 32767);
+    TestCaster caster;
+    ASSERT_EQ(caster.InitVolume(), 2);
+    const ReferenceSampler reference(*volume.Volume());
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    // Lanes x, y, z of float points: corners, last cells, just outside, far outside, negative
+    // fractions of the first cell, the saturation bounds, infinities and not-a-number.
+    const std::vector<std::array<float, 3>> floats = {
+        {0, 0, 0},           {6, 4, 3},         {5.999f, 3.999f, 2.999f}, {6.5f, 4.5f, 3.5f},
+        {7, 5, 4},           {7.25f, 5.5f, 4.75f}, {-0.5f, -0.25f, -0.75f}, {-1, -1, -1},
+        {-1.5f, 2.5f, 1.5f}, {3.5f, -7, 100},   {1e9f, -1e9f, 3e4f},      {32767, -32768, 32767.9f},
+        {inf, -inf, 1.5f},   {nan, 2.5f, nan}, {-0.99f, -0.98f, -0.97f}, {-0.999f, 0, 0}, {0, -0.999f, 0}, {0, 0, -0.999f},  {0.00001f, 0.99999f, 0.5f}, {3.1f, 2.2f, 1.3f}};
+    for (const auto& p : floats) {
+        const float lanes[4] = {0.0f, p[2], p[1], p[0]};
+        EXPECT_EQ(caster.GetTLSample(lanes), reference.Float(lanes)) << p[0] << " " << p[1] << " " << p[2];
+    }
+    // Fixed-point points: the same places as 15-bit fractions, plus the int bounds.
+    const int one = 1 << 15, most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const std::vector<std::array<int, 3>> fixed = {
+        {0, 0, 0},       {6 * one, 4 * one, 3 * one}, {6 * one + 0x7FFF, 4 * one + 1, 3 * one + 0x4000},
+        {7 * one, 5 * one, 4 * one}, {-1, -one, -0x4000}, {most, least, most}, {least, most, 0},
+        {one / 2, 3 * one + 77, 2 * one + 0x7FFF}};
+    for (const auto& p : fixed)
+        EXPECT_EQ(caster.GetTLSample(p[0], p[1], p[2]), reference.Fixed(p[0], p[1], p[2]))
+            << p[0] << " " << p[1] << " " << p[2];
+    // Spread points over the volume and a margin around it.
+    std::uniform_real_distribution<float> spread(-1.5f, 8.5f);
+    std::uniform_int_distribution<int> spreadFixed(-2 * one, 9 * one);
+    int differing = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const float lanes[4] = {0.0f, spread(random), spread(random), spread(random)};
+        const int x = spreadFixed(random), y = spreadFixed(random), z = spreadFixed(random);
+        differing += caster.GetTLSample(lanes) != reference.Float(lanes) ? 1 : 0;
+        differing += caster.GetTLSample(x, y, z) != reference.Fixed(x, y, z) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(VolumeCoreRenderer, PassesTimeOnlyTheInteractiveLevel)
