@@ -15,6 +15,7 @@ import unittest
 
 import ct_medium
 import pelidor_screen_test as screen
+import thumbnail_input_screen_test as thumbnails
 from x11kit import XDisplay, wait_for
 
 WIDTH = 1280
@@ -34,12 +35,10 @@ def rule(hide):
 
 
 def split_into_three(display):
-    """The X screen's output shrunk to the first 1280 pixels, two monitors without outputs beside
-    it: Qt lists the three, the output's (primary) first."""
-    mode = ["1280x1024", "108.00", "1280", "1328", "1440", "1688", "1024", "1025", "1028", "1066", "+hsync", "+vsync"]
-    steps = [["--newmode"] + mode, ["--addmode", "screen", "1280x1024"],
-             ["--fb", "3840x1024", "--output", "screen", "--mode", "1280x1024", "--primary"]]
-    steps += [["--setmonitor", "S%d" % n, "1280/338x1024/270+%d+0" % (n * WIDTH), "none"] for n in (1, 2)]
+    """The X screen's one output kept whole (the pointer goes wherever an output is) and split
+    into three monitors, the output's (primary) first: Qt lists the three."""
+    steps = [["--setmonitor", "S%d" % n, "1280/338x1024/270+%d+0" % (n * WIDTH), "screen" if n == 0 else "none"]
+             for n in (0, 1, 2)]
     for step in steps:
         done = display.tool("xrandr", *step)
         if done.returncode != 0:
@@ -192,6 +191,29 @@ class MultiPatientTest(screen.ScreenCase):
         shown = self.shows(0, "MR3")
         self.keep("multi-patient-0-under-list")
         self.assertTrue(shown, "screen 0 shows the current study\n" + self.home.output(p)[-4000:])
+        self.close(p)
+
+    def test_a_thumbnail_dropped_on_another_patients_screen_lays_that_screen_out_with_its_study(self):
+        p = self.run_two_patients("1")
+        self.assertTrue(self.shows(0, "CT"), self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(2, "MR3"), self.home.output(p)[-4000:])
+        # The two patients' images render alike: the relayout is told by the layout manager's trace.
+        relaid = "Start ResetThumbnailNonActive"
+        self.assertNotIn(relaid, self.home.output(p))
+        # The first screen's bar holds the CT study's one series; screen 2 shows the other
+        # patient, whose study does not take it: the screen is laid out again with the CT study.
+        rects = wait_for(lambda: thumbnails.ThumbnailInputTest.cell_rects(self, self.screenshot()), 60)
+        self.assertTrue(rects, "the first screen's bar shows no thumbnail")
+        x, y, w, h = rects[0]
+        start = (x + w // 2, y + h // 2)
+        # Onto the top left of screen 2's four panes, the one holding its study.
+        target = (2 * WIDTH + screen.FRAME_BARS_WIDTH + (WIDTH - screen.FRAME_BARS_WIDTH) // 4, 1024 // 4)
+        self.drag("1", start, [(40, 0), (200, 50), (target[0] - start[0] - 240, target[1] - start[1] - 50)])
+        shown = self.shows(2, "CT")
+        self.keep("multi-patient-dropped")
+        self.assertTrue(shown, "screen 2 shows no CT image\n" + self.home.output(p)[-4000:])
+        self.assertTrue(wait_for(lambda: relaid in self.home.output(p), 60), "the screen was not laid out again")
+        self.assertTrue(self.shows(0, "CT"), "the first screen changed")
         self.close(p)
 
 
