@@ -107,6 +107,10 @@ public:
     // A wheel turn at the message's screen point over a visible pane of the monitor puts every
     // unit of the monitor's panes in play state 1; 0.
     int SetMonitorPlayState(int monitor, const MSG* message);
+    // On a monitor offering a choice of image-set layouts, the layout under the screen point is
+    // applied without filling it; the virtual monitor under the point is marked for the item to
+    // be placed there, the others are emptied.
+    void ApplyLayoutChoiceAtPoint(int monitor, int x, int y);
     // Every monitor out of use with a frame gets an empty virtual monitor in list order.
     void AddVirtualMonitorsForHiddenMonitors();
     void RemoveVirtualMonitorsOfMonitor(int monitor);

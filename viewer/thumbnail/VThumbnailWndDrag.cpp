@@ -278,6 +278,10 @@ void CVThumbnailWnd::DropAt(CPoint screen, const CString& key)
     drop.ownMonitor = OwnMonitor();
     drop.monitor = monitors->GetMonitorIndexAtPoint(screen.x, screen.y, 0);
     drop.dimensions = !LayoutText(layout, kLayoutDimension, drop.monitor).IsEmpty();
+    // A monitor offering a choice of layouts takes the one under the point first; the pane is
+    // then looked up in the new layout.
+    if (LayoutText(layout, kLayoutName, drop.monitor) == CVViewerMLSupport::GetString(kPreparedLayoutText))
+        CVLayoutManipulator().ApplyLayoutChoiceAtPoint(drop.monitor, screen.x, screen.y);
     POINT at = screen;
     layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &drop.pane);
     CVDataStudyInfo* study = data->GetStudyInfoByUID(drop.studyUID);
