@@ -140,6 +140,8 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
 
     Place(m_layoutList.get(), 0, u + v, 0, 0);
     SetListHeights(m_layoutList.get(), v - 6);
+    Hide(m_hpList.get());
+    Hide(m_configurationList.get());
     const int navY = g.I((static_cast<float>(v) - 24 * z) / 2 + 2 * z);
     Place(m_prevExam.get(), 3 * u + b + 1, navY, n, n);
     const int infoX = 4 * u + b + 1 + n;
@@ -216,7 +218,17 @@ void CVToolboxContainer::LayoutVertical(int width, int height)
     const int listHeight = mammo ? g.I(28 * z) : q;
     Place(m_layoutList.get(), m + u, listY, o - m - 2 * u, listHeight);
     SetListHeights(m_layoutList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
-    const int toolsY = listY + listHeight + 2 * u;
+    const int protocolsY = listY + listHeight + u;
+    Place(m_hpList.get(), m + u, protocolsY, o - m - 2 * u, q);
+    SetListHeights(m_hpList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
+    int toolsY = protocolsY + q + 2 * u;
+    if (ShowsConfigurations()) {
+        Place(m_configurationList.get(), m + u, toolsY - u, o - m - 2 * u, q);
+        SetListHeights(m_configurationList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
+        toolsY += q + u;
+    } else {
+        Hide(m_configurationList.get());
+    }
     const int half = (o - m) / 2 - 2 * u;
     Place(m_worklist.get(), m + u, toolsY, half, q);
     Place(m_report.get(), m + u + half + u, toolsY, half, q);
