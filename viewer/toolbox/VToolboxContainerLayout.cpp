@@ -140,8 +140,6 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
 
     Place(m_layoutList.get(), 0, u + v, 0, 0);
     SetListHeights(m_layoutList.get(), v - 6);
-    Hide(m_hpList.get());
-    Hide(m_configurationList.get());
     const int navY = g.I((static_cast<float>(v) - 24 * z) / 2 + 2 * z);
     Place(m_prevExam.get(), 3 * u + b + 1, navY, n, n);
     const int infoX = 4 * u + b + 1 + n;
@@ -166,6 +164,15 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
     Place(m_report.get(), 4 * u + b + p + (2 * b - 3 * p) / 2, y3, p, e);
     Place(m_closeExam.get(), 4 * u + b + 2 * b - p, y3, p, e);
     ClearCaption(m_closeExam.get());
+    // The lists take the column left of the exam rows, level with the second and third rows.
+    Place(m_hpList.get(), u, y2, b, e);
+    SetListHeights(m_hpList.get(), v - 6);
+    if (ShowsConfigurations()) {
+        Place(m_configurationList.get(), u, y3, b, e);
+        SetListHeights(m_configurationList.get(), v - 6);
+    } else {
+        Hide(m_configurationList.get());
+    }
 
     const int k = GetColumnCount();
     const int strip = 44 * k * r + 10;

@@ -284,6 +284,14 @@ TEST_F(Toolboxes, WithSeveralMonitorsAListOffersTheirConfigurationsAndAChoiceAsk
     // Its row comes below the protocol list and pushes the buttons under it down.
     EXPECT_EQ(RectIn(list, container.get()), CRect(2, 120, 98, 145));
     EXPECT_EQ(RectIn(container->GetChild(CVToolboxContainer::kWorklist), container.get()).top, 147);
+    // Across the top it stands under the protocol list, left of the exam buttons.
+    container->SetToolboxPos(1);
+    CRect rest(0, 0, 1200, 1024);
+    CRect taken;
+    container->CalcToolboxRect(taken, rest, -1);
+    container->MoveWindow(&taken);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(RectIn(list, container.get()), CRect(1, 59, 99, 86));
     // The list's place is what the frame is told: the monitor manager's list gives the text.
     list->SetCurSel(3);
     container->SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kConfigurationList, CBN_SELCHANGE),
@@ -315,6 +323,9 @@ TEST_F(Toolboxes, OnTopTheControlsStandInRowsAndTheGroupsBesideThem)
     EXPECT_EQ(at(CVToolboxContainer::kPatientInfo), CRect(127, 2, 273, 29));
     EXPECT_EQ(at(CVToolboxContainer::kNextExam).left, 272);
     EXPECT_EQ(at(CVToolboxContainer::kHPSwitch), CRect(102, 31, 298, 58));
+    // The protocol list left of the switch; one monitor has no configuration list.
+    EXPECT_EQ(at(CVToolboxContainer::kHPList), CRect(1, 31, 99, 58));
+    EXPECT_TRUE(at(CVToolboxContainer::kConfigurationList).IsRectEmpty());
     EXPECT_EQ(at(CVToolboxContainer::kWorklist), CRect(102, 59, 165, 86));
     EXPECT_EQ(at(CVToolboxContainer::kReport).left, 168);
     EXPECT_EQ(at(CVToolboxContainer::kCloseExam).left, 235);
