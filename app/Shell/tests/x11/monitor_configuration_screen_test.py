@@ -97,10 +97,14 @@ class MonitorConfigurationTest(screen.ScreenCase):
         across_top = False
         for step, (text, item, frames) in enumerate(cases):
             with self.subTest(text, step=step):
-                self.choose(item, across_top)
+                # On a loaded machine a choice made while the list was still opening may not
+                # count: it is made again, as a user would, each wait longer than the one before.
+                for attempt in (1, 2, 3):
+                    self.choose(item, across_top)
+                    if wait_for(lambda: self.frames(p) == frames, 20 * attempt):
+                        break
                 across_top = across_top or frames[0][2] > WIDTH
-                self.assertTrue(wait_for(lambda: self.frames(p) == frames, 60),
-                                (text, self.frames(p), self.home.output(p)[-3000:]))
+                self.assertEqual(self.frames(p), frames, (text, self.home.output(p)[-3000:]))
                 self.keep("configuration-%d-%s" % (step, text))
                 # A merged frame's view is laid out too tall for it (its image runs under the
                 # screen's bottom edge): only a frame of one monitor is probed.

@@ -18,8 +18,6 @@ import pelidor_screen_test as screen
 import protocol_store
 from x11kit import wait_for
 
-KEY = 41
-NAME = "CT side by side"
 # The series each virtual monitor takes, left to right: the second series first, unlike the
 # default layout.
 SERIES = (2, 1)
@@ -42,22 +40,29 @@ APPLY = (771, 665)
 
 class ProtocolCase(screen.ScreenCase):
     PROFILE = CT_USES_PROTOCOLS
+    # The program keeps its local copies of fetched protocols in a folder the runs share: each
+    # test class stores a protocol of its own.
+    KEY = 41
+    NAME = "CT side by side"
 
     def setUp(self):
         super().setUp()
         screen.write_profile(self.medium, self.PROFILE)
         # A time of this run: a local copy left by an earlier run is outdated and fetched again.
         self.updated = "2026-12-19 %d" % time.time_ns()
-        protocol_store.store_protocol(self.medium, KEY, NAME, "CT", [(0, 0, 50, 100), (50, 0, 100, 100)],
+        protocol_store.store_protocol(self.medium, self.KEY, self.NAME, "CT", [(0, 0, 50, 100), (50, 0, 100, 100)],
                                       SERIES, self.updated)
 
     def tearDown(self):
         super().tearDown()
-        os.remove(os.path.join(self.medium, "HangingProtocol", f"{NAME}({KEY}).xml"))
+        os.remove(os.path.join(self.medium, "HangingProtocol", f"{self.NAME}({self.KEY}).xml"))
+        # Another class's run would list the local copy beside its own protocol.
+        if os.path.exists(self.local_copy()):
+            os.remove(self.local_copy())
         screen.write_profile(self.medium)
 
     def local_copy(self):
-        return os.path.join(os.path.dirname(screen.PROGRAM), "HangingProtocol", f"{NAME}({KEY}).xml")
+        return os.path.join(os.path.dirname(screen.PROGRAM), "HangingProtocol", f"{self.NAME}({self.KEY}).xml")
 
     def xpath(self, expression):
         return subprocess.run(["xmllint", "--xpath", f"string({expression})", self.local_copy()],
@@ -81,7 +86,7 @@ class ProtocolTest(ProtocolCase):
         self.keep("protocol-side-by-side")
         self.assertEqual(subprocess.run(["xmllint", "--noout", self.local_copy()]).returncode, 0)
         self.assertEqual(self.xpath("/hangprot/update_dttm"), self.updated)
-        self.assertEqual(self.xpath("/hangprot/hangprot_name"), f"{NAME}({KEY})")
+        self.assertEqual(self.xpath("/hangprot/hangprot_name"), f"{self.NAME}({self.KEY})")
         self.assertEqual(self.xpath("count(/hangprot/hangprot_xml_clob/Hanging_Protocol/Display_Module_Attributes"
                                     "/Display_Sets_Sequence/Item)"), "2")
         self.close(p)
@@ -89,6 +94,8 @@ class ProtocolTest(ProtocolCase):
 
 class ProtocolDialogTest(ProtocolCase):
     PROFILE = CT_KEEPS_DEFAULT
+    KEY = 42
+    NAME = "CT side by side, applied"
 
     def open_dialog(self, p):
         """The toolbox's protocol list opened, then its dialog entry chosen; the dialog's window."""
