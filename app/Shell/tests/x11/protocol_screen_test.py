@@ -41,7 +41,7 @@ APPLY = (771, 665)
 class ProtocolCase(screen.ScreenCase):
     PROFILE = CT_USES_PROTOCOLS
     # The program keeps its local copies of fetched protocols in a folder the runs share: each
-    # test class stores a protocol of its own.
+    # test class stores a protocol of its own (both lay CT out alike, whichever is chosen).
     KEY = 41
     NAME = "CT side by side"
 
@@ -56,9 +56,6 @@ class ProtocolCase(screen.ScreenCase):
     def tearDown(self):
         super().tearDown()
         os.remove(os.path.join(self.medium, "HangingProtocol", f"{self.NAME}({self.KEY}).xml"))
-        # Another class's run would list the local copy beside its own protocol.
-        if os.path.exists(self.local_copy()):
-            os.remove(self.local_copy())
         screen.write_profile(self.medium)
 
     def local_copy(self):
