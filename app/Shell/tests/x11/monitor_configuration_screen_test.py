@@ -20,8 +20,8 @@ from x11kit import XDisplay, wait_for
 WIDTH = 1280
 # The toolbox's configuration list of the first frame, with the first item's centre and the
 # items' height: on the left below the protocol list, or at the top left under the protocol list
-# once a merge put the frame's toolboxes across its top. Its items are in the monitor manager's
-# order: 111, 12, 21, 3.
+# when the frame's toolboxes stand across its top, as a merge may leave them. Its items are in
+# the monitor manager's order: 111, 12, 21, 3.
 LEFT_LIST = ((50, 132), 155, 19)
 TOP_LIST = ((50, 72), 96, 21)
 FRAME = "^Tessarin PACS$"
@@ -52,7 +52,7 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
     def first_image_in(self, left, width):
         """Whether the first frame's view, between those columns, shows the study's first image,
-        probed. The frame's bars stand left of it or across its top as the frame's width has them,
+        probed. The frame's bars stand left of it or across its top,
         so the image is found below them: its columns give its width, its last row its bottom, and
         a fitted image is square."""
         shot = self.screenshot()
@@ -64,9 +64,15 @@ class MonitorConfigurationTest(screen.ScreenCase):
         top = below[1] + below[3] - side
         return top >= 40 and self.mismatch(shot, (below[0], top, side, side), 1, 1) <= screen.TOLERANCE
 
-    def choose(self, item, merged):
+    def toolbox_across_top(self):
+        """Whether the first frame's toolbox stands across its top: low on the left edge there is
+        then no toolbox band (bluish grey) but the thumbnail bar or the view."""
+        red, _, blue = (int(c) for c in self.colour_shot()[850, 50])
+        return blue - red < 15
+
+    def choose(self, item):
         """Item `item` (from 0) of the first frame's configuration list, once the list is open."""
-        (x, y), first, height = TOP_LIST if merged else LEFT_LIST
+        (x, y), first, height = TOP_LIST if self.toolbox_across_top() else LEFT_LIST
         before = self.screenshot(False)
 
         def list_open():
@@ -93,17 +99,14 @@ class MonitorConfigurationTest(screen.ScreenCase):
                  ("111", 0, three),
                  ("3", 3, [(0, 0, 3 * WIDTH, 1024)]),
                  ("111", 0, three))
-        # Once merged, the first frame keeps its toolbox across its top.
-        across_top = False
         for step, (text, item, frames) in enumerate(cases):
             with self.subTest(text, step=step):
                 # On a loaded machine a choice made while the list was still opening may not
                 # count: it is made again, as a user would, each wait longer than the one before.
                 for attempt in (1, 2, 3):
-                    self.choose(item, across_top)
+                    self.choose(item)
                     if wait_for(lambda: self.frames(p) == frames, 20 * attempt):
                         break
-                across_top = across_top or frames[0][2] > WIDTH
                 self.assertEqual(self.frames(p), frames, (text, self.home.output(p)[-3000:]))
                 self.keep("configuration-%d-%s" % (step, text))
                 # A merged frame's view is laid out too tall for it (its image runs under the
