@@ -52,9 +52,8 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
     def first_image_in(self, left, width):
         """Whether the first frame's view, between those columns, shows the study's first image,
-        probed. The frame's bars stand left of it or across its top,
-        so the image is found below them: its columns give its width, its last row its bottom, and
-        a fitted image is square."""
+        probed. The frame's bars stand left of it or across its top, so the image is found below
+        them: its columns give its width, its last row its bottom, and a fitted image is square."""
         shot = self.screenshot()
         below = self.shown_image(shot, (left + screen.FRAME_BARS_WIDTH, 300, width - screen.FRAME_BARS_WIDTH - 4,
                                         shot.shape[0] - 300))
