@@ -14,6 +14,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render3d/VStateVariables.h"
+#include "base/MemFile.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
@@ -537,8 +538,15 @@ int CV2DFunctionUnit::LoadFUPS(CVPresentationStateAgent* agent)
     if (agent == nullptr)
         return 0;
     m_view->StopCineControl();
-    if (agent->GetNextTag() != v2dfunctionunit::kLayoutMark)
-        return 0;
+    // The opening mark is stepped over when the caller has not read it already: a state read
+    // from its start and one whose first tag was taken load the same.
+    if (CMemFile* file = agent->GetTarget()) {
+        const ULONGLONG start = file->GetPosition();
+        if (agent->GetNextTag() != v2dfunctionunit::kLayoutMark)
+            file->Seek(static_cast<LONGLONG>(start), CMemFile::begin);
+    }
+    // The saved values go onto the data now bound, not onto what the unit showed before.
+    m_paramSet->Reset(0);
     const int rows = m_rows;
     const int cols = m_cols;
     const int answer = m_paramSet->LoadParam(agent);

@@ -179,6 +179,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1368, L"Previous hanging protocol"},
     {1369, L"Next hanging protocol"},
     {1371, L"Default hanging protocol"},
+    {1391, L"Hanging protocols..."},
     {1395, L"Shift series: previous page"},
     {1396, L"Shift series: previous"},
     {1397, L"Shift series: next"},

@@ -74,6 +74,8 @@ public:
     // With one monitor the record's screen layout must read as 1, otherwise the monitor manager
     // must allow it.
     bool IsScreenLayoutAccepted(const _HPRESPONSEINFO& record, int monitorCount) const;
+    // The current user's key, -1 without a site profile.
+    static int CurrentUserKey();
     int GetHPResInfoCount() const { return static_cast<int>(m_responses.size()); }
     int GetHPCount() const { return static_cast<int>(m_cache.size()); }
     const ResponseList& GetResponseList() const { return m_responses; }
@@ -162,8 +164,6 @@ private:
     ProtocolList StationCandidates(const ProtocolList& candidates, const CString& aeTitle) const;
     ProtocolList CatchAll(const ProtocolList& candidates, int related) const;
     bool Fits(const CVHP* protocol, const Exam& exam, int related) const;
-    // The current user's key, -1 without a site profile.
-    static int CurrentUserKey();
     int LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const;
     IXMLDOMDocumentPtr SendRequest(UINT id, const CString& action, IXMLDOMNodePtr root) const;
     int GetSearchItems();

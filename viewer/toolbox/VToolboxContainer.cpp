@@ -134,6 +134,12 @@ int CVToolboxContainer::OnCreate(LPCREATESTRUCT cs)
     ThemeButtons();
     MakeIcons();
     MakeLayoutListTheme();
+    // The drop lists are taken over before they are filled: data given before moves over
+    // only where it differs from the list's error value, and the first entry's -1 is that.
+    for (CEXComboBox* list : {m_hpList.get(), m_configurationList.get()})
+        list->SubClassChild();
+    FillHPList();
+    FillConfigurationList();
     m_infoDlg = std::make_unique<CVToolsInfoDlg>(m_zoomPercent, this);
     if (m_infoDlg->Create(CVToolsInfoDlg::kTemplate, this))
         m_infoDlg->ShowWindow(SW_HIDE);
@@ -166,6 +172,12 @@ void CVToolboxContainer::CreateNavigation()
     m_layoutList = std::make_unique<CEXComboBox>();
     m_layoutList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kLayoutList);
     m_layoutList->UseMouseWheelAtEdit(FALSE);
+    m_hpList = std::make_unique<CEXComboBox>();
+    m_hpList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kHPList);
+    m_hpList->UseMouseWheelAtEdit(FALSE);
+    m_configurationList = std::make_unique<CEXComboBox>();
+    m_configurationList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kConfigurationList);
+    m_configurationList->UseMouseWheelAtEdit(FALSE);
     m_worklist = MakeThemedButton(this, kWorklist, CString(), kIconButton);
     m_report = MakeThemedButton(this, kReport, CString(), kIconButton);
     m_hpSwitch = MakeThemedButton(this, kHPSwitch, CVViewerMLSupport::GetString(1261),
@@ -247,6 +259,8 @@ void CVToolboxContainer::MakeLayoutListTheme()
         m_layoutFontSet->SetFont(state, m_layoutFont.get());
     m_layoutTheme->m_pFontSet = m_layoutFontSet.get();
     m_layoutList->SetTheme(m_layoutTheme.get());
+    m_hpList->SetTheme(m_layoutTheme.get());
+    m_configurationList->SetTheme(m_layoutTheme.get());
 }
 
 void CVToolboxContainer::DestroyChildControls()
@@ -258,6 +272,9 @@ void CVToolboxContainer::DestroyChildControls()
     vtoolboxcontainer::DestroyGroups(m_groups2);
     if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
         m_layoutList->ResetContent();
+    for (CEXComboBox* list : {m_hpList.get(), m_configurationList.get()})
+        if (list != nullptr && list->GetSafeHwnd() != nullptr)
+            list->ResetContent();
     DestroyChild(m_prevExam);
     DestroyChild(m_nextExam);
     DestroyChild(m_patientInfo);
@@ -266,6 +283,8 @@ void CVToolboxContainer::DestroyChildControls()
     DestroyChild(m_hpSwitch);
     DestroyChild(m_mammo);
     DestroyChild(m_layoutList);
+    DestroyChild(m_hpList);
+    DestroyChild(m_configurationList);
     m_layoutTheme.reset();
     m_layoutFontSet.reset();
     m_layoutFont.reset();
@@ -404,7 +423,7 @@ CWnd* CVToolboxContainer::GetChild(UINT id)
     CWnd* children[] = {m_prevExam.get(), m_nextExam.get(),  m_patientInfo.get(), m_layoutList.get(),
                         m_worklist.get(), m_exit.get(),      m_hpSwitch.get(),    m_minimise.get(),
                         m_mammo.get(),    m_report.get(),    m_closeExam.get(),   m_resizeMode.get(),
-                        m_more.get(),     m_infoWnd.get()};
+                        m_more.get(),     m_infoWnd.get(),   m_hpList.get(), m_configurationList.get()};
     for (CWnd* child : children)
         if (child != nullptr && child->GetSafeHwnd() != nullptr && static_cast<UINT>(child->GetDlgCtrlID()) == id)
             return child;

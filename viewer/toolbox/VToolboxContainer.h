@@ -31,6 +31,7 @@ class CVWndMammoHPSeq;
 class CVWndPatienInfo;
 class CXButtonBmp;
 class CXTooltipWnd;
+struct _HPRESPONSEINFO;
 
 class HALVEX_EXPORT CVToolboxContainer : public CWnd, public IVObserver {
 public:
@@ -38,12 +39,14 @@ public:
         kPrevExam = 1101,
         kNextExam = 1102,
         kPatientInfo = 1103,
+        kHPList = 1104,
         kLayoutList = 1105,
         kWorklist = 1106,
         kExit = 1111,
         kHPSwitch = 1112,
         kMinimise = 1113,
         kMammoSequence = 1114,
+        kConfigurationList = 1115,
         kReport = corbant::kViewerToolReport,
         kCloseExam = corbant::kViewerToolCloseExam,
         kResizeMode = 7629,
@@ -98,13 +101,15 @@ public:
     // The layout list's selection; "1 X 1" while a virtual monitor of the monitor is maximised.
     virtual void SetSingleLayout(CString name) { m_singleLayout = name; }
     CString GetSingleLayout() const { return m_singleLayout; }
-    // The hanging-protocol list is not shown: stepping through it does nothing.
-    virtual void SelectComboItemByIndex(int index) { (void)index; }
-    virtual void SelectComboItemByData(int protocol, int step)
-    {
-        (void)protocol;
-        (void)step;
-    }
+    // The hanging-protocol list's entry at the index chosen as by the user; nothing outside it.
+    virtual void SelectComboItemByIndex(int index);
+    // From the entry holding the protocol id (-1 none): step 1 the protocol before, 2 the one after,
+    // wrapping within the protocol entries; any other step that entry itself.
+    virtual void SelectComboItemByData(int protocol, int step);
+    // The list rebuilt: none, the monitor's protocols, the dialog entry; the current one selected.
+    void FillHPList();
+    // The monitor manager's configurations, the one in force selected; none with one monitor.
+    void FillConfigurationList();
 
     void SetFloating(int floating) { m_floating = floating; }
     int GetZoomPercent() const { return m_zoomPercent; }
@@ -162,6 +167,13 @@ private:
     // The cross-link switch: scout lines on or off for every monitor, or for this one alone while
     // each monitor shows its own patient.
     void OnCrossLinkSwitch();
+    void OnHPListChoice();
+    void OnConfigurationChoice();
+    // Another frame may have switched the configuration since this list last showed it.
+    void SelectCurrentConfiguration();
+    bool ShowsConfigurations() const;
+    bool IsListedProtocol(const _HPRESPONSEINFO& record, const CString& modalities) const;
+    int CurrentProtocolKey();
 
     std::vector<CVToolbox*> m_groups1;
     std::vector<CVToolbox*> m_groups2;
@@ -173,6 +185,8 @@ private:
     std::unique_ptr<CEXButton> m_hpSwitch;
     std::vector<std::unique_ptr<CRImage>> m_icons;
     std::unique_ptr<CEXComboBox> m_layoutList;
+    std::unique_ptr<CEXComboBox> m_hpList;
+    std::unique_ptr<CEXComboBox> m_configurationList;
     std::unique_ptr<CVToolboxMore> m_more;
     std::unique_ptr<CEXButton> m_closeExam;
     std::unique_ptr<CEXButton> m_minimise;

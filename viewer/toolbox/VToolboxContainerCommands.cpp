@@ -42,6 +42,16 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
             main->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return TRUE;
     }
+    if (LOWORD(wParam) == kHPList && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnHPListChoice();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == kConfigurationList && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnConfigurationChoice();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == kConfigurationList && HIWORD(wParam) == CBN_DROPDOWN)
+        SelectCurrentConfiguration();
     if (LOWORD(wParam) == kHPSwitch && HIWORD(wParam) == BN_CLICKED) {
         OnCrossLinkSwitch();
         return TRUE;
@@ -78,6 +88,7 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
         return 2;
     switch (code) {
     case 112: vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value); break;
+    case 180: FillHPList(); break;
     case 181: ApplyProtocolRemoved(value); break;
     default: break;
     }
@@ -184,6 +195,9 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
             m_mammo->Refresh();
         break;
     case 182: SyncToolboxes(nullptr, 0); break;
+    // A protocol applied, or the protocols read anew.
+    case 101:
+    case 102: FillHPList(); break;
     default: break;
     }
     return 1;

@@ -164,6 +164,15 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
     Place(m_report.get(), 4 * u + b + p + (2 * b - 3 * p) / 2, y3, p, e);
     Place(m_closeExam.get(), 4 * u + b + 2 * b - p, y3, p, e);
     ClearCaption(m_closeExam.get());
+    // The lists take the column left of the exam rows, level with the second and third rows.
+    Place(m_hpList.get(), u, y2, b, e);
+    SetListHeights(m_hpList.get(), v - 6);
+    if (ShowsConfigurations()) {
+        Place(m_configurationList.get(), u, y3, b, e);
+        SetListHeights(m_configurationList.get(), v - 6);
+    } else {
+        Hide(m_configurationList.get());
+    }
 
     const int k = GetColumnCount();
     const int strip = 44 * k * r + 10;
@@ -216,7 +225,17 @@ void CVToolboxContainer::LayoutVertical(int width, int height)
     const int listHeight = mammo ? g.I(28 * z) : q;
     Place(m_layoutList.get(), m + u, listY, o - m - 2 * u, listHeight);
     SetListHeights(m_layoutList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
-    const int toolsY = listY + listHeight + 2 * u;
+    const int protocolsY = listY + listHeight + u;
+    Place(m_hpList.get(), m + u, protocolsY, o - m - 2 * u, q);
+    SetListHeights(m_hpList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
+    int toolsY = protocolsY + q + 2 * u;
+    if (ShowsConfigurations()) {
+        Place(m_configurationList.get(), m + u, toolsY - u, o - m - 2 * u, q);
+        SetListHeights(m_configurationList.get(), g.I(static_cast<float>(q) - 4 * z - 2));
+        toolsY += q + u;
+    } else {
+        Hide(m_configurationList.get());
+    }
     const int half = (o - m) / 2 - 2 * u;
     Place(m_worklist.get(), m + u, toolsY, half, q);
     Place(m_report.get(), m + u + half + u, toolsY, half, q);

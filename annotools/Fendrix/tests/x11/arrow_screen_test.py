@@ -18,8 +18,8 @@ from x11kit import wait_for  # noqa: E402
 
 # The toolbox buttons on a 1280 x 1024 screen: the selection tool of "Default1" and the arrow of
 # "Default3".
-SELECT_TOOL = (30, 160)
-ARROW_TOOL = (30, 462)
+SELECT_TOOL = (30, 186)
+ARROW_TOOL = (30, 488)
 
 
 def arrow_pixels(shot):

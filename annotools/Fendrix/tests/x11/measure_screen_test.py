@@ -32,8 +32,8 @@ except ImportError:  # pragma: no cover - the check below skips
 # On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of the toolbox "Default3"), the
 # more-tools button under the toolboxes, its "Annotation" tab and the angle's button there (the
 # 19th of the page: the 2D view's nine, then the viewer's group in its order), and the first pane.
-SELECT_TOOL = (30, 160)
-DISTANCE_TOOL = (70, 462)
+SELECT_TOOL = (30, 186)
+DISTANCE_TOOL = (70, 488)
 MORE_TOOLS = (49, 982)
 ANNOTATION_TAB = (472, 774)
 ANGLE_BUTTON = (294, 852)

@@ -28,7 +28,7 @@ from x11kit import XDisplay, wait_for  # noqa: E402
 MORE_TOOLS = (49, 982)
 ANNOTATION_TAB = (471, 773)
 RECTANGLE_BUTTON = (373, 851)
-COBB_TOOL = (70, 500)
+COBB_TOOL = (70, 526)
 FIRST_PANE = (200, 50, 500, 460)
 
 

@@ -1,16 +1,17 @@
 """The series of a monitor paged from the thumbnail bar: a CT study of six one-image series opens
 in the default 2 x 2 virtual monitors showing series 1 to 4; the bar's page-forward button shows
-series 5 and 6 in the first two and leaves the other two empty. Each pane is probed against
-dcmj2pnm's render of its series' image. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+series 5 and 6 in the first two and leaves the other two empty; its page-back button shows series
+1 to 4 again. Each pane is probed against dcmj2pnm's render of its series' image. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import sys
 import unittest
 
 import pelidor_screen_test as screen
 from x11kit import wait_for
 
-# The thumbnail bar's page-forward button (the double arrow at its bottom right) on a 1280 x 1024
-# screen.
+# The thumbnail bar's page-forward button (the double arrow at its bottom right) and page-back
+# button (the double arrow at its top left) on a 1280 x 1024 screen.
 PAGE_FORWARD = (173, 963)
+PAGE_BACK = (125, 40)
 
 
 class SeriesPagingTest(screen.ScreenCase):
@@ -25,7 +26,7 @@ class SeriesPagingTest(screen.ScreenCase):
             else:
                 self.assertIsNotNone(self.wait_for_image(pane, number, 1), (pane, number))
 
-    def test_the_bar_pages_the_monitors_series_forward(self):
+    def test_the_bar_pages_the_monitors_series_forward_and_back(self):
         p = self.start_and_open_first_row()
         panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screenshot(False))), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
@@ -34,6 +35,9 @@ class SeriesPagingTest(screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", *map(str, PAGE_FORWARD), "click", "1")
         self.shows(panes, (5, 6, None, None))
         self.keep("paging-second-page")
+        self.display.tool("xdotool", "mousemove", *map(str, PAGE_BACK), "click", "1")
+        self.shows(panes, (1, 2, 3, 4))
+        self.keep("paging-back")
         self.close(p)
 
 

@@ -13,6 +13,7 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/ObjectIds.h"
 #include "ui/Bitmap.h"
@@ -47,8 +48,30 @@ public:
     IXMonitor* GetMonitorAtPoint(int, int) override { return &monitor; }
     IXMonitor* GetMonitor(int position) override { return position == 0 ? &monitor : nullptr; }
     int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
-    int GetMonitorCount() override { return 1; }
+    int GetMonitorCount() override { return count; }
     void EnableViewerKeys(int) override {}
+    CString GetNextMergePattern(int index, int, int) override
+    {
+        return index >= 0 && index < static_cast<int>(patterns.size()) ? patterns[static_cast<size_t>(index)] : CString();
+    }
+    CString GetMergePattern() override { return current; }
+    // Only the first monitor exists as an object; the count and configurations are what a test sets.
+    int count = 1;
+    std::vector<CString> patterns;
+    CString current = L"1";
+};
+
+// The viewer module as far as the toolbox sends it messages: their ids, in order.
+class ViewerModule : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void*) override
+    {
+        sent.push_back(id);
+        return 0;
+    }
+    int Request(UINT, IXCommonModule*, void*, void*) override { return 0; }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    std::vector<UINT> sent;
 };
 
 class Layout : public IVLayoutManager {
@@ -98,6 +121,7 @@ inline COLORREF ToolColour(int index)
 class Installed {
 public:
     Monitors monitors;
+    ViewerModule viewer;
     Layout layout;
     CVToolboxDataManager toolbox;
     CVGUIDataManager registry;
@@ -176,7 +200,14 @@ private:
     }
 
     static inline Installed* g_current = nullptr;
-    static void* Host(UINT id) { return id == 1002 && g_current != nullptr ? &g_current->monitors : nullptr; }
+    static void* Host(UINT id)
+    {
+        if (g_current == nullptr)
+            return nullptr;
+        if (id == 102)
+            return static_cast<IXCommonModule*>(&g_current->viewer);
+        return id == 1002 ? &g_current->monitors : nullptr;
+    }
 };
 
 } // namespace toolboxhost

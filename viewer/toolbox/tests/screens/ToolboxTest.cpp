@@ -9,6 +9,8 @@
 #include "Ylvane/XButtonBmp.h"
 #include "api/framework/VSubject.h"
 #include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/WinMessages.h"
 #include "testkit/ui/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
@@ -50,10 +52,22 @@ const bool g_screens = [] {
     return true;
 }();
 
+// The viewer frame as far as the toolbox posts it toolbar messages: their actions and values.
+class Frame : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 10435)
+            toolbar.emplace_back(static_cast<int>(wParam), static_cast<int>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<int, int>> toolbar;
+};
+
 class Toolboxes : public ::testing::Test {
 protected:
     toolboxhost::Installed services;
-    CWnd frame;
+    Frame frame;
 
     void SetUp() override
     {
@@ -169,19 +183,22 @@ TEST_F(Toolboxes, OnTheLeftTheControlsStandInColumnsAndTheGroupsBelowThem)
     EXPECT_EQ(at(CVToolboxContainer::kNextExam).TopLeft(), CPoint(73, 8));
     EXPECT_EQ(at(CVToolboxContainer::kHPSwitch), CRect(2, 42, 98, 67));
     EXPECT_EQ(at(CVToolboxContainer::kLayoutList).TopLeft(), CPoint(2, 68));
-    EXPECT_EQ(at(CVToolboxContainer::kWorklist), CRect(2, 95, 49, 120));
+    EXPECT_EQ(at(CVToolboxContainer::kHPList), CRect(2, 94, 98, 119));
+    // One monitor: no configuration to choose, so no list takes a row.
+    EXPECT_TRUE(at(CVToolboxContainer::kConfigurationList).IsRectEmpty());
+    EXPECT_EQ(at(CVToolboxContainer::kWorklist), CRect(2, 121, 49, 146));
     EXPECT_EQ(at(CVToolboxContainer::kReport).left, 50);
-    EXPECT_EQ(at(CVToolboxContainer::kCloseExam).TopLeft(), CPoint(2, 121));
+    EXPECT_EQ(at(CVToolboxContainer::kCloseExam).TopLeft(), CPoint(2, 147));
     EXPECT_EQ(at(CVToolboxMore::kStripId), CRect(1, 929, 99, 998));
     for (UINT id : {CVToolboxContainer::kMinimise, CVToolboxContainer::kResizeMode, CVToolboxContainer::kExit}) {
         EXPECT_EQ(at(id).top, 999) << id;
         EXPECT_EQ(at(id).Width(), 31) << id;
     }
-    // The groups of type 1, one under the other from y 153, each as wide as two tools.
+    // The groups of type 1, one under the other from y 179, each as wide as two tools.
     std::vector<CVToolbox*>* groups = container->GetToolboxList(1);
     ASSERT_EQ(groups->size(), 2u);
     const CRect first = RectIn((*groups)[0], container.get());
-    EXPECT_EQ(first.top, 153);
+    EXPECT_EQ(first.top, 179);
     EXPECT_EQ((*groups)[0]->GetButtonCount(), 4);
     EXPECT_EQ((*groups)[1]->GetButtonCount(), 3);
     EXPECT_GT(RectIn((*groups)[1], container.get()).top, first.top);
@@ -189,6 +206,108 @@ TEST_F(Toolboxes, OnTheLeftTheControlsStandInColumnsAndTheGroupsBelowThem)
     // The groups of the other type have no room.
     for (CVToolbox* other : *container->GetToolboxList(2))
         EXPECT_TRUE(RectIn(other, container.get()).IsRectEmpty());
+}
+
+TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWhereItBelongs)
+{
+    services.toolbox.SetToolboxPos(0, 0);
+    auto container = Make(CSize(1200, 1024));
+    auto* list = static_cast<CComboBox*>(container->GetChild(CVToolboxContainer::kHPList));
+    ASSERT_NE(list, nullptr);
+    const CString dialogText = CVViewerMLSupport::GetString(1391);
+    // Without a protocol the user may take: none, the separator and the dialog's entry.
+    struct Entry {
+        CString text;
+        int data;
+    };
+    const Entry entries[] = {{CVViewerMLSupport::GetString(1371), -1}, {L"---------", -100}, {dialogText, -100}};
+    ASSERT_EQ(list->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        CString text;
+        list->GetLBText(i, text);
+        EXPECT_STREQ(text.GetString(), entries[i].text.GetString()) << i;
+        EXPECT_EQ(static_cast<int>(static_cast<INT_PTR>(list->GetItemData(i))), entries[i].data) << i;
+    }
+    EXPECT_EQ(list->GetCurSel(), 0);
+    using Posts = std::vector<std::pair<int, int>>;
+    struct Choice {
+        const char* what;
+        int index;
+        Posts posted;
+        std::vector<UINT> sent;
+    };
+    const Choice choices[] = {
+        {"no protocol: the frame lays the default layout out", 0, {{5001, -1}}, {}},
+        {"the separator does nothing", 1, {}, {}},
+        {"the dialog's entry asks the viewer module for the dialog", 2, {}, {1707}},
+        {"an index past the list does nothing", 3, {}, {}},
+        {"nor one before it", -1, {}, {}},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.what);
+        frame.toolbar.clear();
+        services.viewer.sent.clear();
+        container->SelectComboItemByIndex(c.index);
+        AfxPumpPendingMessages();
+        EXPECT_EQ(frame.toolbar, c.posted);
+        EXPECT_EQ(services.viewer.sent, c.sent);
+        // What is not a layout leaves the list showing what is current.
+        EXPECT_EQ(list->GetCurSel(), 0);
+    }
+    // Stepping needs protocol entries: with none it chooses nothing.
+    frame.toolbar.clear();
+    for (int step : {1, 2}) {
+        container->SelectComboItemByData(-1, step);
+        AfxPumpPendingMessages();
+    }
+    EXPECT_TRUE(frame.toolbar.empty());
+    EXPECT_TRUE(services.viewer.sent.empty());
+}
+
+TEST_F(Toolboxes, WithSeveralMonitorsAListOffersTheirConfigurationsAndAChoiceAsksTheFrameToSwitch)
+{
+    services.toolbox.SetToolboxPos(0, 0);
+    services.monitors.count = 3;
+    services.monitors.patterns = {L"111", L"21", L"12", L"3"};
+    services.monitors.current = L"2-1";
+    auto container = Make(CSize(1200, 1024));
+    auto* list = static_cast<CComboBox*>(container->GetChild(CVToolboxContainer::kConfigurationList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        CString text;
+        list->GetLBText(i, text);
+        EXPECT_STREQ(text.GetString(), services.monitors.patterns[static_cast<size_t>(i)].GetString());
+    }
+    // The configuration in force is selected, whether or not the monitor manager joins its digits.
+    EXPECT_EQ(list->GetCurSel(), 1);
+    // Its row comes below the protocol list and pushes the buttons under it down.
+    EXPECT_EQ(RectIn(list, container.get()), CRect(2, 120, 98, 145));
+    EXPECT_EQ(RectIn(container->GetChild(CVToolboxContainer::kWorklist), container.get()).top, 147);
+    // Across the top it stands under the protocol list, left of the exam buttons.
+    container->SetToolboxPos(1);
+    CRect rest(0, 0, 1200, 1024);
+    CRect taken;
+    container->CalcToolboxRect(taken, rest, -1);
+    container->MoveWindow(&taken);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(RectIn(list, container.get()), CRect(1, 59, 99, 86));
+    // The list's place is what the frame is told: the monitor manager's list gives the text.
+    list->SetCurSel(3);
+    container->SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kConfigurationList, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+    AfxPumpPendingMessages();
+    EXPECT_EQ(frame.toolbar, (std::vector<std::pair<int, int>>{{5007, 3}}));
+    // Opened again after another frame switched, it shows the configuration then in force.
+    services.monitors.current = L"111";
+    container->SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kConfigurationList, CBN_DROPDOWN),
+                           reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+    EXPECT_EQ(list->GetCurSel(), 0);
+    // A configuration the list does not hold selects nothing.
+    services.monitors.current = L"9";
+    container->SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kConfigurationList, CBN_DROPDOWN),
+                           reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+    EXPECT_EQ(list->GetCurSel(), -1);
 }
 
 TEST_F(Toolboxes, OnTopTheControlsStandInRowsAndTheGroupsBesideThem)
@@ -204,6 +323,9 @@ TEST_F(Toolboxes, OnTopTheControlsStandInRowsAndTheGroupsBesideThem)
     EXPECT_EQ(at(CVToolboxContainer::kPatientInfo), CRect(127, 2, 273, 29));
     EXPECT_EQ(at(CVToolboxContainer::kNextExam).left, 272);
     EXPECT_EQ(at(CVToolboxContainer::kHPSwitch), CRect(102, 31, 298, 58));
+    // The protocol list left of the switch; one monitor has no configuration list.
+    EXPECT_EQ(at(CVToolboxContainer::kHPList), CRect(1, 31, 99, 58));
+    EXPECT_TRUE(at(CVToolboxContainer::kConfigurationList).IsRectEmpty());
     EXPECT_EQ(at(CVToolboxContainer::kWorklist), CRect(102, 59, 165, 86));
     EXPECT_EQ(at(CVToolboxContainer::kReport).left, 168);
     EXPECT_EQ(at(CVToolboxContainer::kCloseExam).left, 235);
@@ -575,7 +697,7 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     Shot shot = ShotShowing("groups", lastButtonShown);
     ASSERT_GT(shot.width, 0);
     // The band's own colour between the close-exam row and the first group.
-    EXPECT_EQ(shot.At(CPoint(box.left + 50, box.top + 149)), toolbox::kBackground);
+    EXPECT_EQ(shot.At(CPoint(box.left + 50, box.top + 175)), toolbox::kBackground);
     // Each button of the first group shows its tool's cell of the strip in its middle.
     for (int i = 0; i < 4; ++i) {
         const UINT tool = toolOf(i);

@@ -59,11 +59,11 @@ class ToolboxTest(screen.ScreenCase):
         return tuple(int(v) for v in pixel) == colour
 
     def tool_buttons(self, shot):
-        """The middles of the buttons in the groups' area, rows 160 to 920: a row whose runs of
-        pixels that are neither the band's, the frames' nor black are 30 or more wide is the
-        top of a row of 40-pixel buttons; the rows of a group touch."""
+        """The middles of the buttons in the groups' area, rows 186 to 920 (below the close-exam
+        button): a row whose runs of pixels that are neither the band's, the frames' nor black are
+        30 or more wide is the top of a row of 40-pixel buttons; the rows of a group touch."""
         found = []
-        y = 160
+        y = 186
         while y < 920:
             row = shot[y, 4:96]
             plain = np.all(row == BACKGROUND, axis=1) | np.all(row == GROUP_FRAME, axis=1) | np.all(row == 0, axis=1)
@@ -87,9 +87,9 @@ class ToolboxTest(screen.ScreenCase):
         # band's own colour) starts at x 100.
         self.assertTrue(self.is_colour(shot[500, 99], (0, 0, 0)), shot[500, 99])
         self.assertFalse(self.is_colour(shot[500, 100], (0, 0, 0)), shot[500, 100])
-        # The first group's window from y 153: its inner frame two pixels in.
+        # The first group's window from y 179, under the protocol list: its inner frame two pixels in.
         frames = [y for y in range(140, 400) if all(self.is_colour(shot[y, x], GROUP_FRAME) for x in range(2, 98))]
-        self.assertEqual(frames[0], 155, frames)
+        self.assertEqual(frames[0], 181, frames)
         # The strip from y 929: the more button one pixel in; the bottom row's buttons at y 999.
         below = [y for y in range(900, 1000) if not self.is_colour(shot[y, MORE_BUTTON[0]], BACKGROUND)]
         self.assertEqual(below[0], 930, below)
