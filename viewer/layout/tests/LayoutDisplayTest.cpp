@@ -331,6 +331,33 @@ TEST_F(LayoutDisplayTest, AWheelTurnOverAPanePutsTheMonitorsUnitsInPlay)
     EXPECT_EQ(own->player.plays.size(), 1u) << "a hidden pane takes no wheel";
 }
 
+// A drop on a monitor applies a layout of its choice only where a pane offers the choice and the
+// point names a layout; else the monitor's virtual monitors stay as they were.
+TEST_F(LayoutDisplayTest, ALayoutChoiceIsAppliedOnlyWhereAPaneOffersIt)
+{
+    auto* own = new PlayMonitor(0, 0);
+    layout->AddVirtualMonitor(own);
+    ASSERT_EQ(own->playPane.Create(frames[0]), 1);
+    CVWnd* window = own->playPane.GetWnd();
+    ASSERT_NE(window, nullptr);
+    window->MoveWindow(100, 100, 200, 200, FALSE);
+    own->SetImageSetKeys(L"7", L"7.1", L"", L"");
+    own->SetLoadingStatus(2003);
+    const auto unchanged = [&](const char* what) {
+        CString study, series, sequence, dimension;
+        own->GetImageSetKeys(study, series, sequence, dimension);
+        EXPECT_EQ(study, CString(L"7")) << what;
+        EXPECT_EQ(own->GetLoadingStatus(), 2003) << what;
+    };
+    CVLayoutManipulator().ApplyLayoutChoiceAtPoint(9, 150, 150);
+    unchanged("no frame of that monitor");
+    CVLayoutManipulator().ApplyLayoutChoiceAtPoint(0, 150, 150);
+    unchanged("no pane offers a choice");
+    window->SetLoadingStatus(2012, 0);
+    CVLayoutManipulator().ApplyLayoutChoiceAtPoint(0, 900, 900);
+    unchanged("the point names no layout");
+}
+
 // A study opened without its series asks the worklist side for them when a monitor takes it;
 // one known with its series does not.
 TEST_F(LayoutDisplayTest, StudiesWithoutSeriesAreReloadedWhenAMonitorTakesThem)
