@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +197,71 @@ TEST(Window, TimersFireAndStop)
     ASSERT_TRUE(PumpUntil([&] { return std::count(w.timers.begin(), w.timers.end(), UINT_PTR{6}) >= 3; }));
     EXPECT_TRUE(w.KillTimer(6));
     EXPECT_EQ(std::count(w.timers.begin(), w.timers.end(), UINT_PTR{5}), fivesSoFar);
+}
+
+// A window that takes half the time between a worker's progress messages to handle each: the
+// thread keeps up, yet its queue seldom stands empty.
+class BusyReceiver : public CWnd {
+public:
+    std::vector<UINT_PTR> timers;
+
+protected:
+    afx_msg LRESULT OnProgress(WPARAM, LPARAM)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return 0;
+    }
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        timers.push_back(id);
+        if (timers.size() == 10) PostQuitMessage(0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(BusyReceiver, CWnd)
+    ON_MESSAGE(WM_USER + 2, OnProgress)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(Window, TimersFireWhileAWorkerKeepsTheQueueBusy)
+{
+    BusyReceiver w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, L"Busy", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr));
+    const HWND h = w.m_hWnd;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread worker([&] {
+        while (!stop) {
+            PostMessageW(h, WM_USER + 2, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++sent;
+        }
+    });
+    // The program's own loop, not a test pump that idles between its passes; a bound ends it
+    // should the timer never come.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool loopEnded = false;
+    std::thread bound([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return loopEnded; })) PostQuitMessage(1);
+    });
+    EXPECT_EQ(w.SetTimer(9, 30), 9u);
+    const int code = AfxRunMessageLoop();
+    {
+        std::lock_guard lock(mutex);
+        loopEnded = true;
+    }
+    ended.notify_all();
+    bound.join();
+    stop = true;
+    EXPECT_EQ(code, 0) << "the timer came " << w.timers.size() << " times while " << sent.load()
+                       << " progress messages were posted";
+    w.KillTimer(9);
+    worker.join();
+    w.DestroyWindow();
+    Pump();
 }
 
 TEST(Window, CaptureKeepsTheMouseUntilReleased)
