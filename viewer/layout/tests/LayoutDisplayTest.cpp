@@ -358,6 +358,50 @@ TEST_F(LayoutDisplayTest, ALayoutChoiceIsAppliedOnlyWhereAPaneOffersIt)
     unchanged("the point names no layout");
 }
 
+// The layout under the point (the chooser's top-left quarter names "2 X 2") is applied to the
+// monitor without filling it; the virtual monitors not under the point are emptied.
+TEST_F(LayoutDisplayTest, TheLayoutUnderThePointIsAppliedAndItsPaneWaitsForTheItem)
+{
+    auto* own = new PlayMonitor(0, 0);
+    layout->AddVirtualMonitor(own);
+    ASSERT_EQ(own->playPane.Create(frames[0]), 1);
+    CVWnd* window = own->playPane.GetWnd();
+    ASSERT_NE(window, nullptr);
+    window->MoveWindow(100, 100, 200, 200, FALSE);
+    own->SetImageSetKeys(L"7", L"", L"", L"");
+    own->SetLoadingStatus(2012);
+    window->SetLoadingStatus(2012, 0);
+    // The layout parameter holds the monitor's choice and one image set with its pane.
+    CVParamLayout* param = layout->GetParamLayout();
+    int monitor = 0;
+    CString choice = L"Choice";
+    param->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &choice);
+    param->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+    _WINDOWPANE_INFO pane;
+    pane.Index = pane.ImageSetIndex = pane.DisplaySetIndex = 0;
+    pane.ViewerFrmIndex = 0;
+    pane.Show = 1;
+    pane.FUName = L"2D";
+    param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+    CVLayoutManipulator().ApplyLayoutChoiceAtPoint(0, 120, 120);
+    EXPECT_EQ(param->GetISLayoutName(0), CString(L"2 X 2"));
+    std::vector<int> states;
+    std::vector<CString> studies;
+    for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* each = layout->GetVirtualMonitor(i);
+        if (each == nullptr || each->GetFirstMonitor() != 0)
+            continue;
+        CString study, series, sequence, dimension;
+        each->GetImageSetKeys(study, series, sequence, dimension);
+        states.push_back(each->GetLoadingStatus());
+        studies.push_back(study);
+    }
+    // The new virtual monitors' panes have no windows here, so none lies under the point: all
+    // four cells are emptied and wait for what the drop places.
+    EXPECT_EQ(states, (std::vector<int>(4, 2002)));
+    EXPECT_EQ(studies, (std::vector<CString>(4, CString())));
+}
+
 // A study opened without its series asks the worklist side for them when a monitor takes it;
 // one known with its series does not.
 TEST_F(LayoutDisplayTest, StudiesWithoutSeriesAreReloadedWhenAMonitorTakesThem)
