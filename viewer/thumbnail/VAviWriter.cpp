@@ -212,18 +212,27 @@ bool CVAviWriter::SplitFrames(CxDcmParser& parser, const CString& folder)
     return !m_frameFiles.empty();
 }
 
-bool CVAviWriter::WriteFrames(const CString& movie, int rate)
+// Every frame file, fitted into the movie's square, handed to `add`; false at the first that
+// cannot be read, fitted or added.
+template <typename Add>
+bool CVAviWriter::AddFrameFiles(CVAVIFile& writer, Add add) const
 {
-    CVAVIFile writer(movie, kMovieSide, kMovieSide);
     for (const CString& name : m_frameFiles) {
         CVDib dib;
         if (!aviwriter::ReadFrame(name, dib))
             return false;
         std::unique_ptr<CVDib> frame = FitFrameTo512(dib);
-        if (!frame || !writer.AddFrame(frame.get(), rate, 0) || !writer.IsOK())
+        if (!frame || !add(frame.get()) || !writer.IsOK())
             return false;
     }
-    return writer.Compress() == 1;
+    return true;
+}
+
+bool CVAviWriter::WriteFrames(const CString& movie, int rate)
+{
+    CVAVIFile writer(movie, kMovieSide, kMovieSide);
+    return AddFrameFiles(writer, [&](CVDib* frame) { return writer.AddFrame(frame, rate, 0) != FALSE; }) &&
+           writer.Compress() == 1;
 }
 
 void CVAviWriter::RemoveFrameFiles()
@@ -264,19 +273,13 @@ bool CVAviWriter::WriteCaptured(const CString& movie, int rate, int quality)
 {
     const DWORD codec = ChooseAviCodec(m_frameFiles.front(), CodecFolder());
     CVAVIFile writer(movie, kMovieSide, kMovieSide);
-    for (const CString& name : m_frameFiles) {
-        CVDib dib;
-        if (!aviwriter::ReadFrame(name, dib))
-            return false;
-        std::unique_ptr<CVDib> frame = FitFrameTo512(dib);
-        const BOOL added = !frame                ? FALSE
-                           : rate <= 0           ? writer.AddFrame(frame.get(), codec)
-                           : quality >= 0        ? writer.AddFrame(frame.get(), rate, codec, static_cast<DWORD>(quality))
-                                                 : writer.AddFrame(frame.get(), rate, codec);
-        if (!added || !writer.IsOK())
-            return false;
-    }
-    return writer.Compress() == 1;
+    const auto add = [&](CVDib* frame) {
+        const BOOL added = rate <= 0      ? writer.AddFrame(frame, codec)
+                           : quality >= 0 ? writer.AddFrame(frame, rate, codec, static_cast<DWORD>(quality))
+                                          : writer.AddFrame(frame, rate, codec);
+        return added != FALSE;
+    };
+    return AddFrameFiles(writer, add) && writer.Compress() == 1;
 }
 
 int CVAviWriter::WriteCapturedFrames(const CString& base, int rate, int quality, CString& written)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CVAVIFile;
 class CVDib;
 class CxDcmParser;
 
@@ -68,6 +69,8 @@ public:
 
 private:
     bool SplitFrames(CxDcmParser& parser, const CString& folder);
+    template <typename Add>
+    bool AddFrameFiles(CVAVIFile& writer, Add add) const;
     bool WriteFrames(const CString& movie, int rate);
     bool WriteCaptured(const CString& movie, int rate, int quality);
     void RemoveFrameFiles();

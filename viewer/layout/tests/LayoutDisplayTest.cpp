@@ -331,16 +331,25 @@ TEST_F(LayoutDisplayTest, AWheelTurnOverAPanePutsTheMonitorsUnitsInPlay)
     EXPECT_EQ(own->player.plays.size(), 1u) << "a hidden pane takes no wheel";
 }
 
+// A virtual monitor of the first screen whose one pane has a real window at (100, 100) of the
+// frame, 200 pixels square; null when the window could not be made.
+CVWnd* AddChooserMonitor(CVLayoutManager& layout, FrameFake* frame, PlayMonitor*& own)
+{
+    own = new PlayMonitor(0, 0);
+    layout.AddVirtualMonitor(own);
+    if (own->playPane.Create(frame) != 1 || own->playPane.GetWnd() == nullptr)
+        return nullptr;
+    own->playPane.GetWnd()->MoveWindow(100, 100, 200, 200, FALSE);
+    return own->playPane.GetWnd();
+}
+
 // A drop on a monitor applies a layout of its choice only where a pane offers the choice and the
 // point names a layout; else the monitor's virtual monitors stay as they were.
 TEST_F(LayoutDisplayTest, ALayoutChoiceIsAppliedOnlyWhereAPaneOffersIt)
 {
-    auto* own = new PlayMonitor(0, 0);
-    layout->AddVirtualMonitor(own);
-    ASSERT_EQ(own->playPane.Create(frames[0]), 1);
-    CVWnd* window = own->playPane.GetWnd();
+    PlayMonitor* own = nullptr;
+    CVWnd* window = AddChooserMonitor(*layout, frames[0], own);
     ASSERT_NE(window, nullptr);
-    window->MoveWindow(100, 100, 200, 200, FALSE);
     own->SetImageSetKeys(L"7", L"7.1", L"", L"");
     own->SetLoadingStatus(2003);
     const auto unchanged = [&](const char* what) {
@@ -362,12 +371,9 @@ TEST_F(LayoutDisplayTest, ALayoutChoiceIsAppliedOnlyWhereAPaneOffersIt)
 // monitor without filling it; the virtual monitors not under the point are emptied.
 TEST_F(LayoutDisplayTest, TheLayoutUnderThePointIsAppliedAndItsPaneWaitsForTheItem)
 {
-    auto* own = new PlayMonitor(0, 0);
-    layout->AddVirtualMonitor(own);
-    ASSERT_EQ(own->playPane.Create(frames[0]), 1);
-    CVWnd* window = own->playPane.GetWnd();
+    PlayMonitor* own = nullptr;
+    CVWnd* window = AddChooserMonitor(*layout, frames[0], own);
     ASSERT_NE(window, nullptr);
-    window->MoveWindow(100, 100, 200, 200, FALSE);
     own->SetImageSetKeys(L"7", L"", L"", L"");
     own->SetLoadingStatus(2012);
     window->SetLoadingStatus(2012, 0);
