@@ -122,14 +122,21 @@ POINT CVSculptOutline::Extend(POINT end, POINT from, const RECT& border)
     return {px, py};
 }
 
-CVSculptOutline::Points CVSculptOutline::TakeTruncated(CPtrArray& points)
+CVSculptOutline::Points CVSculptOutline::Truncated(const CPtrArray* points)
 {
     Points out;
-    for (int i = 0; i < points.GetSize(); ++i) {
-        auto* p = static_cast<CVPoint3D<double>*>(points.GetAt(i));
+    for (int i = 0; points != nullptr && i < points->GetSize(); ++i) {
+        const auto* p = static_cast<const CVPoint3D<double>*>(points->GetAt(i));
         out.push_back({static_cast<LONG>(p->x), static_cast<LONG>(p->y)});
-        delete p;
     }
+    return out;
+}
+
+CVSculptOutline::Points CVSculptOutline::TakeTruncated(CPtrArray& points)
+{
+    Points out = Truncated(&points);
+    for (int i = 0; i < points.GetSize(); ++i)
+        delete static_cast<CVPoint3D<double>*>(points.GetAt(i));
     points.RemoveAll();
     return out;
 }

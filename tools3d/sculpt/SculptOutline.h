@@ -32,6 +32,8 @@ public:
     // truncated and clamped onto it.
     static POINT Extend(POINT end, POINT from, const RECT& border);
     static POINT At(const Points& points, int i) { return points[static_cast<std::size_t>(i)]; }
-    // The CVPoint3D<double> points of the array (deleted and removed) truncated to pixels.
+    // The CVPoint3D<double> points of the array truncated to pixels; none for no array.
+    static Points Truncated(const CPtrArray* points);
+    // The same, the points then deleted and removed from the array.
     static Points TakeTruncated(CPtrArray& points);
 };

@@ -13,16 +13,6 @@ namespace {
 constexpr int kPerSpan = 32; // sparse points of each control segment
 constexpr int kClosedSquared = 200;
 
-std::vector<POINT> Truncated(CPtrArray* sparse)
-{
-    std::vector<POINT> out;
-    for (int i = 0; sparse != nullptr && i < sparse->GetSize(); ++i) {
-        const auto* p = static_cast<const CVPoint3D<double>*>(sparse->GetAt(i));
-        out.push_back({static_cast<LONG>(p->x), static_cast<LONG>(p->y)});
-    }
-    return out;
-}
-
 } // namespace
 
 CVUISculptRegionCurve::CVUISculptRegionCurve(CVView* view)
@@ -233,12 +223,12 @@ int CVUISculptRegionCurve::DivideOpen(POINT start, POINT end, const std::vector<
 
 int CVUISculptRegionCurve::DivideTwoRegion_ClosedPath(int start, int end, CPoint point, CPtrArray* sparse)
 {
-    return DivideClosed(start, end, point, Truncated(sparse));
+    return DivideClosed(start, end, point, CVSculptOutline::Truncated(sparse));
 }
 
 int CVUISculptRegionCurve::DivideTwoRegion_OpenPath(CPoint start, CPoint end, CPtrArray* sparse)
 {
-    return DivideOpen(start, end, Truncated(sparse));
+    return DivideOpen(start, end, CVSculptOutline::Truncated(sparse));
 }
 
 int CVUISculptRegionCurve::CrossSparse(const POINT* segment, const std::vector<POINT>& sparse, int from, int to,
