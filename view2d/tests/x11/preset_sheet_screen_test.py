@@ -88,7 +88,8 @@ class PresetSheetTest(ScreenCase):
             before = self.screenshot(False)
             self.click(x, y)
             self.display.tool("xdotool", "type", text)
-            if self.changed(before, field, 15 * attempt):
+            # A few letters change few pixels of the field, but each of them by much.
+            if wait_for(lambda: (np.abs(self.screenshot(False)[field].astype(int) - before[field].astype(int)) > 60).sum() >= 10, 15 * attempt):
                 return True
         return False
 

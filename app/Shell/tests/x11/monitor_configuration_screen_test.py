@@ -71,13 +71,20 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
     def choose(self, item):
         """Item `item` (from 0) of the first frame's configuration list, once the list is open."""
-        (x, y), first, height = TOP_LIST if self.toolbox_across_top() else LEFT_LIST
-        before = self.screenshot(False)
+        # On a loaded machine the frame may still be laid out anew when its bars are looked for:
+        # where the list stands is looked for again before each try.
+        for attempt in range(1, 4):
+            (x, y), first, height = TOP_LIST if self.toolbox_across_top() else LEFT_LIST
+            before = self.screenshot(False)
 
-        def list_open():
-            area = (slice(y + 16, y + 70), slice(4, 96))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
-        self.assertTrue(self.click_until(x, y, 1, list_open), "the configuration list did not open")
+            def list_open():
+                area = (slice(y + 16, y + 70), slice(4, 96))
+                return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+            if wait_for(list_open, 20 * attempt):
+                break
+        else:
+            self.fail("the configuration list did not open")
         self.keep("configuration-list-open")
         self.display.tool("xdotool", "mousemove", str(x), str(first + height * item), "click", "1")
 
