@@ -52,6 +52,9 @@ public:
     int GetExamCloseMode() const { return m_examCloseMode; }
     void SetExamCloseSaveImageChanges(int value) { m_examCloseSave = value; }
     int GetExamCloseSaveImageChanges() const { return m_examCloseSave; }
+    // Set while a patient's exams are being closed, so observers can tell that close apart.
+    void SetClosing(int value) { m_closing = value; }
+    int IsClosing() const { return m_closing; }
     void SetSimpleDictatedNextOP(int value) { m_dictationNextOp = value; }
     int GetSimpleDictatedNextOP() const { return m_dictationNextOp; }
     void SetSimpleDictatedMode(int value) { m_dictationMode = value; }
@@ -84,6 +87,7 @@ private:
     int m_dictationNextOp = 1;
     int m_dictationMode = 0;
     int m_examCloseSave = 0;
+    int m_closing = 0;
     CString m_defaultModality;
     int m_dictationSave = 0;
     CString m_dedicatedFunction;

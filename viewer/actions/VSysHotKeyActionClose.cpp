@@ -125,6 +125,17 @@ CString StudyOnActiveMonitor()
     return study != nullptr ? study->GetStudyKey() : CString();
 }
 
+// The container's closing flag is up for exactly the patient's close.
+void ClosePatient(const CString& studyKey)
+{
+    CVTBContainerData* container = Container();
+    if (container != nullptr)
+        container->SetClosing(1);
+    CVLayoutManipulator().ActionCloseCurrentPatient(studyKey);
+    if (container != nullptr)
+        container->SetClosing(0);
+}
+
 } // namespace sys_hotkey_close
 
 // 0 when the user keeps the exams open because images arrived meanwhile; loading is running
@@ -176,7 +187,7 @@ bool CVSysHotKeyActionProcessor::CloseByOption(int option, const CString& active
             return false;
         RemoveStudyKey(activeKey);
         if (!shown.IsEmpty())
-            manipulator.ActionCloseCurrentPatient(shown);
+            ClosePatient(shown);
         return true;
     }
     default:
@@ -336,7 +347,7 @@ int CVSysHotKeyActionProcessor::ActionCloseExamAfterReading(int closeOption, CSt
         }
         RemoveStudyKey(studyKey);
         if (!shown.IsEmpty())
-            manipulator.ActionCloseCurrentPatient(shown);
+            ClosePatient(shown);
         break;
     }
     default:

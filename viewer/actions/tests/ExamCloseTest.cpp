@@ -16,10 +16,14 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VDlgExamClose.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +73,22 @@ protected:
 
 public:
     int closes = 0;
+};
+
+// A viewer frame without a window that notes the toolbox container's closing flag each time
+// the close looks for its thumbnail bar.
+class WatchedFrame : public CVViewerFrm {
+public:
+    explicit WatchedFrame(CVTBContainerData& container) : CVViewerFrm(0), m_container(container) {}
+    CVThumbnailContainer* GetThumbnailContainer() const override
+    {
+        seen.push_back(m_container.IsClosing());
+        return nullptr;
+    }
+    mutable std::vector<int> seen;
+
+private:
+    CVTBContainerData& m_container;
 };
 
 CWinApp* TestApp()
@@ -319,4 +339,43 @@ TEST_F(ExamCloseTest, AfterReadingTheListedExamsCloseInOneCall)
     EXPECT_EQ(processor.ActionCloseExamAfterReading(1, L"K2"), 2);
     EXPECT_TRUE(Opened().empty());
     EXPECT_EQ(processor.ActionCloseExamAfterReading(2, CString()), 2) << "nothing open";
+}
+
+TEST_F(ExamCloseTest, ThePatientClosesWithTheClosingFlagUpAndDown)
+{
+    // Monitor 0 shows study 1.1 of patient P1: both of P1's exams go, P2's stays.
+    CVTBContainerData& container = *toolbox.GetTBContainerData();
+    examclosetest::WatchedFrame frame(container);
+    viewertesthost::MonitorFake screen({0, 0, 1024, 768}, &frame, 1);
+    viewertesthost::MonitorManagerFake monitors;
+    monitors.monitors.push_back(&screen);
+    host.Global(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&monitors));
+    layout.AddViewerFrame(&frame);
+    auto* shown = new CVVirtualMonitor(0);
+    shown->GetInfo().SetMonitors({0});
+    layout.AddVirtualMonitor(shown);
+    int active = 0;
+    layout.GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    struct Case {
+        const char* name;
+        int (*close)(CVSysHotKeyActionProcessor&);
+    };
+    const Case cases[] = {
+        {"C with the patient setting",
+         [](CVSysHotKeyActionProcessor& p) { return p.ActionCloseExam(); }},
+        {"after reading, option 3",
+         [](CVSysHotKeyActionProcessor& p) { return p.ActionCloseExamAfterReading(3, L"K1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options(0, 0);
+        CloseSettings(2, 0);
+        frame.SetMonitorStudyKey(L"1.1");
+        frame.seen.clear();
+        EXPECT_EQ(c.close(processor), 2);
+        EXPECT_EQ(Opened(), (std::set<std::string>{"1.3"}));
+        EXPECT_NE(std::find(frame.seen.begin(), frame.seen.end(), 1), frame.seen.end()) << "flag never up";
+        EXPECT_EQ(container.IsClosing(), 0) << "flag left up";
+        Reset();
+    }
 }
