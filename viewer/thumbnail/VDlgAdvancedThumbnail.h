@@ -86,6 +86,8 @@ private:
     void DefaultConditions();
     void InitColumns();
     void InsertStudy(CVDataStudyInfo* study);
+    static void SetCounts(Row& row, CVDataStudyInfo& study);
+    void UpdateCounts(int row, CVDataStudyInfo& study);
     void InsertWithRelated(CVDataStudyInfo* base, bool& baseInserted);
     void FillList();
     void OnConditionConfig();

@@ -66,12 +66,24 @@ CVDataStudyInfo* BaseStudy()
     return study != nullptr ? study : data != nullptr ? data->GetCurrentStudy() : nullptr;
 }
 
+// The loaded record of the study when there is one: a related exam's own record keeps the
+// series and instances the study list first reported, often none.
+CVDataStudyInfo* CountedStudy(CVDataStudyInfo& study)
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* loaded = data != nullptr ? data->FindStudyByUID(study.GetStudyUID()) : nullptr;
+    return loaded != nullptr ? loaded : &study;
+}
+
+// The instances of the study's series; before any is known, the count the study list gave.
 int ImageCount(CVDataStudyInfo& study)
 {
     int count = 0;
     for (int i = 0; i < study.GetSeriesCount(); ++i)
         if (CVDataSeriesInfo* series = study.GetSeriesInfo(i))
             count += series->GetInstanceCount();
+    if (count == 0)
+        count = std::max(0, static_cast<int>(std::wcstol(study.GetCountOfImage().GetString(), nullptr, 10)));
     return count;
 }
 
@@ -305,11 +317,27 @@ void CVDlgAdvancedThumbnail::InsertStudy(CVDataStudyInfo* study)
     row.texts[0] = study->GetStudyDate();
     row.texts[1] = study->GetModality();
     row.texts[2] = study->GetStudyDescription();
-    row.texts[3].Format(L"%d", study->GetSeriesCount());
-    row.texts[4].Format(L"%d", advthumbnaillist::ImageCount(*study));
+    SetCounts(row, *study);
     row.texts[5] = study->GetBodyPart();
     row.texts[6] = study->GetRequestName();
     m_rows.push_back(row);
+}
+
+void CVDlgAdvancedThumbnail::SetCounts(Row& row, CVDataStudyInfo& study)
+{
+    CVDataStudyInfo& counted = *advthumbnaillist::CountedStudy(study);
+    row.texts[3].Format(L"%d", counted.GetSeriesCount());
+    row.texts[4].Format(L"%d", advthumbnaillist::ImageCount(counted));
+}
+
+// A study loaded since the list was filled now knows its series and images.
+void CVDlgAdvancedThumbnail::UpdateCounts(int row, CVDataStudyInfo& study)
+{
+    Row& shown = m_rows[static_cast<size_t>(row)];
+    SetCounts(shown, study);
+    if (m_list && m_list->GetSafeHwnd() != nullptr && row < m_list->GetItemCount())
+        for (int c = 3; c <= 4; ++c)
+            m_list->SetItemText(row, c, shown.texts[c]);
 }
 
 void CVDlgAdvancedThumbnail::InsertWithRelated(CVDataStudyInfo* base, bool& baseInserted)
@@ -408,6 +436,7 @@ void CVDlgAdvancedThumbnail::ShowStudyThumbnails(int row)
     if (study == nullptr && data->RequestOpenRelatedExam(0, 0, uid, 0, nullptr) >= 0)
         study = data->FindStudyByUID(uid);
     if (study != nullptr) {
+        UpdateCounts(row, *study);
         CVDataSeriesInfo* first = study->GetSeriesInfo(0);
         m_bar->OpenThumbnail(uid, ThumbnailModeOf(first != nullptr ? first->GetModality() : CString(), 0), 0, nullptr);
     }

@@ -6,10 +6,12 @@
 #include "api/config/tests/ConfigTestHost.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/CodePage.h"
+#include "ui/ListCtrl.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "ui/WinStyles.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,26 @@ CVDataStudyInfo* MakeStudy(const CString& uid, const CString& description, const
         series->SetParentStudy(study);
         study->AddSeries(series, 0);
     }
+    return study;
+}
+
+// A study as the study list describes it: one MR series of that many instances, and the
+// study's own image count when given.
+CVDataStudyInfo* ListedStudy(const wchar_t* uid, int instances, const wchar_t* countText = L"")
+{
+    CString text;
+    text.Format(L"<study><study_key>%s</study_key><study_instance_uid>%s</study_instance_uid>"
+                L"<patient_id>P1</patient_id><instance_count>%s</instance_count></study>",
+                uid, uid, countText);
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    document->loadXML(text);
+    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    auto* series = new CVDataSeriesInfo;
+    series->SetModality(L"MR");
+    series->SetParentStudy(study);
+    study->AddSeries(series, 0);
+    for (int i = 0; i < instances; ++i)
+        series->AddInstance(new CVDataInstanceInfo);
     return study;
 }
 
@@ -211,4 +234,37 @@ TEST_F(AdvancedThumbnailTest, LayoutNamesSortingAndPreviewCells)
     preview.DropInstance(nullptr, 5, 5);
     preview.DestroyWindow();
     EXPECT_EQ(preview.GetCellCount(), 0);
+}
+
+TEST_F(AdvancedThumbnailTest, ARelatedExamsRowCountsTheImagesOfItsLoadedRecord)
+{
+    using advancedthumbnailtest::ListedStudy;
+    struct Case {
+        const char* name;
+        const wchar_t* listedCount;  // the study list's image count of the related exam
+        const char* before;
+    };
+    for (const Case& c : {Case{"no count listed", L"", "0"}, Case{"the listed count", L"4", "4"}}) {
+        SCOPED_TRACE(c.name);
+        CVDataManager& data = CVDataManager::Instance();
+        CVDataStudyInfo* base = ListedStudy(L"1.1", 2);
+        base->AddRelatedExam(ListedStudy(L"1.2", 0, c.listedCount), 0);
+        data.AddLoadedStudy(base);
+        data.SetCurrentStudyUID(L"1.1");
+        Open(Config(L"All|Others|CT|MR|", L"T|T|T|T|").c_str());
+        const auto& rows = dialog->GetRows();
+        const auto related = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.studyUID == L"1.2"; });
+        ASSERT_NE(related, rows.end());
+        const int row = static_cast<int>(related - rows.begin());
+        EXPECT_EQ(dialog->GetList()->GetItemText(row, 4), CString(c.before));
+        // Opened, the exam's own record holds its three images: the row says so.
+        data.AddLoadedStudy(ListedStudy(L"1.2", 3));
+        dialog->ShowStudyThumbnails(row);
+        EXPECT_EQ(dialog->GetList()->GetItemText(row, 4), L"3");
+        EXPECT_EQ(rows[static_cast<size_t>(row)].texts[4], L"3");
+        EXPECT_EQ(dialog->GetList()->GetItemText(row, 3), L"1");
+        dialog->DestroyWindow();
+        dialog.reset();
+        data.ReleaseAll();
+    }
 }
