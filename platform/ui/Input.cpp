@@ -137,12 +137,34 @@ bool RoutedByStaleGrab(HWND hwnd, QMouseEvent* me, const QPoint& screen)
     return true;
 }
 
+// A dialog keeps the control that last had the focus, and the focus given to the dialog goes
+// to that control while it is there, shown and enabled, as with Windows' dialogs.
+constexpr wchar_t kDialogFocus[] = L"PelidorDialogFocus";
+
+bool IsDialogWindow(const WindowObj& w) { return !w.parent && w.cls && w.cls->name == L"#32770"; }
+
+HWND DialogFocus(HWND dialog)
+{
+    const HWND saved = static_cast<HWND>(GetPropW(dialog, kDialogFocus));
+    return saved && IsWindow(saved) && IsChild(dialog, saved) && IsWindowVisible(saved) && IsWindowEnabled(saved)
+               ? saved
+               : nullptr;
+}
+
+void NoteDialogFocus(HWND focus)
+{
+    const HWND root = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
+    const WindowObj* dialog = root && root != focus ? FindWindowObj(root) : nullptr;
+    if (dialog && IsDialogWindow(*dialog)) SetPropW(root, kDialogFocus, focus);
+}
+
 // The focus moved by the user to hwnd: the layer's focus follows, with the messages of the move.
 void FollowUserFocus(HWND hwnd)
 {
     if (g_focus == hwnd) return;
     HWND old = CurrentFocus();
     g_focus = hwnd;
+    NoteDialogFocus(hwnd);
     if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (FindWindowObj(hwnd)) SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
 }
@@ -427,10 +449,13 @@ using namespace ui::detail;
 
 HWND SetFocus(HWND hwnd)
 {
+    if (WindowObj* d = FindWindowObj(hwnd); d && IsDialogWindow(*d))
+        if (const HWND control = DialogFocus(hwnd)) hwnd = control;
     HWND old = CurrentFocus();
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     if (hwnd == old) return old;
     g_focus = hwnd;
+    NoteDialogFocus(hwnd);
     if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && IsWindow(hwnd)) {
         SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);

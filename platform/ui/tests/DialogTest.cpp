@@ -585,3 +585,59 @@ TEST(Dialog, ClicksIntoAListViewReachItsWindowAndSelect)
     list.DestroyWindow();
     host.DestroyWindow();
 }
+
+TEST(Dialog, ADialogLeftGivesTheFocusBackToItsControlWhenActivatedAgain)
+{
+    const auto none = [](CDialog&) {};
+    const auto activate = [](CDialog& d) {
+        d.ShowWindow(SW_SHOW);
+        ::SetActiveWindow(d);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CDialog&, CWnd&)> leave;  // the dialog left, another window active
+        std::function<void(CDialog&)> spoil;  // what may happen to the control meanwhile
+        std::function<void(CDialog&)> back;  // the dialog taken up again
+        bool restored;  // the control has the focus again
+    };
+    const std::vector<Case> cases = {
+        {"another window activated", [](CDialog&, CWnd& other) { ::SetActiveWindow(other); }, none, activate, true},
+        {"the dialog hidden", [](CDialog& d, CWnd& other) { d.ShowWindow(SW_HIDE); ::SetFocus(other); }, none,
+         activate, true},
+        {"shown and given the focus itself", [](CDialog& d, CWnd&) { d.ShowWindow(SW_HIDE); }, none,
+         [&](CDialog& d) {
+             activate(d);
+             ::SetFocus(d);
+         },
+         true},
+        {"the control hidden meanwhile", [](CDialog& d, CWnd&) { d.ShowWindow(SW_HIDE); },
+         [](CDialog& d) { d.GetDlgItem(IDC_LIST)->ShowWindow(SW_HIDE); }, activate, false},
+        {"the control disabled meanwhile", [](CDialog&, CWnd& other) { ::SetActiveWindow(other); },
+         [](CDialog& d) { d.GetDlgItem(IDC_LIST)->EnableWindow(FALSE); }, activate, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modeless dlg;
+        const CDialogTemplate t = PersonTemplate();
+        ASSERT_TRUE(dlg.CreateIndirect(&t));
+        dlg.ShowWindow(SW_SHOW);
+        CWnd other;
+        ASSERT_TRUE(other.CreateEx(0, nullptr, L"Other", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100, nullptr, nullptr));
+        ::SetActiveWindow(dlg);
+        dlg.GetDlgItem(IDC_LIST)->SetFocus();
+        c.leave(dlg, other);
+        EXPECT_NE(::GetFocus(), dlg.GetDlgItem(IDC_LIST)->m_hWnd);
+        c.spoil(dlg);
+        c.back(dlg);
+        if (c.restored)
+            EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDC_LIST)->m_hWnd);
+        else
+            EXPECT_EQ(::GetFocus(), dlg.m_hWnd) << "the dialog itself, as before";
+        // The focus given to the dialog goes to its control that had it last.
+        dlg.GetDlgItem(IDC_NAME)->SetFocus();
+        ::SetFocus(dlg);
+        EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDC_NAME)->m_hWnd);
+        other.DestroyWindow();
+        dlg.DestroyWindow();
+    }
+}

@@ -6,6 +6,8 @@ PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import sys
 import unittest
 
+import numpy as np
+
 import pelidor_screen_test as screen
 from x11kit import wait_for
 
@@ -15,6 +17,16 @@ CLOSE = ("<General><GUI_Option><Confirm_before_close>%d</Confirm_before_close></
 
 
 class ExamCloseTest(screen.ScreenCase):
+    # The list theme's background of a selected row while the list has the keys, and without.
+    SELECTED = (255, 255, 255)
+    SELECTED_WITHOUT_KEYS = (119, 123, 128)
+
+    def first_row_colour(self):
+        """The commonest colour of the list's first row (its text aside)."""
+        row = self.colour_shot()[106:114, 40:1200].reshape(-1, 3).astype(int)
+        colours, counts = np.unique(row, axis=0, return_counts=True)
+        return tuple(int(v) for v in colours[counts.argmax()])
+
     def open_with(self, confirm):
         screen.write_profile(self.medium, general=CLOSE % confirm)
         return self.opened_pane()
@@ -25,6 +37,11 @@ class ExamCloseTest(screen.ScreenCase):
         # The study list comes over the emptied panes (its empty rows are light).
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200, 60), self.home.output(p)[-3000:])
         self.keep("exam-close-list")
+        # The list that was left with the keys has them again: its opened row is drawn selected,
+        # not grey as in a list without them.
+        self.assertTrue(wait_for(lambda: self.first_row_colour() == self.SELECTED, 60),
+                        "the first row is drawn %s (%s without the keys)" %
+                        (self.first_row_colour(), self.SELECTED_WITHOUT_KEYS))
         self.assertTrue(self.display.windows("^CD Publisher$", p.pid, visible_only=True))
         self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "asked with confirm 0")
         # No exam is left open: Alt+F4 ends the program without asking, exit code 0.
