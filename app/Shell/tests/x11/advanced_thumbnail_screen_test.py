@@ -27,6 +27,8 @@ class AdvancedThumbnailTest(screen.ScreenCase):
     # The list's first row and its pitch within the dialog (the template's list, Tahoma 9).
     FIRST_ROW = 140
     ROW_PITCH = 14
+    # The image count column's text within the dialog.
+    IMAGES_COLUMN = (406, 452)
 
     def click_row(self, g, row):
         y = g["Y"] + self.FIRST_ROW + row * self.ROW_PITCH
@@ -57,6 +59,26 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         return (g["X"] + int(columns[0]), top + int(rows[0]), int(columns[-1] - columns[0] + 1),
                 int(rows[-1] - rows[0] + 1))
 
+    def buttons(self, g):
+        """The centres of the push buttons in the dialog's bottom strip, left to right: runs of
+        at least 40 columns that differ from the dialog's face (240) over at least 12 rows, rows
+        that differ all across (the monitor group's inside) left out. A click aimed at a button's
+        middle, not at a guessed point near its edge, presses it."""
+        top = g["Y"] + g["HEIGHT"] - 60
+        left = g["X"] + g["WIDTH"] // 2
+        strip = self.colour_shot()[top:g["Y"] + g["HEIGHT"] - 4, left:g["X"] + g["WIDTH"] - 4]
+        marked = np.abs(strip - 240).max(axis=2) > 2
+        rows = np.flatnonzero(marked.mean(axis=1) < 0.8)
+        marked = marked[rows]
+        columns = np.flatnonzero(marked.sum(axis=0) >= 12)
+        centres = []
+        if columns.size:
+            for run in np.split(columns, np.flatnonzero(np.diff(columns) > 1) + 1):
+                inside = rows[marked[:, run].mean(axis=1) > 0.9] if run.size >= 40 else []
+                if len(inside):
+                    centres.append((left + int(run.mean()), top + int((inside[0] + inside[-1]) // 2)))
+        return centres
+
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
         panes = self.panes(self.screenshot(False))
@@ -73,6 +95,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
         self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 60), g)
         self.keep("advanced-thumbnail")
+        first = self.screenshot(False)
         # The frame's decorations aside, the dialog ends at the screen's right and bottom edges.
         self.assertGreaterEqual(g["X"] + g["WIDTH"], 1280 - 12, g)
         self.assertGreaterEqual(g["Y"] + g["HEIGHT"], 1024 - 40, g)
@@ -96,6 +119,15 @@ class AdvancedThumbnailTest(screen.ScreenCase):
             shown[count[0][0]] = row
             self.keep("advanced-thumbnail-row-%d" % row)
         self.assertEqual(sorted(shown), [1, 2], "the bar showed %s thumbnails" % shown)
+        # The MR study, loaded by its click, counts its images now: with the CT row chosen
+        # again, the MR row's image count reads otherwise than at first (0 before it loaded).
+        self.click_row(g, shown[2])
+        self.assertTrue(wait_for(lambda: len(self.thumbnails(g)) == 1 and self.thumbnails(g)[0][0] == 2, 60))
+        y = g["Y"] + self.FIRST_ROW + shown[1] * self.ROW_PITCH
+        count = (slice(y - 5, y + 6), slice(g["X"] + self.IMAGES_COLUMN[0], g["X"] + self.IMAGES_COLUMN[1]))
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[count] - first[count]).max() > 100, 60),
+                        "the MR row's image count did not change once the study loaded")
+        self.keep("advanced-thumbnail-counted")
         # The MR row again; its thumbnail dragged onto the preview's top right cell.
         self.click_row(g, shown[1])
         self.assertTrue(wait_for(lambda: len(self.thumbnails(g)) == 1, 60), self.home.output(p)[-3000:])
@@ -109,20 +141,37 @@ class AdvancedThumbnailTest(screen.ScreenCase):
                     target[1] - start[1] - 7 * ((target[1] - start[1]) // 8))])
         self.assertTrue(wait_for(lambda: self.screenshot(False)[cell].max() > 60, 60), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-dropped")
-        # OK: the dialog goes and the top right pane shows the MR image.
-        # On a loaded machine a click given while the dialog is not yet active again after the
-        # drag now and then does not press the button, and laying the four panes out before the
-        # dialog goes takes its time: given again, each wait longer, as a user would.
+        # OK: the dialog goes and the top right pane shows the MR image. OK is the first of the
+        # two buttons at the bottom right (OK, Cancel), looked for anew before each click: the
+        # window's place as read when it came may not be where it stands now.
+        def shown():
+            return self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True)
+
+        def two_buttons_or_gone():
+            if not shown():
+                return "gone"
+            found = self.buttons(self.geometry(dialog[0]))
+            return found if len(found) == 2 else None
+        # Laying the four panes out before the dialog goes takes its time on a loaded machine;
+        # a click not taken is given again, as a user would, each wait longer. What else the
+        # program shows meanwhile (a box the dialog waits for) is told when all tries fail.
         gone = False
+        others = []
         for attempt in range(1, 4):
+            buttons = wait_for(two_buttons_or_gone, 60)
+            if buttons == "gone":
+                gone = True
+                break
+            self.assertTrue(buttons, "no OK and Cancel at the dialog's bottom right")
             self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
-            self.display.tool("xdotool", "mousemove", str(g["X"] + 570), str(g["Y"] + 570), "click", "1")
-            gone = wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
-                            30 * attempt)
+            self.display.tool("xdotool", "mousemove", str(buttons[0][0]), str(buttons[0][1]), "click", "1")
+            gone = wait_for(lambda: not shown(), 30 * attempt)
             if gone:
                 break
             self.keep("advanced-thumbnail-ok-missed-%d" % attempt)
-        self.assertTrue(gone, self.home.output(p)[-3000:])
+            others = [self.display.tool("xdotool", "getwindowname", w).stdout.strip()
+                      for w in self.display.windows(".", p.pid, visible_only=True)]
+        self.assertTrue(gone, "shown: %s\n%s" % (others, self.home.output(p)[-3000:]))
         self.assertIsNotNone(self.wait_for_image(panes[1], "MR", 1), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-ok")
         # Opened again, Escape ends it and the viewer stays.
