@@ -333,6 +333,10 @@ void CVDlgAdvancedThumbnail::SetCounts(Row& row, CVDataStudyInfo& study)
 // A study loaded since the list was filled now knows its series and images.
 void CVDlgAdvancedThumbnail::UpdateCounts(int row, CVDataStudyInfo& study)
 {
+    // The rows may have been refilled while the study was asked for.
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) ||
+        m_rows[static_cast<size_t>(row)].studyUID != study.GetStudyUID())
+        return;
     Row& shown = m_rows[static_cast<size_t>(row)];
     SetCounts(shown, study);
     if (m_list && m_list->GetSafeHwnd() != nullptr && row < m_list->GetItemCount())
