@@ -1,7 +1,8 @@
 // What the curved MPR tool does on every mouse move while a curve is edited: the samples of a
 // 20-point curve across a 512-pixel axial view (about 1,000, one a unit apart in gantry space)
 // and its depth axis, both handed to the unit; beside numpy resampling the same sparse polyline
-// by arc length (cumulative sums and interpolation, vectorised) in one Python process.
+// by arc length (cumulative sums and interpolation, vectorised) in one Python process. The two
+// take turns, round by round, so that both meet the same load, and are quoted by their medians.
 // And its batch making: 36 copies of the curve, their geometry and scout pictures, beside
 // ImageMagick making the same 36 scout pictures (scaled view picture, copy drawn) in one run.
 #include "common/RatioReporter.h"
@@ -11,7 +12,10 @@
 #include "mpr/VUICurveMPR.h"
 #include "tool3d_demo/DemoScene.h"
 
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VPolylineSampler.h"
 #include "api/render2d/VDib.h"
 #include "api/render3d/VVolumeData.h"
@@ -19,12 +23,65 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The unit the samples go to, as the MPR unit takes them: it copies the sample points and the
+// depth axis into arrays of its own and keeps the ints, without the test host's record of every
+// write; what else the tool writes or reads goes to the host's unit.
+class SampleUnit : public CVParameter {
+public:
+    explicit SampleUnit(CVParameter& host) : m_host(host) {}
+
+    int GetParam(std::uint64_t id, void* value, void* extra) override { return m_host.GetParam(id, value, extra); }
+
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int param = CVParamIDGen::FetchID(id);
+        if (param == corbant::kMPRSamples)
+            return Keep(value, samples);
+        if (param == corbant::kMPRDepthAxis)
+            return Keep(value, axis);
+        if (param == corbant::kMPRKeptValueA || param == corbant::kMPRKeptValueB) {
+            ints[param == corbant::kMPRKeptValueA ? 0 : 1] = value != nullptr ? *static_cast<int*>(value) : 0;
+            return 2;
+        }
+        return m_host.SetParam(id, value, extra);
+    }
+
+    std::vector<CVPoint3D<double>> samples;
+    std::vector<CVPoint3D<double>> axis;
+    int ints[2] = {0, 0};
+
+private:
+    static int Keep(void* value, std::vector<CVPoint3D<double>>& kept)
+    {
+        auto* array = static_cast<CPtrArray*>(value);
+        kept.clear();
+        for (INT_PTR i = 0; array != nullptr && i < array->GetSize(); ++i)
+            kept.push_back(*static_cast<const CVPoint3D<double>*>(array->GetData()[i]));
+        return 2;
+    }
+
+    CVParameter& m_host;
+};
+
+// The figures of the rounds, ours and the peer's, in microseconds a curve; empty with a reason
+// when a side did not run or the two did not sample the same points.
+struct Turns {
+    std::vector<double> ours;
+    std::vector<double> peer;
+    std::string failure;
+};
 
 struct CurveFixture {
     benchkit::ScratchFolder folder{"bench-curve-mpr"};
@@ -34,7 +91,7 @@ struct CurveFixture {
     CVUICurveMPR* tool = nullptr;
     std::string polyline;
     std::string script;
-    int samples = 0;
+    std::unique_ptr<Turns> turns;
 
     CurveFixture()
     {
@@ -48,8 +105,7 @@ struct CurveFixture {
         for (int k = 0; k < 20; ++k) {
             const double x = 20 + 24.5 * k, y = 256 + (k % 2 == 0 ? -20 : 20);
             tool->GetCurve().AddPoint(x, y, 0.0);
-            const CVVect4D g = scene.GetData()->GetVolumeData()->GetCoordinateConverter()->ConvertNVStoGCS(
-                toNvs * CVVect4D(x, y, 0.0, 1.0));
+            const CVVect4D g = Converter().ConvertNVStoGCS(toNvs * CVVect4D(x, y, 0.0, 1.0));
             gantry.AddPoint(g.x, g.y, g.z);
         }
         CPtrArray sparse;
@@ -62,18 +118,97 @@ struct CurveFixture {
             out << p->x << ' ' << p->y << ' ' << p->z << '\n';
         }
         CVPolylineSampler::FreePointArray(&sparse);
+        // The peer times its own loop of resamples (the interpreter's start is not counted) and
+        // prints the seconds a resample; with a third argument it writes its samples there.
         script = (folder.path() / "peer.py").string();
         std::ofstream(script) << "import sys, time\n"
                                  "import numpy as np\n"
                                  "poly = np.loadtxt(sys.argv[1])\n"
-                                 "rounds = 2000\n"
+                                 "calls = int(sys.argv[2])\n"
                                  "start = time.perf_counter()\n"
-                                 "for _ in range(rounds):\n"
+                                 "for _ in range(calls):\n"
                                  "    seg = np.sqrt((np.diff(poly, axis=0) ** 2).sum(axis=1))\n"
                                  "    arc = np.concatenate([[0.0], np.cumsum(seg)])\n"
                                  "    t = np.arange(0.0, arc[-1], 1.0)\n"
                                  "    out = np.stack([np.interp(t, arc, poly[:, k]) for k in range(3)], axis=1)\n"
-                                 "print((time.perf_counter() - start) / rounds)\n";
+                                 "print((time.perf_counter() - start) / calls)\n"
+                                 "if len(sys.argv) > 3:\n"
+                                 "    np.savetxt(sys.argv[3], out, fmt='%.17g')\n";
+    }
+
+    CVCoordinateConverter& Converter() { return *scene.GetData()->GetVolumeData()->GetCoordinateConverter(); }
+
+    std::string PeerCommand(int calls, const std::string& samples = {}) const
+    {
+        return "/usr/bin/python3 '" + script + "' '" + polyline + "' " + std::to_string(calls) +
+               (samples.empty() ? std::string() : " '" + samples + "'");
+    }
+
+    // Our calls of one round, in microseconds a call; negative when nothing was sent.
+    double OurRound(int calls)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i)
+            if (tool->MakeSamplePoint() != 2)
+                return -1.0;
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls;
+    }
+
+    // The peer's samples, turned to RVS as ours are handed over, against ours.
+    std::string CompareSamples(const SampleUnit& unit)
+    {
+        const std::string file = (folder.path() / "peer_samples.txt").string();
+        if (benchkit::PeerSeconds(PeerCommand(1, file)) < 0)
+            return "numpy did not run";
+        std::ifstream in(file);
+        std::vector<CVPoint3D<double>> peer;
+        for (double x, y, z; in >> x >> y >> z;) {
+            const CVVect4D r = Converter().ConvertGCStoRVS(CVVect4D(x, y, z, 1.0));
+            peer.push_back(CVPoint3D<double>(r.x, r.y, r.z));
+        }
+        if (peer.size() != unit.samples.size())
+            return "numpy made " + std::to_string(peer.size()) + " samples, we " + std::to_string(unit.samples.size());
+        for (std::size_t k = 0; k < peer.size(); ++k) {
+            const CVPoint3D<double>& a = peer[k];
+            const CVPoint3D<double>& b = unit.samples[k];
+            if (std::fabs(a.x - b.x) > 1e-6 || std::fabs(a.y - b.y) > 1e-6 || std::fabs(a.z - b.z) > 1e-6)
+                return "numpy's sample " + std::to_string(k) + " is not ours";
+        }
+        return {};
+    }
+
+    // Rounds of ours and the peer's in turns, each side as many resamples a round; the sample
+    // unit stands in for the host's while ours run.
+    const Turns& CurveTurns()
+    {
+        if (turns)
+            return *turns;
+        turns = std::make_unique<Turns>();
+        const bool smoke = std::getenv("PELIDOR_BENCH_SMOKE") != nullptr;
+        const int rounds = smoke ? 1 : 15;
+        const int calls = smoke ? 20 : 2000;
+        SampleUnit unit(host.unit);
+        std::vector<CVParameter**> swapped;
+        for (auto& entry : host.relations.entries)
+            if (entry.params == &host.unit) {
+                entry.params = &unit;
+                swapped.push_back(&entry.params);
+            }
+        if (tool->MakeSamplePoint() != 2)
+            turns->failure = "no samples were sent";
+        else
+            turns->failure = CompareSamples(unit);
+        for (int r = 0; r < rounds && turns->failure.empty(); ++r) {
+            const double peer = benchkit::PeerSeconds(PeerCommand(calls));
+            const double ours = OurRound(calls);
+            if (peer <= 0 || ours < 0)
+                turns->failure = peer <= 0 ? "numpy did not run" : "no samples were sent";
+            turns->peer.push_back(peer * 1e6);
+            turns->ours.push_back(ours);
+        }
+        for (CVParameter** params : swapped)
+            *params = &host.unit;
+        return *turns;
     }
 };
 
@@ -83,25 +218,41 @@ CurveFixture& Shared()
     return fixture;
 }
 
+// One iteration whose time is the median of the rounds' (us a curve); the spread beside it.
+void ReportTurns(benchmark::State& state, const std::vector<double>& mine, const std::vector<double>& other)
+{
+    for (auto _ : state)
+        state.SetIterationTime(benchkit::Median(mine) / 1e6);
+    state.counters["rounds"] = static_cast<double>(mine.size());
+    state.counters["min_us"] = *std::min_element(mine.begin(), mine.end());
+    state.counters["max_us"] = *std::max_element(mine.begin(), mine.end());
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < mine.size(); ++r)
+        ratios.push_back(mine[r] / other[r]);
+    state.counters["round_ratio"] = benchkit::Median(ratios);
+}
+
 void BM_CurveSamples_Gorvane(benchmark::State& state)
 {
-    CurveFixture& f = Shared();
-    for (auto _ : state) {
-        if (f.tool->MakeSamplePoint() != 2) {
-            state.SkipWithError("no samples were sent");
-            return;
-        }
-        f.host.unit.ClearWrites();
+    const Turns& turns = Shared().CurveTurns();
+    if (!turns.failure.empty()) {
+        state.SkipWithError(turns.failure.c_str());
+        return;
     }
+    ReportTurns(state, turns.ours, turns.peer);
 }
-BENCHMARK(BM_CurveSamples_Gorvane)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CurveSamples_Gorvane)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
 void BM_CurveSamples_numpy(benchmark::State& state)
 {
-    CurveFixture& f = Shared();
-    benchkit::RunTimedPeer(state, "/usr/bin/python3 '" + f.script + "' '" + f.polyline + "'", "numpy did not run");
+    const Turns& turns = Shared().CurveTurns();
+    if (!turns.failure.empty()) {
+        state.SkipWithError(turns.failure.c_str());
+        return;
+    }
+    ReportTurns(state, turns.peer, turns.ours);
 }
-BENCHMARK(BM_CurveSamples_numpy)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CurveSamples_numpy)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
 // The ImageMagick command that makes the 36 scouts of the batch: the picture scaled once, each
 // copy drawn over it and written.
@@ -178,7 +329,7 @@ int main(int argc, char** argv)
     // 29.1-29.9 us before, 20.0-21.1 us after; the batch 29.4-30.4 ms before, 11.1-12.7 ms
     // after. Ratios in three whole runs: 0.33-0.47 and 0.095-0.115 (quiet before: 0.64, 0.38).
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
-                        "BM_CurveSamples_Gorvane/real_time", "BM_CurveSamples_numpy/iterations:3/manual_time",
+                        "BM_CurveSamples_Gorvane/iterations:1/manual_time", "BM_CurveSamples_numpy/iterations:1/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");
     reporter.printRatio("36 batch copies of the curve with scouts on a 512-pixel view", "Gorvane / ImageMagick",
                         "BM_BatchMake_Gorvane/real_time", "BM_BatchMake_ImageMagick/iterations:3/manual_time",
