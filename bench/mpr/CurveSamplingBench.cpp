@@ -66,9 +66,9 @@ private:
     static int Keep(void* value, std::vector<CVPoint3D<double>>& kept)
     {
         auto* array = static_cast<CPtrArray*>(value);
-        kept.clear();
-        for (INT_PTR i = 0; array != nullptr && i < array->GetSize(); ++i)
-            kept.push_back(*static_cast<const CVPoint3D<double>*>(array->GetData()[i]));
+        kept.resize(array != nullptr ? static_cast<std::size_t>(array->GetSize()) : 0);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i] = *static_cast<const CVPoint3D<double>*>(array->GetData()[i]);
         return 2;
     }
 
