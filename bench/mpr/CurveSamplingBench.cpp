@@ -218,9 +218,17 @@ CurveFixture& Shared()
     return fixture;
 }
 
-// One iteration whose time is the median of the rounds' (us a curve); the spread beside it.
-void ReportTurns(benchmark::State& state, const std::vector<double>& mine, const std::vector<double>& other)
+// One iteration whose time is the median of the side's rounds (us a curve); the spread and the
+// median of the rounds' own ratios (this side over the other) beside it.
+void ReportTurns(benchmark::State& state, bool ours)
 {
+    const Turns& turns = Shared().CurveTurns();
+    if (!turns.failure.empty()) {
+        state.SkipWithError(turns.failure.c_str());
+        return;
+    }
+    const std::vector<double>& mine = ours ? turns.ours : turns.peer;
+    const std::vector<double>& other = ours ? turns.peer : turns.ours;
     for (auto _ : state)
         state.SetIterationTime(benchkit::Median(mine) / 1e6);
     state.counters["rounds"] = static_cast<double>(mine.size());
@@ -234,23 +242,13 @@ void ReportTurns(benchmark::State& state, const std::vector<double>& mine, const
 
 void BM_CurveSamples_Gorvane(benchmark::State& state)
 {
-    const Turns& turns = Shared().CurveTurns();
-    if (!turns.failure.empty()) {
-        state.SkipWithError(turns.failure.c_str());
-        return;
-    }
-    ReportTurns(state, turns.ours, turns.peer);
+    ReportTurns(state, true);
 }
 BENCHMARK(BM_CurveSamples_Gorvane)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
 void BM_CurveSamples_numpy(benchmark::State& state)
 {
-    const Turns& turns = Shared().CurveTurns();
-    if (!turns.failure.empty()) {
-        state.SkipWithError(turns.failure.c_str());
-        return;
-    }
-    ReportTurns(state, turns.peer, turns.ours);
+    ReportTurns(state, false);
 }
 BENCHMARK(BM_CurveSamples_numpy)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 

@@ -17,6 +17,14 @@ CPtrArray& SampleWorkspace::Entries()
     return m_entries;
 }
 
+CPtrArray& SampleWorkspace::Axis(const CVPoint3D<double>& start, const CVPoint3D<double>& end)
+{
+    m_axis.Resize(2);
+    m_axis.At(0) = start;
+    m_axis.At(1) = end;
+    return m_axis.array;
+}
+
 SampleWorkspace::Lease::Lease(std::unique_ptr<SampleWorkspace>& home)
     : m_home(home), m_held(home ? std::move(home) : std::make_unique<SampleWorkspace>())
 {

@@ -1,6 +1,6 @@
 // What sampling a curve needs from one mouse move to the next, kept by the tool so that a move
 // neither allocates nor clears memory it writes whole: the control points in gantry space, the
-// curve through them, its samples and the array they are handed to the unit in.
+// curve through them, its samples, the arrays they and the depth axis are handed to the unit in.
 #pragma once
 
 #include "mpr/MPRPointArray.h"
@@ -31,6 +31,8 @@ public:
     std::vector<CVPoint3D<double>>& Samples() { return m_samples; }
     // The samples' addresses, as the unit takes them.
     CPtrArray& Entries();
+    // The depth axis from start to end, as the unit takes it.
+    CPtrArray& Axis(const CVPoint3D<double>& start, const CVPoint3D<double>& end);
 
     // The tool's workspace for one sampling, back to the tool at the end; a fresh one while
     // another sampling holds it (a unit that samples again when told of a write).
@@ -50,6 +52,7 @@ public:
 
 private:
     PointArray m_controls;
+    PointArray m_axis;
     CVCurve m_curve;
     std::vector<CVPoint3D<double>> m_samples;
     CPtrArray m_entries;

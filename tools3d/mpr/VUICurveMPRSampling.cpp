@@ -197,10 +197,7 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
     for (CVPoint3D<double>& sample : g.samples)
         sample = Transform(gcsToRvs, sample);
     CPtrArray& samples = g.work->Entries();
-    mpr::PointArray axis;
-    axis.Add(Point(g.axis[0]));
-    axis.Add(Point(g.axis[1]));
-    g.params->SetParam(axisId, &axis.array, axisExtra);
+    g.params->SetParam(axisId, &g.work->Axis(Point(g.axis[0]), Point(g.axis[1])), axisExtra);
     g.params->SetParam(samplesId, &samples, nullptr);
     return true;
 }
