@@ -321,11 +321,12 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Measured with the spline's weights kept across spans, the walk without a call a position
-    // and two-pixel round pens set directly (outputs the same bits), on the 15-core machine
-    // under a load of 16 to 28, best of 10 rounds, old and new libraries in turns: the samples
-    // 29.1-29.9 us before, 20.0-21.1 us after; the batch 29.4-30.4 ms before, 11.1-12.7 ms
-    // after. Ratios in three whole runs: 0.33-0.47 and 0.095-0.115 (quiet before: 0.64, 0.38).
+    // Measured on the 15-core machine under a load of 21 to 27, this program with the libraries
+    // before and after in turns, four runs each: ours 19.6-22.8 us a curve before (ratios
+    // 0.35-0.46, rounds' own 0.36-0.41), 14.3-18.3 us after (ratios 0.32-0.38, rounds' own
+    // 0.33-0.35); numpy 42-61 us, its rounds falling on 40-45 us or 55-65 us. The samples are
+    // the same bits before and after. The batch, before the sampling was kept: 29.4-30.4 ms
+    // before the scouts' pens were set directly, 11.1-12.7 ms after; ratios 0.095-0.115.
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/iterations:1/manual_time", "BM_CurveSamples_numpy/iterations:1/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");
