@@ -6,14 +6,11 @@ CPtrArray& SampleWorkspace::Entries()
 {
     const INT_PTR count = static_cast<INT_PTR>(m_samples.size());
     const INT_PTR size = m_entries.GetSize();
-    // Only added entries are cleared; every entry is written next.
+    // Only added entries are cleared.
     if (size < count)
         m_entries.InsertAt(size, nullptr, count - size);
     else if (size > count)
         m_entries.RemoveAt(count, size - count);
-    void** entries = m_entries.GetData();
-    for (INT_PTR k = 0; k < count; ++k)
-        entries[k] = &m_samples[static_cast<std::size_t>(k)];
     return m_entries;
 }
 

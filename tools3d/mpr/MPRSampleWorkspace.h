@@ -29,7 +29,8 @@ public:
     }
 
     std::vector<CVPoint3D<double>>& Samples() { return m_samples; }
-    // The samples' addresses, as the unit takes them.
+    // The array the samples' addresses are handed over in, of one entry a sample; the caller
+    // writes every entry.
     CPtrArray& Entries();
     // The depth axis from start to end, as the unit takes it.
     CPtrArray& Axis(const CVPoint3D<double>& start, const CVPoint3D<double>& end);

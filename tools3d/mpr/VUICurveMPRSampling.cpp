@@ -194,9 +194,12 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
     // The samples turned to RVS in place and handed over in one block (the unit copies what it
     // keeps), not a thousand allocations.
     const CVMatrix4D gcsToRvs = Inverses().Inverse(g.converter->GetMatrixRVStoGCS());
-    for (CVPoint3D<double>& sample : g.samples)
-        sample = Transform(gcsToRvs, sample);
     CPtrArray& samples = g.work->Entries();
+    void** entries = samples.GetData();
+    for (std::size_t k = 0; k < g.samples.size(); ++k) {
+        g.samples[k] = Transform(gcsToRvs, g.samples[k]);
+        entries[k] = &g.samples[k];
+    }
     g.params->SetParam(axisId, &g.work->Axis(Point(g.axis[0]), Point(g.axis[1])), axisExtra);
     g.params->SetParam(samplesId, &samples, nullptr);
     return true;
