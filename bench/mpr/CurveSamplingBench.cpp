@@ -1,8 +1,9 @@
 // What the curved MPR tool does on every mouse move while a curve is edited: the samples of a
 // 20-point curve across a 512-pixel axial view (about 1,000, one a unit apart in gantry space)
 // and its depth axis, both handed to the unit; beside numpy resampling the same sparse polyline
-// by arc length (cumulative sums and interpolation, vectorised) in one Python process. The two
-// take turns, round by round, so that both meet the same load, and are quoted by their medians.
+// by arc length (cumulative sums and interpolation, vectorised) in one Python process that
+// stays up. The two take turns of a hundred resamples each, so that both meet the same load,
+// and are quoted by their medians over the turns.
 // And its batch making: 36 copies of the curve, their geometry and scout pictures, beside
 // ImageMagick making the same 36 scout pictures (scaled view picture, copy drawn) in one run.
 #include "common/RatioReporter.h"
@@ -23,9 +24,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -75,7 +81,49 @@ private:
     CVParameter& m_host;
 };
 
-// The figures of the rounds, ours and the peer's, in microseconds a curve; empty with a reason
+// The numpy peer kept running: it reads a number of resamples a line from a pipe of its own and
+// answers the seconds a resample on its output, so that turns can be short without starting
+// Python each time. Negative figures when it does not run or answer.
+class PeerLoop {
+public:
+    PeerLoop(const std::string& script, const std::string& polyline, const std::string& commands)
+    {
+        if (::mkfifo(commands.c_str(), 0600) != 0)
+            return;
+        // Read and write: opening never waits for the reader, and a peer that died shows as the
+        // end of its output instead of a hang. Not handed to the peer, which would then never
+        // see the end of its commands.
+        m_commands = ::open(commands.c_str(), O_RDWR | O_CLOEXEC);
+        const std::string command = "/usr/bin/python3 '" + script + "' '" + polyline + "' serve '" + commands + "'";
+        m_answers = ::popen(command.c_str(), "r");
+    }
+    ~PeerLoop()
+    {
+        if (m_commands >= 0)
+            ::close(m_commands);
+        if (m_answers != nullptr)
+            ::pclose(m_answers);
+    }
+    PeerLoop(const PeerLoop&) = delete;
+    PeerLoop& operator=(const PeerLoop&) = delete;
+
+    double Turn(int calls)
+    {
+        const std::string line = std::to_string(calls) + "\n";
+        char answer[64] = {};
+        if (m_commands < 0 || m_answers == nullptr ||
+            ::write(m_commands, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+            std::fgets(answer, sizeof answer, m_answers) == nullptr)
+            return -1.0;
+        return std::atof(answer);
+    }
+
+private:
+    int m_commands = -1;
+    std::FILE* m_answers = nullptr;
+};
+
+// The figures of the turns, ours and the peer's, in microseconds a curve; empty with a reason
 // when a side did not run or the two did not sample the same points.
 struct Turns {
     std::vector<double> ours;
@@ -118,34 +166,35 @@ struct CurveFixture {
             out << p->x << ' ' << p->y << ' ' << p->z << '\n';
         }
         CVPolylineSampler::FreePointArray(&sparse);
-        // The peer times its own loop of resamples (the interpreter's start is not counted) and
-        // prints the seconds a resample; with a third argument it writes its samples there.
+        // The peer times its own loops of resamples (the interpreter's start is not counted):
+        // "check FILE" makes one and writes its samples there; "serve FIFO" answers the
+        // seconds a resample for each count of resamples read from FIFO.
         script = (folder.path() / "peer.py").string();
         std::ofstream(script) << "import sys, time\n"
                                  "import numpy as np\n"
                                  "poly = np.loadtxt(sys.argv[1])\n"
-                                 "calls = int(sys.argv[2])\n"
-                                 "start = time.perf_counter()\n"
-                                 "for _ in range(calls):\n"
-                                 "    seg = np.sqrt((np.diff(poly, axis=0) ** 2).sum(axis=1))\n"
-                                 "    arc = np.concatenate([[0.0], np.cumsum(seg)])\n"
-                                 "    t = np.arange(0.0, arc[-1], 1.0)\n"
-                                 "    out = np.stack([np.interp(t, arc, poly[:, k]) for k in range(3)], axis=1)\n"
-                                 "print((time.perf_counter() - start) / calls)\n"
-                                 "if len(sys.argv) > 3:\n"
-                                 "    np.savetxt(sys.argv[3], out, fmt='%.17g')\n";
+                                 "def turn(calls):\n"
+                                 "    start = time.perf_counter()\n"
+                                 "    for _ in range(calls):\n"
+                                 "        seg = np.sqrt((np.diff(poly, axis=0) ** 2).sum(axis=1))\n"
+                                 "        arc = np.concatenate([[0.0], np.cumsum(seg)])\n"
+                                 "        t = np.arange(0.0, arc[-1], 1.0)\n"
+                                 "        out = np.stack([np.interp(t, arc, poly[:, k]) for k in range(3)], axis=1)\n"
+                                 "    return (time.perf_counter() - start) / calls, out\n"
+                                 "if sys.argv[2] == 'check':\n"
+                                 "    seconds, out = turn(1)\n"
+                                 "    np.savetxt(sys.argv[3], out, fmt='%.17g')\n"
+                                 "    print(seconds)\n"
+                                 "else:\n"
+                                 "    with open(sys.argv[3]) as commands:\n"
+                                 "        for line in commands:\n"
+                                 "            print(turn(int(line))[0], flush=True)\n";
     }
 
     CVCoordinateConverter& Converter() { return *scene.GetData()->GetVolumeData()->GetCoordinateConverter(); }
 
-    std::string PeerCommand(int calls, const std::string& samples = {}) const
-    {
-        return "/usr/bin/python3 '" + script + "' '" + polyline + "' " + std::to_string(calls) +
-               (samples.empty() ? std::string() : " '" + samples + "'");
-    }
-
-    // Our calls of one round, in microseconds a call; negative when nothing was sent.
-    double OurRound(int calls)
+    // Our calls of one turn, in microseconds a call; negative when nothing was sent.
+    double OurTurn(int calls)
     {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i)
@@ -158,7 +207,7 @@ struct CurveFixture {
     std::string CompareSamples(const SampleUnit& unit)
     {
         const std::string file = (folder.path() / "peer_samples.txt").string();
-        if (benchkit::PeerSeconds(PeerCommand(1, file)) < 0)
+        if (benchkit::PeerSeconds("/usr/bin/python3 '" + script + "' '" + polyline + "' check '" + file + "'") < 0)
             return "numpy did not run";
         std::ifstream in(file);
         std::vector<CVPoint3D<double>> peer;
@@ -177,16 +226,17 @@ struct CurveFixture {
         return {};
     }
 
-    // Rounds of ours and the peer's in turns, each side as many resamples a round; the sample
-    // unit stands in for the host's while ours run.
+    // Turns of ours and the peer's, each side as many resamples a turn, after one turn each
+    // that is not counted (the first calls warm caches and the interpreter); the sample unit
+    // stands in for the host's while ours run.
     const Turns& CurveTurns()
     {
         if (turns)
             return *turns;
         turns = std::make_unique<Turns>();
         const bool smoke = std::getenv("PELIDOR_BENCH_SMOKE") != nullptr;
-        const int rounds = smoke ? 1 : 15;
-        const int calls = smoke ? 20 : 2000;
+        const int count = smoke ? 3 : 200;
+        const int calls = smoke ? 10 : 100;
         SampleUnit unit(host.unit);
         std::vector<CVParameter**> swapped;
         for (auto& entry : host.relations.entries)
@@ -198,13 +248,16 @@ struct CurveFixture {
             turns->failure = "no samples were sent";
         else
             turns->failure = CompareSamples(unit);
-        for (int r = 0; r < rounds && turns->failure.empty(); ++r) {
-            const double peer = benchkit::PeerSeconds(PeerCommand(calls));
-            const double ours = OurRound(calls);
-            if (peer <= 0 || ours < 0)
-                turns->failure = peer <= 0 ? "numpy did not run" : "no samples were sent";
-            turns->peer.push_back(peer * 1e6);
-            turns->ours.push_back(ours);
+        PeerLoop peer(script, polyline, (folder.path() / "commands").string());
+        for (int r = -1; r < count && turns->failure.empty(); ++r) {
+            const double theirs = peer.Turn(calls);
+            const double ours = OurTurn(calls);
+            if (theirs <= 0 || ours < 0)
+                turns->failure = theirs <= 0 ? "numpy did not run" : "no samples were sent";
+            else if (r >= 0) {
+                turns->peer.push_back(theirs * 1e6);
+                turns->ours.push_back(ours);
+            }
         }
         for (CVParameter** params : swapped)
             *params = &host.unit;
@@ -218,8 +271,8 @@ CurveFixture& Shared()
     return fixture;
 }
 
-// One iteration whose time is the median of the side's rounds (us a curve); the spread and the
-// median of the rounds' own ratios (this side over the other) beside it.
+// One iteration whose time is the median of the side's turns (us a curve); the spread and the
+// median of the turns' own ratios (this side over the other) beside it.
 void ReportTurns(benchmark::State& state, bool ours)
 {
     const Turns& turns = Shared().CurveTurns();
@@ -231,13 +284,13 @@ void ReportTurns(benchmark::State& state, bool ours)
     const std::vector<double>& other = ours ? turns.peer : turns.ours;
     for (auto _ : state)
         state.SetIterationTime(benchkit::Median(mine) / 1e6);
-    state.counters["rounds"] = static_cast<double>(mine.size());
+    state.counters["turns"] = static_cast<double>(mine.size());
     state.counters["min_us"] = *std::min_element(mine.begin(), mine.end());
     state.counters["max_us"] = *std::max_element(mine.begin(), mine.end());
     std::vector<double> ratios;
     for (std::size_t r = 0; r < mine.size(); ++r)
         ratios.push_back(mine[r] / other[r]);
-    state.counters["round_ratio"] = benchkit::Median(ratios);
+    state.counters["turn_ratio"] = benchkit::Median(ratios);
 }
 
 void BM_CurveSamples_Gorvane(benchmark::State& state)
@@ -321,12 +374,13 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Measured on the 15-core machine under a load of 21 to 27, this program with the libraries
-    // before and after in turns, four runs each: ours 19.6-22.8 us a curve before (ratios
-    // 0.35-0.46, rounds' own 0.36-0.41), 14.3-18.3 us after (ratios 0.32-0.38, rounds' own
-    // 0.33-0.35); numpy 42-61 us, its rounds falling on 40-45 us or 55-65 us. The samples are
-    // the same bits before and after. The batch, before the sampling was kept: 29.4-30.4 ms
-    // before the scouts' pens were set directly, 11.1-12.7 ms after; ratios 0.095-0.115.
+    // Measured on the 15-core machine under a load of 26 to 28, this program with the libraries
+    // before and after in turns, five runs each: ours 15.3-20.5 us a curve before (ratios
+    // 0.32-0.36, the turns' own 0.34-0.35), 12.6-16.4 us after (ratios 0.26-0.31, the turns'
+    // own 0.27-0.30); the fastest turns 14.1 us before, 11.8 us after; numpy 41.8-64.8 us. The
+    // samples are the same bits before and after. The batch, before the sampling was kept:
+    // 29.4-30.4 ms before the scouts' pens were set directly, 11.1-12.7 ms after; ratios
+    // 0.095-0.115.
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/iterations:1/manual_time", "BM_CurveSamples_numpy/iterations:1/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");
