@@ -159,38 +159,58 @@ public:
 
     // The weights of the spans before, two positions a time: a span whose knot widths and
     // distances to the positions are the same bits (the inner spans of uniform knots) takes
-    // them instead of dividing again, with the same result.
+    // them instead of dividing again, with the same result; likewise the positions' offsets
+    // from the span's start for a span as long.
     struct Weights {
         struct Row {
+            Pair offset;
             Pair distance[6];
             Pair tau[6];
             Pair keep[6];
         };
         std::vector<Row> rows;
         double width[6] = {};
+        double length = 0.0;
     };
 
-    // The positions from + (to - from) k / density, k = 1 ... density, appended to out. The
-    // same steps as At, two positions at a time in one vector register each, so the whole
-    // triangle stays in registers.
+    // The positions from + (to - from) k / density, k = 1 ... density, appended to out (whose
+    // room the caller reserved). The same steps as At, two positions at a time in one vector
+    // register each, so the whole triangle stays in registers.
     void AppendRun(double from, double to, int density, std::vector<CurvePoint>& out, Weights& kept) const
     {
-        const size_t before = out.size();
-        out.resize(before + static_cast<size_t>(density));
-        CurvePoint* slot = out.data() + before;
         const size_t pairs = static_cast<size_t>(density + 1) / 2;
-        const bool sameWidths = kept.rows.size() == pairs && std::memcmp(kept.width, m_width, sizeof m_width) == 0;
-        if (!sameWidths) {
+        const bool sameRows = kept.rows.size() == pairs;
+        const bool sameWidths = sameRows && std::memcmp(kept.width, m_width, sizeof m_width) == 0;
+        const double length = to - from;
+        const bool sameLength = sameRows && std::memcmp(&kept.length, &length, sizeof length) == 0;
+        if (!sameRows)
             kept.rows.resize(pairs);
-            std::memcpy(kept.width, m_width, sizeof m_width);
+        std::memcpy(kept.width, m_width, sizeof m_width);
+        kept.length = length;
+        if (!sameLength) {
+            Pair index = {1.0, 2.0};
+            for (Weights::Row& row : kept.rows) {
+                row.offset = Splat(length) * index / Splat(density);
+                index += Splat(2.0);
+            }
         }
+        Pair right[6];
+        for (int n = 0; n < 6; ++n)
+            right[n] = Splat(m_right[n]);
+        const Pair start = Splat(from);
         for (int first = 1; first <= density; first += 2) {
-            const Pair u = Splat(from) + Pair{(to - from) * first, (to - from) * (first + 1)} / Splat(density);
             Weights::Row& row = kept.rows[static_cast<size_t>(first / 2)];
+            const Pair u = start + row.offset;
+            // The distances and, in the same pass, whether they are the bits the row was made of.
             Pair distance[6];
-            for (int n = 0; n < 6; ++n)
-                distance[n] = Splat(m_right[n]) - u;
-            if (!sameWidths || !SameBits(distance, row.distance)) {
+            Bits differ = {0, 0};
+#pragma GCC unroll 6
+            for (int n = 0; n < 6; ++n) {
+                distance[n] = right[n] - u;
+                differ |= reinterpret_cast<Bits>(distance[n]) ^ reinterpret_cast<Bits>(row.distance[n]);
+            }
+            if (!sameWidths || (differ[0] | differ[1]) != 0) {
+#pragma GCC unroll 6
                 for (int n = 0; n < 6; ++n) {
                     row.distance[n] = distance[n];
                     row.tau[n] = m_exact[n] ? distance[n] * Splat(m_scale[n]) : distance[n] / Splat(m_width[n]);
@@ -200,9 +220,9 @@ public:
             const Pair x = Triangle(row, m_control[0]);
             const Pair y = Triangle(row, m_control[1]);
             const Pair z = Triangle(row, m_control[2]);
-            *slot++ = CurvePoint(x[0], y[0], z[0]);
+            out.emplace_back(x[0], y[0], z[0]);
             if (first < density)
-                *slot++ = CurvePoint(x[1], y[1], z[1]);
+                out.emplace_back(x[1], y[1], z[1]);
         }
     }
 
@@ -224,14 +244,6 @@ private:
     }
 
     typedef long long Bits __attribute__((vector_size(16)));
-
-    static bool SameBits(const Pair (&a)[6], const Pair (&b)[6])
-    {
-        Bits differ = {0, 0};
-        for (int n = 0; n < 6; ++n)
-            differ |= reinterpret_cast<Bits>(a[n]) ^ reinterpret_cast<Bits>(b[n]);
-        return (differ[0] | differ[1]) == 0;
-    }
 
     static Pair Splat(double v) { return Pair{v, v}; }
 

@@ -23,18 +23,31 @@ bool MeasurePolyline(const std::vector<CVPoint3D<double>>& points, double step, 
     const size_t segments = points.size() > 1 ? points.size() - 1 : 0;
     lengths.resize(segments);
     size_t i = 0;
+    // The sum, in two lanes where the roots come in pairs: it differs from the sum in order by
+    // rounding only, so a length well inside the limit is inside it either way (the walk never
+    // reads the sum); near the limit, or not finite, the sum is taken in order.
+    double estimate = 0.0;
 #ifdef __SSE2__
     // Two square roots in one instruction; each rounds as the scalar one does.
     typedef double Pair __attribute__((vector_size(16)));
+    Pair sums = {0.0, 0.0};
     for (; i + 1 < segments; i += 2) {
         const Pair roots = __builtin_ia32_sqrtpd(Pair{SquaredLength(points[i], points[i + 1]),
                                                       SquaredLength(points[i + 1], points[i + 2])});
         lengths[i] = roots[0];
         lengths[i + 1] = roots[1];
+        sums += roots;
     }
+    estimate = sums[0] + sums[1];
 #endif
-    for (; i < segments; ++i)
+    for (; i < segments; ++i) {
         lengths[i] = std::sqrt(SquaredLength(points[i], points[i + 1]));
+        estimate += lengths[i];
+    }
+    if (std::isfinite(estimate) && estimate / step <= 0.5 * CVPolylineSampler::kMaxSamples) {
+        total = estimate;
+        return true;
+    }
     total = 0.0;
     for (const double length : lengths)
         total += length;

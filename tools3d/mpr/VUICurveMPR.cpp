@@ -5,6 +5,7 @@
 #include "api/framework/MPRParamIds.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "mpr/MPRPointArray.h"
+#include "mpr/MPRSampleWorkspace.h"
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"

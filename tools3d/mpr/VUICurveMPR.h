@@ -25,6 +25,7 @@ class IVRelationManager;
 
 namespace mpr {
 class KeptInverses;
+class SampleWorkspace;
 }
 
 class GORVANE_EXPORT CVUICurveMPR : public CVUICurve, public CVUIMPRBatch {
@@ -139,4 +140,5 @@ private:
     int m_orientationCode = 0;
     // Each tool's own; copies start without.
     std::unique_ptr<mpr::KeptInverses> m_inverses;
+    std::unique_ptr<mpr::SampleWorkspace> m_workspace;
 };

@@ -7,6 +7,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "mpr/MPRPointArray.h"
+#include "mpr/MPRSampleWorkspace.h"
 
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"
@@ -97,7 +98,9 @@ int OrientationCode(int a, int b, int u)
 } // namespace curvemprsampling
 
 struct CVUICurveMPR::Geometry {
-    std::vector<CVPoint3D<double>> samples;
+    explicit Geometry(std::unique_ptr<mpr::SampleWorkspace>& home) : work(home) {}
+    mpr::SampleWorkspace::Lease work;
+    std::vector<CVPoint3D<double>>& samples = work->Samples();
     CVVect4D axis[2];
     CVMatrix4D toNvs;
     CVMatrix4D toGantry;
@@ -171,14 +174,11 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve, const CVPoi
     g.axis[1] = g.flipDepth != 0 ? r0 : r1;
     g.depth = g.flipDepth != 0 ? z[1] : z[0];
     g.toGantry = nvsToGcs;
-    mpr::PointArray points;
-    for (int k = 0; k <= last; ++k) {
-        const CVPoint3D<double> p = control(g.flipCurve != 0 ? last - k : k);
-        points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
-    }
     // One spline for all the points (each added point would solve it again).
-    CVCurve gantry;
-    gantry.AddPtrArray(&points.array);
+    CVCurve& gantry = g.work->Curve(last + 1, [&](int k) {
+        const CVPoint3D<double> p = control(g.flipCurve != 0 ? last - k : k);
+        return Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0));
+    });
     gantry.MakeSamplePoint(1.0);
     gantry.TakeSamplePoints(g.samples);
     return true;
@@ -188,25 +188,19 @@ bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int*
                                 const CVPoint3D<double>* shift)
 {
     using namespace curvemprsampling;
-    Geometry g;
+    Geometry g(m_workspace);
     if (!SampleInGantry(g, curve, shift))
         return false;
     // The samples turned to RVS in place and handed over in one block (the unit copies what it
     // keeps), not a thousand allocations.
     const CVMatrix4D gcsToRvs = Inverses().Inverse(g.converter->GetMatrixRVStoGCS());
-    const std::size_t count = g.samples.size();
-    CPtrArray samples;
-    if (count > 0)
-        samples.InsertAt(0, nullptr, static_cast<INT_PTR>(count));
+    CPtrArray& samples = g.work->Entries();
     void** entries = samples.GetData();
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < g.samples.size(); ++k) {
         g.samples[k] = Transform(gcsToRvs, g.samples[k]);
         entries[k] = &g.samples[k];
     }
-    mpr::PointArray axis;
-    axis.Add(Point(g.axis[0]));
-    axis.Add(Point(g.axis[1]));
-    g.params->SetParam(axisId, &axis.array, axisExtra);
+    g.params->SetParam(axisId, &g.work->Axis(Point(g.axis[0]), Point(g.axis[1])), axisExtra);
     g.params->SetParam(samplesId, &samples, nullptr);
     return true;
 }
@@ -240,7 +234,7 @@ int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
 {
     using namespace curvemprsampling;
     (void)point;
-    Geometry g;
+    Geometry g(m_workspace);
     if (index < 0 || index >= m_curve.GetNumPoint() || !SampleInGantry(g, m_curve) || g.samples.empty())
         return -1;
     const CVPoint3D<double> p = m_curve.GetPointAt(index);

@@ -1,5 +1,6 @@
 #include "api/framework/VCurve.h"
 #include "api/framework/VFreehandLine.h"
+#include "api/framework/VPolylineSampler.h"
 #include "NumpyOracle.h"
 #include "base/Exception.h"
 #include "base/PtrArray.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -191,6 +193,60 @@ TEST(CurveTest, StepsThatAreNotPositiveGiveNoSamples)
     curve.MakeSamplePoint(3.0);
     ASSERT_EQ(curve.GetSamplePointCount(), 7);
     EXPECT_NEAR(curve.GetSamplePointAt(6).x, 18.0, 1e-9);
+}
+
+// A walk of more positions than the limit is refused, one of the limit or fewer is made, as the
+// segments' lengths summed in order say: near the limit, in lengths of one or many segments
+// (odd and even counts), and for lengths that are not finite. Each accepted walk stops at its
+// first position.
+TEST(PolylineSamplerTest, WalksPastTheLimitAreRefusedAsTheLengthInOrderSays)
+{
+    const double limit = CVPolylineSampler::kMaxSamples;
+    struct Case {
+        double length;
+        int segments;
+        double step;
+    };
+    std::vector<Case> cases = {{10.0, 1, 1.0}, {limit, 1, 1.0}, {limit + 1.0, 1, 1.0}, {limit * 0.25, 1, 0.25},
+                               {limit * 0.25 + 0.5, 1, 0.25}, {0.5 * limit, 7, 1.0}, {0.5 * limit + 1.0, 8, 1.0},
+                               {std::numeric_limits<double>::infinity(), 3, 1.0}, {std::nan(""), 2, 1.0},
+                               {1e308, 4, 1e-10}};
+    for (const int segments : {999, 1000, 1001})
+        for (const double ulps : {-2e-15, -1e-16, 0.0, 1e-16, 2e-15})
+            cases.push_back({limit * 0.1 * (1.0 + ulps), segments, 0.1});
+    struct Walk {
+        std::vector<double> xs;
+        double step;
+    };
+    std::vector<Walk> walks;
+    for (const Case& c : cases) {
+        walks.push_back({{}, c.step});
+        for (int k = 0; k <= c.segments; ++k)
+            walks.back().xs.push_back(c.length / c.segments * k);
+    }
+    // Lengths whose sum in order lies on the other side of the limit than a sum taken in
+    // another order.
+    walks.push_back({{0.0, 4652264.696856032, 5818736.611559691, 10373827.602394119, 11744051.200000001}, 0.7});
+    walks.push_back({{0.0, 270642.8031183328, 554031.8009784429, 857483.1141452903, 1038032.1567042567,
+                      1093747.5322909928, 1172953.014751093, 1241735.5726308038, 1421742.447642482,
+                      1661243.8961535324, 1677721.6000000003},
+                     0.1});
+    for (const Walk& c : walks) {
+        std::vector<Pt> points;
+        for (const double x : c.xs)
+            points.push_back(Pt(x, 0.0, 0.0));
+        double inOrder = 0.0;
+        for (std::size_t k = 0; k + 1 < points.size(); ++k)
+            inOrder += std::sqrt((points[k + 1].x - points[k].x) * (points[k + 1].x - points[k].x));
+        const bool accepted = std::isfinite(inOrder) && inOrder / c.step <= limit;
+        int visits = 0;
+        const int answer = CVPolylineSampler::Walk(points, c.step, [&visits](int, const Pt&) {
+            ++visits;
+            return false;
+        });
+        EXPECT_EQ(answer, accepted ? 1 : 0) << c.xs.back() << " in " << c.xs.size() - 1 << " by " << c.step;
+        EXPECT_EQ(visits, accepted ? 1 : 0) << c.xs.back() << " in " << c.xs.size() - 1;
+    }
 }
 
 TEST(CurveTest, ArraysAreFilledWithTheCallersCopies)

@@ -138,6 +138,35 @@ TEST(CurveMPR, SamplesFollowThePointerFromTheThirdPoint)
     EXPECT_FALSE(bed.Wrote(Id(L"", 1, 32010))) << "the curve itself is not sent while it follows the pointer";
 }
 
+// A unit that, told of the depth axis, has the curve changed and sampled again before the first
+// sampling has handed over its samples: each sampling hands over its own.
+TEST(CurveMPR, ASamplingTheUnitStartsMidWriteLeavesTheFirstItsOwnSamples)
+{
+    const std::vector<CPoint> points = {{60, 300}, {230, 380}, {460, 210}};
+    CurveBed plain;
+    plain.DrawCurve(points);
+    ASSERT_EQ(plain.tool->MakeSamplePoint(), 2);
+    const std::vector<double> expected = plain.Last(Id(L"MPR", 3, 32008));
+    CurveBed bed;
+    bed.DrawCurve(points);
+    bool inner = false;
+    std::vector<double> innerSamples;
+    bed.host.unit.onWrite = [&](const tool3d::UnitWrite& w) {
+        if (w.param != 32009 || inner)
+            return;
+        inner = true;
+        bed.tool->GetCurve().ModifyPoint(1, 230, 100, 0);
+        bed.tool->MakeSamplePoint();
+        innerSamples = bed.Last(Id(L"MPR", 3, 32008));
+    };
+    ASSERT_EQ(bed.tool->MakeSamplePoint(), 2);
+    bed.host.unit.onWrite = nullptr;
+    ASSERT_TRUE(inner);
+    EXPECT_FALSE(innerSamples.empty());
+    EXPECT_NE(innerSamples, expected);
+    EXPECT_EQ(bed.Last(Id(L"MPR", 3, 32008)), expected);
+}
+
 TEST(CurveMPR, ADoubleClickThatFinishesSendsTheLastPointsLocationThenZero)
 {
     CurveBed bed;
