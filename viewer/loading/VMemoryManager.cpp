@@ -50,7 +50,8 @@ BYTE* Allocate(DWORD size)
 {
     if (size == 0)
         return nullptr;
-    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    // A frame's block is filled at once, by the file's bytes or the decoder.
+    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
 }
 
 void Release(BYTE*& block)
