@@ -265,6 +265,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
             m_nMultiFrame = m_pSeries->IsMultiFrameSeries();
             if (m_nFolded != 0) {
                 MakeFoldedFrameArray(&collected);
+                m_bRowsJustBuilt = true;
                 SortInstance(openType2 ? 9 : sortType);
             } else {
                 MakeUnfoldedFrameArray(&collected);
@@ -284,6 +285,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
         m_nMultiFrame = m_pSeries->IsMultiFrameSeries();
         if (folded != 0) {
             MakeFoldedFrameArray(m_strSequenceUID);
+            m_bRowsJustBuilt = true;
             SortInstance(!stateForm && openType2 ? 9 : sortType);
         } else {
             MakeUnfoldedFrameArray(form == kFormState ? CString() : m_strSequenceUID);

@@ -219,6 +219,9 @@ protected:
     CString m_strSequenceUID;
     int m_nSortType = 0;
     int m_nAppliedSortType = 0;
+    // Set by the constructor between building the rows and sorting them, so that the sort
+    // takes the numbers the rows kept instead of reading every instance again.
+    bool m_bRowsJustBuilt = false;
     std::map<std::wstring, std::unique_ptr<CVPoint3D<double>>> m_scoutSync;
     mutable std::recursive_mutex m_lock;
     CString m_strType;

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace dataunitframes {
 
@@ -165,17 +166,25 @@ struct NumberKey {
     std::uint32_t row = 0;
 };
 
-NumberKey NumberKeyOf(int sortType, CVDataFrameInfo* frame, std::uint32_t row)
+// justBuilt: the rows were built right before, so the numbers they kept are the numbers.
+NumberKey NumberKeyOf(int sortType, const CVDataUnitRow& rowFrames, std::uint32_t row, bool justBuilt)
 {
     NumberKey key;
     key.row = row;
-    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (rowFrames.empty())
+        return key;
+    CVDataFrameInfo* frame = rowFrames.front();
+    // The row's instance where it kept it: the number sorts then never read the frame.
+    CVDataInstanceInfo* instance = rowFrames.firstParent();
+    if (instance == nullptr && frame != nullptr)
+        instance = frame->GetParentInstance();
     if (frame == nullptr)
         return key;
     key.absent = 0;
     if (instance == nullptr)
         return key;
-    key.number = instance->GetInstanceNo();
+    key.number = justBuilt && rowFrames.firstParent() != nullptr ? rowFrames.firstNumberWhenBuilt()
+                                                                 : instance->GetInstanceNo();
     if (sortType == 3 || sortType == 4) {
         key.axis = frame->GetMainAxis();
         key.location = instance->GetSliceLocation();
@@ -304,7 +313,7 @@ void CVDataUnit::AppendFrames(CVDataInstanceInfo* instance, Row& row)
 {
     for (int f = 0; instance != nullptr && f < instance->GetFrameCount(); ++f) {
         if (CVDataFrameInfo* frame = instance->GetFrameInfo(f))
-            row.push_back(frame);
+            row.push_back(frame, instance, instance->GetInstanceNo());
     }
 }
 
@@ -312,8 +321,11 @@ void CVDataUnit::AppendFrameRows(CVDataInstanceInfo* instance)
 {
     Row frames;
     AppendFrames(instance, frames);
-    for (CVDataFrameInfo* frame : frames)
-        m_rows.emplace_back(1, frame);
+    for (CVDataFrameInfo* frame : frames) {
+        Row row;
+        row.push_back(frame, instance, instance->GetInstanceNo());
+        m_rows.push_back(std::move(row));
+    }
 }
 
 int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
@@ -521,6 +533,7 @@ int CVDataUnit::SortInstance(int sortType)
     // The rows are rebuilt or moved only under the lock, so that readers on other threads
     // never see them half sorted.
     Lock lock(m_lock);
+    const bool justBuilt = std::exchange(m_bRowsJustBuilt, false);
     const int given = sortType;
     if (sortType == 10) {
         if (m_nNoSequence != 0) {
@@ -541,7 +554,7 @@ int CVDataUnit::SortInstance(int sortType)
         if ((sortType == 1 || sortType == 2) && count < 0x80000000u) {
             std::vector<std::uint64_t> keys(count);
             for (size_t i = 0; i < count; ++i) {
-                const NumberKey key = NumberKeyOf(sortType, FirstFrame(m_rows[i]), static_cast<std::uint32_t>(i));
+                const NumberKey key = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
                 keys[i] = NumberOrderOf(sortType, key);
             }
             std::sort(keys.begin(), keys.end());
@@ -552,7 +565,7 @@ int CVDataUnit::SortInstance(int sortType)
         if (sortType >= 1 && sortType <= 4) {
             std::vector<NumberKey> keys(count);
             for (size_t i = 0; i < count; ++i)
-                keys[i] = NumberKeyOf(sortType, FirstFrame(m_rows[i]), static_cast<std::uint32_t>(i));
+                keys[i] = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
             SortNumberKeys(sortType, keys);
             Reorder(m_rows, count, keys, [](const NumberKey& key) { return static_cast<size_t>(key.row); });
             m_nAppliedSortType = given;

@@ -9,6 +9,7 @@
 
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
+#include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,29 +125,40 @@ int Answer(const std::string& folder)
     return result;
 }
 
-void RunProcess(benchmark::State& state, const std::string& command)
+// Medians of ours and of dcmdump, timed in turns: on a loaded machine the two meet the same
+// load, and a mean of a few whole processes is swayed by one slow start.
+struct Medians {
+    double ours = 0;
+    double dcmdump = 0;
+};
+Medians g_medians;
+
+void BM_PatientRequest3000_Marnoc(benchmark::State& state)
 {
     if (!medium().ok()) {
         state.SkipWithError("dcmmkdir could not write the DICOMDIR");
         return;
     }
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError(("failed: " + command).c_str());
+    const std::string ours = "'" + g_self + "' --answer '" + medium().folder() + "'";
+    const std::string dcmdump = "dcmdump -q '" + medium().folder() + "/DICOMDIR'";
+    std::vector<double> oursRuns, dcmdumpRuns;
+    for (auto _ : state) {
+        const double ms = benchkit::PeerProcessMs(ours);
+        const double peer = benchkit::PeerProcessMs(dcmdump);
+        if (ms < 0 || peer < 0) {
+            state.SkipWithError(ms < 0 ? "the answering process failed" : "dcmdump failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        oursRuns.push_back(ms);
+        dcmdumpRuns.push_back(peer);
+    }
+    g_medians = {benchkit::Median(oursRuns), benchkit::Median(dcmdumpRuns)};
+    state.counters["median_ms"] = g_medians.ours;
+    state.counters["dcmdump_ms"] = g_medians.dcmdump;
 }
 
-void BM_PatientRequest3000_Dcmdump(benchmark::State& state)
-{
-    RunProcess(state, "dcmdump -q '" + medium().folder() + "/DICOMDIR' > /dev/null");
-}
-
-void BM_PatientRequest3000_Marnoc(benchmark::State& state)
-{
-    RunProcess(state, "'" + g_self + "' --answer '" + medium().folder() + "' > /dev/null");
-}
-
-BENCHMARK(BM_PatientRequest3000_Dcmdump)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatientRequest3000_Marnoc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientRequest3000_Marnoc)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -160,8 +172,9 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("PATIENT request over 3,000 instances", "Marnoc / dcmdump", "BM_PatientRequest3000_Marnoc",
-                        "BM_PatientRequest3000_Dcmdump", "aim: within 1");
+    if (g_medians.dcmdump > 0)
+        std::printf("PATIENT request over 3,000 instances: Marnoc / dcmdump = %.3f (aim: within 1; medians of 15 turns)\n",
+                    g_medians.ours / g_medians.dcmdump);
     reporter.printRatio("500 CT images stored uncompressed", "send dialog / storescu",
                         "BM_Send500_SendDialog/iterations:2/manual_time", "BM_Send500_Storescu/iterations:2/manual_time",
                         "aim: within 1.5");

@@ -43,7 +43,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     if (size > static_cast<SIZE_T>(-1) - 2 * page)
         return nullptr;
     const std::size_t total = ((size + page - 1) / page + 1) * page;
-    void* base = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int populate = (allocationType & MEM_PREFAULT) != 0 && access != PROT_NONE ? MAP_POPULATE : 0;
+    void* base = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (base == MAP_FAILED)
         return nullptr;
     std::memcpy(base, &total, sizeof total);

@@ -18,6 +18,7 @@
 #include "viewer/loading/VDecompress.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
+#include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>
@@ -140,6 +141,9 @@ DWORD CVLoader::WorkerThreadProc()
         ZeltoTraceEx(L"[ CVLoader ] Worker thread resume!!");
         m_wakeEvent.Reset();
         m_idleEvent.Reset();
+        // One frame after another: the room test reads the system's memory for the batch, not
+        // for each frame, and again once its reading grows old.
+        const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
         while (GetPauseState() == kRunning) {
             if (ProcessOneOrder() == 0)
                 break;

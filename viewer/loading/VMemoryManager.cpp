@@ -23,6 +23,7 @@
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 
 namespace vmemorymanager {
@@ -34,6 +35,12 @@ constexpr UINT kShortageMessage = 1624;
 // Cancel kind of the loader that drops a series' queued orders.
 constexpr int kCancelSeries = 7;
 
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 LONGLONG Factor(LONGLONG size)
 {
     return size <= 10 * kMiB ? 20 : 3;
@@ -43,7 +50,8 @@ BYTE* Allocate(DWORD size)
 {
     if (size == 0)
         return nullptr;
-    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    // A frame's block is filled at once, by the file's bytes or the decoder.
+    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
 }
 
 void Release(BYTE*& block)
@@ -209,24 +217,44 @@ bool CVMemoryManager::Fits(LONGLONG size, LONGLONG bound)
     const LONGLONG available = AvailableMemory();
     {
         std::lock_guard<std::mutex> guard(m_runLock);
-        if (m_bRunEstimated && m_runThread == std::this_thread::get_id())
+        if (m_bRunEstimated && m_runThread == std::this_thread::get_id()) {
             m_i64RunAvailable = available;
+            m_runReadAt = vmemorymanager::NowMs();
+        }
     }
     return available - bound > needed;
 }
 
 CVMemoryManager::AllocationRun::AllocationRun(CVMemoryManager& manager) : m_manager(manager)
 {
+    {
+        std::lock_guard<std::mutex> guard(manager.m_runLock);
+        if (manager.m_bRunEstimated) {
+            // Part of this thread's run, or none while another thread's stands.
+            m_counted = manager.m_runThread == std::this_thread::get_id();
+            manager.m_nRunDepth += m_counted ? 1 : 0;
+            return;
+        }
+    }
     const LONGLONG available = manager.AvailableMemory();
     std::lock_guard<std::mutex> guard(manager.m_runLock);
+    if (manager.m_bRunEstimated)
+        return;
+    m_counted = true;
     manager.m_runThread = std::this_thread::get_id();
     manager.m_bRunEstimated = true;
+    manager.m_nRunDepth = 1;
     manager.m_i64RunAvailable = available;
+    manager.m_runReadAt = vmemorymanager::NowMs();
 }
 
 CVMemoryManager::AllocationRun::~AllocationRun()
 {
+    if (!m_counted)
+        return;
     std::lock_guard<std::mutex> guard(m_manager.m_runLock);
+    if (--m_manager.m_nRunDepth > 0)
+        return;
     m_manager.m_bRunEstimated = false;
     m_manager.m_runThread = std::thread::id();
 }
@@ -234,7 +262,8 @@ CVMemoryManager::AllocationRun::~AllocationRun()
 bool CVMemoryManager::RunEstimate(LONGLONG* available)
 {
     std::lock_guard<std::mutex> guard(m_runLock);
-    if (!m_bRunEstimated || m_runThread != std::this_thread::get_id())
+    if (!m_bRunEstimated || m_runThread != std::this_thread::get_id() ||
+        vmemorymanager::NowMs() - m_runReadAt > kRunReadingMs)
         return false;
     *available = m_i64RunAvailable;
     return true;

@@ -47,10 +47,13 @@ public:
     // Whether size bytes fit above the bound (the room test of every allocation).
     bool Fits(LONGLONG size, LONGLONG bound);
 
-    // Allocations one after another on one thread, as a volume's slices are: the room test
-    // reads the system's memory once for the run and takes off what the run allocated since
-    // (reading it costs more than the allocation). Where that estimate says no, the memory
-    // is read again and the test decides as outside a run. Other threads are not affected.
+    // Allocations one after another on one thread, as a volume's slices or the worker's
+    // frames are: the room test reads the system's memory once for the run and takes off what
+    // the run allocated since (reading it costs more than the allocation). Where that estimate
+    // says no, or once it is older than kRunReadingMs, the memory is read again and the test
+    // decides as outside a run. A run inside a run of its thread is part of it; other threads
+    // are not affected, and a run started while another thread's stands does nothing.
+    static constexpr long long kRunReadingMs = 100;
     class HALVEX_EXPORT AllocationRun {
     public:
         explicit AllocationRun(CVMemoryManager& manager);
@@ -60,6 +63,7 @@ public:
 
     private:
         CVMemoryManager& m_manager;
+        bool m_counted = false;
     };
     // The private folder of the swap files; empty until the first sweep made it.
     CString GetSwapFolder() const;
@@ -121,6 +125,8 @@ private:
     std::mutex m_runLock;
     std::thread::id m_runThread;
     bool m_bRunEstimated = false;
+    int m_nRunDepth = 0;
     LONGLONG m_i64RunAvailable = 0;
+    long long m_runReadAt = 0;  // steady-clock ms of the run's last reading
     std::set<unsigned int> m_swapFiles;  // ids whose swap file this manager wrote
 };

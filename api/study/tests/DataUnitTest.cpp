@@ -337,6 +337,48 @@ TEST(DataUnitTest, TiedKeysOfTheNumberAndPositionSorts)
     }
 }
 
+// The number and position sorts read each instance's number as it stands when they sort, not
+// as it stood when the rows were built: the loader fills numbers in from the headers later.
+// The orders are those of the frames' own comparator, both folded and unfolded.
+TEST(DataUnitTest, SortsReadTheNumbersAsTheyStandWhenTheySort)
+{
+    const std::unique_ptr<Study> study = TwentyInstances();
+    CVDataSeriesInfo* series = study->GetSeriesInfo(0);
+    ASSERT_EQ(series->GetInstanceCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+        CVDataFrameInfo* frame = series->GetInstanceInfo(i)->GetFrameInfo(0);
+        frame->FillImageOrientation(L"1\\0\\0\\0\\1\\0");
+        frame->CalcMainAxis();
+        frame->Set3DPosition(CVPoint3D<double>(0.0, 0.0, (i % 3) * 2.0));
+    }
+    for (const int folded : {1, 0}) {
+        series->SetSeriesFoldMode(folded);
+        for (const int sortType : {1, 2, 3, 4}) {
+            for (int i = 0; i < 20; ++i)
+                series->GetInstanceInfo(i)->SetInstanceNo(i + 1);
+            CVDataUnit unit(study.get(), CString(L"8.8"), CString(), 1, sortType, -1);
+            ASSERT_EQ(unit.IsFolded(), folded);
+            const auto rows = [&unit] {
+                std::vector<CVDataFrameInfo*> frames;
+                for (int r = 0; r < unit.GetNumOfInstance(); ++r)
+                    frames.push_back(unit.GetFrameInfo(static_cast<unsigned int>(r)));
+                return frames;
+            };
+            // New numbers after the rows were built: some tied, the rest turned over. Tied rows
+            // keep the order they stand in.
+            for (int i = 0; i < 20; ++i)
+                series->GetInstanceInfo(i)->SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
+            std::vector<CVDataFrameInfo*> expected = rows();
+            ASSERT_EQ(expected.size(), 20u);
+            std::stable_sort(expected.begin(), expected.end(), [sortType](CVDataFrameInfo* a, CVDataFrameInfo* b) {
+                return CVDataUnit::CompareRows(sortType, a, b) < 0;
+            });
+            unit.ChangeSortingOrder(sortType);
+            EXPECT_EQ(rows(), expected) << "sort type " << sortType << ", folded " << folded;
+        }
+    }
+}
+
 // Places read as NaN go after every other place under the position sort (before them when
 // descending), by number among themselves; the others keep their order. Compared as they
 // stood, such places were equal to every place, and a sort handed that may run past its rows.

@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -179,6 +180,33 @@ TEST_F(MemoryManagerTest, AnAllocationRunDecidesAsSingleRoomTests)
     for (auto& frame : frames)
         manager.FreeFrameData(frame->Data());
     manager.FreeFrameData(victim.Data());
+}
+
+// A run's reading of the memory grows old: memory taken by others since is seen within a
+// bounded time, in a run and in a run inside another one, and a run on another thread while
+// one stands leaves the first run's thread deciding on fresh readings.
+TEST_F(MemoryManagerTest, AnAllocationRunReadsTheMemoryAgainOnceItsReadingIsOld)
+{
+    for (const bool nested : {false, true}) {
+        SetMachineMemory(16 * kGiB, 8 * kGiB);
+        CVMemoryManager manager;
+        const CVMemoryManager::AllocationRun run(manager);
+        if (nested) {
+            const CVMemoryManager::AllocationRun inner(manager);
+            EXPECT_TRUE(manager.Fits(kMiB, manager.GetSafeFreeBound()));
+            std::thread([&] { const CVMemoryManager::AllocationRun other(manager); }).join();
+        }
+        EXPECT_TRUE(manager.Fits(kMiB, manager.GetSafeFreeBound())) << nested;
+        SetMachineMemory(16 * kGiB, 120 * kMiB);  // others took the room
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool fits = true;
+        while (fits && std::chrono::steady_clock::now() < until) {
+            fits = manager.Fits(kMiB, manager.GetSafeFreeBound());
+            if (fits)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(fits) << nested;
+    }
 }
 
 // Counts the shortage messages that reach the main window.
