@@ -87,8 +87,7 @@ DWORD CVRenderer::RenderThreadFunc()
 {
     while (WaitForReady() == 1) {
         const int taken = DeleteQueue();
-        if (PausesAfterTake())
-            std::this_thread::sleep_for(vrenderer::kTakePause);
+        std::this_thread::sleep_for(vrenderer::kTakePause);
         if (IsCanceled() == 0 && taken == 1) {
             while (Render() != 0) {
                 CSingleLock lock(&m_queueLock, TRUE);

@@ -59,9 +59,6 @@ protected:
     virtual int WaitForReady();
     virtual void PrepareNextEntry();
     virtual int CleanQueue();
-    // Whether the thread waits a moment after taking an entry, so that a request that follows
-    // at once may still cancel it or replace the entry behind it.
-    virtual bool PausesAfterTake() const { return true; }
 
     // Both called under the queue lock.
     static void DropObject(_THREAD_QUEUE& entry);

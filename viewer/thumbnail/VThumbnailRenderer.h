@@ -67,8 +67,6 @@ protected:
     void InitThread() override;
     int Render() override;
     int RenderOneSegment(int segment, int count) override;
-    // A thumbnail's entry is kept and never cancelled: a pause would only delay the page.
-    bool PausesAfterTake() const override { return false; }
 
 private:
     CVThumbnailParamSet* ParamSet();
