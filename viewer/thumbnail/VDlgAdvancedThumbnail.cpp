@@ -20,6 +20,7 @@
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/thumbnail/VAdvTNMonitor.h"
@@ -27,6 +28,7 @@
 #include "viewer/thumbnail/VThumbnailWnd.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -402,6 +404,21 @@ void CVDlgAdvancedThumbnail::ApplyStudySeries(CVDataStudyInfo* study)
         }
 }
 
+void CVDlgAdvancedThumbnail::RefillEmptyBars()
+{
+    CVLayoutManager* layout = advthumbnail::Layout();
+    for (int i = 0; layout != nullptr && i < layout->GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* monitor = layout->GetVirtualMonitor(i);
+        CString study, series, first, second;
+        if (monitor != nullptr)
+            monitor->GetImageSetKeys(study, series, first, second);
+        CVViewerFrm* frame = study.IsEmpty() ? nullptr : layout->FindViewerFrame(monitor->GetFirstMonitor());
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar != nullptr && bar->GetCurrentStudy() == nullptr)
+            layout->ResetThumbnail(monitor);
+    }
+}
+
 void CVDlgAdvancedThumbnail::OnOK()
 {
     SaveConditions();
@@ -420,6 +437,7 @@ void CVDlgAdvancedThumbnail::OnOK()
             study = data->GetCurrentStudy();
         ApplyStudySeries(study);
     }
+    RefillEmptyBars();
     if (auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
         if (CVTBContainerData* container = toolbox->GetTBContainerData()) {
             container->Notify(103);

@@ -94,6 +94,9 @@ private:
     void OnBoxClicked(int index);
     int ApplyPreviews(int studyListMonitor);
     void ApplyStudySeries(CVDataStudyInfo* study);
+    // A frame whose active pane was emptied would keep an empty bar: it shows the thumbnails of
+    // the first study one of its panes shows.
+    void RefillEmptyBars();
     CString ConditionText(bool names) const;
     // Tumbnail_mode of the default layout's monitor node; Combine_series of the modality.
     int ThumbnailModeOf(const CString& modality, int monitor) const;

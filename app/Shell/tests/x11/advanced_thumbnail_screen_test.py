@@ -3,7 +3,8 @@ study list with the patient's MR study as its related exam; Shift+Alt+K brings t
 monitor's bottom right listing both studies and one monitor preview; a click on a row shows that
 study's thumbnails in the dialog's bar (two series for the CT study, one for the MR study, which
 is asked of the study list then); the MR thumbnail dragged onto the preview's top right cell shows
-there, and OK shows the MR image in the top right pane (probe against dcmj2pnm's render). Escape
+there, and OK shows the MR image in the top right pane (probe against dcmj2pnm's render) and the
+frame's bar the MR study's thumbnail, though the dialog emptied the active pane. Escape
 ends a dialog opened again and the viewer stays. PELIDOR_SHOTS=<folder> keeps the screenshots to
 look at."""
 import sys
@@ -12,6 +13,7 @@ import unittest
 import numpy as np
 
 import pelidor_screen_test as screen
+import thumbnail_input_screen_test as bar
 from x11kit import wait_for
 
 
@@ -79,9 +81,15 @@ class AdvancedThumbnailTest(screen.ScreenCase):
                     centres.append((left + int(run.mean()), top + int((inside[0] + inside[-1]) // 2)))
         return centres
 
+    def bar_cells(self):
+        """The thumbnails the frame's own bar shows (the thumbnail screen test's probe)."""
+        return bar.ThumbnailInputTest.cell_rects(self, self.screenshot())
+
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
         panes = self.panes(self.screenshot(False))
+        # The frame's bar shows the CT study's two series before the dialog.
+        self.assertTrue(wait_for(lambda: len(self.bar_cells()) == 2, 60), self.bar_cells())
         self.assertGreaterEqual(len(panes), 2, panes)
         pane = panes[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
@@ -174,6 +182,10 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.assertTrue(gone, "shown: %s\n%s" % (others, self.home.output(p)[-3000:]))
         self.assertIsNotNone(self.wait_for_image(panes[1], "MR", 1), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-ok")
+        # The frame's bar shows the thumbnails of the exam the panes show again (the MR study's
+        # one series), not an empty strip.
+        self.assertTrue(wait_for(lambda: len(self.bar_cells()) == 1, 60), self.home.output(p)[-3000:])
+        self.keep("advanced-thumbnail-ok-bar")
         # Opened again, Escape ends it and the viewer stays.
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
