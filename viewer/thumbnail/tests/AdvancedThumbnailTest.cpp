@@ -64,7 +64,7 @@ CVDataStudyInfo* ListedStudy(const wchar_t* uid, int instances, const wchar_t* c
     series->SetParentStudy(study);
     study->AddSeries(series, 0);
     for (int i = 0; i < instances; ++i)
-        series->AddInstance(new CVDataInstanceInfo);
+        series->AddInstance(new CVDataInstanceInfo(nullptr, series, i, 0, nullptr));  // the series deletes its own
     return study;
 }
 
