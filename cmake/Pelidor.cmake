@@ -156,7 +156,9 @@ function(pelidor_add_test name)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}_${shard} COMMAND ${name})
+    # The shards share the program's scratch folder, whose files have fixed names: one at a time.
     set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      RESOURCE_LOCK ${name}.tmp)
   endforeach()
 endfunction()

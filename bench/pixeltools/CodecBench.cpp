@@ -254,9 +254,9 @@ void BM_DecodeCtJpegLossless(benchmark::State& state) { Compare(state, JpegLossl
 void BM_DecodeCtJ2kLossless(benchmark::State& state) { Compare(state, J2kLossless()); }
 void BM_DecodeBaseline2048(benchmark::State& state) { Compare(state, Baseline()); }
 
-BENCHMARK(BM_DecodeCtRle)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeCtJpegLossless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeCtJ2kLossless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBaseline2048)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeCtRle)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeCtJpegLossless)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeCtJ2kLossless)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline2048)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 5))->Unit(benchmark::kMillisecond);
 
 }  // namespace

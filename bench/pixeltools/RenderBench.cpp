@@ -12,6 +12,7 @@
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
+#include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -91,7 +92,7 @@ struct RenderFixture {
         ff.saveFile(file.c_str(), EXS_LittleEndianExplicit);
         const std::string command = "dcmj2pnm +Wi 1 +Sxv " + std::to_string(kView) + " " + file + " "
                                     + (dir / "out.pgm").string() + " >/dev/null 2>&1";
-        constexpr int runs = 5;
+        const int runs = benchkit::SmokeOr(1, 5);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < runs; ++i) {
             if (std::system(command.c_str()) != 0) {
@@ -190,7 +191,7 @@ void BM_FirstImage(benchmark::State& state)
 {
     RunFirstImage(state, Fixture(static_cast<int>(state.range(0))).file, "+Wi 1");
 }
-BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 9))->Unit(benchmark::kMillisecond);
 
 // The 3000 x 3000 picture as 8-bit baseline JPEG with a restart marker every row of blocks
 // (cjpeg's stream wrapped by img2dcm), which the decoder cuts into stripes for the cores.
@@ -209,7 +210,7 @@ void BM_FirstImageJpegRestarts(benchmark::State& state)
     }
     RunFirstImage(state, file, "+Wm");
 }
-BENCHMARK(BM_FirstImageJpegRestarts)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImageJpegRestarts)->UseManualTime()->Iterations(benchkit::SmokeOr(1, 9))->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPipelineFromFile(benchmark::State& state)
 {

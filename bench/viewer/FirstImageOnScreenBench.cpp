@@ -367,13 +367,14 @@ void BM_FirstImageOnScreenCt512(benchmark::State& state)
 {
     RunFirstImageOnScreen(state, CtStudy(), true);
 }
-BENCHMARK(BM_FirstImageOnScreenCt512)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+// The tests' short pass opens twice: the second open comes after a close, as a reader's next.
+BENCHMARK(BM_FirstImageOnScreenCt512)->UseManualTime()->Iterations(benchkit::SmokeOr(2, 9))->Unit(benchmark::kMillisecond);
 
 void BM_FirstImageOnScreenCr2500x3000(benchmark::State& state)
 {
     RunFirstImageOnScreen(state, CrStudy(), false);
 }
-BENCHMARK(BM_FirstImageOnScreenCr2500x3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImageOnScreenCr2500x3000)->UseManualTime()->Iterations(benchkit::SmokeOr(2, 9))->Unit(benchmark::kMillisecond);
 
 // The study opened and its first page shown, then paged forward (timed); dcmj2pnm converts
 // the four files of the next page in the same iteration.
@@ -407,7 +408,7 @@ void BM_PagingCt2x2(benchmark::State& state)
     // The peer figure is the four files together, as the page shows four images.
     state.counters["dcmj2pnm_ms"] = benchkit::Median(dcmj2pnm);
 }
-BENCHMARK(BM_PagingCt2x2)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagingCt2x2)->UseManualTime()->Iterations(benchkit::SmokeOr(2, 9))->Unit(benchmark::kMillisecond);
 
 } // namespace firstimageonscreen
 

@@ -105,34 +105,46 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         layout->SetVirtualMonitorFactory([](int position) { return new LoadingMonitorFake(position, -1); });
-        WriteStudies();
+        ASSERT_EQ(written.status, 0) << written.output;
+        files = written.files;
+        ASSERT_EQ(files.size(), 4u);
+        ASSERT_EQ(files["C"].size(), 4u);
+        ASSERT_EQ(files["R2"][1].bodyPart, "ABDOMEN");
         Open();
     }
 
-    void WriteStudies()
+    // The studies are written and read once for the suite: pydicom and ten dcmdump runs a file
+    // take seconds, and no case changes them.
+    struct Written {
+        int status = -1;
+        std::string output;
+        std::map<std::string, std::vector<SeriesFile>> files;
+    };
+    static void SetUpTestSuite() { written = WriteStudies(); }
+    static void TearDownTestSuite() { written = Written(); }
+
+    static Written WriteStudies()
     {
+        Written result;
         const std::filesystem::path folder = Scratch("hp-image-sets");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "make.py") << kStudiesScript;
-        std::string output;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder),
-                                   &output),
-                  0)
-            << output;
+        result.status = testkit::RunTool(
+            "/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &result.output);
+        if (result.status != 0)
+            return result;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.path().extension() != ".dcm")
                 continue;
             const std::string stem = entry.path().stem().string();
             const std::string label = stem.substr(0, stem.find('-'));
-            files[label].push_back(ReadSeriesFile(entry.path()));
+            result.files[label].push_back(ReadSeriesFile(entry.path()));
         }
-        for (auto& [label, series] : files)
+        for (auto& [label, series] : result.files)
             std::sort(series.begin(), series.end(),
                       [](const SeriesFile& a, const SeriesFile& b) { return std::stoi(a.number) < std::stoi(b.number); });
-        ASSERT_EQ(files.size(), 4u);
-        ASSERT_EQ(files["C"].size(), 4u);
-        ASSERT_EQ(files["R2"][1].bodyPart, "ABDOMEN");
+        return result;
     }
 
     // The study record as the study list describes it, its texts as dcmdump read them.
@@ -279,7 +291,10 @@ protected:
     RecordingMammoController controller;
     std::map<std::string, std::vector<SeriesFile>> files;
     CVDataStudyInfo* current = nullptr;
+    static Written written;
 };
+
+HPImageSetTest::Written HPImageSetTest::written;
 
 TEST_F(HPImageSetTest, EachImageSetShowsWhatItsSelectorsChoose)
 {

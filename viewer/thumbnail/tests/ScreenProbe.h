@@ -36,7 +36,9 @@ inline void RunOnOwnServer(const char* flag)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     if (std::system("command -v import >/dev/null") != 0)
         GTEST_SKIP() << "ImageMagick's import is not installed";
-    const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") + "env " + flag +
+    // A shard's variables would leave the one case of the filter out of the run.
+    const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") +
+                                "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " + flag +
                                 "=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) + " --gtest_filter=" + filter;
     std::string output;
     const int status = testkit::RunTool(command, &output);
