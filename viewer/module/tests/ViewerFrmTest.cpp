@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace viewer_frm_test {
@@ -238,11 +239,11 @@ TEST_F(ViewerFrmTest, ContextToolbarMessageShowsThePaletteOfTheCodeAndStoresTheC
         };
         RunOnUiThreadAfter(20, hideWhenShown);
         EXPECT_EQ(frame->SendMessage(10435, 5012, c.code), 1);
-        EXPECT_EQ(shown, CString(c.shown)) << c.code;
+        EXPECT_EQ(std::wstring(shown.GetString()), c.shown) << c.code;
         IXMLDOMNodePtr preset = host->settings.GetSettingNode(L"//Toolbar_Preset");
         ASSERT_TRUE(preset);
-        EXPECT_EQ(GetAttributeText(preset, L"Show_Context_TB"), CString(c.shows2D)) << c.code;
-        EXPECT_EQ(GetAttributeText(preset, L"Show_Context_TB_Mammo"), CString(c.showsMammo)) << c.code;
+        EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB").GetString()), c.shows2D) << c.code;
+        EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB_Mammo").GetString()), c.showsMammo) << c.code;
     }
 }
 
