@@ -229,10 +229,11 @@ class ContextToolbarTest(MenuScreenCase):
         palette = lambda: self.display.windows("^Context toolbar$", p.pid, visible_only=True)
         self.assertTrue(self.click_until(x, y, 3, palette), self.home.output(p)[-3000:])
         self.keep("context-toolbar")
-        # The palette's hide box, then OK: the choice is stored for the 2D kind.
+        # The palette's hide box (its first control, which has the focus), then OK: the choice is
+        # stored for the 2D kind.
         box = palette()[0]
         self.display.tool("xdotool", "windowfocus", "--sync", box)
-        self.display.tool("xdotool", "key", "Tab", "space", "Return")
+        self.display.tool("xdotool", "key", "space", "Return")
         self.assertTrue(wait_for(lambda: not palette(), 60), "the palette stayed open")
         path = os.path.join(self.home.root, "config/pelidor/viewer_config.xml")
         self.assertTrue(self.open_menu(x, y), "no menu after the palette was hidden")
