@@ -178,6 +178,13 @@ protected:
         layout->GetParamLayout()->SetParam(CVParamLayout::kFrameArea, &append, &area);
         TakeStandInCalls();
     }
+    void TearDown() override
+    {
+        MonitorDataTest::TearDown();
+        // The layout manager frees its frames in UnInitialize, which the fixture does not run.
+        frame->DestroyWindow();
+        delete frame;
+    }
     void PutRecords(const std::vector<_WINDOWPANE_INFO>& records)
     {
         for (const _WINDOWPANE_INFO& record : records)
