@@ -164,6 +164,7 @@ int CVelornaApp::InitMonitorManager()
 int CVelornaApp::ExitInstance()
 {
     ZeltoTrace(L"EXIT Viewer");
+    FreeModules();
     if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
         monitors->DestroyFrames();
     if (auto* captures = velorna_app::Host<CXCaptureManager>(corbant::kGlobalCaptureManager))
@@ -291,27 +292,33 @@ void CVelornaApp::FinalizeDICOMEnv()
 void* CVelornaApp::GetModuleObject(UINT id) const
 {
     if (id == corbant::kGlobalViewerModule)
-        return m_pViewerModule;
+        return m_pViewerModule.get();
     if (id == corbant::kGlobalStudyListModule)
-        return m_pWorklistModule;
+        return m_pWorklistModule.get();
     return nullptr;
 }
 
 int CVelornaApp::CreateModules()
 {
     long long start = velorna_app::NowMs();
-    m_pViewerModule = m_makeViewer ? m_makeViewer() : nullptr;
+    m_pViewerModule.reset(m_makeViewer ? m_makeViewer() : nullptr);
     if (m_pViewerModule != nullptr)
         m_pViewerModule->Init(&GetHostGlobalObjectFn);
     ZeltoTrace(L"CXQuenrrAdarov::Init() : %d ms ", static_cast<int>(velorna_app::NowMs() - start));
     m_wndSplash.UpdateProgress(5, m_arrProgressText.GetSize() > 9 ? m_arrProgressText[9] : CString());
     start = velorna_app::NowMs();
-    m_pWorklistModule = m_makeWorklist ? m_makeWorklist() : nullptr;
+    m_pWorklistModule.reset(m_makeWorklist ? m_makeWorklist() : nullptr);
     if (m_pWorklistModule != nullptr)
         m_pWorklistModule->Init(&GetHostGlobalObjectFn);
     ZeltoTrace(L"CXSimpleWorklist::Init() : %d ms ", static_cast<int>(velorna_app::NowMs() - start));
     ZeltoTrace(L"UpdateProgress ----> 100");
     return 1;
+}
+
+void CVelornaApp::FreeModules()
+{
+    DestroyModule(corbant::kGlobalViewerModule);
+    DestroyModule(corbant::kGlobalStudyListModule);
 }
 
 int CVelornaApp::DestroyModule(UINT id)
@@ -320,12 +327,10 @@ int CVelornaApp::DestroyModule(UINT id)
         if (auto* settings = velorna_app::Host<IXSettingManager>(corbant::kGlobalSettingManager))
             settings->CloseSetting();
         m_pViewerModule->Destroy();
-        delete m_pViewerModule;
-        m_pViewerModule = nullptr;
+        m_pViewerModule.reset();
     } else if (id == corbant::kGlobalStudyListModule && m_pWorklistModule != nullptr) {
         m_pWorklistModule->Destroy();
-        delete m_pWorklistModule;
-        m_pWorklistModule = nullptr;
+        m_pWorklistModule.reset();
     }
     return 1;
 }

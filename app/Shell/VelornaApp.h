@@ -47,15 +47,20 @@ public:
     void* GetModuleObject(UINT id) const;
     int CreateModules();
     int DestroyModule(UINT id);
+    // What a close that did not run (a start-up cut short) left, in the main frame's order:
+    // the exit frees the modules while their libraries are still loaded.
+    void FreeModules();
 
-    // How the modules are made; tests put modules of their own in place of the real ones.
+    // How the modules are made (the app owns what a factory returns); tests put modules of
+    // their own in place of the real ones.
     using ModuleFactory = std::function<IXCommonModule*()>;
     void SetModuleFactories(ModuleFactory viewer, ModuleFactory worklist);
 
     CSplashWnd m_wndSplash;
     CStringArray m_arrProgressText;
-    IXCommonModule* m_pViewerModule = nullptr;
-    IXCommonModule* m_pWorklistModule = nullptr;
+    // Freed by DestroyModule, at the latest in ExitInstance, while their libraries are loaded.
+    std::unique_ptr<IXCommonModule> m_pViewerModule;
+    std::unique_ptr<IXCommonModule> m_pWorklistModule;
     int m_bStopViewerKeys = 0;
 
     // Registered window messages, in the order of registration.

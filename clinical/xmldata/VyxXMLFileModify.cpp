@@ -15,6 +15,7 @@
 #include "base/OleDateTime.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace vyxxmlfilemodify {
@@ -120,7 +121,7 @@ int VyxXMLFile::GetOldValue(const _bstr_t& node, const _bstr_t& attribute, int v
 VyxXMLChangeItem* VyxXMLFile::CreateChangeItem(const _bstr_t& code, const _bstr_t& node, const _bstr_t& attribute,
                                                int valueType)
 {
-    auto* item = new (std::nothrow) VyxXMLChangeItem;
+    std::unique_ptr<VyxXMLChangeItem> item(new (std::nothrow) VyxXMLChangeItem);
     if (!item) {
         LogFailure(Vyx_LOG_ERROR, -401, FeyrunLibrary::GetString(IDS_FEYRUN_ALLOC_FAILED),
                    L"VyxXMLFile::CreateChangeItem", L"VyxXMLFile::CreateChangeItem", __LINE__);
@@ -130,11 +131,9 @@ VyxXMLChangeItem* VyxXMLFile::CreateChangeItem(const _bstr_t& code, const _bstr_
     item->Node = node;
     item->Attribute = attribute;
     item->ValueType = valueType;
-    if (!GetOldValue(node, attribute, valueType, item->OldValue)) {
-        delete item;
+    if (!GetOldValue(node, attribute, valueType, item->OldValue))
         return nullptr;
-    }
-    return item;
+    return item.release(); // the caller owns the item
 }
 
 VyxXMLChangeItem* VyxXMLFile::CreateChangeItem(const _bstr_t& code, const _bstr_t& node, const _bstr_t& attribute,
@@ -172,11 +171,12 @@ namespace vyxxmlfilemodify {
 
 int AddMade(VyxXMLFile& file, VyxXMLChangeItem* item)
 {
-    if (!item)
+    std::unique_ptr<VyxXMLChangeItem> made(item);
+    if (!made)
         return -1;
-    const int index = file.AddChangeItem(item);
-    if (index < 0)
-        delete item;
+    const int index = file.AddChangeItem(made.get());
+    if (index >= 0)
+        (void)made.release(); // the modification holds it now
     return index;
 }
 

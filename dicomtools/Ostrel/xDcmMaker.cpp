@@ -26,10 +26,8 @@ CxDcmMaker::~CxDcmMaker()
 
 void CxDcmMaker::Reset()
 {
-    if (m_bOwnObject)
-        delete m_pObject;
+    m_ownedObject.reset();
     m_pObject = nullptr;
-    m_bOwnObject = true;
     m_pParam.reset();
     m_frames.clear();
 }
@@ -62,8 +60,8 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeBasicObject(CDcmObject* source, _USER_SETTING_
 {
     const CString name = settings != nullptr && !settings->strFileName.IsEmpty() ? settings->strFileName
                                                                                   : CString(L"test.dcm");
-    m_pObject = new CDcmObject;
-    m_bOwnObject = true;
+    m_ownedObject = std::make_unique<CDcmObject>();
+    m_pObject = m_ownedObject.get();
     if (m_pObject->Open(name) != DCM_SUCCESS)
         return DTM_ERROR_NO_MAKER_PARAM;
     DCM_TOOLS_MESSAGE result = MakeDcmSkeleton(source, m_pObject);
@@ -150,7 +148,8 @@ DCM_TOOLS_MESSAGE CxDcmMaker::AddFrame(BYTE* frame)
 DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmObject(CDcmObject*& result)
 {
     const DCM_TOOLS_MESSAGE written = MakeDcmPixelObject();
-    result = m_pObject;
+    // The caller takes a made object; one converted in place stays the caller's.
+    result = m_ownedObject ? m_ownedObject.release() : m_pObject;
     m_pObject = nullptr;
     Reset();
     return written;

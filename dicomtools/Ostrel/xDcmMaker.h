@@ -153,8 +153,8 @@ private:
     DCM_TOOLS_MESSAGE ConvertFrames(CDcmApp* app, CDcmObject* object, _USER_SETTING_INFO* settings);
     void Reset();
 
-    CDcmObject* m_pObject = nullptr;  // owned until handed over, unless converted in place
-    bool m_bOwnObject = true;
+    std::unique_ptr<CDcmObject> m_ownedObject;  // a made object until handed over; null in place
+    CDcmObject* m_pObject = nullptr;            // the object written, made or converted in place
     std::unique_ptr<_DCM_MAKER_PARAM> m_pParam;
     std::vector<DCM_MAKER_FRAME> m_frames;
 };

@@ -134,7 +134,6 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ConvertFrames(CDcmApp* app, CDcmObject* object, _U
     const int kind = p.nCompressionKind;
     CxDcmMaker writer;
     writer.m_pObject = object;
-    writer.m_bOwnObject = false;
     writer.m_pParam = std::move(param);
     writer.m_frames = std::move(frames);
     const DCM_TOOLS_MESSAGE made = writer.MakeDcmPixelObject();

@@ -116,8 +116,8 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmPixelObject()
     if (m_frames.empty())
         return DTM_ERROR_INVALID_IMAGE_FORMAT;
     if (m_pObject == nullptr) {
-        m_pObject = new CDcmObject;
-        m_bOwnObject = true;
+        m_ownedObject = std::make_unique<CDcmObject>();
+        m_pObject = m_ownedObject.get();
         m_pObject->Open(L"temp.dcm");
     }
     DCM_TOOLS_MESSAGE result = ProcessObjectForExportAction();
@@ -239,7 +239,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::CreateDICOMExportObject()
     std::vector<std::vector<BYTE>> frames;
     const DCM_TOOLS_MESSAGE encoded = EncodeFrames(frames);
     if (encoded != DTM_SUCCESS) {
-        if (encoded == DTM_ERROR_FAILED_TO_COMPRESS && m_bOwnObject)
+        if (encoded == DTM_ERROR_FAILED_TO_COMPRESS && m_ownedObject)
             m_pObject->Close();
         return encoded;
     }
@@ -270,7 +270,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::WriteImageAttributes()
     }
     if (samples >= 2 && p.nPlanarConfiguration >= 0 &&
         object.SetValue(tag::PlanarConfiguration, p.nPlanarConfiguration) != DCM_SUCCESS) {
-        if (m_bOwnObject)
+        if (m_ownedObject)
             object.Close();
         return DTM_ERROR_INVALID_PLANAR_CONFIGURATION;
     }

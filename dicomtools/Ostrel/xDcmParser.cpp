@@ -381,9 +381,9 @@ CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
         m_pBuffer = std::exchange(other.m_pBuffer, nullptr);
         m_nBufferSize = std::exchange(other.m_nBufferSize, 0);
         m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
+        m_ownedObject = std::move(other.m_ownedObject);
         m_pObject = std::exchange(other.m_pObject, nullptr);
         m_pApp = other.m_pApp;
-        m_bOwnObject = std::exchange(other.m_bOwnObject, 1);
         m_nWindowWidth = other.m_nWindowWidth;
         m_nWindowCenter = other.m_nWindowCenter;
         m_bClampMin = other.m_bClampMin;
@@ -403,11 +403,15 @@ void CxDcmParser::ReleaseBuffer()
     m_nBufferSize = 0;
 }
 
+CDcmObject* CxDcmParser::NewOwnedObject()
+{
+    m_ownedObject = std::make_unique<CDcmObject>();
+    return m_ownedObject.get();
+}
+
 void CxDcmParser::ReleaseObject()
 {
-    if (m_bOwnObject != 0) {
-        delete m_pObject;
-    }
+    m_ownedObject.reset();
     m_pObject = nullptr;
 }
 
@@ -431,7 +435,6 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
     if (read != DTM_SUCCESS) {
         return read;
     }
-    m_bOwnObject = 1;
     bool parsed = false;
     if (m_bPart10 != 0) {
         parsed = ParseDicomHeaderOfPart10File(path, whole);
@@ -495,7 +498,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::ReadDicomFileToBuffer(const CString& path)
 
 bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
 {
-    m_pObject = new CDcmObject;
+    m_pObject = NewOwnedObject();
     const CString name = path.IsEmpty() ? CString(L"temp.dcm") : path;
     if (m_pObject->Open(name) != DCM_SUCCESS) {
         return false;
@@ -606,8 +609,7 @@ bool CxDcmParser::ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset)
 bool CxDcmParser::ParseDicomHeaderOfNonPart10File(const CString& path, int whole)
 {
     ReleaseObject();
-    m_bOwnObject = 1;
-    m_pObject = new CDcmObject;
+    m_pObject = NewOwnedObject();
     m_pObject->Open(path.IsEmpty() ? CString(L"temp.dcm") : path);
     DWORD stop = 0;
     if (ReadHeaderlessFrom(0, whole, stop)) {
@@ -680,7 +682,6 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, CDcmObject* object, BYTE
     m_nPixelDataOffset = pixelDataOffset;
     ReleaseObject();
     m_pObject = object;
-    m_bOwnObject = 0;
     NormaliseSamplesPerPixel();
     return DTM_SUCCESS;
 }

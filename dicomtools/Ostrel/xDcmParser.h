@@ -10,6 +10,7 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <memory>
 #include <vector>
 
 class CDcmApp;
@@ -100,6 +101,7 @@ private:
     DCM_TOOLS_MESSAGE ReadFrameAttributes(int frame, int& syntax, ImageAttributes& image, ULONGLONG& decodedBytes) const;
     void ReleaseBuffer();
     void ReleaseObject();
+    CDcmObject* NewOwnedObject();
     DCM_TOOLS_MESSAGE ReadDicomFileToBuffer(const CString& path);
     bool ParseDicomHeaderOfPart10File(const CString& path, int whole);
     bool ParseDicomHeaderOfNonPart10File(const CString& path, int whole);
@@ -148,9 +150,9 @@ private:
     BYTE* m_pBuffer = nullptr;  // one block of virtual memory
     DWORD m_nBufferSize = 0;
     DWORD m_nPixelDataOffset = 0;  // of the Pixel Data tag within the buffer
-    CDcmObject* m_pObject = nullptr;
+    std::unique_ptr<CDcmObject> m_ownedObject;  // null while the object is the caller's
+    CDcmObject* m_pObject = nullptr;            // the one read, owned or the caller's
     CDcmApp* m_pApp = nullptr;
-    int m_bOwnObject = 1;
     int m_nWindowWidth = -1;
     int m_nWindowCenter = -1;
     int m_bClampMin = 0;

@@ -6,6 +6,8 @@
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 
+#include <memory>
+
 CVDlgAdvancedThumbnail* CVSysHotKeyActionProcessor::GetAdvancedThumbnail() const
 {
     if (m_advancedThumbnail == nullptr || !::IsWindow(m_advancedThumbnail))
@@ -30,16 +32,16 @@ int CVSysHotKeyActionProcessor::ActionAdvancedThumbnail(UINT, UINT)
         ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
         return -1;
     }
-    // Modeless: the dialog deletes itself when its window goes.
-    auto* dialog = new CVDlgAdvancedThumbnail(rect.left, rect.top, rect.right, rect.bottom, monitor->GetFrame());
+    auto dialog = std::make_unique<CVDlgAdvancedThumbnail>(rect.left, rect.top, rect.right, rect.bottom,
+                                                           monitor->GetFrame());
     dialog->SetAutoDelete(true);
     if (!dialog->Create(CVDlgAdvancedThumbnail::kTemplateId, monitor->GetFrame())) {
-        delete dialog;
         ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
         return -1;
     }
     dialog->ShowWindow(SW_SHOW);
-    m_advancedThumbnail = dialog->GetSafeHwnd();
+    // Modeless: the dialog deletes itself when its window goes.
+    m_advancedThumbnail = dialog.release()->GetSafeHwnd();
     ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
     return 2;
 }

@@ -5,23 +5,19 @@
 
 CVLoadOrder::CVLoadOrder() = default;
 
-CVLoadOrder::~CVLoadOrder()
-{
-    if (m_nKind == LTT_VOLUME)
-        delete m_pOwnedParam;
-}
+CVLoadOrder::~CVLoadOrder() = default;
 
 void CVLoadOrder::SetTarget(void* target)
 {
     m_pTarget = target;
-    if (target != m_pOwnedParam)
-        m_pOwnedParam = nullptr;
+    if (target != m_pOwnedParam.get())
+        m_pOwnedParam.reset();
 }
 
-void CVLoadOrder::SetVolumeParam(VOLUME_ORDER_PARAM* param)
+void CVLoadOrder::SetVolumeParam(std::unique_ptr<VOLUME_ORDER_PARAM> param)
 {
-    m_pTarget = param;
-    m_pOwnedParam = param;
+    m_pTarget = param.get();
+    m_pOwnedParam = std::move(param);
 }
 
 void CVLoadOrder::SetKind(int kind)

@@ -12,6 +12,8 @@
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <memory>
+
 class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
@@ -26,7 +28,6 @@ public:
     static constexpr DWORD kMinStepBytes = 4096;
 
     CVLoadOrder();
-    // A volume order (kind 5) deletes its VOLUME_ORDER_PARAM.
     ~CVLoadOrder() override;
 
     void SetKind(int kind);
@@ -73,8 +74,8 @@ public:
     // a frame: only parameters handed over by SetVolumeParam are the order's to delete.
     void* GetTarget() const { return m_pTarget; }
     void SetTarget(void* target);
-    // The volume order's parameters, owned (deleted with a kind 5 order) from then on.
-    void SetVolumeParam(VOLUME_ORDER_PARAM* param);
+    // The volume order's parameters, owned from then on.
+    void SetVolumeParam(std::unique_ptr<VOLUME_ORDER_PARAM> param);
     CVDataFrameInfo* GetFrame() const { return static_cast<CVDataFrameInfo*>(m_pTarget); }
     CVDataInstanceInfo* GetInstance() const { return static_cast<CVDataInstanceInfo*>(m_pTarget); }
     VOLUME_ORDER_PARAM* GetVolumeParam() const { return static_cast<VOLUME_ORDER_PARAM*>(m_pTarget); }
@@ -92,7 +93,7 @@ private:
     double m_steps[kMaxSteps + 1] = {};
     int m_bHeaderRetryDone = 0;
     void* m_pTarget = nullptr;
-    VOLUME_ORDER_PARAM* m_pOwnedParam = nullptr;
+    std::unique_ptr<VOLUME_ORDER_PARAM> m_pOwnedParam;
     CVDataSeriesInfo* m_pSeries = nullptr;
     int m_bWholeFileRepairDone = 0;
 };

@@ -147,7 +147,7 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
         order->SetKind(LTT_VOLUME);
         order->AddCallerID(callerId);
         order->SetImageType(volumeId);
-        order->SetVolumeParam(param.release());
+        order->SetVolumeParam(std::move(param));
         order->SetSeries(series);
         m_QOrderQueue.Put(order);
         SignalToThread();

@@ -26,12 +26,11 @@
 namespace viewer_frm {
 
 template <typename T>
-void DestroyAndDelete(T*& window)
+void DestroyAndDelete(std::unique_ptr<T>& window)
 {
     if (window != nullptr && window->GetSafeHwnd() != nullptr)
         window->DestroyWindow();
-    delete window;
-    window = nullptr;
+    window.reset();
 }
 
 template <typename T>
@@ -133,11 +132,11 @@ int CVViewerFrm::CopyToolboxSettings(CVToolboxDataManager* manager)
     return 1;
 }
 
-CVToolboxContainer* CVViewerFrm::AddToolboxContainer(int monitorIndex)
+std::unique_ptr<CVToolboxContainer> CVViewerFrm::AddToolboxContainer(int monitorIndex)
 {
-    auto* container = new CVToolboxContainer;
+    auto container = std::make_unique<CVToolboxContainer>();
     container->CreateContainer(this, 1005);
-    viewer_frm::Attach(container);
+    viewer_frm::Attach(container.get());
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
     container->ShowToolbox(toolbox != nullptr ? toolbox->GetToolboxVisible(monitorIndex) : 5);
     return container;
@@ -145,8 +144,8 @@ CVToolboxContainer* CVViewerFrm::AddToolboxContainer(int monitorIndex)
 
 void CVViewerFrm::RemoveToolboxContainer(std::size_t index)
 {
-    CVToolboxContainer* container = m_toolboxes[index];
-    viewer_frm::Detach(container);
+    std::unique_ptr<CVToolboxContainer>& container = m_toolboxes[index];
+    viewer_frm::Detach(container.get());
     viewer_frm::DestroyAndDelete(container);
     m_toolboxes.erase(m_toolboxes.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -157,35 +156,35 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
     if (static_cast<int>(Default()) == -1)
         return -1;
     ResetToolboxLayout(viewer_frm::Toolbox(), 0);
-    m_monitorToolbar = new CVWndMonitorToolBar;
+    m_monitorToolbar = std::make_unique<CVWndMonitorToolBar>();
     m_monitorToolbar->CreateStrip(this, 1004, WS_CHILD | WS_VISIBLE);
     m_monitorToolbar->SetShowState(m_toolbarShowState);
     const int monitor = GetMonitorIndexOfWindow(this, 0);
     m_toolboxes.push_back(AddToolboxContainer(monitor));
-    m_floatToolbar = new CVDlgFloatToolbar;
+    m_floatToolbar = std::make_unique<CVDlgFloatToolbar>();
     m_floatToolbar->CreateFloating(this);
     m_floatToolbar->MoveWindow(0, 0, 0, 0, FALSE);
     m_floatToolbar->SetOwnerFrame(this);
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
-    m_thumbnail = new CVThumbnailContainer;
+    m_thumbnail = std::make_unique<CVThumbnailContainer>();
     m_thumbnail->CreateStrip(this, 1006);
     m_thumbnail->SetShowState(toolbox != nullptr ? toolbox->GetTNVisible(monitor) : 5);
     m_thumbnail->SetOwnerFrame(this);
-    m_floatThumbnail = new CVDlgFloatThumnail(m_thumbnail);
+    m_floatThumbnail = std::make_unique<CVDlgFloatThumnail>(m_thumbnail.get());
     m_floatThumbnail->CreateFloating(this);
     m_floatThumbnail->MoveWindow(0, 0, 0, 0, FALSE);
     m_floatThumbnail->SetOwnerFrame(this);
-    viewer_frm::Attach(m_thumbnail);
-    m_patientTab = new CVPatientTabWnd;
+    viewer_frm::Attach(m_thumbnail.get());
+    m_patientTab = std::make_unique<CVPatientTabWnd>();
     m_patientTab->CreateStrip(this, 1008);
-    viewer_frm::Attach(m_patientTab);
-    m_enhancedToolbar = new CVWndEnhancedToolbar;
+    viewer_frm::Attach(m_patientTab.get());
+    m_enhancedToolbar = std::make_unique<CVWndEnhancedToolbar>();
     m_enhancedToolbar->CreateStrip(this, 8000);
-    viewer_frm::Attach(m_enhancedToolbar);
-    m_scroll = new CVWndScroll;
+    viewer_frm::Attach(m_enhancedToolbar.get());
+    m_scroll = std::make_unique<CVWndScroll>();
     m_scroll->CreateStrip(this, 8001, WS_CHILD | WS_VISIBLE | 2);
     if (m_cine == nullptr) {
-        m_cine = new CVWndCineControlSCR(m_frameIndex, GetZoomRatio());
+        m_cine = std::make_unique<CVWndCineControlSCR>(m_frameIndex, GetZoomRatio());
         m_cine->CreateStrip(this, 0, WS_CHILD);
         m_cine->ShowWindow(SW_SHOW);
     }
@@ -198,14 +197,14 @@ void CVViewerFrm::OnDestroy()
     m_theme.reset();
     while (!m_toolboxes.empty())
         RemoveToolboxContainer(m_toolboxes.size() - 1);
-    viewer_frm::Detach(m_patientTab);
+    viewer_frm::Detach(m_patientTab.get());
     viewer_frm::DestroyAndDelete(m_patientTab);
-    viewer_frm::Detach(m_thumbnail);
+    viewer_frm::Detach(m_thumbnail.get());
     viewer_frm::DestroyAndDelete(m_thumbnail);
     viewer_frm::DestroyAndDelete(m_monitorToolbar);
     viewer_frm::DestroyAndDelete(m_floatToolbar);
     viewer_frm::DestroyAndDelete(m_floatThumbnail);
-    viewer_frm::Detach(m_enhancedToolbar);
+    viewer_frm::Detach(m_enhancedToolbar.get());
     viewer_frm::DestroyAndDelete(m_enhancedToolbar);
     viewer_frm::DestroyAndDelete(m_scroll);
     viewer_frm::DestroyAndDelete(m_cine);
@@ -264,7 +263,7 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
         return;
     GetClientRect(rect);
     const float ratio = GetZoomRatio();
-    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
     const bool side = first != nullptr && (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2);
     auto tab = [&] {
         CRect taken;
@@ -291,7 +290,7 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
 
 int CVViewerFrm::RefreshToolboxes()
 {
-    for (CVToolboxContainer* container : m_toolboxes)
+    for (const auto& container : m_toolboxes)
         container->SyncToolboxes(nullptr, 1);
     return 1;
 }
@@ -303,7 +302,7 @@ void CVViewerFrm::SetToolbarMode(int showState)
     m_monitorToolbar->SetShowState(showState);
     m_toolbarShowState = showState;
     if (m_toolboxes.size() > 1)
-        for (CVToolboxContainer* container : m_toolboxes)
+        for (const auto& container : m_toolboxes)
             container->UpdateState(112, 0, showState == 5 ? 1 : 0);
     RecalcLayout(4, 0, 0);
 }
@@ -313,10 +312,10 @@ void CVViewerFrm::ToggleBar(int bar)
     CWnd* window = nullptr;
     int state = 0;
     if (bar == 0 && !m_toolboxes.empty()) {
-        window = m_toolboxes[0];
+        window = m_toolboxes[0].get();
         state = m_toolboxes[0]->GetToolboxVisible();
     } else if (bar == 1 && m_thumbnail != nullptr) {
-        window = m_thumbnail;
+        window = m_thumbnail.get();
         state = m_thumbnail->GetShowState();
     }
     if (window != nullptr && window->GetSafeHwnd() != nullptr) {
@@ -354,16 +353,16 @@ void CVViewerFrm::SetToolboxCount(int count)
     } else {
         const int monitor = GetMonitorIndexOfWindow(this, 0);
         while (static_cast<int>(m_toolboxes.size()) < count) {
-            CVToolboxContainer* added = AddToolboxContainer(monitor);
+            std::unique_ptr<CVToolboxContainer> added = AddToolboxContainer(monitor);
             if (!m_toolboxes.empty()) {
-                CVToolboxContainer* first = m_toolboxes[0];
+                CVToolboxContainer* first = m_toolboxes[0].get();
                 if (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2)
                     first->SetToolboxPos(1);
                 if (m_thumbnail != nullptr && (m_thumbnail->GetPosition() == 0 || m_thumbnail->GetPosition() == 2))
                     m_thumbnail->SetPosition(1);
                 added->SetToolboxPos(first->GetToolboxPos());
             }
-            m_toolboxes.push_back(added);
+            m_toolboxes.push_back(std::move(added));
         }
         while (static_cast<int>(m_toolboxes.size()) > count)
             RemoveToolboxContainer(m_toolboxes.size() - 1);
@@ -381,7 +380,7 @@ void CVViewerFrm::SetToolboxCount(int count)
 
 CVToolboxContainer* CVViewerFrm::GetToolboxContainer(int index)
 {
-    return index >= 0 && index < static_cast<int>(m_toolboxes.size()) ? m_toolboxes[static_cast<std::size_t>(index)]
+    return index >= 0 && index < static_cast<int>(m_toolboxes.size()) ? m_toolboxes[static_cast<std::size_t>(index)].get()
                                                                         : nullptr;
 }
 

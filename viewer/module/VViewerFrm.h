@@ -76,7 +76,7 @@ public:
     virtual void CheckAutoHide();
     void CloseFloatingToolbar();
     void CloseFloatingThumbnail();
-    CVDlgFloatThumnail* GetFloatThumbnail() const { return m_floatThumbnail; }
+    CVDlgFloatThumnail* GetFloatThumbnail() const { return m_floatThumbnail.get(); }
 
     // Filters the frame's and its children's mouse and key messages: a right press and release
     // at one point over a bar opens the context menu there.
@@ -86,9 +86,9 @@ public:
     void ShowContextMenu(CPoint point, int withThumbnailItems, int excluded);
     // The study list's purge request of a series: worklist/request_ex/request/series_key.
     static CString MakePurgeRequest(const CString& seriesKey);
-    // The bar kind of a context-toolbar message: a text, or the layout manager's code (0 "2D",
-    // 1 "Mammo", another small number none).
-    static CString ContextToolbarKind(LPARAM text);
+    // The palette kind of a context-toolbar message's code: 0 or below "2D", 1 "Mammo", any other
+    // code the palette's initial "2D". The code is never read as a text.
+    static CString ContextToolbarKind(LPARAM code);
     // Shows (non-zero) or hides the thumbnail container.
     virtual void ShowThumbnailWindow(int show);
 
@@ -109,13 +109,13 @@ public:
     int GetToolbarShowState() const { return m_toolbarShowState; }
     void SetScrollBarFlag(int flag) { m_scrollBarFlag = flag; }
     virtual int GetToolboxCount() const { return static_cast<int>(m_toolboxes.size()); }
-    CVWndMonitorToolBar* GetMonitorToolBar() const { return m_monitorToolbar; }
-    virtual CVThumbnailContainer* GetThumbnailContainer() const { return m_thumbnail; }
-    CVPatientTabWnd* GetPatientTabWnd() const { return m_patientTab; }
-    CVWndEnhancedToolbar* GetEnhancedToolbar() const { return m_enhancedToolbar; }
-    CVWndScroll* GetScrollBar() const { return m_scroll; }
-    CVWndCineControlSCR* GetCineBar() const { return m_cine; }
-    CVDlgFloatToolbar* GetFloatToolbar() const { return m_floatToolbar; }
+    CVWndMonitorToolBar* GetMonitorToolBar() const { return m_monitorToolbar.get(); }
+    virtual CVThumbnailContainer* GetThumbnailContainer() const { return m_thumbnail.get(); }
+    CVPatientTabWnd* GetPatientTabWnd() const { return m_patientTab.get(); }
+    CVWndEnhancedToolbar* GetEnhancedToolbar() const { return m_enhancedToolbar.get(); }
+    CVWndScroll* GetScrollBar() const { return m_scroll.get(); }
+    CVWndCineControlSCR* GetCineBar() const { return m_cine.get(); }
+    CVDlgFloatToolbar* GetFloatToolbar() const { return m_floatToolbar.get(); }
     CRUvorevFrmTheme* GetTheme() const { return m_theme.get(); }
 
 protected:
@@ -149,7 +149,7 @@ private:
     void CutToolbarStrips(LayoutPass& pass);
     void PlaceCineBar(LayoutPass& pass);
     void RepaintAfterLayout(const LayoutPass& pass, int repaintMask);
-    CVToolboxContainer* AddToolboxContainer(int monitorIndex);
+    std::unique_ptr<CVToolboxContainer> AddToolboxContainer(int monitorIndex);
     void RemoveToolboxContainer(std::size_t index);
     int DefaultPosition() const;
     // Input helpers.
@@ -165,23 +165,23 @@ private:
 
     std::unique_ptr<CRUvorevFrmTheme> m_theme;
     POINT m_lastRightButton{0, 0};
-    // The bars below are child windows: OnDestroy destroys and deletes them with the frame.
-    CVWndMonitorToolBar* m_monitorToolbar = nullptr;
-    std::vector<CVToolboxContainer*> m_toolboxes;
-    CVThumbnailContainer* m_thumbnail = nullptr;
-    CVPatientTabWnd* m_patientTab = nullptr;
+    // The bars below are child windows the frame owns: OnDestroy destroys them in order.
+    std::unique_ptr<CVWndMonitorToolBar> m_monitorToolbar;
+    std::vector<std::unique_ptr<CVToolboxContainer>> m_toolboxes;
+    std::unique_ptr<CVThumbnailContainer> m_thumbnail;
+    std::unique_ptr<CVPatientTabWnd> m_patientTab;
     CRect m_monitorArea;
     int m_controlKey = 0;
     int m_toolbarShowState = 0;
     int m_fullScreen = 0;
-    CVDlgFloatToolbar* m_floatToolbar = nullptr;
-    CVDlgFloatThumnail* m_floatThumbnail = nullptr;
-    CVWndEnhancedToolbar* m_enhancedToolbar = nullptr;
+    std::unique_ptr<CVDlgFloatToolbar> m_floatToolbar;
+    std::unique_ptr<CVDlgFloatThumnail> m_floatThumbnail;
+    std::unique_ptr<CVWndEnhancedToolbar> m_enhancedToolbar;
     int m_scrollBarFlag = 0;
-    CVWndScroll* m_scroll = nullptr;
+    std::unique_ptr<CVWndScroll> m_scroll;
     int m_toolboxCount = 1;
     int m_frameIndex;
-    CVWndCineControlSCR* m_cine = nullptr;
+    std::unique_ptr<CVWndCineControlSCR> m_cine;
     CString m_monitorStudyKey;
     CString m_currentStudyKey;
     CString m_modality;

@@ -87,7 +87,7 @@ void CVViewerFrm::OnUpdateCommandRange(CCmdUI* ui)
 
 void CVViewerFrm::RunToolboxCommand(UINT id)
 {
-    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
     if (first == nullptr)
         return;
     const int position = viewer_frm_commands::ToolboxPositionOf(id);
@@ -95,7 +95,7 @@ void CVViewerFrm::RunToolboxCommand(UINT id)
                       (id == corbant::kFrameMenuToolboxType1 && first->GetToolboxType() == 1) ||
                       (id == corbant::kFrameMenuToolboxType2 && first->GetToolboxType() == 2);
     if (!same) {
-        for (CVToolboxContainer* container : m_toolboxes)
+        for (const auto& container : m_toolboxes)
             container->OnContextCommand(id);
         RecalcLayout(kFullRepaint, 0, 1);
         return;
@@ -104,10 +104,10 @@ void CVViewerFrm::RunToolboxCommand(UINT id)
     if (first->GetToolboxVisible() == 5 && first->IsWindowVisible())
         return;
     if (viewer_frm::LayoutMode() == 1) {
-        for (CVToolboxContainer* container : m_toolboxes)
+        for (const auto& container : m_toolboxes)
             container->ShowToolbox(5);
     } else {
-        for (CVToolboxContainer* container : m_toolboxes)
+        for (const auto& container : m_toolboxes)
             container->ShowWindow(SW_SHOW);
         if (CVToolboxDataManager* toolbox = viewer_frm::Toolbox())
             toolbox->SetToolboxVisible(5, GetMonitorIndexOfWindow(this, 1));
@@ -221,13 +221,9 @@ void CVViewerFrm::RunStudyAction(int action)
         subject->Notify(173);
 }
 
-CString CVViewerFrm::ContextToolbarKind(LPARAM text)
+CString CVViewerFrm::ContextToolbarKind(LPARAM code)
 {
-    // The layout manager posts a code where other senders give a text; no text lies this low.
-    constexpr LPARAM kLastCode = 0xFFFF;
-    if (text >= 0 && text <= kLastCode)
-        return text == 0 ? CString(L"2D") : text == 1 ? CString(L"Mammo") : CString();
-    return CString(reinterpret_cast<LPCWSTR>(text));
+    return code == 1 ? CString(L"Mammo") : CString(L"2D");
 }
 
 LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
@@ -260,11 +256,11 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
         actions.ActionDictate2();
         break;
     case corbant::kToolbarContextToolbar: {
-        const CString kind = ContextToolbarKind(text);
-        CVDlgContextToolbar dialog(kind, this);
+        // The layout manager posts the kind as a code; the choice is stored for codes 0 and 1 only.
+        CVDlgContextToolbar dialog(ContextToolbarKind(text), this);
         dialog.DoModal();
         if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))
-            controllers->ShowContextToolbar(dialog.GetHideChoice() == 0 ? 1 : 0, kind == L"Mammo" ? 1 : 0);
+            controllers->ShowContextToolbar(dialog.GetHideChoice() == 0 ? 1 : 0, value);
         break;
     }
     case corbant::kToolbarRecalcLayout: RecalcLayout(4, 0, 0); break;

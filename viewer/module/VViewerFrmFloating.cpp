@@ -73,7 +73,7 @@ void CVViewerFrm::ToggleFullScreen()
         RecalcLayout(kFullRepaint, 0, 1);
         return;
     }
-    for (CVToolboxContainer* container : m_toolboxes)
+    for (const auto& container : m_toolboxes)
         container->MoveWindow(0, 0, 0, 0, FALSE);
     if (m_thumbnail != nullptr)
         m_thumbnail->MoveWindow(0, 0, 0, 0, FALSE);
@@ -113,7 +113,7 @@ void CVViewerFrm::ShowFloatingToolbarAtEdge()
     const CRect monitor = MonitorUnder(window);
     const int count = static_cast<int>(m_toolboxes.size());
     for (int i = 0; i < count; ++i) {
-        CVToolboxContainer* container = m_toolboxes[static_cast<size_t>(i)];
+        CVToolboxContainer* container = m_toolboxes[static_cast<size_t>(i)].get();
         if (container == nullptr)
             continue;
         CRect frameRect = window;
@@ -124,11 +124,11 @@ void CVViewerFrm::ShowFloatingToolbarAtEdge()
         CRect hot = top;
         hot.bottom = hot.top + top.Height() / 5;
         if (cursor.y == monitor.top && cursor.x >= left && cursor.x <= left + width) {
-            if (!ShownWithSize(m_floatToolbar)) {
+            if (!ShownWithSize(m_floatToolbar.get())) {
                 // The floating toolbox shows the tools the frame's toolbox would.
                 if (CVToolboxContainer* floating = m_floatToolbar->GetToolbox())
                     floating->SyncToolboxes(nullptr, 0);
-                PlaceOnTop(m_floatToolbar, CRect(left, top.top, left + width, top.bottom));
+                PlaceOnTop(m_floatToolbar.get(), CRect(left, top.top, left + width, top.bottom));
             }
             return;
         }
@@ -159,13 +159,13 @@ void CVViewerFrm::CheckAutoHide()
     m_thumbnail->SetPosition(position);
     const CRect monitor = MonitorUnder(window);
     if (cursor.y >= monitor.bottom - kBottomReach) {
-        if (ShownWithSize(m_floatThumbnail))
+        if (ShownWithSize(m_floatThumbnail.get()))
             return;
-        m_thumbnail->SetParent(m_floatThumbnail);
+        m_thumbnail->SetParent(m_floatThumbnail.get());
         m_thumbnail->MoveWindow(0, 0, bottom.Width(), bottom.Height(), FALSE);
         m_thumbnail->ShowWindow(SW_SHOW);
         m_thumbnail->SetFloatingMark(1);
-        PlaceOnTop(m_floatThumbnail, bottom);
+        PlaceOnTop(m_floatThumbnail.get(), bottom);
     } else if (cursor.y < bottom.top) {
         CloseFloatingThumbnail();
     }

@@ -40,11 +40,11 @@ CPoint CursorNow()
 
 bool CVViewerFrm::InShownBar(CPoint screen, bool* inThumbnail) const
 {
-    *inThumbnail = viewer_frm_input::ShownWindowRect(m_thumbnail).PtInRect(screen) != FALSE;
+    *inThumbnail = viewer_frm_input::ShownWindowRect(m_thumbnail.get()).PtInRect(screen) != FALSE;
     if (*inThumbnail)
         return true;
-    for (CVToolboxContainer* container : m_toolboxes)
-        if (viewer_frm_input::ShownWindowRect(container).PtInRect(screen) != FALSE)
+    for (const auto& container : m_toolboxes)
+        if (viewer_frm_input::ShownWindowRect(container.get()).PtInRect(screen) != FALSE)
             return true;
     return false;
 }
@@ -128,7 +128,7 @@ BOOL CVViewerFrm::PreTranslateMessage(MSG* msg)
         SelectPaneUnderCursor();
         break;
     case WM_MOUSEMOVE:
-        if (m_thumbnail != nullptr && viewer_frm_input::ShownWindowRect(m_thumbnail).PtInRect(viewer_frm_input::CursorNow()) == FALSE)
+        if (m_thumbnail != nullptr && viewer_frm_input::ShownWindowRect(m_thumbnail.get()).PtInRect(viewer_frm_input::CursorNow()) == FALSE)
             m_thumbnail->HideTooltip();
         ShowFloatingToolbarAtEdge();
         CheckAutoHide();
@@ -197,7 +197,7 @@ void CVViewerFrm::OnShowWindow(BOOL show, UINT status)
     Default();
     if (show != FALSE)
         return;
-    for (CVToolboxContainer* container : m_toolboxes)
+    for (const auto& container : m_toolboxes)
         container->HidePopups();
     CloseFloatingToolbar();
     if (m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr && m_floatThumbnail->IsWindowVisible()) {

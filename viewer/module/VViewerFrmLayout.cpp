@@ -121,7 +121,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
 // Show states: from the bars themselves in the layout manager's mode 1.
 void CVViewerFrm::ReadShowStates(LayoutPass& pass)
 {
-    CVToolboxContainer* first = m_toolboxes[0];
+    CVToolboxContainer* first = m_toolboxes[0].get();
     if (pass.layout != nullptr && pass.layout->GetMode() == 1) {
         pass.toolboxShow = first->GetToolboxVisible();
         pass.thumbnailShow = m_thumbnail != nullptr ? m_thumbnail->GetShowState() : 5;
@@ -138,8 +138,8 @@ void CVViewerFrm::ReadShowStates(LayoutPass& pass)
 // Toolbox and patient tab: the side toolbox cuts first, a top or bottom one after the tab.
 void CVViewerFrm::CutToolboxAndTab(LayoutPass& pass)
 {
-    CVToolboxContainer* first = m_toolboxes[0];
-    const CRect oldTab = viewer_frm_layout::ClientRectOf(m_patientTab, this);
+    CVToolboxContainer* first = m_toolboxes[0].get();
+    const CRect oldTab = viewer_frm_layout::ClientRectOf(m_patientTab.get(), this);
     auto cutToolbox = [&] {
         if (pass.toolboxShow == 5)
             first->CalcToolboxRect(pass.toolboxRect, pass.work, -1);
@@ -186,7 +186,7 @@ void CVViewerFrm::PlaceToolboxContainers(LayoutPass& pass)
     }
     int x = toolboxRect.left;
     for (int i = 0; i < count; ++i) {
-        CVToolboxContainer* container = m_toolboxes[static_cast<std::size_t>(i)];
+        CVToolboxContainer* container = m_toolboxes[static_cast<std::size_t>(i)].get();
         container->ShowToolbox(pass.toolboxShow);
         if (pass.toolboxShow != 5)
             continue;

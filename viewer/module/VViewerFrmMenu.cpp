@@ -151,7 +151,7 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         popup.AppendMenu(MF_SEPARATOR);
         popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(1183));
     }
-    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
     if (excluded != 1 && first != nullptr) {
         const bool toolboxShown = first->GetToolboxVisible() == 5;
         popup.CheckMenuItem(toolboxShown ? kFrameMenuToolboxShow : kFrameMenuToolboxHide, MF_CHECKED);

@@ -159,7 +159,7 @@ CVViewerObjectSet& CVViewerObjectSet::Get()
     return viewer_object_set::g_set;
 }
 
-CVViewerObjectSet::CVViewerObjectSet() : m_objects(new Objects)
+CVViewerObjectSet::CVViewerObjectSet() : m_objects(std::make_unique<Objects>())
 {
     m_objects->Register(true);
     // Image stores stay alive until the data manager has delivered their notifications.
@@ -169,7 +169,6 @@ CVViewerObjectSet::CVViewerObjectSet() : m_objects(new Objects)
 CVViewerObjectSet::~CVViewerObjectSet()
 {
     m_objects->Register(false);
-    delete m_objects;
 }
 
 CVSysHotKeyActionProcessor& CVViewerObjectSet::HotKeyActions() { return m_objects->hotKeys; }

@@ -6,6 +6,8 @@
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <memory>
+
 class CVActionHistoryManager;
 class CVAnnotateClipboard;
 class CVBasicSegmentExManager;
@@ -82,5 +84,5 @@ public:
 
 private:
     struct Objects;
-    Objects* m_objects;
+    std::unique_ptr<Objects> m_objects;
 };

@@ -43,13 +43,10 @@ void DestroyChild(std::unique_ptr<T>& child)
     child.reset();
 }
 
-void DestroyGroups(std::vector<CVToolbox*>& groups)
+void DestroyGroups(std::vector<std::unique_ptr<CVToolbox>>& groups)
 {
-    for (CVToolbox* group : groups) {
-        if (group->GetSafeHwnd() != nullptr)
-            group->DestroyWindow();
-        delete group;
-    }
+    for (std::unique_ptr<CVToolbox>& group : groups)
+        DestroyChild(group);
     groups.clear();
 }
 
@@ -402,8 +399,8 @@ int CVToolboxContainer::SetToolboxPos(int position)
         m_more->SetToolboxPos(current);
     if (m_patientInfo != nullptr)
         m_patientInfo->SetDropDirection(current != 2 ? 1 : 0);
-    for (std::vector<CVToolbox*>* groups : {&m_groups1, &m_groups2})
-        for (CVToolbox* group : *groups)
+    for (std::vector<std::unique_ptr<CVToolbox>>* groups : {&m_groups1, &m_groups2})
+        for (const auto& group : *groups)
             group->SetArrangement(current);
     return 2;
 }
@@ -413,7 +410,7 @@ int CVToolboxContainer::GetColumnCount()
     return GetToolboxType() == 2 ? 4 : 2;
 }
 
-std::vector<CVToolbox*>* CVToolboxContainer::GetToolboxList(int type)
+std::vector<std::unique_ptr<CVToolbox>>* CVToolboxContainer::GetToolboxList(int type)
 {
     return type == 1 ? &m_groups1 : (type == 2 ? &m_groups2 : nullptr);
 }
@@ -441,7 +438,7 @@ void CVToolboxContainer::FillGroup(CVToolbox* group, int type, int index, CVTool
             group->AddButton(toolbox::ModuleOfToolFile(item->module), item->id);
 }
 
-CVToolbox* CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)
+std::unique_ptr<CVToolbox> CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)
 {
     const CVToolboxData* data = manager->GetToolboxData(type, index);
     auto group = std::make_unique<CVToolbox>(type, GetToolboxPos(), m_zoomPercent, 1);
@@ -449,7 +446,7 @@ CVToolbox* CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolbox
                          WS_CHILD | WS_VISIBLE, CRect(), this, id))
         return nullptr;
     FillGroup(group.get(), type, index, manager);
-    return group.release(); // the container's group lists own their groups
+    return group;
 }
 
 void CVToolboxContainer::CreateToolboxes()
@@ -458,15 +455,15 @@ void CVToolboxContainer::CreateToolboxes()
     if (manager == nullptr)
         return;
     for (int type = 1; type <= 2; ++type) {
-        std::vector<CVToolbox*>& groups = *GetToolboxList(type);
+        std::vector<std::unique_ptr<CVToolbox>>& groups = *GetToolboxList(type);
         for (int j = 0; j < manager->GetToolboxDataCount(type); ++j) {
             const CVToolboxData* data = manager->GetToolboxData(type, j);
             if (data == nullptr)
                 break;
             if (data->GetToolboxItemCount() == 0)
                 continue;
-            if (CVToolbox* group = MakeGroup(type, j, 1000 + static_cast<UINT>(j), manager))
-                groups.push_back(group);
+            if (std::unique_ptr<CVToolbox> group = MakeGroup(type, j, 1000 + static_cast<UINT>(j), manager))
+                groups.push_back(std::move(group));
         }
     }
 }
@@ -485,25 +482,22 @@ int CVToolboxContainer::SyncToolboxes(CVToolboxDataManager* manager, int redraw)
     }
     bool visited = false;
     for (int t = 1; t <= 2; ++t) {
-        std::vector<CVToolbox*>& groups = *GetToolboxList(t);
+        std::vector<std::unique_ptr<CVToolbox>>& groups = *GetToolboxList(t);
         const int n = manager->GetToolboxDataCount(t);
         for (int j = 0; j < n; ++j) {
             if (manager->GetToolboxData(t, j) == nullptr)
                 continue;
             visited = true;
             if (j < static_cast<int>(groups.size()) && groups[static_cast<std::size_t>(j)]->GetSafeHwnd() != nullptr) {
-                CVToolbox* group = groups[static_cast<std::size_t>(j)];
+                CVToolbox* group = groups[static_cast<std::size_t>(j)].get();
                 group->RemoveAllButtons();
                 FillGroup(group, t, j, manager);
-            } else if (CVToolbox* group = MakeGroup(t, j, 500 + static_cast<UINT>(j), manager)) {
-                groups.push_back(group);
+            } else if (std::unique_ptr<CVToolbox> group = MakeGroup(t, j, 500 + static_cast<UINT>(j), manager)) {
+                groups.push_back(std::move(group));
             }
         }
         while (static_cast<int>(groups.size()) > std::max(0, n)) {
-            CVToolbox* last = groups.back();
-            if (last->GetSafeHwnd() != nullptr)
-                last->DestroyWindow();
-            delete last;
+            vtoolboxcontainer::DestroyChild(groups.back());
             groups.pop_back();
         }
     }
@@ -569,8 +563,8 @@ BOOL CVToolboxContainer::PreTranslateMessage(MSG* msg)
 {
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
         m_tooltip->RelayEvent(msg);
-    if (std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType()))
-        for (CVToolbox* group : *groups)
+    if (std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType()))
+        for (const auto& group : *groups)
             group->RelayTooltipEvent(msg);
     if (msg->message == WM_MOUSEMOVE)
         CHANGECURSOR(CXWindowRect(this).CenterPoint(), toolbox::kToolboxCursor, toolbox::ViewerResources());

@@ -67,7 +67,7 @@ public:
     virtual int SetToolboxType(int type);
     virtual int SetToolboxPos(int position);
     int GetColumnCount();
-    std::vector<CVToolbox*>* GetToolboxList(int type);
+    std::vector<std::unique_ptr<CVToolbox>>* GetToolboxList(int type);
     // The toolbox's rectangle out of the frame rectangle, which keeps the rest; position -1
     // is the current one, a position outside 0 to 3 changes neither.
     void CalcToolboxRect(CRect& toolboxRect, CRect& frameRect, int position);
@@ -145,7 +145,7 @@ private:
     void ThemeButtons();
     void MakeIcons();
     void MakeLayoutListTheme();
-    CVToolbox* MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager);
+    std::unique_ptr<CVToolbox> MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager);
     void FillGroup(CVToolbox* group, int type, int index, CVToolboxDataManager* manager);
     // Notifications 104 (add), 105 (remove) and 106 (refresh) for the group at the index.
     void ChangeGroup(int code, int type, int index);
@@ -175,8 +175,8 @@ private:
     bool IsListedProtocol(const _HPRESPONSEINFO& record, const CString& modalities) const;
     int CurrentProtocolKey();
 
-    std::vector<CVToolbox*> m_groups1;
-    std::vector<CVToolbox*> m_groups2;
+    std::vector<std::unique_ptr<CVToolbox>> m_groups1;
+    std::vector<std::unique_ptr<CVToolbox>> m_groups2;
     std::unique_ptr<CXButtonBmp> m_prevExam;
     std::unique_ptr<CXButtonBmp> m_nextExam;
     std::unique_ptr<CVWndPatienInfo> m_patientInfo;

@@ -123,9 +123,9 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
     if (flag != 0 || GetSafeHwnd() == nullptr)
         return 1;
     const auto eachGroup = [this](auto&& action) {
-        for (std::vector<CVToolbox*>* groups : {&m_groups1, &m_groups2})
-            for (CVToolbox* group : *groups)
-                action(group);
+        for (std::vector<std::unique_ptr<CVToolbox>>* groups : {&m_groups1, &m_groups2})
+            for (const auto& group : *groups)
+                action(group.get());
     };
     switch (code) {
     case 100:
@@ -206,7 +206,7 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
 void CVToolboxContainer::ChangeGroup(int code, int type, int index)
 {
     CVToolboxDataManager* data = GlobalToolboxData();
-    std::vector<CVToolbox*>* groups = GetToolboxList(type);
+    std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(type);
     if (data == nullptr || groups == nullptr || index < 0)
         return;
     const CVToolboxData* record = data->GetToolboxData(type, index);
@@ -214,24 +214,22 @@ void CVToolboxContainer::ChangeGroup(int code, int type, int index)
     if (code == 104) {
         if (record == nullptr || index != static_cast<int>(groups->size()))
             return;
-        for (CVToolbox* group : *groups)
+        for (const auto& group : *groups)
             if (group->IsShowingToolbox(record) != 0)
                 return;
-        if (CVToolbox* group = MakeGroup(type, index, 1000 + static_cast<UINT>(index), data))
-            groups->push_back(group);
+        if (std::unique_ptr<CVToolbox> group = MakeGroup(type, index, 1000 + static_cast<UINT>(index), data))
+            groups->push_back(std::move(group));
     } else if (code == 105) {
         if (at >= groups->size())
             return;
-        CVToolbox* group = (*groups)[at];
-        if (group->GetSafeHwnd() != nullptr)
+        if (CVToolbox* group = (*groups)[at].get(); group->GetSafeHwnd() != nullptr)
             group->DestroyWindow();
-        delete group;
         groups->erase(groups->begin() + static_cast<std::ptrdiff_t>(at));
     } else {
         if (at >= groups->size() || record == nullptr)
             return;
         (*groups)[at]->RemoveAllButtons();
-        FillGroup((*groups)[at], type, index, data);
+        FillGroup((*groups)[at].get(), type, index, data);
     }
     RecalcLayout();
     RedrawAll();

@@ -263,8 +263,8 @@ void CVToolboxContainer::HideGroupsOfOtherType()
     const int type = GetToolboxType();
     for (int t = 1; t <= 2; ++t)
         if (t != type)
-            for (CVToolbox* group : *GetToolboxList(t))
-                vtoolboxcontainerlayout::Hide(group);
+            for (const auto& group : *GetToolboxList(t))
+                vtoolboxcontainerlayout::Hide(group.get());
 }
 
 void CVToolboxContainer::PlaceGroup(CVToolbox* group, const CRect& rect)
@@ -281,24 +281,24 @@ void CVToolboxContainer::PlaceGroup(CVToolbox* group, const CRect& rect)
 
 void CVToolboxContainer::PlaceGroupsHorizontal(int x0, int limit)
 {
-    std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType());
+    std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     CRect client;
     GetClientRect(&client);
     int x = x0;
-    for (CVToolbox* group : *groups) {
+    for (const auto& group : *groups) {
         if (group->GetSafeHwnd() == nullptr)
             continue;
         const CSize size = group->CalcGroupSize(m_zoomPercent, -1, 0);
         if (x + size.cx < limit) {
-            PlaceGroup(group, CRect(CPoint(x, 0), size));
+            PlaceGroup(group.get(), CRect(CPoint(x, 0), size));
             x += size.cx;
         } else if (limit < x) {
-            vtoolboxcontainerlayout::Hide(group);
+            vtoolboxcontainerlayout::Hide(group.get());
             x += size.cx;
         } else {
             CSize shrunk = group->CalcGroupSizeForLength(m_zoomPercent, limit - x, 0);
             shrunk.cy = client.Height();
-            PlaceGroup(group, CRect(CPoint(x, 0), shrunk));
+            PlaceGroup(group.get(), CRect(CPoint(x, 0), shrunk));
             x += shrunk.cx;
             if (m_displayList == 0)
                 return;
@@ -308,25 +308,25 @@ void CVToolboxContainer::PlaceGroupsHorizontal(int x0, int limit)
 
 void CVToolboxContainer::PlaceGroupsVertical(int y0, int limit, int width)
 {
-    std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType());
+    std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     int y = y0;
     bool ended = false;
-    for (CVToolbox* group : *groups) {
+    for (const auto& group : *groups) {
         if (group->GetSafeHwnd() == nullptr)
             continue;
         if (ended) {
-            vtoolboxcontainerlayout::Hide(group);
+            vtoolboxcontainerlayout::Hide(group.get());
             continue;
         }
         const CSize size = group->CalcGroupSize(m_zoomPercent, -1, 1);
         if (y + size.cy < limit) {
-            PlaceGroup(group, CRect(CPoint(0, y), size));
+            PlaceGroup(group.get(), CRect(CPoint(0, y), size));
             y += size.cy;
             continue;
         }
         CSize shrunk = group->CalcGroupSizeForLength(m_zoomPercent, limit - y, 1);
         shrunk.cx = width;
-        PlaceGroup(group, CRect(CPoint(0, y), shrunk));
+        PlaceGroup(group.get(), CRect(CPoint(0, y), shrunk));
         ended = true;
     }
 }

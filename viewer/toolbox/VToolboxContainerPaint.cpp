@@ -46,11 +46,11 @@ void CVToolboxContainer::OnPaint()
     GetClientRect(&client);
     const int position = GetToolboxPos();
     const bool vertical = position == 0 || position == 2;
-    std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType());
+    std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     if (groups != nullptr && !groups->empty() && groups->front()->GetSafeHwnd() != nullptr &&
         groups->back()->GetSafeHwnd() != nullptr) {
-        const CRect first = vtoolboxcontainerpaint::ChildRect(groups->front(), this);
-        const CRect last = vtoolboxcontainerpaint::ChildRect(groups->back(), this);
+        const CRect first = vtoolboxcontainerpaint::ChildRect(groups->front().get(), this);
+        const CRect last = vtoolboxcontainerpaint::ChildRect(groups->back().get(), this);
         if (vertical) {
             PaintArea(paint, CRect(client.left, client.top, client.right, first.top), true);
             PaintArea(paint, CRect(client.left, last.bottom, client.right, client.bottom), true);
@@ -124,10 +124,10 @@ void CVToolboxContainer::PaintDecorations(CDC& dc, const CRect& area, bool verti
     PaintGripRow(dc, area, ChildRect(second, this).right, false);
     const CRect exit = ChildRect(m_exit.get(), this);
     PaintGripRow(dc, area, exit.left - static_cast<int>(7 * static_cast<float>(m_zoomPercent) / 100.0f), false);
-    std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType());
+    std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     bool shown = false;
-    for (CVToolbox* group : *groups)
-        shown = shown || !ChildRect(group, this).IsRectEmpty();
+    for (const auto& group : *groups)
+        shown = shown || !ChildRect(group.get(), this).IsRectEmpty();
     if (!shown)
         PaintGripRow(dc, area, ChildRect(m_resizeMode.get(), this).left - 7 * u, false);
     if (advanced)

@@ -8,6 +8,8 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMorePage.h"
 
+#include <memory>
+
 namespace vtoolboxmoredlg {
 
 CVGUIDataManager* ToolRegistry()
@@ -65,11 +67,9 @@ void CVToolboxMoreDlg::BuildPages()
         CString caption = registry->GetToolsCaption(g);
         if (caption.IsEmpty())
             continue;
-        auto* page = new CVToolboxMorePage(m_zoomPercent, m_commandMode, &m_tab);
-        if (!page->CreatePage(&m_tab)) {
-            delete page;
+        auto page = std::make_unique<CVToolboxMorePage>(m_zoomPercent, m_commandMode, &m_tab);
+        if (!page->CreatePage(&m_tab))
             continue;
-        }
         page->SetColumns(window.Width() / 40);
         CString group = caption;
         const int count = registry->GetBtnCount(group);
@@ -80,8 +80,8 @@ void CVToolboxMoreDlg::BuildPages()
         }
         CString name;
         name.Format(L" %s ", static_cast<LPCWSTR>(caption));
-        if (m_tab.AddItem(name, page) < 0)
-            delete page;
+        if (m_tab.AddItem(name, page.get()) >= 0)
+            (void)page.release(); // the tab control owns the pages it shows
     }
     m_pagesBuilt = 1;
 }

@@ -213,7 +213,7 @@ void CVPatientTabWnd::Broadcast(std::uint64_t code)
 
 CXTreeTab* CVPatientTabWnd::GetMainTab(int index) const
 {
-    return index >= 0 && index < GetMainTabCount() ? m_listTab[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetMainTabCount() ? m_listTab[static_cast<size_t>(index)].get() : nullptr;
 }
 
 void CVPatientTabWnd::SetSelectedKeys(const CString& mainKey, const CString& subKey)
@@ -224,19 +224,19 @@ void CVPatientTabWnd::SetSelectedKeys(const CString& mainKey, const CString& sub
 
 CXTreeTab* CVPatientTabWnd::FirstExpandedTab() const
 {
-    for (CXTreeTab* tab : m_listTab)
+    for (const auto& tab : m_listTab)
         if (tab->IsExpand())
-            return tab;
+            return tab.get();
     return nullptr;
 }
 
 CXTreeTab* CVPatientTabWnd::MainTabAt(CPoint screenPoint) const
 {
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         CRect rect;
         tab->GetWindowRect(&rect);
         if (rect.PtInRect(screenPoint))
-            return tab;
+            return tab.get();
     }
     return nullptr;
 }
@@ -256,7 +256,7 @@ void CVPatientTabWnd::RecalcTabs()
     GetClientRect(&client);
     CRect running = client;
     running.left = static_cast<int>(ratio * 20 + 3 + client.left);
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         const CRect rect = tab->SubRect(running);
         running.left += 3;
         tab->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),

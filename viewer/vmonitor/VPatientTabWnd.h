@@ -99,7 +99,7 @@ private:
     void StoreStart(int start);
     void Broadcast(std::uint64_t code);
 
-    CXTreeTab* NewMainTab(float ratio);
+    std::unique_ptr<CXTreeTab> NewMainTab(float ratio);
     void DropMainTab(size_t index);
     void DropAllMainTabs();
     void FitMainTabCount();
@@ -124,7 +124,7 @@ private:
     void DrawScrollButtons(CDC& dc, const CRect& client, float ratio);
     void DrawBaseline(CDC& dc, const CRect& client);
 
-    std::vector<CXTreeTab*> m_listTab;
+    std::vector<std::unique_ptr<CXTreeTab>> m_listTab;
     int m_nActiveTab = 0;
     int m_nMainTabCount = 0;
     int m_nSubTabCount = 0;

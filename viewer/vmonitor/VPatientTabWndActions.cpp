@@ -75,7 +75,7 @@ void CVPatientTabWnd::OnLButtonDown(UINT flags, CPoint point)
 void CVPatientTabWnd::ScrollPrev(int start)
 {
     int next = start - 1;
-    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back();
+    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back().get();
     if (last != nullptr && last->IsExpand() && m_nSubTabCount == 1 && next > 0)
         --next;
     StoreStart(std::max(next, 0));
@@ -100,7 +100,7 @@ void CVPatientTabWnd::ScrollNext(int start)
     }
     if (m_nActiveTab >= l + start - 1)
         return;
-    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back();
+    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back().get();
     if (last != nullptr && last->IsExpand() && m_nSubTabCount < m_nMaxSubTabCount &&
         m_nSubTabCount < last->GetMaxNumOfChild()) {
         StoreStart(std::min(start + 1, n - 1));
@@ -121,7 +121,7 @@ void CVPatientTabWnd::ApplyScroll(int start, std::uint64_t code)
     int& d = m_nSubTabCount;
     const auto shown = [&] { return start <= p && p < start + t; };
     if (code == 174) {
-        const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back();
+        const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back().get();
         if (last != nullptr && last->IsExpand()) {
             if (d > 1) {
                 --d;
@@ -160,7 +160,7 @@ void CVPatientTabWnd::ApplyScroll(int start, std::uint64_t code)
         RebuildTabs(start, CString());
         return;
     }
-    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back();
+    const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back().get();
     if (last == nullptr)
         return;
     if (last->IsExpand()) {
@@ -192,7 +192,7 @@ LRESULT CVPatientTabWnd::OnWheel(WPARAM wParam, LPARAM)
 
 LRESULT CVPatientTabWnd::OnSubTabWheel(WPARAM wParam, LPARAM)
 {
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         if (!tab->IsExpand())
             continue;
         if (patienttab::WheelDelta(wParam) < 0)
@@ -214,7 +214,7 @@ LRESULT CVPatientTabWnd::OnMainTabClick(WPARAM, LPARAM lParam)
     using namespace patienttab;
     const CPoint point = ScreenPoint(lParam);
     CString key;
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         CRect rect;
         tab->GetWindowRect(&rect);
         if (!rect.PtInRect(point)) {
@@ -413,7 +413,7 @@ LRESULT CVPatientTabWnd::OnMainTabMenu(WPARAM, LPARAM lParam)
     m_strMainKey.Empty();
     m_strSubKey.Empty();
     const CPoint point = patienttab::ScreenPoint(lParam);
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         CRect rect;
         tab->GetWindowRect(&rect);
         if (rect.PtInRect(point))

@@ -115,9 +115,9 @@ int CVPatientTabWnd::CalcStartIndex()
     return slots.start;
 }
 
-CXTreeTab* CVPatientTabWnd::NewMainTab(float ratio)
+std::unique_ptr<CXTreeTab> CVPatientTabWnd::NewMainTab(float ratio)
 {
-    auto* tab = new CXTreeTab;
+    auto tab = std::make_unique<CXTreeTab>();
     tab->SetResRatio(ratio);
     tab->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kMainTabId);
     tab->SetFontSize(14);
@@ -131,13 +131,12 @@ CXTreeTab* CVPatientTabWnd::NewMainTab(float ratio)
 
 void CVPatientTabWnd::DropMainTab(size_t index)
 {
-    CXTreeTab* tab = m_listTab[index];
+    const std::unique_ptr<CXTreeTab> tab = std::move(m_listTab[index]);
     m_listTab.erase(m_listTab.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_pTooltip != nullptr && m_pTooltip->GetSafeHwnd() != nullptr)
         m_pTooltip->DelAllTool();
     if (tab->GetSafeHwnd() != nullptr)
         tab->DestroyWindow();
-    delete tab;
 }
 
 void CVPatientTabWnd::DropAllMainTabs()
@@ -309,7 +308,7 @@ void CVPatientTabWnd::RebuildTooltips()
     if (m_pTooltip == nullptr || m_pTooltip->GetSafeHwnd() == nullptr)
         return;
     m_pTooltip->DelAllTool();
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         if (tab->IsExpand())
             for (int i = 0; i < tab->GetNumOfChildTab(); ++i)
                 if (CXTreeTab* child = tab->GetChildTab(i); child != nullptr && child->GetMainTab() != nullptr)
@@ -324,7 +323,7 @@ void CVPatientTabWnd::RefreshSubTabs()
     CVDataStudyInfo* study = patienttab::FindStudy(MonitorStudyKey());
     if (study == nullptr)
         return;
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         if (!tab->IsExpand())
             continue;
         FillSubTabs(*tab, *study, true);
@@ -350,7 +349,7 @@ void CVPatientTabWnd::UpdateSubTabStates()
 
 void CVPatientTabWnd::UpdateSubTabTexts()
 {
-    for (CXTreeTab* tab : m_listTab) {
+    for (const auto& tab : m_listTab) {
         if (!tab->IsExpand())
             continue;
         for (int i = 0; i < tab->GetNumOfChildTab(); ++i) {
@@ -373,7 +372,7 @@ CString CVPatientTabWnd::GetOriginalStudyKey(const CString& studyKey, const CStr
         return CString();
     CVLayoutManager* layout = patienttab::Layout();
     if (layout != nullptr && layout->GetOpenRelatedExam() == 1) {
-        for (CXTreeTab* tab : m_listTab) {
+        for (const auto& tab : m_listTab) {
             const CVDataStudyInfo* study = patienttab::FindStudy(tab->GetKey());
             if (study != nullptr && study->GetPatientID() == patientId) {
                 ZeltoTraceEx(L"CVPatientTabWnd::GetOriginalStudyKey - Original Study ID => %s.\n",

@@ -43,7 +43,7 @@ CVVirtualMonitor::~CVVirtualMonitor()
     // Destroy releases everything in order; what a caller left is freed here without the
     // services it would have told.
     DestroyPollingTimer();
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->ForgetFU();
     for (CVFunctionUnit* unit : m_arrFU)
         delete unit;
@@ -74,10 +74,10 @@ int CVVirtualMonitor::Create(CWnd* parent)
     CreateFUs(true);
     for (int k = 0; k < records.GetSize(); ++k) {
         const _WINDOWPANE_INFO record = records.GetAt(k);
-        CVWindowPane* pane = NewPane(record.Index, parent, record.ViewerFrmIndex);
+        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, parent, record.ViewerFrmIndex);
         if (CVFunctionUnit* unit = FindFUByName(record.FUName))
             pane->SetFU(unit);
-        m_arrPane.push_back(pane);
+        m_arrPane.push_back(std::move(pane));
     }
     BuildPaneLayout(parent);
     CreateToolbars(parent);
@@ -101,20 +101,20 @@ void CVVirtualMonitor::RebuildPanes()
         const _WINDOWPANE_INFO record = records.GetAt(k);
         // The polling timer is a child of the first pane's view window, which goes now.
         DestroyPollingTimer();
-        CVWindowPane* pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
+        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
         if (CVFunctionUnit* unit = FindFUByName(record.FUName))
             pane->SetFU(unit);
         else
             pane->SetPaneState(CVWnd::kNoUnit);
-        m_arrPane.push_back(pane);
+        m_arrPane.push_back(std::move(pane));
     }
     BuildPaneLayout(nullptr);
     CreateToolbars(nullptr);
 }
 
-CVWindowPane* CVVirtualMonitor::NewPane(int paneKey, CWnd* parent, int frame)
+std::unique_ptr<CVWindowPane> CVVirtualMonitor::NewPane(int paneKey, CWnd* parent, int frame)
 {
-    auto* pane = new CVWindowPane(this);
+    auto pane = std::make_unique<CVWindowPane>(this);
     pane->SetPaneID(paneKey);
     pane->Create(FrameOf(parent, frame));
     return pane;
@@ -181,31 +181,31 @@ void CVVirtualMonitor::CreateToolbars(CWnd* parent)
 {
     DestroyToolbars();
     for (int entry = 0; entry < GetInfo().GetCount(); ++entry) {
-        auto* toolbar = new CVWndVMToolBar(this);
+        auto toolbar = std::make_unique<CVWndVMToolBar>(this);
         toolbar->Create(L"VMTool", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, FrameOf(parent, GetInfo().GetPaneID(entry)),
                         101);
-        m_arrToolBar.push_back(toolbar);
+        m_arrToolBar.push_back(std::move(toolbar));
     }
     ShowToolbars(1);
 }
 
 void CVVirtualMonitor::DestroyToolbars()
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+    for (std::unique_ptr<CVWndVMToolBar>& toolbar : m_arrToolBar) {
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->DestroyWindow();
-        delete toolbar;
+        toolbar.reset();
     }
     m_arrToolBar.clear();
 }
 
 void CVVirtualMonitor::DestroyPanes()
 {
-    std::vector<CVWindowPane*> panes;
+    std::vector<std::unique_ptr<CVWindowPane>> panes;
     panes.swap(m_arrPane);
-    for (CVWindowPane* pane : panes) {
+    for (std::unique_ptr<CVWindowPane>& pane : panes) {
         pane->Destroy();
-        delete pane;
+        pane.reset();
     }
 }
 

@@ -204,7 +204,7 @@ protected:
     // The four sources in order; the plug-ins' start-up units only when asked.
     void CreateFUs(bool startupUnits);
     CVFunctionUnit* AddFU(const CString& name);
-    CVWindowPane* NewPane(int paneKey, CWnd* parent, int frame);
+    std::unique_ptr<CVWindowPane> NewPane(int paneKey, CWnd* parent, int frame);
     CWnd* FrameOf(CWnd* parent, int frame) const;
     void MoveExpanded(CVWindowPane* pane, int redraw);
     // Commands 8303 (store set) and 8312.
@@ -223,8 +223,8 @@ protected:
     CString m_strDimensionKey;
     CString m_strSequenceKey;
     CVDataUnit* m_pDataUnit = nullptr;
-    std::vector<CVWindowPane*> m_arrPane;
-    std::vector<CVWndVMToolBar*> m_arrToolBar;
+    std::vector<std::unique_ptr<CVWindowPane>> m_arrPane;
+    std::vector<std::unique_ptr<CVWndVMToolBar>> m_arrToolBar;
     std::unique_ptr<CVVirtualMonitorInfo> m_pInfo;
     CCriticalSection m_csLock;
     std::vector<CVFunctionUnit*> m_arrFU;

@@ -38,20 +38,20 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
                 unit->UpdateFU(2);
         return 2;
     case corbant::kDataRefreshToolbars:
-        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+        for (const auto& toolbar : m_arrToolBar)
             toolbar->Update(IntOf(in, 0));
         return 2;
     case corbant::kDataStepSeries:
     case corbant::kLayoutScrollPane:
-        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+        for (const auto& toolbar : m_arrToolBar)
             toolbar->StepSeriesList(id == corbant::kDataStepSeries ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
         return 2;
     case corbant::kDataStepStudy:
-        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+        for (const auto& toolbar : m_arrToolBar)
             toolbar->StepSeriesBox(IntOf(in, 0));
         return 2;
     case corbant::kLayoutStudyDataChanged:
-        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+        for (const auto& toolbar : m_arrToolBar)
             toolbar->UpdateStudyItem(4, CString(), CString());
         return 2;
     case corbant::kLayoutProgress:
@@ -71,7 +71,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     case corbant::kLayoutActivateVirtualMonitor: {
         int value = IntOf(in, 0);
         int flag = IntOf(extra, 1);
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             pane->SetValue(8203, &value, &flag);
         return 2;
     }
@@ -82,7 +82,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         int on = IntOf(in, 0);
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
             layout->SetParam(CVParamLayout::kVirtualMonitorValue, &m_nMonitorIndex, &on);
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             pane->SetValue(8207, &on, extra);
         return 2;
     }
@@ -92,7 +92,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     case corbant::kLayoutActiveDataChanged: {
         int one = 1;
         int value = IntOf(in, 0);
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             pane->SetValue(8209, &one, &value);
         FollowActiveDataForScouts();
         return 2;
@@ -106,7 +106,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         return 2;
     case corbant::kLayoutForwardPair:
         if (in != nullptr)
-            for (CVWndVMToolBar* toolbar : m_arrToolBar)
+            for (const auto& toolbar : m_arrToolBar)
                 toolbar->ClosePopupsOutside(static_cast<int*>(in)[0], static_cast<int*>(in)[1]);
         return 2;
     case corbant::kLayoutPaneRecords: {
@@ -130,7 +130,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             SetExpandedPane(in, IntOf(extra, 0), id == corbant::kLayoutPaneValue);
         return 2;
     default:
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             pane->SetValue(id, in, extra);
         return 2;
     }
@@ -177,7 +177,7 @@ void CVVirtualMonitor::LoadingProgress(UINT id, int loadID, bool hasLoadID, int 
     if (m_pDataUnit == nullptr || !hasLoadID || static_cast<int>(m_pDataUnit->GetVolumeID()) != loadID)
         return;
     int value = progress;
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->SetValue(id, &value, nullptr);
 }
 
@@ -199,12 +199,12 @@ void CVVirtualMonitor::SetExpandedPane(const void* record, int expand, bool stor
         expand = expand == 0 && stored == -1 ? 0 : 1;
     }
     ShowToolbars(expand == 0 ? 1 : 0);
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->Move(RECT{0, 0, 0, 0}, 0);
     if (expand != 0) {
         CVWindowPane* expanded = FindPaneOf(target.Index);
-        for (CVWindowPane* pane : m_arrPane)
-            if (pane != expanded)
+        for (const auto& pane : m_arrPane)
+            if (pane.get() != expanded)
                 pane->ShowPane(0);
         if (expanded == nullptr)
             return;
@@ -221,7 +221,7 @@ void CVVirtualMonitor::SetExpandedPane(const void* record, int expand, bool stor
         return;
     }
     for (int k = 0; k < records.GetSize() && k < GetPaneCount(); ++k) {
-        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)];
+        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)].get();
         const RECT view = pane->GetViewRect();
         if (view.right > view.left && view.bottom > view.top)
             pane->ShowPane(1);
@@ -236,14 +236,14 @@ int CVVirtualMonitor::GetValue(UINT id, void* out, void* in)
     switch (id) {
     case corbant::kQueryUnitOfWindow:
     case corbant::kQueryUnitNameOfWindow:
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             if (pane->GetViewWindow() != nullptr && pane->GetViewWindow() == static_cast<HWND>(in)) {
                 pane->GetValue(id, out, nullptr);
                 break;
             }
         return 2;
     case corbant::kQueryFirstUnitName:
-        for (CVWindowPane* pane : m_arrPane)
+        for (const auto& pane : m_arrPane)
             if (pane->GetViewWindow() != nullptr) {
                 pane->GetValue(corbant::kQueryUnitNameOfWindow, out, nullptr);
                 break;

@@ -106,7 +106,7 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
     m_strDimensionKey = dimension;
     if (!dimension.IsEmpty()) {
         m_pDataUnit->ChangeDimension(dimension);
-        for (CVWindowPane* pane : m_arrPane) {
+        for (const auto& pane : m_arrPane) {
             if (pane != nullptr)
                 pane->SetValue(8304, nullptr, nullptr);
         }
@@ -231,7 +231,7 @@ void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString d
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(studyUID) : nullptr;
     if (ShowStudyWithoutImages(study))
         return;
-    for (CVWindowPane* pane : m_arrPane) {
+    for (const auto& pane : m_arrPane) {
         if (pane == nullptr)
             continue;
         if (CVWnd* view = pane->GetWnd())
@@ -287,7 +287,7 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     m_strSeriesKey = seriesKey;
     m_strSequenceKey = sequenceKey;
     m_strDimensionKey = dimensionKey;
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         toolbar->UpdateStudyItem(7, oldStudyUID, oldSeriesKey);
     if (oldUnit != nullptr && oldSequenceKey.IsEmpty())
         StoreDataUnitState(oldUnit, oldSeriesKey);

@@ -67,12 +67,12 @@ void CVVirtualMonitor::RecalcLayout(int redraw)
     CArrayWindowPane records;
     layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
     ShowToolbars(0);
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->Move(RECT{0, 0, 0, 0}, 0);
     const int expandedOwn = expandedFound && expanded.ImageSetIndex == m_nMonitorIndex ? 1 : 0;
     const int expandedFrame = expandedFound ? expanded.ViewerFrmIndex : -1;
     for (int k = 0; k < records.GetSize() && k < GetPaneCount(); ++k) {
-        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)];
+        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)].get();
         const _WINDOWPANE_INFO record = records.GetAt(k);
         if (expandedKey == -1) {
             if (maximised != -1 && firstFrame == maximisedFrame && maximised != m_nMonitorIndex)
@@ -106,7 +106,7 @@ void CVVirtualMonitor::MoveExpanded(CVWindowPane* pane, int redraw)
 void CVVirtualMonitor::ShowToolbars(int show)
 {
     for (size_t i = 0; i < m_arrToolBar.size(); ++i) {
-        CVWndVMToolBar* toolbar = m_arrToolBar[i];
+        CVWndVMToolBar* toolbar = m_arrToolBar[i].get();
         if (toolbar->GetSafeHwnd() == nullptr)
             continue;
         const RECT rect = m_bToolbarHidden == 0 && show != 0 ? GetInfo().GetToolbarRect(static_cast<int>(i))

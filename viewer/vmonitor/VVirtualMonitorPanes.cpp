@@ -47,22 +47,22 @@ bool ContainsPoint(const RECT& rect, int x, int y)
 
 CVWindowPane* CVVirtualMonitor::GetPane(int index)
 {
-    return index >= 0 && index < GetPaneCount() ? m_arrPane[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPaneCount() ? m_arrPane[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVWindowPane* CVVirtualMonitor::FindPaneOf(int paneKey)
 {
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         if (pane->GetPaneID() == paneKey)
-            return pane;
+            return pane.get();
     return nullptr;
 }
 
 CVWindowPane* CVVirtualMonitor::FindPaneByFUName(CString name)
 {
-    for (CVWindowPane* pane : m_arrPane)
-        if (vvirtualmonitorpanes::UnitNameOfPane(pane) == name)
-            return pane;
+    for (const auto& pane : m_arrPane)
+        if (vvirtualmonitorpanes::UnitNameOfPane(pane.get()) == name)
+            return pane.get();
     return nullptr;
 }
 
@@ -73,10 +73,10 @@ int CVVirtualMonitor::HitTest(int x, int y, int frame)
         onFrame = onFrame || GetInfo().GetPaneID(entry) == frame;
     if (!onFrame)
         return 0;
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         if (pane->HitTest(POINT{x, y}) != 0)
             return 1;
-    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+    for (const auto& toolbar : m_arrToolBar) {
         if (toolbar->GetSafeHwnd() == nullptr)
             continue;
         RECT rect{0, 0, 0, 0};
@@ -92,26 +92,26 @@ int CVVirtualMonitor::HitTest(int x, int y, int frame)
 void CVVirtualMonitor::MovePanes(const RECT* rect)
 {
     const RECT target = rect != nullptr ? *rect : RECT{0, 0, 0, 0};
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->Move(target, 0);
 }
 
 void CVVirtualMonitor::ResetPanes()
 {
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->ApplyLayoutInfo();
 }
 
 int CVVirtualMonitor::RedrawPanes()
 {
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->Redraw();
     return 1;
 }
 
 int CVVirtualMonitor::SetPanesBusy(int busy)
 {
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         if (CVWnd* view = pane->GetWnd())
             view->SetBusy(busy);
     return 1;
@@ -119,7 +119,7 @@ int CVVirtualMonitor::SetPanesBusy(int busy)
 
 int CVVirtualMonitor::IsLoadingFinished()
 {
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         if (CVWnd* view = pane->GetWnd()) {
             const int state = view->GetSeriesMatchingStatus();
             if (state == 2002 || state == 2003 || state == 2012)
@@ -131,12 +131,12 @@ int CVVirtualMonitor::IsLoadingFinished()
 void CVVirtualMonitor::SetLoadingStatus(int status)
 {
     m_nLoadingStatus = status;
-    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+    for (const auto& toolbar : m_arrToolBar) {
         toolbar->UpdateStudyItem(7, CString(), CString());
         if (status == 2012 && toolbar->GetSafeHwnd() != nullptr)
             toolbar->EnableWindow(FALSE);
     }
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->SetPaneState(status);
     if (m_pDataUnit == nullptr)
         return;
@@ -153,20 +153,20 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
 
 void CVVirtualMonitor::SetActive(int active)
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         toolbar->SetActiveTheme(active);
 }
 
 void CVVirtualMonitor::EnableToolbars(int enable)
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->EnableWindow(enable != 0 ? TRUE : FALSE);
 }
 
 int CVVirtualMonitor::RedrawToolbars()
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return 1;
@@ -174,13 +174,13 @@ int CVVirtualMonitor::RedrawToolbars()
 
 void CVVirtualMonitor::UpdateToolbars()
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         toolbar->UpdateOptionalPart();
 }
 
 void CVVirtualMonitor::UpdateSequenceList(CString sequenceUID)
 {
-    for (CVWndVMToolBar* toolbar : m_arrToolBar)
+    for (const auto& toolbar : m_arrToolBar)
         toolbar->FillSequenceList(sequenceUID);
 }
 
@@ -193,7 +193,7 @@ CString CVVirtualMonitor::GetToolbarName(int index)
 
 CVWndVMToolBar* CVVirtualMonitor::GetToolbar(int index) const
 {
-    return index >= 0 && index < GetToolbarCount() ? m_arrToolBar[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetToolbarCount() ? m_arrToolBar[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVFunctionUnit* CVVirtualMonitor::GetFU(int index) const
@@ -293,8 +293,8 @@ int CVVirtualMonitor::DeleteFUs()
 
 int CVVirtualMonitor::Has3DFU()
 {
-    for (CVWindowPane* pane : m_arrPane)
-        if (Is3DFUName(vvirtualmonitorpanes::UnitNameOfPane(pane)))
+    for (const auto& pane : m_arrPane)
+        if (Is3DFUName(vvirtualmonitorpanes::UnitNameOfPane(pane.get())))
             return 1;
     return 0;
 }
@@ -339,7 +339,7 @@ void CVVirtualMonitor::GetFirstImageIndex(int& first, int& second)
 
 void CVVirtualMonitor::ResetFULayoutInfo()
 {
-    for (CVWindowPane* pane : m_arrPane) {
+    for (const auto& pane : m_arrPane) {
         CVFunctionUnit* unit = nullptr;
         pane->GetValue(1018, &unit, nullptr);
         if (unit == nullptr)
@@ -435,7 +435,7 @@ void CVVirtualMonitor::SetCurrentTool(int tool, int setSelected, int extra)
     CVStateVariablesManager* states = vmonitorlookups::StateVariables();
     if (relations == nullptr || states == nullptr)
         return;
-    for (CVWindowPane* pane : m_arrPane) {
+    for (const auto& pane : m_arrPane) {
         CVWnd* window = pane->GetWnd();
         CVView* view = window != nullptr ? relations->GetView(window->GetRelationID(), 0) : nullptr;
         CVStateVariables* group = view != nullptr ? states->GetStateVariable(view->GetStateName()) : nullptr;

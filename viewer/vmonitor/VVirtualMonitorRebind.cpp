@@ -331,7 +331,7 @@ void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames,
         const CString previous = i < static_cast<int>(previousNames.size()) ? previousNames[i] : CString();
         if (units == nullptr || units->GetFUEntity(name).name.IsEmpty())
             continue;
-        CVWindowPane* pane = m_arrPane[i];
+        CVWindowPane* pane = m_arrPane[i].get();
         CVFunctionUnit* unit = FindFUByName(name);
         if (growing && previous.IsEmpty()) {
             if (unit != nullptr) {

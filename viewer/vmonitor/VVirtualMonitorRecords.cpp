@@ -64,8 +64,8 @@ void CVVirtualMonitor::SaveVolumeDataParam(IXMLDOMNodePtr node)
         return;
     ResetParamID();
     const bool with3D = CVDisplay::IsEnableDemoFolder3DFU() != 0;
-    for (CVWindowPane* pane : m_arrPane) {
-        CVFunctionUnit* unit = with3D ? PaneUnit(pane) : nullptr;
+    for (const auto& pane : m_arrPane) {
+        CVFunctionUnit* unit = with3D ? PaneUnit(pane.get()) : nullptr;
         if (unit == nullptr || unit->IsShowFU() == 0 || unit->IsNeedBookmarkForVolumeData() == 0 ||
             m_pDataUnit == nullptr)
             continue;
@@ -74,8 +74,8 @@ void CVVirtualMonitor::SaveVolumeDataParam(IXMLDOMNodePtr node)
             m_pDataUnit->SaveParam(&volume);
         break;
     }
-    for (CVWindowPane* pane : m_arrPane) {
-        CVFunctionUnit* unit = PaneUnit(pane);
+    for (const auto& pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr)
             continue;
         const CString name = unit->GetFUName();
@@ -95,7 +95,7 @@ void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
     std::vector<IXMLDOMNodePtr> elements = DemoFolderElements(node);
     std::vector<CVFunctionUnit*> units;
     for (size_t k = 0; k < elements.size(); ++k) {
-        CVFunctionUnit* unit = PaneUnit(m_arrPane[k]);
+        CVFunctionUnit* unit = PaneUnit(m_arrPane[k].get());
         if (unit == nullptr)
             continue;
         unit->LoadFUToDemoFolder(&elements[k]);

@@ -103,7 +103,7 @@ int CVVirtualMonitor::ReleaseData()
         unit->HideFU();
     }
     ResetDisplayParams();
-    for (CVWindowPane* pane : m_arrPane) {
+    for (const auto& pane : m_arrPane) {
         pane->Reset();
         // The units go below; a pane without windows keeps no pointer to them.
         pane->ForgetFU();
@@ -114,7 +114,7 @@ int CVVirtualMonitor::ReleaseData()
         for (CVFunctionUnit* unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
                 relations->DeleteRelation(view->GetRelationID());
-    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+    for (const auto& toolbar : m_arrToolBar) {
         toolbar->ClearStudyText();
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -124,7 +124,7 @@ int CVVirtualMonitor::ReleaseData()
             data->RemoveDataUnit(m_pDataUnit);
         m_pDataUnit = nullptr;
     }
-    for (CVWindowPane* pane : m_arrPane)
+    for (const auto& pane : m_arrPane)
         pane->RedrawAll();
     DeleteFUs();
     CVDisplay::Destroy();
@@ -142,17 +142,17 @@ void CVVirtualMonitor::AdaptPanesToLayout()
     const int previousCount = GetPaneCount();
     const int wanted = records.GetSize();
     std::vector<CString> previousNames;
-    for (CVWindowPane* pane : m_arrPane) {
+    for (const auto& pane : m_arrPane) {
         pane->Move(RECT{0, 0, 0, 0}, 0);
         CString name;
         pane->GetValue(9200, &name, nullptr);
         previousNames.push_back(name);
     }
     for (int k = previousCount; k < wanted; ++k)
-        m_arrPane.push_back(new CVWindowPane(this));
+        m_arrPane.push_back(std::make_unique<CVWindowPane>(this));
     bool keepRelations = false;
     while (GetPaneCount() > wanted) {
-        CVWindowPane* pane = m_arrPane.back();
+        const std::unique_ptr<CVWindowPane> pane = std::move(m_arrPane.back());
         m_arrPane.pop_back();
         // Once one removed pane's unit is still named, every later one keeps its relation id.
         keepRelations = keepRelations || RecordNamesUnit(records, pane->GetFUName());
@@ -160,7 +160,6 @@ void CVVirtualMonitor::AdaptPanesToLayout()
             pane->DestroyWindows();
         else
             pane->Destroy();
-        delete pane;
     }
     previousNames.resize(m_arrPane.size());
     for (int k = 0; k < wanted; ++k)
@@ -171,7 +170,7 @@ void CVVirtualMonitor::AdaptPanesToLayout()
 
 void CVVirtualMonitor::AdaptPaneToRecord(int index, const _WINDOWPANE_INFO& record, bool fresh)
 {
-    CVWindowPane* pane = m_arrPane[static_cast<size_t>(index)];
+    CVWindowPane* pane = m_arrPane[static_cast<size_t>(index)].get();
     pane->SetPaneID(record.Index);
     if (pane->GetWnd() == nullptr)
         pane->Create(FrameOf(nullptr, record.ViewerFrmIndex));

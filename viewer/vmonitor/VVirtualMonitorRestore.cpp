@@ -84,8 +84,8 @@ void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCW
 {
     ZeltoTraceEx(start);
     int volumeView = -1;
-    for (CVWindowPane* pane : m_arrPane) {
-        CVFunctionUnit* unit = PaneUnit(pane);
+    for (const auto& pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr)
             continue;
         const CString name = unit->GetFUName();
@@ -94,7 +94,7 @@ void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCW
         unit->Stop();
         if (!only2D && vvirtualmonitorrestore::UsesVolume(unit) != 0)
             volumeView = pane->GetFUViewID();
-        AttachPaneData(pane);
+        AttachPaneData(pane.get());
         unit->Start();
         RestoreLayoutInfo(unit, name);
         RestoreUnitState(unit, name, map);
@@ -119,9 +119,9 @@ void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
     ZeltoTraceEx(L"LoadFU3D in CVVirtualMonitor S\n");
     int volumeView = -1;
     std::vector<std::pair<CVWindowPane*, CVFunctionUnit*>> units;
-    for (CVWindowPane* pane : m_arrPane)
-        if (CVFunctionUnit* unit = PaneUnit(pane); unit != nullptr && Is3DFUName(unit->GetFUName()))
-            units.emplace_back(pane, unit);
+    for (const auto& pane : m_arrPane)
+        if (CVFunctionUnit* unit = PaneUnit(pane.get()); unit != nullptr && Is3DFUName(unit->GetFUName()))
+            units.emplace_back(pane.get(), unit);
     for (const auto& [pane, unit] : units) {
         unit->Stop();
         if (vvirtualmonitorrestore::UsesVolume(unit) != 0)
@@ -171,7 +171,7 @@ void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
     }
     int volumeView = -1;
     for (size_t k = 0; k < elements.size(); ++k) {
-        CVWindowPane* pane = m_arrPane[k];
+        CVWindowPane* pane = m_arrPane[k].get();
         CVFunctionUnit* unit = PaneUnit(pane);
         if (unit == nullptr)
             continue;
@@ -190,7 +190,7 @@ void CVVirtualMonitor::BindUnitsForDemoFolder(size_t count, bool twoD)
 {
     int volumeView = -1;
     for (size_t k = 0; k < count && k < m_arrPane.size(); ++k) {
-        CVWindowPane* pane = m_arrPane[k];
+        CVWindowPane* pane = m_arrPane[k].get();
         CVFunctionUnit* unit = PaneUnit(pane);
         if (unit == nullptr || (twoD ? !Is2DFUName(unit->GetFUName()) : !Is3DFUName(unit->GetFUName())))
             continue;

@@ -143,8 +143,8 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
     if (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty())
         return 0;
     ResetParamID();
-    for (CVWindowPane* pane : m_arrPane) {
-        CVFunctionUnit* unit = PaneUnit(pane);
+    for (const auto& pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()) || unit->IsShowFU() == 0 ||
             unit->IsNeedBookmarkForVolumeData() == 0 || m_pDataUnit == nullptr)
             continue;
@@ -156,8 +156,8 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
         break;
     }
     const CString layoutKey = m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
-    for (CVWindowPane* pane : m_arrPane) {
-        CVFunctionUnit* unit = PaneUnit(pane);
+    for (const auto& pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()))
             continue;
         const CString name = unit->GetFUName();
@@ -225,12 +225,12 @@ void CVVirtualMonitor::RebuildPanesFromRecords()
         CVFunctionUnit* unit = FindFUByName(record.FUName);
         if (unit == nullptr && !record.FUName.IsEmpty())
             unit = AddFU(record.FUName);
-        CVWindowPane* pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
+        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
         if (unit != nullptr)
             pane->SetFU(unit);
         if (empty)
             pane->SetPaneState(CVWnd::kNoImage);
-        m_arrPane.push_back(pane);
+        m_arrPane.push_back(std::move(pane));
     }
 }
 
@@ -238,7 +238,7 @@ void CVVirtualMonitor::RebuildToolbarsForKeys()
 {
     BuildPaneLayout(nullptr);
     CreateToolbars(nullptr);
-    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+    for (const auto& toolbar : m_arrToolBar) {
         const bool window = toolbar->GetSafeHwnd() != nullptr;
         if (window)
             toolbar->SendMessage(WM_SETREDRAW, FALSE, 0);

@@ -30,6 +30,14 @@ bool IsWindowOf(CWnd* window)
     return window != nullptr && window->GetSafeHwnd() != nullptr;
 }
 
+template <typename T>
+void DestroyAndFree(std::unique_ptr<T>& window)
+{
+    if (IsWindowOf(window.get()))
+        window->DestroyWindow();
+    window.reset();
+}
+
 // Loading statuses 0 to 100 are a percentage; -1 (none) and 1000 (volume) fall outside.
 bool IsPercent(int status)
 {
@@ -68,11 +76,11 @@ int CVWindowPane::Create(CWnd* parent)
     if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
         return 1;
     if (m_pWnd == nullptr) {
-        m_pWnd = new CVWnd;
+        m_pWnd = std::make_unique<CVWnd>();
         m_pWnd->Create(nullptr, L"WindowPane", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 0, 0}, parent, 102);
     }
     if (m_pFUBar == nullptr) {
-        m_pFUBar = new CVWndFUBar(this);
+        m_pFUBar = std::make_unique<CVWndFUBar>(this);
         m_pFUBar->Create(L"WindowPaneBar", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, parent, 103);
     }
     return 1;
@@ -80,41 +88,22 @@ int CVWindowPane::Create(CWnd* parent)
 
 int CVWindowPane::Destroy()
 {
-    if (m_pWnd != nullptr) {
-        ReleaseViewWindow(true);
+    if (m_pWnd == nullptr)
         DetachFU();
-        if (vwindowpane::IsWindowOf(m_pWnd))
-            m_pWnd->DestroyWindow();
-        delete m_pWnd;
-        m_pWnd = nullptr;
-    } else {
-        DetachFU();
-    }
-    if (m_pFUBar != nullptr) {
-        if (vwindowpane::IsWindowOf(m_pFUBar))
-            m_pFUBar->DestroyWindow();
-        delete m_pFUBar;
-        m_pFUBar = nullptr;
-    }
+    FreeWindows(true);
     return 1;
 }
 
-void CVWindowPane::DestroyWindows()
+void CVWindowPane::DestroyWindows() { FreeWindows(false); }
+
+void CVWindowPane::FreeWindows(bool releaseID)
 {
     if (m_pWnd != nullptr) {
-        ReleaseViewWindow(false);
+        ReleaseViewWindow(releaseID);
         DetachFU();
-        if (vwindowpane::IsWindowOf(m_pWnd))
-            m_pWnd->DestroyWindow();
-        delete m_pWnd;
-        m_pWnd = nullptr;
     }
-    if (m_pFUBar != nullptr) {
-        if (vwindowpane::IsWindowOf(m_pFUBar))
-            m_pFUBar->DestroyWindow();
-        delete m_pFUBar;
-        m_pFUBar = nullptr;
-    }
+    vwindowpane::DestroyAndFree(m_pWnd);
+    vwindowpane::DestroyAndFree(m_pFUBar);
 }
 
 void CVWindowPane::ReleaseViewWindow(bool releaseID)
@@ -125,9 +114,9 @@ void CVWindowPane::ReleaseViewWindow(bool releaseID)
     const int id = m_pWnd->GetRelationID();
     // A window that the relation keeps beside the view window outlives the pane.
     CWnd* held = relations->GetWnd(id, 0);
-    if (held != nullptr && held != m_pWnd && vwindowpane::IsWindowOf(held) && AfxGetMainWnd() != nullptr)
+    if (held != nullptr && held != m_pWnd.get() && vwindowpane::IsWindowOf(held) && AfxGetMainWnd() != nullptr)
         held->SetParent(AfxGetMainWnd());
-    relations->RemoveWndFromRelations(m_pWnd);
+    relations->RemoveWndFromRelations(m_pWnd.get());
     if (releaseID)
         m_pWnd->SetRelationID(0);
 }
@@ -139,7 +128,7 @@ HWND CVWindowPane::GetViewWindow()
 
 CVWnd* CVWindowPane::GetWnd()
 {
-    return m_pWnd;
+    return m_pWnd.get();
 }
 
 bool CVWindowPane::ReadRecord(_WINDOWPANE_INFO& record) const
@@ -151,7 +140,7 @@ bool CVWindowPane::ReadRecord(_WINDOWPANE_INFO& record) const
 
 float CVWindowPane::ZoomRatio() const
 {
-    CWnd* parent = vwindowpane::IsWindowOf(m_pWnd) ? m_pWnd->GetParent() : nullptr;
+    CWnd* parent = vwindowpane::IsWindowOf(m_pWnd.get()) ? m_pWnd->GetParent() : nullptr;
     return static_cast<float>(vmonitorlookups::ZoomPercentOf(parent)) / 100.0f;
 }
 
@@ -178,9 +167,9 @@ void CVWindowPane::Move(const RECT& rect, int flag)
         m_rcBar = RECT{0, 0, 0, 0};
         m_rcView = rect;
     }
-    if (vwindowpane::IsWindowOf(m_pFUBar))
+    if (vwindowpane::IsWindowOf(m_pFUBar.get()))
         m_pFUBar->MoveWindow(&m_rcBar, FALSE);
-    if (vwindowpane::IsWindowOf(m_pWnd))
+    if (vwindowpane::IsWindowOf(m_pWnd.get()))
         m_pWnd->MoveWindow(&m_rcView, FALSE);
     UpdatePositionInfo(flag);
 }
@@ -256,7 +245,7 @@ void CVWindowPane::UpdatePositionInfo(int flag)
     int grid[2] = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
     m_pFU->SetValue(5512, grid, nullptr);
     m_pFU->SetValue(5502, &area, &flag);
-    if (!vwindowpane::IsWindowOf(m_pWnd))
+    if (!vwindowpane::IsWindowOf(m_pWnd.get()))
         return;
     const int state = m_pWnd->GetSeriesMatchingStatus();
     if (state == 2002 || state == 2003 || state == 2011 || m_pWnd->GetUnitState() == 2011)
@@ -271,9 +260,9 @@ void CVWindowPane::ShowPane(int show)
     RECT place = empty;
     RECT area = empty;
     if (show != 0) {
-        if (vwindowpane::IsWindowOf(m_pFUBar))
+        if (vwindowpane::IsWindowOf(m_pFUBar.get()))
             m_pFUBar->MoveWindow(&m_rcBar, TRUE);
-        if (vwindowpane::IsWindowOf(m_pWnd))
+        if (vwindowpane::IsWindowOf(m_pWnd.get()))
             m_pWnd->MoveWindow(&m_rcView, TRUE);
         GetCombineMatrix(position, size);
         const int w = m_rcView.right - m_rcView.left;
@@ -281,9 +270,9 @@ void CVWindowPane::ShowPane(int show)
         area = RECT{0, 0, w * size.cy, h * size.cx};
         place = RECT{w * position.y, h * position.x, w * position.y + w, h * position.x + h};
     } else {
-        if (vwindowpane::IsWindowOf(m_pFUBar))
+        if (vwindowpane::IsWindowOf(m_pFUBar.get()))
             m_pFUBar->MoveWindow(&empty, TRUE);
-        if (vwindowpane::IsWindowOf(m_pWnd))
+        if (vwindowpane::IsWindowOf(m_pWnd.get()))
             m_pWnd->MoveWindow(&empty, TRUE);
     }
     if (m_pFU == nullptr)
@@ -298,9 +287,9 @@ void CVWindowPane::ShowPane(int show)
 
 void CVWindowPane::EnablePane(int enable)
 {
-    if (vwindowpane::IsWindowOf(m_pWnd))
+    if (vwindowpane::IsWindowOf(m_pWnd.get()))
         m_pWnd->EnableWindow(enable != 0 ? TRUE : FALSE);
-    if (vwindowpane::IsWindowOf(m_pFUBar))
+    if (vwindowpane::IsWindowOf(m_pFUBar.get()))
         m_pFUBar->EnableWindow(enable != 0 ? TRUE : FALSE);
 }
 
@@ -308,7 +297,7 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
 {
     if (m_pFU == nullptr) {
         int enabled = static_cast<unsigned int>(value) > 100U ? 1 : 0;
-        if (vwindowpane::IsWindowOf(m_pFUBar))
+        if (vwindowpane::IsWindowOf(m_pFUBar.get()))
             m_pFUBar->EnableWindow(enabled);
         SendBar(corbant::kFUBarEnableButtons, &enabled, nullptr);
         return;
@@ -520,7 +509,7 @@ int CVWindowPane::SetPaneState(int state)
     case CVWnd::kUnitBound:
         if (m_pWnd != nullptr) {
             m_pWnd->SetUnitState(CVWnd::kUnitBound);
-            if (vwindowpane::IsWindowOf(m_pWnd))
+            if (vwindowpane::IsWindowOf(m_pWnd.get()))
                 m_pWnd->EnableWindow(TRUE);
         }
         return state;
@@ -528,7 +517,7 @@ int CVWindowPane::SetPaneState(int state)
         if (m_pWnd != nullptr) {
             m_pWnd->SetUnitState(CVWnd::kNoUnit);
             m_pWnd->SetBusy(0);
-            if (vwindowpane::IsWindowOf(m_pWnd))
+            if (vwindowpane::IsWindowOf(m_pWnd.get()))
                 m_pWnd->EnableWindow(FALSE);
         }
         CString empty;
@@ -581,12 +570,12 @@ void CVWindowPane::ToggleExpanded()
 
 int CVWindowPane::HitTest(POINT point)
 {
-    return vwindowpane::Contains(m_pWnd, point) || vwindowpane::Contains(m_pFUBar, point) ? 1 : 0;
+    return vwindowpane::Contains(m_pWnd.get(), point) || vwindowpane::Contains(m_pFUBar.get(), point) ? 1 : 0;
 }
 
 void CVWindowPane::Redraw()
 {
-    if (vwindowpane::IsWindowOf(m_pFUBar))
+    if (vwindowpane::IsWindowOf(m_pFUBar.get()))
         m_pFUBar->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_INVALIDATE);
 }
 
@@ -612,7 +601,7 @@ int CVWindowPane::GetLoadingProgress()
 void CVWindowPane::RedrawAll()
 {
     Redraw();
-    if (vwindowpane::IsWindowOf(m_pWnd))
+    if (vwindowpane::IsWindowOf(m_pWnd.get()))
         m_pWnd->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_INVALIDATE);
 }
 
@@ -637,7 +626,7 @@ void CVWindowPane::AttachToolWindow(bool wholeBinding)
 {
     if (m_pFU == nullptr)
         return;
-    CWnd* tool = m_pFUBar != nullptr ? m_pFU->GetToolWindow(m_pFUBar) : nullptr;
+    CWnd* tool = m_pFUBar != nullptr ? m_pFU->GetToolWindow(m_pFUBar.get()) : nullptr;
     if (m_pFUBar != nullptr)
         m_pFUBar->SetToolWindow(tool);
     if (tool != nullptr) {
@@ -653,7 +642,7 @@ void CVWindowPane::AttachToolWindow(bool wholeBinding)
     if (m_pWnd != nullptr) {
         m_pWnd->SetRelationID(id);
         if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-            relations->SetWnd(id, m_pWnd, 0);
+            relations->SetWnd(id, m_pWnd.get(), 0);
     }
     if (m_pFU->IsShowFU() == 0)
         m_pFU->ShowFU();

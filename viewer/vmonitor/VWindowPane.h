@@ -10,6 +10,8 @@
 #include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <memory>
+
 class CVDataUnit;
 class CVFunctionUnit;
 class CVPresentationStateAgent;
@@ -49,7 +51,7 @@ public:
     CVFunctionUnit* GetFU() const { return m_pFU; }
     // The unit went with its monitor: nothing to stop or tell.
     void ForgetFU() { m_pFU = nullptr; }
-    CVWndFUBar* GetFUBar() const { return m_pFUBar; }
+    CVWndFUBar* GetFUBar() const { return m_pFUBar.get(); }
     int IsBarShown() const { return m_bShowBar; }
     int IsExpanded() const { return m_bExpanded; }
     RECT GetLayoutRect() const { return m_rcLayout; }
@@ -101,13 +103,15 @@ protected:
     bool ReadRecord(_WINDOWPANE_INFO& record) const;
     float ZoomRatio() const;
     void SendBar(int command, void* first, void* second);
+    void FreeWindows(bool releaseID);
 
 private:
     CVVirtualMonitor* m_pOwner;
     int m_nPaneID = -1;
     CVFunctionUnit* m_pFU = nullptr;
-    CVWnd* m_pWnd = nullptr;
-    CVWndFUBar* m_pFUBar = nullptr;
+    // The pane's two child windows, owned: freed with their windows by Destroy.
+    std::unique_ptr<CVWnd> m_pWnd;
+    std::unique_ptr<CVWndFUBar> m_pFUBar;
     int m_bShowBar = 1;
     int m_bExpanded = 0;
     RECT m_rcLayout{0, 0, 0, 0};

@@ -140,7 +140,7 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
     }
     m_pFU->Stop();
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd, 0)) : nullptr;
+    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0)) : nullptr;
     AttachToolWindow(true);
     if (applyLayout != 0) {
         int pair[2] = {1, 1};
@@ -236,7 +236,7 @@ int CVWindowPane::AttachFUWithData(const _WINDOWPANE_INFO& record, CVDataUnit* d
     CVDataUnit* data = dataUnit;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
     if (data == nullptr && relations != nullptr && m_pWnd != nullptr)
-        data = dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd, 0));
+        data = dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0));
     if (data == nullptr) {
         // The monitor's unit serves as it does for a changed unit; a pane without any still
         // gets its tool window, relation and place.

@@ -58,13 +58,18 @@ TEST(KeyRouting, KeysReachTheViewerOutsideTextFieldsAndDialogsWhileTheViewerKeys
         {pane.get(), 1, 2, true, false, false},  // viewer keys off
         {pane.get(), 0, 2, false, false, false}, // no viewer yet
     };
-    IXCommonModule* const saved = app->m_pViewerModule;
+    // The test lends the app a module it owns itself, and takes it back before it goes.
+    IXCommonModule* const saved = app->m_pViewerModule.release();
+    auto lend = [&](IXCommonModule* module) {
+        (void)app->m_pViewerModule.release();
+        app->m_pViewerModule.reset(module);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         journal.clear();
         answer = c.answer;
         app->m_bStopViewerKeys = c.stop;
-        app->m_pViewerModule = c.hasViewer ? &viewer : nullptr;
+        lend(c.hasViewer ? &viewer : nullptr);
         ::SetFocus(c.target->GetSafeHwnd());
         MSG message{c.target->GetSafeHwnd(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
         EXPECT_EQ(app->PreTranslateMessage(&message) != FALSE, c.consumed);
@@ -72,7 +77,7 @@ TEST(KeyRouting, KeysReachTheViewerOutsideTextFieldsAndDialogsWhileTheViewerKeys
     }
     // A key-up, or a key press that only passes a parent of the focus window, is not offered.
     app->m_bStopViewerKeys = 0;
-    app->m_pViewerModule = &viewer;
+    lend(&viewer);
     journal.clear();
     ::SetFocus(pane->GetSafeHwnd());
     MSG up{pane->GetSafeHwnd(), WM_KEYUP, 'A', 1, 0, {0, 0}};
@@ -80,7 +85,7 @@ TEST(KeyRouting, KeysReachTheViewerOutsideTextFieldsAndDialogsWhileTheViewerKeys
     MSG passing{frame->GetSafeHwnd(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
     app->PreTranslateMessage(&passing);
     EXPECT_TRUE(journal.empty());
-    app->m_pViewerModule = saved;
+    lend(saved);
     for (CWnd* window : {inDialog.get(), dialog.get(), combo.get(), edit.get(), pane.get(), frame.get()})
         window->DestroyWindow();
 }

@@ -71,4 +71,20 @@ TEST(ModuleLifetime, ViewerFirstThenStudyListAndDestroyedInOrder)
     EXPECT_EQ(journal, expected);
 }
 
+TEST(ModuleLifetime, TheExitFreesWhatNoCloseDestroyedViewerFirst)
+{
+    CVelornaApp* app = GetVelornaApp();
+    std::vector<std::string> journal;
+    app->SetModuleFactories([&] { return new FakeModule("viewer", &journal); },
+                            [&] { return new FakeModule("worklist", &journal); });
+    EXPECT_EQ(app->CreateModules(), 1);
+    app->FreeModules();
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalViewerModule), nullptr);
+    EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule), nullptr);
+    app->FreeModules();  // nothing the second time
+    const std::vector<std::string> expected = {"viewer init",    "worklist init",    "viewer destroy",
+                                               "viewer deleted", "worklist destroy", "worklist deleted"};
+    EXPECT_EQ(journal, expected);
+}
+
 } // namespace

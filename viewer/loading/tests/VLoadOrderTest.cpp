@@ -142,9 +142,9 @@ TEST(VLoadOrder, VolumeOrderDeletesItsParameters)
     {
         OrderPtr order(new CVLoadOrder);
         order->SetKind(LTT_VOLUME);
-        auto* param = new VOLUME_ORDER_PARAM;
+        auto param = std::make_unique<VOLUME_ORDER_PARAM>();
         param->m_arrFrames.push_back(reinterpret_cast<CVDataFrameInfo*>(Record(0)));
-        order->SetVolumeParam(param);
+        order->SetVolumeParam(std::move(param));
         OrderPtr copy = order;
         EXPECT_EQ(order->GetRefCount(), 2);
     }

@@ -5,6 +5,7 @@
 
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
+#include "ui/UiThread.h"
 #include "ui/WinMessages.h"
 #include "testkit/TestKit.h"
 #include "testkit/ui/Pump.h"
@@ -13,6 +14,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VDlgContextToolbar.h"
 #include "viewer/toolbox/VDlgFloatToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 
@@ -20,6 +22,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace viewer_frm_test {
@@ -184,18 +188,63 @@ TEST_F(ViewerFrmTest, PositionCommandsMoveTheToolboxAndTheSameOneShowsItAgain)
     EXPECT_TRUE(testkit::PumpUntil([&] { return Toolbox()->GetToolboxPos() == 1; }));
 }
 
-// The layout manager's context-toolbar message carries a code, which was read as a text pointer.
-TEST(ViewerFrmContextToolbar, CodesAndTextsNameTheBarKind)
+// The layout manager's context-toolbar message carries a code, which was read as a text pointer:
+// the argument is only ever a code, and a code that names no kind leaves the palette at "2D".
+TEST(ViewerFrmContextToolbar, CodesNameTheBarKind)
 {
     static const wchar_t kMammo[] = L"Mammo";
     const struct {
-        LPARAM text;
+        LPARAM code;
         const wchar_t* kind;
     } cases[] = {
-        {0, L"2D"}, {1, L"Mammo"}, {255, L""}, {reinterpret_cast<LPARAM>(kMammo), L"Mammo"},
+        {0, L"2D"}, {1, L"Mammo"}, {255, L"2D"}, {-1, L"2D"}, {reinterpret_cast<LPARAM>(kMammo), L"2D"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVViewerFrm::ContextToolbarKind(c.text), CString(c.kind)) << c.text;
+        EXPECT_EQ(CVViewerFrm::ContextToolbarKind(c.code), CString(c.kind)) << c.code;
+}
+
+// The message the layout manager posts runs the palette of its kind; the hide choice is stored
+// for the kind's code, and a code of no kind (the layout manager's 255) stores nothing.
+TEST_F(ViewerFrmTest, ContextToolbarMessageShowsThePaletteOfTheCodeAndStoresTheChoice)
+{
+    static const wchar_t kMammo[] = L"Mammo";
+    const struct {
+        LPARAM code;
+        const wchar_t* shown;
+        const wchar_t* shows2D;
+        const wchar_t* showsMammo;
+    } cases[] = {
+        {0, L"2D", L"0", L"1"},
+        {1, L"Mammo", L"1", L"0"},
+        {255, L"2D", L"1", L"1"},
+        {-1, L"2D", L"1", L"1"},
+        {reinterpret_cast<LPARAM>(kMammo), L"2D", L"1", L"1"},
+    };
+    MakeUiThread();
+    for (const auto& c : cases) {
+        host->settings.Use(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1' "
+                           L"Show_Context_TB_Mammo='1'/></General></viewer_config>");
+        CString shown = L"(no palette)";
+        std::function<void()> hideWhenShown = [&] {
+            const HWND dialog = ::FindWindowW(nullptr, L"Context toolbar");
+            if (dialog == nullptr || !::IsWindowVisible(dialog)) {
+                RunOnUiThreadAfter(20, hideWhenShown);
+                return;
+            }
+            wchar_t text[32] = {};
+            ::GetWindowTextW(::GetDlgItem(dialog, CVDlgContextToolbar::kTextId), text, 32);
+            shown = text;
+            ::SendMessageW(::GetDlgItem(dialog, CVDlgContextToolbar::kHideId), BM_SETCHECK, BST_CHECKED, 0);
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        RunOnUiThreadAfter(20, hideWhenShown);
+        EXPECT_EQ(frame->SendMessage(10435, 5012, c.code), 1);
+        EXPECT_EQ(std::wstring(shown.GetString()), c.shown) << c.code;
+        IXMLDOMNodePtr preset = host->settings.GetSettingNode(L"//Toolbar_Preset");
+        ASSERT_TRUE(preset);
+        EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB").GetString()), c.shows2D) << c.code;
+        EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB_Mammo").GetString()), c.showsMammo) << c.code;
+    }
 }
 
 TEST_F(ViewerFrmTest, ToolbarMessagesAnswerOneAndTheFloatingBarsStayClosedWhileTheBarsShow)

@@ -123,7 +123,7 @@ public:
     void SetDataUnit(CVDataUnit* unit) { m_pDataUnit = unit; }
     CStringList& KeptKeys() { return m_arrKeptKey; }
     CVCineTimer* PollTimer() const { return m_pPollTimer.get(); }
-    std::vector<CVWindowPane*>& Panes() { return m_arrPane; }
+    std::vector<std::unique_ptr<CVWindowPane>>& Panes() { return m_arrPane; }
     int SetPanesBusy(int busy) override
     {
         busyMarks.push_back(busy);

@@ -178,6 +178,13 @@ protected:
         layout->GetParamLayout()->SetParam(CVParamLayout::kFrameArea, &append, &area);
         TakeStandInCalls();
     }
+    void TearDown() override
+    {
+        MonitorDataTest::TearDown();
+        // The layout manager frees its frames in UnInitialize, which the fixture does not run.
+        frame->DestroyWindow();
+        delete frame;
+    }
     void PutRecords(const std::vector<_WINDOWPANE_INFO>& records)
     {
         for (const _WINDOWPANE_INFO& record : records)
@@ -354,7 +361,7 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     broken.SetImageSetKeys(L"3.1", L"3.1.1", L"", L"");
     auto* pane = new CVWindowPane(&broken);
     pane->SetPaneID(9);
-    broken.Panes().push_back(pane);
+    broken.Panes().emplace_back(pane); // the monitor owns it
     pane->SetFU(&failing);
     EXPECT_EQ(broken.SaveFUWithException(other), 0);
     ASSERT_EQ(other.size(), 1u);
@@ -398,7 +405,7 @@ TEST_F(MonitorStatesTest, PollingWaitsForExactlyY)
     auto* pane = new CVWindowPane(&monitor);
     pane->SetPaneID(1);
     pane->Create(frame);
-    monitor.Panes().push_back(pane);
+    monitor.Panes().emplace_back(pane); // the monitor owns it
     monitor.CreateData(L"5.1", L"5.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
     ASSERT_NE(monitor.PollTimer(), nullptr);
     CVDataStudyInfo* study = data.FindStudyByUID(L"5.1");

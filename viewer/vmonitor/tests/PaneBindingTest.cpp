@@ -71,7 +71,7 @@ protected:
         auto* pane = new CVWindowPane(&monitor);
         pane->SetPaneID(record.Index);
         pane->Create(frame.get());
-        monitor.Panes().push_back(pane);
+        monitor.Panes().emplace_back(pane); // the monitor owns it
         layout->GetParamLayout()->PutPane(0, record, -1);
         monitor.GetInfo().AddPane(record);
         monitor.GetInfo().CalcRects(*layout->GetParamLayout(), 100, 0);
@@ -140,7 +140,7 @@ TEST_F(PaneBindingTest, APaneAddedByALayoutChangeGetsItsPlaceAndToolWindow)
     const _WINDOWPANE_INFO added = Record(2, L"2D", 0.5, 1, 0, 0.5);
     auto* pane = new CVWindowPane(&monitor);
     pane->Create(frame.get());
-    monitor.Panes().push_back(pane);
+    monitor.Panes().emplace_back(pane); // the monitor owns it
     monitor.GetInfo().AddPane(added);
     monitor.GetInfo().CalcRects(*layout->GetParamLayout(), 100, 0);
 

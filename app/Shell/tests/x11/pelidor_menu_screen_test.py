@@ -212,6 +212,39 @@ class ScoutSettingTest(CrossLinkCase):
         self.close(p)
 
 
+class ContextToolbarTest(MenuScreenCase):
+    """The medium's configuration shows the 2D context toolbar in place of the menu: a right click
+    on the image opens the palette of the 2D kind, and "Keep this toolbar hidden" chosen there
+    gives the menu back at the next right click (the saved setting checked with xmllint)."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        screen.write_profile(cls.medium, general='<General><Toolbar_Preset Show_Context_TB="1">'
+                                                 '<Simple_Toolbar Context_Toolbar="P"/></Toolbar_Preset></General>')
+
+    def test_right_click_opens_the_2d_palette_and_its_hide_choice_brings_the_menu_back(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        palette = lambda: self.display.windows("^Context toolbar$", p.pid, visible_only=True)
+        self.assertTrue(self.click_until(x, y, 3, palette), self.home.output(p)[-3000:])
+        self.keep("context-toolbar")
+        # The palette's hide box (its first control, which has the focus), then OK: the choice is
+        # stored for the 2D kind.
+        box = palette()[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", box)
+        self.display.tool("xdotool", "key", "space", "Return")
+        self.assertTrue(wait_for(lambda: not palette(), 60), "the palette stayed open")
+        path = os.path.join(self.home.root, "config/pelidor/viewer_config.xml")
+        self.assertTrue(self.open_menu(x, y), "no menu after the palette was hidden")
+        self.keep("menu-after-hidden-palette")
+        self.key("Escape")
+        self.close(p)
+        shown = subprocess.run(["xmllint", "--xpath", "string(//Toolbar_Preset/@Show_Context_TB)", path],
+                               capture_output=True, text=True)
+        self.assertEqual(shown.stdout.strip(), "0", shown.stderr)
+
+
 class ToolWindowLayoutTest(MenuScreenCase):
     def test_two_by_two_from_the_layout_box_shows_four_cells(self):
         p, pane = self.opened_pane()

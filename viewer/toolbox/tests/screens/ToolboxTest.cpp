@@ -195,17 +195,17 @@ TEST_F(Toolboxes, OnTheLeftTheControlsStandInColumnsAndTheGroupsBelowThem)
         EXPECT_EQ(at(id).Width(), 31) << id;
     }
     // The groups of type 1, one under the other from y 179, each as wide as two tools.
-    std::vector<CVToolbox*>* groups = container->GetToolboxList(1);
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
     ASSERT_EQ(groups->size(), 2u);
-    const CRect first = RectIn((*groups)[0], container.get());
+    const CRect first = RectIn((*groups)[0].get(), container.get());
     EXPECT_EQ(first.top, 179);
     EXPECT_EQ((*groups)[0]->GetButtonCount(), 4);
     EXPECT_EQ((*groups)[1]->GetButtonCount(), 3);
-    EXPECT_GT(RectIn((*groups)[1], container.get()).top, first.top);
+    EXPECT_GT(RectIn((*groups)[1].get(), container.get()).top, first.top);
     EXPECT_TRUE((*groups)[0]->IsWindowVisible());
     // The groups of the other type have no room.
-    for (CVToolbox* other : *container->GetToolboxList(2))
-        EXPECT_TRUE(RectIn(other, container.get()).IsRectEmpty());
+    for (const auto& other : *container->GetToolboxList(2))
+        EXPECT_TRUE(RectIn(other.get(), container.get()).IsRectEmpty());
 }
 
 TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWhereItBelongs)
@@ -332,10 +332,10 @@ TEST_F(Toolboxes, OnTopTheControlsStandInRowsAndTheGroupsBesideThem)
     const CRect strip = at(CVToolboxMore::kStripId);
     EXPECT_EQ(strip.Width(), 98);
     EXPECT_EQ(strip.left, 1200 - 8 - 98 - 98);
-    std::vector<CVToolbox*>* groups = container->GetToolboxList(1);
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
     ASSERT_EQ(groups->size(), 2u);
-    EXPECT_EQ(RectIn((*groups)[0], container.get()).left, 307);
-    EXPECT_GT(RectIn((*groups)[1], container.get()).left, RectIn((*groups)[0], container.get()).right - 1);
+    EXPECT_EQ(RectIn((*groups)[0].get(), container.get()).left, 307);
+    EXPECT_GT(RectIn((*groups)[1].get(), container.get()).left, RectIn((*groups)[0].get(), container.get()).right - 1);
 }
 
 TEST_F(Toolboxes, AtEveryPositionTypeAndZoomTheGroupsAndTheStripStayInsideWithoutOverlapping)
@@ -352,8 +352,8 @@ TEST_F(Toolboxes, AtEveryPositionTypeAndZoomTheGroupsAndTheStripStayInsideWithou
                 container->GetClientRect(&client);
                 ASSERT_FALSE(client.IsRectEmpty()) << where;
                 std::vector<CRect> placed;
-                for (CVToolbox* group : *container->GetToolboxList(type)) {
-                    const CRect r = RectIn(group, container.get());
+                for (const auto& group : *container->GetToolboxList(type)) {
+                    const CRect r = RectIn(group.get(), container.get());
                     if (r.IsRectEmpty())
                         continue;
                     EXPECT_EQ(r & client, r) << where;
@@ -368,8 +368,8 @@ TEST_F(Toolboxes, AtEveryPositionTypeAndZoomTheGroupsAndTheStripStayInsideWithou
                         EXPECT_FALSE(overlap.IntersectRect(placed[i], placed[j])) << where << " " << i << " " << j;
                     }
                 }
-                for (CVToolbox* other : *container->GetToolboxList(3 - type)) {
-                    EXPECT_TRUE(RectIn(other, container.get()).IsRectEmpty()) << where;
+                for (const auto& other : *container->GetToolboxList(3 - type)) {
+                    EXPECT_TRUE(RectIn(other.get(), container.get()).IsRectEmpty()) << where;
                 }
                 container.reset();
                 frame.DestroyWindow();
@@ -379,7 +379,7 @@ TEST_F(Toolboxes, AtEveryPositionTypeAndZoomTheGroupsAndTheStripStayInsideWithou
 TEST_F(Toolboxes, AClickOnAToolRunsItThroughItsModulesControllerAndMakesItRecent)
 {
     auto container = Make(CSize(1200, 1024));
-    CVToolbox* group = (*container->GetToolboxList(1))[0];
+    CVToolbox* group = (*container->GetToolboxList(1))[0].get();
     HINSTANCE module = nullptr;
     UINT tool = 0;
     group->GetButtonInfo(1, module, tool);
@@ -409,9 +409,9 @@ TEST_F(Toolboxes, ToolsOfAnUnknownModuleOrIdRunNothingAndEmptyGroupsStayEmpty)
     services.AddToolbox(1, L"Unknown", {9999});
     services.AddToolbox(1, L"Empty", {});
     auto container = Make(CSize(1200, 1024));
-    std::vector<CVToolbox*>* groups = container->GetToolboxList(1);
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
     ASSERT_GE(groups->size(), 2u);
-    for (CVToolbox* group : *groups)
+    for (const auto& group : *groups)
         for (int i = 0; i < group->GetButtonCount(); ++i) {
             HINSTANCE module = nullptr;
             UINT tool = 0;
@@ -433,11 +433,11 @@ TEST_F(Toolboxes, ManyToolsInAGroupAreCutAtTheStripAndTheWindowStaysUsable)
         ids.push_back(static_cast<UINT>(100 + i));
     services.AddToolbox(1, L"Many", ids);
     auto container = Make(CSize(1200, 1024));
-    std::vector<CVToolbox*>* groups = container->GetToolboxList(1);
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
     ASSERT_EQ(groups->size(), 3u);
     const CRect strip = RectIn(container->GetChild(CVToolboxMore::kStripId), container.get());
-    for (CVToolbox* group : *groups) {
-        const CRect place = RectIn(group, container.get());
+    for (const auto& group : *groups) {
+        const CRect place = RectIn(group.get(), container.get());
         if (!place.IsRectEmpty()) {
             EXPECT_LE(place.bottom, strip.top) << group->GetButtonCount();
         }
@@ -481,8 +481,8 @@ TEST_F(Toolboxes, PositionsAndTypesOutOfRangeAreRefused)
     EXPECT_EQ(container->GetToolboxType(), 2);
     EXPECT_EQ(container->GetColumnCount(), 4);
     container->RecalcLayout();
-    EXPECT_FALSE(RectIn((*container->GetToolboxList(2))[0], container.get()).IsRectEmpty());
-    EXPECT_TRUE(RectIn((*container->GetToolboxList(1))[0], container.get()).IsRectEmpty());
+    EXPECT_FALSE(RectIn((*container->GetToolboxList(2))[0].get(), container.get()).IsRectEmpty());
+    EXPECT_TRUE(RectIn((*container->GetToolboxList(1))[0].get(), container.get()).IsRectEmpty());
     // A floating toolbox is of type 1 on top and keeps its placement.
     container->SetFloating(1);
     EXPECT_EQ(container->GetToolboxPos(), 1);
@@ -681,7 +681,7 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     auto container = Make(CSize(1200, 1024));
     CRect box;
     container->GetWindowRect(&box);
-    CVToolbox* group = (*container->GetToolboxList(1))[0];
+    CVToolbox* group = (*container->GetToolboxList(1))[0].get();
     ASSERT_EQ(group->GetButtonCount(), 4);
     const auto toolOf = [&](int i) {
         HINSTANCE module = nullptr;
