@@ -69,11 +69,12 @@ CVDataSeriesInfo::~CVDataSeriesInfo()
     // The lists are taken under the lock and their records deleted outside it: an instance
     // locks its pixel store as it goes, and the loader takes this lock under that store's.
     std::vector<CVDataInstanceInfo*> instances;
-    std::vector<CVDataSeriesInfo*> combined;
+    std::vector<std::unique_ptr<CVDataSeriesInfo>> combined;
     {
         Lock lock(m_lock);
         instances.swap(m_instances);
-        combined.swap(m_combinedSeries);
+        combined.swap(m_ownedCombined);
+        m_combinedSeries.clear();
     }
     for (CVDataInstanceInfo* instance : instances) {
         if (instance == nullptr || instance->GetParentSeries() != this)
@@ -84,9 +85,7 @@ CVDataSeriesInfo::~CVDataSeriesInfo()
             ZeltoTraceEx(L"[ CVDataSeriesInfo::~CVDataSeriesInfo ] Exception occured when removing InstanceInfo. !!!\n");
         }
     }
-    for (CVDataSeriesInfo* series : combined)
-        if (std::find(m_combinedReferences.begin(), m_combinedReferences.end(), series) == m_combinedReferences.end())
-            delete series;
+    combined.clear();
     dataseriesinfo::DestroyHalfVolume(m_strSeriesUID);
     m_pSOPIndex.reset();
     RemoveSequenceInfo();
@@ -448,8 +447,10 @@ void CVDataSeriesInfo::RemoveInstanceInfoAll()
 
 void CVDataSeriesInfo::AddSeries(CVDataSeriesInfo* series)
 {
-    if (series != nullptr)
-        m_combinedSeries.push_back(series);
+    if (series == nullptr)
+        return;
+    m_combinedSeries.push_back(series);
+    m_ownedCombined.emplace_back(series);
 }
 
 void CVDataSeriesInfo::AddSeriesReference(CVDataSeriesInfo* series)
@@ -457,7 +458,6 @@ void CVDataSeriesInfo::AddSeriesReference(CVDataSeriesInfo* series)
     if (series == nullptr)
         return;
     m_combinedSeries.push_back(series);
-    m_combinedReferences.push_back(series);
 }
 
 CVDataSeriesInfo* CVDataSeriesInfo::GetCombinedSeriesInfo(int index)

@@ -62,7 +62,7 @@ public:
     // Position of the SOP index entry of a UID; -1 when it has none.
     int FindSOPIndex(const CString& sopInstanceUID);
 
-    // Combined series (owned).
+    // Combined series: ownership passes to this series.
     void AddSeries(CVDataSeriesInfo* series);
     // A combined series that another series owns: listed here, never deleted here.
     void AddSeriesReference(CVDataSeriesInfo* series);
@@ -268,8 +268,8 @@ protected:
     CString m_strFrameOfReferenceUID;
     int m_nMinOrdinal = 1;
     int m_nFilterUpdated = 0;
-    std::vector<CVDataSeriesInfo*> m_combinedSeries;
-    std::vector<CVDataSeriesInfo*> m_combinedReferences;  // in m_combinedSeries, not owned
+    std::vector<CVDataSeriesInfo*> m_combinedSeries;  // owned ones and references, in the order added
+    std::vector<std::unique_ptr<CVDataSeriesInfo>> m_ownedCombined;
     CString m_strLaterality;
     CString m_strViewPosition;
     CString m_strProtocolName;
