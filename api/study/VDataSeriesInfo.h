@@ -53,6 +53,7 @@ public:
     int GetConcateImageCount() const { return m_nConcateImageCount; }
     int GetShownImageCount() const { return m_nShownImageCount; }
     int GetViewedFrameCount();
+    // Lists the instance; it is owned here only when its parent series is this one.
     void AddInstance(CVDataInstanceInfo* instance);
     void RemoveMultiFrameInstanceInfo();
     void RemoveInstanceInfoExpectParam(CVDataInstanceInfo* keep);
@@ -229,7 +230,7 @@ protected:
     CString m_strSeriesDescription;
     CString m_strBodyPart;
     CString m_strAccessionNumber;
-    std::vector<CVDataInstanceInfo*> m_instances;
+    std::vector<CVDataInstanceInfo*> m_instances;  // owned when their parent series is this one
     std::unique_ptr<CVAVLTree<_SOPINDEXMAP>> m_pSOPIndex;
     int m_nInstanceCount = 0;
     int m_nConcateImageCount = 0;
