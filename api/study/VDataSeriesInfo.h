@@ -200,13 +200,15 @@ protected:
                             int skipMultiFrameInstances, int* presentationStates);
     void ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int openMode);
     void ReadFirstFileAttributes(CDcmObject* object);
-    CVDataInstanceInfo* ReadInstanceFile(int index, const CString& path, int* presentationStates);
+    std::unique_ptr<CVDataInstanceInfo> ReadInstanceFile(int index, const CString& path, int* presentationStates);
     std::unique_ptr<CVDataInstanceInfo> NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode);
     CDcmObject* RequestHeader(CVDataInstanceInfo* instance, int code);
     void ParseOphthalmicHeader(CVDataInstanceInfo* instance, const CString& sopClass);
     void FixSeriesUID();
     void BuildSOPIndexFrom(int first);
     void UpdateSOPIndexPositions();
+    // Appends an instance this series made; the series owns it from then on.
+    void ListOwn(std::unique_ptr<CVDataInstanceInfo> instance);
     template <typename Keep>
     void RemoveInstances(Keep keep, bool multiFrameOnly);
     void AfterRemoval();
@@ -230,7 +232,8 @@ protected:
     CString m_strSeriesDescription;
     CString m_strBodyPart;
     CString m_strAccessionNumber;
-    std::vector<CVDataInstanceInfo*> m_instances;  // owned when their parent series is this one
+    std::vector<CVDataInstanceInfo*> m_instances;  // in list order: this series' and other series'
+    std::vector<std::unique_ptr<CVDataInstanceInfo>> m_ownInstances;  // those whose parent is this
     std::unique_ptr<CVAVLTree<_SOPINDEXMAP>> m_pSOPIndex;
     int m_nInstanceCount = 0;
     int m_nConcateImageCount = 0;
