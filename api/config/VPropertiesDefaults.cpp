@@ -4,6 +4,8 @@
 #include "api/config/VProperties.h"
 
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 namespace vpropertiesdefaults {
 
@@ -27,12 +29,19 @@ void FillDefaultSlots(SLayout4Demographic& layout, std::initializer_list<Default
     }
 }
 
-SModality4Demographic* NewDefaultModality(const wchar_t* name, SLayout4Demographic*& layout)
+std::unique_ptr<SModality4Demographic> NewDefaultModality(const wchar_t* name, SLayout4Demographic*& layout)
 {
-    auto* modality = new SModality4Demographic(name);
+    auto modality = std::make_unique<SModality4Demographic>(name);
     modality->m_layouts.push_back(std::make_unique<SLayout4Demographic>(L"DEFAULT"));
     layout = modality->m_layouts.back().get();
     return modality;
+}
+
+// Freed when a modality of its name is filed already.
+void File(CVProperties& properties, std::unique_ptr<SModality4Demographic> modality)
+{
+    if (properties.AddModality4Demographic(modality.get()) != 0)
+        modality.release();  // the properties own it now
 }
 
 void FillShared2DSlots(SLayout4Demographic& layout)
@@ -103,7 +112,7 @@ int CVProperties::InitDefaultDicomProperties()
         return 2;
     }
     SLayout4Demographic* layout = nullptr;
-    AddModality4Demographic(NewDefaultModality(L"DEFAULT", layout));
+    std::unique_ptr<SModality4Demographic> modality = NewDefaultModality(L"DEFAULT", layout);
     FillDefaultSlots(*layout, {{kTopLeft, 0, 0x00080080, L""},
                                {kTopLeft, 3, 0x00080020, L""},
                                {kTopLeft, 6, 0x00080030, L""},
@@ -113,6 +122,7 @@ int CVProperties::InitDefaultDicomProperties()
                                {kTopRight, 11, 0x00100030, L""},
                                {kBottomLeft, 0, 0x00200011, L""},
                                {kBottomLeft, 3, 0x00280010, L""}});
+    File(*this, std::move(modality));
     return 2;
 }
 
@@ -120,7 +130,8 @@ void CVProperties::InitDefaultDicomProperties42D()
 {
     for (const wchar_t* name : {L"DEFAULT", L"MR", L"CT", L"CR", L"DX", L"US"}) {
         SLayout4Demographic* layout = nullptr;
-        AddModality4Demographic(vpropertiesdefaults::NewDefaultModality(name, layout));
+        std::unique_ptr<SModality4Demographic> modality = vpropertiesdefaults::NewDefaultModality(name, layout);
         vpropertiesdefaults::FillModality2DSlots(name, *layout);
+        vpropertiesdefaults::File(*this, std::move(modality));
     }
 }

@@ -18,6 +18,7 @@ public:
     virtual int SetParam(std::uint64_t id, void* value, void* extra) = 0;
     virtual int Reset(int flag) = 0;
     virtual int Refresh() = 0;
+    // A new copy; ownership passes to the caller.
     virtual IVParameter* Duplicate() = 0;
     // The node forms take an XML DOM node of the configuration files.
     virtual int SaveParam(void* node) = 0;

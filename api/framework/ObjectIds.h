@@ -1,22 +1,12 @@
 // Numeric ids of the host's and the viewer's service objects, as the lookups answer them.
 #pragma once
 
+#include "gui/Ylvane/HostObjectIds.h"  // header only: users need not link the GUI library
+
 namespace corbant {
 
-enum GlobalObjectId : int {
-    kGlobalViewerModule = 102,
-    kGlobalStudyListModule = 103,
-    kGlobalDcmApp = 1000,
-    kGlobalSystemInfo = 1001,
-    kGlobalMonitorManager = 1002,
-    kGlobalLogManager = 1004,
-    kGlobalCaptureManager = 1006,
-    kGlobalResMngrOrdinary = 1008,
-    kGlobalSettingManager = 1010,
-    kGlobalResMngrVeryHigh = 1011,
-    kGlobalResMngrHigh = 1012,
-    kGlobalInfoFromServer = 1014,
-};
+using hostobject::GlobalObjectId;
+using enum hostobject::GlobalObjectId;
 
 enum ViewerObjectId : int {
     kViewerLayoutManager = 5001,

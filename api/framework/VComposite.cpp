@@ -34,7 +34,8 @@ int CVComposite::GetComponentIndex()
     if (m_parent == nullptr)
         return 0;
     const auto& siblings = m_parent->m_children;
-    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const std::unique_ptr<CVComposite>& c) { return c.get() == this; });
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
@@ -54,59 +55,69 @@ int CVComposite::AddComponent(CVComposite* child)
     const int priority = child->GetPriority();
     if (priority != kDefaultPriority) {
         position = std::find_if(m_children.begin(), m_children.end(),
-                                [priority](CVComposite* c) { return c->GetPriority() > priority; });
+                                [priority](const std::unique_ptr<CVComposite>& c) {
+                                    return c->GetPriority() > priority;
+                                });
     }
-    m_children.insert(position, child);
+    m_children.emplace(position, child);
     child->m_parent = this;
     return 2;
 }
 
 CVComposite* CVComposite::GetComponent(int index)
 {
-    return IsValidComponent(index) ? m_children[static_cast<size_t>(index)] : nullptr;
+    return IsValidComponent(index) ? m_children[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVComposite* CVComposite::GetNRemoveAtComponent(int index)
 {
     if (!IsValidComponent(index))
         return nullptr;
-    CVComposite* child = m_children[static_cast<size_t>(index)];
+    CVComposite* child = m_children[static_cast<size_t>(index)].release();
     m_children.erase(m_children.begin() + index);
     return child;
 }
 
 int CVComposite::RemoveAtComponent(int index)
 {
-    delete GetNRemoveAtComponent(index);
+    // Unlinked before it goes, as below.
+    const std::unique_ptr<CVComposite> removed(GetNRemoveAtComponent(index));
     return 2;
+}
+
+std::vector<std::unique_ptr<CVComposite>>::iterator CVComposite::Find(const CVComposite* child)
+{
+    return std::find_if(m_children.begin(), m_children.end(),
+                        [child](const std::unique_ptr<CVComposite>& c) { return c.get() == child; });
 }
 
 int CVComposite::RemoveComponent(CVComposite* child)
 {
-    const auto it = std::find(m_children.begin(), m_children.end(), child);
+    const auto it = Find(child);
     if (it == m_children.end() || child == nullptr)
         return 0;
+    const std::unique_ptr<CVComposite> removed = std::move(*it);
     m_children.erase(it);
-    delete child;
     return 2;
 }
 
 int CVComposite::RemoveAllComponent()
 {
     // Unlink first so that a child's destructor never sees a half-emptied parent.
-    std::vector<CVComposite*> children;
+    std::vector<std::unique_ptr<CVComposite>> children;
     children.swap(m_children);
-    for (CVComposite* child : children)
-        delete child;
+    for (std::unique_ptr<CVComposite>& child : children)
+        child.reset();
     return 2;
 }
 
 int CVComposite::ReplaceComponent(CVComposite* oldChild, CVComposite* newChild)
 {
-    const auto it = std::find(m_children.begin(), m_children.end(), oldChild);
+    const auto it = Find(oldChild);
     if (it == m_children.end() || oldChild == nullptr || newChild == nullptr)
         return 0;
-    *it = newChild;
+    it->release();
+    it->reset(newChild);
     newChild->m_priority = oldChild->m_priority;
     newChild->m_parent = oldChild->m_parent;
     return 2;
@@ -116,8 +127,8 @@ int CVComposite::ReplaceComponent(int first, int second)
 {
     if (!IsValidComponent(first) || !IsValidComponent(second))
         return 0;
-    CVComposite*& a = m_children[static_cast<size_t>(first)];
-    CVComposite*& b = m_children[static_cast<size_t>(second)];
+    std::unique_ptr<CVComposite>& a = m_children[static_cast<size_t>(first)];
+    std::unique_ptr<CVComposite>& b = m_children[static_cast<size_t>(second)];
     // As with the pointer form a place keeps its priority, so priority groups stay contiguous.
     std::swap(a->m_priority, b->m_priority);
     std::swap(a, b);
@@ -127,7 +138,9 @@ int CVComposite::ReplaceComponent(int first, int second)
 int CVComposite::GetStartingIndex(int priority)
 {
     const auto it = std::find_if(m_children.begin(), m_children.end(),
-                                 [priority](CVComposite* c) { return c->GetPriority() == priority; });
+                                 [priority](const std::unique_ptr<CVComposite>& c) {
+                                     return c->GetPriority() == priority;
+                                 });
     return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 
+#include <memory>
 #include <vector>
 
 class CORBANT_EXPORT CVComposite {
@@ -30,16 +31,18 @@ public:
     virtual int GetComponentIndex();
     virtual int GetComponentLevel();
     // Priority 4 (the default) is appended; any other goes before the first child of a
-    // greater priority, after its equals. A null child is refused (0).
+    // greater priority, after its equals. A null child is refused (0); ownership passes otherwise.
     virtual int AddComponent(CVComposite* child);
     virtual CVComposite* GetComponent(int index);
-    // Unlinks without deleting; the child's parent pointer is left as it was.
+    // Unlinks without deleting: ownership passes to the caller; the child's parent pointer is
+    // left as it was.
     virtual CVComposite* GetNRemoveAtComponent(int index);
     // Deletes the child at index; an invalid index changes nothing and still answers 2.
     virtual int RemoveAtComponent(int index);
     virtual int RemoveComponent(CVComposite* child);
     virtual int RemoveAllComponent();
-    // newChild takes oldChild's place, priority and parent; oldChild goes back to the caller.
+    // newChild (now owned) takes oldChild's place, priority and parent; oldChild goes back to the
+    // caller, who owns it again.
     virtual int ReplaceComponent(CVComposite* oldChild, CVComposite* newChild);
     // Exchanges the children at two valid indexes (0 when either is not); each place keeps
     // its priority.
@@ -52,7 +55,9 @@ protected:
     virtual int GetEndingIndex(int priority);
 
 private:
-    std::vector<CVComposite*> m_children;
+    std::vector<std::unique_ptr<CVComposite>>::iterator Find(const CVComposite* child);
+
+    std::vector<std::unique_ptr<CVComposite>> m_children;
     CVComposite* m_parent = nullptr;
     int m_priority = kDefaultPriority;
     int m_componentId;

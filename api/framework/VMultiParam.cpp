@@ -6,8 +6,7 @@ CVMultiParam::CVMultiParam(int componentId) : CVParameter(componentId) {}
 
 CVMultiParam::~CVMultiParam()
 {
-    if (m_ownsOriginal != 0)
-        delete m_originalParam;
+    m_ownedOriginal.reset();
     RemoveAllRecordingParam();
 }
 

@@ -35,7 +35,8 @@ public:
 
 protected:
     CVParameter* m_originalParam = nullptr;
-    int m_ownsOriginal = 0;
+    // Holds the original parameter when this one owns it.
+    std::unique_ptr<CVParameter> m_ownedOriginal;
     IVEngine* m_originalEngine = nullptr;
     std::vector<std::unique_ptr<CVParameter>> m_recording;
 

@@ -3,6 +3,7 @@
 #include "api/framework/VOTFParam.h"
 
 #include "api/framework/VCurve.h"
+#include "api/framework/VPolylineSampler.h"
 #include "api/render3d/VVolumeData.h"
 #include "base/PtrArray.h"
 
@@ -38,11 +39,9 @@ std::unique_ptr<_OTFLINEINFO> CVOTFParam::CreateDefaultLine(int type) const
         curve.AddPoint(1176.0, 0.0, 0.0);
         CPtrArray sparse;
         curve.GetSparsePoint(&sparse);
-        for (INT_PTR i = 0; i < sparse.GetSize(); ++i) {
-            auto* point = static_cast<CVPoint3D<double>*>(sparse.GetAt(i));
-            line->line.AddPoint(*point);
-            delete point;
-        }
+        for (INT_PTR i = 0; i < sparse.GetSize(); ++i)
+            line->line.AddPoint(*static_cast<CVPoint3D<double>*>(sparse.GetAt(i)));
+        CVPolylineSampler::FreePointArray(&sparse);
     } else if (type == 6) {
         for (const auto& [value, opacity] : {std::pair{176.0, 0.0}, {276.0, 1.0}, {976.0, 1.0}, {1376.0, 0.0}})
             line->line.AddPoint(value, opacity, 0.0);

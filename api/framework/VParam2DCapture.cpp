@@ -135,7 +135,7 @@ DCM_TOOLS_MESSAGE DecodeCapturedImage(IXCaptureSet* set, int index, bool wholeWi
     DWORD headerLength = 0;
     const DCM_TOOLS_MESSAGE made =
         parser.MakeThumbNail(0, CSize((picture.cx + 3) & ~3, picture.cy), format, 0, bits, length, header, headerLength, 100);
-    delete[] reinterpret_cast<BYTE*>(header);
+    const std::unique_ptr<BYTE[]> headerBytes(reinterpret_cast<BYTE*>(header));  // not used here
     if (made != DTM_SUCCESS) {
         delete[] bits;
         bits = nullptr;

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace vparam2dpixels {
 
@@ -81,11 +83,9 @@ CVParam2D::SharedBytes PaletteToRGB(CDcmObject* header, CLData* data)
     unsigned char* rgb = nullptr;
     unsigned long length = 0;
     unsigned short paddedWidth = 0;
-    if (CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, length, paddedWidth) != DTM_SUCCESS) {
-        delete[] rgb;
-        return nullptr;
-    }
-    return CVParam2D::SharedBytes(rgb);
+    const int made = CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, length, paddedWidth);
+    CVParam2D::SharedBytes taken(rgb);
+    return made == DTM_SUCCESS ? taken : nullptr;
 }
 
 } // namespace vparam2dpixels
@@ -133,11 +133,13 @@ bool CVParam2D::MakeNewPixels(CLImage* image, CLData* data, CVDataFrameInfo* rec
         }
         unsigned char* layer = nullptr;
         unsigned long layerLength = 0;
-        if (HoldsHeaderImage(header, data) &&
-            CXDIPP::MakeSPCOverlay(header, data->m_pPixels, layer, layerLength) == DTM_SUCCESS && layer != nullptr) {
+        const bool made = HoldsHeaderImage(header, data) &&
+                          CXDIPP::MakeSPCOverlay(header, data->m_pPixels, layer, layerLength) == DTM_SUCCESS;
+        std::unique_ptr<unsigned char[]> taken(layer);
+        if (made && taken != nullptr) {
             {
                 const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
-                m_overlay.reset(layer);
+                m_overlay = std::move(taken);
             }
             out.pixels = NewZeroedBytes(length);
             if (out.pixels &&
@@ -145,7 +147,6 @@ bool CVParam2D::MakeNewPixels(CLImage* image, CLData* data, CVDataFrameInfo* rec
                                            nullptr, nullptr) == 0)
                 out.pixels.reset();
         } else {
-            delete[] layer;
             out.kind = 0;
             if (data->m_nPixelLength >= length)
                 out.pixels = CopyFramePixels(data, length);

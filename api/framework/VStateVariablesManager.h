@@ -43,7 +43,8 @@ public:
     void SetParentFU(CVFunctionUnit* unit) override {}
     void Valid(int flag) override { m_valid = flag; }
 
-    // 2; a group under a name already listed is not added and keeps its own name.
+    // 2; the list holds the group until UnInitialize deletes it. A group under a name already
+    // listed is not added (the caller keeps it) and keeps its own name.
     int AddStateVariable(CVStateVariables* group, CString stateName);
     // 1 when unlinked (not deleted), 0 when not listed.
     int RemoveStateVariable(CVStateVariables* group);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 CVUIBatch::CVUIBatch() = default;
@@ -206,7 +207,7 @@ void FilterPass(const Taps& taps, const double* in, std::size_t step, int count,
 }
 
 // A 32-bit picture scaled to the size by the triangle filter, rows and then columns.
-CVDib* ScaleByTriangle(const CVDib& source, CSize to)
+std::unique_ptr<CVDib> ScaleByTriangle(const CVDib& source, CSize to)
 {
     const CSize from = source.GetDimensions();
     const Taps across = TriangleTaps(from.cx, to.cx);
@@ -220,7 +221,7 @@ CVDib* ScaleByTriangle(const CVDib& source, CSize to)
         FilterPass(across, line.data(), 4, to.cx, rows.data() + static_cast<std::size_t>(y) * rowWidth);
     }
     // Down the columns one output row at a time: the taps' input rows are weighted whole.
-    auto* out = new CVDib(to, 32);
+    auto out = std::make_unique<CVDib>(to, 32);
     std::vector<double> sum(rowWidth);
     for (int y = 0; y < to.cy; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0);
@@ -245,7 +246,7 @@ CVDib* CVUIBatch::ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) c
     const CSize size = source.GetDimensions();
     if (size.cx <= 0 || size.cy <= 0 || view.cx <= 0 || view.cy <= 0 || !vuibatch::ToThirtyTwoBits(source))
         return nullptr;
-    auto* canvas = new CVDib(view, 32);
+    auto canvas = std::make_unique<CVDib>(view, 32);
     std::memset(canvas->GetBMPImage(), 0, static_cast<std::size_t>(canvas->GetImageBitSize()));
     // Rows are stored bottom first; placement is counted from the top.
     const int left = (view.cx - size.cx) / 2 + pan.x;
@@ -262,11 +263,10 @@ CVDib* CVUIBatch::ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) c
         unsigned char* out = canvas->GetBMPImage() + static_cast<std::size_t>(view.cy - 1 - y) * canvas->Bpl();
         std::memcpy(out + 4 * (left + from), in + 4 * from, static_cast<std::size_t>(4 * (to - from)));
     }
+    // Ownership of the picture passes to the caller.
     if (m_scoutRect.Width() <= 0 || m_scoutRect.Height() <= 0)
-        return canvas;
-    CVDib* scout = vuibatch::ScaleByTriangle(*canvas, CSize(m_scoutRect.Width(), m_scoutRect.Height()));
-    delete canvas;
-    return scout;
+        return canvas.release();
+    return vuibatch::ScaleByTriangle(*canvas, CSize(m_scoutRect.Width(), m_scoutRect.Height())).release();
 }
 
 int CVUIBatch::DrawScoutImage(CDC* dc, CVView* view)

@@ -54,7 +54,7 @@ bool ResetsUndoStore(unsigned int id)
 } // namespace volumeobject
 
 CVVolumeObject::CVVolumeObject(CVDataUnit* unit)
-    : CVParameter(0), m_pUnit(unit), m_pObjects(new CVObjectInfo[kRecordCount]),
+    : CVParameter(0), m_pUnit(unit), m_pObjects(std::make_unique<CVObjectInfo[]>(kRecordCount)),
       m_pMapper(std::make_unique<CVMapper>(kObjectCapacity)), m_pOTFSet(new CVOTFParamSet())
 {
     CVVolumeData* volume = GetVolumeData();
@@ -194,7 +194,7 @@ int CVVolumeObject::Reset(int flag)
         PrepareObjectMask(1, 1);
         if (m_pMask != nullptr)
             m_pMask->SetModified(0);
-        m_pObjects.reset(new CVObjectInfo[kRecordCount]);
+        m_pObjects = std::make_unique<CVObjectInfo[]>(kRecordCount);
         m_pMapper->RemoveAll();
         if (volume->IsVolumeLoaded() != 0) {
             int width = 0, height = 0, depth = 0;

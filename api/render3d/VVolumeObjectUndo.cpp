@@ -15,7 +15,7 @@
 
 void CVVolumeObject::SaveObjectInfo()
 {
-    m_pSavedObjects.reset(new CVObjectInfo[kRecordCount]);
+    m_pSavedObjects = std::make_unique<CVObjectInfo[]>(kRecordCount);
     std::copy(m_pObjects.get(), m_pObjects.get() + kRecordCount, m_pSavedObjects.get());
     if (m_pSavedMapper == nullptr)
         m_pSavedMapper = std::make_unique<CVMapper>(kObjectCapacity);

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <utility>
 
 namespace datakoseries {
 constexpr unsigned long kContentDate = 0x00080023;
@@ -257,8 +259,8 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
             CVDataInstanceInfo* original = series != nullptr ? series->GetInstanceInfo(instanceNode->uid) : nullptr;
             if (original == nullptr)
                 continue;
-            auto* reference = new CVDataInstanceInfo(original, this, static_cast<int>(m_instances.size()), 1,
-                                                     &instanceNode->frames);
+            auto reference = std::make_unique<CVDataInstanceInfo>(original, this, static_cast<int>(m_instances.size()),
+                                                                  1, &instanceNode->frames);
             reference->SetParentStudy(m_pParentStudy);
             if (source != nullptr) {
                 reference->SetKOSeriesUID(seriesNode->uid);
@@ -275,8 +277,7 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
                     if (frame != nullptr && frame->GetFrameNumber() == number)
                         m_pParentStudy->SetAsKeyImage(instanceNode->uid, f);
                 }
-            Lock lock(m_lock);
-            m_instances.push_back(reference);
+            ListOwn(std::move(reference));
         }
     }
 }

@@ -14,6 +14,9 @@
 #include "api/study/VDataStudyInfo.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
+#include <utility>
 #include <set>
 
 namespace dataseriesinfo {
@@ -46,6 +49,19 @@ void DestroyHalfVolume(const CString& seriesUID)
         gpu->DestroyHalfVolume(seriesUID);
 }
 
+// One by one, so that an instance that fails to go does not keep the others.
+void FreeInstances(std::vector<std::unique_ptr<CVDataInstanceInfo>>& instances, const wchar_t* where)
+{
+    for (std::unique_ptr<CVDataInstanceInfo>& instance : instances) {
+        try {
+            instance.reset();
+        } catch (...) {
+            ZeltoTraceEx(L"[ CVDataSeriesInfo::%s ] Exception occured when removing InstanceInfo. !!!\n", where);
+        }
+    }
+    instances.clear();
+}
+
 } // namespace dataseriesinfo
 
 bool IsNonImageSOPClass(const CString& sopClassUID)
@@ -68,25 +84,17 @@ CVDataSeriesInfo::~CVDataSeriesInfo()
 {
     // The lists are taken under the lock and their records deleted outside it: an instance
     // locks its pixel store as it goes, and the loader takes this lock under that store's.
-    std::vector<CVDataInstanceInfo*> instances;
-    std::vector<CVDataSeriesInfo*> combined;
+    std::vector<std::unique_ptr<CVDataInstanceInfo>> instances;
+    std::vector<std::unique_ptr<CVDataSeriesInfo>> combined;
     {
         Lock lock(m_lock);
-        instances.swap(m_instances);
-        combined.swap(m_combinedSeries);
+        m_instances.clear();
+        instances.swap(m_ownInstances);
+        combined.swap(m_ownedCombined);
+        m_combinedSeries.clear();
     }
-    for (CVDataInstanceInfo* instance : instances) {
-        if (instance == nullptr || instance->GetParentSeries() != this)
-            continue;
-        try {
-            delete instance;
-        } catch (...) {
-            ZeltoTraceEx(L"[ CVDataSeriesInfo::~CVDataSeriesInfo ] Exception occured when removing InstanceInfo. !!!\n");
-        }
-    }
-    for (CVDataSeriesInfo* series : combined)
-        if (std::find(m_combinedReferences.begin(), m_combinedReferences.end(), series) == m_combinedReferences.end())
-            delete series;
+    dataseriesinfo::FreeInstances(instances, L"~CVDataSeriesInfo");
+    combined.clear();
     dataseriesinfo::DestroyHalfVolume(m_strSeriesUID);
     m_pSOPIndex.reset();
     RemoveSequenceInfo();
@@ -333,10 +341,21 @@ void CVDataSeriesInfo::CalcConcateImageCount()
     m_nConcateImageCount = count;
 }
 
+void CVDataSeriesInfo::ListOwn(std::unique_ptr<CVDataInstanceInfo> instance)
+{
+    Lock lock(m_lock);
+    CVDataInstanceInfo* listed = instance.get();
+    if (listed != nullptr)
+        m_ownInstances.push_back(std::move(instance));
+    m_instances.push_back(listed);
+}
+
 void CVDataSeriesInfo::AddInstance(CVDataInstanceInfo* instance)
 {
     Lock lock(m_lock);
     const int first = static_cast<int>(m_instances.size());
+    if (instance != nullptr && instance->GetParentSeries() == this)
+        m_ownInstances.emplace_back(instance);
     m_instances.push_back(instance);
     m_nInstanceCount = m_nShownImageCount = static_cast<int>(m_instances.size());
     CalcConcateImageCount();
@@ -391,8 +410,10 @@ int CVDataSeriesInfo::FindSOPIndex(const CString& sopInstanceUID)
 template <typename Keep>
 void CVDataSeriesInfo::RemoveInstances(Keep keep, bool multiFrameOnly)
 {
+    std::vector<std::unique_ptr<CVDataInstanceInfo>> removed;
     {
         Lock lock(m_lock);
+        std::unordered_set<const CVDataInstanceInfo*> gone;
         for (size_t p = m_instances.size(); p-- > 0;) {
             CVDataInstanceInfo* instance = m_instances[p];
             if (keep(instance))
@@ -405,9 +426,7 @@ void CVDataSeriesInfo::RemoveInstances(Keep keep, bool multiFrameOnly)
                     key.strSOPInstanceUID = instance->GetSOPInstanceUID();
                     m_pSOPIndex->Remove(&key);
                 }
-                // A key-object series lists instances of other series: those are not ours.
-                if (instance->GetParentSeries() == this)
-                    delete instance;
+                gone.insert(instance);
             } catch (...) {
                 ZeltoTraceEx(L"[ CVDataSeriesInfo::RemoveInstanceInfo ] Exception occured when removing InstanceInfo. !!!\n");
             }
@@ -420,7 +439,14 @@ void CVDataSeriesInfo::RemoveInstances(Keep keep, bool multiFrameOnly)
         }
         UpdateSOPIndexPositions();
         CalcConcateImageCount();
+        // A key-object series lists instances of other series: those are not ours to free.
+        const auto kept = std::stable_partition(m_ownInstances.begin(), m_ownInstances.end(),
+                                                [&gone](const auto& own) { return gone.count(own.get()) == 0; });
+        std::move(kept, m_ownInstances.end(), std::back_inserter(removed));
+        m_ownInstances.erase(kept, m_ownInstances.end());
     }
+    // Freed outside the lock, as the destructor does.
+    dataseriesinfo::FreeInstances(removed, L"RemoveInstanceInfo");
     AfterRemoval();
 }
 
@@ -448,8 +474,10 @@ void CVDataSeriesInfo::RemoveInstanceInfoAll()
 
 void CVDataSeriesInfo::AddSeries(CVDataSeriesInfo* series)
 {
-    if (series != nullptr)
-        m_combinedSeries.push_back(series);
+    if (series == nullptr)
+        return;
+    m_combinedSeries.push_back(series);
+    m_ownedCombined.emplace_back(series);
 }
 
 void CVDataSeriesInfo::AddSeriesReference(CVDataSeriesInfo* series)
@@ -457,7 +485,6 @@ void CVDataSeriesInfo::AddSeriesReference(CVDataSeriesInfo* series)
     if (series == nullptr)
         return;
     m_combinedSeries.push_back(series);
-    m_combinedReferences.push_back(series);
 }
 
 CVDataSeriesInfo* CVDataSeriesInfo::GetCombinedSeriesInfo(int index)

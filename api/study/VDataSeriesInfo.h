@@ -53,6 +53,7 @@ public:
     int GetConcateImageCount() const { return m_nConcateImageCount; }
     int GetShownImageCount() const { return m_nShownImageCount; }
     int GetViewedFrameCount();
+    // Lists the instance; it is owned here only when its parent series is this one.
     void AddInstance(CVDataInstanceInfo* instance);
     void RemoveMultiFrameInstanceInfo();
     void RemoveInstanceInfoExpectParam(CVDataInstanceInfo* keep);
@@ -62,7 +63,7 @@ public:
     // Position of the SOP index entry of a UID; -1 when it has none.
     int FindSOPIndex(const CString& sopInstanceUID);
 
-    // Combined series (owned).
+    // Combined series: ownership passes to this series.
     void AddSeries(CVDataSeriesInfo* series);
     // A combined series that another series owns: listed here, never deleted here.
     void AddSeriesReference(CVDataSeriesInfo* series);
@@ -199,13 +200,15 @@ protected:
                             int skipMultiFrameInstances, int* presentationStates);
     void ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int openMode);
     void ReadFirstFileAttributes(CDcmObject* object);
-    CVDataInstanceInfo* ReadInstanceFile(int index, const CString& path, int* presentationStates);
+    std::unique_ptr<CVDataInstanceInfo> ReadInstanceFile(int index, const CString& path, int* presentationStates);
     std::unique_ptr<CVDataInstanceInfo> NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode);
     CDcmObject* RequestHeader(CVDataInstanceInfo* instance, int code);
     void ParseOphthalmicHeader(CVDataInstanceInfo* instance, const CString& sopClass);
     void FixSeriesUID();
     void BuildSOPIndexFrom(int first);
     void UpdateSOPIndexPositions();
+    // Appends an instance this series made; the series owns it from then on.
+    void ListOwn(std::unique_ptr<CVDataInstanceInfo> instance);
     template <typename Keep>
     void RemoveInstances(Keep keep, bool multiFrameOnly);
     void AfterRemoval();
@@ -229,7 +232,8 @@ protected:
     CString m_strSeriesDescription;
     CString m_strBodyPart;
     CString m_strAccessionNumber;
-    std::vector<CVDataInstanceInfo*> m_instances;
+    std::vector<CVDataInstanceInfo*> m_instances;  // in list order: this series' and other series'
+    std::vector<std::unique_ptr<CVDataInstanceInfo>> m_ownInstances;  // those whose parent is this
     std::unique_ptr<CVAVLTree<_SOPINDEXMAP>> m_pSOPIndex;
     int m_nInstanceCount = 0;
     int m_nConcateImageCount = 0;
@@ -268,8 +272,8 @@ protected:
     CString m_strFrameOfReferenceUID;
     int m_nMinOrdinal = 1;
     int m_nFilterUpdated = 0;
-    std::vector<CVDataSeriesInfo*> m_combinedSeries;
-    std::vector<CVDataSeriesInfo*> m_combinedReferences;  // in m_combinedSeries, not owned
+    std::vector<CVDataSeriesInfo*> m_combinedSeries;  // owned ones and references, in the order added
+    std::vector<std::unique_ptr<CVDataSeriesInfo>> m_ownedCombined;
     CString m_strLaterality;
     CString m_strViewPosition;
     CString m_strProtocolName;

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace dataseriesbuild {
 
@@ -242,7 +244,7 @@ void CVDataSeriesInfo::ReadPlainInstances(const IXMLDOMNodeListPtr& nodes, int o
             ++*presentationStates;
         ParseOphthalmicHeader(instance.get(), sopClass);
         ++m_nShownImageCount;
-        m_instances.push_back(instance.release());
+        ListOwn(std::move(instance));
         ++running;
     }
     SetMinOrdinal();
@@ -279,7 +281,7 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
             }
         }
         ++m_nShownImageCount;
-        m_instances.push_back(instance.release());
+        ListOwn(std::move(instance));
         ++running;
     }
     SetMinOrdinal();
@@ -420,7 +422,7 @@ CVDataSeriesInfo::CVDataSeriesInfo(CString* filePaths, int fileCount, CVDataStud
     int presentationStates = 0;
     for (int i = 0; filePaths != nullptr && i < fileCount; ++i) {
         // Indexed by list position: files left out leave no gap.
-        CVDataInstanceInfo* instance =
+        std::unique_ptr<CVDataInstanceInfo> instance =
             ReadInstanceFile(static_cast<int>(m_instances.size()), filePaths[i], &presentationStates);
         if (instance == nullptr)
             continue;
@@ -433,7 +435,7 @@ CVDataSeriesInfo::CVDataSeriesInfo(CString* filePaths, int fileCount, CVDataStud
             }
             instance->ReleaseImageData();
         }
-        m_instances.push_back(instance);
+        ListOwn(std::move(instance));
     }
     SetMinOrdinal();
     if (presentationStates > 0 && presentationStates == static_cast<int>(m_instances.size()))
@@ -445,7 +447,8 @@ CVDataSeriesInfo::CVDataSeriesInfo(CString* filePaths, int fileCount, CVDataStud
     FixSeriesUID();
 }
 
-CVDataInstanceInfo* CVDataSeriesInfo::ReadInstanceFile(int index, const CString& path, int* presentationStates)
+std::unique_ptr<CVDataInstanceInfo> CVDataSeriesInfo::ReadInstanceFile(int index, const CString& path,
+                                                                   int* presentationStates)
 {
     using namespace dataseriesbuild;
     CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
@@ -474,8 +477,8 @@ CVDataInstanceInfo* CVDataSeriesInfo::ReadInstanceFile(int index, const CString&
     if (IsPresentationState(sopClassUID))
         ++*presentationStates;
     const unsigned long headerEnd = stop > 0 ? static_cast<unsigned long>(stop) : 0;
-    auto* instance = new CVDataInstanceInfo(index, header.get(), image.get(), length, headerEnd, this,
-                                            m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0);
+    auto instance = std::make_unique<CVDataInstanceInfo>(index, header.get(), image.get(), length, headerEnd, this,
+                                                         m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0);
     instance->SetParentStudy(m_pParentStudy);
     instance->SetInstanceInfo(sopInstanceUID, sopClassUID);
     instance->SetLocalFullPath(path);
@@ -527,7 +530,7 @@ int CVDataSeriesInfo::CreateInstance(IXMLDOMNodePtr seriesNode, int openMode)
                     instance->ParseDICOMInstanceInfo(header);
             }
             ++m_nShownImageCount;
-            m_instances.push_back(instance.release());
+            ListOwn(std::move(instance));
             // Counted at once, so that the duplicate test sees the instances of this call.
             m_nInstanceCount = static_cast<int>(m_instances.size());
         }

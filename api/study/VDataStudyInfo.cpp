@@ -28,6 +28,12 @@ T* At(const std::vector<T*>& list, int index)
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }
 
+template <typename T>
+T* At(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
+}
+
 IVDataManager* DataManager()
 {
     return GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
@@ -49,32 +55,18 @@ CVDataStudyInfo::CVDataStudyInfo()
 
 CVDataStudyInfo::~CVDataStudyInfo()
 {
-    DeleteAll(m_imageSeries);
-    DeleteAll(m_nonImageSeries);
-    DeleteAll(m_srSeries);
-    DeleteAll(m_ecgSeries);
+    m_imageSeries.clear();
+    m_nonImageSeries.clear();
+    m_srSeries.clear();
+    m_ecgSeries.clear();
     // After every series that lists them.
-    DeleteAll(m_combinedSeries);
-    DeleteAll(m_relatedExams);
+    m_combinedSeries.clear();
+    m_relatedExams.clear();
     m_dimensionInfos.clear();
     m_dimensionIndexValues.clear();
     m_dimensionIndexRoot.Release();
-    DeleteAll(m_csRelatedExams);
-    DeleteAll(m_heldRelatedExams);
-}
-
-void CVDataStudyInfo::DeleteAll(SeriesList& list)
-{
-    for (CVDataSeriesInfo* series : list)
-        delete series;
-    list.clear();
-}
-
-void CVDataStudyInfo::DeleteAll(std::vector<CVDataStudyInfo*>& list)
-{
-    for (CVDataStudyInfo* study : list)
-        delete study;
-    list.clear();
+    m_csRelatedExams.clear();
+    m_heldRelatedExams.clear();
 }
 
 int CVDataStudyInfo::ProcessRelation(unsigned int type, void* member)
@@ -157,9 +149,9 @@ CVDataStudyInfo* CVDataStudyInfo::GetCSRelatedExam(int index) const
 CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfo(CString uid, int useOriginalUID) const
 {
     for (const SeriesList* list : Lists()) {
-        for (CVDataSeriesInfo* series : *list) {
+        for (const auto& series : *list) {
             if (series->GetSeriesUID(useOriginalUID, -1) == uid)
-                return series;
+                return series.get();
         }
     }
     return nullptr;
@@ -168,9 +160,9 @@ CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfo(CString uid, int useOriginalUID
 CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfo(CString seriesUID, CString sopInstanceUID) const
 {
     for (const SeriesList* list : Lists()) {
-        for (CVDataSeriesInfo* series : *list) {
+        for (const auto& series : *list) {
             if (series->GetSeriesUID(1, -1) == seriesUID && series->GetInstanceInfo(sopInstanceUID) != nullptr)
-                return series;
+                return series.get();
         }
     }
     return nullptr;
@@ -179,9 +171,9 @@ CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfo(CString seriesUID, CString sopI
 CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfoByKey(CString key) const
 {
     for (const SeriesList* list : Lists()) {
-        for (CVDataSeriesInfo* series : *list) {
+        for (const auto& series : *list) {
             if (series->GetSeriesKey() == key)
-                return series;
+                return series.get();
         }
     }
     return nullptr;
@@ -201,9 +193,11 @@ int CVDataStudyInfo::GetSeriesIndex(CString uid, int useOriginalUID) const
 
 CVDataSeriesInfo* CVDataStudyInfo::GetNRemoveAtSeriesInfo(int index)
 {
-    CVDataSeriesInfo* series = datastudyinfo::At(m_imageSeries, index);
-    if (series != nullptr)
-        m_imageSeries.erase(m_imageSeries.begin() + index);
+    if (datastudyinfo::At(m_imageSeries, index) == nullptr)
+        return nullptr;
+    const auto at = m_imageSeries.begin() + index;
+    CVDataSeriesInfo* series = at->release();
+    m_imageSeries.erase(at);
     return series;
 }
 
@@ -214,7 +208,8 @@ CVDataSeriesInfo* CVDataStudyInfo::GetNRemoveAtSeriesInfo(CString uid, int useOr
         return nullptr;
     for (SeriesList* list : {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries}) {
         for (auto it = list->begin(); it != list->end(); ++it) {
-            if (*it == series) {
+            if (it->get() == series) {
+                it->release();
                 list->erase(it);
                 return series;
             }
@@ -225,17 +220,14 @@ CVDataSeriesInfo* CVDataStudyInfo::GetNRemoveAtSeriesInfo(CString uid, int useOr
 
 int CVDataStudyInfo::RemoveSeries(CVDataSeriesInfo* series)
 {
-    bool found = false;
-    for (auto it = m_imageSeries.begin(); it != m_imageSeries.end();) {
-        if (*it == series) {
-            it = m_imageSeries.erase(it);
-            found = true;
-        } else {
-            ++it;
+    for (auto it = m_imageSeries.begin(); it != m_imageSeries.end(); ++it) {
+        if (it->get() == series) {
+            // Out of the list before it goes: its destructor must not find itself filed.
+            const std::unique_ptr<CVDataSeriesInfo> removed = std::move(*it);
+            m_imageSeries.erase(it);
+            break;
         }
     }
-    if (found)
-        delete series;
     return 2;
 }
 
@@ -243,11 +235,10 @@ void CVDataStudyInfo::DeleteSeries(CString uid)
 {
     for (SeriesList* list : {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries}) {
         for (size_t i = list->size(); i-- > 0;) {
-            CVDataSeriesInfo* series = (*list)[i];
-            if (series->GetSeriesUID(1, -1) != uid)
+            if ((*list)[i]->GetSeriesUID(1, -1) != uid)
                 continue;
+            const std::unique_ptr<CVDataSeriesInfo> removed = std::move((*list)[i]);
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-            delete series;
         }
     }
 }
@@ -259,7 +250,7 @@ int CVDataStudyInfo::IsInSeriesList(CVDataSeriesInfo* series) const
     const CString uid = series->GetSeriesUID(0, -1);
     int result = 1;
     for (const SeriesList* list : {&m_nonImageSeries, &m_srSeries, &m_ecgSeries, &m_imageSeries}) {
-        for (CVDataSeriesInfo* listed : *list) {
+        for (const auto& listed : *list) {
             if (listed->GetSeriesUID(0, -1) == uid)
                 result = listed->GetInstanceCount() == series->GetInstanceCount() ? -1 : 0;
         }
@@ -270,7 +261,7 @@ int CVDataStudyInfo::IsInSeriesList(CVDataSeriesInfo* series) const
 CVDataInstanceInfo* CVDataStudyInfo::GetInstanceInfo(CString seriesUID, CString sopInstanceUID) const
 {
     for (const SeriesList* list : Lists()) {
-        for (CVDataSeriesInfo* series : *list) {
+        for (const auto& series : *list) {
             if (series->GetSeriesUID(1, -1) != seriesUID)
                 continue;
             for (int i = 0; i < series->GetInstanceCount(); ++i) {
@@ -290,11 +281,11 @@ CVDataInstanceInfo* CVDataStudyInfo::GetInstanceInfo(CString seriesUID, CString 
 
 CVDataSeriesInfo* CVDataStudyInfo::GetCombineSourceSeries(CString uid) const
 {
-    for (CVDataSeriesInfo* series : m_imageSeries) {
+    for (const auto& series : m_imageSeries) {
         for (int i = 0; i < series->GetCombineSeriesCount(); ++i) {
             CVDataSeriesInfo* combined = series->GetCombinedSeriesInfo(i);
             if (combined != nullptr && combined->GetSeriesUID(0, -1) == uid)
-                return series;
+                return series.get();
         }
     }
     return nullptr;
@@ -303,7 +294,7 @@ CVDataSeriesInfo* CVDataStudyInfo::GetCombineSourceSeries(CString uid) const
 int CVDataStudyInfo::GetViewedFrameCount() const
 {
     int count = 0;
-    for (CVDataSeriesInfo* series : m_imageSeries)
+    for (const auto& series : m_imageSeries)
         count += series->GetViewedFrameCount();
     return count;
 }

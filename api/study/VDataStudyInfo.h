@@ -12,6 +12,7 @@
 #include "xml/XMLDOMNode.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CDcmItem;
@@ -43,7 +44,7 @@ public:
     // 2 when the element was taken (filed, split, combined, or merged into the series filed
     // under its UID), 0 when it was rejected.
     int CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int keyObject, int merge, int reserved);
-    // 0 for a null series or a duplicate; ownership passes to the study otherwise.
+    // 0 for a null series or a duplicate (the caller keeps it); ownership passes to the study otherwise.
     int AddSeries(CVDataSeriesInfo* series, int reserved);
     // 2 after splitting the multi-frame instances into series of their own, 0 without instances.
     int CreateMultiframeSplitSeries(IXMLDOMNodePtr seriesNode, int openMode);
@@ -64,6 +65,7 @@ public:
     CVDataSeriesInfo* GetSeriesInfoByKey(CString key) const;
     // Position within the list that holds the series; -1 when none does.
     int GetSeriesIndex(CString uid, int useOriginalUID) const;
+    // Ownership of the removed series passes to the caller.
     CVDataSeriesInfo* GetNRemoveAtSeriesInfo(int index);
     CVDataSeriesInfo* GetNRemoveAtSeriesInfo(CString uid, int useOriginalUID);
     int RemoveSeries(CVDataSeriesInfo* series);
@@ -230,25 +232,26 @@ public:
     IXMLDOMNodePtr GetDimensionIndexRoot() const { return m_dimensionIndexRoot; }
 
 protected:
-    using SeriesList = std::vector<CVDataSeriesInfo*>;
+    using SeriesList = std::vector<std::unique_ptr<CVDataSeriesInfo>>;
+    using ExamList = std::vector<std::unique_ptr<CVDataStudyInfo>>;
 
     // The four lists in lookup order.
     std::array<const SeriesList*, 4> Lists() const
     {
         return {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries};
     }
-    static void DeleteAll(SeriesList& list);
     void ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool refresh);
-    void FileNonImageSeries(CVDataSeriesInfo* series);
-    void FileImageSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode, int split,
-                         int combine);
-    void SplitMultiFrameSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode);
-    bool CombineByDescription(CVDataSeriesInfo* series);
+    void FileNonImageSeries(std::unique_ptr<CVDataSeriesInfo> series);
+    void FileImageSeries(std::unique_ptr<CVDataSeriesInfo> series, const IXMLDOMNodePtr& seriesNode, int openMode,
+                         int split, int combine);
+    void SplitMultiFrameSeries(std::unique_ptr<CVDataSeriesInfo> series, const IXMLDOMNodePtr& seriesNode,
+                               int openMode);
+    // Takes the series when an image series of its description took it in.
+    bool CombineByDescription(std::unique_ptr<CVDataSeriesInfo>& series);
     CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
-    static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
     bool HasOwnKey(const CVDataStudyInfo* exam) const;
     // Puts the exam in the place of a filed one of the same UID; false when none is filed.
-    static bool ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState);
+    static bool ReplaceFiled(ExamList& list, CVDataStudyInfo* exam, int keepState);
     // The attribute name of a tag in the DICOM dictionary; empty when unknown.
     static CString GetDimensionElementName(unsigned long tag);
     const _DIMENSION_INDEX_VALUE* FindDimensionIndexValue(const CString& key) const;
@@ -308,7 +311,7 @@ protected:
     int m_nLumeq = 0;
     int m_nIgnoreTomoVerifiedOrientation = 1;
     int m_nCurrent3DSeriesIndex = -1;
-    std::vector<CVDataStudyInfo*> m_relatedExams;  // newest first
+    ExamList m_relatedExams;  // newest first
     std::vector<_DIMENSION_INFO> m_dimensionInfos;
     std::vector<_DIMENSION_INDEX_VALUE> m_dimensionIndexValues;
     void* m_pWDataObject = nullptr;
@@ -317,8 +320,8 @@ protected:
     CString m_strCSCode;
     CString m_strCSName;
     IXMLDOMNodePtr m_dimensionIndexRoot;  // root "D" of the dimension index document
-    std::vector<CVDataStudyInfo*> m_csRelatedExams;
-    std::vector<CVDataStudyInfo*> m_heldRelatedExams;
+    ExamList m_csRelatedExams;
+    ExamList m_heldRelatedExams;
     CString m_strFolderName;
     CString m_strExternalOpenType;
     CString m_strModifyTime;

@@ -247,9 +247,9 @@ CVDataSeriesInfo* CVDataStudyInfo::FindFiledSeries(const CString& uid) const
 {
     CVDataSeriesInfo* filed = nullptr;
     for (const SeriesList* list : {&m_nonImageSeries, &m_srSeries, &m_ecgSeries, &m_imageSeries})
-        for (CVDataSeriesInfo* listed : *list)
+        for (const auto& listed : *list)
             if (listed->GetSeriesUID(0, -1) == uid)
-                filed = listed;
+                filed = listed.get();
     return filed;
 }
 
@@ -263,23 +263,22 @@ int CVDataStudyInfo::AskStudyList1554()
 
 int CVDataStudyInfo::CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int keyObject, int merge, int reserved)
 {
-    CVDataSeriesInfo* series = keyObject != 0
-                                   ? static_cast<CVDataSeriesInfo*>(new CVDataKOSeriesInfo(seriesNode, this))
-                                   : new CVDataSeriesInfo(seriesNode, this, openMode, CString(), 0);
-    if (keyObject == 0 && merge != 0 && series->GetInstanceCount() == 0) {
-        delete series;
+    std::unique_ptr<CVDataSeriesInfo> series;
+    if (keyObject != 0)
+        series = std::make_unique<CVDataKOSeriesInfo>(seriesNode, this);
+    else
+        series = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, CString(), 0);
+    if (keyObject == 0 && merge != 0 && series->GetInstanceCount() == 0)
         return 0;
-    }
-    switch (IsInSeriesList(series)) {
+    switch (IsInSeriesList(series.get())) {
     case -1:
-        delete series;
         return 0;
     case 0: {
         // Re-sent with another instance count: the filed series takes the instances it lacks,
         // so that none of the new ones is lost.
         CVDataSeriesInfo* filed = FindFiledSeries(series->GetSeriesUID(0, -1));
         const bool plain = keyObject == 0 && filed != nullptr && filed->IsKOSeries() == 0;
-        delete series;
+        series.reset();
         if (plain)
             filed->CreateInstance(seriesNode, openMode);
         m_nHasSeries = 1;
@@ -291,70 +290,70 @@ int CVDataStudyInfo::CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int k
     const int split = series->IsMultiFrameSeries() != 0 ? AskStudyList1554() : 0;
     const int combine = datastudybuild::AskCombineByDescription();
     if (series->IsNonImageSeries() != 0)
-        FileNonImageSeries(series);
+        FileNonImageSeries(std::move(series));
     else
-        FileImageSeries(series, seriesNode, openMode, keyObject == 0 && merge != 0 ? split : 0,
+        FileImageSeries(std::move(series), seriesNode, openMode, keyObject == 0 && merge != 0 ? split : 0,
                         keyObject == 0 && merge != 0 ? combine : 0);
     m_nHasSeries = 1;
     return 2;
 }
 
-void CVDataStudyInfo::FileNonImageSeries(CVDataSeriesInfo* series)
+void CVDataStudyInfo::FileNonImageSeries(std::unique_ptr<CVDataSeriesInfo> series)
 {
     const CString modality = series->GetRealModality();
     if (modality.Find(L"SR") >= 0)
-        m_srSeries.push_back(series);
+        m_srSeries.push_back(std::move(series));
     else if (modality == L"ECG")
-        m_ecgSeries.push_back(series);
+        m_ecgSeries.push_back(std::move(series));
     else
-        m_nonImageSeries.push_back(series);
+        m_nonImageSeries.push_back(std::move(series));
 }
 
-void CVDataStudyInfo::FileImageSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode,
-                                      int split, int combine)
+void CVDataStudyInfo::FileImageSeries(std::unique_ptr<CVDataSeriesInfo> series, const IXMLDOMNodePtr& seriesNode,
+                                      int openMode, int split, int combine)
 {
     if (split != 0) {
-        SplitMultiFrameSeries(series, seriesNode, openMode);
+        SplitMultiFrameSeries(std::move(series), seriesNode, openMode);
         return;
     }
     if (combine != 0 && CombineByDescription(series))
         return;
-    m_imageSeries.push_back(series);
+    m_imageSeries.push_back(std::move(series));
 }
 
-void CVDataStudyInfo::SplitMultiFrameSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode,
-                                            int openMode)
+void CVDataStudyInfo::SplitMultiFrameSeries(std::unique_ptr<CVDataSeriesInfo> series,
+                                            const IXMLDOMNodePtr& seriesNode, int openMode)
 {
-    const std::vector<CVDataInstanceInfo*> multiFrame = datastudybuild::MultiFrameInstances(series, 2);
+    const std::vector<CVDataInstanceInfo*> multiFrame = datastudybuild::MultiFrameInstances(series.get(), 2);
     if (static_cast<int>(multiFrame.size()) < series->GetInstanceCount()) {
-        auto* singles = new CVDataSeriesInfo(seriesNode, this, openMode, CString(), 1);
+        auto singles = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, CString(), 1);
         singles->RemoveMultiFrameInstanceInfo();
-        m_imageSeries.push_back(singles);
+        m_imageSeries.push_back(std::move(singles));
     }
     for (size_t k = 0; k < multiFrame.size(); ++k) {
-        auto* built = new CVDataSeriesInfo(seriesNode, this, openMode, multiFrame[k]->GetSOPInstanceUID(), 0);
-        m_imageSeries.push_back(datastudybuild::OneInstanceSeries(built, multiFrame[k], static_cast<int>(k)));
+        auto built = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, multiFrame[k]->GetSOPInstanceUID(), 0);
+        datastudybuild::OneInstanceSeries(built.get(), multiFrame[k], static_cast<int>(k));
+        m_imageSeries.push_back(std::move(built));
     }
-    delete series;
 }
 
 // The study owns a combined series; each image series of its description lists it and its
 // instances without owning them, so that any of them may go first.
-bool CVDataStudyInfo::CombineByDescription(CVDataSeriesInfo* series)
+bool CVDataStudyInfo::CombineByDescription(std::unique_ptr<CVDataSeriesInfo>& series)
 {
     const CString description = series->GetSeriesDescription();
     bool combined = false;
-    for (CVDataSeriesInfo* listed : m_imageSeries) {
+    for (const auto& listed : m_imageSeries) {
         if (listed->GetSeriesDescription().IsEmpty() || listed->GetSeriesDescription() != description)
             continue;
-        listed->AddSeriesReference(series);
+        listed->AddSeriesReference(series.get());
         for (int i = 0; i < series->GetInstanceCount(); ++i)
             listed->AddInstance(series->GetInstanceInfo(i));
         listed->ReflashSequenceData();
         combined = true;
     }
     if (combined)
-        m_combinedSeries.push_back(series);
+        m_combinedSeries.push_back(std::move(series));
     return combined;
 }
 
@@ -367,17 +366,13 @@ int CVDataStudyInfo::AddSeries(CVDataSeriesInfo* series, int reserved)
         return 0;
     if (filed == 0)
         return 0;
+    SeriesList* list = &m_imageSeries;
     if (series->IsNonImageSeries() != 0) {
         const CString modality = series->GetRealModality();
-        if (modality == L"SR")
-            m_srSeries.push_back(series);
-        else if (modality == L"ECG")
-            m_ecgSeries.push_back(series);
-        else
-            m_nonImageSeries.push_back(series);
-    } else {
-        m_imageSeries.push_back(series);
+        list = modality == L"SR" ? &m_srSeries : modality == L"ECG" ? &m_ecgSeries : &m_nonImageSeries;
     }
+    // Taken only once filed: should filing fail, the caller still owns the series.
+    list->emplace_back(series);
     m_nHasSeries = 1;
     return 1;
 }
@@ -390,26 +385,24 @@ int CVDataStudyInfo::CreateMultiframeSplitSeries(IXMLDOMNodePtr seriesNode, int 
     std::vector<CVDataInstanceInfo*> multiFrame;
     for (CVDataInstanceInfo* instance : datastudybuild::MultiFrameInstances(whole.get(), 2)) {
         bool filed = false;
-        for (CVDataSeriesInfo* listed : m_imageSeries)
+        for (const auto& listed : m_imageSeries)
             filed = filed || listed->GetInstanceInfo(instance->GetSOPInstanceUID()) != nullptr;
         if (!filed)
             multiFrame.push_back(instance);
     }
-    SeriesList list = m_imageSeries;
     for (size_t k = 0; k < multiFrame.size(); ++k) {
-        CVDataSeriesInfo* one = datastudybuild::OneInstanceSeries(
-            new CVDataSeriesInfo(seriesNode, this, openMode, CString(), 0), multiFrame[k], static_cast<int>(k));
-        auto after = list.end();
-        for (auto it = list.end(); it != list.begin();) {
+        auto one = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, CString(), 0);
+        datastudybuild::OneInstanceSeries(one.get(), multiFrame[k], static_cast<int>(k));
+        auto after = m_imageSeries.end();
+        for (auto it = m_imageSeries.end(); it != m_imageSeries.begin();) {
             --it;
             if ((*it)->GetSeriesUID(1, -1) == one->GetSeriesUID(1, -1)) {
                 after = it + 1;
                 break;
             }
         }
-        list.insert(after, one);
+        m_imageSeries.insert(after, std::move(one));
     }
-    m_imageSeries = list;
     m_nHasSeries = 1;
     return 2;
 }

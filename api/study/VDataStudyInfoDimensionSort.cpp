@@ -160,14 +160,14 @@ std::vector<CVDataStudyInfo::DimensionFrame> CVDataStudyInfo::FramesOfDimension(
     int count = 0;
     const CString* references = GetDimensionRefArr(dimensionUID, count);
     for (int r = 0; r < count; ++r) {
-        for (CVDataSeriesInfo* series : m_imageSeries) {
+        for (const auto& series : m_imageSeries) {
             for (int i = 0; i < series->GetInstanceCount(); ++i) {
                 CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
                 if (instance == nullptr || instance->GetSOPInstanceUID() != references[r])
                     continue;
                 for (int f = 0; f < instance->GetFrameCount(); ++f)
                     if (CVDataFrameInfo* frame = instance->GetFrameInfo(f))
-                        frames.push_back({series, instance, frame, f});
+                        frames.push_back({series.get(), instance, frame, f});
             }
         }
     }

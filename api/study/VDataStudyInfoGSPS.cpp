@@ -107,7 +107,7 @@ int CVDataStudyInfo::RetrieveImageSequence(CDcmItem* item, int index)
 int CVDataStudyInfo::PutGSPSLink(const CString& sopInstanceUID, int index, int frame)
 {
     const int onlyHolders = AskStudyList1554();
-    for (CVDataSeriesInfo* series : m_imageSeries) {
+    for (const auto& series : m_imageSeries) {
         const CVDataInstanceInfo* instance = series->GetInstanceInfo(sopInstanceUID);
         if (onlyHolders != 0 && instance == nullptr)
             continue;
@@ -123,9 +123,9 @@ int CVDataStudyInfo::PutGSPSLink(const CString& sopInstanceUID, int index, int f
 int CVDataStudyInfo::WritePSInfo(IXMLDOMNodePtr parent)
 {
     std::vector<CVDataSeriesInfo*> updated;
-    for (CVDataSeriesInfo* series : m_imageSeries)
+    for (const auto& series : m_imageSeries)
         if (series->IsPSUpdated() != 0)
-            updated.push_back(series);
+            updated.push_back(series.get());
     if (updated.empty() || !parent)
         return 0;
     IXMLDOMNodePtr study = AppendChildElement(parent, L"study", L"", 0);

@@ -6,7 +6,7 @@
 
 int CVDataStudyInfo::SetAsKeyImage(CString sopInstanceUID, int frameIndex)
 {
-    for (CVDataSeriesInfo* series : m_imageSeries) {
+    for (const auto& series : m_imageSeries) {
         const CString modality = series->GetRealModality();
         if (modality.CompareNoCase(L"KO") == 0 || modality.CompareNoCase(L"SR") == 0 ||
             modality.CompareNoCase(L"PR") == 0)

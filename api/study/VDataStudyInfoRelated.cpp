@@ -14,7 +14,8 @@ IVDataManager* DataManager()
 }
 
 // The exam of that UID already filed; the list's end when none is.
-std::vector<CVDataStudyInfo*>::iterator Filed(std::vector<CVDataStudyInfo*>& list, const CString& uid)
+template <typename List>
+typename List::iterator Filed(List& list, const CString& uid)
 {
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->GetStudyUID() == uid)
@@ -78,9 +79,9 @@ CString CSMarkIn(const CVDataStudyInfo* main, const CString& studyUID)
 CVDataStudyInfo* CVDataStudyInfo::GetRelatedExam(CString studyUID) const
 {
     for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
-        for (CVDataStudyInfo* exam : *exams)
+        for (const auto& exam : *exams)
             if (exam != nullptr && exam->GetStudyUID() == studyUID)
-                return exam;
+                return exam.get();
     return nullptr;
 }
 
@@ -93,26 +94,24 @@ CVDataStudyInfo* CVDataStudyInfo::GetAllRelatedExam(int index) const
 CVDataSeriesInfo* CVDataStudyInfo::GetRelatedSeriesInfo(CString uid, int useOriginalUID) const
 {
     for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
-        for (const CVDataStudyInfo* exam : *exams)
+        for (const auto& exam : *exams)
             if (CVDataSeriesInfo* series = exam->GetSeriesInfo(uid, useOriginalUID))
                 return series;
     return nullptr;
 }
 
-bool CVDataStudyInfo::ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState)
+bool CVDataStudyInfo::ReplaceFiled(ExamList& list, CVDataStudyInfo* exam, int keepState)
 {
     const auto filed = datastudyrelated::Filed(list, exam->GetStudyUID());
     if (filed == list.end())
         return false;
-    CVDataStudyInfo* old = *filed;
+    const CVDataStudyInfo* old = filed->get();
     if (keepState != 0) {
         exam->SetSelectedFlag(old->GetSelectedFlag());
         exam->SetBookmark(old->GetBookmark());
     }
-    if (old != exam) {
-        *filed = exam;
-        delete old;
-    }
+    if (old != exam)
+        filed->reset(exam);
     return true;
 }
 
@@ -124,11 +123,11 @@ bool CVDataStudyInfo::HasOwnKey(const CVDataStudyInfo* exam) const
 
 int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
 {
-    // The caller deletes what is not filed.
+    // Ownership passes once filed; the caller deletes what is not.
     if (exam == nullptr || HasOwnKey(exam))
         return 0;
     if (IVDataManager* manager = datastudyrelated::DataManager(); manager != nullptr && manager->IsRelatedExamHold()) {
-        m_heldRelatedExams.push_back(exam);
+        m_heldRelatedExams.emplace_back(exam);
         return 2;
     }
     if (ReplaceFiled(m_relatedExams, exam, keepState))
@@ -136,7 +135,7 @@ int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
     auto before = m_relatedExams.begin();
     while (before != m_relatedExams.end() && (*before)->GetStudyDate().Compare(exam->GetStudyDate()) >= 0)
         ++before;
-    m_relatedExams.insert(before, exam);
+    m_relatedExams.emplace(before, exam);
     return 2;
 }
 
@@ -158,7 +157,7 @@ int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
         }
         at = it + 1;
     }
-    m_csRelatedExams.insert(at, exam);
+    m_csRelatedExams.emplace(at, exam);
     return 2;
 }
 

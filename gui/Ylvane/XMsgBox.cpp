@@ -27,13 +27,13 @@ CXMsgBox::AnswerHook& Hook()
     return hook;
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(hostobject::kGlobalMonitorManager)); }
 
 // The resource manager that belongs to a monitor's ratio.
 CEXResMngr* ResourcesFor(IXMonitor* monitor)
 {
     const int ratio = monitor ? monitor->GetDpiRatio() : 100;
-    const int object = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH : ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL;
+    const int object = ratio >= 160 ? hostobject::kGlobalResMngrVeryHigh : ratio >= 120 ? hostobject::kGlobalResMngrHigh : hostobject::kGlobalResMngrOrdinary;
     return static_cast<CEXResMngr*>(ylvane::HostObject(object));
 }
 

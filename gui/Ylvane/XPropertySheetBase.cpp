@@ -20,7 +20,7 @@ CXPropertySheetBase::~CXPropertySheetBase() = default;
 
 INT_PTR CXPropertySheetBase::DoModal()
 {
-    auto* monitors = static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER));
+    auto* monitors = static_cast<IXMonitorManager*>(ylvane::HostObject(hostobject::kGlobalMonitorManager));
     if (monitors) monitors->EnableViewerKeys(0);
     const INT_PTR result = CEXPropertySheet::DoModal();
     if (monitors) monitors->EnableViewerKeys(1);

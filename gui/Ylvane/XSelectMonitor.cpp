@@ -26,7 +26,7 @@ CXSelectMonitor::AnswerHook& Hook()
     return hook;
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(hostobject::kGlobalMonitorManager)); }
 
 int Scaled(float value, float ratio) { return static_cast<int>(value * ratio); }
 
@@ -78,7 +78,9 @@ BOOL CXSelectMonitor::OnInitDialog()
     IXMonitor* monitor = monitors->GetMonitorAtPoint(cursor.x, cursor.y);
     const int ratio = monitor ? monitor->GetDpiRatio() : 100;
     m_fRatio = static_cast<float>(ratio) / 100.0f;
-    const int object = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH : ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL;
+    const int object = ratio >= 160   ? hostobject::kGlobalResMngrVeryHigh
+                       : ratio >= 120 ? hostobject::kGlobalResMngrHigh
+                                      : hostobject::kGlobalResMngrOrdinary;
     auto* resources = static_cast<CEXResMngr*>(ylvane::HostObject(object));
     ITheme* buttonTheme = resources ? resources->GetTheme(select_monitor::kButtonTheme) : nullptr;
     if (resources) {

@@ -2,6 +2,7 @@
 // resource module and its string table.
 #pragma once
 
+#include "Ylvane/HostObjectIds.h"
 #include "Ylvane/YlvaneExport.h"
 #include "base/Module.h"
 
@@ -17,9 +18,3 @@ YLVANE_EXPORT void SetGlobalObjectInterfaceGUI(GlobalObjectLookupGUI lookup);
 YLVANE_EXPORT void* GetGlobalObjectGUI(int id);
 // The library's resource module: its bitmaps, pictures and dialog templates.
 YLVANE_EXPORT HINSTANCE GetModuleHandleGUI();
-
-// Global objects of the application shell that this library asks for.
-constexpr int YLVANE_OBJ_MONITOR_MANAGER = 1002;
-constexpr int YLVANE_OBJ_RESOURCE_NORMAL = 1008;
-constexpr int YLVANE_OBJ_RESOURCE_VERY_HIGH = 1011;
-constexpr int YLVANE_OBJ_RESOURCE_HIGH = 1012;

@@ -14,7 +14,7 @@ void* HostObject(int id)
 
 IXMonitor* MonitorUnder(const CWnd* window)
 {
-    auto* manager = static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER));
+    auto* manager = static_cast<IXMonitorManager*>(GetGlobalObjectGUI(hostobject::kGlobalMonitorManager));
     if (manager == nullptr || window == nullptr || window->GetSafeHwnd() == nullptr)
         return nullptr;
     const CPoint centre = CXWindowRect(window).CenterPoint();
@@ -25,8 +25,8 @@ CEXResMngr* ResManagerFor(const CWnd* window, int fallbackRatio)
 {
     IXMonitor* monitor = MonitorUnder(window);
     const int ratio = monitor != nullptr ? monitor->GetDpiRatio() : fallbackRatio;
-    const int id = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH
-                                : (ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL);
+    const int id = ratio >= 160 ? hostobject::kGlobalResMngrVeryHigh
+                                : (ratio >= 120 ? hostobject::kGlobalResMngrHigh : hostobject::kGlobalResMngrOrdinary);
     return static_cast<CEXResMngr*>(GetGlobalObjectGUI(id));
 }
 

@@ -12,6 +12,7 @@
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 

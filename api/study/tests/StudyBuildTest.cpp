@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 namespace studybuildtest {
@@ -53,7 +54,7 @@ public:
     using CVDataStudyInfo::CVDataStudyInfo;
     void Split(const IXMLDOMNodePtr& node)
     {
-        SplitMultiFrameSeries(new CVDataSeriesInfo(node, this, 0, CString(), 0), node, 0);
+        SplitMultiFrameSeries(std::make_unique<CVDataSeriesInfo>(node, this, 0, CString(), 0), node, 0);
     }
 };
 

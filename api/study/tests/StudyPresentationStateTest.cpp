@@ -49,7 +49,7 @@ public:
                                      const std::vector<std::pair<std::wstring, int>>& instances)
     {
         auto* series = new CVDataSeriesInfo(SeriesElement(uid, modality, instances), this, 0, CString(), 0);
-        m_imageSeries.push_back(series);
+        m_imageSeries.emplace_back(series);
         return series;
     }
     void SetKey(const CString& key) { m_strStudyKey = key; }

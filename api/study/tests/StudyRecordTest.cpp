@@ -38,7 +38,7 @@ public:
     {
         auto* series = new CVDataSeriesInfo(SeriesOf(uid, instances, key), this, 0, CString(), 0);
         SeriesList* lists[] = {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries};
-        lists[list]->push_back(series);
+        lists[list]->emplace_back(series);
         return series;
     }
     void Set(const CString& modality, const CString& key, const CString& csCode)

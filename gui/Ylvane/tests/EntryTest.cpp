@@ -13,7 +13,7 @@ void* Lookup(int id)
 {
     g_asked = id;
     static int monitorManager = 0;
-    return id == YLVANE_OBJ_MONITOR_MANAGER ? &monitorManager : nullptr;
+    return id == hostobject::kGlobalMonitorManager ? &monitorManager : nullptr;
 }
 
 void* OtherLookup(int)
@@ -25,17 +25,17 @@ void* OtherLookup(int)
 
 TEST(YlvaneEntry, LookupStringTableAndResourceModule)
 {
-    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);  // no lookup yet
+    EXPECT_EQ(GetGlobalObjectGUI(hostobject::kGlobalMonitorManager), nullptr);  // no lookup yet
     SetGlobalObjectInterfaceGUI(&Lookup);
     EXPECT_EQ(CXYlvaneMLSupport::IsStringTableLoaded(), 1);
     EXPECT_EQ(CXYlvaneMLSupport::GetString(1), L"Cancel");
     EXPECT_EQ(CXYlvaneMLSupport::GetString(2), L"");
-    EXPECT_NE(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);
-    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_RESOURCE_HIGH), nullptr);
-    EXPECT_EQ(g_asked, YLVANE_OBJ_RESOURCE_HIGH);
+    EXPECT_NE(GetGlobalObjectGUI(hostobject::kGlobalMonitorManager), nullptr);
+    EXPECT_EQ(GetGlobalObjectGUI(hostobject::kGlobalResMngrHigh), nullptr);
+    EXPECT_EQ(g_asked, hostobject::kGlobalResMngrHigh);
     // A later call replaces the lookup.
     SetGlobalObjectInterfaceGUI(&OtherLookup);
-    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);
+    EXPECT_EQ(GetGlobalObjectGUI(hostobject::kGlobalMonitorManager), nullptr);
 
     EXPECT_NE(GetModuleHandleGUI(), nullptr);
     const CDialogTemplate* message = AfxFindDialogTemplate(MAKEINTRESOURCEW(IDD_XTIME_MSG));

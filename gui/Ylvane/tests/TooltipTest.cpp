@@ -61,9 +61,9 @@ void* Lookup(int id)
 {
     if (g_host == nullptr)
         return nullptr;
-    if (id == YLVANE_OBJ_MONITOR_MANAGER)
+    if (id == hostobject::kGlobalMonitorManager)
         return &g_host->monitors;
-    if (id == YLVANE_OBJ_RESOURCE_NORMAL && g_host->withFontSet)
+    if (id == hostobject::kGlobalResMngrOrdinary && g_host->withFontSet)
         return &g_host->resources;
     return nullptr;
 }

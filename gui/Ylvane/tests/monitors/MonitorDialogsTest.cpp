@@ -105,8 +105,8 @@ Host* g_host = nullptr;
 void* Lookup(int id)
 {
     if (!g_host) return nullptr;
-    if (id == YLVANE_OBJ_MONITOR_MANAGER) return &g_host->monitors;
-    if (id == YLVANE_OBJ_RESOURCE_NORMAL) return &g_host->resources;
+    if (id == hostobject::kGlobalMonitorManager) return &g_host->monitors;
+    if (id == hostobject::kGlobalResMngrOrdinary) return &g_host->resources;
     return nullptr;
 }
 
