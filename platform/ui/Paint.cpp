@@ -56,7 +56,41 @@ void UpdateViewport(QWidget* widget)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
 }
 
+// The part of the screen rectangle that lies on the window and its shown children is
+// invalidated in each of them, client and frame.
+void InvalidateScreenPart(HWND hwnd, const QRect& screen)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || !(w->style & WS_VISIBLE)) return;
+    const QRect onScreen = ScreenRect(*w);
+    const QRect part = screen & onScreen;
+    if (part.isEmpty()) return;
+    const QRect client = part.translated(-ClientOrigin(*w)) & ClientBox(*w);
+    if (!client.isEmpty()) {
+        const RECT r{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
+        InvalidateRect(hwnd, &r, TRUE);
+    }
+    if ((w = FindWindowObj(hwnd)) && !client.translated(w->client.topLeft()).contains(part.translated(-onScreen.topLeft()))) {
+        w->ncDirty = true;
+        if (w->widget) w->widget->update(part.translated(-onScreen.topLeft()));
+    }
+    if ((w = FindWindowObj(hwnd)))
+        for (HWND c : std::vector<HWND>(w->children)) InvalidateScreenPart(c, screen);
+}
+
 }  // namespace
+
+namespace ui::detail {
+
+// As on Windows, what a window hidden or destroyed uncovers is painted again by the windows
+// beneath: the window system's own exposure of that part is not always acted on.
+void InvalidateUncovered(HWND gone, const QRect& screen)
+{
+    for (HWND top : TopLevelWindows())
+        if (top != gone) InvalidateScreenPart(top, screen);
+}
+
+}  // namespace ui::detail
 
 HDC GetDC(HWND hwnd)
 {

@@ -11,10 +11,12 @@
 #include "Ylvane/XWaitCursor.h"
 #include "testkit/TestKit.h"
 #include "ui/DialogTemplate.h"
+#include "ui/UiThread.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -329,6 +331,74 @@ TEST(UnderXvfb, MessageWindowStaysUnderTheBoxItOwnsUntilTheBoxIsAnswered)
     PumpUntil([&] { return !IsWindow(message); });
     EXPECT_FALSE(IsWindow(message));
     EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
+}
+
+namespace {
+
+// A popup filled with one colour by its class brush, as a window of the program would be.
+class CColourWindow : public CWnd {
+public:
+    CColourWindow(const CRect& rect, COLORREF colour)
+    {
+        CreateEx(0, AfxRegisterWndClass(0, nullptr, CreateSolidBrush(colour)), L"colour", WS_POPUP | WS_VISIBLE,
+                 rect, nullptr, 0);
+    }
+    ~CColourWindow() override
+    {
+        if (GetSafeHwnd() != nullptr)
+            DestroyWindow();
+    }
+};
+
+} // namespace
+
+// The loading message comes while the thread reads every header in one handler, over the list
+// that hides before the handler returns; the thread then stays busy with the loading's work.
+// The message must still close on time, and the window beneath must show again where it stood.
+TEST(UnderXvfb, MessageShownByABusyThreadClosesOnTimeAndUncoversTheWindowBeneath)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    const CRect screen(0, 0, 1024, 768);
+    CColourWindow viewer(screen, RGB(0, 160, 0));
+    CColourWindow list(screen, RGB(0, 0, 255));
+    ASSERT_EQ(WaitForPixel(probe, POINT{512, 384}, 0x0000FF), 0x0000FFu);
+
+    // The handler: the message is shown and painted at once, the list hides, the reading goes on.
+    CXTimeMsg::ShowMessage(L"Loading Progress 1 / 1 have loaded.", 300, CXTimeMsg::TMSG_DEFAULT, nullptr);
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    const HWND message = CXTimeMsg::g_pThis->GetSafeHwnd();
+    CRect rect;
+    ::GetWindowRect(message, &rect);
+    list.ShowWindow(SW_HIDE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The loading's work after the handler, in the program's own loop: results keep coming
+    // from a worker, each taking the thread a while, so that its queue seldom stands empty.
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            RunOnUiThread([message] {
+                std::this_thread::sleep_for(std::chrono::microseconds(700));
+                if (!IsWindow(message))
+                    PostQuitMessage(0);
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::thread bound([&] {
+        if (!testkit::WaitUntil([&] { return stop.load(); }))
+            PostQuitMessage(1);
+    });
+    const int code = AfxRunMessageLoop();
+    stop = true;
+    worker.join();
+    bound.join();
+    EXPECT_EQ(code, 0) << "the message did not close while the thread was busy";
+    const std::uint32_t seen = WaitForPixel(probe, rect.CenterPoint(), 0x00A000);
+    EXPECT_EQ(seen, 0x00A000u) << "the viewer is not shown again where the message stood";
 }
 
 namespace {

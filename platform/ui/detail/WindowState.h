@@ -112,6 +112,9 @@ void ResizeSurface(WindowObj& w);
 LRESULT DefaultNcHitTest(WindowObj& w, QPoint screen);
 void DefaultNcPaint(WindowObj& w);
 void InvalidateWhole(WindowObj& w, bool erase);
+// Invalidates, in every shown top-level window but the one gone and in their children, the
+// part of the screen that the window gone uncovered.
+void InvalidateUncovered(HWND gone, const QRect& screen);
 
 // Class registry and standard controls.
 const ClassInfo* FindClass(LPCWSTR name);

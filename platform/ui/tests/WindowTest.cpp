@@ -525,6 +525,61 @@ TEST(Window, SubclassedProcedureSeesMessagesFirst)
     SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_old));
 }
 
+// The update rectangle of a window as "(left, top)-(right, bottom)", empty when nothing waits
+// to be painted.
+std::string Text(const CRect& r)
+{
+    if (r.IsRectEmpty()) return "";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+std::string UpdateRectOf(const CWnd& w)
+{
+    RECT r{};
+    return ::GetUpdateRect(w.m_hWnd, &r, FALSE) ? Text(CRect(r)) : "";
+}
+
+// A top-level window that hides or goes leaves what it covered to the windows beneath, as on
+// Windows: the part it uncovers, and only that, waits to be painted in each of them.
+TEST(Window, WhatAHiddenOrDestroyedWindowUncoveredIsPaintedAgainBeneath)
+{
+    struct Case {
+        const char* name;
+        bool destroy;
+        CRect over;            // the window on top, on the screen
+        CRect beneathPart;     // what waits in the window beneath, its client coordinates
+        CRect childPart;       // what waits in its child
+    };
+    const Case cases[] = {
+        {"over the window only, hidden", false, CRect(150, 150, 250, 250), CRect(50, 50, 150, 150), CRect()},
+        {"over the child and past the window, destroyed", true, CRect(350, 150, 450, 250), CRect(250, 50, 300, 150),
+         CRect(50, 50, 100, 100)},
+        {"beside both, destroyed", true, CRect(600, 100, 700, 200), CRect(), CRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder beneath;
+        ASSERT_TRUE(beneath.CreateTop(100, 100, 300, 200, WS_POPUP | WS_VISIBLE));
+        Recorder child;
+        ASSERT_TRUE(child.Create(nullptr, L"child", WS_CHILD | WS_VISIBLE, CRect(200, 0, 300, 100), &beneath, 1));
+        Recorder over;
+        ASSERT_TRUE(over.CreateTop(c.over.left, c.over.top, c.over.Width(), c.over.Height(), WS_POPUP | WS_VISIBLE));
+        for (CWnd* w : {static_cast<CWnd*>(&beneath), static_cast<CWnd*>(&child), static_cast<CWnd*>(&over)})
+            w->UpdateWindow();
+        Pump();
+        ASSERT_EQ(UpdateRectOf(beneath), "");
+        ASSERT_EQ(UpdateRectOf(child), "");
+        if (c.destroy)
+            over.DestroyWindow();
+        else
+            over.ShowWindow(SW_HIDE);
+        EXPECT_EQ(UpdateRectOf(beneath), Text(c.beneathPart));
+        EXPECT_EQ(UpdateRectOf(child), Text(c.childPart));
+        // And the loop paints it.
+        EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(beneath).empty() && UpdateRectOf(child).empty(); }));
+    }
+}
+
 TEST(Window, ChildrenStackInCreationOrderAndMove)
 {
     Recorder parent;
