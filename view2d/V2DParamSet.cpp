@@ -22,6 +22,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamLock.h"
+#include "view2d/V2DPixelLoans.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/V2DView.h"
 
@@ -79,7 +80,7 @@ using SetLock = CV2DParamLock;
 
 } // namespace v2dparamset
 
-CV2DParamSet::CV2DParamSet(int argument) : CVParameter(0)
+CV2DParamSet::CV2DParamSet(int argument) : CVParameter(0), m_pixelLoans(std::make_unique<CV2DPixelLoans>())
 {
     if (CVProperties* properties = v2dparamset::Properties2D()) {
         m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, 1);
@@ -284,15 +285,28 @@ int CV2DParamSet::Reset(int kind)
 
 void CV2DParamSet::RebuildImages()
 {
-    v2dparamset::SetLock lock(*this);
-    RemoveAllComponent();
-    m_savedParams.clear();
-    CVDataUnit* unit = GetBoundDataUnit();
-    m_pBuiltFor = unit;
-    if (unit == nullptr)
-        return;
-    for (int i = 0; i < unit->GetNumOfInstance(); ++i)
-        AppendImage(new CV2DParam(i));
+    std::vector<std::unique_ptr<CVComposite>> old;
+    {
+        v2dparamset::SetLock lock(*this);
+        while (GetComponentCount() > 0)
+            old.emplace_back(GetNRemoveAtComponent(0));
+        for (std::unique_ptr<CV2DParam>& saved : m_savedParams)
+            old.emplace_back(std::move(saved));
+        m_savedParams.clear();
+        CVDataUnit* unit = GetBoundDataUnit();
+        m_pBuiltFor = unit;
+        for (int i = 0; unit != nullptr && i < unit->GetNumOfInstance(); ++i)
+            AppendImage(new CV2DParam(i));
+    }
+    DiscardImages(std::move(old));
+}
+
+void CV2DParamSet::DiscardImages(std::vector<std::unique_ptr<CVComposite>> images)
+{
+    for (std::unique_ptr<CVComposite>& image : images) {
+        m_pixelLoans->WaitUntilReturned(dynamic_cast<const CV2DParam*>(image.get()));
+        image.reset();
+    }
 }
 
 bool CV2DParamSet::ReleasePage(int start, bool flush, bool clearSelection)
@@ -348,9 +362,12 @@ int CV2DParamSet::Delegate(std::uint64_t id, void* value, void* extra, bool set)
 {
     const int index = CVParamIDGen::FetchParamIndex(id);
     CV2DParam* image = index == v2dparamset::kNoIndex ? nullptr : GetImage(index);
-    if (image == nullptr)
-        return -1;
-    int answer = set ? image->SetParam(id, value, extra) : image->GetParam(id, value, extra);
+    return image != nullptr ? Ask(*image, id, value, extra, set) : -1;
+}
+
+int CV2DParamSet::Ask(CV2DParam& image, std::uint64_t id, void* value, void* extra, bool set)
+{
+    int answer = set ? image.SetParam(id, value, extra) : image.GetParam(id, value, extra);
     for (int i = 0; answer < 2 && i < GetAddOnParamCount(); ++i) {
         IVParameter* addOn = GetAddOnParam(i);
         answer = set ? addOn->SetParam(id, value, extra) : addOn->GetParam(id, value, extra);
@@ -437,6 +454,8 @@ int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
 {
     if (value == nullptr)
         return -1;
+    if (CVParamIDGen::FetchID(id) == corbant::kImage2DPixelsLock)
+        return LendPixels(id, value, extra);
     v2dparamset::SetLock lock(*this);
     bool handled = false;
     const int own = GetOwn(id, value, extra, handled);
@@ -444,6 +463,33 @@ int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
         return own;
     const int delegated = Delegate(id, value, extra, false);
     return own == 2 && delegated != 2 ? own : delegated;
+}
+
+int CV2DParamSet::LendPixels(std::uint64_t id, void* value, void* extra)
+{
+    const int index = CVParamIDGen::FetchParamIndex(id);
+    CV2DParam* image = nullptr;
+    {
+        v2dparamset::SetLock lock(*this);
+        image = index == v2dparamset::kNoIndex ? nullptr : GetImage(index);
+        if (image == nullptr)
+            return -1;
+        m_pixelLoans->Lend(image, index);
+    }
+    const int answer = image->GetParam(id, value, extra);
+    if (answer >= 2)
+        return answer;
+    // Refused without taking the pixel lock: the add-on parameters may still answer.
+    m_pixelLoans->Return(image, index);
+    v2dparamset::SetLock lock(*this);
+    return Delegate(id, value, extra, false);
+}
+
+int CV2DParamSet::ReturnPixels(CV2DParam& image, std::uint64_t id, void* value, void* extra)
+{
+    const int answer = Ask(image, id, value, extra, true);
+    m_pixelLoans->Return(&image, CVParamIDGen::FetchParamIndex(id));
+    return answer;
 }
 
 int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handled)
@@ -616,6 +662,12 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
 int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
+    // Pixels lent through the set go back to the image that lent them, even after a rebuild;
+    // others by index as before.
+    if (param == corbant::kImage2DPixelsRelease) {
+        if (CV2DParam* lent = m_pixelLoans->Find(CVParamIDGen::FetchParamIndex(id)))
+            return ReturnPixels(*lent, id, value, extra);
+    }
     // The commands on several images run outside the set's lock: each image tells the
     // observers of its change.
     bool handled = false;

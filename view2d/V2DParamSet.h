@@ -15,6 +15,8 @@
 #include <vector>
 
 class CV2DParam;
+class CV2DPixelLoans;
+class CVComposite;
 class CVDataUnit;
 
 class CV2DParamSet : public CVParameter {
@@ -85,6 +87,12 @@ private:
     int SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled);
     int GetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
     int Delegate(std::uint64_t id, void* value, void* extra, bool set);
+    // The image, then the add-on parameters while none has answered 2.
+    int Ask(CV2DParam& image, std::uint64_t id, void* value, void* extra, bool set);
+    // 10441 and 10442: an image's pixels are waited for and given back outside the set's lock,
+    // since their borrower may ask the set for values meanwhile.
+    int LendPixels(std::uint64_t id, void* value, void* extra);
+    int ReturnPixels(CV2DParam& image, std::uint64_t id, void* value, void* extra);
     void NotifyImage(unsigned int paramId, int index);
     int* Switch(unsigned int id);
     int WindowingOfInstance(unsigned int param, void* value, void* extra);
@@ -94,6 +102,8 @@ private:
     // starts at the first.
     int ClampStartIndex(int start, int images);
     void RebuildImages();
+    // Deletes images already taken out of the set, each once its pixels are given back.
+    void DiscardImages(std::vector<std::unique_ptr<CVComposite>> images);
     // Gives the data unit back the pixels of the page that starts at start (the loader may
     // drop them or cancel their requests); flush also frees the images' own copies. False
     // without a data unit.
@@ -212,6 +222,7 @@ private:
     std::vector<std::unique_ptr<CV2DParam>> m_savedParams;
     std::recursive_mutex m_thicknessLock;
     std::unique_ptr<SharedPan> m_sharedPan;
+    std::unique_ptr<CV2DPixelLoans> m_pixelLoans;
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
     int m_allAnnotationsSaved = 1;

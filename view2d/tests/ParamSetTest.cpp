@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 class Notices : public IVObserver {
@@ -48,7 +52,8 @@ protected:
     }
     void TearDown() override
     {
-        set->Detach(&notices);
+        if (set)
+            set->Detach(&notices);
         set.reset();
         host.properties.RemoveProperties(&properties);
     }
@@ -182,6 +187,58 @@ TEST_F(ParamSetTest, ImageIdsWithoutAnImageAnswerMinusOne)
     int flags[2] = {};
     EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 31103, 1), flags, nullptr), 2);
     EXPECT_EQ(flags[0], 1);
+}
+
+// Runs f on a thread of its own that the test never joins, so that a deadlock fails the
+// test by its bounded wait instead of hanging the program.
+template <typename F>
+std::future<std::invoke_result_t<F>> RunDetached(F f)
+{
+    std::packaged_task<std::invoke_result_t<F>()> task(std::move(f));
+    auto result = task.get_future();
+    std::thread(std::move(task)).detach();
+    return result;
+}
+
+// A render thread holds an image's pixels and asks the view for values until the images are
+// rebuilt; then it gives the pixels back. The rebuild must not hold the set while it waits for
+// them, and the release must reach the image that was lent, or the rebuild never ends.
+TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
+{
+    using namespace std::chrono_literals;
+    AddImages(2);
+    struct {
+        std::int32_t bytesPerPixel;
+        void* pixels;
+        std::int32_t width;
+        std::int32_t height;
+    } format{};
+    std::promise<void> lent;
+    auto render = RunDetached([&] {
+        const bool locked = set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10441, 0), &format, nullptr) == 2;
+        lent.set_value();
+        int selected = 0;
+        const auto bound = std::chrono::steady_clock::now() + 60s;
+        // The set answers -1 for an index without an image: the rebuild has taken them out.
+        while (locked && selected != -1 && std::chrono::steady_clock::now() < bound) {
+            set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10401, 0), &selected, nullptr);
+            std::this_thread::yield();
+        }
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10442, 0), nullptr, nullptr);
+        return locked && selected == -1;
+    });
+    lent.get_future().wait();
+    auto rebuild = RunDetached([&] { return set->Reset(-1); });
+    const bool finished =
+        rebuild.wait_for(60s) == std::future_status::ready && render.wait_for(60s) == std::future_status::ready;
+    if (!finished) {
+        ADD_FAILURE() << "the rebuild and the render thread wait for each other";
+        (void)set.release(); // still in use by the two blocked threads
+        return;
+    }
+    EXPECT_TRUE(render.get()) << "the render thread saw the images rebuilt while it held the pixels";
+    EXPECT_EQ(rebuild.get(), 0); // no data unit bound: no images afterwards
+    EXPECT_EQ(set->GetImageCount(), 0);
 }
 
 } // namespace
