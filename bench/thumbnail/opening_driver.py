@@ -44,8 +44,9 @@ class XImage(ctypes.Structure):
 
 
 class LeftColumnsGrab:
-    """The screen's left columns read straight from the server: a whole-screen grab by `import`
-    takes about a tenth of a second, too coarse a step for a figure of that order."""
+    """Parts of the screen (by default its left columns) read straight from the server: a
+    whole-screen grab by `import` takes about a tenth of a second, too coarse a step for a figure
+    of that order."""
     Z_PIXMAP = 2
     ALL_PLANES = 0xFFFFFFFF
 
@@ -56,6 +57,7 @@ class LeftColumnsGrab:
         self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
         self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XGetImage.restype = ctypes.POINTER(XImage)
         self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -66,10 +68,13 @@ class LeftColumnsGrab:
             raise RuntimeError("no connection to " + display_name)
         self.root = self.x11.XDefaultRootWindow(self.display)
         self.height = self.x11.XDisplayHeight(self.display, 0)
+        self.width = self.x11.XDisplayWidth(self.display, 0)
 
-    def grey(self):
-        """The grab as the screen tests' images-only screenshot: grey levels, coloured pixels 0."""
-        image = self.x11.XGetImage(self.display, self.root, 0, 0, GRAB_WIDTH, self.height, self.ALL_PLANES,
+    def grey(self, left=0, top=0, width=GRAB_WIDTH, height=None, images_only=True):
+        """The grab of that rectangle (the left columns by default) as the screen tests'
+        screenshot: grey levels, coloured pixels 0 when images_only."""
+        height = self.height - top if height is None else height
+        image = self.x11.XGetImage(self.display, self.root, left, top, width, height, self.ALL_PLANES,
                                    self.Z_PIXMAP)
         if not image:
             raise RuntimeError("the server gave no image")
@@ -81,10 +86,11 @@ class LeftColumnsGrab:
         finally:
             self.x11.XFree(fields.data)
             self.x11.XFree(image)
-        rows = np.frombuffer(data, np.uint8).reshape(self.height, -1)
-        bgrx = rows[:, :GRAB_WIDTH * 4].reshape(self.height, GRAB_WIDTH, 4)
+        rows = np.frombuffer(data, np.uint8).reshape(height, -1)
+        bgrx = rows[:, :width * 4].reshape(height, width, 4)
         grey, spread = ct_medium.grey_of(bgrx[..., 2::-1])
-        grey[spread > 6] = 0
+        if images_only:
+            grey[spread > 6] = 0
         return grey
 
     def close(self):
@@ -129,6 +135,27 @@ def make(folder, series, images):
         print(path)
 
 
+def seconds_from_double_click(display, row, list_shown, drawn, seconds=120):
+    """The seconds from a double click on the study list's row (x, y) to the start of the first
+    probe for which drawn() answers; None when none did within `seconds`."""
+    clicks, clicked = 0, 0.0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        # On a loaded machine a double click given while the list is still busy brings nothing:
+        # it is given again, each wait longer, and the figure counts from the last.
+        if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and list_shown()):
+            clicked = time.monotonic()
+            display.tool("xdotool", "mousemove", *map(str, row), "click", "--repeat", "2", "--delay", "80", "1")
+            clicks += 1
+        grabbed = time.monotonic()
+        if drawn():
+            return grabbed - clicked
+        # A short rest between probes, so that the driver takes little of the machine from the
+        # program it measures.
+        time.sleep(0.005)
+    return None
+
+
 class Opening:
     """One run of the program on the medium, with the screen tests' probes of the bar."""
 
@@ -166,25 +193,13 @@ class Opening:
         for series in list(self.files)[:PAGE]:
             case.expected(series, 1, ct_medium.SIZE)
         self.grab = LeftColumnsGrab(case.display.name)
-        clicks, clicked = 0, 0.0
-        end = time.monotonic() + 120
-        while time.monotonic() < end:
-            # On a loaded machine a double click given while the list is still busy brings
-            # nothing: it is given again, each wait longer, and the figure counts from the last.
-            if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and self.list_shown(p)):
-                clicked = time.monotonic()
-                case.display.tool("xdotool", "mousemove", *map(str, FIRST_ROW), "click", "--repeat", "2",
-                                  "--delay", "80", "1")
-                clicks += 1
-            grabbed = time.monotonic()
-            if self.first_page_drawn(self.grab.grey()):
-                # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
-                case.keep("opening-first-page")
-                return grabbed - clicked
-            # A short rest between probes, so that the driver takes little of the machine from the
-            # program it measures.
-            time.sleep(0.005)
-        raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
+        seconds = seconds_from_double_click(case.display, FIRST_ROW, lambda: self.list_shown(p),
+                                            lambda: self.first_page_drawn(self.grab.grey()))
+        if seconds is None:
+            raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
+        # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
+        case.keep("opening-first-page")
+        return seconds
 
     def close(self):
         if self.grab is not None:
