@@ -135,17 +135,60 @@ def make(folder, series, images):
         print(path)
 
 
+class DoubleClicks:
+    """Double clicks sent straight to the server, so that the time of the second press, which
+    opens the study, is known: a tool's process takes a tenth of a second or more around it."""
+
+    def __init__(self, display_name):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError("no connection to " + display_name)
+
+    def click(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def double_click(self, x, y):
+        """Two clicks 80 ms apart at (x, y); the time of the second."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.click()
+        time.sleep(0.08)
+        self.click()
+        return time.monotonic()
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
 def seconds_from_double_click(display, row, list_shown, drawn, seconds=120):
     """The seconds from a double click on the study list's row (x, y) to the start of the first
     probe for which drawn() answers; None when none did within `seconds`."""
+    clicker = DoubleClicks(display.name)
+    try:
+        return clicks_until(clicker, row, list_shown, drawn, seconds)
+    finally:
+        clicker.close()
+
+
+def clicks_until(clicker, row, list_shown, drawn, seconds):
     clicks, clicked = 0, 0.0
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         # On a loaded machine a double click given while the list is still busy brings nothing:
         # it is given again, each wait longer, and the figure counts from the last.
         if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and list_shown()):
-            clicked = time.monotonic()
-            display.tool("xdotool", "mousemove", *map(str, row), "click", "--repeat", "2", "--delay", "80", "1")
+            clicked = clicker.double_click(*row)
             clicks += 1
         grabbed = time.monotonic()
         if drawn():
