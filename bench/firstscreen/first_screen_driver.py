@@ -16,7 +16,6 @@ import os
 import re
 import subprocess
 import sys
-import unittest
 
 import numpy as np
 
@@ -25,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "thumbnail"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "Shell", "tests", "x11"))
 
 import ct_medium  # noqa: E402
-from opening_driver import FIRST_ROW, LeftColumnsGrab, seconds_from_double_click  # noqa: E402
+from opening_driver import FIRST_ROW, LeftColumnsGrab, command_line, seconds_from_double_click  # noqa: E402
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
 
 TOLERANCE = 2
@@ -212,25 +211,13 @@ class FirstScreen:
         self.case.display.close()
 
 
-def main(argv):
+def seconds_to_first_image(program, folder):
+    run = FirstScreen(program, folder)
     try:
-        if len(argv) == 4 and argv[1] == "make":
-            make(argv[2], argv[3])
-            return 0
-        if len(argv) == 4 and argv[1] == "open":
-            run = FirstScreen(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
-            try:
-                seconds = run.seconds_to_first_image()
-            finally:
-                run.close()
-            print("%.6f" % seconds)
-            return 0
-        sys.stderr.write(__doc__)
-        return 2
-    except (unittest.SkipTest, RuntimeError, OSError, ValueError, subprocess.SubprocessError) as error:
-        sys.stderr.write("first_screen_driver: %s\n" % error)
-        return 1
+        return run.seconds_to_first_image()
+    finally:
+        run.close()
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(command_line(sys.argv, __doc__, 1, make, seconds_to_first_image))

@@ -251,25 +251,34 @@ class Opening:
         self.case.display.close()
 
 
-def main(argv):
+def command_line(argv, usage, make_arguments, make, measure):
+    """A driver's command line: "make <folder> <make_arguments...>" calls make(folder, ...);
+    "open <program> <folder>" prints measure(program, folder), its seconds. A run that fails
+    prints nothing on stdout, its reason on stderr, and ends with 1."""
+    name = os.path.splitext(os.path.basename(argv[0]))[0]
     try:
-        if len(argv) == 5 and argv[1] == "make":
-            make(argv[2], int(argv[3]), int(argv[4]))
+        if len(argv) == 3 + make_arguments and argv[1] == "make":
+            make(argv[2], *argv[3:])
             return 0
         if len(argv) == 4 and argv[1] == "open":
-            opening = Opening(os.path.abspath(argv[2]), argv[3])
-            try:
-                seconds = opening.seconds_to_first_page()
-            finally:
-                opening.close()
+            seconds = measure(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
             print("%.6f" % seconds)
             return 0
-        sys.stderr.write(__doc__)
+        sys.stderr.write(usage)
         return 2
     except (unittest.SkipTest, RuntimeError, OSError, ValueError, subprocess.SubprocessError) as error:
-        sys.stderr.write("opening_driver: %s\n" % error)
+        sys.stderr.write("%s: %s\n" % (name, error))
         return 1
 
 
+def seconds_to_first_page(program, folder):
+    opening = Opening(program, folder)
+    try:
+        return opening.seconds_to_first_page()
+    finally:
+        opening.close()
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(command_line(sys.argv, __doc__, 2, lambda folder, series, images: make(folder, int(series), int(images)),
+                          seconds_to_first_page))
