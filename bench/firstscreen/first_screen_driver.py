@@ -188,7 +188,8 @@ class FirstScreen:
         worst = self.mismatch_in_sight(shot, rect)
         return worst is not None and worst <= TOLERANCE
 
-    def seconds_to_first_image(self):
+    def seconds(self):
+        """From the double click to the first image shown."""
         case = self.case
         p = case.home.start(self.program, self.medium)
         if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
@@ -211,13 +212,5 @@ class FirstScreen:
         self.case.display.close()
 
 
-def seconds_to_first_image(program, folder):
-    run = FirstScreen(program, folder)
-    try:
-        return run.seconds_to_first_image()
-    finally:
-        run.close()
-
-
 if __name__ == "__main__":
-    sys.exit(command_line(sys.argv, __doc__, 1, make, seconds_to_first_image))
+    sys.exit(command_line(sys.argv, __doc__, 1, make, FirstScreen))

@@ -226,7 +226,8 @@ class Opening:
     def list_shown(self, p):
         return self.case.display.windows("^CD Publisher$", p.pid, visible_only=True)
 
-    def seconds_to_first_page(self):
+    def seconds(self):
+        """From the double click to the first page of thumbnails drawn."""
         case = self.case
         p = case.home.start(self.program, self.medium)
         if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
@@ -251,17 +252,22 @@ class Opening:
         self.case.display.close()
 
 
-def command_line(argv, usage, make_arguments, make, measure):
+def command_line(argv, usage, make_arguments, make, run_kind):
     """A driver's command line: "make <folder> <make_arguments...>" calls make(folder, ...);
-    "open <program> <folder>" prints measure(program, folder), its seconds. A run that fails
-    prints nothing on stdout, its reason on stderr, and ends with 1."""
+    "open <program> <folder>" prints the seconds of run_kind(program, folder).seconds(), the
+    run closed after. A run that fails prints nothing on stdout, its reason on stderr, and ends
+    with 1."""
     name = os.path.splitext(os.path.basename(argv[0]))[0]
     try:
         if len(argv) == 3 + make_arguments and argv[1] == "make":
             make(argv[2], *argv[3:])
             return 0
         if len(argv) == 4 and argv[1] == "open":
-            seconds = measure(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
+            run = run_kind(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
+            try:
+                seconds = run.seconds()
+            finally:
+                run.close()
             print("%.6f" % seconds)
             return 0
         sys.stderr.write(usage)
@@ -271,14 +277,6 @@ def command_line(argv, usage, make_arguments, make, measure):
         return 1
 
 
-def seconds_to_first_page(program, folder):
-    opening = Opening(program, folder)
-    try:
-        return opening.seconds_to_first_page()
-    finally:
-        opening.close()
-
-
 if __name__ == "__main__":
     sys.exit(command_line(sys.argv, __doc__, 2, lambda folder, series, images: make(folder, int(series), int(images)),
-                          seconds_to_first_page))
+                          Opening))
