@@ -24,8 +24,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "thumbnail"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "Shell", "tests", "x11"))
 
 import ct_medium  # noqa: E402
-from opening_driver import FIRST_ROW, LeftColumnsGrab, command_line, seconds_from_double_click  # noqa: E402
-from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from opening_driver import (FIRST_ROW, LeftColumnsGrab, command_line, seconds_from_double_click,  # noqa: E402
+                            start_on_list)
+from x11kit import ProgramHome, XDisplay  # noqa: E402
 
 TOLERANCE = 2
 CR_ROWS, CR_COLUMNS = 3000, 2500
@@ -191,10 +192,7 @@ class FirstScreen:
     def seconds(self):
         """From the double click to the first image shown."""
         case = self.case
-        p = case.home.start(self.program, self.medium)
-        if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
-                not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
-            raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+        p = start_on_list(case, self.program, self.medium)
         self.grab = LeftColumnsGrab(case.display.name)
         seconds = seconds_from_double_click(
             case.display, FIRST_ROW, lambda: case.display.windows("^CD Publisher$", p.pid, visible_only=True),

@@ -171,6 +171,15 @@ class DoubleClicks:
         self.x11.XCloseDisplay(self.display)
 
 
+def start_on_list(case, program, medium):
+    """The program started on the medium by a screen test case, once its study list is shown."""
+    p = case.home.start(program, medium)
+    if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
+            not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
+        raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+    return p
+
+
 def seconds_from_double_click(display, row, list_shown, drawn, seconds=120):
     """The seconds from a double click on the study list's row (x, y) to the start of the first
     probe for which drawn() answers; None when none did within `seconds`."""
@@ -229,10 +238,7 @@ class Opening:
     def seconds(self):
         """From the double click to the first page of thumbnails drawn."""
         case = self.case
-        p = case.home.start(self.program, self.medium)
-        if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
-                not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
-            raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+        p = start_on_list(case, self.program, self.medium)
         # The references are rendered before the click, so that a probe costs only the grab.
         for series in list(self.files)[:PAGE]:
             case.expected(series, 1, ct_medium.SIZE)
