@@ -57,4 +57,12 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 } // namespace benchkit

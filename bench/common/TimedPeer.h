@@ -24,6 +24,9 @@ double PeerProcessMs(const std::string& command);
 // benchmark ends with `failure` when the command fails.
 void RunPeerProcess(benchmark::State& state, const std::string& command, const char* failure);
 
+// The text as one word of the shell, quoted.
+std::string ShellQuoted(const std::string& text);
+
 // The middle of the values (the upper one of an even count); 0 for none. Figures timed in turn
 // with their peers on a loaded machine are quoted by their medians.
 double Median(std::vector<double> values);

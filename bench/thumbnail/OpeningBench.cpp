@@ -20,17 +20,9 @@ namespace openingbench {
 const int kSeries = benchkit::SmokeOr(5, 10);
 const int kImages = benchkit::SmokeOr(4, 100);
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string Driver(const std::string& arguments)
 {
-    return "/usr/bin/python3 " + Quoted(PELIDOR_OPENING_DRIVER) + " " + arguments;
+    return "/usr/bin/python3 " + benchkit::ShellQuoted(PELIDOR_OPENING_DRIVER) + " " + arguments;
 }
 
 // The medium, made once a run by the driver, and the thumbnail image of each series it names.
@@ -40,7 +32,7 @@ struct Medium {
 
     Medium()
     {
-        const std::string command = Driver("make " + Quoted(folder.path().string()) + " " + std::to_string(kSeries) +
+        const std::string command = Driver("make " + benchkit::ShellQuoted(folder.path().string()) + " " + std::to_string(kSeries) +
                                            " " + std::to_string(kImages));
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
         char line[4096] = {};
@@ -71,7 +63,7 @@ void BM_OpenFirstPage_Pelidor(benchmark::State& state)
         state.SkipWithError("the medium was not made");
         return;
     }
-    benchkit::RunTimedPeer(state, Driver("open " + Quoted(PELIDOR_PROGRAM) + " " + Quoted(medium.folder.path().string())),
+    benchkit::RunTimedPeer(state, Driver("open " + benchkit::ShellQuoted(PELIDOR_PROGRAM) + " " + benchkit::ShellQuoted(medium.folder.path().string())),
                            "the program did not draw the first page of thumbnails");
 }
 
@@ -85,7 +77,7 @@ void BM_OpenFirstPage_Dcmj2pnm(benchmark::State& state)
     std::string command = "true";
     for (size_t i = 0; i < medium.thumbnails.size(); ++i) {
         const std::string out = (medium.folder.path() / ("peer" + std::to_string(i) + ".pgm")).string();
-        command += " && dcmj2pnm +Wi 1 --scale-x-size 100 " + Quoted(medium.thumbnails[i]) + " " + Quoted(out);
+        command += " && dcmj2pnm +Wi 1 --scale-x-size 100 " + benchkit::ShellQuoted(medium.thumbnails[i]) + " " + benchkit::ShellQuoted(out);
     }
     benchkit::RunPeerProcess(state, command, "dcmj2pnm did not run");
 }

@@ -44,8 +44,9 @@ class XImage(ctypes.Structure):
 
 
 class LeftColumnsGrab:
-    """The screen's left columns read straight from the server: a whole-screen grab by `import`
-    takes about a tenth of a second, too coarse a step for a figure of that order."""
+    """Parts of the screen (by default its left columns) read straight from the server: a
+    whole-screen grab by `import` takes about a tenth of a second, too coarse a step for a figure
+    of that order."""
     Z_PIXMAP = 2
     ALL_PLANES = 0xFFFFFFFF
 
@@ -56,6 +57,7 @@ class LeftColumnsGrab:
         self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
         self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XGetImage.restype = ctypes.POINTER(XImage)
         self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -66,10 +68,13 @@ class LeftColumnsGrab:
             raise RuntimeError("no connection to " + display_name)
         self.root = self.x11.XDefaultRootWindow(self.display)
         self.height = self.x11.XDisplayHeight(self.display, 0)
+        self.width = self.x11.XDisplayWidth(self.display, 0)
 
-    def grey(self):
-        """The grab as the screen tests' images-only screenshot: grey levels, coloured pixels 0."""
-        image = self.x11.XGetImage(self.display, self.root, 0, 0, GRAB_WIDTH, self.height, self.ALL_PLANES,
+    def grey(self, left=0, top=0, width=GRAB_WIDTH, height=None, images_only=True):
+        """The grab of that rectangle (the left columns by default) as the screen tests'
+        screenshot: grey levels, coloured pixels 0 when images_only."""
+        height = self.height - top if height is None else height
+        image = self.x11.XGetImage(self.display, self.root, left, top, width, height, self.ALL_PLANES,
                                    self.Z_PIXMAP)
         if not image:
             raise RuntimeError("the server gave no image")
@@ -81,10 +86,11 @@ class LeftColumnsGrab:
         finally:
             self.x11.XFree(fields.data)
             self.x11.XFree(image)
-        rows = np.frombuffer(data, np.uint8).reshape(self.height, -1)
-        bgrx = rows[:, :GRAB_WIDTH * 4].reshape(self.height, GRAB_WIDTH, 4)
+        rows = np.frombuffer(data, np.uint8).reshape(height, -1)
+        bgrx = rows[:, :width * 4].reshape(height, width, 4)
         grey, spread = ct_medium.grey_of(bgrx[..., 2::-1])
-        grey[spread > 6] = 0
+        if images_only:
+            grey[spread > 6] = 0
         return grey
 
     def close(self):
@@ -129,6 +135,79 @@ def make(folder, series, images):
         print(path)
 
 
+class DoubleClicks:
+    """Double clicks sent straight to the server, so that the time of the second press, which
+    opens the study, is known: a tool's process takes a tenth of a second or more around it."""
+
+    def __init__(self, display_name):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError("no connection to " + display_name)
+
+    def click(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def double_click(self, x, y):
+        """Two clicks 80 ms apart at (x, y); the time of the second."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.click()
+        time.sleep(0.08)
+        self.click()
+        return time.monotonic()
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def start_on_list(case, program, medium):
+    """The program started on the medium by a screen test case, once its study list is shown."""
+    p = case.home.start(program, medium)
+    if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
+            not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
+        raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+    return p
+
+
+def seconds_from_double_click(display, row, list_shown, drawn, seconds=120):
+    """The seconds from a double click on the study list's row (x, y) to the start of the first
+    probe for which drawn() answers; None when none did within `seconds`."""
+    clicker = DoubleClicks(display.name)
+    try:
+        return clicks_until(clicker, row, list_shown, drawn, seconds)
+    finally:
+        clicker.close()
+
+
+def clicks_until(clicker, row, list_shown, drawn, seconds):
+    clicks, clicked = 0, 0.0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        # On a loaded machine a double click given while the list is still busy brings nothing:
+        # it is given again, each wait longer, and the figure counts from the last.
+        if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and list_shown()):
+            clicked = clicker.double_click(*row)
+            clicks += 1
+        grabbed = time.monotonic()
+        if drawn():
+            return grabbed - clicked
+        # A short rest between probes, so that the driver takes little of the machine from the
+        # program it measures.
+        time.sleep(0.005)
+    return None
+
+
 class Opening:
     """One run of the program on the medium, with the screen tests' probes of the bar."""
 
@@ -156,35 +235,21 @@ class Opening:
     def list_shown(self, p):
         return self.case.display.windows("^CD Publisher$", p.pid, visible_only=True)
 
-    def seconds_to_first_page(self):
+    def seconds(self):
+        """From the double click to the first page of thumbnails drawn."""
         case = self.case
-        p = case.home.start(self.program, self.medium)
-        if not wait_for(lambda: case.display.windows("^CD Publisher$", p.pid), 60) or \
-                not wait_for(lambda: case.screenshot(False)[FIRST_ROW[1], FIRST_ROW[0]] > 200, 60):
-            raise RuntimeError("the study list did not show\n" + case.home.output(p)[-3000:])
+        p = start_on_list(case, self.program, self.medium)
         # The references are rendered before the click, so that a probe costs only the grab.
         for series in list(self.files)[:PAGE]:
             case.expected(series, 1, ct_medium.SIZE)
         self.grab = LeftColumnsGrab(case.display.name)
-        clicks, clicked = 0, 0.0
-        end = time.monotonic() + 120
-        while time.monotonic() < end:
-            # On a loaded machine a double click given while the list is still busy brings
-            # nothing: it is given again, each wait longer, and the figure counts from the last.
-            if clicks == 0 or (time.monotonic() - clicked > 10 * clicks and self.list_shown(p)):
-                clicked = time.monotonic()
-                case.display.tool("xdotool", "mousemove", *map(str, FIRST_ROW), "click", "--repeat", "2",
-                                  "--delay", "80", "1")
-                clicks += 1
-            grabbed = time.monotonic()
-            if self.first_page_drawn(self.grab.grey()):
-                # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
-                case.keep("opening-first-page")
-                return grabbed - clicked
-            # A short rest between probes, so that the driver takes little of the machine from the
-            # program it measures.
-            time.sleep(0.005)
-        raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
+        seconds = seconds_from_double_click(case.display, FIRST_ROW, lambda: self.list_shown(p),
+                                            lambda: self.first_page_drawn(self.grab.grey()))
+        if seconds is None:
+            raise RuntimeError("the first page of thumbnails was not drawn\n" + case.home.output(p)[-3000:])
+        # With PELIDOR_SHOTS=<folder>, the screen kept there to look at (not timed).
+        case.keep("opening-first-page")
+        return seconds
 
     def close(self):
         if self.grab is not None:
@@ -193,25 +258,31 @@ class Opening:
         self.case.display.close()
 
 
-def main(argv):
+def command_line(argv, usage, make_arguments, make, run_kind):
+    """A driver's command line: "make <folder> <make_arguments...>" calls make(folder, ...);
+    "open <program> <folder>" prints the seconds of run_kind(program, folder).seconds(), the
+    run closed after. A run that fails prints nothing on stdout, its reason on stderr, and ends
+    with 1."""
+    name = os.path.splitext(os.path.basename(argv[0]))[0]
     try:
-        if len(argv) == 5 and argv[1] == "make":
-            make(argv[2], int(argv[3]), int(argv[4]))
+        if len(argv) == 3 + make_arguments and argv[1] == "make":
+            make(argv[2], *argv[3:])
             return 0
         if len(argv) == 4 and argv[1] == "open":
-            opening = Opening(os.path.abspath(argv[2]), argv[3])
+            run = run_kind(os.path.abspath(argv[2]), os.path.abspath(argv[3]))
             try:
-                seconds = opening.seconds_to_first_page()
+                seconds = run.seconds()
             finally:
-                opening.close()
+                run.close()
             print("%.6f" % seconds)
             return 0
-        sys.stderr.write(__doc__)
+        sys.stderr.write(usage)
         return 2
     except (unittest.SkipTest, RuntimeError, OSError, ValueError, subprocess.SubprocessError) as error:
-        sys.stderr.write("opening_driver: %s\n" % error)
+        sys.stderr.write("%s: %s\n" % (name, error))
         return 1
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(command_line(sys.argv, __doc__, 2, lambda folder, series, images: make(folder, int(series), int(images)),
+                          Opening))
