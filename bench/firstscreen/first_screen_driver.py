@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "thumbnail"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "Shell", "tests", "x11"))
 
 import ct_medium  # noqa: E402
-from opening_driver import (FIRST_ROW, LeftColumnsGrab, command_line, seconds_from_double_click,  # noqa: E402
+from opening_driver import (FIRST_ROW, LeftColumnsGrab, close_run, command_line, seconds_from_double_click,  # noqa: E402
                             start_on_list)
 from x11kit import ProgramHome, XDisplay  # noqa: E402
 
@@ -204,10 +204,7 @@ class FirstScreen:
         return seconds
 
     def close(self):
-        if self.grab is not None:
-            self.grab.close()
-        self.case.home.close()
-        self.case.display.close()
+        close_run(self.case, self.grab)
 
 
 if __name__ == "__main__":

@@ -252,10 +252,15 @@ class Opening:
         return seconds
 
     def close(self):
-        if self.grab is not None:
-            self.grab.close()
-        self.case.home.close()
-        self.case.display.close()
+        close_run(self.case, self.grab)
+
+
+def close_run(case, grab):
+    """A run's grab, program home and X server, in that order."""
+    if grab is not None:
+        grab.close()
+    case.home.close()
+    case.display.close()
 
 
 def command_line(argv, usage, make_arguments, make, run_kind):

@@ -125,15 +125,30 @@ CString StudyOnActiveMonitor()
     return study != nullptr ? study->GetStudyKey() : CString();
 }
 
-// The container's closing flag is up for exactly the patient's close.
+// The container's closing flag is up for exactly the patient's close, however it ends.
+class ClosingFlag {
+public:
+    explicit ClosingFlag(CVTBContainerData* container) : m_container(container)
+    {
+        if (m_container != nullptr)
+            m_container->SetClosing(1);
+    }
+    ~ClosingFlag()
+    {
+        if (m_container != nullptr)
+            m_container->SetClosing(0);
+    }
+    ClosingFlag(const ClosingFlag&) = delete;
+    ClosingFlag& operator=(const ClosingFlag&) = delete;
+
+private:
+    CVTBContainerData* m_container;
+};
+
 void ClosePatient(const CString& studyKey)
 {
-    CVTBContainerData* container = Container();
-    if (container != nullptr)
-        container->SetClosing(1);
+    const ClosingFlag closing(Container());
     CVLayoutManipulator().ActionCloseCurrentPatient(studyKey);
-    if (container != nullptr)
-        container->SetClosing(0);
 }
 
 } // namespace sys_hotkey_close
