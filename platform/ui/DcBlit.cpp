@@ -73,6 +73,45 @@ BOOL PatternFill(DcObj& d, const QRect& r, QPainter::CompositionMode mode, bool 
     return TRUE;
 }
 
+// The image row of a device row of a target: bottom-up bitmaps keep their last row first.
+int ImageRow(const DcTarget& t, int deviceRow)
+{
+    const int row = deviceRow + t.origin.y();
+    return t.bitmap->bottomUp ? t.bitmap->height - 1 - row : row;
+}
+
+// A same-size transparent copy between two 32-bit colour bitmaps, written pixel by pixel: a
+// themed control draws its frame as thousands of tiles of a few pixels each, and a painter set
+// up per tile costs far more than the tile. False where the general path is needed (another
+// depth, a world transform, a source part outside its bitmap, one bitmap on both sides).
+bool KeyedCopy(DcObj& d, const QRect& logical, DcObj& s, const QRect& from, UINT transparent)
+{
+    if (s.screen || !d.a.world.isIdentity()) return false;
+    const DcTarget st = TargetOf(s);
+    const DcTarget dt = TargetOf(d);
+    BitmapObj* sb = st.bitmap;
+    BitmapObj* db = dt.bitmap;
+    if (!sb || !db || sb == db || sb->bpp != 32 || db->bpp != 32 || sb->mono || db->mono) return false;
+    if (!QRect(0, 0, sb->width, sb->height).contains(from.translated(st.origin))) return false;
+    const QRect to = ToDevice(d, logical);
+    const QRect image = QRect(0, 0, db->width, db->height).translated(-dt.origin);
+    const QRgb key = ToQColor(transparent).rgb() & 0xFFFFFF;
+    const QPoint shift = from.topLeft() - to.topLeft() + st.origin;
+    for (const QRect& part : EffectiveClip(d, dt) & (to & image)) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const int sourceRow = ImageRow(st, y + shift.y() - st.origin.y());
+            const auto* in = reinterpret_cast<const QRgb*>(sb->Bits() + static_cast<size_t>(sourceRow) * sb->stride);
+            auto* out = reinterpret_cast<QRgb*>(db->Bits() + static_cast<size_t>(ImageRow(dt, y)) * db->stride);
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QRgb pixel = in[x + shift.x()];
+                if ((pixel & 0xFFFFFF) != key) out[x + dt.origin.x()] = pixel | 0xFF000000u;
+            }
+        }
+    }
+    NotifyChanged(d, dt, to.adjusted(-1, -1, 1, 1));
+    return true;
+}
+
 QImage MirrorFor(QImage img, int w, int h, int ws, int hs)
 {
     const bool mx = (w < 0) != (ws < 0), my = (h < 0) != (hs < 0);
@@ -140,6 +179,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int y
     DcObj* s = FindDc(src);
     if (!d || !s || w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
     if (w == 0 || h == 0 || ws == 0 || hs == 0) return TRUE;
+    if (w == ws && h == hs && KeyedCopy(*d, QRect(x, y, w, h), *s, ToDevice(*s, QRect(xs, ys, ws, hs)), transparent))
+        return TRUE;
     QImage img = ReadPixels(*s, ToDevice(*s, QRect(xs, ys, ws, hs))).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = ToQColor(transparent).rgb() & 0xFFFFFF;
     for (int row = 0; row < img.height(); ++row) {

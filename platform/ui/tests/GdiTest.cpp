@@ -160,6 +160,77 @@ TEST(Gdi, TransparentBltLeavesKeyPixelsUntouched)
     EXPECT_EQ(dst.Count(RGB(50, 60, 70), RECT{0, 0, 16, 16}), 16 * 16 - 1 - 8);
 }
 
+// A memory device context over a DIB section of the given depth and row order, filled with a
+// pattern of colours and the key colour.
+struct DibSurface {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    DibSurface(int w, int h, int bits, bool bottomUp, int seed, COLORREF key)
+    {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = w;
+        bmi.bmiHeader.biHeight = bottomUp ? h : -h;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = static_cast<WORD>(bits);
+        void* pixels = nullptr;
+        bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        old = SelectObject(dc, bmp);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixel(dc, x, y, (x * 7 + y * 3 + seed) % 5 == 0 ? key : RGB(x * 20 + seed, y * 30, 100 + seed));
+    }
+    ~DibSurface()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+};
+
+// Same-size transparent copies between 32-bit bitmaps take a path of their own: whatever the
+// row orders, origins and clipping, they give the pixels that 24-bit bitmaps get.
+TEST(Gdi, TransparentBltOf32BitBitmapsMatchesTheGeneralPath)
+{
+    const COLORREF key = RGB(255, 0, 255);
+    struct Case {
+        const char* name;
+        bool srcBottomUp, dstBottomUp;
+        POINT viewport;
+        RECT clip;  // empty: none
+        int x, y, xs, ys;
+    };
+    const Case cases[] = {
+        {"top-down", false, false, {0, 0}, {}, 2, 3, 1, 1},
+        {"bottom-up source", true, false, {0, 0}, {}, 2, 3, 1, 1},
+        {"bottom-up destination", false, true, {0, 0}, {}, 2, 3, 1, 1},
+        {"both bottom-up", true, true, {0, 0}, {}, 0, 0, 0, 0},
+        {"viewport origin", false, true, {3, -2}, {}, 1, 4, 2, 0},
+        {"clipped", true, false, {0, 0}, {3, 2, 9, 7}, 1, 1, 0, 2},
+        {"past the right and bottom edges", false, false, {0, 0}, {}, 9, 8, 1, 1},
+        {"past the left and top edges", true, true, {0, 0}, {}, -3, -2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COLORREF results[2][12][14] = {};
+        for (int pass = 0; pass < 2; ++pass) {
+            const int bits = pass == 0 ? 32 : 24;
+            DibSurface src(8, 7, bits, c.srcBottomUp, 1, key);
+            DibSurface dst(14, 12, bits, c.dstBottomUp, 3, key);
+            SetViewportOrgEx(dst.dc, c.viewport.x, c.viewport.y, nullptr);
+            if (c.clip.right > c.clip.left)
+                IntersectClipRect(dst.dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+            ASSERT_TRUE(TransparentBlt(dst.dc, c.x, c.y, 6, 5, src.dc, c.xs, c.ys, 6, 5, key));
+            SetViewportOrgEx(dst.dc, 0, 0, nullptr);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 14; ++x) results[pass][y][x] = GetPixel(dst.dc, x, y);
+        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) EXPECT_EQ(results[0][y][x], results[1][y][x]) << "at " << x << ", " << y;
+    }
+}
+
 TEST(Gdi, BlitRopsAndStretchModes)
 {
     MemSurface src(2, 1);
