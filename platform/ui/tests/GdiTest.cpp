@@ -208,6 +208,7 @@ TEST(Gdi, TransparentBltOf32BitBitmapsMatchesTheGeneralPath)
         {"both bottom-up", true, true, {0, 0}, {}, 0, 0, 0, 0},
         {"viewport origin", false, true, {3, -2}, {}, 1, 4, 2, 0},
         {"clipped", true, false, {0, 0}, {3, 2, 9, 7}, 1, 1, 0, 2},
+        {"clipped beside a viewport origin", false, true, {2, 1}, {3, 2, 9, 7}, 1, 1, 0, 2},
         {"past the right and bottom edges", false, false, {0, 0}, {}, 9, 8, 1, 1},
         {"past the left and top edges", true, true, {0, 0}, {}, -3, -2, 0, 0},
     };
