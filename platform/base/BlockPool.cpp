@@ -29,7 +29,9 @@ std::size_t RoundUp(std::size_t value, std::size_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
-// length bytes of address space aligned to a huge page; null when there is none.
+// length bytes of address space aligned to a huge page; null when there is none. Huge pages
+// are not asked for: on a system whose free memory is fragmented the first fault of each
+// waits for compaction, which made a first load of 500 MB several times slower.
 unsigned char* MapAligned(std::size_t length)
 {
     const std::size_t padded = length + kHugePage;
@@ -43,7 +45,6 @@ unsigned char* MapAligned(std::size_t length)
     const std::size_t tail = padded - static_cast<std::size_t>(aligned - start) - length;
     if (tail > 0)
         munmap(aligned + length, tail);
-    madvise(aligned, length, MADV_HUGEPAGE);
     return aligned;
 }
 

@@ -1,7 +1,9 @@
-// Blocks filled as soon as they are had (a frame's pixels), carved from large arenas that the
-// system may back with huge pages: one fault and one clear per 2 MB instead of one per page,
-// and no page of bookkeeping beside each block. A block given back returns its pages to the
-// system at once, so the memory the system reports free stays what the blocks in use leave.
+// Blocks filled as soon as they are had (a frame's pixels), carved from large reserved arenas:
+// exactly the block's pages, made resident in one pass, with no page of bookkeeping beside
+// each block and no mapping of its own (a study of many small frames would otherwise take a
+// page more per frame and run into the system's limit of mappings). A block given back
+// returns its pages to the system at once, so the memory the system reports free stays what
+// the blocks in use leave.
 #pragma once
 
 #include "base/BaseExport.h"

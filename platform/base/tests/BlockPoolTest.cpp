@@ -36,24 +36,6 @@ bool AllZero(const unsigned char* block, std::size_t size)
     return std::all_of(block, block + size, [](unsigned char b) { return b == 0; });
 }
 
-// A field of /proc/self/smaps_rollup in kB; -1 when the kernel has none.
-long long RollupKb(const std::string& field)
-{
-    std::ifstream in("/proc/self/smaps_rollup");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoll(line.substr(field.size() + 1));
-    return -1;
-}
-
-bool HugePagesOffered()
-{
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    std::getline(in, modes);
-    return modes.find("[never]") == std::string::npos && !modes.empty();
-}
-
 } // namespace
 
 // Sizes around a page, a frame, a huge page and beyond an arena: each block page-aligned,
@@ -154,20 +136,32 @@ TEST(BlockPool, ThreadsTakeAndGiveBlocksOfTheirOwn)
     EXPECT_EQ(std::count(faults.begin(), faults.end(), 0), 8);
 }
 
-// Prefaulted blocks from VirtualAlloc are the pool's: where the kernel offers huge pages,
-// the process holds some once a few frames' worth were taken; VirtualFree gives them back.
-TEST(BlockPool, PrefaultedVirtualBlocksComeFromHugePages)
+// Prefaulted blocks from VirtualAlloc are the pool's: many small frames share the mappings
+// of their arena (the kernel's list of them is the oracle) and each holds only its own pages;
+// VirtualFree gives them back and the arena goes with the last.
+TEST(BlockPool, PrefaultedVirtualBlocksShareTheirArenasMappings)
 {
-    if (!HugePagesOffered() || RollupKb("AnonHugePages") < 0)
-        GTEST_SKIP() << "the kernel offers no huge pages";
-    const long long before = RollupKb("AnonHugePages");
-    std::vector<void*> blocks;
-    for (int i = 0; i < 16; ++i) {
-        blocks.push_back(VirtualAlloc(nullptr, 512 * 1024, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
+    const auto mappings = [] {
+        std::ifstream in("/proc/self/maps");
+        int lines = 0;
+        for (std::string line; std::getline(in, line);)
+            ++lines;
+        return lines;
+    };
+    const int before = mappings();
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 200; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(
+            VirtualAlloc(nullptr, 8192, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE)));
         ASSERT_NE(blocks.back(), nullptr);
+        blocks.back()[8191] = 1;
     }
-    EXPECT_GE(RollupKb("AnonHugePages") - before, 2048);
-    for (void* block : blocks)
+    EXPECT_LE(mappings() - before, 2);
+    // Blocks lie next to each other: no page of bookkeeping between.
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted.back() - sorted.front(), 199 * 8192);
+    for (unsigned char* block : blocks)
         EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
-    EXPECT_LE(RollupKb("AnonHugePages"), before);
+    EXPECT_LE(mappings(), before);
 }
