@@ -90,14 +90,14 @@ void* CBlockPool::Take(std::size_t size)
     return nullptr;
 }
 
-bool CBlockPool::Give(void* block)
+CBlockPool::Given CBlockPool::Give(void* block)
 {
     Block given;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const auto found = m_blocks.find(block);
         if (found == m_blocks.end())
-            return false;
+            return InArena(block) ? Given::NotABlock : Given::NotOurs;
         given = found->second;
         m_blocks.erase(found);
     }
@@ -105,7 +105,14 @@ bool CBlockPool::Give(void* block)
     madvise(block, given.length, MADV_DONTNEED);
     std::lock_guard<std::mutex> lock(m_lock);
     Release(given.arena, static_cast<std::size_t>(static_cast<unsigned char*>(block) - given.arena->base), given.length);
-    return true;
+    return Given::Yes;
+}
+
+bool CBlockPool::InArena(const void* address) const
+{
+    const auto* at = static_cast<const unsigned char*>(address);
+    return std::any_of(m_arenas.begin(), m_arenas.end(),
+                       [at](const auto& arena) { return at >= arena->base && at < arena->base + arena->length; });
 }
 
 unsigned char* CBlockPool::Carve(std::size_t length, Arena*& owner)

@@ -27,8 +27,10 @@ public:
     // A page-aligned, zeroed block of size bytes (rounded up to whole pages), resident at
     // once; null when the system has no room.
     void* Take(std::size_t size);
-    // False, and nothing done, when block is not one of this pool's.
-    bool Give(void* block);
+    enum class Given { Yes, NotABlock, NotOurs };
+    // NotABlock (an address inside an arena that no block starts at: one given back twice)
+    // and NotOurs leave everything as it was.
+    Given Give(void* block);
 
 private:
     struct Arena {
@@ -46,6 +48,7 @@ private:
     // Under the lock: a range of length bytes, from a given-back range or an arena's top.
     unsigned char* Carve(std::size_t length, Arena*& owner);
     static unsigned char* CarveFrom(Arena& arena, std::size_t length);
+    bool InArena(const void* address) const;
     Arena* NewArena(std::size_t length);
     // Under the lock: the range is free again; an arena left empty goes back to the system.
     void Release(Arena* arena, std::size_t offset, std::size_t length);

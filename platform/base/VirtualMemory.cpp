@@ -62,8 +62,14 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
 {
     if (!address || freeType != MEM_RELEASE || size != 0)
         return FALSE;
-    if (CBlockPool::Process().Give(address))
+    switch (CBlockPool::Process().Give(address)) {
+    case CBlockPool::Given::Yes:
         return TRUE;
+    case CBlockPool::Given::NotABlock:
+        return FALSE;
+    case CBlockPool::Given::NotOurs:
+        break;
+    }
     auto* base = static_cast<BYTE*>(address) - PageSize();
     std::size_t total = 0;
     std::memcpy(&total, base, sizeof total);

@@ -36,6 +36,11 @@ bool AllZero(const unsigned char* block, std::size_t size)
     return std::all_of(block, block + size, [](unsigned char b) { return b == 0; });
 }
 
+bool Given(CBlockPool& pool, void* block)
+{
+    return pool.Give(block) == CBlockPool::Given::Yes;
+}
+
 } // namespace
 
 // Sizes around a page, a frame, a huge page and beyond an arena: each block page-aligned,
@@ -57,7 +62,7 @@ TEST(BlockPool, BlocksAreAlignedZeroedResidentAndApart)
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + sizes[i], [i](unsigned char b) { return b == i + 1; })) << sizes[i];
     for (unsigned char* block : blocks)
-        EXPECT_TRUE(pool.Give(block));
+        EXPECT_TRUE(Given(pool, block));
 }
 
 // A block given back leaves no page resident, is not the pool's any more, and its range,
@@ -73,9 +78,9 @@ TEST(BlockPool, GivenBackBlocksReturnTheirPagesAndComeBackZeroed)
         std::fill(blocks.back(), blocks.back() + size, static_cast<unsigned char>(0xA0 + i));
     }
     for (int i : {1, 2, 4}) {
-        ASSERT_TRUE(pool.Give(blocks[static_cast<std::size_t>(i)]));
+        ASSERT_TRUE(Given(pool, blocks[static_cast<std::size_t>(i)]));
         EXPECT_EQ(Resident(blocks[static_cast<std::size_t>(i)], size), 0u) << i;
-        EXPECT_FALSE(pool.Give(blocks[static_cast<std::size_t>(i)])) << i;
+        EXPECT_FALSE(Given(pool, blocks[static_cast<std::size_t>(i)])) << i;
     }
     // Two given-back neighbours make one range: a block of both fits there.
     auto* joined = static_cast<unsigned char*>(pool.Take(2 * size));
@@ -91,7 +96,7 @@ TEST(BlockPool, GivenBackBlocksReturnTheirPagesAndComeBackZeroed)
                                 [i](unsigned char b) { return b == 0xA0 + i; }))
             << i;
     for (unsigned char* block : {blocks[0], blocks[3], blocks[5], joined, again})
-        EXPECT_TRUE(pool.Give(block));
+        EXPECT_TRUE(Given(pool, block));
 }
 
 TEST(BlockPool, RefusesWhatItCannotHaveOrDoesNotOwn)
@@ -101,12 +106,12 @@ TEST(BlockPool, RefusesWhatItCannotHaveOrDoesNotOwn)
     EXPECT_EQ(pool.Take(SIZE_MAX), nullptr);
     EXPECT_EQ(pool.Take(SIZE_MAX - 4096), nullptr);
     int local = 0;
-    EXPECT_FALSE(pool.Give(&local));
-    EXPECT_FALSE(pool.Give(nullptr));
+    EXPECT_FALSE(Given(pool, &local));
+    EXPECT_FALSE(Given(pool, nullptr));
     auto* block = static_cast<unsigned char*>(pool.Take(8192));
     ASSERT_NE(block, nullptr);
-    EXPECT_FALSE(pool.Give(block + 4096));
-    EXPECT_TRUE(pool.Give(block));
+    EXPECT_FALSE(Given(pool, block + 4096));
+    EXPECT_TRUE(Given(pool, block));
 }
 
 // Threads taking and giving back at once never share a byte.
@@ -128,7 +133,7 @@ TEST(BlockPool, ThreadsTakeAndGiveBlocksOfTheirOwn)
                 std::this_thread::yield();
                 if (!std::all_of(block, block + size, [t](unsigned char b) { return b == t + 1; }))
                     ++faults[static_cast<std::size_t>(t)];
-                pool.Give(block);
+                Given(pool, block);
             }
         });
     for (std::thread& thread : threads)
@@ -164,4 +169,21 @@ TEST(BlockPool, PrefaultedVirtualBlocksShareTheirArenasMappings)
     for (unsigned char* block : blocks)
         EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
     EXPECT_LE(mappings(), before);
+}
+
+// A block given back twice, or an address inside one, fails and leaves its neighbours whole.
+TEST(BlockPool, SecondReleasesAndInnerAddressesChangeNothing)
+{
+    const std::size_t size = 64 * 1024;
+    auto* first = static_cast<unsigned char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
+    auto* second = static_cast<unsigned char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::fill(first, first + size, 0x5A);
+    std::fill(second, second + size, 0xA5);
+    EXPECT_FALSE(VirtualFree(second + 4096, 0, MEM_RELEASE));
+    EXPECT_TRUE(VirtualFree(second, 0, MEM_RELEASE));
+    EXPECT_FALSE(VirtualFree(second, 0, MEM_RELEASE));
+    EXPECT_TRUE(std::all_of(first, first + size, [](unsigned char b) { return b == 0x5A; }));
+    EXPECT_TRUE(VirtualFree(first, 0, MEM_RELEASE));
 }
