@@ -28,6 +28,7 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <benchmark/benchmark.h>
@@ -310,6 +311,20 @@ double ChildrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Megabytes of fresh pages the waited-for child processes took so far (one minor fault a page).
+double ChildrenFreshMb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_minflt) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// The frames' own bytes of the pipeline's images, for the fresh pages beside them.
+double FramesMb()
+{
+    return static_cast<double>(kPipelineImages) * Fixture::Get().Size() / 1048576.0;
+}
+
 // Runs job(first, step) on every core and waits for all.
 template <class Job>
 void OnAllCores(const Job& job)
@@ -330,6 +345,8 @@ int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step
     CString header(L"header");
     CString caller(L"bench");
     CString type(L"0");
+    // Frame after frame, as the worker's batch does.
+    const CVMemoryManager::AllocationRun run(*loader.GetMemoryManager());
     for (int i = first; i < series->GetInstanceCount(); i += step) {
         CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
         void* out = nullptr;
@@ -406,9 +423,12 @@ int FillFreshBlocks(int first, int step)
 void BM_FreshMemoryAllCores(benchmark::State& state)
 {
     Fixture::Get();
+    const double before = ChildrenFreshMb();
     for (auto _ : state)
         if (!InChildProcesses(FillFreshBlocks))
             state.SkipWithError("a block could not be had");
+    state.counters["fresh_mb"] = benchmark::Counter(ChildrenFreshMb() - before, benchmark::Counter::kAvgIterations);
+    state.counters["frames_mb"] = FramesMb();
 }
 
 void BM_PipelineAllCores(benchmark::State& state)
@@ -421,6 +441,7 @@ void BM_PipelineAllCores(benchmark::State& state)
     info.texts[10005] = info.texts[10000];
     const bool jpeg = state.range(0) != 0;
     double childrenCpu = 0.0;
+    const double freshBefore = ChildrenFreshMb();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CVDataStudyInfo> study = MakeStudy(kPipelineImages, jpeg, false);
@@ -436,6 +457,9 @@ void BM_PipelineAllCores(benchmark::State& state)
     }
     // The shares run in child processes, whose time the CPU column leaves out.
     state.counters["children_cpu_ms"] = benchmark::Counter(childrenCpu, benchmark::Counter::kAvgIterations);
+    // The JPEG images' frames take the same bytes decoded.
+    state.counters["fresh_mb"] = benchmark::Counter(ChildrenFreshMb() - freshBefore, benchmark::Counter::kAvgIterations);
+    state.counters["frames_mb"] = FramesMb();
 }
 
 void BM_ReadFilesAllCores(benchmark::State& state)

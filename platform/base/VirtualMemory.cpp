@@ -1,5 +1,7 @@
 #include "base/VirtualMemory.h"
 
+#include "base/BlockPool.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -39,6 +41,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
         access = PROT_READ;
     else if (protect != PAGE_NOACCESS)
         return nullptr;
+    if ((allocationType & MEM_PREFAULT) != 0 && access == (PROT_READ | PROT_WRITE))
+        return CBlockPool::Process().Take(size);
     const std::size_t page = PageSize();
     if (size > static_cast<SIZE_T>(-1) - 2 * page)
         return nullptr;
@@ -58,6 +62,14 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
 {
     if (!address || freeType != MEM_RELEASE || size != 0)
         return FALSE;
+    switch (CBlockPool::Process().Give(address)) {
+    case CBlockPool::Given::Yes:
+        return TRUE;
+    case CBlockPool::Given::NotABlock:
+        return FALSE;
+    case CBlockPool::Given::NotOurs:
+        break;
+    }
     auto* base = static_cast<BYTE*>(address) - PageSize();
     std::size_t total = 0;
     std::memcpy(&total, base, sizeof total);

@@ -15,7 +15,8 @@ constexpr DWORD MEM_DECOMMIT = 0x00004000;
 constexpr DWORD MEM_RELEASE = 0x00008000;
 constexpr DWORD MEM_TOP_DOWN = 0x00100000;
 // Ours, beside MEM_COMMIT: the pages are made resident at once, in one pass, for a block that
-// is filled right after (taking them one fault at a time costs more).
+// is filled right after (taking them one fault at a time costs more). Read-write blocks come
+// from a pool of arenas, exactly their pages and no page of bookkeeping.
 constexpr DWORD MEM_PREFAULT = 0x40000000;
 constexpr DWORD PAGE_NOACCESS = 0x01;
 constexpr DWORD PAGE_READONLY = 0x02;

@@ -616,24 +616,44 @@ TEST_F(LoaderRulesTest, TruncatedFilesFailTheirFrames)
 
 TEST_F(LoaderRulesTest, FileGoneAfterItsHeaderFailsOnlyItsFrame)
 {
-    const std::string uid = "1.2.826.0.1.3680043.2.1125.7.5.";
-    ASSERT_TRUE(MakeImage(File("gone.dcm"), uid + "1", 32, 32, 1, 12, 21));
-    ASSERT_TRUE(MakeImage(File("kept.dcm"), uid + "2", 32, 32, 1, 12, 22));
-    CVDataInstanceInfo* gone = records.Add(File("gone.dcm"), uid + "1", kExplicit);
-    CVDataInstanceInfo* kept = records.Add(File("kept.dcm"), uid + "2", kExplicit);
-    ASSERT_EQ(RequestHeader(gone), 3);
-    ASSERT_EQ(RequestHeader(kept), 3);
-    // The header was read; the file goes before its frame is.
-    fs::remove(File("gone.dcm"));
-    RequestFrame(gone->GetFrameInfo(0), L"view1");
-    RequestFrame(kept->GetFrameInfo(0), L"view1");
-    for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
-        loader->ProcessOneOrder();
-    EXPECT_EQ(records.Status(gone, 0), FDS_ERROR);
-    EXPECT_STREQ(gone->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
-    std::string pixels;
-    ASSERT_EQ(records.Status(kept, 0, &pixels), FDS_DECODED);
-    EXPECT_EQ(pixels, OraclePixels(File("kept.dcm"), host.folder));
+    // The header was read; then the file goes, is cut inside its pixels or is emptied before
+    // its frame is read.
+    struct Case {
+        const char* name;
+        int cut;  // -1: removed, 1: its last 1024 bytes cut, 0: emptied
+        const wchar_t* error;
+    };
+    const Case cases[] = {{"gone", -1, L"Err:File not found"}, {"halved", 1, nullptr}, {"emptied", 0, nullptr}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.7.5." + std::to_string(++n) + ".";
+        const std::string bad = File(std::string(c.name) + ".dcm");
+        const std::string good = File(std::string(c.name) + "-kept.dcm");
+        ASSERT_TRUE(MakeImage(bad, uid + "1", 32, 32, 1, 12, 21));
+        ASSERT_TRUE(MakeImage(good, uid + "2", 32, 32, 1, 12, 22));
+        CVDataInstanceInfo* gone = records.Add(bad, uid + "1", kExplicit);
+        CVDataInstanceInfo* kept = records.Add(good, uid + "2", kExplicit);
+        ASSERT_EQ(RequestHeader(gone), 3) << c.name;
+        ASSERT_EQ(RequestHeader(kept), 3) << c.name;
+        const std::string bytes = ReadBytes(bad);
+        if (c.cut < 0)
+            fs::remove(bad);
+        else
+            fs::resize_file(bad, c.cut > 0 ? bytes.size() - 1024 : 0);
+        RequestFrame(gone->GetFrameInfo(0), L"view1");
+        RequestFrame(kept->GetFrameInfo(0), L"view1");
+        for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+            loader->ProcessOneOrder();
+        EXPECT_EQ(Count(0), 0) << c.name;
+        EXPECT_EQ(records.Status(gone, 0), FDS_ERROR) << c.name;
+        if (c.error != nullptr)
+            EXPECT_STREQ(gone->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), c.error) << c.name;
+        else
+            EXPECT_FALSE(gone->GetFrameInfo(0)->GetLoaderErrorMsg().IsEmpty()) << c.name;
+        std::string pixels;
+        ASSERT_EQ(records.Status(kept, 0, &pixels), FDS_DECODED) << c.name;
+        EXPECT_EQ(pixels, OraclePixels(good, host.folder)) << c.name;
+    }
 }
 
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
