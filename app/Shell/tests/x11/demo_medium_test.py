@@ -394,6 +394,7 @@ class DemoMediumTest(screen.ScreenCase):
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(hidden, self.home.output(p)[-3000:])
         self.assertEqual(self.wrong_panes(*OPENED[2]), [], self.home.output(p)[-3000:])
+        self.keep("third-study-opened")
         self.close(p)
 
 
