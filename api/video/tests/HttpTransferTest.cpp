@@ -311,6 +311,9 @@ TEST(HttpTransferCodes, TextsOfTheCodes)
     EXPECT_EQ(CVHTTPTransferManager::GetErrorString(-1), L"Wrong error code");
 }
 
+// The transfers' limit where no timeout is meant: generous, as every wait on a loaded machine.
+constexpr DWORD kPatientSeconds = 60;
+
 // A server that answers wrongly: short, long, ignoring the range, stalling.
 class CannedServer {
 public:
@@ -420,11 +423,14 @@ TEST(HttpTransferBadAnswers, ClearCodesAndNoFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(transfertest::ReadBytes(store).size());
         SCOPED_TRACE(std::wstring(c.path));
-        CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), 2);
+        // Only the stalling server is to time out: an answer that merely comes late on a loaded
+        // machine must still be judged by what it holds.
+        const DWORD seconds = c.code == kTransferTimeout ? 2 : kPatientSeconds;
+        CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), seconds);
         for (const bool sliced : {false, true}) {
             const int code = sliced ? manager.GetFile2(c.path, Wide(store.string()), c.from, c.to)
                                     : CVHTTPTransferManager(Wide("http://127.0.0.1:" + std::to_string(server.Port())),
-                                                            CString(), CString(), 2)
+                                                            CString(), CString(), seconds)
                                           .GetFile(c.path, Wide(store.string()), c.from, c.to);
             EXPECT_EQ(code, c.code) << sliced;
             EXPECT_EQ(fs::exists(store), c.code == kTransferFileRetrieved);
@@ -437,11 +443,11 @@ TEST(HttpTransferBadAnswers, ClearCodesAndNoFile)
     // A later slice that comes short, or whole again, makes no file: slices of 1 MiB.
     host.SetSliceSize(1);
     for (const wchar_t* path : {L"/slicedshort", L"/slicedignored"}) {
-        CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), 5);
+        CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), kPatientSeconds);
         EXPECT_EQ(manager.GetFile2(path, Wide(store.string()), 0, 0), kTransferGeneralError) << std::wstring(path);
         EXPECT_FALSE(fs::exists(store));
     }
-    CVHTTPTransferManager sliced(L"127.0.0.1", server.Port(), 0, CString(), CString(), 5);
+    CVHTTPTransferManager sliced(L"127.0.0.1", server.Port(), 0, CString(), CString(), kPatientSeconds);
     ASSERT_EQ(sliced.GetFile2(L"/slicedgood", Wide(store.string()), 0, 0), kTransferFileRetrieved);
     std::string big;
     for (int i = 0; i < 6144; ++i)

@@ -48,7 +48,6 @@ public:
         fs::create_directories(folder / "temp");
         if (testkit::RunTool("command -v nginx > /dev/null && command -v openssl > /dev/null") != 0)
             return;
-        const std::string f = folder.string();
         testkit::RunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
                          "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
                          testkit::Quote(folder / "cert.key") + " -out " + testkit::Quote(folder / "cert.crt") +
@@ -58,42 +57,13 @@ public:
         while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r'))
             hash.pop_back();
         std::ofstream(folder / "htpasswd") << User() << ":" << hash << "\n";
-        m_tlsPort = FreePort();
-        m_plainPort = FreePort();
-        while (m_plainPort == m_tlsPort)
-            m_plainPort = FreePort();
-        std::ofstream(folder / "nginx.conf")
-            << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << f << "/nginx.pid;\n"
-            << "error_log " << f << "/error.log;\nevents { worker_connections 64; }\n"
-            << "http {\n  log_format ranges '$http_range $connection $remote_user';\n"
-            << "  access_log " << f << "/access.log ranges;\n"
-            << "  client_body_temp_path " << f << "/temp/body;\n  proxy_temp_path " << f << "/temp/proxy;\n"
-            << "  fastcgi_temp_path " << f << "/temp/fastcgi;\n  uwsgi_temp_path " << f << "/temp/uwsgi;\n"
-            << "  scgi_temp_path " << f << "/temp/scgi;\n  sendfile on;\n  keepalive_requests 1000;\n"
-            << "  server {\n    listen 127.0.0.1:" << m_tlsPort << " ssl;\n"
-            << "    ssl_certificate " << f << "/cert.crt;\n    ssl_certificate_key " << f << "/cert.key;\n"
-            << "    root " << f << "/www;\n"
-            << "    location /auth/ { auth_basic \"images\"; auth_basic_user_file " << f << "/htpasswd; }\n  }\n"
-            << "  server {\n    listen 127.0.0.1:" << m_plainPort << ";\n    root " << f << "/www;\n  }\n}\n";
-        std::string pid;
-        testkit::RunTool("nginx -e " + testkit::Quote(folder / "error.log") + " -p " + testkit::Quote(folder) + " -c " +
-                             testkit::Quote(folder / "nginx.conf") + " > " + testkit::Quote(folder / "nginx.out") +
-                             " 2>&1 & echo $!",
-                         &pid);
-        m_pid = std::atoi(pid.c_str());
-        m_ready = m_pid > 0 && testkit::WaitUntil([&] {
-                      return testkit::RunTool("ss -ltn | grep -q '127.0.0.1:" + std::to_string(m_tlsPort) + " '") == 0 &&
-                             testkit::RunTool("ss -ltn | grep -q '127.0.0.1:" + std::to_string(m_plainPort) + " '") == 0;
-                  });
+        // A port found free can be taken before nginx binds it, by another test's server that
+        // found the same one; nginx then gives up, and a listener on the port is someone else's.
+        // The ports count only while our own nginx listens on them, else new ones are tried.
+        for (int attempt = 0; attempt < 5 && !m_ready; ++attempt)
+            m_ready = Start();
     }
-    ~NginxServer()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        for (int i = 0; i < 500 && kill(m_pid, 0) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ~NginxServer() { Stop(); }
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
 
@@ -124,6 +94,62 @@ public:
     void ClearLog() { m_logStart += Log().size(); }
 
 private:
+    bool Start()
+    {
+        Stop();
+        const std::string f = m_folder.string();
+        m_tlsPort = FreePort();
+        m_plainPort = FreePort();
+        while (m_plainPort == m_tlsPort)
+            m_plainPort = FreePort();
+        std::ofstream(m_folder / "nginx.conf")
+            << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << f << "/nginx.pid;\n"
+            << "error_log " << f << "/error.log;\nevents { worker_connections 64; }\n"
+            << "http {\n  log_format ranges '$http_range $connection $remote_user';\n"
+            << "  access_log " << f << "/access.log ranges;\n"
+            << "  client_body_temp_path " << f << "/temp/body;\n  proxy_temp_path " << f << "/temp/proxy;\n"
+            << "  fastcgi_temp_path " << f << "/temp/fastcgi;\n  uwsgi_temp_path " << f << "/temp/uwsgi;\n"
+            << "  scgi_temp_path " << f << "/temp/scgi;\n  sendfile on;\n  keepalive_requests 1000;\n"
+            << "  server {\n    listen 127.0.0.1:" << m_tlsPort << " ssl;\n"
+            << "    ssl_certificate " << f << "/cert.crt;\n    ssl_certificate_key " << f << "/cert.key;\n"
+            << "    root " << f << "/www;\n"
+            << "    location /auth/ { auth_basic \"images\"; auth_basic_user_file " << f << "/htpasswd; }\n  }\n"
+            << "  server {\n    listen 127.0.0.1:" << m_plainPort << ";\n    root " << f << "/www;\n  }\n}\n";
+        std::error_code ignored;
+        fs::remove(m_folder / "error.log", ignored);
+        std::string pid;
+        testkit::RunTool("nginx -e " + testkit::Quote(m_folder / "error.log") + " -p " + testkit::Quote(m_folder) + " -c " +
+                             testkit::Quote(m_folder / "nginx.conf") + " > " + testkit::Quote(m_folder / "nginx.out") +
+                             " 2>&1 & echo $!",
+                         &pid);
+        m_pid = std::atoi(pid.c_str());
+        if (m_pid <= 0)
+            return false;
+        bool listening = false;
+        testkit::WaitUntil([&] {
+            listening = Listens(m_tlsPort) && Listens(m_plainPort);
+            return listening || GaveUp();
+        });
+        return listening;
+    }
+    // Our nginx is the process listening on the port.
+    bool Listens(int port) const
+    {
+        return testkit::RunTool("ss -ltnpH '( sport = :" + std::to_string(port) + " )' | grep -q 'pid=" +
+                                std::to_string(m_pid) + ",'") == 0;
+    }
+    // nginx logs why it stops before it serves (a port it could not bind).
+    bool GaveUp() const { return testkit::RunTool("grep -q emerg " + testkit::Quote(m_folder / "error.log")) == 0; }
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 500 && kill(m_pid, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_pid = 0;
+    }
+
     fs::path m_folder;
     int m_tlsPort = 0;
     int m_plainPort = 0;

@@ -37,6 +37,13 @@ class ArrowScreenTest(screen.ScreenCase):
         self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
         return ct_medium.read_pnm(path, colour=True)
 
+    def overlay_panes(self):
+        """The panes, found 3 pixels in from the screen's edge: the right pane's corner texts and
+        scale bar cross the usual column once they are drawn, and the first pane found there was
+        then their first gap, a strip at the image's top (so where the arrow went depended on
+        how soon the overlay came)."""
+        return self.panes(self.screenshot(False), margin=3)
+
     def tooltip_shown(self, tool):
         """The button's tooltip (pale yellow) beside the mouse."""
         shot = self.colour_shot()[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
@@ -109,7 +116,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_arrow_drawn_selected_moved_and_deleted(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.overlay_panes()[0]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
@@ -161,7 +168,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_paging_away_and_back_shows_the_arrow_again(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[1]
+        pane = self.overlay_panes()[1]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)

@@ -310,10 +310,18 @@ class DemoMediumTest(screen.ScreenCase):
             window = (int(float(values["WindowCenter"])), int(float(values["WindowWidth"])))
         return int(values["Columns"]), int(values["Rows"]), window
 
+    def message_shown(self):
+        """True while a window of the program without caption stands on the screen: the loading
+        message, shown for a second after the study's last step, over the panes."""
+        return bool(self.display.windows("^pelidor$", visible_only=True))
+
     def wrong_panes(self, layout, images):
         """The images (study, series, number) that their panes do not show, once they all do or
         the time is out. The panes are found anew each time: the study shown before may still
-        stand when the list has gone."""
+        stand when the list has gone. A probe counts only while no loading message stands: it is
+        mapped on the busy thread and paints itself later, so one probe can see the image under
+        it and the next the message; its pixels may stay a moment after it has gone, so the
+        answer is that of the last probe, not of one more."""
         geometry = {image[:2]: self.image_geometry(image[:2]) for image in images}
 
         def wrong():
@@ -330,8 +338,15 @@ class DemoMediumTest(screen.ScreenCase):
                 if worst is None or worst > screen.TOLERANCE:
                     missed.append((study, series, number))
             return missed
-        wait_for(lambda: not wrong(), 60)
-        return wrong()
+        last = [list(images)]
+
+        def right():
+            if self.message_shown():
+                return False
+            last[0] = wrong()
+            return not last[0]
+        wait_for(right, 60)
+        return last[0]
 
     def show_list(self, p):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
@@ -379,6 +394,7 @@ class DemoMediumTest(screen.ScreenCase):
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(hidden, self.home.output(p)[-3000:])
         self.assertEqual(self.wrong_panes(*OPENED[2]), [], self.home.output(p)[-3000:])
+        self.keep("third-study-opened")
         self.close(p)
 
 

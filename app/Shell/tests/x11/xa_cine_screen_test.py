@@ -38,6 +38,8 @@ BUTTON_Y = 12
 # grips 19 pixels below the bar's top edge.
 CHANNEL_LEFT, CHANNEL_WIDTH, GRIP_Y = 95, 80, 19
 BUTTON_FILL = (108, 111, 133)
+# The cine picture at the strip's right end: drawn in this colour while the cine is on.
+CINE_ON = (236, 196, 60)
 # Two frames a second in a loop, one a second sweeping: slow enough for screenshots to see the
 # steps.
 PLAY_SLOWLY = "<cine_speed>2</cine_speed>"
@@ -235,14 +237,27 @@ class CineCase(screen.ScreenCase):
         x, y = pane[0] + pane[2] // 2 + STOP - 9, pane[1] + 3
         return np.abs(shot[y, x].astype(int) - np.array(BUTTON_FILL)).max() <= 2
 
+    def cine_on(self, pane):
+        """True while the cine picture at the strip's right end shows the cine on."""
+        area = self.colour_shot()[pane[1] - 22:pane[1] - 2, pane[0] + pane[2] - 21:pane[0] + pane[2] - 4]
+        return int((np.abs(area.astype(int) - np.array(CINE_ON)).max(axis=2) <= 8).sum()) > 20
+
     def show_bar(self, pane):
-        """The cine button: 21 to 5 pixels before the right edge of the strip above the pane."""
-        if not self.click_until(pane[0] + pane[2] - 14, pane[1] - 12, 1, lambda: self.bar_shown(pane)):
-            # What stood there, for a failure seen only on loaded machines.
-            shot = self.colour_shot()
-            x, y = pane[0] + pane[2] // 2 + STOP - 9, pane[1] + 3
-            self.fail("no cine bar over %s: %s at the stop button, %s at the cine button" %
-                      (pane, shot[y, x].tolist(), shot[pane[1] - 12, pane[0] + pane[2] - 14].tolist()))
+        """The cine button: 21 to 5 pixels before the right edge of the strip above the pane. The
+        button toggles, so it is clicked again only while its picture still shows the cine off
+        (a click that went astray on a loaded machine); one that took is waited for, never undone
+        by another."""
+        x, y = pane[0] + pane[2] - 14, pane[1] - 12
+        for attempt in range(1, 5):
+            if not self.cine_on(pane):
+                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1")
+            if wait_for(lambda: self.bar_shown(pane), 15 * attempt):
+                return
+        # What stood there, for a failure seen only on loaded machines.
+        shot = self.colour_shot()
+        stop = (pane[1] + 3, pane[0] + pane[2] // 2 + STOP - 9)
+        self.fail("no cine bar over %s, the cine picture %s: %s at the stop button, %s at the cine button" %
+                  (pane, "on" if self.cine_on(pane) else "off", shot[stop].tolist(), shot[y, x].tolist()))
 
     def colour_shot(self):
         shot = os.path.join(self.home.root, "colour.ppm")
