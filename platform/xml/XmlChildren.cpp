@@ -3,6 +3,7 @@
 #include "xml/internal/DocumentData.h"
 
 #include <algorithm>
+#include <iterator>
 
 using xml::detail::DocumentData;
 
@@ -12,6 +13,7 @@ CXmlChildren::CXmlChildren(const IXMLDOMNodePtr& element) : m_element(element)
         return;
     const pugi::xml_node node = DocumentData::NodeOf(element);
     const DocumentData& data = *DocumentData::DataOf(element);
+    m_children.reserve(static_cast<size_t>(std::distance(node.begin(), node.end())));
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || data.IsStaging(child))
             continue;
