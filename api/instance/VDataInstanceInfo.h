@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 class CDcmObject;
@@ -471,8 +472,8 @@ protected:
     void ReadViewFields(const CString& text, int& position);
     void ApplyDisplayFlags(int flags, int setKOState);
     void ReadDentalElements(const CXmlChildren& children, CString& text);
-    void ReadAcquisitionFields(const CString& text, int extraColons);
-    void ReadOverlayFields(const CString& text);
+    void ReadAcquisitionFields(std::wstring_view text, int extraColons);
+    void ReadOverlayFields(std::wstring_view text);
     void BuildFramesFromXml(const CXmlChildren* children);
     // Appends the frame with its pixel record, named and sized or (named false) bare.
     void AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize);

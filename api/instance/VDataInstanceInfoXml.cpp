@@ -43,32 +43,47 @@ double ToDouble(std::wstring_view part)
     return std::wcstod(part.data(), nullptr);
 }
 
-// The count characters of text from first, copied into the field's own buffer: the parsers
-// take many fields in turn into one string, which then needs no new block per field.
+// The part copied into the field's own buffer: the parsers take many fields in turn into
+// one string, which then needs no new block per field.
+void AssignPart(CString& field, std::wstring_view part)
+{
+    const int count = static_cast<int>(part.size());
+    wchar_t* buffer = field.GetBufferSetLength(count);
+    std::wmemcpy(buffer, part.data(), part.size());
+    field.ReleaseBuffer(count);
+}
+
 void AssignPart(CString& field, const CString& text, int first, int count)
 {
-    wchar_t* buffer = field.GetBufferSetLength(count);
-    std::wmemcpy(buffer, text.GetString() + first, static_cast<size_t>(count));
-    field.ReleaseBuffer(count);
+    AssignPart(field, std::wstring_view(text.str()).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 // The field from position up to the next separator, the position moved past it. Without a
 // separator the field runs to the end only when toEnd is set; otherwise nothing is read and
-// the text counts as used up.
+// the text counts as used up. The field is a view into the text.
+bool Take(std::wstring_view text, int& position, wchar_t separator, bool toEnd, std::wstring_view& field)
+{
+    const int length = static_cast<int>(text.size());
+    if (position < 0 || position > length)
+        return false;
+    const size_t next = text.find(separator, static_cast<size_t>(position));
+    if (next == std::wstring_view::npos) {
+        if (toEnd)
+            field = text.substr(static_cast<size_t>(position));
+        position = length + 1;
+        return toEnd;
+    }
+    field = text.substr(static_cast<size_t>(position), next - static_cast<size_t>(position));
+    position = static_cast<int>(next) + 1;
+    return true;
+}
+
 bool Take(const CString& text, int& position, wchar_t separator, bool toEnd, CString& field)
 {
-    if (position < 0 || position > text.GetLength())
+    std::wstring_view part;
+    if (!Take(std::wstring_view(text.str()), position, separator, toEnd, part))
         return false;
-    const int next = text.Find(separator, position);
-    if (next < 0) {
-        const bool read = toEnd;
-        if (read)
-            AssignPart(field, text, position, text.GetLength() - position);
-        position = text.GetLength() + 1;
-        return read;
-    }
-    AssignPart(field, text, position, next - position);
-    position = next + 1;
+    AssignPart(field, part);
     return true;
 }
 
@@ -88,6 +103,13 @@ void StoreInt(const CString& field, int& target)
 {
     if (!field.IsEmpty())
         target = ToInt(field);
+}
+
+// Read where the part lies: the separator after it ends the number.
+void StoreInt(std::wstring_view field, int& target)
+{
+    if (!field.empty())
+        target = static_cast<int>(std::wcstol(field.data(), nullptr, 10));
 }
 
 // The child's text written over field, empty when there is no such child; whether there is.
@@ -532,7 +554,7 @@ int CVDataInstanceInfo::ParseImageInfoEx(const CString& text)
     m_dSpacingBetweenSlices = 0.0;
     m_dSliceLocation = 0.0;
     if (colons < 37) {
-        ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
+        ReadAcquisitionFields(text.str(), colons > 26 ? colons - 26 : 0);
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
@@ -540,12 +562,13 @@ int CVDataInstanceInfo::ParseImageInfoEx(const CString& text)
     int split = text.GetLength();
     for (int found = 0; found < 11; ++found)
         split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
-    ReadOverlayFields(text.Mid(split + 1));
-    ReadAcquisitionFields(text.Left(split), colons - 37);
+    const std::wstring_view all(text.str());
+    ReadOverlayFields(all.substr(static_cast<size_t>(split) + 1));
+    ReadAcquisitionFields(all.substr(0, static_cast<size_t>(split)), colons - 37);
     return 2;
 }
 
-void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraColons)
+void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
     CString* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
@@ -556,7 +579,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
                                &m_strAcquisitionMatrix, &m_strPhaseEncodingDirection, &m_strContrastBolusAgent};
     CString* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
     int position = 0;
-    CString field;
+    std::wstring_view field;
     for (CString* target : first) {
         if (!Take(text, position, L':', false, field))
             return;
@@ -564,7 +587,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
     }
     if (!Take(text, position, L':', false, field))
         return;
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_dSpacingBetweenSlices = ToDouble(field);
     for (CString* target : second) {
         if (!Take(text, position, L':', false, field))
@@ -575,7 +598,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
         m_strAcquisitionMatrix = MatrixDisplayText(m_strAcquisitionMatrix);
     if (!Take(text, position, L':', false, field))
         return;
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_dSliceLocation = ToDouble(field);
     for (CString* target : third) {
         if (!Take(text, position, L':', false, field))
@@ -584,13 +607,16 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
     }
     // The comment may hold colons of its own: it runs to the (extra + 1)-th colon.
     int end = position - 1;
-    for (int i = 0; i <= extraColons && end >= -1; ++i)
-        end = text.Find(L':', end + 1);
+    for (int i = 0; i <= extraColons && end >= -1; ++i) {
+        const size_t colon = text.find(L':', static_cast<size_t>(end + 1));
+        end = colon == std::wstring_view::npos ? -1 : static_cast<int>(colon);
+    }
     if (end < 0) {
-        StoreText(text.Mid(position), m_strImageComment);
+        if (position <= static_cast<int>(text.size()))
+            StoreText(text.substr(static_cast<size_t>(position)), m_strImageComment);
         return;
     }
-    StoreText(text.Mid(position, end - position), m_strImageComment);
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), m_strImageComment);
     position = end + 1;
     if (Take(text, position, L':', false, field))
         StoreText(field, m_strExposure);
@@ -604,11 +630,11 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
         StoreText(field, m_strNumberOfAverages);
 }
 
-void CVDataInstanceInfo::ReadOverlayFields(const CString& text)
+void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
 {
     using namespace instancexml;
     int position = 0;
-    CString field;
+    std::wstring_view field;
     const auto next = [&](bool last) { return Take(text, position, L':', last, field); };
     if (next(false))
         StoreInt(field, m_nOverlayRows);
