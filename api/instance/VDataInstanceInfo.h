@@ -113,7 +113,7 @@ public:
     const std::vector<std::shared_ptr<const CVShareLogin>>& GetReferedShareLogins() const { return m_referedLogins; }
     // The file locations of the instance; the first one can be set.
     std::vector<CString>& GetFilePathList() { return m_filePaths; }
-    int ParseFilePathInfo(CString fileLocation);
+    int ParseFilePathInfo(const CString& fileLocation);
     int ParseLoginInfo(CString loginInfo);
 
     // File locations by location id (a position in the per-location lists; -1 when every

@@ -69,7 +69,7 @@ bool IsPathUnderVolumeRoot(const CString& path)
     return true;
 }
 
-int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
+int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
 {
     if (fileLocation.IsEmpty())
         return 2;
