@@ -18,6 +18,7 @@ namespace dataframeinfotext {
 std::vector<CString> SplitFields(const CString& text, wchar_t separator, int wanted)
 {
     std::vector<CString> fields;
+    fields.reserve(static_cast<size_t>(wanted));
     int position = 0;
     while (static_cast<int>(fields.size()) < wanted - 1) {
         const int end = text.Find(separator, position);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 class CDcmObject;
@@ -22,9 +23,7 @@ class CVDataFrameInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVShareLogin;
-namespace instancexml {
-class Children;
-}
+class CXmlChildren;
 
 // One display shutter of a presentation state: shape 0 circular (the bounding box of its
 // circle), 1 rectangular (its edges).
@@ -114,7 +113,7 @@ public:
     const std::vector<std::shared_ptr<const CVShareLogin>>& GetReferedShareLogins() const { return m_referedLogins; }
     // The file locations of the instance; the first one can be set.
     std::vector<CString>& GetFilePathList() { return m_filePaths; }
-    int ParseFilePathInfo(CString fileLocation);
+    int ParseFilePathInfo(const CString& fileLocation);
     int ParseLoginInfo(CString loginInfo);
 
     // File locations by location id (a position in the per-location lists; -1 when every
@@ -454,27 +453,28 @@ protected:
 
 
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
-    void ReadInstanceChildren(const IXMLDOMNodePtr& node);
+    // text is the scratch buffer every packed text of the element is read into in turn.
+    void ReadInstanceChildren(const CXmlChildren& children, CString& text);
     void FinishXmlConstruction();
     void MakeFrames(int count);
-    int ParseTransferSyntex(CString transferSyntaxes);
+    int ParseTransferSyntex(const CString& transferSyntaxes);
 
     // Readers of the archive's packed texts.
-    int ParseImageInfo(IXMLDOMNodePtr element);
-    int ParseImageInfoOldDB(IXMLDOMNodePtr element);
-    int ParseImageInfo2(IXMLDOMNodePtr element);
+    int ParseImageInfo(const CString& text);
+    int ParseImageInfoOldDB(const CString& text);
+    int ParseImageInfo2(const CString& text);
     // The tooth codes of an intra-oral image from its header when the archive gave none.
     int ReadDentalFallback();
-    int ParseImageInfoEx(IXMLDOMNodePtr element);
-    int ParseRegionCalibration(IXMLDOMNodePtr element);
-    int ParseVideoInfo(IXMLDOMNodePtr element);
+    int ParseImageInfoEx(const CString& text);
+    int ParseRegionCalibration(const CString& text);
+    int ParseVideoInfo(const CString& text);
     void ReadPixelFields(const CString& text, int& position);
     void ReadViewFields(const CString& text, int& position);
     void ApplyDisplayFlags(int flags, int setKOState);
-    void ReadDentalElements(const instancexml::Children& children);
-    void ReadAcquisitionFields(const CString& text, int extraColons);
-    void ReadOverlayFields(const CString& text);
-    void BuildFramesFromXml(const IXMLDOMNodePtr& node);
+    void ReadDentalElements(const CXmlChildren& children, CString& text);
+    void ReadAcquisitionFields(std::wstring_view text, int extraColons);
+    void ReadOverlayFields(std::wstring_view text);
+    void BuildFramesFromXml(const CXmlChildren* children);
     // Appends the frame with its pixel record, named and sized or (named false) bare.
     void AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize);
     int MapLocationID(int location) const;

@@ -326,9 +326,10 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
 
 std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
 {
-    auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+    static const CString kOwner(L"CVDataInstanceInfo");
+    auto record = std::make_unique<CLData>(kOwner);
     const CString studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : CString();
-    const CString uid = m_nFrameSelectionMode == 1 ? m_strSOPInstanceUIDForEnhance : m_strSOPInstanceUID;
+    const CString& uid = m_nFrameSelectionMode == 1 ? m_strSOPInstanceUIDForEnhance : m_strSOPInstanceUID;
     // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
     std::wstring key;
     key.reserve(static_cast<size_t>(studyUID.GetLength() + uid.GetLength()) + 14);

@@ -10,6 +10,7 @@
 #include "api/instance/VolumePath.h"
 #include "api/study/VDataStudyInfo.h"
 
+#include <string_view>
 #include <cwctype>
 
 namespace instancelocation {
@@ -68,7 +69,7 @@ bool IsPathUnderVolumeRoot(const CString& path)
     return true;
 }
 
-int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
+int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
 {
     if (fileLocation.IsEmpty())
         return 2;
@@ -100,15 +101,15 @@ int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseTransferSyntex(CString transferSyntaxes)
+int CVDataInstanceInfo::ParseTransferSyntex(const CString& transferSyntaxes)
 {
     if (transferSyntaxes.IsEmpty())
         return 0;
     const int at = transferSyntaxes.Find(L'@');
-    const CString first = at <= 0 ? transferSyntaxes : transferSyntaxes.Left(at);
-    m_transferSyntaxes.push_back(first);
+    const std::wstring_view all(transferSyntaxes.str());
+    m_transferSyntaxes.emplace_back(at <= 0 ? all : all.substr(0, static_cast<size_t>(at)));
     if (m_nOnCall != 0)
-        m_transferSyntaxes.push_back(first);
+        m_transferSyntaxes.push_back(m_transferSyntaxes.back());
     if (at <= 0)
         return 2;
     int start = at + 1;

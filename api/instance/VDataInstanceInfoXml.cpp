@@ -12,8 +12,10 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "xml/XmlChildren.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -34,32 +36,54 @@ double ToDouble(const CString& text)
     return std::wcstod(text.GetString(), nullptr);
 }
 
-// The count characters of text from first, copied into the field's own buffer: the parsers
-// take many fields in turn into one string, which then needs no new block per field.
+// The same for a part of a packed text, read where it lies: the separator after the part
+// (a bar or backslash, or the text's end) ends the number as the end of a copy would.
+double ToDouble(std::wstring_view part)
+{
+    return std::wcstod(part.data(), nullptr);
+}
+
+// The part copied into the field's own buffer: the parsers take many fields in turn into
+// one string, which then needs no new block per field.
+void AssignPart(CString& field, std::wstring_view part)
+{
+    const int count = static_cast<int>(part.size());
+    wchar_t* buffer = field.GetBufferSetLength(count);
+    std::wmemcpy(buffer, part.data(), part.size());
+    field.ReleaseBuffer(count);
+}
+
 void AssignPart(CString& field, const CString& text, int first, int count)
 {
-    wchar_t* buffer = field.GetBufferSetLength(count);
-    std::wmemcpy(buffer, text.GetString() + first, static_cast<size_t>(count));
-    field.ReleaseBuffer(count);
+    AssignPart(field, std::wstring_view(text.str()).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 // The field from position up to the next separator, the position moved past it. Without a
 // separator the field runs to the end only when toEnd is set; otherwise nothing is read and
-// the text counts as used up.
+// the text counts as used up. The field is a view into the text.
+bool Take(std::wstring_view text, int& position, wchar_t separator, bool toEnd, std::wstring_view& field)
+{
+    const int length = static_cast<int>(text.size());
+    if (position < 0 || position > length)
+        return false;
+    const size_t next = text.find(separator, static_cast<size_t>(position));
+    if (next == std::wstring_view::npos) {
+        if (toEnd)
+            field = text.substr(static_cast<size_t>(position));
+        position = length + 1;
+        return toEnd;
+    }
+    field = text.substr(static_cast<size_t>(position), next - static_cast<size_t>(position));
+    position = static_cast<int>(next) + 1;
+    return true;
+}
+
 bool Take(const CString& text, int& position, wchar_t separator, bool toEnd, CString& field)
 {
-    if (position < 0 || position > text.GetLength())
+    std::wstring_view part;
+    if (!Take(std::wstring_view(text.str()), position, separator, toEnd, part))
         return false;
-    const int next = text.Find(separator, position);
-    if (next < 0) {
-        const bool read = toEnd;
-        if (read)
-            AssignPart(field, text, position, text.GetLength() - position);
-        position = text.GetLength() + 1;
-        return read;
-    }
-    AssignPart(field, text, position, next - position);
-    position = next + 1;
+    AssignPart(field, part);
     return true;
 }
 
@@ -69,96 +93,72 @@ void StoreText(const CString& field, CString& target)
         target = field;
 }
 
+void StoreText(std::wstring_view field, CString& target)
+{
+    if (!field.empty())
+        target = CString(field);
+}
+
 void StoreInt(const CString& field, int& target)
 {
     if (!field.IsEmpty())
         target = ToInt(field);
 }
 
-// An element name as the document holds it (UTF-8) against a name of the code (ASCII) of the
-// same length.
-bool IsElementName(std::string_view held, LPCWSTR name)
+// Read where the part lies: the separator after it ends the number.
+void StoreInt(std::wstring_view field, int& target)
 {
-    for (size_t i = 0; i < held.size(); ++i) {
-        if (static_cast<wchar_t>(static_cast<unsigned char>(held[i])) != name[i])
-            return false;
+    if (!field.empty())
+        target = static_cast<int>(std::wcstol(field.data(), nullptr, 10));
+}
+
+// The child's text written over field, empty when there is no such child; whether there is.
+bool ReadChild(const CXmlChildren& children, std::string_view name, CString& field)
+{
+    const int index = children.Find(name);
+    if (index < 0) {
+        field.Empty();
+        return false;
     }
+    children.ReadText(index, field);
     return true;
 }
 
-// The element children of an instance element by name, walked once: an element has some
-// thirty of them, each looked up by name, and a DOM query per lookup dominated the build.
-// The names are compared where the document holds them, never copied.
-class Children {
-public:
-    explicit Children(const IXMLDOMNodePtr& node)
-    {
-        if (!node)
-            return;
-        std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> all = node->GetchildElements();
-        m_nodes.reserve(all.size());
-        for (auto& child : all) {
-            // Only the first child of a name is ever found, as a query by the name selects it.
-            const bool seen = std::any_of(m_nodes.begin(), m_nodes.end(),
-                                          [&](const auto& kept) { return kept.first == child.first; });
-            if (!seen)
-                m_nodes.push_back(std::move(child));
-        }
-    }
-    // The child of that name, null when there is none. The fields are asked for in about the
-    // order an answer holds them, so the search starts after the last one found: a lookup
-    // mostly costs one comparison. Most names asked for are absent: the length rules them out.
-    const IXMLDOMNodePtr* Find(LPCWSTR name) const
-    {
-        const size_t count = m_nodes.size();
-        const size_t length = std::wcslen(name);
-        size_t at = m_next;
-        for (size_t step = 0; step < count; ++step, ++at) {
-            if (at >= count)
-                at = 0;
-            const std::string_view held = m_nodes[at].first;
-            if (held.size() == length && IsElementName(held, name)) {
-                m_next = at + 1;
-                return &m_nodes[at].second;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> m_nodes;
-    mutable size_t m_next = 0;
-};
-
-CString ChildText(const Children& children, LPCWSTR name, bool* found = nullptr)
+// The children of that name in document order, as a query by the bare name lists them.
+std::vector<IXMLDOMNodePtr> NodesNamed(const CXmlChildren& children, std::string_view name)
 {
-    const IXMLDOMNodePtr* child = children.Find(name);
-    if (found != nullptr)
-        *found = child != nullptr;
-    return child != nullptr ? GetNodeText(*child) : CString();
+    std::vector<IXMLDOMNodePtr> nodes;
+    for (int i = 0; i < children.GetCount(); ++i) {
+        if (children.GetName(i) == name)
+            nodes.push_back(children.GetNode(i));
+    }
+    return nodes;
 }
 
-CString PhotometricOf(int code, bool& known)
+// The photometric interpretation of a packed code; null for a code of none.
+LPCWSTR PhotometricOf(int code)
 {
     static const wchar_t* const kNames[] = {L"",         L"MONOCHROME1",  L"MONOCHROME2",    L"RGB",
                                             L"PALETTE_COLOR", L"YBR_FULL", L"YBR_FULL_422", L"YBR_PARTIAL_422"};
-    known = code >= 0 && code < 8;
-    return known ? CString(kNames[code]) : CString();
+    return code >= 0 && code < 8 ? kNames[code] : nullptr;
 }
 
 // The values of a text of values between bars as the record's tokenizer reads them: one bar
 // before a value is passed over, so a leading bar gives no empty value, nor does a final one.
-std::vector<std::wstring_view> BarValues(std::wstring_view text)
+// Gives the count of values and the first four of them.
+size_t BarValues(std::wstring_view text, std::array<std::wstring_view, 4>& first)
 {
-    std::vector<std::wstring_view> values;
+    size_t count = 0;
     size_t position = 0;
     while (true) {
         if (position < text.size() && text[position] == L'|')
             ++position;
         if (position >= text.size())
-            return values;
+            return count;
         const size_t bar = std::min(text.find(L'|', position), text.size());
-        values.push_back(text.substr(position, bar - position));
+        if (count < first.size())
+            first[count] = text.substr(position, bar - position);
+        ++count;
         position = bar;
     }
 }
@@ -166,20 +166,21 @@ std::vector<std::wstring_view> BarValues(std::wstring_view text)
 // The acquisition matrix values as the overlay shows them ("256 x 192").
 CString MatrixDisplayText(const CString& text)
 {
-    const std::vector<std::wstring_view> values = BarValues(std::wstring_view(text.GetString()));
+    std::array<std::wstring_view, 4> values;
+    const size_t count = BarValues(std::wstring_view(text.GetString()), values);
     const auto joined = [](std::wstring_view first, std::wstring_view second) {
         std::wstring result;
         result.reserve(first.size() + second.size() + 3);
         result.append(first).append(L" x ").append(second);
         return CString(std::move(result));
     };
-    if (values.size() == 1)
+    if (count == 1)
         return values[0] != L"0" ? CString(std::wstring(values[0]) + L" ") : CString();
-    if (values.size() == 2)
+    if (count == 2)
         return joined(values[0], values[1]);
-    if (values.size() >= 3) {
+    if (count >= 3) {
         const std::wstring_view first = values[0] == L"0" ? values[1] : values[0];
-        const std::wstring_view second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
+        const std::wstring_view second = values[2] == L"0" && count > 3 ? values[3] : values[2];
         return joined(first, second);
     }
     return CString();
@@ -207,84 +208,88 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
                                 ? CString()
                                 : m_pParentSeries->GetSeriesProtocolName();
     }
-    if (node)
-        ReadInstanceChildren(node);
-    BuildFramesFromXml(node);
+    if (!node) {
+        BuildFramesFromXml(nullptr);
+        FinishXmlConstruction();
+        return;
+    }
+    const CXmlChildren children(node);
+    // One buffer for the packed texts in turn, long enough for most of them.
+    CString text;
+    text.Preallocate(255);
+    ReadInstanceChildren(children, text);
+    BuildFramesFromXml(&children);
     FinishXmlConstruction();
 }
 
-void CVDataInstanceInfo::ReadInstanceChildren(const IXMLDOMNodePtr& node)
+void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CString& text)
 {
     using namespace instancexml;
-    const Children children(node);
-    bool found = false;
-    m_strInstanceKey = ChildText(children, L"instance_key");
-    const CString onCall = ChildText(children, L"oncall_path");
-    if (!onCall.IsEmpty()) {
+    ReadChild(children, "instance_key", m_strInstanceKey);
+    if (ReadChild(children, "oncall_path", text) && !text.IsEmpty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
-        m_filePaths.push_back(onCall);
-        m_volumeCodes.push_back(onCall);
-        m_shareNames.push_back(onCall);
+        m_filePaths.push_back(text);
+        m_volumeCodes.push_back(text);
+        m_shareNames.push_back(text);
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
-        m_strOncallPath = onCall;
+        m_strOncallPath = text;
     }
-    m_strXMLFileLocation = ChildText(children, L"file_location", &found);
-    if (found) {
+    if (ReadChild(children, "file_location", m_strXMLFileLocation)) {
         if (m_nOpenType == 3)
             m_filePaths.insert(m_filePaths.begin(), m_strXMLFileLocation);
         else
             ParseFilePathInfo(m_strXMLFileLocation);
     }
-    const CString uid = ChildText(children, L"sop_instance_uid", &found);
-    if (found) {
-        m_strSOPInstanceUID = uid;
-        m_strSOPInstanceUIDForEnhance = uid;
-        m_pImage->SetSOPInstanceUID(uid);
+    if (ReadChild(children, "sop_instance_uid", text)) {
+        m_strSOPInstanceUID = text;
+        m_strSOPInstanceUIDForEnhance = text;
+        m_pImage->SetSOPInstanceUID(text);
     }
-    m_strSOPClassUID = ChildText(children, L"sop_class_uid");
-    m_nInstanceNo = ToInt(ChildText(children, L"image_no"));
-    m_strConcateUID = ChildText(children, L"concate_uid");
-    const CString annotation = ChildText(children, L"annotation_lob", &found);
-    if (found) {
-        m_strOldAnnotation = annotation;
-        m_strOriginalAnnotation = annotation;
+    ReadChild(children, "sop_class_uid", m_strSOPClassUID);
+    ReadChild(children, "image_no", text);
+    m_nInstanceNo = ToInt(text);
+    ReadChild(children, "concate_uid", m_strConcateUID);
+    if (ReadChild(children, "annotation_lob", text)) {
+        m_strOldAnnotation = text;
+        m_strOriginalAnnotation = text;
     }
-    m_strImageType = ChildText(children, L"type");
+    ReadChild(children, "type", m_strImageType);
     m_strImageType.Replace(L'\\', L'/');
-    m_strAcqDttm = ChildText(children, L"acq_dttm");
-    m_strAcqNo = ChildText(children, L"acq_no");
-    m_nFileSize = ToInt(ChildText(children, L"instance_size"));
-    m_strReportDttm = ChildText(children, L"report_dttm");
-    m_strTitleCodes = ChildText(children, L"title_codes");
-    m_strCompleteStat = ChildText(children, L"complete_stat");
+    ReadChild(children, "acq_dttm", m_strAcqDttm);
+    ReadChild(children, "acq_no", m_strAcqNo);
+    ReadChild(children, "instance_size", text);
+    m_nFileSize = ToInt(text);
+    ReadChild(children, "report_dttm", m_strReportDttm);
+    ReadChild(children, "title_codes", m_strTitleCodes);
+    ReadChild(children, "complete_stat", m_strCompleteStat);
     if (m_strCompleteStat.IsEmpty())
         m_strCompleteStat = L"P";
-    m_strVerifyStat = ChildText(children, L"verify_stat");
+    ReadChild(children, "verify_stat", m_strVerifyStat);
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    if (const IXMLDOMNodePtr* info = children.Find(L"image_info")) {
+    if (ReadChild(children, "image_info", text)) {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(*info);
+            ParseImageInfoOldDB(text);
         } else {
-            ParseImageInfo(*info);
+            ParseImageInfo(text);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
                 m_pParentSeries->SetMultiFrameFlag(1);
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (const IXMLDOMNodePtr* video = children.Find(L"video_info"))
-            ParseVideoInfo(*video);
+        if (ReadChild(children, "video_info", text))
+            ParseVideoInfo(text);
         else
             m_nHeaderProcess = 1;
     }
-    if (const IXMLDOMNodePtr* extended = children.Find(L"image_info_ex"))
-        ParseImageInfoEx(*extended);
-    ReadDentalElements(children);
-    if (const IXMLDOMNodePtr* second = children.Find(L"image_info2"))
-        ParseImageInfo2(*second);
-    if (const IXMLDOMNodePtr* regions = children.Find(L"region_calibration"))
-        ParseRegionCalibration(*regions);
+    if (ReadChild(children, "image_info_ex", text))
+        ParseImageInfoEx(text);
+    ReadDentalElements(children, text);
+    if (ReadChild(children, "image_info2", text))
+        ParseImageInfo2(text);
+    if (ReadChild(children, "region_calibration", text))
+        ParseRegionCalibration(text);
 }
 
 void CVDataInstanceInfo::FinishXmlConstruction()
@@ -329,26 +334,24 @@ void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> 
                            normalize);
 }
 
-void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
+void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
 {
     using namespace instancexml;
     m_frames.clear();
-    if (!node) {
+    if (children == nullptr) {
         m_nFrameCount = 1;
         AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               true, 1);
         return;
     }
-    const IXMLDOMNodeListPtr texts = node->selectChildren("frame_info");
-    const IXMLDOMNodeListPtr extended = node->selectChildren("frame_info_ex");
-    const long listed = texts ? texts->Getlength() : 0;
+    const std::vector<IXMLDOMNodePtr> texts = NodesNamed(*children, "frame_info");
+    const std::vector<IXMLDOMNodePtr> extended = NodesNamed(*children, "frame_info_ex");
+    const long listed = static_cast<long>(texts.size());
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
-        if (!texts)
-            return;
         for (long i = 0; i < listed; ++i)
             AppendFrameWithRecord(
-                std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts->Getitem(i), 1), true, 0);
+                std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 1), true, 0);
         if (listed == 0) {
             auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
             frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
@@ -370,21 +373,19 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
             if (i >= listed)
                 continue;
             if (lumeq) {
-                added->ParseFrameInfoOldDB(texts->Getitem(i));
+                added->ParseFrameInfoOldDB(texts[static_cast<size_t>(i)]);
             } else {
-                added->ParseFrameInfo(texts->Getitem(i));
+                added->ParseFrameInfo(texts[static_cast<size_t>(i)]);
                 added->CalcMainAxis();
             }
         }
         return;
     }
-    if (!texts)
-        return;
-    const long extendedCount = extended ? extended->Getlength() : 0;
+    const long extendedCount = static_cast<long>(extended.size());
     for (long i = 0; i < listed; ++i) {
-        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts->Getitem(i), 0);
+        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 0);
         if (i < extendedCount)
-            frame->ParseFrameInfoEx(extended->Getitem(i));
+            frame->ParseFrameInfoEx(extended[static_cast<size_t>(i)]);
         if (!m_strOncallPath.IsEmpty())
             frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
         AppendFrameWithRecord(std::move(frame), true, 0);
@@ -414,9 +415,7 @@ void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
     if (!field.IsEmpty())
         m_nHighBit = m_nBitsStored - 1;
     if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
-        bool known = false;
-        const CString photometric = PhotometricOf(ToInt(field), known);
-        if (known)
+        if (const LPCWSTR photometric = PhotometricOf(ToInt(field)))
             m_strPhotometric = photometric;
         if (ToInt(field) == 5)
             m_nSamplesPerPixel = 3;
@@ -468,10 +467,9 @@ void CVDataInstanceInfo::ApplyDisplayFlags(int flags, int setKOState)
         m_nKOState = (flags & 8) != 0 ? 3 : 0;
 }
 
-int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseImageInfo(const CString& text)
 {
     using namespace instancexml;
-    const CString text = GetNodeText(element);
     const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
     const bool fastFormat = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
     if (burn && fastFormat)
@@ -492,13 +490,15 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
     m_dAspectVertical = 1.0;
     if (position <= text.GetLength()) {
         const int bar = text.Find(L'|', position);
-        const CString ratio = bar < 0 ? text.Mid(position) : text.Mid(position, bar - position);
-        const int backslash = ratio.Find(L'\\');
-        const CString vertical = backslash < 0 ? CString() : ratio.Left(backslash);
-        const CString horizontal = backslash < 0 ? ratio : ratio.Mid(backslash + 1);
-        if (burn && !vertical.IsEmpty())
+        const std::wstring_view all(text.str());
+        const std::wstring_view ratio =
+            all.substr(static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
+        const size_t backslash = ratio.find(L'\\');
+        const std::wstring_view vertical = backslash == std::wstring_view::npos ? std::wstring_view() : ratio.substr(0, backslash);
+        const std::wstring_view horizontal = backslash == std::wstring_view::npos ? ratio : ratio.substr(backslash + 1);
+        if (burn && !vertical.empty())
             m_dAspectVertical = ToDouble(vertical);
-        if (burn && !horizontal.IsEmpty())
+        if (burn && !horizontal.empty())
             m_dAspectHorizontal = ToDouble(horizontal);
         position = bar < 0 ? text.GetLength() + 1 : bar + 1;
     }
@@ -522,10 +522,9 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
     return 1;
 }
 
-int CVDataInstanceInfo::ParseImageInfoOldDB(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
-    const CString text = GetNodeText(element);
     m_strImageInfo = text;
     if (text.IsEmpty())
         return 2;
@@ -547,16 +546,15 @@ int CVDataInstanceInfo::ParseImageInfoOldDB(IXMLDOMNodePtr element)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseImageInfoEx(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseImageInfoEx(const CString& text)
 {
-    const CString text = GetNodeText(element);
     if (text.IsEmpty())
         return 0;
     const int colons = instancexml::CountOf(text, L':');
     m_dSpacingBetweenSlices = 0.0;
     m_dSliceLocation = 0.0;
     if (colons < 37) {
-        ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
+        ReadAcquisitionFields(text.str(), colons > 26 ? colons - 26 : 0);
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
@@ -564,12 +562,13 @@ int CVDataInstanceInfo::ParseImageInfoEx(IXMLDOMNodePtr element)
     int split = text.GetLength();
     for (int found = 0; found < 11; ++found)
         split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
-    ReadOverlayFields(text.Mid(split + 1));
-    ReadAcquisitionFields(text.Left(split), colons - 37);
+    const std::wstring_view all(text.str());
+    ReadOverlayFields(all.substr(static_cast<size_t>(split) + 1));
+    ReadAcquisitionFields(all.substr(0, static_cast<size_t>(split)), colons - 37);
     return 2;
 }
 
-void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraColons)
+void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
     CString* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
@@ -580,7 +579,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
                                &m_strAcquisitionMatrix, &m_strPhaseEncodingDirection, &m_strContrastBolusAgent};
     CString* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
     int position = 0;
-    CString field;
+    std::wstring_view field;
     for (CString* target : first) {
         if (!Take(text, position, L':', false, field))
             return;
@@ -588,7 +587,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
     }
     if (!Take(text, position, L':', false, field))
         return;
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_dSpacingBetweenSlices = ToDouble(field);
     for (CString* target : second) {
         if (!Take(text, position, L':', false, field))
@@ -599,7 +598,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
         m_strAcquisitionMatrix = MatrixDisplayText(m_strAcquisitionMatrix);
     if (!Take(text, position, L':', false, field))
         return;
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_dSliceLocation = ToDouble(field);
     for (CString* target : third) {
         if (!Take(text, position, L':', false, field))
@@ -608,13 +607,16 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
     }
     // The comment may hold colons of its own: it runs to the (extra + 1)-th colon.
     int end = position - 1;
-    for (int i = 0; i <= extraColons && end >= -1; ++i)
-        end = text.Find(L':', end + 1);
+    for (int i = 0; i <= extraColons && end >= -1; ++i) {
+        const size_t colon = text.find(L':', static_cast<size_t>(end + 1));
+        end = colon == std::wstring_view::npos ? -1 : static_cast<int>(colon);
+    }
     if (end < 0) {
-        StoreText(text.Mid(position), m_strImageComment);
+        if (position <= static_cast<int>(text.size()))
+            StoreText(text.substr(static_cast<size_t>(position)), m_strImageComment);
         return;
     }
-    StoreText(text.Mid(position, end - position), m_strImageComment);
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), m_strImageComment);
     position = end + 1;
     if (Take(text, position, L':', false, field))
         StoreText(field, m_strExposure);
@@ -628,11 +630,11 @@ void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraCol
         StoreText(field, m_strNumberOfAverages);
 }
 
-void CVDataInstanceInfo::ReadOverlayFields(const CString& text)
+void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
 {
     using namespace instancexml;
     int position = 0;
-    CString field;
+    std::wstring_view field;
     const auto next = [&](bool last) { return Take(text, position, L':', last, field); };
     if (next(false))
         StoreInt(field, m_nOverlayRows);
@@ -659,10 +661,9 @@ void CVDataInstanceInfo::ReadOverlayFields(const CString& text)
     m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
 }
 
-int CVDataInstanceInfo::ParseImageInfo2(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
 {
     using namespace instancexml;
-    const CString text = GetNodeText(element);
     if (!text.IsEmpty()) {
         int position = 0;
         CString field;
@@ -674,15 +675,16 @@ int CVDataInstanceInfo::ParseImageInfo2(IXMLDOMNodePtr element)
             lastFound = next >= 0;
             if (!lastFound)
                 break;
-            field = text.Mid(position, next - position);
+            AssignPart(field, text, position, next - position);
             position = next + 1;
             if (field.IsEmpty())
                 break;
             if (taken == 0)
                 m_strGantryAngle = field;
         }
-        const CString rest = position <= text.GetLength() ? text.Mid(position) : CString();
-        if (rest.Find(L"#;") >= 0) {
+        const std::wstring_view all(text.str());
+        const bool viewTypes = position <= text.GetLength() && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
+        if (viewTypes) {
             const int next = text.Find(L':', position);
             lastFound = next >= 0;
             CString views = next < 0 ? text.Mid(position) : text.Mid(position, next - position);
@@ -704,8 +706,8 @@ int CVDataInstanceInfo::ParseImageInfo2(IXMLDOMNodePtr element)
         }
         const int next = position <= text.GetLength() ? text.Find(L':', position) : -1;
         if (lastFound && next >= 0) {
-            StoreText(text.Mid(position, next - position), m_strImageLaterality);
-            StoreText(text.Mid(next + 1), m_strPresentationIntentType);
+            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality);
+            StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType);
         }
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
@@ -760,10 +762,9 @@ int CVDataInstanceInfo::ReadDentalFallback()
     return 2;
 }
 
-int CVDataInstanceInfo::ParseRegionCalibration(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
 {
     using namespace instancexml;
-    const CString text = GetNodeText(element);
     int position = 0;
     CString record;
     while (Take(text, position, L'@', true, record)) {
@@ -793,10 +794,9 @@ int CVDataInstanceInfo::ParseRegionCalibration(IXMLDOMNodePtr element)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseVideoInfo(IXMLDOMNodePtr element)
+int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    const CString text = GetNodeText(element);
     m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
@@ -821,48 +821,29 @@ int CVDataInstanceInfo::ParseVideoInfo(IXMLDOMNodePtr element)
     return 1;
 }
 
-void CVDataInstanceInfo::ReadDentalElements(const instancexml::Children& children)
+void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children, CString& text)
 {
     using namespace instancexml;
     m_strFMXType.Empty();
     m_strFMXTemplateType.Empty();
     m_strRetakeReason.Empty();
     m_strDispToothKey.Empty();
-    bool found = false;
-    const CString type = ChildText(children, L"tooth_type", &found);
-    if (found) {
-        m_strFMXTemplateType = type;
-        m_strFMXType = type;
-        const CString position = ChildText(children, L"tooth_position", &found);
-        if (found) {
-            m_strImageComment = position;
-        } else {
-            const CString number = ChildText(children, L"tooth_no", &found);
-            if (found)
-                m_strImageComment = number;
-        }
-        const CString reason = ChildText(children, L"tooth_desc", &found);
-        if (found)
-            m_strRetakeReason = reason;
+    if (ReadChild(children, "tooth_type", text)) {
+        m_strFMXTemplateType = text;
+        m_strFMXType = text;
+        if (ReadChild(children, "tooth_position", text) || ReadChild(children, "tooth_no", text))
+            m_strImageComment = text;
+        ReadChild(children, "tooth_desc", m_strRetakeReason);
     }
-    const CString key = ChildText(children, L"tooth_template_Key", &found);
-    if (!found)
+    if (!ReadChild(children, "tooth_template_Key", text))
         return;
-    m_strFMXTemplateType = key;
-    m_strFMXType = key;
-    const struct {
-        LPCWSTR name;
-        CString* target;
-    } templateFields[] = {
-        {L"tooth_template_toothKey", &m_strImageComment},
-        {L"tooth_template_toothDisp", &m_strDispToothKey},
-        {L"tooth_template_RetakeResaon", &m_strRetakeReason},
-    };
-    for (const auto& entry : templateFields) {
-        const CString text = ChildText(children, entry.name, &found);
-        if (found)
-            *entry.target = text;
-    }
+    m_strFMXTemplateType = text;
+    m_strFMXType = text;
+    if (ReadChild(children, "tooth_template_toothKey", text))
+        m_strImageComment = text;
+    ReadChild(children, "tooth_template_toothDisp", m_strDispToothKey);
+    if (ReadChild(children, "tooth_template_RetakeResaon", text))
+        m_strRetakeReason = text;
 }
 
 int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
@@ -870,10 +851,11 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
     using namespace instancexml;
     if (!instanceNode)
         return 0;
-    const Children children(instanceNode);
-    const CString info = ChildText(children, L"image_info");
+    const CXmlChildren children(instanceNode);
+    CString info;
+    ReadChild(children, "image_info", info);
     if (!info.IsEmpty()) {
-        int position = 0;
+    int position = 0;
         CString field;
         m_nOldFlip = 0;
         m_nOriginalFlip = 0;
@@ -900,11 +882,9 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
         if (Take(info, position, L'|', true, field) && !field.IsEmpty())
             ApplyDisplayFlags(ToInt(field), 1);
     }
-    bool found = false;
-    const CString annotation = ChildText(children, L"annotation_lob", &found);
-    if (found) {
-        m_strOldAnnotation = annotation;
-        m_strOriginalAnnotation = annotation;
+    if (ReadChild(children, "annotation_lob", info)) {
+        m_strOldAnnotation = info;
+        m_strOriginalAnnotation = info;
     }
     return 2;
 }

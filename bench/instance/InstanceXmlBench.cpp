@@ -1,17 +1,19 @@
 // The instance records of a 2,000-instance answer (parsed into the DOM, one record per
 // element with its packed texts decoded) against a plain pugixml parse that walks the same
-// elements' texts, in one run; prints the ratio.
+// elements' texts, in one run; prints the ratio, and the ratio of their medians timed in turn.
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "xml/MsXml.h"
 
 #include "common/RatioReporter.h"
+#include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,41 +45,88 @@ const std::string& Answer()
     return text;
 }
 
+size_t PugixmlWalk()
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(Answer().data(), Answer().size()))
+        return 0;
+    size_t characters = 0;
+    for (const pugi::xml_node instance : document.child("series").children("instance"))
+        for (const pugi::xml_node child : instance.children())
+            characters += std::char_traits<char>::length(child.child_value());
+    return characters;
+}
+
+// The records of the answer, built and then freed; how many were built.
+size_t BuildRecords(const CString& text, CVDataSeriesInfo& series)
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    if (document->loadXML(text) != VARIANT_TRUE)
+        return 0;
+    const IXMLDOMNodeListPtr instances = SelectNodes(document->GetdocumentElement(), L"instance");
+    std::vector<std::unique_ptr<CVDataInstanceInfo>> records;
+    records.reserve(kInstances);
+    for (long i = 0; i < instances->Getlength(); ++i)
+        records.push_back(std::make_unique<CVDataInstanceInfo>(static_cast<int>(i), instances->Getitem(i), &series, 2));
+    benchmark::DoNotOptimize(records.back().get());
+    return records.size();
+}
+
+const CString& WideAnswer()
+{
+    static const CString text(std::wstring(Answer().begin(), Answer().end()).c_str());
+    return text;
+}
+
 void BM_Instances2000_Pugixml(benchmark::State& state)
 {
     for (auto _ : state) {
-        pugi::xml_document document;
-        if (!document.load_buffer(Answer().data(), Answer().size()))
+        const size_t characters = PugixmlWalk();
+        if (characters == 0)
             state.SkipWithError("pugixml refused the answer");
-        size_t characters = 0;
-        for (const pugi::xml_node instance : document.child("series").children("instance"))
-            for (const pugi::xml_node child : instance.children())
-                characters += std::char_traits<char>::length(child.child_value());
         benchmark::DoNotOptimize(characters);
     }
 }
 
 void BM_Instances2000_Corbant(benchmark::State& state)
 {
-    const CString text(std::wstring(Answer().begin(), Answer().end()).c_str());
     CVDataSeriesInfo series;
     for (auto _ : state) {
-        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-        if (document->loadXML(text) != VARIANT_TRUE)
-            state.SkipWithError("the DOM refused the answer");
-        const IXMLDOMNodeListPtr instances = SelectNodes(document->GetdocumentElement(), L"instance");
-        std::vector<std::unique_ptr<CVDataInstanceInfo>> records;
-        records.reserve(kInstances);
-        for (long i = 0; i < instances->Getlength(); ++i)
-            records.push_back(std::make_unique<CVDataInstanceInfo>(static_cast<int>(i), instances->Getitem(i), &series, 2));
-        if (records.size() != kInstances)
+        if (BuildRecords(WideAnswer(), series) != kInstances)
             state.SkipWithError("instances were lost");
-        benchmark::DoNotOptimize(records.back().get());
     }
+}
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both in turn in each iteration, so that a loaded machine slows both alike: the figure is
+// the ratio of their medians.
+void BM_Instances2000_InTurns(benchmark::State& state)
+{
+    CVDataSeriesInfo series;
+    std::vector<double> ours;
+    std::vector<double> peer;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PugixmlWalk());
+        peer.push_back(MsSince(start));
+        start = std::chrono::steady_clock::now();
+        if (BuildRecords(WideAnswer(), series) != kInstances)
+            state.SkipWithError("instances were lost");
+        ours.push_back(MsSince(start));
+        state.SetIterationTime(ours.back() / 1000.0);
+    }
+    state.counters["median_ms"] = benchkit::Median(ours);
+    state.counters["pugixml_ms"] = benchkit::Median(peer);
+    state.counters["ours_over_pugixml"] = benchkit::Median(ours) / benchkit::Median(peer);
 }
 
 BENCHMARK(BM_Instances2000_Pugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Instances2000_Corbant)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Instances2000_InTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
 } // namespace
 

@@ -39,16 +39,6 @@ CString DeclarationData(pugi::xml_node node)
     return data;
 }
 
-void CollectText(pugi::xml_node node, std::string& out)
-{
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, out);
-    }
-}
-
 bool IsXmlDeclaration(pugi::xml_node node)
 {
     if (node.type() == pugi::node_declaration)
@@ -181,16 +171,8 @@ CString IXMLDOMNodePtr::Gettext() const
     pugi::xml_node node = DocumentData::NodeOf(*this);
     if (DocumentData::AttributeOf(*this) || !CanHaveChildren(node))
         return GetnodeValue();
-    // Mostly one text child: its text is converted where it lies, without gathering it first.
-    const pugi::xml_node first = node.first_child();
-    if (!first)
-        return CString();
-    const bool oneText = (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) && !first.next_sibling();
-    if (oneText)
-        return xml::detail::FromUtf8(first.value());
-    std::string text;
-    CollectText(node, text);
-    return xml::detail::FromUtf8(text.c_str());
+    std::string joined;
+    return xml::detail::FromUtf8(xml::detail::TextOf(node, joined));
 }
 
 void IXMLDOMNodePtr::Puttext(const CString& text)

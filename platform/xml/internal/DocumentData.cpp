@@ -101,17 +101,56 @@ std::string ToUtf8(const CString& text)
 
 CString FromUtf8(const char* text)
 {
-    if (text == nullptr)
-        return CString();
+    CString wide;
+    AssignUtf8(text, wide);
+    return wide;
+}
+
+void AssignUtf8(const char* text, CString& target)
+{
+    if (text == nullptr) {
+        target.Empty();
+        return;
+    }
     // ASCII, as most texts are, widens byte by byte without the decoder.
-    std::wstring wide(std::char_traits<char>::length(text), L'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
+    const int length = static_cast<int>(std::char_traits<char>::length(text));
+    wchar_t* wide = target.GetBufferSetLength(length);
+    for (int i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80)
-            return CString(pugi::as_wide(text));
+        if (c >= 0x80) {
+            target = CString(pugi::as_wide(text));
+            return;
+        }
         wide[i] = static_cast<wchar_t>(c);
     }
-    return CString(std::move(wide));
+    target.ReleaseBuffer(length);
+}
+
+namespace {
+
+void CollectText(pugi::xml_node node, std::string& out)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            out += child.value();
+        else if (child.type() == pugi::node_element)
+            CollectText(child, out);
+    }
+}
+
+} // namespace
+
+const char* TextOf(pugi::xml_node element, std::string& joined)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return "";
+    const bool oneText = (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) && !first.next_sibling();
+    if (oneText)
+        return first.value();
+    joined.clear();
+    CollectText(element, joined);
+    return joined.c_str();
 }
 
 namespace {

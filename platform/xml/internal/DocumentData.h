@@ -53,6 +53,11 @@ struct DocumentData {
 // Text conversion at the pugixml boundary (pugixml holds UTF-8).
 std::string ToUtf8(const CString& text);
 CString FromUtf8(const char* text);
+// FromUtf8 written over target, reusing its buffer.
+void AssignUtf8(const char* text, CString& target);
+// The text of an element and its descendants, as Gettext gives it: mostly its one text
+// child, returned where it lies; otherwise gathered into joined.
+const char* TextOf(pugi::xml_node element, std::string& joined);
 
 // What XML 1.0 can carry; violations throw _com_error(E_INVALIDARG).
 void CheckName(const CString& name);

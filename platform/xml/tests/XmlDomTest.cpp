@@ -1,4 +1,5 @@
 #include "xml/MsXml.h"
+#include "xml/XmlChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,56 @@ TEST(XmlDom, ChildElementWalksAgreeWithTheXPathQueries)
     EXPECT_EQ(frames->Getitem(2)->Gettext(), CString(L"b<c>"));
     EXPECT_EQ(elements[2].second->Gettext(), CString());
     EXPECT_EQ(root->Gettext(), CString(L"tan\u00e9\u4e2db<c>"));
+}
+
+TEST(XmlDom, ChildrenReadInPlaceAgreeWithTheQueries)
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(doc->loadXML(L"<i>t<a>one</a><!--c--><b><![CDATA[<c>]]></b><a>second a</a><x:a xmlns:x='u'>n</x:a>"
+                           L"<e/><m>1<n>2<o>3</o></n>4<![CDATA[5]]><!--6--></m><u>\u00e9\u4e2d\U0001F600</u>"
+                           L"<q>&amp;&lt;&#x41;</q><w>  w  </w><long>" +
+                           CString(std::wstring(5000, L'z').c_str()) + L"</long></i>"),
+              VARIANT_TRUE);
+    const IXMLDOMNodePtr root = doc->GetdocumentElement();
+    const CXmlChildren children(root);
+    ASSERT_EQ(children.GetCount(), 10);
+    EXPECT_EQ(children.GetName(3), "x:a");
+    // Asked out of document order, and names that are absent or only a prefix.
+    const char* const names[] = {"w", "a", "long", "b", "e", "m", "u", "q", "x:a", "none", "lon", "", "i"};
+    CString text = L"an old text longer than some of the new ones";
+    for (const char* name : names) {
+        const int index = children.Find(name);
+        const IXMLDOMNodePtr queried = root->selectSingleNode(CString(name).IsEmpty() ? CString(L"none") : CString(name));
+        ASSERT_EQ(index >= 0, queried != nullptr) << name;
+        if (index < 0)
+            continue;
+        EXPECT_TRUE(children.GetNode(index) == queried) << name;
+        children.ReadText(index, text);
+        EXPECT_EQ(text, queried->Gettext()) << name;
+    }
+    // The first of two children of one name, whichever was found last.
+    EXPECT_EQ(children.Find("a"), 0);
+    EXPECT_EQ(children.Find("a"), 0);
+    for (const IXMLDOMNodePtr& none : {IXMLDOMNodePtr(), IXMLDOMNodePtr(root->selectSingleNode(L"x:a/@xmlns:x")),
+                                       IXMLDOMNodePtr(root->GetfirstChild())}) {
+        const CXmlChildren empty(none);
+        EXPECT_EQ(empty.GetCount(), 0);
+        EXPECT_EQ(empty.Find("a"), -1);
+    }
+}
+
+TEST(XmlDom, ChildrenLeaveOutNodesTakenFromTheTree)
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(doc->loadXML(L"<i><a>1</a><b>2</b></i>"), VARIANT_TRUE);
+    IXMLDOMNodePtr root = doc->GetdocumentElement();
+    root->removeChild(root->selectSingleNode(L"a"));
+    root->appendChild(doc->createElement(L"c"));
+    const CXmlChildren children(root);
+    ASSERT_EQ(children.GetCount(), 2);
+    EXPECT_EQ(children.Find("a"), -1);
+    EXPECT_EQ(children.GetName(1), "c");
+    const CXmlChildren top(doc);
+    ASSERT_EQ(top.GetCount(), 1);
+    EXPECT_EQ(top.GetName(0), "i");
 }
