@@ -244,6 +244,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const IXMLDOMNodePtr& node)
     }
     m_strSOPClassUID = ChildText(children, L"sop_class_uid");
     m_nInstanceNo = ToInt(ChildText(children, L"image_no"));
+    KeysChanged();
     m_strConcateUID = ChildText(children, L"concate_uid");
     const CString annotation = ChildText(children, L"annotation_lob", &found);
     if (found) {
@@ -324,6 +325,7 @@ void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> 
 {
     const int index = static_cast<int>(m_frames.size());
     m_frames.push_back(std::move(frame));
+    KeysChanged();
     // The record is not known to any other thread yet: no image-store lock.
     m_pImage->AddFrameData(named ? NewPixelRecord(index) : std::make_unique<CLData>(CString(L"CVDataInstanceInfo")),
                            normalize);
@@ -333,6 +335,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
 {
     using namespace instancexml;
     m_frames.clear();
+    KeysChanged();
     if (!node) {
         m_nFrameCount = 1;
         AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
@@ -358,6 +361,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
             m_pImage->UnlockFrameData(0);
         } else {
             m_nFrameCount = static_cast<int>(listed);
+            KeysChanged();
         }
         return;
     }
@@ -393,6 +397,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
     // send readers past them.
     if (listed > 0)
         m_nFrameCount = static_cast<int>(listed);
+    KeysChanged();
     if (listed == 0)
         AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               false, 1);
@@ -405,6 +410,7 @@ void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
     if (Take(text, position, L'|', false, field)) {
         const int frames = ToInt(field);
         m_nFrameCount = field.IsEmpty() || frames == 0 || frames == -1 ? 1 : frames;
+        KeysChanged();
     }
     int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
     for (int* number : numbers) {
@@ -480,6 +486,7 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
     if (text.IsEmpty())
         return 1;
     m_nFrameCount = 1;
+    KeysChanged();
     int position = 0;
     CString field;
     if (burn) {

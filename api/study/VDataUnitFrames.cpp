@@ -2,6 +2,7 @@
 // whole study, re-arranged in the series' order, and sorted by the sort types' comparators.
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/study/SeriesRowKeys.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -204,6 +205,37 @@ std::uint64_t NumberOrderOf(int sortType, const NumberKey& key)
     return (static_cast<std::uint64_t>(key.absent != 0) << 63) | (ordered << 31) | (key.row & 0x7FFFFFFFu);
 }
 
+// Sorts image-number keys (NumberOrderOf) made in row order: a stable radix sort on the bits
+// above the row, which then stay in row order, gives what sorting the whole keys gives.
+void SortNumberOrders(std::vector<std::uint64_t>& keys)
+{
+    constexpr int kRowBits = 31;
+    constexpr int kDigitBits = 11;
+    constexpr int kPasses = 3;  // the 33 bits of absence and number
+    constexpr size_t kBuckets = size_t{1} << kDigitBits;
+    std::vector<std::uint32_t> counts(kPasses * kBuckets, 0);
+    const auto digit = [](std::uint64_t key, int pass) {
+        return static_cast<size_t>((key >> (kRowBits + pass * kDigitBits)) & (kBuckets - 1));
+    };
+    for (const std::uint64_t key : keys) {
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[pass * kBuckets + digit(key, pass)];
+    }
+    std::vector<std::uint64_t> other(keys.size());
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::uint32_t* count = counts.data() + pass * kBuckets;
+        // A digit all keys share leaves the order as it is.
+        if (keys.empty() || count[digit(keys.front(), pass)] == keys.size())
+            continue;
+        std::uint32_t place = 0;
+        for (size_t b = 0; b < kBuckets; ++b)
+            place += std::exchange(count[b], place);
+        for (const std::uint64_t key : keys)
+            other[count[digit(key, pass)]++] = key;
+        keys.swap(other);
+    }
+}
+
 // A place read as NaN (a file's position or slice location of "nan") counts as the largest
 // place: compared as it stands it would be equal to every place, which no sort may be given.
 bool PlaceBefore(double a, double b)
@@ -317,6 +349,14 @@ void CVDataUnit::AppendFrames(CVDataInstanceInfo* instance, Row& row)
     }
 }
 
+void CVDataUnit::AppendFrames(const InstanceRowKey& key, Row& row)
+{
+    if (key.frames == InstanceRowKey::kOneFrame)
+        row.push_back(key.frame, key.instance, key.number);
+    else if (key.frames == InstanceRowKey::kReadInstance)
+        AppendFrames(key.instance, row);
+}
+
 void CVDataUnit::AppendFrameRows(CVDataInstanceInfo* instance)
 {
     Row frames;
@@ -360,10 +400,11 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     }
     if (sequenceUID.IsEmpty()) {
         // Rows follow the instances that are there, whatever count the series announces.
-        const std::vector<CVDataInstanceInfo*> all = m_pSeries->GetInstanceInfos();
-        rows.resize(all.size());
-        for (size_t i = 0; i < all.size(); ++i) {
-            AppendFrames(all[i], rows[i]);
+        std::unique_lock<std::recursive_mutex> seriesLock;
+        const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+        rows.resize(static_cast<size_t>(std::max(0, m_pSeries->GetInstanceCount())));
+        for (size_t i = 0; i < rows.size() && i < keys.size(); ++i) {
+            AppendFrames(keys[i], rows[i]);
             m_nTotalFrames += static_cast<int>(rows[i].size());
         }
         SetRows(std::move(rows));
@@ -382,6 +423,46 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     }
     m_nRows = m_nTotalFrames = static_cast<int>(m_rows.size());
     return 2;
+}
+
+bool CVDataUnit::MakeFoldedFrameArrayByNumber(int sortType)
+{
+    using namespace dataunitframes;
+    if ((sortType != 1 && sortType != 2) || m_pSeries == nullptr || !m_strSequenceUID.IsEmpty())
+        return false;
+    Lock lock(m_lock);
+    std::unique_lock<std::recursive_mutex> seriesLock;
+    const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+    const int instances = m_pSeries->GetInstanceCount();
+    if (instances != m_pSeries->GetConcateImageCount() || instances < 0)
+        return false;
+    const size_t count = static_cast<size_t>(instances);
+    std::vector<std::uint64_t> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        NumberKey key;
+        key.row = static_cast<std::uint32_t>(i);
+        if (i < keys.size() && keys[i].frames == InstanceRowKey::kReadInstance)
+            return false;
+        if (i < keys.size() && keys[i].frames == InstanceRowKey::kOneFrame) {
+            key.absent = 0;
+            key.number = keys[i].number;
+        }
+        order[i] = NumberOrderOf(sortType, key);
+    }
+    SortNumberOrders(order);
+    m_nFolded = 1;
+    DeleteFrameArray();
+    m_rowFrameCounts.clear();
+    std::vector<Row> rows(count);
+    for (size_t j = 0; j < count; ++j) {
+        const size_t i = static_cast<size_t>(order[j] & 0x7FFFFFFFu);
+        if (i < keys.size())
+            AppendFrames(keys[i], rows[j]);
+        m_nTotalFrames += static_cast<int>(rows[j].size());
+    }
+    SetRows(std::move(rows));
+    m_nAppliedSortType = sortType;
+    return true;
 }
 
 int CVDataUnit::MakeUnfoldedFrameArray(CString sequenceUID)
@@ -557,7 +638,7 @@ int CVDataUnit::SortInstance(int sortType)
                 const NumberKey key = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
                 keys[i] = NumberOrderOf(sortType, key);
             }
-            std::sort(keys.begin(), keys.end());
+            SortNumberOrders(keys);
             Reorder(m_rows, count, keys, [](std::uint64_t key) { return static_cast<size_t>(key & 0x7FFFFFFFu); });
             m_nAppliedSortType = given;
             return 2;
