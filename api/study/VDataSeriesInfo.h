@@ -17,9 +17,9 @@
 
 class CDcmObject;
 class CVDataInstanceInfo;
+class CVDataStudyInfo;
 class CVSeriesRowKeys;
 struct InstanceRowKey;
-class CVDataStudyInfo;
 struct _CALLERID;
 template <typename T>
 class CVAVLTree;
