@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -236,55 +238,53 @@ void SortNumberOrders(std::vector<std::uint64_t>& keys)
     }
 }
 
-// A place read as NaN (a file's position or slice location of "nan") counts as the largest
-// place: compared as it stands it would be equal to every place, which no sort may be given.
-bool PlaceBefore(double a, double b)
+// A place as an unsigned integer in the same order, so that the position sorts compare plain
+// integers: -0 as 0, and a place read as NaN (a file's position or slice location of "nan")
+// after every other place, all such places equal. Compared as it stands NaN would be equal to
+// every place, which no sort may be given.
+std::uint64_t PlaceOrder(double place)
 {
-    return !std::isnan(a) && (std::isnan(b) || a < b);
+    if (std::isnan(place))
+        return ~std::uint64_t{0};
+    if (place == 0.0)
+        place = 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &place, sizeof bits);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
-// The same order as CompareKeys gives for sort types 1 to 4, resolved at compile time so that
-// the sort compares inline. Plain comparisons give what the sign of the difference gives.
-template <bool Position, bool Descending>
-struct NumberKeyBefore {
-    bool operator()(const NumberKey& a, const NumberKey& b) const
+// The key of sort types 1 to 4 as integers compared in turn, in the order CompareKeys gives
+// (turned over for the descending types, skipped slots last either way), then the row: rows
+// whose keys are all equal keep the order they stand in.
+struct PlaceKey {
+    std::uint64_t head = 0;  // absence, then the main axis
+    std::uint64_t location = 0;
+    std::uint64_t component = 0;
+    std::uint64_t tail = 0;  // the number, then the row
+
+    bool operator<(const PlaceKey& other) const
     {
-        if (a.absent != b.absent)
-            return a.absent < b.absent;
-        const NumberKey& x = Descending ? b : a;
-        const NumberKey& y = Descending ? a : b;
-        if (Position) {
-            if (x.axis != y.axis)
-                return x.axis < y.axis;
-            if (PlaceBefore(x.location, y.location))
-                return true;
-            if (PlaceBefore(y.location, x.location))
-                return false;
-            if (PlaceBefore(x.component, y.component))
-                return true;
-            if (PlaceBefore(y.component, x.component))
-                return false;
-        }
-        return x.number < y.number;
+        return std::tie(head, location, component, tail) <
+               std::tie(other.head, other.location, other.component, other.tail);
     }
 };
 
-void SortNumberKeys(int sortType, std::vector<NumberKey>& keys)
+PlaceKey PlaceKeyOf(int sortType, const NumberKey& key)
 {
-    switch (sortType) {
-    case 1:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, false>());
-        break;
-    case 2:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, true>());
-        break;
-    case 3:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, false>());
-        break;
-    default:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, true>());
-        break;
-    }
+    const bool descending = sortType == 2 || sortType == 4;
+    const bool position = sortType == 3 || sortType == 4;
+    const auto turn = [descending](std::uint64_t value, std::uint64_t mask) { return descending ? ~value & mask : value; };
+    constexpr std::uint64_t kWord = 0xFFFFFFFFu;
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    PlaceKey ordered;
+    const std::uint64_t axis = position ? static_cast<std::uint32_t>(key.axis) ^ 0x80000000u : 0;
+    ordered.head = (static_cast<std::uint64_t>(key.absent != 0) << 32) | turn(axis, kWord);
+    ordered.location = position ? turn(PlaceOrder(key.location), kAll) : 0;
+    ordered.component = position ? turn(PlaceOrder(key.component), kAll) : 0;
+    const std::uint64_t number = static_cast<std::uint32_t>(key.number) ^ 0x80000000u;
+    ordered.tail = (turn(number, kWord) << 32) | key.row;
+    return ordered;
 }
 
 // The first frame of a row; null for a missing row.
@@ -644,11 +644,11 @@ int CVDataUnit::SortInstance(int sortType)
             return 2;
         }
         if (sortType >= 1 && sortType <= 4) {
-            std::vector<NumberKey> keys(count);
+            std::vector<PlaceKey> keys(count);
             for (size_t i = 0; i < count; ++i)
-                keys[i] = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
-            SortNumberKeys(sortType, keys);
-            Reorder(m_rows, count, keys, [](const NumberKey& key) { return static_cast<size_t>(key.row); });
+                keys[i] = PlaceKeyOf(sortType, NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt));
+            std::sort(keys.begin(), keys.end());
+            Reorder(m_rows, count, keys, [](const PlaceKey& key) { return static_cast<size_t>(key.tail & 0xFFFFFFFFu); });
             m_nAppliedSortType = given;
             return 2;
         }

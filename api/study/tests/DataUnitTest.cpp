@@ -382,7 +382,8 @@ TEST(DataUnitTest, SortsReadTheNumbersAsTheyStandWhenTheySort)
 
 // Units built one after another while the series changes between them: each unit's rows are
 // the series' instances and frames as they stand then, ordered as the rows' own comparator
-// orders them (ties in list order), folded by the constructor's sort and unfolded by a re-sort.
+// orders them (ties in list order, under every sort type), folded by the constructor's sort and
+// unfolded by a re-sort.
 TEST(DataUnitTest, EachUnitFollowsTheSeriesAsItStandsWhenBuilt)
 {
     const std::unique_ptr<Study> elsewhere = TwentyInstances();
@@ -452,21 +453,9 @@ TEST(DataUnitTest, EachUnitFollowsTheSeriesAsItStandsWhenBuilt)
         }
         return rows;
     };
-    // The number sorts keep tied rows in list order; the position sorts may order rows whose
-    // every key is equal either way, so there the rows must be the same rows in an order the
-    // comparator allows.
+    // Rows whose keys are all equal keep their order in the list.
     const auto check = [&](CVDataUnit& unit, int sortType, bool folded, const std::string& what) {
-        const Rows rows = shown(unit);
-        const Rows want = expected(sortType, folded);
-        if (sortType <= 2) {
-            EXPECT_EQ(rows, want) << what;
-            return;
-        }
-        EXPECT_TRUE(std::is_permutation(rows.begin(), rows.end(), want.begin(), want.end())) << what;
-        for (size_t r = 1; r < rows.size(); ++r) {
-            const auto first = [](const std::vector<CVDataFrameInfo*>& row) { return row.empty() ? nullptr : row.front(); };
-            EXPECT_LE(CVDataUnit::CompareRows(sortType, first(rows[r - 1]), first(rows[r])), 0) << what << ", row " << r;
-        }
+        EXPECT_EQ(shown(unit), expected(sortType, folded)) << what;
     };
     for (const auto& step : steps) {
         step.apply();
