@@ -76,8 +76,15 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         }
     }
     m_nFrameCount = static_cast<int>(m_frames.size());
+    KeysChanged();
     m_nTomoSlabLast = m_nFrameCount - 1;
     m_shareLogins = source->m_shareLogins;
+}
+
+void CVDataInstanceInfo::KeysChanged() const
+{
+    if (m_pParentSeries != nullptr)
+        m_pParentSeries->InstanceKeysChanged();
 }
 
 int CVDataInstanceInfo::GetViewedFrameCount() const
@@ -97,6 +104,7 @@ void CVDataInstanceInfo::MakeFrames(int count)
             m_pImage->AddFrameData(NewPixelRecord(i), 0);
     }
     m_nFrameCount = count;
+    KeysChanged();
     m_nTomoSlabFirst = 0;
     m_nTomoSlabLast = count - 1;
 }

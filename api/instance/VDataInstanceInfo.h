@@ -86,7 +86,11 @@ public:
         m_nRows = size.cy;
     }
     int GetInstanceNo() const { return m_nInstanceNo; }
-    void SetInstanceNo(int number) { m_nInstanceNo = number; }
+    void SetInstanceNo(int number)
+    {
+        m_nInstanceNo = number;
+        KeysChanged();
+    }
     int GetOrdinal() const { return m_nOrdinal; }
     void SetOrdinal(int ordinal) { m_nOrdinal = ordinal; }
     // Frames of the record that were viewed.
@@ -479,6 +483,9 @@ protected:
     void AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize);
     int MapLocationID(int location) const;
     CString GetCurrentShareName(const CString& csCode);
+
+    // Tells the parent series that the number or the frames changed (it keeps them for its rows).
+    void KeysChanged() const;
 
     // What building and sorting a data unit reads of every instance, together at the start.
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;

@@ -235,6 +235,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         int number = 0;
         if (header->GetValue(kInstanceNumber, &number) == DCM_SUCCESS)
             m_nInstanceNo = number;
+        KeysChanged();
         double value = 0.0;
         if (header->GetValue(kSpacingBetweenSlices, &value) == DCM_SUCCESS)
             m_dSpacingBetweenSlices = value;
@@ -251,6 +252,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         }
         ReadFirstOverlay(header, false);
         m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0u, header));
+        KeysChanged();
         m_pImage->AddFrameData(NewPixelRecord(0), 0);
         LayOutFrames(header, fileImage, length, headerEnd);
     }
@@ -460,6 +462,7 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
     int frames = 0;
     if (header->GetValue(kNumberOfFrames, &frames) == DCM_SUCCESS && frames >= 1)
         m_nFrameCount = frames;
+    KeysChanged();
     ReadImagePixelAttributes(header, false);
     ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
     CString syntax;
@@ -560,6 +563,7 @@ void CVDataInstanceInfo::RefreshPixelAttributes(CDcmObject* header)
             m_nFrameCount = frames;
         else if (m_nFrameSelectionMode == 1)
             m_nFrameCount = 1;
+        KeysChanged();
     }
     // A header without them keeps what the archive's XML gave.
     ReadImagePixelAttributes(header, true);

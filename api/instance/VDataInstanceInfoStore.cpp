@@ -120,6 +120,7 @@ int CVDataInstanceInfo::AddFrame4OldDB()
         store->AddFrameData(NewPixelRecord(index), 0);
     ReleaseImageData();
     m_nFrameCount = m_nFrameSelectionMode == 1 ? 1 : static_cast<int>(m_frames.size());
+    KeysChanged();
     return 1;
 }
 

@@ -249,6 +249,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
     ReadChild(children, "sop_class_uid", m_strSOPClassUID);
     ReadChild(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
+    KeysChanged();
     ReadChild(children, "concate_uid", m_strConcateUID);
     if (ReadChild(children, "annotation_lob", text)) {
         m_strOldAnnotation = text;
@@ -329,6 +330,7 @@ void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> 
 {
     const int index = static_cast<int>(m_frames.size());
     m_frames.push_back(std::move(frame));
+    KeysChanged();
     // The record is not known to any other thread yet: no image-store lock.
     m_pImage->AddFrameData(named ? NewPixelRecord(index) : std::make_unique<CLData>(CString(L"CVDataInstanceInfo")),
                            normalize);
@@ -338,6 +340,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
 {
     using namespace instancexml;
     m_frames.clear();
+    KeysChanged();
     if (children == nullptr) {
         m_nFrameCount = 1;
         AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
@@ -361,6 +364,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
             m_pImage->UnlockFrameData(0);
         } else {
             m_nFrameCount = static_cast<int>(listed);
+            KeysChanged();
         }
         return;
     }
@@ -394,6 +398,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     // send readers past them.
     if (listed > 0)
         m_nFrameCount = static_cast<int>(listed);
+    KeysChanged();
     if (listed == 0)
         AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               false, 1);
@@ -406,6 +411,7 @@ void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
     if (Take(text, position, L'|', false, field)) {
         const int frames = ToInt(field);
         m_nFrameCount = field.IsEmpty() || frames == 0 || frames == -1 ? 1 : frames;
+        KeysChanged();
     }
     int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
     for (int* number : numbers) {
@@ -478,6 +484,7 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     if (text.IsEmpty())
         return 1;
     m_nFrameCount = 1;
+    KeysChanged();
     int position = 0;
     CString field;
     if (burn) {

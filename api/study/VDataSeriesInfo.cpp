@@ -10,6 +10,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render3d/IVGPUManager.h"
+#include "api/study/SeriesRowKeys.h"
 #include "api/study/VAVLTree.h"
 #include "api/study/VDataStudyInfo.h"
 
@@ -122,6 +123,16 @@ CVDataInstanceInfo* CVDataSeriesInfo::GetInstanceInfo(int index)
         return nullptr;
     Lock lock(m_lock);
     return index < static_cast<int>(m_instances.size()) ? m_instances[static_cast<size_t>(index)] : nullptr;
+}
+
+const std::vector<InstanceRowKey>& CVDataSeriesInfo::LockInstanceRowKeys(std::unique_lock<std::recursive_mutex>& lock)
+{
+    lock = std::unique_lock<std::recursive_mutex>(m_lock);
+    if (m_pRowKeys == nullptr)
+        m_pRowKeys = std::make_unique<CVSeriesRowKeys>();
+    // Taken before the instances are read: a change made while they are read moves it again.
+    const unsigned revision = m_keysRevision.load(std::memory_order_acquire);
+    return m_pRowKeys->Refresh(m_instances, this, revision);
 }
 
 std::vector<CVDataInstanceInfo*> CVDataSeriesInfo::GetInstanceInfos()
@@ -348,6 +359,7 @@ void CVDataSeriesInfo::ListOwn(std::unique_ptr<CVDataInstanceInfo> instance)
     if (listed != nullptr)
         m_ownInstances.push_back(std::move(instance));
     m_instances.push_back(listed);
+    InstanceKeysChanged();
 }
 
 void CVDataSeriesInfo::AddInstance(CVDataInstanceInfo* instance)
@@ -357,6 +369,7 @@ void CVDataSeriesInfo::AddInstance(CVDataInstanceInfo* instance)
     if (instance != nullptr && instance->GetParentSeries() == this)
         m_ownInstances.emplace_back(instance);
     m_instances.push_back(instance);
+    InstanceKeysChanged();
     m_nInstanceCount = m_nShownImageCount = static_cast<int>(m_instances.size());
     CalcConcateImageCount();
     BuildSOPIndexFrom(first);
@@ -431,6 +444,7 @@ void CVDataSeriesInfo::RemoveInstances(Keep keep, bool multiFrameOnly)
                 ZeltoTraceEx(L"[ CVDataSeriesInfo::RemoveInstanceInfo ] Exception occured when removing InstanceInfo. !!!\n");
             }
             m_instances.erase(m_instances.begin() + static_cast<std::ptrdiff_t>(p));
+            InstanceKeysChanged();
             m_nMultiFrame = 0;
         }
         if (multiFrameOnly) {

@@ -10,6 +10,7 @@
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,6 +18,8 @@
 class CDcmObject;
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
+class CVSeriesRowKeys;
+struct InstanceRowKey;
 struct _CALLERID;
 template <typename T>
 class CVAVLTree;
@@ -53,6 +56,11 @@ public:
     int GetConcateImageCount() const { return m_nConcateImageCount; }
     int GetShownImageCount() const { return m_nShownImageCount; }
     int GetViewedFrameCount();
+    // The row keys of the listed instances, in list order; valid while lock (taken here on
+    // the series) is held.
+    const std::vector<InstanceRowKey>& LockInstanceRowKeys(std::unique_lock<std::recursive_mutex>& lock);
+    // Called by an instance of this series whenever its number or frames change.
+    void InstanceKeysChanged() { m_keysRevision.fetch_add(1, std::memory_order_release); }
     // Lists the instance; it is owned here only when its parent series is this one.
     void AddInstance(CVDataInstanceInfo* instance);
     void RemoveMultiFrameInstanceInfo();
@@ -235,6 +243,8 @@ protected:
     std::vector<CVDataInstanceInfo*> m_instances;  // in list order: this series' and other series'
     std::vector<std::unique_ptr<CVDataInstanceInfo>> m_ownInstances;  // those whose parent is this
     std::unique_ptr<CVAVLTree<_SOPINDEXMAP>> m_pSOPIndex;
+    std::unique_ptr<CVSeriesRowKeys> m_pRowKeys;  // made on first use
+    std::atomic<unsigned> m_keysRevision{0};
     int m_nInstanceCount = 0;
     int m_nConcateImageCount = 0;
     int m_nShownImageCount = 0;

@@ -11,6 +11,7 @@
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/study/SeriesRowKeys.h"
 #include "api/study/VAVLTree.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/ComError.h"

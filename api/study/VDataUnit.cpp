@@ -283,11 +283,12 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
     if (m_pSeries != nullptr) {
         const int folded = foldMode >= 0 ? foldMode : m_pSeries->GetSereisFoldMode();
         m_nMultiFrame = m_pSeries->IsMultiFrameSeries();
-        if (folded != 0) {
+        const int order = !stateForm && openType2 ? 9 : sortType;
+        if (folded != 0 && !MakeFoldedFrameArrayByNumber(order)) {
             MakeFoldedFrameArray(m_strSequenceUID);
             m_bRowsJustBuilt = true;
-            SortInstance(!stateForm && openType2 ? 9 : sortType);
-        } else {
+            SortInstance(order);
+        } else if (folded == 0) {
             MakeUnfoldedFrameArray(form == kFormState ? CString() : m_strSequenceUID);
         }
         m_pVolumeData = std::make_unique<CVVolumeData>(this, m_pSeries, m_nVolumeID);

@@ -29,6 +29,7 @@ class CVParameter;
 class CVPresentationStateAgent;
 class CVVolumeData;
 class CVVolumeObject;
+struct InstanceRowKey;
 template <typename T>
 struct CVPoint3D;
 
@@ -177,6 +178,9 @@ protected:
     int DeleteFrameArray();
     int MakeFoldedFrameArray(CString sequenceUID);
     int MakeUnfoldedFrameArray(CString sequenceUID);
+    // MakeFoldedFrameArray of the whole series and SortInstance(sortType) at once, reading only
+    // the series' row keys; false (nothing done) where that does not apply.
+    bool MakeFoldedFrameArrayByNumber(int sortType);
     int MakeFoldedFrameArray(const std::vector<CVDataInstanceInfo*>* list);
     int MakeUnfoldedFrameArray(const std::vector<CVDataInstanceInfo*>* list);
     int MakeCombineFoldedFrameArray();
@@ -188,6 +192,8 @@ protected:
     int SortInstance(int sortType);
     // The frames of one instance, in frame order.
     static void AppendFrames(CVDataInstanceInfo* instance, Row& row);
+    // The same from the instance's row key, which reads the instance only when the key says so.
+    static void AppendFrames(const InstanceRowKey& key, Row& row);
     void AppendFrameRows(CVDataInstanceInfo* instance);
     void SetRows(std::vector<Row> rows);
     // The same for rows made one by one (a null row stands for a missing one).

@@ -2,6 +2,7 @@
 // whole study, re-arranged in the series' order, and sorted by the sort types' comparators.
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/study/SeriesRowKeys.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -204,55 +207,84 @@ std::uint64_t NumberOrderOf(int sortType, const NumberKey& key)
     return (static_cast<std::uint64_t>(key.absent != 0) << 63) | (ordered << 31) | (key.row & 0x7FFFFFFFu);
 }
 
-// A place read as NaN (a file's position or slice location of "nan") counts as the largest
-// place: compared as it stands it would be equal to every place, which no sort may be given.
-bool PlaceBefore(double a, double b)
+// Sorts image-number keys (NumberOrderOf) made in row order: a stable radix sort on the bits
+// above the row, which then stay in row order, gives what sorting the whole keys gives.
+void SortNumberOrders(std::vector<std::uint64_t>& keys)
 {
-    return !std::isnan(a) && (std::isnan(b) || a < b);
+    constexpr int kRowBits = 31;
+    constexpr int kDigitBits = 11;
+    constexpr int kPasses = 3;  // the 33 bits of absence and number
+    constexpr size_t kBuckets = size_t{1} << kDigitBits;
+    std::vector<std::uint32_t> counts(kPasses * kBuckets, 0);
+    const auto digit = [](std::uint64_t key, int pass) {
+        return static_cast<size_t>((key >> (kRowBits + pass * kDigitBits)) & (kBuckets - 1));
+    };
+    for (const std::uint64_t key : keys) {
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[pass * kBuckets + digit(key, pass)];
+    }
+    std::vector<std::uint64_t> other(keys.size());
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::uint32_t* count = counts.data() + pass * kBuckets;
+        // A digit all keys share leaves the order as it is.
+        if (keys.empty() || count[digit(keys.front(), pass)] == keys.size())
+            continue;
+        std::uint32_t place = 0;
+        for (size_t b = 0; b < kBuckets; ++b)
+            place += std::exchange(count[b], place);
+        for (const std::uint64_t key : keys)
+            other[count[digit(key, pass)]++] = key;
+        keys.swap(other);
+    }
 }
 
-// The same order as CompareKeys gives for sort types 1 to 4, resolved at compile time so that
-// the sort compares inline. Plain comparisons give what the sign of the difference gives.
-template <bool Position, bool Descending>
-struct NumberKeyBefore {
-    bool operator()(const NumberKey& a, const NumberKey& b) const
+// A place as an unsigned integer in the same order, so that the position sorts compare plain
+// integers: -0 as 0, and a place read as NaN (a file's position or slice location of "nan")
+// after every other place, all such places equal. Compared as it stands NaN would be equal to
+// every place, which no sort may be given.
+std::uint64_t PlaceOrder(double place)
+{
+    if (std::isnan(place))
+        return ~std::uint64_t{0};
+    if (place == 0.0)
+        place = 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &place, sizeof bits);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+// The key of sort types 1 to 4 as integers compared in turn, in the order CompareKeys gives
+// (turned over for the descending types, skipped slots last either way), then the row: rows
+// whose keys are all equal keep the order they stand in.
+struct PlaceKey {
+    std::uint64_t head = 0;  // absence, then the main axis
+    std::uint64_t location = 0;
+    std::uint64_t component = 0;
+    std::uint64_t tail = 0;  // the number, then the row
+
+    bool operator<(const PlaceKey& other) const
     {
-        if (a.absent != b.absent)
-            return a.absent < b.absent;
-        const NumberKey& x = Descending ? b : a;
-        const NumberKey& y = Descending ? a : b;
-        if (Position) {
-            if (x.axis != y.axis)
-                return x.axis < y.axis;
-            if (PlaceBefore(x.location, y.location))
-                return true;
-            if (PlaceBefore(y.location, x.location))
-                return false;
-            if (PlaceBefore(x.component, y.component))
-                return true;
-            if (PlaceBefore(y.component, x.component))
-                return false;
-        }
-        return x.number < y.number;
+        return std::tie(head, location, component, tail) <
+               std::tie(other.head, other.location, other.component, other.tail);
     }
 };
 
-void SortNumberKeys(int sortType, std::vector<NumberKey>& keys)
+PlaceKey PlaceKeyOf(int sortType, const NumberKey& key)
 {
-    switch (sortType) {
-    case 1:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, false>());
-        break;
-    case 2:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<false, true>());
-        break;
-    case 3:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, false>());
-        break;
-    default:
-        std::sort(keys.begin(), keys.end(), NumberKeyBefore<true, true>());
-        break;
-    }
+    const bool descending = sortType == 2 || sortType == 4;
+    const bool position = sortType == 3 || sortType == 4;
+    const auto turn = [descending](std::uint64_t value, std::uint64_t mask) { return descending ? ~value & mask : value; };
+    constexpr std::uint64_t kWord = 0xFFFFFFFFu;
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    PlaceKey ordered;
+    const std::uint64_t axis = position ? static_cast<std::uint32_t>(key.axis) ^ 0x80000000u : 0;
+    ordered.head = (static_cast<std::uint64_t>(key.absent != 0) << 32) | turn(axis, kWord);
+    ordered.location = position ? turn(PlaceOrder(key.location), kAll) : 0;
+    ordered.component = position ? turn(PlaceOrder(key.component), kAll) : 0;
+    const std::uint64_t number = static_cast<std::uint32_t>(key.number) ^ 0x80000000u;
+    ordered.tail = (turn(number, kWord) << 32) | key.row;
+    return ordered;
 }
 
 // The first frame of a row; null for a missing row.
@@ -317,6 +349,14 @@ void CVDataUnit::AppendFrames(CVDataInstanceInfo* instance, Row& row)
     }
 }
 
+void CVDataUnit::AppendFrames(const InstanceRowKey& key, Row& row)
+{
+    if (key.frames == InstanceRowKey::kOneFrame)
+        row.push_back(key.frame, key.instance, key.number);
+    else if (key.frames == InstanceRowKey::kReadInstance)
+        AppendFrames(key.instance, row);
+}
+
 void CVDataUnit::AppendFrameRows(CVDataInstanceInfo* instance)
 {
     Row frames;
@@ -360,10 +400,11 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     }
     if (sequenceUID.IsEmpty()) {
         // Rows follow the instances that are there, whatever count the series announces.
-        const std::vector<CVDataInstanceInfo*> all = m_pSeries->GetInstanceInfos();
-        rows.resize(all.size());
-        for (size_t i = 0; i < all.size(); ++i) {
-            AppendFrames(all[i], rows[i]);
+        std::unique_lock<std::recursive_mutex> seriesLock;
+        const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+        rows.resize(static_cast<size_t>(std::max(0, m_pSeries->GetInstanceCount())));
+        for (size_t i = 0; i < rows.size() && i < keys.size(); ++i) {
+            AppendFrames(keys[i], rows[i]);
             m_nTotalFrames += static_cast<int>(rows[i].size());
         }
         SetRows(std::move(rows));
@@ -382,6 +423,46 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     }
     m_nRows = m_nTotalFrames = static_cast<int>(m_rows.size());
     return 2;
+}
+
+bool CVDataUnit::MakeFoldedFrameArrayByNumber(int sortType)
+{
+    using namespace dataunitframes;
+    if ((sortType != 1 && sortType != 2) || m_pSeries == nullptr || !m_strSequenceUID.IsEmpty())
+        return false;
+    Lock lock(m_lock);
+    std::unique_lock<std::recursive_mutex> seriesLock;
+    const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+    const int instances = m_pSeries->GetInstanceCount();
+    if (instances != m_pSeries->GetConcateImageCount() || instances < 0)
+        return false;
+    const size_t count = static_cast<size_t>(instances);
+    std::vector<std::uint64_t> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        NumberKey key;
+        key.row = static_cast<std::uint32_t>(i);
+        if (i < keys.size() && keys[i].frames == InstanceRowKey::kReadInstance)
+            return false;
+        if (i < keys.size() && keys[i].frames == InstanceRowKey::kOneFrame) {
+            key.absent = 0;
+            key.number = keys[i].number;
+        }
+        order[i] = NumberOrderOf(sortType, key);
+    }
+    SortNumberOrders(order);
+    m_nFolded = 1;
+    DeleteFrameArray();
+    m_rowFrameCounts.clear();
+    std::vector<Row> rows(count);
+    for (size_t j = 0; j < count; ++j) {
+        const size_t i = static_cast<size_t>(order[j] & 0x7FFFFFFFu);
+        if (i < keys.size())
+            AppendFrames(keys[i], rows[j]);
+        m_nTotalFrames += static_cast<int>(rows[j].size());
+    }
+    SetRows(std::move(rows));
+    m_nAppliedSortType = sortType;
+    return true;
 }
 
 int CVDataUnit::MakeUnfoldedFrameArray(CString sequenceUID)
@@ -557,17 +638,17 @@ int CVDataUnit::SortInstance(int sortType)
                 const NumberKey key = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
                 keys[i] = NumberOrderOf(sortType, key);
             }
-            std::sort(keys.begin(), keys.end());
+            SortNumberOrders(keys);
             Reorder(m_rows, count, keys, [](std::uint64_t key) { return static_cast<size_t>(key & 0x7FFFFFFFu); });
             m_nAppliedSortType = given;
             return 2;
         }
         if (sortType >= 1 && sortType <= 4) {
-            std::vector<NumberKey> keys(count);
+            std::vector<PlaceKey> keys(count);
             for (size_t i = 0; i < count; ++i)
-                keys[i] = NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt);
-            SortNumberKeys(sortType, keys);
-            Reorder(m_rows, count, keys, [](const NumberKey& key) { return static_cast<size_t>(key.row); });
+                keys[i] = PlaceKeyOf(sortType, NumberKeyOf(sortType, m_rows[i], static_cast<std::uint32_t>(i), justBuilt));
+            std::sort(keys.begin(), keys.end());
+            Reorder(m_rows, count, keys, [](const PlaceKey& key) { return static_cast<size_t>(key.tail & 0xFFFFFFFFu); });
             m_nAppliedSortType = given;
             return 2;
         }

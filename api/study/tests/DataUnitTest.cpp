@@ -25,6 +25,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace dataunittest {
@@ -375,6 +376,109 @@ TEST(DataUnitTest, SortsReadTheNumbersAsTheyStandWhenTheySort)
             });
             unit.ChangeSortingOrder(sortType);
             EXPECT_EQ(rows(), expected) << "sort type " << sortType << ", folded " << folded;
+        }
+    }
+}
+
+// Units built one after another while the series changes between them: each unit's rows are
+// the series' instances and frames as they stand then, ordered as the rows' own comparator
+// orders them (ties in list order, under every sort type), folded by the constructor's sort and
+// unfolded by a re-sort.
+TEST(DataUnitTest, EachUnitFollowsTheSeriesAsItStandsWhenBuilt)
+{
+    const std::unique_ptr<Study> elsewhere = TwentyInstances();
+    const std::unique_ptr<Study> study = TwentyInstances();
+    CVDataSeriesInfo* series = study->GetSeriesInfo(0);
+    ASSERT_EQ(series->GetInstanceCount(), 20);
+    CVDataInstanceInfo* foreign = elsewhere->GetSeriesInfo(0)->GetInstanceInfo(6);
+    const auto added = [series] {
+        std::wstring xml = L"<series><series_instance_uid>8.8</series_instance_uid>";
+        for (const int number : {0, 7, 7})
+            xml += L"<instance><sop_instance_uid>8.8.n" + std::to_wstring(number) + std::to_wstring(series->GetInstanceCount()) +
+                   L"</sop_instance_uid><image_no>" + std::to_wstring(number) + L"</image_no><frame_info>1</frame_info></instance>";
+        xml += L"</series>";
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        ASSERT_TRUE(document->loadXML(CString(xml.c_str())));
+        series->CreateInstance(document->GetdocumentElement(), 0);
+        series->CalcConcateImageCount();
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"as read", [] {}},
+        {"numbers set, some tied",
+         [series] {
+             for (int i = 0; i < series->GetInstanceCount(); ++i)
+                 series->GetInstanceInfo(i)->SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
+         }},
+        {"one number set", [series] { series->GetInstanceInfo(3)->SetInstanceNo(100); }},
+        {"instances added", added},
+        {"a frame added to an instance", [series] { series->GetInstanceInfo(2)->AddFrame4OldDB(); }},
+        {"a number set beside the frames",
+         [series] {
+             series->GetInstanceInfo(2)->SetInstanceNo(-1);
+             series->GetInstanceInfo(9)->SetInstanceNo(-2);
+         }},
+        {"multi-frame instances removed", [series] { series->RemoveMultiFrameInstanceInfo(); }},
+        {"the list sorted by number", [series] { series->SortInstanceByImageNo(); }},
+        {"another series' instance listed", [series, foreign] { series->AddInstance(foreign); }},
+        {"its number set there", [foreign] { foreign->SetInstanceNo(-3); }},
+        {"all but one removed", [series] { series->RemoveInstanceInfoExpectParam(series->GetInstanceInfo(4)); }},
+    };
+    using Rows = std::vector<std::vector<CVDataFrameInfo*>>;
+    const auto expected = [series](int sortType, bool folded) {
+        Rows rows;
+        for (int i = 0; i < series->GetInstanceCount(); ++i) {
+            CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+            std::vector<CVDataFrameInfo*> frames;
+            for (int f = 0; instance != nullptr && f < instance->GetFrameCount(); ++f)
+                frames.push_back(instance->GetFrameInfo(f));
+            if (folded)
+                rows.push_back(frames);
+            for (CVDataFrameInfo* frame : folded ? std::vector<CVDataFrameInfo*>() : frames)
+                rows.push_back({frame});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [sortType](const auto& a, const auto& b) {
+            return CVDataUnit::CompareRows(sortType, a.empty() ? nullptr : a.front(), b.empty() ? nullptr : b.front()) < 0;
+        });
+        return rows;
+    };
+    // An unfolded row counts its instance's frames but holds one.
+    const auto shown = [](CVDataUnit& unit) {
+        Rows rows(static_cast<size_t>(unit.GetNumOfInstance()));
+        for (int r = 0; r < unit.GetNumOfInstance(); ++r) {
+            for (int c = 0; c < (unit.IsFolded() != 0 ? unit.GetNumOfFrame(r) : 1); ++c)
+                rows[static_cast<size_t>(r)].push_back(unit.GetFrameInfo(r, c));
+        }
+        return rows;
+    };
+    // Rows whose keys are all equal keep their order in the list.
+    const auto check = [&](CVDataUnit& unit, int sortType, bool folded, const std::string& what) {
+        EXPECT_EQ(shown(unit), expected(sortType, folded)) << what;
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        ASSERT_EQ(series->GetConcateImageCount(), series->GetInstanceCount()) << step.change;
+        // Three places along one axis, so that the position sorts turn on the numbers too.
+        for (int i = 0; i < series->GetInstanceCount(); ++i) {
+            if (CVDataFrameInfo* frame = series->GetInstanceInfo(i)->GetFrameInfo(0)) {
+                frame->FillImageOrientation(L"1\\0\\0\\0\\1\\0");
+                frame->CalcMainAxis();
+                frame->Set3DPosition(CVPoint3D<double>(0.0, 0.0, (i % 3) * 2.0));
+            }
+        }
+        for (const int sortType : {1, 2, 3, 4}) {
+            const std::string what = std::string(step.change) + ", sort type " + std::to_string(sortType);
+            series->SetSeriesFoldMode(1);
+            CVDataUnit folded(study.get(), CString(L"8.8"), CString(), 1, sortType, -1);
+            ASSERT_EQ(folded.IsFolded(), 1);
+            check(folded, sortType, true, what + ", folded");
+            series->SetSeriesFoldMode(0);
+            CVDataUnit unfolded(study.get(), CString(L"8.8"), CString(), 1, sortType, -1);
+            ASSERT_EQ(unfolded.IsFolded(), 0);
+            unfolded.ChangeSortingOrder(sortType);
+            check(unfolded, sortType, false, what + ", unfolded");
         }
     }
 }
