@@ -25,11 +25,17 @@ std::unordered_map<std::string, std::filesystem::file_type> ListingOf(const CStr
     std::unordered_map<std::string, std::filesystem::file_type> entries;
     std::error_code error;
     std::filesystem::directory_iterator it(std::filesystem::path(base::ToNarrow(folder.str(), CP_UTF8)), error);
+    using std::filesystem::file_type;
+    // The entry's own questions take the type the listing gave; only an entry of unknown type
+    // is looked at.
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::filesystem::file_status status = it->symlink_status(error);
+        const file_type type = it->is_symlink(error)        ? file_type::symlink
+                               : it->is_regular_file(error) ? file_type::regular
+                               : it->is_directory(error)    ? file_type::directory
+                                                            : file_type::unknown;
         if (error)
             break;
-        entries.emplace(it->path().filename().string(), status.type());
+        entries.emplace(it->path().filename().string(), type);
     }
     return error ? decltype(entries)() : entries;
 }
