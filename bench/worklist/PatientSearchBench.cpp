@@ -192,6 +192,34 @@ std::string DcmdumpCommand()
     return "dcmdump -q " + benchkit::ShellQuoted(medium().folder() + "/DICOMDIR");
 }
 
+// A figure timed once per iteration: its ms, negative when it failed.
+struct Figure {
+    const char* failure;
+    std::function<double()> ms;
+};
+
+// The figures in turns, once each per iteration, the first giving the iteration's time; their
+// medians, or false (the benchmark ended with the failing figure's text) when one failed.
+bool InTurns(benchmark::State& state, const std::vector<Figure>& figures, std::vector<double>& medians)
+{
+    std::vector<std::vector<double>> runs(figures.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const double ms = figures[i].ms();
+            if (ms < 0) {
+                state.SkipWithError(figures[i].failure);
+                return false;
+            }
+            runs[i].push_back(ms);
+        }
+        state.SetIterationTime(runs[0].back() / 1000.0);
+    }
+    medians.clear();
+    for (const std::vector<double>& values : runs)
+        medians.push_back(benchkit::Median(values));
+    return true;
+}
+
 // The first request of a program run: a whole process, its start-up (the libraries a study
 // list links, the toolkit's dictionary) counted, as dcmdump's is; the start-up alone beside.
 void BM_PatientRequest3000_Marnoc(benchmark::State& state)
@@ -203,23 +231,16 @@ void BM_PatientRequest3000_Marnoc(benchmark::State& state)
     const std::string self = benchkit::ShellQuoted(g_self);
     const std::string ours = self + " --answer " + benchkit::ShellQuoted(medium().folder());
     const std::string startOnly = self + " --answer";
-    std::vector<double> oursRuns, dcmdumpRuns, startRuns;
-    for (auto _ : state) {
-        const double ms = benchkit::PeerProcessMs(ours);
-        const double peer = benchkit::PeerProcessMs(DcmdumpCommand());
-        const double start = benchkit::PeerProcessMs(startOnly);
-        if (ms < 0 || peer < 0 || start < 0) {
-            state.SkipWithError(peer < 0 ? "dcmdump failed" : "the answering process failed");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        oursRuns.push_back(ms);
-        dcmdumpRuns.push_back(peer);
-        startRuns.push_back(start);
-    }
-    g_medians.ours = benchkit::Median(oursRuns);
-    g_medians.dcmdump = benchkit::Median(dcmdumpRuns);
-    g_medians.startup = benchkit::Median(startRuns);
+    std::vector<double> medians;
+    if (!InTurns(state,
+                 {{"the answering process failed", [&] { return benchkit::PeerProcessMs(ours); }},
+                  {"dcmdump failed", [] { return benchkit::PeerProcessMs(DcmdumpCommand()); }},
+                  {"the starting process failed", [&] { return benchkit::PeerProcessMs(startOnly); }}},
+                 medians))
+        return;
+    g_medians.ours = medians[0];
+    g_medians.dcmdump = medians[1];
+    g_medians.startup = medians[2];
     state.counters["median_ms"] = g_medians.ours;
     state.counters["dcmdump_ms"] = g_medians.dcmdump;
     state.counters["startup_ms"] = g_medians.startup;
@@ -238,27 +259,22 @@ void BM_PatientRequest3000_Repeated(benchmark::State& state)
     std::ofstream sink("/dev/null");
     const std::string folder = medium().folder();
     const std::string dicomdir = folder + "/DICOMDIR";
-    std::vector<double> oursRuns, dcmdumpRuns, inProcessRuns;
-    for (auto _ : state) {
-        const double ms = MsOf([&] {
-            std::string text;
-            return PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
-        });
-        const double peer = benchkit::PeerProcessMs(DcmdumpCommand());
-        const double inProcess = MsOf([&] { return DumpInProcess(dicomdir, sink); });
-        if (ms < 0 || peer < 0 || inProcess < 0) {
-            state.SkipWithError(ms < 0 ? "the request failed" : "dcmdump failed");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        oursRuns.push_back(ms);
-        dcmdumpRuns.push_back(peer);
-        inProcessRuns.push_back(inProcess);
-    }
-    g_medians.repeated = benchkit::Median(oursRuns);
-    g_medians.dumpInProcess = benchkit::Median(inProcessRuns);
+    const auto request = [&] {
+        std::string text;
+        return PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+    std::vector<double> medians;
+    if (!InTurns(state,
+                 {{"the request failed", [&] { return MsOf(request); }},
+                  {"dcmdump failed", [] { return benchkit::PeerProcessMs(DcmdumpCommand()); }},
+                  {"the toolkit could not read the DICOMDIR",
+                   [&] { return MsOf([&] { return DumpInProcess(dicomdir, sink); }); }}},
+                 medians))
+        return;
+    g_medians.repeated = medians[0];
+    g_medians.dumpInProcess = medians[2];
     state.counters["median_ms"] = g_medians.repeated;
-    state.counters["dcmdump_ms"] = benchkit::Median(dcmdumpRuns);
+    state.counters["dcmdump_ms"] = medians[1];
     state.counters["dump_in_process_ms"] = g_medians.dumpInProcess;
 }
 
