@@ -1,6 +1,7 @@
-// The study list's PATIENT request over a DICOMDIR of 3,000 instances, as a whole process
-// (start, read the DICOMDIR, answer, write the answer), beside dcmdump of the same DICOMDIR
-// in the same run; prints its ratio and the send dialog's (SendBench.cpp).
+// The study list's PATIENT request over a DICOMDIR of 3,000 instances, beside dcmdump of the
+// same DICOMDIR in the same run: the first of a program run as a whole process (start, read
+// the DICOMDIR, answer, write the answer) and every later one inside the running process;
+// prints their ratios and the send dialog's (SendBench.cpp).
 #include "Ambrel/DcmApp.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLVtqDcmDir.h"
@@ -18,9 +19,13 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,37 +97,83 @@ void* BenchGlobalObject(UINT id)
     return id == 1000 ? g_app : nullptr;
 }
 
-// The answering process: connect to the folder, ask the study list's request, print the
-// answer.
-int Answer(const std::string& folder)
-{
-    CDcmApp::DcmInit();
-    int result = 1;
+// The toolkit and the application object the study list asks for, for the life of a process.
+class Toolkit {
+public:
+    Toolkit()
     {
-        CDcmApp app;
-        app.Register(L"BENCH");
-        g_app = &app;
+        CDcmApp::DcmInit();
+        m_app = std::make_unique<CDcmApp>();
+        m_app->Register(L"BENCH");
+        g_app = m_app.get();
         SetWLGlobalObjectFunction(BenchGlobalObject);
-        CWLVtqDcmDir component;
-        IXMLDOMDocumentPtr connection = IXMLDOMDocumentPtr::Create();
-        connection->loadXML(CString(base::ToWide("<worklist><request object='CONNECTION' action='CONNECTION'><drive>" +
-                                                     folder + "</drive></request></worklist>",
-                                                 CP_UTF8)));
-        IXMLDOMDocumentPtr request = IXMLDOMDocumentPtr::Create();
-        request->loadXML(L"<worklist><request step='0' object='PATIENT' action='SEARCH'><condition type='AND'/><sort/>"
-                         L"<order/><step/><patient_id/><patient_name/><patient_birth_dttm/><patient_sex/></request>"
-                         L"</worklist>");
-        IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
-        if (component.HandleConnectionRequest(connection, IXMLDOMDocumentPtr::Create()) == S_OK &&
-            component.ProcessRequest(request, response) == S_OK) {
-            std::fputs(base::ToNarrow(response->Getxml().str(), CP_UTF8).c_str(), stdout);
-            result = 0;
-        }
-        SetWLGlobalObjectFunction(nullptr);
-        app.Release();
     }
-    CDcmApp::DcmExit();
-    return result;
+    ~Toolkit()
+    {
+        SetWLGlobalObjectFunction(nullptr);
+        g_app = nullptr;
+        m_app->Release();
+        m_app.reset();
+        CDcmApp::DcmExit();
+    }
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+private:
+    std::unique_ptr<CDcmApp> m_app;
+};
+
+// Connects to the folder and asks the study list's request, as the list does each time a
+// medium is opened; the answer's UTF-8 text, or false when either step failed.
+bool PatientAnswer(const std::string& folder, std::string& text)
+{
+    CWLVtqDcmDir component;
+    IXMLDOMDocumentPtr connection = IXMLDOMDocumentPtr::Create();
+    connection->loadXML(CString(base::ToWide("<worklist><request object='CONNECTION' action='CONNECTION'><drive>" +
+                                                 folder + "</drive></request></worklist>",
+                                             CP_UTF8)));
+    IXMLDOMDocumentPtr request = IXMLDOMDocumentPtr::Create();
+    request->loadXML(L"<worklist><request step='0' object='PATIENT' action='SEARCH'><condition type='AND'/><sort/>"
+                     L"<order/><step/><patient_id/><patient_name/><patient_birth_dttm/><patient_sex/></request>"
+                     L"</worklist>");
+    IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
+    if (component.HandleConnectionRequest(connection, IXMLDOMDocumentPtr::Create()) != S_OK ||
+        component.ProcessRequest(request, response) != S_OK)
+        return false;
+    text = base::ToNarrow(response->Getxml().str(), CP_UTF8);
+    return true;
+}
+
+// The answering process: connect to the folder, ask the study list's request, print the
+// answer. Without a folder it only starts and ends, which is what a program run pays once.
+int Answer(const char* folder)
+{
+    const Toolkit toolkit;
+    std::string text;
+    if (folder == nullptr)
+        return 0;
+    if (!PatientAnswer(folder, text))
+        return 1;
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+// dcmdump's work inside this process: the DICOMDIR read and printed, without its start-up.
+bool DumpInProcess(const std::string& path, std::ostream& out)
+{
+    DcmFileFormat file;
+    if (file.loadFile(path.c_str()).bad())
+        return false;
+    file.print(out);
+    return true;
+}
+
+double MsOf(const std::function<bool()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!work())
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Medians of ours and of dcmdump, timed in turns: on a loaded machine the two meet the same
@@ -130,51 +181,129 @@ int Answer(const std::string& folder)
 struct Medians {
     double ours = 0;
     double dcmdump = 0;
+    double startup = 0;
+    double repeated = 0;
+    double dumpInProcess = 0;
 };
 Medians g_medians;
 
+std::string DcmdumpCommand()
+{
+    return "dcmdump -q " + benchkit::ShellQuoted(medium().folder() + "/DICOMDIR");
+}
+
+// A figure timed once per iteration: its ms, negative when it failed.
+struct Figure {
+    const char* failure;
+    std::function<double()> ms;
+};
+
+// The figures in turns, once each per iteration, the first giving the iteration's time; their
+// medians, or false (the benchmark ended with the failing figure's text) when one failed.
+bool InTurns(benchmark::State& state, const std::vector<Figure>& figures, std::vector<double>& medians)
+{
+    std::vector<std::vector<double>> runs(figures.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const double ms = figures[i].ms();
+            if (ms < 0) {
+                state.SkipWithError(figures[i].failure);
+                return false;
+            }
+            runs[i].push_back(ms);
+        }
+        state.SetIterationTime(runs[0].back() / 1000.0);
+    }
+    medians.clear();
+    for (const std::vector<double>& values : runs)
+        medians.push_back(benchkit::Median(values));
+    return true;
+}
+
+// The first request of a program run: a whole process, its start-up (the libraries a study
+// list links, the toolkit's dictionary) counted, as dcmdump's is; the start-up alone beside.
 void BM_PatientRequest3000_Marnoc(benchmark::State& state)
 {
     if (!medium().ok()) {
         state.SkipWithError("dcmmkdir could not write the DICOMDIR");
         return;
     }
-    const std::string ours = "'" + g_self + "' --answer '" + medium().folder() + "'";
-    const std::string dcmdump = "dcmdump -q '" + medium().folder() + "/DICOMDIR'";
-    std::vector<double> oursRuns, dcmdumpRuns;
-    for (auto _ : state) {
-        const double ms = benchkit::PeerProcessMs(ours);
-        const double peer = benchkit::PeerProcessMs(dcmdump);
-        if (ms < 0 || peer < 0) {
-            state.SkipWithError(ms < 0 ? "the answering process failed" : "dcmdump failed");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        oursRuns.push_back(ms);
-        dcmdumpRuns.push_back(peer);
-    }
-    g_medians = {benchkit::Median(oursRuns), benchkit::Median(dcmdumpRuns)};
+    const std::string self = benchkit::ShellQuoted(g_self);
+    const std::string ours = self + " --answer " + benchkit::ShellQuoted(medium().folder());
+    const std::string startOnly = self + " --answer";
+    std::vector<double> medians;
+    if (!InTurns(state,
+                 {{"the answering process failed", [&] { return benchkit::PeerProcessMs(ours); }},
+                  {"dcmdump failed", [] { return benchkit::PeerProcessMs(DcmdumpCommand()); }},
+                  {"the starting process failed", [&] { return benchkit::PeerProcessMs(startOnly); }}},
+                 medians))
+        return;
+    g_medians.ours = medians[0];
+    g_medians.dcmdump = medians[1];
+    g_medians.startup = medians[2];
     state.counters["median_ms"] = g_medians.ours;
     state.counters["dcmdump_ms"] = g_medians.dcmdump;
+    state.counters["startup_ms"] = g_medians.startup;
+}
+
+// Every later request of the run: the libraries are loaded and the toolkit started, so only
+// the connection, the request and the answer's text count; beside dcmdump's whole process
+// and dcmdump's read and print inside this process.
+void BM_PatientRequest3000_Repeated(benchmark::State& state)
+{
+    if (!medium().ok()) {
+        state.SkipWithError("dcmmkdir could not write the DICOMDIR");
+        return;
+    }
+    const Toolkit toolkit;
+    std::ofstream sink("/dev/null");
+    const std::string folder = medium().folder();
+    const std::string dicomdir = folder + "/DICOMDIR";
+    const auto request = [&] {
+        std::string text;
+        return PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+    std::vector<double> medians;
+    if (!InTurns(state,
+                 {{"the request failed", [&] { return MsOf(request); }},
+                  {"dcmdump failed", [] { return benchkit::PeerProcessMs(DcmdumpCommand()); }},
+                  {"the toolkit could not read the DICOMDIR",
+                   [&] { return MsOf([&] { return DumpInProcess(dicomdir, sink); }); }}},
+                 medians))
+        return;
+    g_medians.repeated = medians[0];
+    g_medians.dumpInProcess = medians[2];
+    state.counters["median_ms"] = g_medians.repeated;
+    state.counters["dcmdump_ms"] = medians[1];
+    state.counters["dump_in_process_ms"] = g_medians.dumpInProcess;
 }
 
 BENCHMARK(BM_PatientRequest3000_Marnoc)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientRequest3000_Repeated)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--answer")
-        return Answer(argv[2]);
+    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--answer")
+        return Answer(argc == 3 ? argv[2] : nullptr);
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_medians.dcmdump > 0)
+    if (g_medians.dcmdump > 0) {
         std::printf("PATIENT request over 3,000 instances: Marnoc / dcmdump = %.3f (aim: within 1; medians of 15 turns)\n",
                     g_medians.ours / g_medians.dcmdump);
+        std::printf("  of which start-up only: %.1f ms of %.1f ms (dcmdump's whole process: %.1f ms)\n", g_medians.startup,
+                    g_medians.ours, g_medians.dcmdump);
+        std::printf("  repeated request in the running process: %.1f ms = %.3f of dcmdump's process, %.3f of its "
+                    "read and print in process (%.1f ms)\n",
+                    g_medians.repeated, g_medians.repeated / g_medians.dcmdump,
+                    g_medians.dumpInProcess > 0 ? g_medians.repeated / g_medians.dumpInProcess : 0.0,
+                    g_medians.dumpInProcess);
+    }
     reporter.printRatio("500 CT images stored uncompressed", "send dialog / storescu",
                         "BM_Send500_SendDialog/iterations:2/manual_time", "BM_Send500_Storescu/iterations:2/manual_time",
                         "aim: within 1.5");

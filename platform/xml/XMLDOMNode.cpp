@@ -316,6 +316,26 @@ IXMLDOMNodePtr IXMLDOMNodePtr::appendChild(const IXMLDOMNodePtr& newChild)
     return insertBefore(newChild, IXMLDOMNodePtr());
 }
 
+IXMLDOMNodePtr IXMLDOMNodePtr::appendNewElement(const CString& tagName, const CString& text)
+{
+    CheckNotNull();
+    pugi::xml_node parent = DocumentData::NodeOf(*this);
+    // The document level and nodes of an older load take the general path and its checks.
+    if (DocumentData::AttributeOf(*this) || parent.type() != pugi::node_element ||
+        DocumentData::DocumentOf(parent) != m_doc->Root()) {
+        IXMLDOMElementPtr element = GetownerDocument()->createElement(tagName);
+        if (!text.IsEmpty())
+            element->Puttext(text);
+        return appendChild(element);
+    }
+    xml::detail::CheckName(tagName);
+    xml::detail::CheckText(text);
+    pugi::xml_node node = parent.append_child(xml::detail::ToUtf8(tagName).c_str());
+    if (!text.IsEmpty())
+        node.append_child(pugi::node_pcdata).set_value(xml::detail::ToUtf8(text).c_str());
+    return DocumentData::Wrap(m_doc, node);
+}
+
 IXMLDOMNodePtr IXMLDOMNodePtr::insertBefore(const IXMLDOMNodePtr& newChild,
                                             const IXMLDOMNodePtr& refChild)
 {

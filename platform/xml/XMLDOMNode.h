@@ -85,6 +85,10 @@ public:
     // Moves newChild (a node of the same document, detached or not) to the end of this
     // node's children and returns it.
     IXMLDOMNodePtr appendChild(const IXMLDOMNodePtr& newChild);
+    // A new element named tagName with the text (none when empty) at the end of this node's
+    // children, as createElement, Puttext and appendChild give it, built where it ends up
+    // instead of moved there: answers of many thousand elements are built this way.
+    IXMLDOMNodePtr appendNewElement(const CString& tagName, const CString& text);
     // Inserts before refChild, or at the end when refChild is null.
     IXMLDOMNodePtr insertBefore(const IXMLDOMNodePtr& newChild, const IXMLDOMNodePtr& refChild);
     // Detaches the child; it stays usable and may be appended again.

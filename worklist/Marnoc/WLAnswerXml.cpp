@@ -8,12 +8,8 @@ namespace wlanswer {
 
 IXMLDOMNodePtr AppendElement(const IXMLDOMNodePtr& parent, const wchar_t* name, const CString& text)
 {
-    IXMLDOMDocumentPtr document = parent->GetownerDocument();
-    IXMLDOMElementPtr element = document->createElement(name);
-    if (!text.IsEmpty())
-        element->Puttext(text);
     IXMLDOMNodePtr target = parent;
-    return target->appendChild(element);
+    return target->appendNewElement(name, text);
 }
 
 void AppendStep(const IXMLDOMNodePtr& parent, int level)

@@ -5,6 +5,10 @@
 
 #include "base/CString.h"
 
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
 class CWLInsideMedium {
 public:
     // Forgets the folder answers: the medium's folders may have changed since the last request.
@@ -14,8 +18,16 @@ public:
     bool Holds(const CString& path);
 
 private:
+    // The file's own entry, a link not followed.
+    std::filesystem::file_status EntryOf(const CString& folder, const CString& leaf, const CString& path);
+
     CString m_medium;
     CString m_folder;  // the last folder answered
     bool m_folderKnown = false;
     bool m_folderInside = false;  // that folder lies below the medium
+    // The entries of the folder last asked about, listed with their types when its second
+    // file is asked for: one read of the folder instead of one look per file.
+    CString m_listedFolder;
+    int m_filesAsked = 0;
+    std::unordered_map<std::string, std::filesystem::file_type> m_listing;
 };

@@ -19,6 +19,16 @@ const wchar_t* StatusText(int status)
     }
 }
 
+// The first response below the worklist element in document order. The answer's own response is
+// its first element child: taking it directly spares a descendant search of a large answer.
+IXMLDOMNodePtr FirstResponse(const IXMLDOMNodePtr& worklist)
+{
+    const auto children = worklist->GetchildElements();
+    if (!children.empty() && children.front().first == "response")
+        return children.front().second;
+    return worklist->selectSingleNode(L".//response");
+}
+
 } // namespace wlvtqdcmdir
 
 CWLVtqDcmDir::CWLVtqDcmDir()
@@ -58,7 +68,7 @@ void CWLVtqDcmDir::WriteStatus(const IXMLDOMDocumentPtr& document, const CString
     IXMLDOMNodePtr worklist = target->selectSingleNode(L"worklist");
     if (!worklist)
         worklist = target->appendChild(target->createElement(L"worklist"));
-    IXMLDOMElementPtr response = target->selectSingleNode(L"worklist//response");
+    IXMLDOMElementPtr response = wlvtqdcmdir::FirstResponse(worklist);
     if (!response)
         response = worklist->appendChild(target->createElement(L"response"));
     response->setAttribute(L"component", L"DICOMDIR");

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -292,6 +293,78 @@ TEST_F(DirTest, OffsetsLeadingNowhereFailWithAStatus)
         int count = 0;
         EXPECT_EQ(dir.GetRootCount(&count), DCM_FAILURE);
         EXPECT_EQ(dir.GetRecord(nullptr, nullptr), DCM_FAILURE);
+    }
+}
+
+// A record whose in-use flag is zero is passed over with all below it, and the walk goes on
+// to the record its next offset names; any other flag keeps it. DCMTK links the same records
+// by their offsets, the flag checked here, as the oracle.
+TEST_F(DirTest, RecordsNotInUseArePassedOverWithTheirLowerLevels)
+{
+    const std::vector<unsigned char> bytes = ReadBytes(m_dicomdir);
+    const unsigned char flagHeader[] = {0x04, 0x00, 0x10, 0x14, 'U', 'S', 2, 0};
+    const unsigned char typeHeader[] = {0x04, 0x00, 0x30, 0x14, 'C', 'S'};
+    // The offset of every record's flag value, by record type, in file order.
+    std::map<std::string, std::vector<size_t>> flags;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), flagHeader, flagHeader + 8)) != bytes.end(); ++at) {
+        const auto type = std::search(at, bytes.end(), typeHeader, typeHeader + 6);
+        ASSERT_NE(type, bytes.end());
+        const size_t length = type[6] | (type[7] << 8);
+        std::string name(type + 8, type + 8 + static_cast<std::ptrdiff_t>(length));
+        name.erase(name.find_last_not_of(' ') + 1);
+        flags[name].push_back(static_cast<size_t>(at - bytes.begin()) + 8);
+    }
+    ASSERT_EQ(flags["IMAGE"].size(), 6u);
+    ASSERT_EQ(flags["SERIES"].size(), 4u);
+
+    std::function<void(DcmDirectoryRecord*, std::map<std::string, int>&, std::multiset<std::string>&)> linked =
+        [&linked](DcmDirectoryRecord* record, std::map<std::string, int>& counts, std::multiset<std::string>& files) {
+            for (unsigned long i = 0; i < record->cardSub(); ++i) {
+                DcmDirectoryRecord* sub = record->getSub(i);
+                Uint16 flag = 0xFFFF;
+                sub->findAndGetUint16(DCM_RecordInUseFlag, flag);
+                if (flag == 0)
+                    continue;
+                OFString type, id;
+                sub->findAndGetOFString(DCM_DirectoryRecordType, type);
+                ++counts[type.c_str()];
+                if (type == "IMAGE") {
+                    sub->findAndGetOFStringArray(DCM_ReferencedFileID, id);
+                    files.insert(id.c_str());
+                }
+                linked(sub, counts, files);
+            }
+        };
+    struct Case {
+        const char* type;
+        size_t which;
+        uint16_t flag;
+    };
+    const Case cases[] = {{"IMAGE", 0, 0x0000}, {"IMAGE", 1, 0x0000}, {"IMAGE", 5, 0x0000}, {"IMAGE", 1, 0x0001},
+                          {"IMAGE", 1, 0xFFFF}, {"SERIES", 1, 0x0000}, {"SERIES", 3, 0x0000}, {"STUDY", 0, 0x0000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.which) + " flag " + std::to_string(c.flag));
+        std::vector<unsigned char> copy = bytes;
+        const size_t at = flags[c.type].at(c.which);
+        copy[at] = static_cast<unsigned char>(c.flag);
+        copy[at + 1] = static_cast<unsigned char>(c.flag >> 8);
+        const std::string path = tmpPath("FLAGDIR");
+        WriteBytes(path, copy);
+
+        DcmDicomDir dcmtk(path.c_str());
+        std::map<std::string, int> counts;
+        std::multiset<std::string> files;
+        linked(&dcmtk.getRootRecord(), counts, files);
+        if (c.flag == 0) {
+            EXPECT_LT(files.size(), m_files.size());
+        }
+
+        Walk walk;
+        ASSERT_TRUE(OpenDir(walk, path));
+        EXPECT_EQ(walk.GetRecord(nullptr, nullptr), DCM_SUCCESS);
+        for (const char* type : {"PATIENT", "STUDY", "SERIES", "IMAGE"})
+            EXPECT_EQ(walk.counts[type], counts[type]) << type;
+        EXPECT_EQ(walk.files, files);
     }
 }
 

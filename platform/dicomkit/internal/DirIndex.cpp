@@ -41,11 +41,50 @@ void putOffset(DcmItem& item, const DcmTagKey& key, Uint32 value)
         delete offset;
 }
 
-bool inUse(DcmItem& record)
+// What the index needs of a record, read in one walk: the keys lead a record and its elements
+// stay in tag order, so the walk ends at the first tag past them instead of searching the
+// record once per key.
+struct Links {
+    Uint32 next = 0;
+    Uint32 lower = 0;
+    Uint32 mrdr = 0;
+    bool inUse = true;  // a record without a readable flag counts as in use
+};
+
+Uint32 uint32Of(DcmElement& element)
 {
-    Uint16 flag = 0xFFFF;
-    return record.findAndGetUint16(DCM_RecordInUseFlag, flag).bad() || flag != 0;
+    Uint32 value = 0;
+    return element.getUint32(value).good() ? value : 0;
 }
+
+Links linksOf(DcmItem& record)
+{
+    Links links;
+    for (DcmObject* object = record.nextInContainer(nullptr); object; object = record.nextInContainer(object)) {
+        const DcmTagKey key = object->getTag();
+        if (key > kMrdrOffset)
+            break;
+        if (!object->isLeaf())
+            continue;
+        auto& element = static_cast<DcmElement&>(*object);
+        if (key == DCM_OffsetOfTheNextDirectoryRecord) {
+            links.next = uint32Of(element);
+        } else if (key == DCM_OffsetOfReferencedLowerLevelDirectoryEntity) {
+            links.lower = uint32Of(element);
+        } else if (key == kMrdrOffset) {
+            links.mrdr = uint32Of(element);
+        } else if (key == DCM_RecordInUseFlag) {
+            Uint16 flag = 0;
+            links.inUse = element.getUint16(flag).bad() || flag != 0;
+        }
+    }
+    return links;
+}
+
+struct IndexedRecord {
+    DcmItem* item;
+    Links links;
+};
 
 } // namespace
 
@@ -61,11 +100,11 @@ MC_STATUS DirIndex::build(DcmDataset& data, std::unique_ptr<DirIndex>& index)
         }
     }
     std::unique_ptr<DirIndex> result(new DirIndex(sequence));
-    std::unordered_map<Uint32, DcmItem*> byOffset;
+    std::unordered_map<Uint32, IndexedRecord> byOffset;
     // The records in one walk (getItem(i) seeks from the first record each time).
     for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item)) {
         if (auto* record = dynamic_cast<DcmDirectoryRecord*>(item))
-            byOffset[record->getFileOffset()] = record;
+            byOffset[record->getFileOffset()] = {record, linksOf(*record)};
     }
 
     // Each entity: follow the next offsets from its first record. Lower levels are
@@ -84,25 +123,26 @@ MC_STATUS DirIndex::build(DcmDataset& data, std::unique_ptr<DirIndex>& index)
             result->m_lowerOf[level.parent] = entity;
         for (Uint32 offset = level.offset; offset != 0;) {
             const auto found = byOffset.find(offset);
-            if (found == byOffset.end() || !seen.insert(found->second).second)
+            if (found == byOffset.end() || !seen.insert(found->second.item).second)
                 return MC_INVALID_DIRECTORY;
-            DcmItem* record = found->second;
-            if (inUse(*record)) {
+            DcmItem* record = found->second.item;
+            const Links& links = found->second.links;
+            if (links.inUse) {
                 result->m_entities[entity - 1].records.push_back(record);
                 result->m_entityOf[record] = entity;
-                if (const Uint32 lower = offsetValue(*record, DCM_OffsetOfReferencedLowerLevelDirectoryEntity))
-                    pending.push_back({lower, record});
+                if (links.lower != 0)
+                    pending.push_back({links.lower, record});
             }
-            offset = offsetValue(*record, DCM_OffsetOfTheNextDirectoryRecord);
+            offset = links.next;
         }
     }
     // MRDR references.
-    for (const auto& [offset, item] : byOffset) {
-        if (const Uint32 mrdr = offsetValue(*item, kMrdrOffset)) {
-            const auto target = byOffset.find(mrdr);
+    for (const auto& [offset, record] : byOffset) {
+        if (record.links.mrdr != 0) {
+            const auto target = byOffset.find(record.links.mrdr);
             if (target == byOffset.end())
                 return MC_INVALID_DIRECTORY;
-            result->m_mrdrOf[item] = target->second;
+            result->m_mrdrOf[record.item] = target->second.item;
         }
     }
     index = std::move(result);

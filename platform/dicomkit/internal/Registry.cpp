@@ -126,6 +126,8 @@ void Registry::forget(DcmObject* subtree)
         m_noValue.erase(static_cast<const DcmElement*>(subtree));
         return;
     }
+    // Without marks only items carry entries: plain elements need not be visited.
+    const bool marks = !m_noValue.empty();
     std::vector<DcmObject*> pending{subtree};
     while (!pending.empty()) {
         DcmObject* object = pending.back();
@@ -135,7 +137,8 @@ void Registry::forget(DcmObject* subtree)
             DcmItem* item = static_cast<DcmItem*>(object);
             forgetItem(item);
             for (DcmObject* child = item->nextInContainer(nullptr); child; child = item->nextInContainer(child))
-                pending.push_back(child);
+                if (marks || !child->isLeaf())
+                    pending.push_back(child);
         } else if (vr == EVR_SQ || vr == EVR_fileFormat) {
             if (vr == EVR_SQ)
                 m_noValue.erase(static_cast<const DcmElement*>(object));

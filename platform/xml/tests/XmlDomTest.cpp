@@ -322,3 +322,58 @@ TEST(XmlDom, ChildrenLeaveOutNodesTakenFromTheTree)
     ASSERT_EQ(top.GetCount(), 1);
     EXPECT_EQ(top.GetName(0), "i");
 }
+
+// A new element appended in one step leaves the document as createElement, Puttext and
+// appendChild leave it, and refuses what they refuse: each case runs both ways on twin
+// documents and compares the text of the document and whether it threw.
+TEST(XmlDom, AppendingANewElementMatchesCreatingAndAppendingIt)
+{
+    enum class Parent { Attached, Detached, Document, OlderLoad, Text };
+    struct Case {
+        Parent parent;
+        const wchar_t* name;
+        CString text;
+    };
+    const Case cases[] = {
+        {Parent::Attached, L"child", L"some text"}, {Parent::Attached, L"child", L""},
+        {Parent::Attached, L"child", L"a < b & c > \"d\""}, {Parent::Attached, L"child", L"\x00e9\x4e2d"},
+        {Parent::Attached, L"1bad", L"x"}, {Parent::Attached, L"child", CString(L"a\x01" L"b")},
+        {Parent::Detached, L"child", L"x"}, {Parent::Document, L"second", L"x"},
+        {Parent::OlderLoad, L"child", L"x"}, {Parent::Text, L"child", L"x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.parent));
+        SCOPED_TRACE(c.name);
+        auto run = [&c](bool oneStep) {
+            IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+            doc->loadXML(L"<root><first>1</first><second/></root>");
+            IXMLDOMNodePtr parent = doc->selectSingleNode(L"/root/second");
+            IXMLDOMNodePtr detached = doc->createElement(L"loose");
+            if (c.parent == Parent::Detached)
+                parent = detached;
+            else if (c.parent == Parent::Document)
+                parent = doc;
+            else if (c.parent == Parent::Text)
+                parent = doc->selectSingleNode(L"/root/first/text()");
+            else if (c.parent == Parent::OlderLoad)
+                doc->loadXML(L"<other/>");
+            bool threw = false;
+            try {
+                if (oneStep) {
+                    parent->appendNewElement(c.name, c.text);
+                } else {
+                    IXMLDOMElementPtr element = doc->createElement(c.name);
+                    if (!c.text.IsEmpty())
+                        element->Puttext(c.text);
+                    parent->appendChild(element);
+                }
+            } catch (const _com_error&) {
+                threw = true;
+            }
+            if (c.parent == Parent::Detached)
+                doc->GetdocumentElement()->appendChild(detached);
+            return std::make_pair(threw, doc->Getxml());
+        };
+        EXPECT_EQ(run(true), run(false));
+    }
+}
