@@ -10,6 +10,7 @@
 #include "base/CString.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CVDataInstanceInfo;
@@ -31,7 +32,7 @@ struct _SPINE_LABEL_SELECTION {
 
 class IVScoutManager {
 public:
-    using ScoutInfoArray = std::vector<_SCOUT_INFO_ARR*>;
+    using ScoutInfoArray = std::vector<std::unique_ptr<_SCOUT_INFO_ARR>>;
     using FrameSelectionMap = std::map<int, _VM_SCOUT_FRAME_SEL_INFO>;
 
     virtual ~IVScoutManager() = default;

@@ -201,7 +201,14 @@ public:
     void ResetVMDisplaySet(int position);
 
     // Frames, monitors and lookups.
-    void AddViewerFrame(CVViewerFrm* frame) { m_frames.push_back(frame); }
+    // The manager owns its frames and frees them at UnInitialize, DestroyLayout or its end.
+    CVViewerFrm* AddViewerFrame(std::unique_ptr<CVViewerFrm> frame);
+    template <class Frame> Frame* AddViewerFrame(std::unique_ptr<Frame> frame)
+    {
+        Frame* const added = frame.get();
+        AddViewerFrame(std::unique_ptr<CVViewerFrm>(std::move(frame)));
+        return added;
+    }
     int GetViewerFrameCount() const { return static_cast<int>(m_frames.size()); }
     CVViewerFrm* GetViewerFrame(int index) const;
     CVViewerFrm* FindViewerFrame(int monitor) const;
@@ -222,7 +229,13 @@ public:
     int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
     CVVirtualMonitor* GetVirtualMonitor(int index) const;
     CVDisplay* FindPaneOf(CVView* view) override;
-    void AddVirtualMonitor(CVVirtualMonitor* monitor) { m_virtualMonitors.push_back(monitor); }
+    CVVirtualMonitor* AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor> monitor);
+    template <class Monitor> Monitor* AddVirtualMonitor(std::unique_ptr<Monitor> monitor)
+    {
+        Monitor* const added = monitor.get();
+        AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor>(std::move(monitor)));
+        return added;
+    }
     int GetActiveIndex() const;
     void SetToolbarModeAll(int mode);
     void RelayoutAllMonitors();
@@ -231,7 +244,7 @@ public:
     void UnInitialize();
 
     // New virtual monitors come from here (tests give their own).
-    using VirtualMonitorFactory = std::function<CVVirtualMonitor*(int position)>;
+    using VirtualMonitorFactory = std::function<std::unique_ptr<CVVirtualMonitor>(int position)>;
     void SetVirtualMonitorFactory(VirtualMonitorFactory factory) { m_factory = std::move(factory); }
 
     CCriticalSection& GetLayoutLock() { return m_layoutLock; }
@@ -326,15 +339,20 @@ private:
     void DataToggleThumbnailMode();
     void DataTogglePanel(int which);
     void DataToggleFullScreen();
-    CVVirtualMonitor* NewVirtualMonitor(int position);
+    std::unique_ptr<CVVirtualMonitor> NewVirtualMonitor(int position);
+    CVVirtualMonitor* InsertVirtualMonitor(int at, std::unique_ptr<CVVirtualMonitor> monitor);
+    // Takes the monitor out of the list, then frees it; the caller has destroyed it.
+    void FreeVirtualMonitorAt(int index);
+    // Closes the frames' windows, then frees the frames and the layout parameter.
+    void FreeFrames();
     POINT CursorPoint() const;
 
     int m_nDisplayMode = 0;
     int m_nOpenRelatedExam = 0;
     int m_nOpenTNMode = 0;
     std::map<CString, CString> m_dedicatedFunctions;
-    std::vector<CVViewerFrm*> m_frames;
-    std::vector<CVVirtualMonitor*> m_virtualMonitors;
+    std::vector<std::unique_ptr<CVViewerFrm>> m_frames;
+    std::vector<std::unique_ptr<CVVirtualMonitor>> m_virtualMonitors;
     CCriticalSection m_layoutLock;
     std::unique_ptr<CVParamLayout> m_pParamLayout;
     int m_nHoverIndex = -1;

@@ -250,11 +250,11 @@ void CVLayoutManipulator::AddVirtualMonitorsForHiddenMonitors()
         int q = 0;
         while (q < layout->GetVirtualMonitorCount() && layout->GetVirtualMonitor(q)->GetFirstMonitor() < m)
             ++q;
-        CVVirtualMonitor* created = layout->NewVirtualMonitor(q);
+        std::unique_ptr<CVVirtualMonitor> created = layout->NewVirtualMonitor(q);
         created->GetInfo().SetMonitors({m});
         created->Create(layout->GetViewerFrame(m));
         created->SetLoadingStatus(kLoadingEmpty);
-        layout->m_virtualMonitors.insert(layout->m_virtualMonitors.begin() + q, created);
+        layout->InsertVirtualMonitor(q, std::move(created));
         for (int p = q + 1; p < layout->GetVirtualMonitorCount(); ++p) {
             layout->GetVirtualMonitor(p)->SetMonitorIndex(p);
             layout->GetVirtualMonitor(p)->RebuildPaneLayout();
@@ -273,7 +273,6 @@ void CVLayoutManipulator::RemoveVirtualMonitorsOfMonitor(int monitor)
             continue;
         each->SetCurrentTool(0, 1, 1);
         each->Destroy();
-        delete each;
-        layout->m_virtualMonitors.erase(layout->m_virtualMonitors.begin() + p);
+        layout->FreeVirtualMonitorAt(p);
     }
 }

@@ -50,8 +50,8 @@ void CVDataManager::DeleteAllRecords()
 {
     // Units lean on their studies' records: they go first.
     m_dataUnits.Clear();
-    for (CVDataStudyInfo* study : m_loadedStudies)
-        delete study;
+    for (std::unique_ptr<CVDataStudyInfo>& study : m_loadedStudies)
+        study.reset();
     m_loadedStudies.clear();
     m_openedKeys.clear();
     m_studyGroups.clear();
@@ -79,17 +79,17 @@ unsigned int CVDataManager::GetNewDataUID()
 
 CVDataStudyInfo* CVDataManager::FindLoaded(CString studyUID) const
 {
-    for (CVDataStudyInfo* study : m_loadedStudies)
+    for (const auto& study : m_loadedStudies)
         if (study->GetStudyUID() == studyUID)
-            return study;
+            return study.get();
     return nullptr;
 }
 
 CVDataStudyInfo* CVDataManager::FindStudyByKey(CString studyKey) const
 {
-    for (CVDataStudyInfo* study : m_loadedStudies)
+    for (const auto& study : m_loadedStudies)
         if (study->GetStudyKey() == studyKey)
-            return study;
+            return study.get();
     return nullptr;
 }
 
@@ -117,7 +117,7 @@ CString CVDataManager::GetOpenedStudyKey(int index) const
 
 CVDataStudyInfo* CVDataManager::GetLoadedStudy(int index) const
 {
-    return index >= 0 && index < GetLoadedStudyCount() ? m_loadedStudies[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetLoadedStudyCount() ? m_loadedStudies[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int CVDataManager::IsKeyInList(CString uid) const
@@ -168,30 +168,39 @@ int CVDataManager::AddLoadedStudy(CVDataStudyInfo* study)
 {
     if (study == nullptr)
         return 0;
+    if (IsLoadedStudy(study))
+        return 2;
+    StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo>(study));
+    return 2;
+}
+
+CVDataStudyInfo* CVDataManager::StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo> study)
+{
+    if (study == nullptr)
+        return nullptr;
     const CString uid = study->GetStudyUID();
-    for (CVDataStudyInfo*& loaded : m_loadedStudies) {
+    for (std::unique_ptr<CVDataStudyInfo>& loaded : m_loadedStudies) {
         if (loaded->GetStudyUID() != uid)
             continue;
-        if (loaded->GetNumOfSeries() == 0 && loaded != study) {
-            delete loaded;
-            loaded = study;
-            SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
-        }
-        return 2;
+        if (loaded->GetNumOfSeries() != 0)
+            return nullptr;
+        loaded = std::move(study);
+        SetStudyGroupMember(loaded->GetStudyGroupID(), uid, 1);
+        return loaded.get();
     }
     SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
-    m_loadedStudies.push_back(study);
-    return 2;
+    return m_loadedStudies.emplace_back(std::move(study)).get();
 }
 
 bool CVDataManager::IsLoadedStudy(const CVDataStudyInfo* study) const
 {
-    return std::find(m_loadedStudies.begin(), m_loadedStudies.end(), study) != m_loadedStudies.end();
+    return std::any_of(m_loadedStudies.begin(), m_loadedStudies.end(),
+                       [study](const auto& loaded) { return loaded.get() == study; });
 }
 
 int CVDataManager::MarkLoadedStudy(CString uid)
 {
-    for (CVDataStudyInfo* study : m_loadedStudies) {
+    for (const auto& study : m_loadedStudies) {
         if (study->GetStudyUID() != uid || (study->GetNumOfSeries() < 1 && study->GetNumOfSRSeries() < 1))
             continue;
         if (study->GetNumOfSeries() >= 1)

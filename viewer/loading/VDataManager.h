@@ -10,6 +10,7 @@
 #include "viewer/module/HalvexExport.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CVExamCloseReport;
@@ -86,9 +87,11 @@ public:
 
     // Registration of opened and loaded studies.
     void RegisterOpenedStudy(CString uid);
-    // The manager takes the record when it returns with the record stored; a record that was
-    // not stored stays the caller's (IsLoadedStudy tells).
+    // Takes the record: one it does not store (a loaded record of the UID has series) is freed
+    // here, unless it is that loaded record itself. Returns 2.
     int AddLoadedStudy(CVDataStudyInfo* study);
+    // As AddLoadedStudy; the stored record, or null when the record was freed.
+    CVDataStudyInfo* StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo> study);
     bool IsLoadedStudy(const CVDataStudyInfo* study) const;
     int MarkLoadedStudy(CString uid);
     void SetStudyGroupMember(CString groupID, CString uid, int add);
@@ -137,7 +140,7 @@ private:
     void DeleteAllRecords();
 
     void* m_pOwner = nullptr;
-    std::vector<CVDataStudyInfo*> m_loadedStudies;
+    std::vector<std::unique_ptr<CVDataStudyInfo>> m_loadedStudies;
     std::vector<CString> m_openedKeys;
     std::vector<CString> m_openHistory;
     CString m_strPendingStudyUID;
@@ -234,7 +237,7 @@ private:
 
     // Closing: a record with a positive reference count (units still show it) stays.
     CVDataStudyInfo* FindRemovable(CString studyUID) const;
-    void TakeOutLoaded(CVDataStudyInfo* study);
+    std::unique_ptr<CVDataStudyInfo> TakeOutLoaded(const CVDataStudyInfo* study);
     void DeleteTakenOut(CVDataStudyInfo* study);
     void RemoveOpenedKey(const CString& uid);
     bool IsHeldByOtherStudy(const CVDataStudyInfo* closing, const CVDataStudyInfo* exam, bool cs) const;

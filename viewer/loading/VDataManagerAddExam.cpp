@@ -161,12 +161,9 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
                 }
             }
         } else {
-            CVDataStudyInfo* added = study.release();
-            AddLoadedStudy(added);
-            if (!IsLoadedStudy(added)) {
-                delete added;
+            CVDataStudyInfo* added = StoreLoadedStudy(std::move(study));
+            if (added == nullptr)
                 continue;
-            }
             handled = added;
             LoadPresentationStates(handled);
             AddRelatedExamsFromNode(related, handled);

@@ -88,22 +88,27 @@ private:
 
 CVDataStudyInfo* CVDataManager::FindRemovable(CString studyUID) const
 {
-    for (CVDataStudyInfo* study : m_loadedStudies)
-        if (study->GetStudyUID() == studyUID && vdatamanagerclose::Removable(study))
-            return study;
+    for (const auto& study : m_loadedStudies)
+        if (study->GetStudyUID() == studyUID && vdatamanagerclose::Removable(study.get()))
+            return study.get();
     return nullptr;
 }
 
-void CVDataManager::TakeOutLoaded(CVDataStudyInfo* study)
+std::unique_ptr<CVDataStudyInfo> CVDataManager::TakeOutLoaded(const CVDataStudyInfo* study)
 {
-    m_loadedStudies.erase(std::remove(m_loadedStudies.begin(), m_loadedStudies.end(), study), m_loadedStudies.end());
+    const auto found = std::find_if(m_loadedStudies.begin(), m_loadedStudies.end(),
+                                    [study](const auto& loaded) { return loaded.get() == study; });
+    if (found == m_loadedStudies.end())
+        return nullptr;
+    std::unique_ptr<CVDataStudyInfo> taken = std::move(*found);
+    m_loadedStudies.erase(found);
+    return taken;
 }
 
 void CVDataManager::DeleteTakenOut(CVDataStudyInfo* study)
 {
-    TakeOutLoaded(study);
+    const std::unique_ptr<CVDataStudyInfo> taken = TakeOutLoaded(study);
     study->CleanUp();
-    delete study;
 }
 
 void CVDataManager::RemoveOpenedKey(const CString& uid)
@@ -138,7 +143,7 @@ void CVDataManager::RemoveLastOpenedRemainder(bool report, CVExamCloseReport* do
     if (!m_openedKeys.empty())
         return;
     for (size_t i = m_loadedStudies.size(); i-- > 0;) {
-        CVDataStudyInfo* study = m_loadedStudies[i];
+        CVDataStudyInfo* study = m_loadedStudies[i].get();
         if (study->GetRefrenceCount() >= 1)
             continue;
         if (report && document != nullptr)
@@ -150,7 +155,7 @@ void CVDataManager::RemoveLastOpenedRemainder(bool report, CVExamCloseReport* do
 void CVDataManager::PurgeStudyGroups()
 {
     for (auto group = m_studyGroups.begin(); group != m_studyGroups.end();) {
-        const bool used = std::any_of(m_loadedStudies.begin(), m_loadedStudies.end(), [&](const CVDataStudyInfo* s) {
+        const bool used = std::any_of(m_loadedStudies.begin(), m_loadedStudies.end(), [&](const auto& s) {
             return s->GetStudyGroupID() == group->first;
         });
         group = used ? std::next(group) : m_studyGroups.erase(group);
@@ -178,11 +183,10 @@ int CVDataManager::RemoveExam(CString studyUID, int notify)
                     ForgetScouts(exam);
                 }
         }
-        TakeOutLoaded(study);
+        const std::unique_ptr<CVDataStudyInfo> taken = TakeOutLoaded(study);
         if (OpenRelatedExamMode())
             RemoveLoadedRelatedExams(*study, notify != 0 ? &report : nullptr);
         study->CleanUp();
-        delete study;
     }
     RemoveOpenedKey(studyUID);
     RemoveLastOpenedRemainder(notify != 0, &report);
@@ -212,7 +216,7 @@ void CVDataManager::RemoveLoadedRelatedExams(const CVDataStudyInfo& study, CVExa
     for (int e = 0; e < study.GetRelatedExamCount(); ++e) {
         const CString key = study.GetRelatedExam(e)->GetStudyKey();
         for (size_t i = m_loadedStudies.size(); i-- > 0;) {
-            CVDataStudyInfo* loaded = m_loadedStudies[i];
+            CVDataStudyInfo* loaded = m_loadedStudies[i].get();
             if (loaded->GetStudyKey() != key || !vdatamanagerclose::Removable(loaded))
                 continue;
             if (report != nullptr) {

@@ -245,7 +245,7 @@ int CVDataManager::OnSeriesComplete(IXMLDOMNodePtr document)
     IXMLDOMNodeListPtr series = SelectNodes(document, L"//series");
     for (long i = 0; series && i < series->Getlength(); ++i) {
         const CString uid = GetChildText(series->Getitem(i), L"series_instance_uid");
-        for (CVDataStudyInfo* study : m_loadedStudies) {
+        for (const auto& study : m_loadedStudies) {
             if (study->GetSeriesInfo(uid, 0) == nullptr)
                 continue;
             study->CompleteSeriesLoading(uid, 0);

@@ -56,15 +56,6 @@ bool PassesKORule(const CVDataStudyInfo& study)
     return study.GetOpenType() != 1 || study.GetModality().Find(L"KO") > 0;
 }
 
-// A record is either kept by the manager or deleted here.
-void StoreOrDelete(CVDataManager& manager, std::unique_ptr<CVDataStudyInfo> study)
-{
-    CVDataStudyInfo* raw = study.release();
-    manager.AddLoadedStudy(raw);
-    if (!manager.IsLoadedStudy(raw))
-        delete raw;
-}
-
 void Bookmark(CVDataStudyInfo* study)
 {
     study->SetSelectedFlag(1);
@@ -80,14 +71,13 @@ void TakeOverMarks(const CVDataManager& manager, CVDataStudyInfo* study)
     }
 }
 
-// The exam once filed; one the base does not file (its own key) is deleted here: null.
-CVDataStudyInfo* AddAsRelated(CVDataStudyInfo* base, CVDataStudyInfo* exam, int flag)
+// The exam once filed; one the base does not file (its own key) is freed here: null.
+CVDataStudyInfo* AddAsRelated(CVDataStudyInfo* base, std::unique_ptr<CVDataStudyInfo> exam, int flag)
 {
-    const int filed = exam->IsFromMainDB() != 0 ? base->AddRelatedExam(exam, flag) : base->AddCSRelatedExam(exam, flag);
-    if (filed != 0)
-        return exam;
-    delete exam;
-    return nullptr;
+    const int filed = exam->IsFromMainDB() != 0 ? base->AddRelatedExam(exam.get(), flag)
+                                                : base->AddCSRelatedExam(exam.get(), flag);
+    // A filed exam is the base's.
+    return filed != 0 ? exam.release() : nullptr;
 }
 
 // Names under which an answer may carry a login: they never reach a file.
@@ -156,10 +146,10 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
         const CString uid = study->GetStudyUID();
         SetPendingStudyUID(uid);
         CVDataStudyInfo* home = nullptr;
-        for (CVDataStudyInfo* loaded : m_loadedStudies) {
+        for (const auto& loaded : m_loadedStudies) {
             if (!loaded->GetStudyKey().IsEmpty() && loaded->GetDemoFolderKey().IsEmpty() &&
                 loaded->GetStudyGroupID() == study->GetStudyGroupID()) {
-                home = loaded;
+                home = loaded.get();
                 break;
             }
         }
@@ -173,6 +163,7 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
             Bookmark(study.get());
             if (home->AddRelatedExam(study.get(), 0) == 0)
                 continue;
+            // The home study took the exam.
             GetMaxSeriesNumber(study.release());
             continue;
         }
@@ -186,7 +177,7 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
         if (IsKeyInList(uid) == 0)
             RegisterOpenedStudy(uid);
         GetMaxSeriesNumber(study.get());
-        StoreOrDelete(*this, std::move(study));
+        StoreLoadedStudy(std::move(study));
     }
     return 1;
 }
@@ -217,7 +208,7 @@ int CVDataManager::AddDemoStudiesFromResponse(_WORKLIST_MSG* record)
         }
         if (IsKeyInList(uid) == 0)
             RegisterOpenedStudy(uid);
-        StoreOrDelete(*this, std::move(study));
+        StoreLoadedStudy(std::move(study));
     }
     return 1;
 }
@@ -252,16 +243,18 @@ int CVDataManager::OpenLocalFolderCases(_WORKLIST_MSG* record, std::vector<CVDat
             if (IsKeyInList(uid) == 0)
                 RegisterOpenedStudy(uid);
             GetMaxSeriesNumber(study.get());
-            if (first == nullptr) {
+            const bool firstCase = first == nullptr;
+            if (firstCase) {
                 m_strCurrentStudyUID = uid;
                 m_strDisplayedStudyUID = uid;
                 if (CVDataSeriesInfo* series = study->GetSeriesInfo(0))
                     m_strDisplayedSeriesUID = series->GetSeriesUID(0, -1);
                 captures->SelectCaptureSet(uid);
-                first = study.get();
             }
-            StoreOrDelete(*this, std::move(study));
-            if (first != nullptr && !IsLoadedStudy(first))
+            CVDataStudyInfo* stored = StoreLoadedStudy(std::move(study));
+            if (firstCase)
+                first = stored;
+            else if (!IsLoadedStudy(first))
                 first = nullptr;
         }
     }
@@ -289,9 +282,7 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
         Bookmark(study.get());
         if (MarkLoadedStudy(uid) == 0) {
             // The study opens on its own; the base study lists a copy without its instances.
-            CVDataStudyInfo* opened = study.get();
-            StoreOrDelete(*this, std::move(study));
-            described = IsLoadedStudy(opened) ? opened : nullptr;
+            described = StoreLoadedStudy(std::move(study));
             IXMLDOMNodePtr copy = CreateXMLDocument(L"study", FALSE);
             SetAttribute(copy, L"mode", mode);
             MergeChildElements(copy, studyNode, FALSE, TRUE);
@@ -301,13 +292,13 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
             auto related = std::make_unique<CVDataStudyInfo>(copy, 0);
             related->SetWDataObject(base->GetWDataObject());
             TakeOverMarks(*this, related.get());
-            if (CVDataStudyInfo* listed = AddAsRelated(base, related.release(), 0))
+            if (CVDataStudyInfo* listed = AddAsRelated(base, std::move(related), 0))
                 CreateSeriesFromNode(copy, listed);
             result = 2;
         }
     }
     if (study)
-        described = AddAsRelated(base, study.release(), 0);
+        described = AddAsRelated(base, std::move(study), 0);
     if (described != nullptr) {
         CreateSeriesFromNode(studyNode, described);
         GetMaxSeriesNumber(described);
@@ -335,7 +326,7 @@ int CVDataManager::AddRelatedExamsFromNode(IXMLDOMNodePtr responseNode, CVDataSt
         exam->SetWDataObject(study->GetWDataObject());
         exam->SetStudyStatus();
         exam->SetExternalOpenType(study->GetExternalOpenType());
-        if (CVDataStudyInfo* related = AddAsRelated(study, exam.release(), 1))
+        if (CVDataStudyInfo* related = AddAsRelated(study, std::move(exam), 1))
             CreateSeriesFromNode(node, related);
     }
     return 2;

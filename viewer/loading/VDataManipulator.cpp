@@ -5,23 +5,7 @@
 #include "base/StringList.h"
 #include "viewer/module/ViewerTimedMessage.h"
 
-namespace vdatamanipulator {
-
-void DestroyList(CStringList* list)
-{
-    if (list == nullptr)
-        return;
-    list->RemoveAll();
-    delete list;
-}
-
-} // namespace vdatamanipulator
-
-CVDataManipulator::~CVDataManipulator()
-{
-    for (auto& entry : m_stringLists)
-        vdatamanipulator::DestroyList(entry.second);
-}
+CVDataManipulator::~CVDataManipulator() = default;
 
 CVDataManipulator& CVDataManipulator::Instance()
 {
@@ -54,15 +38,14 @@ void CVDataManipulator::SetLoadingProgress(int enable, int total)
 CStringList* CVDataManipulator::GetStringList(CString name)
 {
     const auto found = m_stringLists.find(name);
-    return found != m_stringLists.end() ? found->second : nullptr;
+    return found != m_stringLists.end() ? found->second.get() : nullptr;
 }
 
 int CVDataManipulator::SetStringList(CString name, CStringList* list)
 {
-    CStringList*& slot = m_stringLists[name];
-    if (slot != list)
-        vdatamanipulator::DestroyList(slot);
-    slot = list;
+    std::unique_ptr<CStringList>& slot = m_stringLists[name];
+    if (slot.get() != list)
+        slot.reset(list);
     return 1;
 }
 
@@ -71,8 +54,8 @@ int CVDataManipulator::RemoveStringList(CString name)
     const auto found = m_stringLists.find(name);
     if (found == m_stringLists.end())
         return 1;
-    CStringList* list = found->second;
+    // Out of the map before it is freed.
+    const std::unique_ptr<CStringList> list = std::move(found->second);
     m_stringLists.erase(found);
-    vdatamanipulator::DestroyList(list);
     return 1;
 }

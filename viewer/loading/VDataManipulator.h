@@ -24,6 +24,7 @@ public:
     void SetLoadingProgress(int enable, int total) override;
     void SetLoadingMode(int mode) override { m_nLoadingMode = mode; }
     CStringList* GetStringList(CString name) override;
+    // Takes the list; the one it replaces is freed.
     int SetStringList(CString name, CStringList* list) override;
     int RemoveStringList(CString name) override;
 
@@ -38,7 +39,7 @@ private:
     int m_nProgressEnabled = 0;
     int m_nProgressTotal = -1;
     int m_nProgressCount = -1;
-    std::map<CString, CStringList*> m_stringLists;
+    std::map<CString, std::unique_ptr<CStringList>> m_stringLists;
 
 public:
     // Study handling of the open messages (data: the module message record). The answered

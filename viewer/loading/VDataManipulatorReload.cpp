@@ -238,13 +238,7 @@ CVDataStudyInfo* CVDataManipulator::BuildAnsweredStudy(IXMLDOMNodePtr studyNode,
     study->SetStudyStatus();
     if (run.related != nullptr)
         study->SetExternalOpenType(run.related->GetExternalOpenType());
-    CVDataStudyInfo* record = study.release();
-    data->AddLoadedStudy(record);
-    if (!data->IsLoadedStudy(record)) {
-        delete record;
-        return nullptr;
-    }
-    return record;
+    return data->StoreLoadedStudy(std::move(study));
 }
 
 void CVDataManipulator::TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run)

@@ -160,12 +160,9 @@ int CVDataManipulator::OpenFirstResponse(IXMLDOMNodePtr response, ResponseRun& r
             run.layout->OpenWorklistStudies(loaded);
         return 1;
     }
-    CVDataStudyInfo* registered = first.release();
-    run.data->AddLoadedStudy(registered);
-    if (!run.data->IsLoadedStudy(registered)) {
-        delete registered;
+    CVDataStudyInfo* registered = run.data->StoreLoadedStudy(std::move(first));
+    if (registered == nullptr)
         return 1;
-    }
     std::unique_ptr<CVDataStudyInfo> second = MakeRecord(studyNode, openType, run.handle);
     MarkChosen(*second);
     CreateAnsweredSeries(*second, studyNode, openType, 0);
@@ -228,12 +225,9 @@ void CVDataManipulator::OpenAsNewRecord(std::unique_ptr<CVDataStudyInfo> record,
     using namespace vdatamanipulatorresponse;
     if (record->GetOpenType() == 3)
         ReadMediumStudyInfo(*record);
-    CVDataStudyInfo* registered = record.release();
-    run.data->AddLoadedStudy(registered);
-    if (!run.data->IsLoadedStudy(registered)) {
-        delete registered;
+    CVDataStudyInfo* registered = run.data->StoreLoadedStudy(std::move(record));
+    if (registered == nullptr)
         return;
-    }
     if (run.displayed == nullptr)
         run.displayed = registered;
     run.data->LoadPresentationStates(registered);

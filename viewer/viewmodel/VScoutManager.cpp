@@ -202,14 +202,7 @@ int CVScoutManager::RegisterScoutLineText(CString /*text*/, CVDataInstanceInfo* 
 
 void CVScoutManager::RemoveStudyScouts(CString studyUID)
 {
-    for (auto it = m_scoutInfos.begin(); it != m_scoutInfos.end();) {
-        if ((*it)->studyUID == studyUID) {
-            delete *it;
-            it = m_scoutInfos.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_scoutInfos, [&studyUID](const auto& set) { return set->studyUID == studyUID; });
 }
 
 int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)

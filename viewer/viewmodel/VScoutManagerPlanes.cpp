@@ -69,8 +69,6 @@ int CVScoutManager::ClassifyNormal(const CVVect4D& normal)
 
 void CVScoutManager::ClearScoutInfo()
 {
-    for (_SCOUT_INFO_ARR* set : m_scoutInfos)
-        delete set;
     m_scoutInfos.clear();
     m_layoutOPT.RemoveAll();
     m_frameSelections.clear();
@@ -78,7 +76,7 @@ void CVScoutManager::ClearScoutInfo()
 
 void CVScoutManager::SetScoutImageIndex(int monitorIndex, CString seriesUID, int value)
 {
-    for (_SCOUT_INFO_ARR* set : m_scoutInfos)
+    for (const auto& set : m_scoutInfos)
         if (set->monitorIndex == monitorIndex)
             set->imageValue = set->seriesUID == seriesUID ? value : -1;
 }
@@ -165,7 +163,7 @@ void CVScoutManager::UpdateScoutInfo()
             m_frameSelections[index] = _VM_SCOUT_FRAME_SEL_INFO{index, record.SOPInstanceUID, record.FrameNumber};
         for (CVDataSeriesInfo* series : chosen)
             AddPlanes(*set, series);
-        m_scoutInfos.push_back(set.release());
+        m_scoutInfos.push_back(std::move(set));
     }
 }
 

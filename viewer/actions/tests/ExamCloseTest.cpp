@@ -345,15 +345,13 @@ TEST_F(ExamCloseTest, ThePatientClosesWithTheClosingFlagUpAndDown)
 {
     // Monitor 0 shows study 1.1 of patient P1: both of P1's exams go, P2's stays.
     CVTBContainerData& container = *toolbox.GetTBContainerData();
-    examclosetest::WatchedFrame frame(container);
+    auto& frame = *layout.AddViewerFrame(std::make_unique<examclosetest::WatchedFrame>(container));
     viewertesthost::MonitorFake screen({0, 0, 1024, 768}, &frame, 1);
     viewertesthost::MonitorManagerFake monitors;
     monitors.monitors.push_back(&screen);
     host.Global(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&monitors));
-    layout.AddViewerFrame(&frame);
-    auto* shown = new CVVirtualMonitor(0);
+    auto* shown = layout.AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     shown->GetInfo().SetMonitors({0});
-    layout.AddVirtualMonitor(shown);
     int active = 0;
     layout.GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     struct Case {

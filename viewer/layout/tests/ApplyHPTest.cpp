@@ -92,7 +92,8 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         CVDataStudyInfo* study = MakeStudy(L"1.9", L"G", {L"CT"});
         data->AddLoadedStudy(study);
         data->RegisterOpenedStudy(L"1.9");

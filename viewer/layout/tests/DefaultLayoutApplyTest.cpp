@@ -33,8 +33,8 @@ protected:
         host.Viewer(corbant::kViewerHPManager, &protocols);
         host.Viewer(corbant::kViewerLoader, &loader);
         layout->SetVirtualMonitorFactory([this](int position) {
-            auto* created = new VirtualMonitorFake(position, -1);
-            made.push_back(created);
+            auto created = std::make_unique<VirtualMonitorFake>(position, -1);
+            made.push_back(created.get());
             return created;
         });
     }
@@ -102,7 +102,8 @@ TEST_F(DefaultLayoutApplyTest, MatchingTypesAssignTheSeriesToTheVirtualMonitors)
         frames.clear();
         layout = std::make_unique<CVLayoutManager>();
         host.Viewer(corbant::kViewerLayoutManager, layout.get());
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         MakeFrames(false);
         data->ReleaseAll();
         Rules(c.matching);
@@ -209,7 +210,7 @@ TEST_F(DefaultLayoutApplyTest, TheCellSpanIsOneForAMonitorPastTheMergeText)
     data->SetCurrentStudyUID(L"1.2");
     ShownUnit unit;
     layout->SetVirtualMonitorFactory([&unit](int position) {
-        auto* created = new VirtualMonitorFake(position, -1);
+        auto created = std::make_unique<VirtualMonitorFake>(position, -1);
         created->unit2D = &unit;
         return created;
     });

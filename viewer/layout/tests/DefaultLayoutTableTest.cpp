@@ -292,7 +292,8 @@ protected:
         frames.clear();
         layout = std::make_unique<CVLayoutManager>();
         host.Viewer(corbant::kViewerLayoutManager, layout.get());
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         monitors.worklistShownOn = -1;
         MakeFrames(false, count);
     }

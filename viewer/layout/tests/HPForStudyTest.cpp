@@ -48,7 +48,8 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         for (int m = 0; m < 2; ++m)
             protocols.CreateHPKey();
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"

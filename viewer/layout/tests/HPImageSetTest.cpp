@@ -104,7 +104,8 @@ protected:
         host.Viewer(corbant::kViewerMammoController, static_cast<IVMammoController*>(&controller));
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
-        layout->SetVirtualMonitorFactory([](int position) { return new LoadingMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<LoadingMonitorFake>(position, -1); });
         ASSERT_EQ(written.status, 0) << written.output;
         files = written.files;
         ASSERT_EQ(files.size(), 4u);

@@ -52,15 +52,15 @@ protected:
     {
         LayoutTest::SetUp();
         MakeFrames(true);
-        auto* third = new FrameFake;
+        auto* third = layout->AddViewerFrame(std::make_unique<FrameFake>());
         third->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, RECT{2304, 0, 3328, 768}, nullptr, 0);
         frames.push_back(third);
-        layout->AddViewerFrame(third);
         monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3328, 768}, third, 1));
         for (auto& monitor : monitorObjects)
             screens.monitors.push_back(monitor.get());
         host.Global(corbant::kGlobalMonitorManager, &screens);
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         // The default rules of three monitors lay a CT out over all of them.
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));

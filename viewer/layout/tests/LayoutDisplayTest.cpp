@@ -118,10 +118,8 @@ protected:
     // One virtual monitor on each screen, the first one active.
     std::pair<DisplayMonitorFake*, DisplayMonitorFake*> TwoMonitors()
     {
-        auto* left = new DisplayMonitorFake(0, 0);
-        auto* right = new DisplayMonitorFake(1, 1);
-        layout->AddVirtualMonitor(left);
-        layout->AddVirtualMonitor(right);
+        auto* left = layout->AddVirtualMonitor(std::make_unique<DisplayMonitorFake>(0, 0));
+        auto* right = layout->AddVirtualMonitor(std::make_unique<DisplayMonitorFake>(1, 1));
         int active = 0;
         layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
         return {left, right};
@@ -302,10 +300,8 @@ public:
 // beside every pane, or over a pane of another monitor, changes no play state.
 TEST_F(LayoutDisplayTest, AWheelTurnOverAPanePutsTheMonitorsUnitsInPlay)
 {
-    auto* own = new PlayMonitor(0, 0);
-    auto* other = new PlayMonitor(1, 1);
-    layout->AddVirtualMonitor(own);
-    layout->AddVirtualMonitor(other);
+    auto* own = layout->AddVirtualMonitor(std::make_unique<PlayMonitor>(0, 0));
+    auto* other = layout->AddVirtualMonitor(std::make_unique<PlayMonitor>(1, 1));
     for (PlayMonitor* each : {own, other}) {
         const int monitor = each->GetFirstMonitor();
         ASSERT_EQ(each->playPane.Create(frames[static_cast<size_t>(monitor)]), 1);
@@ -335,8 +331,7 @@ TEST_F(LayoutDisplayTest, AWheelTurnOverAPanePutsTheMonitorsUnitsInPlay)
 // frame, 200 pixels square; null when the window could not be made.
 CVWnd* AddChooserMonitor(CVLayoutManager& layout, FrameFake* frame, PlayMonitor*& own)
 {
-    own = new PlayMonitor(0, 0);
-    layout.AddVirtualMonitor(own);
+    own = layout.AddVirtualMonitor(std::make_unique<PlayMonitor>(0, 0));
     if (own->playPane.Create(frame) != 1 || own->playPane.GetWnd() == nullptr)
         return nullptr;
     own->playPane.GetWnd()->MoveWindow(100, 100, 200, 200, FALSE);
@@ -438,8 +433,7 @@ TEST_F(LayoutDisplayTest, DroppedStudiesShowWhatTheyShowedOnThatMonitor)
     CVPresentationStateManager presentations;
     host.Viewer(corbant::kViewerPresentationStateManager, &presentations);
     Options(L"<OpenMode Open_Related_Exam='0'/>");
-    auto* left = new DisplayMonitorFake(0, 0);
-    layout->AddVirtualMonitor(left);
+    auto* left = layout->AddVirtualMonitor(std::make_unique<DisplayMonitorFake>(0, 0));
     int active = 0;
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     IXMLDOMDocumentPtr document = Parse(L"<study><study_key>K8</study_key><study_instance_uid>1.8</study_instance_uid>"
@@ -526,8 +520,7 @@ TEST_F(LayoutDisplayTest, RelatedExamsOpenBesideTheStudyOnTheMonitor)
                                      L"</study>");
     auto* dropped = new CVDataStudyInfo(other->GetdocumentElement(), 0);
     current->AddRelatedExam(dropped, 0);
-    auto* left = new DisplayMonitorFake(0, 0);
-    layout->AddVirtualMonitor(left);
+    auto* left = layout->AddVirtualMonitor(std::make_unique<DisplayMonitorFake>(0, 0));
     int active = 0;
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     worklist.answer = AnsweredStudy(L"1.4.2", L"R2");

@@ -54,11 +54,10 @@ void LayoutTest::MakeFrames(bool windows, int count)
     const RECT screens[] = {{0, 0, 1024, 768}, {1024, 0, 2304, 1024}};
     for (int i = 0; i < count && i < 2; ++i) {
         const RECT& screen = screens[i];
-        auto* frame = new FrameFake;
+        auto* frame = layout->AddViewerFrame(std::make_unique<FrameFake>());
         if (windows)
             frame->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, screen, nullptr, 0);
         frames.push_back(frame);
-        layout->AddViewerFrame(frame);
         monitorObjects.push_back(std::make_unique<MonitorFake>(screen, frame, 1));
         monitors.monitors.push_back(monitorObjects.back().get());
     }
@@ -66,9 +65,7 @@ void LayoutTest::MakeFrames(bool windows, int count)
 
 VirtualMonitorFake* LayoutTest::AddMonitor(int monitor)
 {
-    auto* created = new VirtualMonitorFake(layout->GetVirtualMonitorCount(), monitor);
-    layout->AddVirtualMonitor(created);
-    return created;
+    return layout->AddVirtualMonitor(std::make_unique<VirtualMonitorFake>(layout->GetVirtualMonitorCount(), monitor));
 }
 
 std::unique_ptr<CVHP> OneScreenProtocol(int key)

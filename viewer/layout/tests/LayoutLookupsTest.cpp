@@ -112,8 +112,7 @@ TEST_F(LayoutTest, ThePaneOfAViewIsTheFirstOverTheVirtualMonitorsWhoseUnitHoldsI
 TEST_F(LayoutTest, FramesAreFoundAmongTheMonitorsInUse)
 {
     MakeFrames(false);
-    auto* third = new FrameFake;
-    layout->AddViewerFrame(third);
+    auto* third = layout->AddViewerFrame(std::make_unique<FrameFake>());
     monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3000, 500}, third, 1));
     monitors.monitors.push_back(monitorObjects.back().get());
     monitorObjects[0]->SetEnabled(0);
@@ -139,9 +138,8 @@ TEST_F(LayoutTest, AFrameInsideTheMonitorsOwnWindowIsFoundByItsViewerWindow)
 {
     CWnd holder;
     ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"Monitor", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
-    auto* frame = new FrameFake;
+    auto* frame = layout->AddViewerFrame(std::make_unique<FrameFake>());
     ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"Viewer", WS_CHILD, CRect(0, 0, 800, 600), &holder, 0));
-    layout->AddViewerFrame(frame);
     monitorObjects.push_back(std::make_unique<ProgramMonitorFake>(RECT{0, 0, 800, 600}, &holder, 1));
     monitors.monitors.push_back(monitorObjects.back().get());
     EXPECT_EQ(layout->FindViewerFrame(0), nullptr) << "no viewer window recorded yet";

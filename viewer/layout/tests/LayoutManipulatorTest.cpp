@@ -38,7 +38,8 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerLoader, &loader);
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         // Monitor 0 shows a CT of one patient, monitor 1 is re-laid for an MR of another.
         CVDataStudyInfo* ct = MakeStudy(L"1.2", L"G", {L"CT", L"CT"}, L"20240301");
         data->AddLoadedStudy(ct);

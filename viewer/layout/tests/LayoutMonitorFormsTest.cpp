@@ -73,7 +73,8 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
     data->AddLoadedStudy(MakeStudy(L"1.3", L"H", {L"MR"}));
     data->RegisterOpenedStudy(L"1.3");
-    layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+    layout->SetVirtualMonitorFactory(
+        [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
     layout->SetDisplayMode(1);
     const struct {
         const char* name;

@@ -45,8 +45,8 @@ protected:
     {
         LayoutTest::SetUp();
         layout->SetVirtualMonitorFactory([this](int position) {
-            auto* created = new VirtualMonitorFake(position, -1, &log);
-            made.push_back(created);
+            auto created = std::make_unique<VirtualMonitorFake>(position, -1, &log);
+            made.push_back(created.get());
             return created;
         });
     }

@@ -89,9 +89,8 @@ protected:
         }
         unitA = std::make_unique<CVDataUnit>(first.get(), CString(L"1.2.0"), CString(), 1, 1, -1);
         unitB = std::make_unique<CVDataUnit>(second.get(), CString(L"1.3.0"), CString(), 2, 1, -1);
-        auto* frame = new FrameSyncFake;
+        auto* frame = layout->AddViewerFrame(std::make_unique<FrameSyncFake>());
         frames.push_back(frame);
-        layout->AddViewerFrame(frame);
         sync = frame;
     }
     VirtualMonitorFake* Showing(CVDataUnit* unit, UnitFake* twoD)
@@ -254,11 +253,9 @@ public:
 TEST_F(LayoutScoutTest, CurrentViewObjectIsTheActiveUnitsStudyAndTheLockIsGivenBack)
 {
     EXPECT_EQ(layout->GetCurrentViewObject(), nullptr) << "no monitor";
-    auto* empty = new LockingMonitorFake(0, 0);
-    auto* showing = new LockingMonitorFake(1, 0);
+    auto* empty = layout->AddVirtualMonitor(std::make_unique<LockingMonitorFake>(0, 0));
+    auto* showing = layout->AddVirtualMonitor(std::make_unique<LockingMonitorFake>(1, 0));
     showing->dataUnit = unitB.get();
-    layout->AddVirtualMonitor(empty);
-    layout->AddVirtualMonitor(showing);
     int index = 0;
     layout->DoCommand(8203, &index, nullptr, nullptr);
     EXPECT_EQ(layout->GetCurrentViewObject(), nullptr) << "the active one holds no data unit";

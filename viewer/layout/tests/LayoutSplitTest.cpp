@@ -27,8 +27,8 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         layout->SetVirtualMonitorFactory([this](int position) {
-            auto* created = new VirtualMonitorFake(position, -1);
-            made.push_back(created);
+            auto created = std::make_unique<VirtualMonitorFake>(position, -1);
+            made.push_back(created.get());
             return created;
         });
     }

@@ -338,4 +338,46 @@ TEST_F(LayoutStartupTest, WithoutTheSettingManagerTheFramesAreStillMade)
     EXPECT_EQ(layout->GetVirtualMonitorCount(), 2);
 }
 
+// A frame that notes when it is freed.
+class LoggedFrame : public FrameFake {
+public:
+    explicit LoggedFrame(std::vector<std::string>& log) : m_log(log) {}
+    ~LoggedFrame() override { m_log.push_back("frame"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The manager owns its frames and virtual monitors: each of its ends frees them, the virtual
+// monitors (whose panes lie on the frames) before the frames.
+TEST_F(LayoutTest, EveryEndOfTheManagerFreesItsMonitorsThenItsFrames)
+{
+    struct Case {
+        const char* name;
+        void (*end)(std::unique_ptr<CVLayoutManager>&);
+        std::vector<std::string> freed;
+    };
+    const Case cases[] = {
+        {"uninitialised", [](std::unique_ptr<CVLayoutManager>& m) { m->UnInitialize(); },
+         {"delete 0", "delete 1", "frame"}},
+        {"layout destroyed", [](std::unique_ptr<CVLayoutManager>& m) { m->DestroyLayout(); },
+         {"delete 1", "delete 0", "frame"}},
+        {"manager gone", [](std::unique_ptr<CVLayoutManager>& m) { m.reset(); }, {"delete 0", "delete 1", "frame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        auto manager = std::make_unique<CVLayoutManager>();
+        manager->AddViewerFrame(std::make_unique<LoggedFrame>(log));
+        for (int position : {0, 1})
+            manager->AddVirtualMonitor(std::make_unique<VirtualMonitorFake>(position, 0, &log));
+        c.end(manager);
+        EXPECT_EQ(log, c.freed);
+        if (manager != nullptr) {
+            EXPECT_EQ(manager->GetViewerFrameCount(), 0);
+            EXPECT_EQ(manager->GetVirtualMonitorCount(), 0);
+        }
+    }
+}
+
 } // namespace layoutstartuptest

@@ -33,8 +33,7 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         for (int m = 0; m < 2; ++m) {
-            auto* monitor = new LoadingMonitorFake(m, m);
-            layout->AddVirtualMonitor(monitor);
+            auto* monitor = layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(m, m));
             shown.push_back(monitor);
         }
         Rules(L"");

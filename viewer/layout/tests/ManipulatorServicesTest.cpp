@@ -144,8 +144,7 @@ TEST_F(LayoutTest, VirtualMonitorsUnderAPoint)
 TEST_F(LayoutTest, AMonitorIsLoadingWhileOneOfItsVirtualMonitorsIs)
 {
     MakeFrames(false);
-    auto* loading = new LoadingMonitorFake(0, 1);
-    layout->AddVirtualMonitor(loading);
+    auto* loading = layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(0, 1));
     CVLayoutManipulator manipulator;
     EXPECT_EQ(manipulator.IsAnyMonitorLoading(), 0);
     loading->finished = 0;

@@ -57,14 +57,14 @@ protected:
     {
         LayoutTest::SetUp();
         MakeFrames(false);
-        auto* third = new FrameFake;
+        auto* third = layout->AddViewerFrame(std::make_unique<FrameFake>());
         frames.push_back(third);
-        layout->AddViewerFrame(third);
         monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3328, 768}, third, 1));
         monitors.monitors.push_back(monitorObjects.back().get());
         used.monitors = monitors.monitors;
         host.Global(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&used));
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         for (const wchar_t* uid : {L"1.1", L"2.1"}) {
             data->AddLoadedStudy(MakeStudy(uid, uid, {L"CT"}));
             data->RegisterOpenedStudy(uid);
@@ -149,8 +149,8 @@ TEST_F(MultiPatientLayoutTest, AFinishedMonitorKeepsItsStudy)
 {
     Rule(L"Default_layout='D'", L"<Monitor_sequence Monitor_Count='multi_patient' Hide_worklist='1'/>");
     layout->SetDisplayMode(1);
-    auto* onSecond = new LoadingMonitorFake(layout->GetVirtualMonitorCount(), 1);
-    layout->AddVirtualMonitor(onSecond);
+    auto* onSecond =
+        layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(layout->GetVirtualMonitorCount(), 1));
     for (int finished : {1, 0}) {
         SCOPED_TRACE(finished);
         for (int m = 0; m < 3; ++m)

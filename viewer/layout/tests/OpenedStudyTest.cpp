@@ -46,7 +46,8 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
-        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        layout->SetVirtualMonitorFactory(
+            [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         TakeStandInCalls();
     }
     void TearDown() override
@@ -223,12 +224,10 @@ protected:
         protocol->SetValue(1041, &automatic, nullptr);
         protocols.AddHP(std::move(protocol));
         protocols.SetCurrentHPinMonitor(0, 11, 1);
-        combined = new LoadingMonitorFake(0, 0);
+        combined = layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(0, 0));
         combined->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
-        single = new LoadingMonitorFake(1, 1);
+        single = layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(1, 1));
         single->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
-        layout->AddVirtualMonitor(combined);
-        layout->AddVirtualMonitor(single);
         frames[0]->bar.currentUID = L"1.2";
     }
     int Reset(const wchar_t* text)

@@ -285,10 +285,8 @@ TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
     data->AddLoadedStudy(MakeStudy(study, L"G", {L"CT"}));
     data->RegisterOpenedStudy(study);
     std::vector<LoadingMonitorFake*> vms;
-    for (int i = 0; i < 4; ++i) {
-        vms.push_back(new LoadingMonitorFake(i, 0));
-        layout->AddVirtualMonitor(vms.back());
-    }
+    for (int i = 0; i < 4; ++i)
+        vms.push_back(layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(i, 0)));
     auto answer = [&study](std::vector<std::pair<const wchar_t*, const wchar_t*>> series) {
         CString text = L"<worklist><response><study>";
         for (const auto& [uid, modality] : series)

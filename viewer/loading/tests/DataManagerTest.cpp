@@ -13,8 +13,20 @@ namespace datamanagertest {
 
 using namespace viewertesthost;
 
+// A record that notes when it is freed.
+class WatchedStudy : public CVDataStudyInfo {
+public:
+    WatchedStudy(IXMLDOMNodePtr element, bool& freed) : CVDataStudyInfo(element, 0), m_freed(freed) {}
+    ~WatchedStudy() override { m_freed = true; }
+
+private:
+    bool& m_freed;
+};
+
 // A study record from a worklist study element; series elements make it a study with series.
-CVDataStudyInfo* MakeStudy(const CString& uid, const CString& key, int series = 0, const CString& group = L"")
+// With `freed` the record sets it when it is freed.
+CVDataStudyInfo* MakeStudy(const CString& uid, const CString& key, int series = 0, const CString& group = L"",
+                           bool* freed = nullptr)
 {
     CString text;
     text.Format(L"<study><study_key>%s</study_key><study_instance_uid>%s</study_instance_uid>"
@@ -30,7 +42,8 @@ CVDataStudyInfo* MakeStudy(const CString& uid, const CString& key, int series = 
     }
     text += L"</study>";
     IXMLDOMDocumentPtr document = Parse(text);
-    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    CVDataStudyInfo* study = freed != nullptr ? new WatchedStudy(document->GetdocumentElement(), *freed)
+                                              : new CVDataStudyInfo(document->GetdocumentElement(), 0);
     IXMLDOMNodeListPtr nodes = SelectNodes(document->GetdocumentElement(), L"series");
     for (long i = 0; nodes && i < nodes->Getlength(); ++i)
         study->CreateSeries(nodes->Getitem(i), 0, 0, 0, 0);
@@ -40,6 +53,7 @@ CVDataStudyInfo* MakeStudy(const CString& uid, const CString& key, int series = 
 
 TEST(DataManagerTest, LoadedStudiesAreReplacedOnlyWhenTheKeptRecordIsEmpty)
 {
+    // The manager owns every record given to it: the one it does not keep is freed at once.
     struct Case {
         const char* name;
         int keptSeries;      // series of the record loaded first
@@ -53,20 +67,39 @@ TEST(DataManagerTest, LoadedStudiesAreReplacedOnlyWhenTheKeptRecordIsEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CVDataManager manager;
-        CVDataStudyInfo* first = MakeStudy(L"1.2.1", L"K1", c.keptSeries, L"G");
-        ASSERT_EQ(first->GetNumOfSeries(), c.keptSeries);
-        EXPECT_EQ(manager.AddLoadedStudy(first), 2);
-        CVDataStudyInfo* second = c.sameRecord ? first : MakeStudy(L"1.2.1", L"K1", 1, L"G");
-        EXPECT_EQ(manager.AddLoadedStudy(second), 2);
-        EXPECT_EQ(manager.GetLoadedStudyCount(), 1);
-        EXPECT_EQ(manager.FindStudyByUID(L"1.2.1"), c.replaced ? second : first);
-        EXPECT_TRUE(manager.IsStudyGroupMember(L"G", L"1.2.1"));
-        if (!c.sameRecord && !c.replaced) {
-            EXPECT_FALSE(manager.IsLoadedStudy(second));
-            delete second;
+        bool firstFreed = false;
+        bool secondFreed = false;
+        {
+            CVDataManager manager;
+            CVDataStudyInfo* first = MakeStudy(L"1.2.1", L"K1", c.keptSeries, L"G", &firstFreed);
+            ASSERT_EQ(first->GetNumOfSeries(), c.keptSeries);
+            EXPECT_EQ(manager.AddLoadedStudy(first), 2);
+            CVDataStudyInfo* second = c.sameRecord ? first : MakeStudy(L"1.2.1", L"K1", 1, L"G", &secondFreed);
+            EXPECT_EQ(manager.AddLoadedStudy(second), 2);
+            EXPECT_EQ(manager.GetLoadedStudyCount(), 1);
+            EXPECT_EQ(manager.FindStudyByUID(L"1.2.1"), c.replaced ? second : first);
+            EXPECT_TRUE(manager.IsStudyGroupMember(L"G", L"1.2.1"));
+            EXPECT_EQ(firstFreed, c.replaced) << "only a replaced record goes";
+            EXPECT_EQ(secondFreed, !c.sameRecord && !c.replaced) << "a record not kept goes";
         }
+        EXPECT_TRUE(firstFreed && (c.sameRecord || secondFreed)) << "the manager frees what it kept";
     }
+}
+
+TEST(DataManagerTest, StoringAnswersTheKeptRecordOrNull)
+{
+    CVDataManager manager;
+    CVDataStudyInfo* empty = manager.StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo>(MakeStudy(L"1.2.1", L"K1")));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(manager.StoreLoadedStudy(nullptr), nullptr);
+    CVDataStudyInfo* full = manager.StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo>(MakeStudy(L"1.2.1", L"K1", 1)));
+    EXPECT_EQ(manager.GetLoadedStudy(0), full) << "the empty record is replaced";
+    bool freed = false;
+    EXPECT_EQ(manager.StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo>(MakeStudy(L"1.2.1", L"K1", 2, L"", &freed))),
+              nullptr);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(manager.GetLoadedStudy(0), full);
+    EXPECT_EQ(manager.GetLoadedStudyCount(), 1);
 }
 
 TEST(DataManagerTest, MarkingAndGroupListsFollowTheSeries)

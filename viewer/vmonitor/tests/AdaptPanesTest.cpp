@@ -85,8 +85,7 @@ TEST_F(AdaptPanesTest, PanesFollowShrunkAndGrownRecordsKeepingTheData)
 
     AddFrame(RECT{0, 0, 1280, 1024}, 100);
     SetRecords({L"TestAxial", L"TestStart", L"", L""});
-    auto* monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     ASSERT_EQ(monitor->GetPaneCount(), 4);

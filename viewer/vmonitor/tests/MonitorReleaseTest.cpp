@@ -58,8 +58,7 @@ long Released(const DataFake& data, const CVDataUnit* unit)
 TEST_F(MonitorDataTest, ReleaseHandsTheUnitBackOnceAndLeavesAnEmptyMonitor)
 {
     AddStudy(L"5.1", {{L"5.1.1", 3}});
-    auto* monitor = new Monitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<Monitor>(0));
     auto* twoD = new UnitFake(L"2D", log, 21);
     twoD->ShowFU();
     monitor->AddUnit(twoD);
@@ -131,10 +130,10 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     host.Viewer(5027, &measures);
     host.Viewer(5030, &curves);
     host.Global(corbant::kGlobalViewerModule, static_cast<IXCommonModule*>(&module));
-    Monitor* monitors[2] = {new Monitor(0), new Monitor(1)};
+    Monitor* monitors[2] = {};
     CVDataUnit* shown[2] = {};
     for (int m = 0; m < 2; ++m) {
-        layout->AddVirtualMonitor(monitors[m]);
+        monitors[m] = layout->AddVirtualMonitor(std::make_unique<Monitor>(m));
         auto* unit = new UnitFake(L"2D", log, 40 + m);
         unit->ShowFU();
         monitors[m]->AddUnit(unit);
@@ -175,8 +174,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
 TEST_F(MonitorDataTest, WithoutTheMeasurementManagersNothingIsReleased)
 {
     AddStudy(L"8.1", {{L"8.1.1", 2}});
-    auto* monitor = new Monitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<Monitor>(0));
     monitor->SetDataFromLayoutPS(L"8.1", L"8.1.1", L"", L"", -1);
     CVDataUnit* shown = monitor->GetDataUnit();
     ASSERT_NE(shown, nullptr);

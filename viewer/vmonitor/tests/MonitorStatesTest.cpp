@@ -167,23 +167,15 @@ protected:
     {
         ASSERT_TRUE(MakeUiThread());
         MonitorDataTest::SetUp();
-        frame = new CVViewerFrm(0);
+        frame = layout->AddViewerFrame(std::make_unique<CVViewerFrm>(0));
         ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE,
                                     RECT{0, 0, 1920, 1080}, nullptr, 0));
-        layout->AddViewerFrame(frame);
         screen = std::make_unique<viewertesthost::MonitorFake>(RECT{0, 0, 1920, 1080}, frame, 1);
         monitors.monitors.push_back(screen.get());
         RECT area{0, 0, 1920, 1080};
         int append = 0;
         layout->GetParamLayout()->SetParam(CVParamLayout::kFrameArea, &append, &area);
         TakeStandInCalls();
-    }
-    void TearDown() override
-    {
-        MonitorDataTest::TearDown();
-        // The layout manager frees its frames in UnInitialize, which the fixture does not run.
-        frame->DestroyWindow();
-        delete frame;
     }
     void PutRecords(const std::vector<_WINDOWPANE_INFO>& records)
     {

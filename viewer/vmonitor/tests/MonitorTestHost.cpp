@@ -44,10 +44,9 @@ void MonitorTest::Reset()
 
 CVViewerFrm* MonitorTest::AddFrame(RECT screen, int zoom, bool window)
 {
-    auto* frame = new CVViewerFrm(static_cast<int>(frames.size()));
+    auto* frame = layout->AddViewerFrame(std::make_unique<CVViewerFrm>(static_cast<int>(frames.size())));
     if (window)
         frame->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, screen, nullptr, 0);
-    layout->AddViewerFrame(frame);
     monitorObjects.push_back(std::make_unique<ZoomMonitor>(screen, frame, zoom));
     monitors.monitors.push_back(monitorObjects.back().get());
     RECT area{0, 0, screen.right - screen.left, screen.bottom - screen.top};

@@ -63,8 +63,7 @@ TEST_F(RefreshPaneUnitsTest, NewAndChangedPanesGetTheirUnitsOnTheData)
     AddRecord(0, 0, 0.4, 0.7, 0, 1, L"TestAxial");
     AddRecord(0, 0, 0.7, 1.0, 0, 1, L"None");
     CommitRecords();
-    auto* monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     ASSERT_EQ(monitor->GetPaneCount(), 3);
     monitor->CreateData(L"3.3", L"3.3.1", L"", L"", 1, 0, nullptr, nullptr, -1, 1);

@@ -147,8 +147,7 @@ TEST_F(TwoDUnitDataTest, EachMonitorsViewHoldsItsOwnSeries)
     CommitRecords();
     CVVirtualMonitor* monitor[2];
     for (int m = 0; m < 2; ++m) {
-        monitor[m] = new CVVirtualMonitor(m);
-        layout->AddVirtualMonitor(monitor[m]);
+        monitor[m] = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(m));
         monitor[m]->Create(nullptr);
         monitor[m]->RecalcLayout(0);
     }

@@ -98,8 +98,7 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
     AddRecord(0, 0, 0.6, 1.0, 0, 1, L"None");
     CommitRecords();
 
-    auto* monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
 
@@ -281,8 +280,7 @@ TEST_F(VirtualMonitorUnitsTest, ShowingAUnitOfAnotherPaneSwapsTheTwoAndTheKeepDa
     AddRecord(0, 0, 0, 0.5, 0, 1, L"TestAxial");
     AddRecord(0, 0, 0.5, 1, 0, 1, L"TestStart");
     CommitRecords();
-    auto* monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     CVFunctionUnit* axial = monitor->FindFUByName(L"TestAxial");
@@ -327,8 +325,7 @@ TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
     OneMonitorOfGroupCT();
     AddRecord(0, 0, 0, 1, 0, 1);
     CommitRecords();
-    auto* monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     monitor->GetPane(0)->ToggleExpanded();
@@ -343,8 +340,7 @@ TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
     AddRecord(0, 0, 0, 0.5, 0, 1);
     AddRecord(0, 0, 0.5, 1, 0, 1);
     CommitRecords();
-    monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     const RECT before = monitor->GetPane(1)->GetViewRect();
@@ -373,8 +369,7 @@ TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
     AddRecord(0, 0, 0, 0.5, 0.5, 1);
     AddRecord(0, 0, 0.5, 1, 0.5, 1);
     CommitRecords();
-    monitor = new CVVirtualMonitor(0);
-    layout->AddVirtualMonitor(monitor);
+    monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     monitor->GetPane(0)->ToggleExpanded();

@@ -144,8 +144,7 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
 
     std::vector<CVVirtualMonitor*> shown;
     for (int m = 0; m < set; ++m) {
-        auto* monitor = new CVVirtualMonitor(m);
-        layout->AddVirtualMonitor(monitor);
+        auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(m));
         monitor->Create(nullptr);
         monitor->RecalcLayout(1);
         monitor->SetActive(m == 0 ? 1 : 0);

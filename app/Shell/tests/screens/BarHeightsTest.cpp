@@ -85,9 +85,8 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
     int count = 3;
     param.SetParam(CVParamLayout::kVirtualMonitorCount, &count, nullptr);
     for (int f = 0; f < 3; ++f) {
-        auto* frame = new CVViewerFrm(f);
+        auto* frame = layout->AddViewerFrame(std::make_unique<CVViewerFrm>(f));
         frame->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, screens[f], nullptr, 0);
-        layout->AddViewerFrame(frame);
         // The test's own monitor entries answer 100: only the program's manager knows better.
         fakes.push_back(std::make_unique<viewertesthost::MonitorFake>(screens[f], frame, 1));
         monitors.monitors.push_back(fakes.back().get());
@@ -103,8 +102,7 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
     }
     const int heights[3] = {24, 28, 38};
     for (int f = 0; f < 3; ++f) {
-        auto* monitor = new CVVirtualMonitor(f);
-        layout->AddVirtualMonitor(monitor);
+        auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(f));
         monitor->Create(nullptr);
         monitor->RecalcLayout(0);
         ASSERT_EQ(monitor->GetToolbarCount(), 1);

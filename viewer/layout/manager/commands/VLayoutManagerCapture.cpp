@@ -263,7 +263,7 @@ int CVLayoutManager::CapturePresentation(int kind)
     m_pParamLayout->GetParam(CVParamLayout::kViewTitlebars, 0, &titles, nullptr);
     CVViewerFrm* frame = FindViewerFrame(monitor);
     std::vector<Grab> cells;
-    for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         CString study, series, first, second;
@@ -306,7 +306,7 @@ int CVLayoutManager::CapturePresentation(int kind)
 // One dialog at a time, for the study the first frames' bars show.
 void CVLayoutManager::ShowCapturePresentation(const CString* studyUID)
 {
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         if (frame == nullptr)
             continue;
         CVThumbnailContainer* bar = frame->GetThumbnailContainer();

@@ -44,7 +44,7 @@ void Toggle(CVParamLayout* param, ULONGLONG id)
 
 int CVLayoutManager::ForwardToAll(UINT id, void* p1, void* p2)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->SetValue(id, p1, p2);
     return 1;
 }
@@ -79,7 +79,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
     case kLayoutMonitorAreaChanged:
         return MonitorAreaChanged(p1, p2, p3);
     case kLayoutRefreshEnhancedToolbars:
-        for (CVViewerFrm* frame : m_frames)
+        for (const auto& frame : m_frames)
             if (frame != nullptr)
                 frame->GetEnhancedToolbarState();
         return 1;
@@ -91,7 +91,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
         return 1;
     case kLayoutScoutSyncOff:
         SetScoutSync(nullptr);
-        for (CVViewerFrm* frame : m_frames)
+        for (const auto& frame : m_frames)
             if (frame != nullptr)
                 frame->UncheckMonitorToolbarSync();
         return 1;
@@ -198,7 +198,7 @@ std::optional<int> CVLayoutManager::DoPaneCommand(UINT id, void* p1, void* p2, v
         return 1;
     case kLayoutTogglePresetBoxes:
         Toggle(m_pParamLayout.get(), CVParamLayout::kPresetBoxes);
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             monitor->UpdateToolbars();
         return 1;
     default:
@@ -213,7 +213,7 @@ int CVLayoutManager::MonitorAreaChanged(void* p1, void* p2, void* p3)
     if (p1 == nullptr || p2 == nullptr)
         return 1;
     const HWND window = *static_cast<HWND*>(p1);
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         if (frame == nullptr || frame->GetSafeHwnd() != window)
             continue;
         CRect area;
@@ -231,7 +231,7 @@ void CVLayoutManager::SelectStudyTab(void* p1, void* p2)
     if (p1 == nullptr)
         return;
     const CString uid = p2 != nullptr ? *static_cast<CString*>(p2) : CString();
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr)
             continue;
@@ -250,7 +250,7 @@ void CVLayoutManager::RedrawViewedThumbnails(void* p1, void* p2, void* p3)
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
         return;
     const CString uid = *static_cast<CString*>(p3);
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar != nullptr && bar->GetCurrentStudyUID() == uid)
             bar->RedrawIfChanged(*static_cast<int*>(p1), *static_cast<int*>(p2));
@@ -294,7 +294,7 @@ void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
 {
     if (study == nullptr)
         return;
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar != nullptr && bar->GetCurrentStudyUID() == study->GetStudyUID())
             bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 0, nullptr);

@@ -105,7 +105,7 @@ void CVLayoutManager::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
         return;
     int value = *static_cast<int*>(p1);
     const int monitor = *static_cast<int*>(p3);
-    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+    for (const auto& candidate : m_virtualMonitors)
         if (candidate->GetFirstMonitor() == monitor)
             candidate->SetValue(8207, &value, p2);
     if (value != 0) {
@@ -152,7 +152,7 @@ void CVLayoutManager::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
     const CString uid = exam->GetStudyUID();
     *static_cast<CString*>(p3) = uid;
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         CString key, series, first, second;
         monitor->GetImageSetKeys(key, series, first, second);
         if (key != uid)
@@ -181,7 +181,7 @@ void CVLayoutManager::DataSelectProtocol(void* p1, void* p2)
     if (m_nDisplayMode == 1 || p1 == nullptr)
         return;
     CVToolboxContainer* container = nullptr;
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
             continue;
         container = frame->GetToolboxContainer(0);
@@ -209,7 +209,7 @@ void CVLayoutManager::DataStepAtCursor(void* p1)
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
         return;
     frame->ScreenToClient(&point);
-    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+    for (const auto& candidate : m_virtualMonitors)
         if (candidate->HitTest(point.x, point.y, monitor) != 0) {
             candidate->SetValue(1012, p1, nullptr);
             return;
@@ -222,7 +222,7 @@ void CVLayoutManager::DataResetMonitor(void* p1)
     if (p1 == nullptr || study == nullptr)
         return;
     const int monitor = *static_cast<int*>(p1);
-    for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         candidate->ReleaseData();

@@ -123,7 +123,7 @@ void CVLayoutManager::StepMammoPriors(int direction, CString modality)
     const CString keptSecond = second != nullptr ? second->GetStudyUID() : CString();
     int openResult = 0;
     bool changed = false;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         CVFunctionUnit* unit = monitor->FindFUByName(L"Mammo");
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;

@@ -255,7 +255,7 @@ void CVLayoutManager::AfterLastVirtualMonitor()
     DoCommand(corbant::kLayoutActivateVirtualMonitor, &remembered, nullptr, nullptr);
     if (!AllPanesIdle())
         return;
-    for (CVVirtualMonitor* each : m_virtualMonitors)
+    for (const auto& each : m_virtualMonitors)
         each->EnableToolbars(1);
 }
 

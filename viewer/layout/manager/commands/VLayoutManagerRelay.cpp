@@ -140,8 +140,7 @@ void CVLayoutManager::KeepOrRemoveCollected(const std::vector<int>& collected, P
         if (k < surplus) {
             each->DeleteLayoutPS();
             each->Destroy();
-            delete each;
-            m_virtualMonitors.erase(m_virtualMonitors.begin() + *at);
+            FreeVirtualMonitorAt(*at);
             if (*at == relay.active) {
                 int none = -1;
                 m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
@@ -178,7 +177,7 @@ int CVLayoutManager::RenumberAfterPreset(const PresetRelay& relay)
     const int from = relay.first < relay.end ? relay.first : relay.end;
     int next = relay.end;
     int carried = -1;
-    for (CVVirtualMonitor* each : m_virtualMonitors) {
+    for (const auto& each : m_virtualMonitors) {
         const int old = each->GetMonitorWnd();
         if (old < from)
             continue;
@@ -193,7 +192,8 @@ void CVLayoutManager::CreatePresetVirtualMonitors(PresetRelay& relay)
 {
     using namespace vlayoutmanagerrelay;
     for (int p = relay.first; p < relay.end; ++p) {
-        CVVirtualMonitor* created = NewVirtualMonitor(p);
+        std::unique_ptr<CVVirtualMonitor> owned = NewVirtualMonitor(p);
+        CVVirtualMonitor* created = owned.get();
         created->GetInfo().SetMonitors({relay.monitor});
         created->Create(GetViewerFrame(relay.monitor));
         created->RecalcLayout(0);
@@ -202,7 +202,7 @@ void CVLayoutManager::CreatePresetVirtualMonitors(PresetRelay& relay)
         if (relay.fill)
             FillPresetVirtualMonitor(created, relay);
         const int at = std::min(p, GetVirtualMonitorCount());
-        m_virtualMonitors.insert(m_virtualMonitors.begin() + at, created);
+        InsertVirtualMonitor(at, std::move(owned));
         created->RecalcLayout(1);
     }
 }
@@ -220,7 +220,7 @@ void CVLayoutManager::FillPresetVirtualMonitor(CVVirtualMonitor* created, Preset
     }
     const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
     bool shown = series == nullptr;
-    for (CVVirtualMonitor* each : m_virtualMonitors) {
+    for (const auto& each : m_virtualMonitors) {
         CString first, second, sequence, dimension;
         each->GetImageSetKeys(first, second, sequence, dimension);
         shown = shown || (each->GetFirstMonitor() == created->GetFirstMonitor() && second == seriesUID);
@@ -251,7 +251,7 @@ void CVLayoutManager::FinishFilledPreset(const PresetRelay& relay, int carried)
         ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     }
     if (AllPanesIdle())
-        for (CVVirtualMonitor* each : m_virtualMonitors)
+        for (const auto& each : m_virtualMonitors)
             each->EnableToolbars(1);
     if (CVViewerFrm* frame = GetViewerFrame(relay.monitor))
         for (int t = 1; t < frame->GetToolboxCount(); ++t)
@@ -263,7 +263,7 @@ void CVLayoutManager::FinishFilledPreset(const PresetRelay& relay, int carried)
 
 bool CVLayoutManager::AllPanesIdle() const
 {
-    for (CVVirtualMonitor* each : m_virtualMonitors)
+    for (const auto& each : m_virtualMonitors)
         for (int p = 0; p < each->GetPaneCount(); ++p)
             if (CVWindowPane* pane = each->GetPane(p)) {
                 const int status = pane->GetLoadingProgress();

@@ -146,8 +146,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
             continue;
         monitor->DeleteLayoutPS();
         monitor->Destroy();
-        delete monitor;
-        m_virtualMonitors.erase(m_virtualMonitors.begin() + i);
+        FreeVirtualMonitorAt(i);
         lowest = i;
         if (lowest == active) {
             active = -1;
@@ -177,7 +176,8 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
     int last = -1;
     int openResult = 0;
     for (int s = lowest; s < lowest + added; ++s) {
-        CVVirtualMonitor* monitor = NewVirtualMonitor(s);
+        std::unique_ptr<CVVirtualMonitor> created = NewVirtualMonitor(s);
+        CVVirtualMonitor* monitor = created.get();
         monitor->GetInfo().SetMonitors({target});
         monitor->Create(GetViewerFrame(target));
         monitor->RecalcLayout(0);
@@ -196,7 +196,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
             monitor->SetImageSetKeys(study, L"", L"", L"");
             monitor->SetLoadingStatus(2002);
         }
-        m_virtualMonitors.insert(m_virtualMonitors.begin() + s, monitor);
+        InsertVirtualMonitor(s, std::move(created));
         monitor->EnableToolbars(1);
     }
     if (openResult == 2)
@@ -207,7 +207,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
     else
         ApplyDataLayout(1000, nullptr, nullptr, nullptr);
     if (!IsAnyUnitLoading())
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             monitor->EnableToolbars(1);
     RefreshToolboxButtons({100, 173, 103});
     return 1;
@@ -215,7 +215,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
 
 bool CVLayoutManager::IsAnyUnitLoading()
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         for (int p = 0; p < monitor->GetPaneCount(); ++p) {
             CVWindowPane* pane = monitor->GetPane(p);
             const int progress = pane != nullptr ? pane->GetLoadingProgress() : -1;
@@ -307,12 +307,12 @@ void CVLayoutManager::MaximiseVirtualMonitor(int n, const int* restoreOnly)
             m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &none, &monitor);
             m_pParamLayout->CopyImageSetLinks(monitor, -1);
         }
-        for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+        for (const auto& candidate : m_virtualMonitors) {
             if (candidate->GetFirstMonitor() != monitor)
                 continue;
             candidate->SetPanesBusy(1);
             candidate->RecalcLayout(1);
-            ReapplyCellLayout(candidate);
+            ReapplyCellLayout(candidate.get());
             candidate->SetPanesBusy(0);
         }
         RedrawFrameOfMonitor(monitor);
@@ -373,7 +373,7 @@ void CVLayoutManager::MaximiseByPane(CVWindowPane* pane, const int* expand)
     if (monitor < 0)
         return;
     int onMonitor = 0;
-    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+    for (const auto& candidate : m_virtualMonitors)
         onMonitor += candidate->GetFirstMonitor() == monitor ? 1 : 0;
     CVWindowPane* found = onMonitor != 1 ? owner->FindPaneByFUName(pane->GetFUName()) : nullptr;
     if (found == nullptr)
@@ -392,7 +392,7 @@ void CVLayoutManager::MaximiseByPane(CVWindowPane* pane, const int* expand)
         found->SetExpanded(1);
     } else if (*expand == 0) {
         m_pParamLayout->CopyImageSetLink(monitor, index);
-        for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+        for (const auto& candidate : m_virtualMonitors) {
             if (candidate->GetFirstMonitor() != monitor)
                 continue;
             candidate->SetPanesBusy(1);

@@ -44,8 +44,31 @@ CVLayoutManager::CVLayoutManager() : m_pParamLayout(std::make_unique<CVParamLayo
 CVLayoutManager::~CVLayoutManager()
 {
     m_dedicatedFunctions.clear();
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
-        delete monitor;
+    // The monitors' panes lie on the frames: the monitors go first, front to back.
+    while (!m_virtualMonitors.empty())
+        FreeVirtualMonitorAt(0);
+    m_frames.clear();
+}
+
+CVViewerFrm* CVLayoutManager::AddViewerFrame(std::unique_ptr<CVViewerFrm> frame)
+{
+    return m_frames.emplace_back(std::move(frame)).get();
+}
+
+CVVirtualMonitor* CVLayoutManager::AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor> monitor)
+{
+    return m_virtualMonitors.emplace_back(std::move(monitor)).get();
+}
+
+CVVirtualMonitor* CVLayoutManager::InsertVirtualMonitor(int at, std::unique_ptr<CVVirtualMonitor> monitor)
+{
+    return m_virtualMonitors.insert(m_virtualMonitors.begin() + at, std::move(monitor))->get();
+}
+
+void CVLayoutManager::FreeVirtualMonitorAt(int index)
+{
+    const std::unique_ptr<CVVirtualMonitor> gone = std::move(m_virtualMonitors[static_cast<size_t>(index)]);
+    m_virtualMonitors.erase(m_virtualMonitors.begin() + index);
 }
 
 CVLayoutManager& CVLayoutManager::Instance()
@@ -92,7 +115,7 @@ void CVLayoutManager::ReadGUIOptions()
 
 CVViewerFrm* CVLayoutManager::GetViewerFrame(int index) const
 {
-    return index >= 0 && index < GetViewerFrameCount() ? m_frames[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetViewerFrameCount() ? m_frames[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
@@ -109,12 +132,12 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
         // the frame's handle as its viewer window, which the start-up recorded.
         CWnd* window = candidate->GetFrame();
         const HWND viewer = candidate->GetViewerWindow();
-        for (CVViewerFrm* frame : m_frames) {
+        for (const auto& frame : m_frames) {
             const HWND own = frame->GetSafeHwnd();
-            if (window != nullptr && (frame == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
-                return frame;
+            if (window != nullptr && (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
+                return frame.get();
             if (viewer != nullptr && own == viewer)
-                return frame;
+                return frame.get();
         }
         return nullptr;
     }
@@ -133,7 +156,8 @@ int CVLayoutManager::GetMonitorsInUse() const
 
 CVVirtualMonitor* CVLayoutManager::GetVirtualMonitor(int index) const
 {
-    return index >= 0 && index < GetVirtualMonitorCount() ? m_virtualMonitors[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetVirtualMonitorCount() ? m_virtualMonitors[static_cast<size_t>(index)].get()
+                                                          : nullptr;
 }
 
 int CVLayoutManager::GetActiveIndex() const
@@ -148,9 +172,9 @@ CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfEntity(void* entity) const
 {
     if (entity == nullptr)
         return nullptr;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (monitor->FindFUByEntity(entity) != nullptr)
-            return monitor;
+            return monitor.get();
     return nullptr;
 }
 
@@ -158,7 +182,7 @@ CVDisplay* CVLayoutManager::FindPaneOf(CVView* view)
 {
     if (view == nullptr)
         return nullptr;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
                                                          pane->GetFU()->IsExist(view) != 0)
@@ -203,7 +227,7 @@ CVFunctionUnit* CVLayoutManager::FindFUOfData(CVDataUnit* unit, CString name)
 {
     if (unit == nullptr)
         return nullptr;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (monitor->GetDataUnit() == unit)
             return monitor->FindFUByName(name);
     return nullptr;
@@ -217,7 +241,7 @@ CVFunctionUnit* CVLayoutManager::FindFUOfEntity(void* entity)
 
 int CVLayoutManager::StartFUs(int which)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (which == -1)
             monitor->StartFUs(which);
     return 2;
@@ -225,7 +249,7 @@ int CVLayoutManager::StartFUs(int which)
 
 int CVLayoutManager::StopAllFU(int which)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (which == -1)
             monitor->StopFUs(which);
     return 2;
@@ -233,14 +257,14 @@ int CVLayoutManager::StopAllFU(int which)
 
 int CVLayoutManager::StartShownFUs()
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->StartViewedFUs();
     return 2;
 }
 
 int CVLayoutManager::StopShownFUs()
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->StopViewedFUs();
     return 2;
 }
@@ -292,13 +316,13 @@ void CVLayoutManager::SetToolbarModeAll(int mode)
 void CVLayoutManager::RelayoutAllMonitors()
 {
     const RECT empty{0, 0, 0, 0};
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         monitor->SetPanesBusy(1);
         monitor->MovePanes(&empty);
         monitor->RecalcLayout(0);
         monitor->SetPanesBusy(0);
     }
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
             frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
@@ -306,7 +330,7 @@ void CVLayoutManager::RelayoutAllMonitors()
 void CVLayoutManager::RelayoutMonitor(int index, int busy)
 {
     const RECT empty{0, 0, 0, 0};
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         if (monitor->GetFirstMonitor() != index)
             continue;
         if (busy != 0)
@@ -325,36 +349,38 @@ void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int)
 
 void CVLayoutManager::UnInitialize()
 {
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr)
             frame->NotifyViewerClosing();
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
             bar->CloseThumbnails();
     while (!m_virtualMonitors.empty()) {
-        CVVirtualMonitor* monitor = m_virtualMonitors.front();
-        monitor->Destroy();
-        delete monitor;
-        m_virtualMonitors.erase(m_virtualMonitors.begin());
+        // Destroyed while still listed, as its panes may look it up.
+        m_virtualMonitors.front()->Destroy();
+        FreeVirtualMonitorAt(0);
     }
     if (m_pParamLayout != nullptr) {
         int none = -1;
         m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
     }
-    for (CVViewerFrm* frame : m_frames) {
-        if (frame == nullptr)
-            continue;
-        if (frame->GetSafeHwnd() != nullptr)
+    FreeFrames();
+}
+
+void CVLayoutManager::FreeFrames()
+{
+    for (std::unique_ptr<CVViewerFrm>& frame : m_frames) {
+        if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
             frame->DestroyWindow();
-        delete frame;
+        frame.reset();
     }
     m_frames.clear();
     m_pParamLayout.reset();
 }
 
-CVVirtualMonitor* CVLayoutManager::NewVirtualMonitor(int position)
+std::unique_ptr<CVVirtualMonitor> CVLayoutManager::NewVirtualMonitor(int position)
 {
-    return m_factory ? m_factory(position) : new CVVirtualMonitor(position);
+    return m_factory ? m_factory(position) : std::make_unique<CVVirtualMonitor>(position);
 }
 
 POINT CVLayoutManager::CursorPoint() const
@@ -413,7 +439,7 @@ void CVLayoutManager::SetCineDirectionOfEntity(void* entity, int direction)
 
 int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int* values)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (monitor->GetMonitorWnd() == number)
             return monitor->GetSyncInfo(type, value, values);
     return 0;
@@ -421,7 +447,7 @@ int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int
 
 void CVLayoutManager::SetMonitorSyncInfo(int number, int type, int mode, double first, double second)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (monitor->GetMonitorWnd() == number) {
             monitor->SetSyncInfo(type, mode, first, second);
             return;

@@ -335,11 +335,10 @@ void CVLayoutManager::CreateMonitorFrames()
         if (monitor == nullptr)
             continue;
         CWnd* parent = monitor->GetFrame();
-        auto* frame = new CVViewerFrm(k);
+        CVViewerFrm* frame = AddViewerFrame(std::make_unique<CVViewerFrm>(k));
         frame->SetTheme(monitor->GetThemeIndex());
         if (protocols != nullptr)
             protocols->CreateHPKey();
-        m_frames.push_back(frame);
         const bool hidden =
             hideListMonitor != 0 && (k == monitors->GetWorklistMonitor() || monitor->IsEnabled() == 0);
         RECT area{0, 0, 0, 0};
@@ -376,7 +375,7 @@ void CVLayoutManager::CreateMonitorFrames()
                           cells[c].bottom / 1000.0);
             m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
 
-            CVVirtualMonitor* created = NewVirtualMonitor(running);
+            std::unique_ptr<CVVirtualMonitor> created = NewVirtualMonitor(running);
             created->GetInfo().SetMonitors({k});
             created->Create(frame);
             created->SetPanesBusy(1);
@@ -391,7 +390,7 @@ void CVLayoutManager::CreateMonitorFrames()
                 }
             created->SetPanesBusy(0);
             created->EnableToolbars(0);
-            m_virtualMonitors.push_back(created);
+            m_virtualMonitors.push_back(std::move(created));
 
             _IMAGESETINFO displaySet;
             displaySet.Name = kDisplaySetMarker;

@@ -43,13 +43,13 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     switch (id) {
     case corbant::kQueryUnitOfWindow:
     case corbant::kQueryUnitNameOfWindow:
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             if (monitor->GetValue(id, p1, p2) == 2)
                 break;
         return 0;
     case corbant::kQueryFrameIndex:
         for (int i = 0; p1 != nullptr && i < GetViewerFrameCount(); ++i)
-            if (m_frames[static_cast<size_t>(i)] == p2) {
+            if (m_frames[static_cast<size_t>(i)].get() == p2) {
                 *static_cast<int*>(p1) = i;
                 break;
             }
@@ -102,7 +102,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         const auto* point = static_cast<const POINT*>(p1);
         int monitor = monitors->GetMonitorIndexAtPoint(point->x, point->y, 1);
         int count = 0;
-        for (CVVirtualMonitor* candidate : m_virtualMonitors)
+        for (const auto& candidate : m_virtualMonitors)
             if (candidate->GetFirstMonitor() == monitor)
                 ++count;
         int expanded = -1;
@@ -132,6 +132,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     case corbant::kQueryScoutData: {
         if (p2 == nullptr)
             return 0;
+        // The list passes to the asker, who frees it.
         auto* records = m_virtualMonitors.empty() ? nullptr : new std::vector<_SCOUT_DATAINFO>();
         for (int i = 0; records != nullptr && i < GetVirtualMonitorCount(); ++i) {
             _SCOUT_DATAINFO record;

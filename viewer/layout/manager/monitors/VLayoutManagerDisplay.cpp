@@ -187,9 +187,9 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudy
     if (target == nullptr)
         return 0;
     if (activeAsked && target->GetFirstMonitor() != monitor)
-        for (CVVirtualMonitor* candidate : m_virtualMonitors)
+        for (const auto& candidate : m_virtualMonitors)
             if (candidate->GetFirstMonitor() == monitor) {
-                target = candidate;
+                target = candidate.get();
                 break;
             }
     if (openCheck == -1 && !OpenDroppedStudy(*study, monitor))
@@ -253,7 +253,7 @@ int CVLayoutManager::IsStudyShownAtPoint(int x, int y, CString key)
             monitor = m;
     if (monitor < 0)
         return 0;
-    for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         CString study, series, first, second;

@@ -82,7 +82,7 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
             vm->SetCurrentTool(0, 1, vm->GetMonitorWnd() == active ? 1 : 0);
     }
     m_pParamLayout->RemoveImageSetsOfViewer(monitor, 1);
-    for (CVVirtualMonitor* vm : m_virtualMonitors)
+    for (const auto& vm : m_virtualMonitors)
         if (vm->GetFirstMonitor() == monitor)
             vm->StopFUs(-1);
     bool otherThanActive = false;

@@ -33,13 +33,13 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
         return;
     CVLayoutLockGuard guard(*this, false);
     ZeltoTraceEx(L"CreateLayoutInMonitor Start\n");
-    std::vector<CVVirtualMonitor*> own;
+    std::vector<std::unique_ptr<CVVirtualMonitor>> own;
     for (int p = GetVirtualMonitorCount() - 1; p >= 0; --p) {
-        CVVirtualMonitor* candidate = m_virtualMonitors[static_cast<size_t>(p)];
+        std::unique_ptr<CVVirtualMonitor>& candidate = m_virtualMonitors[static_cast<size_t>(p)];
         if (candidate->GetFirstMonitor() < monitor)
             break;
         if (candidate->GetFirstMonitor() == monitor) {
-            own.insert(own.begin(), candidate);
+            own.insert(own.begin(), std::move(candidate));
             m_virtualMonitors.erase(m_virtualMonitors.begin() + p);
         }
     }
@@ -48,15 +48,14 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
         position += vlayoutmanagermonitors::CellCount(*m_pParamLayout, m);
     const int cells = vlayoutmanagermonitors::CellCount(*m_pParamLayout, monitor);
     while (static_cast<int>(own.size()) > cells) {
-        CVVirtualMonitor* surplus = own.back();
+        const std::unique_ptr<CVVirtualMonitor> surplus = std::move(own.back());
         own.pop_back();
         surplus->Destroy();
-        delete surplus;
     }
     for (int k = 0; k < cells; ++k) {
-        CVVirtualMonitor* cell = nullptr;
+        std::unique_ptr<CVVirtualMonitor> cell;
         if (k < static_cast<int>(own.size())) {
-            cell = own[static_cast<size_t>(k)];
+            cell = std::move(own[static_cast<size_t>(k)]);
             cell->RebuildPanes();
             cell->SetPanesBusy(1);
             cell->RedrawToolbars();
@@ -70,11 +69,11 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
             cell->RedrawPanes();
         }
         const int insertAt = position < GetVirtualMonitorCount() ? position : GetVirtualMonitorCount();
-        m_virtualMonitors.insert(m_virtualMonitors.begin() + insertAt, cell);
+        InsertVirtualMonitor(insertAt, std::move(cell));
         ++position;
     }
     for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* each = m_virtualMonitors[static_cast<size_t>(p)];
+        CVVirtualMonitor* each = m_virtualMonitors[static_cast<size_t>(p)].get();
         each->SetMonitorIndex(p);
         if (p < position)
             continue;
@@ -121,9 +120,8 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
         pane.FUProperty = L"<FU_Property/>";
         m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         if (GetVirtualMonitorCount() < after) {
-            CVVirtualMonitor* cell = NewVirtualMonitor(GetVirtualMonitorCount());
+            CVVirtualMonitor* cell = AddVirtualMonitor(NewVirtualMonitor(GetVirtualMonitorCount()));
             cell->GetInfo().SetMonitors({monitor});
-            m_virtualMonitors.push_back(cell);
             cell->Create(GetViewerFrame(monitor));
             cell->SetPanesBusy(1);
             cell->RecalcLayout(0);

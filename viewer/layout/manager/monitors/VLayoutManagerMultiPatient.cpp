@@ -103,7 +103,7 @@ bool CVLayoutManager::IsMonitorFreeForStudy(int monitor)
 {
     if (GetMonitorStudyKey(monitor).IsEmpty())
         return true;
-    return std::none_of(m_virtualMonitors.begin(), m_virtualMonitors.end(), [monitor](CVVirtualMonitor* v) {
+    return std::none_of(m_virtualMonitors.begin(), m_virtualMonitors.end(), [monitor](const auto& v) {
         return v->GetFirstMonitor() == monitor && v->IsLoadingFinished() == 1;
     });
 }
@@ -245,7 +245,7 @@ void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, co
         manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
     lock.StartLoading();
     const int before = !assigned.empty() ? assigned.front() - 1 : !rest.empty() ? rest.front() - 1 : -1;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         monitor->ResetParamForChangingHP();
         if (!run.onModeChange && monitor->GetFirstMonitor() <= before)
             monitor->StartFUs(-1);
@@ -264,7 +264,7 @@ void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, co
             continue;
         SetViewerFrameInfoInMonitor(m);
         if (run.onModeChange && !Contains(assigned, m))
-            for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            for (const auto& monitor : m_virtualMonitors)
                 if (monitor->GetFirstMonitor() == m)
                     monitor->StartFUs(-1);
     }
@@ -272,7 +272,7 @@ void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, co
         NotifyHostLayoutChanged(ProtocolFlagOf(assigned));
     for (int monitor : assigned)
         manipulator.ApplyDataLayoutToMonitorForMP(monitor, 0, 0);
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (Contains(rest, monitor->GetFirstMonitor()))
             monitor->SetLoadingStatus(kLoadingStarted);
     ActivateMultiPatientMonitor(run, assigned, active);

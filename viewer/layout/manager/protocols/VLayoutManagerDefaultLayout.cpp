@@ -97,7 +97,7 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
         return -1;
     }
     const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr)
             frame->StopCine();
     IXMLDOMNodePtr rule;
@@ -171,7 +171,7 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
         if (worklistMonitor < 0 && monitors != nullptr)
             monitors->HideWorklist(0);
         guard.StartLoading();
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
             protocols->SetDefaultLayout();
@@ -316,10 +316,9 @@ void CVLayoutManager::SyncVirtualMonitors()
     int wanted = 0;
     m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &wanted, nullptr);
     while (GetVirtualMonitorCount() > wanted) {
-        CVVirtualMonitor* surplus = m_virtualMonitors.back();
+        const std::unique_ptr<CVVirtualMonitor> surplus = std::move(m_virtualMonitors.back());
         m_virtualMonitors.pop_back();
         surplus->Destroy();
-        delete surplus;
     }
     for (int v = 0; v < wanted; ++v) {
         CArrayWindowPane panes;
@@ -327,8 +326,7 @@ void CVLayoutManager::SyncVirtualMonitors()
         const int monitor = panes.GetSize() > 0 ? panes.GetAt(0).ViewerFrmIndex : -1;
         CVVirtualMonitor* cell = GetVirtualMonitor(v);
         if (cell == nullptr) {
-            cell = NewVirtualMonitor(v);
-            m_virtualMonitors.push_back(cell);
+            cell = AddVirtualMonitor(NewVirtualMonitor(v));
             cell->GetInfo().SetMonitors({monitor});
             cell->Create(GetViewerFrame(monitor));
             cell->RecalcLayout(0);

@@ -271,7 +271,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
         CVLayoutLockGuard guard(*this, true);
         BuildImageSetsOfHP(protocol, groups, crosslink);
         guard.StartLoading();
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         SyncVirtualMonitors();
         if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
@@ -592,7 +592,7 @@ int CVLayoutManager::IsAnyMonitorStillLoading()
 {
     if (m_nDisplayMode == 1)
         return 0;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         if (monitor->IsLoadingFinished() == 0)
             return 1;
     return 0;
@@ -603,6 +603,6 @@ void CVLayoutManager::RecountLoadingMonitors()
     if (m_nDisplayMode == 1)
         return;
     m_nLoadingCount = 0;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         m_nLoadingCount += monitor->IsLoadingFinished() == 0 ? 1 : 0;
 }

@@ -51,7 +51,7 @@ int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
         else
             manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
         guard.StartLoading();
-        for (CVVirtualMonitor* each : m_virtualMonitors)
+        for (const auto& each : m_virtualMonitors)
             if (each->GetFirstMonitor() == monitor)
                 each->ResetParamForChangingHP();
         CreateLayoutInMonitor(monitor);

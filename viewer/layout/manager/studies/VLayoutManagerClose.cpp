@@ -76,14 +76,14 @@ CVDataStudyInfo* CVLayoutManager::GetActiveStudyInfo()
 
 void CVLayoutManager::ToggleCineInAllFrames()
 {
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr && frame->IsCinePlaying())
             frame->ToggleCine();
 }
 
 void CVLayoutManager::SetPaneState(int value)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i))
                 pane->SetPaneState(value);
@@ -95,7 +95,7 @@ int CVLayoutManager::UpdateLayoutFromDataToPS(CStringList* studies, CStringList*
         return 0;
     for (POSITION position = studies->GetHeadPosition(); position != nullptr;) {
         const CString uid = studies->GetNext(position);
-        for (CVViewerFrm* frame : m_frames) {
+        for (const auto& frame : m_frames) {
             CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
             if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(uid) != 0)
                 continue;

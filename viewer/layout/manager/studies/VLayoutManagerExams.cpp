@@ -60,7 +60,7 @@ void CVLayoutManager::DeleteData()
     ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
     {
         CVLayoutLockGuard guard(*this, false);
-        for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        for (const auto& monitor : m_virtualMonitors) {
             ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
             monitor->ReleaseData();
             ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
@@ -69,7 +69,7 @@ void CVLayoutManager::DeleteData()
         int first = 0;
         if (m_pParamLayout != nullptr)
             m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (CVViewerFrm* frame : m_frames) {
+        for (const auto& frame : m_frames) {
             CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
             if (bar == nullptr)
                 continue;
@@ -108,13 +108,13 @@ void CVLayoutManager::EndDedicatedFunctions()
 
 void CVLayoutManager::StartShowFUInAllMonitors()
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->StartShowFU();
 }
 
 int CVLayoutManager::StopFUsInAllMonitors(int which)
 {
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->StopFUs(which);
     return 2;
 }
@@ -155,22 +155,15 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
 // The viewer module goes: the frames the start-up made go with their virtual monitors.
 int CVLayoutManager::DestroyLayout()
 {
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
             frame->RefreshToolboxes();
     while (!m_virtualMonitors.empty()) {
-        CVVirtualMonitor* monitor = m_virtualMonitors.back();
+        const std::unique_ptr<CVVirtualMonitor> monitor = std::move(m_virtualMonitors.back());
         m_virtualMonitors.pop_back();
         monitor->Destroy();
-        delete monitor;
     }
-    for (CVViewerFrm* frame : m_frames) {
-        if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
-            frame->DestroyWindow();
-        delete frame;
-    }
-    m_frames.clear();
-    m_pParamLayout.reset();
+    FreeFrames();
     return 1;
 }
 

@@ -57,9 +57,9 @@ int MonitorOfWorklist(IXMonitorManager* monitors)
 
 CVVirtualMonitor* CVLayoutManager::FindFreeVirtualMonitor(int monitor) const
 {
-    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+    for (const auto& candidate : m_virtualMonitors)
         if ((monitor < 0 || candidate->GetFirstMonitor() == monitor) && candidate->IsLoadingFinished() == 0)
-            return candidate;
+            return candidate.get();
     return nullptr;
 }
 
@@ -192,9 +192,9 @@ void CVLayoutManager::OpenWorklistSeries(CVDataSeriesInfo* series)
             receiver = GetVirtualMonitor(GetActiveIndex());
             if (receiver == nullptr || receiver->GetFirstMonitor() != patientMonitor) {
                 receiver = nullptr;
-                for (CVVirtualMonitor* candidate : m_virtualMonitors)
+                for (const auto& candidate : m_virtualMonitors)
                     if (candidate->GetFirstMonitor() == patientMonitor) {
-                        receiver = candidate;
+                        receiver = candidate.get();
                         break;
                     }
             }

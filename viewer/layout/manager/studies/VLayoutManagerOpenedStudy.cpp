@@ -231,7 +231,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
 
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     std::vector<CVVirtualMonitor*> affected;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         if (monitor->IsLoadingFinished() == 0)
             continue;
         int automatic = 0;
@@ -249,7 +249,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
                                    AnyWith(instances, L"study_instance_uid", study)
                              : AnyWith(instances, L"series_instance_uid", seriesKey);
         if (hit)
-            affected.push_back(monitor);
+            affected.push_back(monitor.get());
     }
     if ((!seriesList && !instanceList) || (affected.empty() && series.empty() && instances.empty())) {
         ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: nothing to do\n");
@@ -310,7 +310,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
     } else {
         ShiftImageSetsAfterAutoLoading(answer);
     }
-    for (CVViewerFrm* frame : m_frames) {
+    for (const auto& frame : m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr)
             continue;
@@ -321,7 +321,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
         bar->OpenThumbnail(shown, bar->GetThumbnailMode(), 0, nullptr);
     }
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors\n", GetVirtualMonitorCount());
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         monitor->SetValue(8102, nullptr, nullptr);
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading end\n");
     return result;

@@ -54,13 +54,16 @@ void CVLayoutManager::PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
     IXMLDOMNodePtr rules = GetDefaultLayoutNode();
     // No study on monitor 0: no new series to take, every monitor past the kept sets empties.
     const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, GetMonitorStudyKey(0));
+    // The list as it stands: showing a series may change it.
+    std::vector<CVVirtualMonitor*> monitors;
     std::vector<CVVirtualMonitor*> loaded;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors) {
+        monitors.push_back(monitor.get());
         if (monitor->IsLoadingFinished() != 0)
-            loaded.push_back(monitor);
+            loaded.push_back(monitor.get());
+    }
     size_t kept = added.size() > static_cast<size_t>(m_nLoadingCount) ? added.size() - m_nLoadingCount : 0;
     size_t next = 0;
-    const std::vector<CVVirtualMonitor*> monitors = m_virtualMonitors;
     for (CVVirtualMonitor* monitor : monitors) {
         if (kept < loaded.size()) {
             CopyImageSetToMonitor(loaded[kept++], monitor);

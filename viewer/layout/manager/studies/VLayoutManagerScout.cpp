@@ -51,12 +51,12 @@ int CVLayoutManager::SetScoutSync(void* on)
 {
     using namespace vlayoutmanagerscout;
     if (on != nullptr) {
-        for (CVVirtualMonitor* first : m_virtualMonitors) {
-            CVFunctionUnit* firstUnit = Shown2D(first);
+        for (const auto& first : m_virtualMonitors) {
+            CVFunctionUnit* firstUnit = Shown2D(first.get());
             if (firstUnit == nullptr)
                 continue;
-            for (CVVirtualMonitor* second : m_virtualMonitors) {
-                CVFunctionUnit* secondUnit = second != first ? Shown2D(second) : nullptr;
+            for (const auto& second : m_virtualMonitors) {
+                CVFunctionUnit* secondUnit = second != first ? Shown2D(second.get()) : nullptr;
                 if (secondUnit == nullptr)
                     continue;
                 const int image = FirstImageOf(secondUnit);
@@ -67,13 +67,13 @@ int CVLayoutManager::SetScoutSync(void* on)
             }
         }
     } else {
-        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (const auto& monitor : m_virtualMonitors)
             if (CVDataUnit* unit = monitor->GetDataUnit())
                 unit->UnRegisterScoutSyncInfo();
     }
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
     const int checked = scouts != nullptr && scouts->GetState() != 0 ? 1 : 0;
-    for (CVViewerFrm* frame : m_frames)
+    for (const auto& frame : m_frames)
         if (frame != nullptr)
             frame->UpdateMonitorToolbarSync(checked);
     return 2;

@@ -115,7 +115,7 @@ void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer*
 void CVLayoutManager::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors)
 {
     int firstFlag = 1;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_virtualMonitors) {
         for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry) {
             const int paneMonitor = monitor->GetInfo().GetPaneID(entry);
             for (int i = 0; i < GetViewerFrameCount(); ++i) {
@@ -123,7 +123,7 @@ void CVLayoutManager::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors
                     std::find(onlyMonitors->begin(), onlyMonitors->end(), i) == onlyMonitors->end())
                     continue;
                 if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(GetViewerFrame(i)))
-                    MarkEntry(monitor, bar, firstFlag, paneMonitor == i ? 1 : 0);
+                    MarkEntry(monitor.get(), bar, firstFlag, paneMonitor == i ? 1 : 0);
             }
             firstFlag = 0;
         }
@@ -160,7 +160,7 @@ void CVLayoutManager::ApplyStudyThumbnails(void* p1, void* p2)
         return;
     const CString key = *static_cast<CString*>(p1);
     const int value = p2 != nullptr ? *static_cast<int*>(p2) : 0;
-    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+    for (const auto& monitor : m_virtualMonitors)
         for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry)
             if (CVThumbnailContainer* bar =
                     vlayoutmanagerthumbnails::BarOf(GetViewerFrame(monitor->GetInfo().GetPaneID(entry))))
