@@ -47,30 +47,41 @@ endfunction()
 
 option(PELIDOR_PCH "Precompile the standard headers once for the libraries and once for the tests" ON)
 
+# Flags of the few libraries whose code the tests spend most of their time in (HOT below), after
+# the build type's: CI builds at -O0, where such a library's inner loops cost several times what
+# they cost at -O1 while compiling them at -O1 costs little more.
+set(PELIDOR_HOT_FLAGS "" CACHE STRING "Compile flags of the libraries marked HOT, after the build type's")
+separate_arguments(PELIDOR_HOT_FLAGS)
+
 # The libraries' precompiled header, made once and reused by every library whose sources it
-# fits (the same flags as theirs: position-independent, hidden symbols).
-function(pelidor_library_pch target)
+# fits (the same flags as theirs: position-independent, hidden symbols). The HOT libraries share
+# one of their own: a header precompiled at another optimisation level does not fit.
+function(pelidor_library_pch target flags)
   if(NOT PELIDOR_PCH)
     return()
   endif()
-  if(NOT TARGET pelidor_library_pch)
-    add_library(pelidor_library_pch STATIC EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/LibraryPch.cpp)
-    target_compile_options(pelidor_library_pch PRIVATE ${PELIDOR_WARNINGS})
-    set_target_properties(pelidor_library_pch PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_precompile_headers(pelidor_library_pch PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h)
+  set(pch pelidor_library_pch)
+  if(flags)
+    set(pch pelidor_library_hot_pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM pelidor_library_pch)
+  if(NOT TARGET ${pch})
+    add_library(${pch} STATIC EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/LibraryPch.cpp)
+    target_compile_options(${pch} PRIVATE ${PELIDOR_WARNINGS} ${flags})
+    set_target_properties(${pch} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_precompile_headers(${pch} PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
-# pelidor_add_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [INCLUDE_DIRS ...]
-#                     [PCH header ...])
+# pelidor_add_library(NAME [STATIC|SHARED] [HOT] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
+#                     [INCLUDE_DIRS ...] [PCH header ...])
 # The parent of the library's folder is its public include directory, so that includes
 # name the library: "base/CString.h", "Ambrel/DcmObject.h". A shared library exports only
 # what its export macro marks (<Lib>Export.h). PCH gives the library a precompiled header of
 # its own (the shared one's headers and these), for a library over an outside library whose
-# headers are heavy.
+# headers are heavy. HOT compiles it with PELIDOR_HOT_FLAGS.
 function(pelidor_add_library name)
-  cmake_parse_arguments(ARG "STATIC;SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;SHARED;HOT" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;PCH" ${ARGN})
   set(kind SHARED)
   if(ARG_STATIC)
     set(kind STATIC)
@@ -79,7 +90,11 @@ function(pelidor_add_library name)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${name} PUBLIC ${parent} ${ARG_INCLUDE_DIRS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
+  set(hot_flags)
+  if(ARG_HOT)
+    set(hot_flags ${PELIDOR_HOT_FLAGS})
+  endif()
+  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} ${hot_flags})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
   # A symbol a library needs but does not find fails its own link, not its users'. Clang's
@@ -91,7 +106,7 @@ function(pelidor_add_library name)
   if(ARG_PCH AND PELIDOR_PCH)
     target_precompile_headers(${name} PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h ${ARG_PCH})
   else()
-    pelidor_library_pch(${name})
+    pelidor_library_pch(${name} "${hot_flags}")
   endif()
 endfunction()
 

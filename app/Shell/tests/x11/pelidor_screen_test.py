@@ -166,18 +166,14 @@ class ScreenCase(unittest.TestCase):
     # --- the screen and the expected images
 
     def screenshot(self, images_only=True):
-        shot = os.path.join(self.home.root, "shot.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        grey, spread = ct_medium.grey_of(ct_medium.read_pnm_bytes(shot))
+        grey, spread = ct_medium.grey_of(self.display.root_pixels())
         if images_only:
             # Coloured pixels (the overlays' texts, the bars) count as black: only images are grey.
             grey[spread > 6] = 0
         return grey
 
     def colour_shot(self):
-        shot = os.path.join(self.home.root, "shot.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        return ct_medium.read_pnm(shot, colour=True)
+        return self.display.root_pixels().astype(float)
 
     def expected(self, series, number, width, window=None):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""

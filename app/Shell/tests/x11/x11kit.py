@@ -8,6 +8,8 @@ import tempfile
 import time
 import unittest
 
+import numpy as np
+
 
 def wait_for(predicate, seconds=60.0):
     """The predicate's first true value within the bound (generous: a loaded machine with a
@@ -31,7 +33,11 @@ class XDisplay:
         # The server takes a free display number itself and writes it once it accepts clients:
         # a number chosen here could be taken by another test's server meanwhile.
         ready, written = os.pipe()
-        args = ["Xvfb", "-displayfd", str(written)]
+        # The screens live in files there, so a test reads their pixels without a grabbing tool
+        # (ImageMagick's import was a fifth of a screen test's processor time). No cursor is
+        # drawn: a grab leaves it out too.
+        self.frames = tempfile.mkdtemp(prefix="pelidor-xvfb-")
+        args = ["Xvfb", "-displayfd", str(written), "-fbdir", self.frames, "-nocursor"]
         for index, screen in enumerate(screens):
             args += ["-screen", str(index), screen]
         # No reset when the last client leaves: a reset refuses clients while it runs, so a start
@@ -46,10 +52,13 @@ class XDisplay:
             raise unittest.SkipTest("Xvfb did not start")
         self.name = ":" + line
 
-    def tool(self, *args):
+    def alive(self):
         # A server that died makes every later wait fail for what it is, not as a missing window.
         if self.server.poll() is not None:
             raise AssertionError("the X server %s died (status %s)" % (self.name, self.server.returncode))
+
+    def tool(self, *args):
+        self.alive()
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
                               timeout=60)
 
@@ -67,9 +76,32 @@ class XDisplay:
             self.tool("xdotool", "key", key)
         return boxes[0] if boxes else None
 
+    def root_pixels(self):
+        """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.
+        Read until two reads agree: the server may draw while the file is read."""
+        self.alive()
+        previous = None
+        for _ in range(10):
+            pixels = self._read_screen()
+            if previous is not None and np.array_equal(pixels, previous):
+                break
+            previous = pixels
+        return pixels
+
+    def _read_screen(self):
+        # The file is an XWD dump: a header of big-endian 32-bit fields, a colour map, the pixels.
+        path = os.path.join(self.frames, "Xvfb_screen0")
+        header = np.fromfile(path, dtype=">u4", count=25)
+        size, width, height, order, bits, line, ncolours = (int(header[i]) for i in (0, 4, 5, 7, 11, 12, 19))
+        if bits != 32 or order != 0 or tuple(int(m) for m in header[14:17]) != (0xFF0000, 0xFF00, 0xFF):
+            raise AssertionError("the X server's screen is not 32-bit BGRX (%d bits, order %d)" % (bits, order))
+        data = np.fromfile(path, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
+        return np.ascontiguousarray(data.reshape(height, line // 4, 4)[:, :width, 2::-1])
+
     def close(self):
         self.server.terminate()
         self.server.wait()
+        shutil.rmtree(self.frames, ignore_errors=True)
 
 
 class ProgramHome:
