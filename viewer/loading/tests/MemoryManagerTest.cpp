@@ -20,11 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -58,25 +56,6 @@ struct TestFrame {
     }
     std::unique_ptr<CVDataInstanceInfo> instance;
 };
-
-std::size_t Page()
-{
-    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-std::size_t Pages(DWORD size)
-{
-    return (size + Page() - 1) / Page();
-}
-
-// Resident pages of a block, as the kernel reports them.
-std::size_t Resident(const BYTE* block, DWORD size)
-{
-    std::vector<unsigned char> states(Pages(size));
-    if (::mincore(const_cast<BYTE*>(block), size, states.data()) != 0)
-        return 0;
-    return static_cast<std::size_t>(std::count_if(states.begin(), states.end(), [](unsigned char s) { return (s & 1) != 0; }));
-}
 
 class MemoryManagerTest : public ::testing::Test {
 protected:
@@ -369,14 +348,14 @@ TEST_F(SwapTest, FrameBlocksTakeTheirPagesWhereTheyAreFilled)
         ASSERT_NE(manager.AllocFrameData(data, frame.Frame(), 1), nullptr) << c.pixels;
         const bool shared = data->m_pSecondBuffer == data->m_pPixels;
         EXPECT_EQ(shared, c.rawInPixels != 0) << c.pixels;
-        EXPECT_EQ(Resident(data->m_pPixels, c.pixels), 0u) << c.pixels;
-        EXPECT_EQ(Resident(data->m_pSecondBuffer, c.raw), 0u) << c.pixels;
-        const std::size_t taken = (Pages(c.pixels) + (shared ? 0 : Pages(c.raw))) * Page();
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), 0u) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pSecondBuffer, c.raw), 0u) << c.pixels;
+        const std::size_t taken = (PagesOf(c.pixels) + (shared ? 0 : PagesOf(c.raw))) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         EXPECT_EQ(pool.Unfilled(), unfilled + taken) << c.pixels;
 
         ASSERT_TRUE(manager.MakeResident(data)) << c.pixels;
-        EXPECT_EQ(Resident(data->m_pPixels, c.pixels), Pages(c.pixels)) << c.pixels;
-        EXPECT_EQ(Resident(data->m_pSecondBuffer, c.raw), Pages(c.raw)) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), PagesOf(c.pixels)) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pSecondBuffer, c.raw), PagesOf(c.raw)) << c.pixels;
         EXPECT_EQ(pool.Unfilled(), unfilled) << c.pixels;
 
         // Decoded, swept out and back: read from the file into resident blocks.
@@ -391,7 +370,7 @@ TEST_F(SwapTest, FrameBlocksTakeTheirPagesWhereTheyAreFilled)
         ASSERT_EQ(manager.SweepOutUnusedData(), 1) << c.pixels;
         ASSERT_EQ(data->m_bSwappedOut, 1) << c.pixels;
         ASSERT_NE(manager.Restore(data), nullptr) << c.pixels;
-        EXPECT_EQ(Resident(data->m_pPixels, c.pixels), Pages(c.pixels)) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), PagesOf(c.pixels)) << c.pixels;
         EXPECT_EQ(std::memcmp(data->m_pPixels, before.data(), before.size()), 0) << c.pixels;
         manager.FreeFrameData(data);
         EXPECT_EQ(pool.Unfilled(), unfilled) << c.pixels;
