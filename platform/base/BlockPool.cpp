@@ -70,7 +70,7 @@ CBlockPool::~CBlockPool()
         munmap(arena->base, arena->length);
 }
 
-void* CBlockPool::Take(std::size_t size)
+void* CBlockPool::Take(std::size_t size, bool resident)
 {
     if (size == 0 || size > SIZE_MAX - kHugePage)
         return nullptr;
@@ -82,12 +82,42 @@ void* CBlockPool::Take(std::size_t size)
         block = Carve(length, arena);
         if (block == nullptr)
             return nullptr;
-        m_blocks[block] = Block{arena, length};
+        m_blocks[block] = Block{arena, length, false};
+        m_unfilled += length;
     }
-    if (Populate(block, length))
+    if (!resident || MakeResident(block))
         return block;
     Give(block);
     return nullptr;
+}
+
+bool CBlockPool::MakeResident(void* block)
+{
+    std::size_t length = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto found = m_blocks.find(block);
+        if (found == m_blocks.end() || found->second.resident)
+            return true;
+        found->second.resident = true;
+        length = found->second.length;
+        m_unfilled -= length;
+    }
+    if (Populate(block, length))
+        return true;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_blocks.find(block);
+    if (found != m_blocks.end() && found->second.resident) {
+        found->second.resident = false;
+        m_unfilled += length;
+    }
+    return false;
+}
+
+std::size_t CBlockPool::Unfilled()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_unfilled;
 }
 
 CBlockPool::Given CBlockPool::Give(void* block)
@@ -99,6 +129,8 @@ CBlockPool::Given CBlockPool::Give(void* block)
         if (found == m_blocks.end())
             return InArena(block) ? Given::NotABlock : Given::NotOurs;
         given = found->second;
+        if (!given.resident)
+            m_unfilled -= given.length;
         m_blocks.erase(found);
     }
     // The pages go back to the system now; the range reads as zeros when carved again.

@@ -1,5 +1,5 @@
-// Blocks filled as soon as they are had (a frame's pixels), carved from large reserved arenas:
-// exactly the block's pages, made resident in one pass, with no page of bookkeeping beside
+// Blocks of frames' pixels, carved from large reserved arenas: exactly the block's pages,
+// made resident in one pass where the block is filled, with no page of bookkeeping beside
 // each block and no mapping of its own (a study of many small frames would otherwise take a
 // page more per frame and run into the system's limit of mappings). A block given back
 // returns its pages to the system at once, so the memory the system reports free stays what
@@ -24,9 +24,15 @@ public:
     CBlockPool(const CBlockPool&) = delete;
     CBlockPool& operator=(const CBlockPool&) = delete;
 
-    // A page-aligned, zeroed block of size bytes (rounded up to whole pages), resident at
-    // once; null when the system has no room.
-    void* Take(std::size_t size);
+    // A page-aligned, zeroed block of size bytes (rounded up to whole pages); null when the
+    // system has no room. Resident at once, or, for a block taken ahead of the thread that
+    // fills it, once MakeResident is called there.
+    void* Take(std::size_t size, bool resident = true);
+    // Makes a block taken without its pages resident in one pass; false only when the system
+    // has no memory for them. Resident blocks and addresses not ours are left as they are.
+    bool MakeResident(void* block);
+    // Bytes of blocks taken but not yet made resident: promised, so not free.
+    std::size_t Unfilled();
     enum class Given { Yes, NotABlock, NotOurs };
     // NotABlock (an address inside an arena that no block starts at: one given back twice)
     // and NotOurs leave everything as it was.
@@ -43,6 +49,7 @@ private:
     struct Block {
         Arena* arena = nullptr;
         std::size_t length = 0;
+        bool resident = false;
     };
 
     // Under the lock: a range of length bytes, from a given-back range or an arena's top.
@@ -56,4 +63,5 @@ private:
     std::mutex m_lock;
     std::vector<std::unique_ptr<Arena>> m_arenas;
     std::map<const void*, Block> m_blocks;
+    std::size_t m_unfilled = 0;
 };

@@ -1,5 +1,7 @@
 #include "base/MemoryStatus.h"
 
+#include "base/BlockPool.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -149,6 +151,8 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status)
     MEMORYSTATUSEX result;
     result.ullTotalPhys = memInfo[0];
     result.ullAvailPhys = memInfo[1] < memInfo[0] ? memInfo[1] : memInfo[0];
+    const ULONGLONG unfilled = CBlockPool::Process().Unfilled();
+    result.ullAvailPhys = unfilled < result.ullAvailPhys ? result.ullAvailPhys - unfilled : 0;
     result.dwMemoryLoad =
         memInfo[0] == 0 ? 0 : static_cast<DWORD>((memInfo[0] - result.ullAvailPhys) * 100 / memInfo[0]);
     result.ullTotalPageFile = memInfo[0] + memInfo[2];
@@ -180,7 +184,7 @@ BOOL GetProcessMemoryInfo(HANDLE process, PROCESS_MEMORY_COUNTERS_EX* counters, 
     PROCESS_MEMORY_COUNTERS_EX result;
     result.PeakWorkingSetSize = values[0];
     result.WorkingSetSize = values[1];
-    result.PagefileUsage = values[2] + values[3];
+    result.PagefileUsage = values[2] + values[3] + CBlockPool::Process().Unfilled();
     result.PeakPagefileUsage = result.PagefileUsage;
     result.PrivateUsage = result.PagefileUsage;
     *counters = result;

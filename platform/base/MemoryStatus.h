@@ -2,6 +2,8 @@
 // GetProcessMemoryInfo report them, in 64 bits. Physical figures come from /proc/meminfo; the
 // virtual space is the address-space limit (RLIMIT_AS, the whole user space without one) less
 // the process's size; private bytes are its anonymous resident pages plus its swapped ones.
+// Pool blocks taken but not yet filled count as committed, as a committed block does on
+// Windows: private bytes of the process, not available physical memory.
 // Tests replace every figure through SetMemoryStatusOverride.
 #pragma once
 

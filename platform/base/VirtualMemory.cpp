@@ -41,8 +41,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
         access = PROT_READ;
     else if (protect != PAGE_NOACCESS)
         return nullptr;
-    if ((allocationType & MEM_PREFAULT) != 0 && access == (PROT_READ | PROT_WRITE))
-        return CBlockPool::Process().Take(size);
+    if ((allocationType & (MEM_PREFAULT | MEM_POOLED)) != 0 && access == (PROT_READ | PROT_WRITE))
+        return CBlockPool::Process().Take(size, (allocationType & MEM_PREFAULT) != 0);
     const std::size_t page = PageSize();
     if (size > static_cast<SIZE_T>(-1) - 2 * page)
         return nullptr;

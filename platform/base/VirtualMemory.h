@@ -18,6 +18,9 @@ constexpr DWORD MEM_TOP_DOWN = 0x00100000;
 // is filled right after (taking them one fault at a time costs more). Read-write blocks come
 // from a pool of arenas, exactly their pages and no page of bookkeeping.
 constexpr DWORD MEM_PREFAULT = 0x40000000;
+// Ours: a read-write block from the same pool, taken ahead of the thread that fills it; that
+// thread makes it resident in one pass (CBlockPool::MakeResident) right before filling it.
+constexpr DWORD MEM_POOLED = 0x20000000;
 constexpr DWORD PAGE_NOACCESS = 0x01;
 constexpr DWORD PAGE_READONLY = 0x02;
 constexpr DWORD PAGE_READWRITE = 0x04;

@@ -190,6 +190,9 @@ private:
     void MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLData* data, bool afterError);
     // The frame's buffers from the memory manager: one block when its file bytes are its pixels.
     BYTE* AllocateFrame(CLData* data, CVDataFrameInfo* frame, CLImage* image, int foreground);
+    // The frame's blocks made resident on this thread, right before it fills them; false (the
+    // frame short of memory) when the system has no pages for them.
+    bool FillsFrameBlocks(CVDataFrameInfo* frame, CLData* data);
     CString WholeFilePath(CLData* data) const;
     void PostFileOpenError();
     CString Notice() const;

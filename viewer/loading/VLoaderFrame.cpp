@@ -162,6 +162,8 @@ int CVLoader::DecodeFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* i
     if (!decodes)
         return 1;
     (void)notify;
+    if (!FillsFrameBlocks(frame, data))
+        return 0;
     DECOMPRESS_REQUEST request;
     request.pFrame = frame;
     request.pImage = image;
@@ -475,6 +477,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
         frame->SetLoaderErrorMsg(L"Err:Download failure");
         return 0;
     }
+    if (!FillsFrameBlocks(frame, data))
+        return 0;
     const DWORD from = frameOffset + downloaded;
     const DWORD to = from + chunk - 1;
     CString user;
@@ -770,6 +774,16 @@ void CVLoader::MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLDat
         image->SetHeaderData(nullptr);
 }
 
+bool CVLoader::FillsFrameBlocks(CVDataFrameInfo* frame, CLData* data)
+{
+    if (m_pMemoryManager->MakeResident(data))
+        return true;
+    ZeltoTraceEx(L"[ CVLoader ] No memory for the pages of the frame's blocks");
+    data->m_nState = FDS_ERROR_INSUFFICIENT_MEMORY;
+    frame->SetLoaderErrorMsg(L"Err:Insufficient Memory");
+    return false;
+}
+
 BYTE* CVLoader::AllocateFrame(CLData* data, CVDataFrameInfo* frame, CLImage* image, int foreground)
 {
     // Native pixels are read once, straight into the block the views get.
@@ -847,7 +861,7 @@ int CVLoader::ReparseWholeFile(CLImage* image, CLData* data)
         // A fragment longer than the raw buffer would be written past it: the frame fails.
         if (parser.GetAFrameOffsetSize(frameIndex, offset, size) == DTM_SUCCESS && size > 0 &&
             data->m_pSecondBuffer != nullptr && size <= data->m_nSecondBufferLength &&
-            parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS && bytes != nullptr) {
+            m_pMemoryManager->MakeResident(data) && parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS && bytes != nullptr) {
             std::memcpy(data->m_pSecondBuffer, bytes, size);
             data->m_nRawFilled = size;
             copied = true;

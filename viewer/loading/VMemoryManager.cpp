@@ -10,6 +10,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/BlockPool.h"
 #include "base/File.h"
 #include "base/FileException.h"
 #include "base/FileStatus.h"
@@ -50,8 +51,9 @@ BYTE* Allocate(DWORD size)
 {
     if (size == 0)
         return nullptr;
-    // A frame's block is filled at once, by the file's bytes or the decoder.
-    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_PREFAULT, PAGE_READWRITE));
+    // Often taken on the GUI thread for a frame the worker fills later: its pages are made
+    // resident there (MakeResident), not here.
+    return static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_POOLED, PAGE_READWRITE));
 }
 
 void Release(BYTE*& block)
@@ -446,6 +448,15 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
     return nullptr;
 }
 
+bool CVMemoryManager::MakeResident(CLData* data)
+{
+    if (data == nullptr)
+        return false;
+    CBlockPool& pool = CBlockPool::Process();
+    return (data->m_pPixels == nullptr || pool.MakeResident(data->m_pPixels)) &&
+           (data->m_pSecondBuffer == nullptr || pool.MakeResident(data->m_pSecondBuffer));
+}
+
 void CVMemoryManager::ReportShortage()
 {
     {
@@ -831,7 +842,10 @@ BYTE* CVMemoryManager::Restore(CLData* data)
     const unsigned int id = static_cast<unsigned int>(data->m_nMemoryKey);
     CSingleLock lock(&m_lock, TRUE);
     bool failed = false;
-    if (data->m_nState != 0) {
+    if (data->m_nState != 0 && !MakeResident(data)) {
+        ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - No memory for the pages!\n");
+        failed = true;
+    } else if (data->m_nState != 0) {
         CFile file;
         const bool open = m_bSwapFolderKnown != 0 && id != 0 &&
                           file.Open(GetSwapFilePath(id), CFile::modeRead | CFile::typeBinary);

@@ -35,6 +35,9 @@ public:
     // The caller holds the frame's instance lock and frame lock.
     BYTE* AllocFrameData(CLData* data, CVDataFrameInfo* frame, int foreground) override;
     int FreeFrameData(CLData* data) override;
+    // The frame's blocks made resident, on the thread about to fill them; false when the
+    // system has no memory for their pages.
+    bool MakeResident(CLData* data);
     BYTE* Restore(CLData* data) override;
     LONGLONG GetMemoryInfo(int kind, int reserved) override;
     int SweepOutUnusedData() override;

@@ -1,4 +1,5 @@
 #include "base/BlockPool.h"
+#include "base/MemoryStatus.h"
 #include "base/VirtualMemory.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,72 @@ TEST(BlockPool, SecondReleasesAndInnerAddressesChangeNothing)
     EXPECT_FALSE(VirtualFree(second, 0, MEM_RELEASE));
     EXPECT_TRUE(std::all_of(first, first + size, [](unsigned char b) { return b == 0x5A; }));
     EXPECT_TRUE(VirtualFree(first, 0, MEM_RELEASE));
+}
+
+// A block taken ahead of its filler holds no page until MakeResident, which makes them all
+// resident in one pass; until then its bytes are promised (Unfilled), and a give-back of an
+// unfilled block ends the promise too.
+TEST(BlockPool, BlocksTakenAheadBecomeResidentWhereTheyAreFilled)
+{
+    CBlockPool pool;
+    const std::vector<std::size_t> sizes = {1, 4097, 512 * 1024, 2 * kMiB + 5};
+    std::vector<unsigned char*> blocks;
+    std::size_t promised = 0;
+    for (const std::size_t size : sizes) {
+        auto* block = static_cast<unsigned char*>(pool.Take(size, false));
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_EQ(Resident(block, size), 0u) << size;
+        promised += (size + Page() - 1) / Page() * Page();
+        EXPECT_EQ(pool.Unfilled(), promised) << size;
+        blocks.push_back(block);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t pages = (sizes[i] + Page() - 1) / Page();
+        ASSERT_TRUE(pool.MakeResident(blocks[i])) << sizes[i];
+        EXPECT_EQ(Resident(blocks[i], sizes[i]), pages) << sizes[i];
+        EXPECT_TRUE(AllZero(blocks[i], sizes[i])) << sizes[i];
+        promised -= pages * Page();
+        EXPECT_EQ(pool.Unfilled(), promised) << sizes[i];
+        // Once more changes nothing.
+        EXPECT_TRUE(pool.MakeResident(blocks[i])) << sizes[i];
+        EXPECT_EQ(pool.Unfilled(), promised) << sizes[i];
+    }
+    // Resident blocks and the unfilled one given back alike: nothing is promised any more.
+    for (unsigned char* block : blocks)
+        EXPECT_TRUE(Given(pool, block));
+    EXPECT_EQ(pool.Unfilled(), 0u);
+    // Not ours, or given back already: left alone, no failure to report.
+    int local = 0;
+    EXPECT_TRUE(pool.MakeResident(&local));
+    EXPECT_TRUE(pool.MakeResident(blocks[0]));
+    EXPECT_EQ(pool.Unfilled(), 0u);
+}
+
+// VirtualAlloc's pooled blocks come from the same arenas without their pages; until they are
+// filled the process's private bytes count them and the available memory leaves them out,
+// as a committed block on Windows, so the memory budget sees them at once.
+TEST(BlockPool, PooledVirtualBlocksCountAsCommittedUntilFilled)
+{
+    const auto privateBytes = [] {
+        PROCESS_MEMORY_COUNTERS_EX counters;
+        EXPECT_TRUE(GetProcessMemoryInfo(nullptr, &counters, sizeof counters));
+        return static_cast<long long>(counters.PagefileUsage);
+    };
+    const long long size = 64 * static_cast<long long>(kMiB);
+    const long long slack = 8 * static_cast<long long>(kMiB);
+    const std::size_t unfilled = CBlockPool::Process().Unfilled();
+    const long long before = privateBytes();
+    auto* block = static_cast<unsigned char*>(
+        VirtualAlloc(nullptr, static_cast<SIZE_T>(size), MEM_RESERVE | MEM_COMMIT | MEM_POOLED, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Resident(block, static_cast<std::size_t>(size)), 0u);
+    EXPECT_EQ(CBlockPool::Process().Unfilled(), unfilled + static_cast<std::size_t>(size));
+    EXPECT_NEAR(static_cast<double>(privateBytes() - before), static_cast<double>(size), static_cast<double>(slack));
+    // Filled: the same bytes, now as resident pages.
+    ASSERT_TRUE(CBlockPool::Process().MakeResident(block));
+    EXPECT_EQ(Resident(block, static_cast<std::size_t>(size)), static_cast<std::size_t>(size) / Page());
+    EXPECT_EQ(CBlockPool::Process().Unfilled(), unfilled);
+    EXPECT_NEAR(static_cast<double>(privateBytes() - before), static_cast<double>(size), static_cast<double>(slack));
+    EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
+    EXPECT_NEAR(static_cast<double>(privateBytes() - before), 0.0, static_cast<double>(slack));
 }

@@ -5,6 +5,7 @@
 
 #include "api/host/IXCommonModule.h"
 #include "api/host/XmlHelpers.h"
+#include "base/BlockPool.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
@@ -449,6 +450,41 @@ TEST_F(LoaderRulesTest, RequestPreStopsAtTheFirstFrameWithoutMemory)
     ASSERT_EQ(Count(2), 1);
     EXPECT_EQ(Head(2)->GetKind(), LTT_PRELOAD);
     EXPECT_EQ(Head(2)->GetFrame(), a->GetFrameInfo(0));
+}
+
+// Pre-loaded frames get their blocks on the requesting (GUI) thread, but their pages only on
+// the worker, right before it reads them; read and decoded, they hold DCMTK's pixels and are no
+// longer counted as promised.
+TEST_F(LoaderRulesTest, PreloadedFramesTakeTheirPagesOnTheWorker)
+{
+    const std::string oracle = OraclePixels(File("a.dcm"), host.folder);
+    const size_t frameSize = 64 * 64 * 2;
+    ASSERT_EQ(oracle.size(), frameSize * 3);
+    CBlockPool& pool = CBlockPool::Process();
+    const std::size_t unfilled = pool.Unfilled();
+    CVDataFrameInfo* frames[] = {a->GetFrameInfo(0), a->GetFrameInfo(1), a->GetFrameInfo(2)};
+    loader->RequestPre(reinterpret_cast<void**>(frames), 3);
+    const auto block = [this](int f) {
+        CLImage* image = a->GetImageData();
+        BYTE* pixels = image->LockFrameData(f)->m_pPixels;
+        image->UnlockFrameData(f);
+        a->ReleaseImageData();
+        return pixels;
+    };
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_NE(block(f), nullptr) << f;
+        EXPECT_EQ(ResidentPages(block(f), frameSize), 0u) << f;
+    }
+    EXPECT_GE(pool.Unfilled(), unfilled + 3 * frameSize);
+    for (int turn = 0; turn < 20 && Count(2) > 0; ++turn)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1) << turn;
+    for (int f = 0; f < 3; ++f) {
+        std::string pixels;
+        EXPECT_EQ(records.Status(a, f, &pixels), FDS_DECODED) << f;
+        EXPECT_EQ(pixels, oracle.substr(frameSize * static_cast<size_t>(f), frameSize)) << f;
+        EXPECT_EQ(ResidentPages(block(f), frameSize), PagesOf(frameSize)) << f;
+    }
+    EXPECT_EQ(pool.Unfilled(), unfilled);
 }
 
 TEST_F(LoaderRulesTest, MemoryCheckReadsADeficitAsShort)

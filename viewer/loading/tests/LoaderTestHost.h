@@ -13,11 +13,14 @@
 #include "ui/WinApp.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 class LoaderTestSystemInfo : public IXSystemInfo {
@@ -64,6 +67,21 @@ inline void SetMachineMemory(unsigned long long totalPhys, unsigned long long av
     PROCESS_MEMORY_COUNTERS_EX counters;
     counters.PagefileUsage = privateBytes;
     memorystatus::SetMemoryStatusOverride(&status, &counters);
+}
+
+// Pages of size bytes, and those of a block that are resident now, as the kernel reports them.
+inline std::size_t PagesOf(std::size_t size)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (size + page - 1) / page;
+}
+
+inline std::size_t ResidentPages(const void* block, std::size_t size)
+{
+    std::vector<unsigned char> states(PagesOf(size));
+    if (::mincore(const_cast<void*>(block), size, states.data()) != 0)
+        return 0;
+    return static_cast<std::size_t>(std::count_if(states.begin(), states.end(), [](unsigned char s) { return (s & 1) != 0; }));
 }
 
 // The host lookup as the viewer module forwards it, answering from the test's tables.

@@ -11,6 +11,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/BlockPool.h"
 #include "base/Profile.h"
 #include "base/VirtualMemory.h"
 #include "ui/User.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -324,6 +326,55 @@ TEST_F(SwapTest, DecodedFrameComesBackWithItsBytes)
     EXPECT_EQ(std::memcmp(data->m_pPixels, before.data(), before.size()), 0);
     EXPECT_FALSE(std::filesystem::exists(narrowPath));
     manager.FreeFrameData(data);
+}
+
+// A frame's blocks are often taken on the GUI thread for the worker to fill: they hold no page
+// until the filler makes them resident, yet count as taken; a frame back from its swap file
+// is filled there and then, so its blocks are resident at once.
+TEST_F(SwapTest, FrameBlocksTakeTheirPagesWhereTheyAreFilled)
+{
+    struct Case {
+        DWORD pixels;
+        DWORD raw;
+        int rawInPixels;
+    } cases[] = {{200000, 50000, 0}, {60000, 60000, 1}, {4096, 1, 0}};
+    CBlockPool& pool = CBlockPool::Process();
+    for (const auto& c : cases) {
+        CVMemoryManager manager;
+        TestFrame frame(c.pixels, c.raw);
+        CLData* data = frame.Data();
+        data->m_bRawInPixels = c.rawInPixels;
+        const std::size_t unfilled = pool.Unfilled();
+        ASSERT_NE(manager.AllocFrameData(data, frame.Frame(), 1), nullptr) << c.pixels;
+        const bool shared = data->m_pSecondBuffer == data->m_pPixels;
+        EXPECT_EQ(shared, c.rawInPixels != 0) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), 0u) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pSecondBuffer, c.raw), 0u) << c.pixels;
+        const std::size_t taken = (PagesOf(c.pixels) + (shared ? 0 : PagesOf(c.raw))) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        EXPECT_EQ(pool.Unfilled(), unfilled + taken) << c.pixels;
+
+        ASSERT_TRUE(manager.MakeResident(data)) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), PagesOf(c.pixels)) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pSecondBuffer, c.raw), PagesOf(c.raw)) << c.pixels;
+        EXPECT_EQ(pool.Unfilled(), unfilled) << c.pixels;
+
+        // Decoded, swept out and back: read from the file into resident blocks.
+        for (DWORD i = 0; i < c.pixels; ++i)
+            data->m_pPixels[i] = static_cast<BYTE>(i * 7 + 3);
+        const std::vector<BYTE> before(data->m_pPixels, data->m_pPixels + c.pixels);
+        data->m_nState = 6;
+        if (!shared)
+            VirtualFree(data->m_pSecondBuffer, 0, MEM_RELEASE);
+        data->m_pSecondBuffer = nullptr;
+        data->m_bRawInPixels = 0;
+        ASSERT_EQ(manager.SweepOutUnusedData(), 1) << c.pixels;
+        ASSERT_EQ(data->m_bSwappedOut, 1) << c.pixels;
+        ASSERT_NE(manager.Restore(data), nullptr) << c.pixels;
+        EXPECT_EQ(ResidentPages(data->m_pPixels, c.pixels), PagesOf(c.pixels)) << c.pixels;
+        EXPECT_EQ(std::memcmp(data->m_pPixels, before.data(), before.size()), 0) << c.pixels;
+        manager.FreeFrameData(data);
+        EXPECT_EQ(pool.Unfilled(), unfilled) << c.pixels;
+    }
 }
 
 TEST_F(SwapTest, PartialFrameComesBackAsStateOneWithItsRawBytes)
