@@ -333,6 +333,7 @@ bool CMainFrame::CloseLater()
 {
     if (!IsInsideOtherWindowsMessage(m_hWnd))
         return false;
+    ZeltoTrace(L"Close main window once the handler below has returned\n");
     ::EndMenu();
     const HWND self = m_hWnd;
     RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, 1); });
