@@ -14,6 +14,9 @@
 #include "ui/Atom.h"
 #include "ui/Dialog.h"
 #include "ui/HotKey.h"
+#include "ui/MessageStack.h"
+#include "ui/PopupMenu.h"
+#include "ui/UiThread.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "xml/XMLDOMDocument.h"
@@ -52,6 +55,9 @@ ON_MESSAGE(CMainFrame::kMsgIgnored, OnNothing)
 END_MESSAGE_MAP()
 
 namespace main_frame {
+
+// Long enough not to spin while a menu or a dialog winds down.
+constexpr unsigned int kCloseRetryMs = 50;
 
 struct HotKeyDef {
     int id;
@@ -320,6 +326,20 @@ void CMainFrame::CancelForegroundDialogs()
     }
 }
 
+// The viewer takes its plug-ins' code with it: while another window's handler is still on the
+// stack (a context menu's loop, a plug-in's own code), the close waits until it has returned,
+// asked again without a second confirmation.
+bool CMainFrame::CloseLater()
+{
+    if (!IsInsideOtherWindowsMessage(m_hWnd))
+        return false;
+    ZeltoTrace(L"Close main window once the handler below has returned\n");
+    ::EndMenu();
+    const HWND self = m_hWnd;
+    RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, 1); });
+    return true;
+}
+
 LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != SC_CLOSE) {
@@ -334,6 +354,8 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
     if (lParam != 1 && m_bConfirmClose && viewer != nullptr && viewer->Send(1526, nullptr, nullptr) == 0)
         return 0;
     CancelForegroundDialogs();
+    if (CloseLater())
+        return 0;
     KillTimer_AutoLoading();
     KillTimer_AdditionalImage();
     if (CVelornaApp* app = main_frame::App())

@@ -5,6 +5,7 @@
 #include "ui/Wnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -120,4 +121,16 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT rect)
 {
     return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, wnd ? wnd->GetSafeHwnd() : nullptr, rect);
+}
+
+BOOL EndMenu()
+{
+    BOOL closed = FALSE;
+    // A submenu is a popup of its own: each close uncovers the one below it.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+        closed = TRUE;
+    }
+    return closed;
 }

@@ -29,3 +29,6 @@ PLATFORM_UI_EXPORT void SetPopupMenuHook(PopupMenuHook hook, void* user);
 // TPM_RETURNCMD (0 when nothing was chosen) and TRUE without it.
 PLATFORM_UI_EXPORT BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                        LPCRECT rect);
+
+// Closes the popup menus being tracked, as a dismissal; FALSE when none was open.
+PLATFORM_UI_EXPORT BOOL EndMenu();

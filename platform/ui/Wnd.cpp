@@ -2,11 +2,13 @@
 
 #include "ui/DataExchange.h"
 #include "ui/Font.h"
+#include "ui/MessageStack.h"
 #include "ui/WinApp.h"
 #include "ui/detail/WindowState.h"
 
 #include <QEventLoop>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -246,6 +248,13 @@ BOOL CWnd::DestroyWindow()
 }
 
 const MSG* CWnd::GetCurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
+
+BOOL IsInsideOtherWindowsMessage(HWND hwnd)
+{
+    return std::any_of(t_messages.begin(), t_messages.end(), [hwnd](const MSG& m) { return m.hwnd != hwnd; })
+               ? TRUE
+               : FALSE;
+}
 
 LRESULT CWnd::Default()
 {

@@ -1,6 +1,7 @@
 // Popup menus answered by the test hook: the command posted to the owner as WM_COMMAND or
 // returned, check marks seen by the hook, the point and flags passed on, and refusals.
 #include "ui/Menu.h"
+#include "ui/MessageStack.h"
 #include "ui/PopupMenu.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,31 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// A window that runs the test's work when it is sent WM_APP.
+class MessageProbe : public CWnd {
+public:
+    std::function<void()> onApp;
+
+    BOOL CreateTop() { return CreateEx(0, nullptr, L"Probe", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP && onApp) {
+            onApp();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Stands in for the menu's own loop: the message reaches another window while the menu is up.
+UINT SendFromInsideMenu(HMENU, UINT, int, int, HWND, void* user)
+{
+    ::SendMessageW(static_cast<HWND>(user), WM_APP, 0, 0);
+    return 0;
+}
 
 struct PopupSeen {
     UINT answer = 0;
@@ -245,3 +272,52 @@ TEST_F(PopupMenuTest, ShownMenuGreysItsGreyedItems)
 }
 
 } // namespace
+
+// A window asked to act from inside a menu that another window's handler tracks sees that
+// handler still below it; at the top of the loop, and inside its own handler alone, it does not.
+TEST_F(PopupMenuTest, HandlerBelowAMenuIsSeenFromInsideIt)
+{
+    MessageProbe view;
+    MessageProbe frame;
+    ASSERT_TRUE(view.CreateTop());
+    ASSERT_TRUE(frame.CreateTop());
+    std::vector<BOOL> seenByFrame;
+    frame.onApp = [&] { seenByFrame.push_back(IsInsideOtherWindowsMessage(frame.GetSafeHwnd())); };
+    view.onApp = [&] {
+        seenByFrame.push_back(IsInsideOtherWindowsMessage(view.GetSafeHwnd()));
+        ::TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, view.GetSafeHwnd(), nullptr);
+    };
+    SetPopupMenuHook(&SendFromInsideMenu, frame.GetSafeHwnd());
+    view.SendMessage(WM_APP);
+    frame.SendMessage(WM_APP);
+    // The view's own handler, the frame inside the view's menu, the frame on its own.
+    EXPECT_EQ(seenByFrame, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
+    EXPECT_FALSE(IsInsideOtherWindowsMessage(frame.GetSafeHwnd()));
+    view.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+// On a real display a menu that is up is closed from outside as a dismissal: no command.
+TEST_F(PopupMenuTest, EndMenuDismissesTheShownMenu)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        GTEST_SKIP() << "needs a display";
+    SetPopupMenuHook(nullptr, nullptr);
+    EXPECT_FALSE(EndMenu());
+    BOOL ended = FALSE;
+    QTimer::singleShot(300, [&] { ended = EndMenu(); });
+    // Should the menu stay up, the key closes it rather than the test hanging.
+    QObject guard;
+    QTimer::singleShot(30000, &guard, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(popup, &escape);
+        }
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, owner.GetSafeHwnd(), nullptr), 0);
+    AfxPumpPendingMessages();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(owner.commands.empty());
+    EXPECT_FALSE(EndMenu());
+}
