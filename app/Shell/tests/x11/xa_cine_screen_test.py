@@ -254,10 +254,15 @@ class CineCase(screen.ScreenCase):
             if wait_for(lambda: self.bar_shown(pane), 15 * attempt):
                 return
         # What stood there, for a failure seen only on loaded machines.
+        self.keep("no-cine-bar")
         shot = self.colour_shot()
         stop = (pane[1] + 3, pane[0] + pane[2] // 2 + STOP - 9)
-        self.fail("no cine bar over %s, the cine picture %s: %s at the stop button, %s at the cine button" %
-                  (pane, "on" if self.cine_on(pane) else "off", shot[stop].tolist(), shot[y, x].tolist()))
+        under = self.display.tool("xdotool", "getmouselocation", "--shell").stdout.split()
+        tree = self.display.tool("xwininfo", "-root", "-tree").stdout
+        self.fail("no cine bar over %s, the cine picture %s: %s at the stop button, %s at the cine button; "
+                  "the pointer %s\n%s\n%s" %
+                  (pane, "on" if self.cine_on(pane) else "off", shot[stop].tolist(), shot[y, x].tolist(),
+                   under, tree[-4000:], self.home.output(self.home.running[-1])[-4000:]))
 
     def colour_shot(self):
         shot = os.path.join(self.home.root, "colour.ppm")
