@@ -269,7 +269,7 @@ void BM_LoadThroughWorker(benchmark::State& state)
         study.reset();
         state.ResumeTiming();
     }
-    delete CVLoaderNotifier::GetNotifier();
+    CVLoaderNotifier::DestroyNotifier();
 }
 
 void ReadFrames(int count, bool pause)

@@ -74,7 +74,7 @@ public:
     }
     ~VolumeFixture()
     {
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
         AfxPumpPendingMessages();
         LoadingTestApp()->m_pMainWnd = nullptr;
         sink.DestroyWindow();

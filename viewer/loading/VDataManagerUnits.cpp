@@ -76,6 +76,7 @@ CVDataUnit* CVDataManager::CreateCaptureDataUnit(CVDataInstanceInfo* instance, i
         kept = nullptr;
     if (kept == nullptr)
         return nullptr;
+    // Its parent series is kept, which owns it from here.
     auto* copied = new CVDataInstanceInfo(instance, kept, instance->GetInstanceIndex(), 0, nullptr);
     kept->AddInstance(copied);
     auto unit = std::make_unique<CVDataUnit>(copied);

@@ -12,6 +12,7 @@
 #include "base/VirtualMemory.h"
 #include "dicomkit/McTransferSyntax.h"
 #include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLazySingleton.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +21,7 @@
 
 namespace decompressagent {
 
-std::mutex g_agentLock;
-CVDecompress* g_agent = nullptr;
+CVLazySingleton<CVDecompress> g_agent;
 
 constexpr int kHiddenImagePrivilege = 302;
 
@@ -148,21 +148,12 @@ bool CVDecompress::PixelsAsStored(CVDataInstanceInfo* instance, CLImage* image, 
 
 CVDecompress* GetDecompressAgent()
 {
-    std::lock_guard<std::mutex> guard(decompressagent::g_agentLock);
-    if (decompressagent::g_agent == nullptr)
-        decompressagent::g_agent = new CVDecompress;
-    return decompressagent::g_agent;
+    return decompressagent::g_agent.Get();
 }
 
 void DestroyDecompressAgent()
 {
-    CVDecompress* agent = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(decompressagent::g_agentLock);
-        agent = decompressagent::g_agent;
-        decompressagent::g_agent = nullptr;
-    }
-    delete agent;
+    decompressagent::g_agent.Destroy();
 }
 
 CVDecompress::CVDecompress() = default;

@@ -5,6 +5,11 @@
 
 CVLoadOrder::CVLoadOrder() = default;
 
+CXPointer<CVLoadOrder> CVLoadOrder::Make()
+{
+    return CXPointer<CVLoadOrder>(new CVLoadOrder);
+}
+
 CVLoadOrder::~CVLoadOrder() = default;
 
 void CVLoadOrder::SetTarget(void* target)

@@ -5,6 +5,7 @@
 // taken after a queue's lock.
 #pragma once
 
+#include "api/framework/XPointer.h"
 #include "api/framework/XRefObject.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
@@ -29,6 +30,8 @@ public:
 
     CVLoadOrder();
     ~CVLoadOrder() override;
+    // A new order held by its first reference.
+    static CXPointer<CVLoadOrder> Make();
 
     void SetKind(int kind);
     int GetKind();

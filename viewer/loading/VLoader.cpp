@@ -89,7 +89,7 @@ CVLoader::~CVLoader()
     StopWorkerThread();
     SetCurrentOrder(OrderPtr());
     EmptyAllQueues();
-    delete CVLoaderNotifier::GetNotifier();
+    CVLoaderNotifier::DestroyNotifier();
     DestroyDecompressAgent();
     m_pMemoryManager.reset();
 }
@@ -353,7 +353,7 @@ int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& caller
                          CLImage* image, CLData* data, const double* table, int signal)
 {
     CVDataInstanceInfo* instance = frame->GetParentInstance();
-    OrderPtr order(new CVLoadOrder);
+    OrderPtr order = CVLoadOrder::Make();
     order->SetKind(kind);
     order->AddCallerID(callerId);
     order->SetImageType(imageType);
@@ -464,7 +464,7 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
                 if (lock.Data() != nullptr)
                     lock.Data()->m_nRequestMark = 0;
             }
-            OrderPtr probe(new CVLoadOrder);
+            OrderPtr probe = CVLoadOrder::Make();
             probe->SetTarget(frame);
             probe->AddCallerID(callers[i]);
             probe->SetKind(LTT_ANY_IMAGE);
@@ -478,7 +478,7 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
         SetPauseState(kPaused);
         CVLoaderRetriever::GetRetriever()->CancelRetrieval(1);
         WaitForIdle();
-        OrderPtr probe(new CVLoadOrder);
+        OrderPtr probe = CVLoadOrder::Make();
         if (second != nullptr)
             probe->AddCallerID(*static_cast<CString*>(second));
         probe->SetKind(LTT_TEMP_IMAGE);
@@ -508,7 +508,7 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
                     continue;
                 int left = 0;
                 if (caller != nullptr) {
-                    OrderPtr probe(new CVLoadOrder);
+                    OrderPtr probe = CVLoadOrder::Make();
                     probe->AddCallerID(*caller);
                     const int before = static_cast<int>(queued->GetCallerIDs().GetSize());
                     queued->Unlock();
@@ -541,7 +541,7 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
     }
     case 12: {
         SetPauseState(kPaused);
-        OrderPtr probe(new CVLoadOrder);
+        OrderPtr probe = CVLoadOrder::Make();
         probe->AddCallerID(CString());
         probe->SetKind(LTT_ANY_IMAGE);
         m_QOrderQueue.CancelMatching(probe.Get());
@@ -610,7 +610,7 @@ void CVLoader::RequestPre(void** frames, int count)
         instance->ReleaseImageData();
         if (failed)
             break;
-        OrderPtr order(new CVLoadOrder);
+        OrderPtr order = CVLoadOrder::Make();
         order->SetKind(LTT_PRELOAD);
         order->SetTarget(frame);
         order->SetSeries(frame->GetParentSeries());
@@ -727,7 +727,7 @@ int CVLoader::PrepareBGQueue()
                 CVDataFrameInfo* frame = instance->GetFrameInfo(f);
                 if (frame == nullptr)
                     continue;
-                OrderPtr order(new CVLoadOrder);
+                OrderPtr order = CVLoadOrder::Make();
                 order->SetKind(LTT_BACKGROUND);
                 order->SetTarget(frame);
                 order->SetSeries(series);
@@ -735,7 +735,7 @@ int CVLoader::PrepareBGQueue()
                 m_QBGLoadOrderQueue.Put(order);
             }
             if (instance->GetHeaderProcess() != 0) {
-                OrderPtr header(new CVLoadOrder);
+                OrderPtr header = CVLoadOrder::Make();
                 header->SetKind(LTT_BACKGROUND_HEADER);
                 header->SetTarget(instance);
                 header->SetSeries(series);

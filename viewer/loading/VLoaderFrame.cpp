@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace loaderframe {
@@ -857,16 +858,19 @@ int CVLoader::ReparseWholeFile(CLImage* image, CLData* data)
     if (app != nullptr && parser.Initialize(app, path, 1) == DTM_SUCCESS) {
         DWORD offset = 0;
         DWORD size = 0;
-        BYTE* bytes = nullptr;
         // A fragment longer than the raw buffer would be written past it: the frame fails.
         if (parser.GetAFrameOffsetSize(frameIndex, offset, size) == DTM_SUCCESS && size > 0 &&
             data->m_pSecondBuffer != nullptr && size <= data->m_nSecondBufferLength &&
-            m_pMemoryManager->MakeResident(data) && parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS && bytes != nullptr) {
-            std::memcpy(data->m_pSecondBuffer, bytes, size);
-            data->m_nRawFilled = size;
-            copied = true;
+            m_pMemoryManager->MakeResident(data)) {
+            BYTE* bytes = nullptr;
+            const bool read = parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS;
+            const std::unique_ptr<BYTE[]> fragment(bytes);  // the parser's copy is ours to free
+            if (read && bytes != nullptr) {
+                std::memcpy(data->m_pSecondBuffer, bytes, size);
+                data->m_nRawFilled = size;
+                copied = true;
+            }
         }
-        delete[] bytes;
     }
     DeleteFile(path);
     return copied ? 1 : 0;

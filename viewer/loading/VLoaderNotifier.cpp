@@ -10,6 +10,7 @@
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLazySingleton.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <algorithm>
@@ -24,8 +25,7 @@ namespace loader_notifier {
 constexpr int kDispatched = 6;
 constexpr LPCWSTR kWorklistPrefix = L"WORKLIST";
 
-std::mutex g_instanceLock;
-CVLoaderNotifier* g_pNotifier = nullptr;
+CVLazySingleton<CVLoaderNotifier> g_notifier;
 
 LPCWSTR KindText(int kind)
 {
@@ -190,17 +190,16 @@ CVLoaderNotifier::~CVLoaderNotifier()
     DropOrders(false);
     HandOverTo(nullptr);
     ReleaseAllPending();
-    std::lock_guard<std::mutex> hold(loader_notifier::g_instanceLock);
-    if (loader_notifier::g_pNotifier == this)
-        loader_notifier::g_pNotifier = nullptr;
 }
 
 CVLoaderNotifier* CVLoaderNotifier::GetNotifier()
 {
-    std::lock_guard<std::mutex> hold(loader_notifier::g_instanceLock);
-    if (loader_notifier::g_pNotifier == nullptr)
-        loader_notifier::g_pNotifier = new CVLoaderNotifier;
-    return loader_notifier::g_pNotifier;
+    return loader_notifier::g_notifier.Get();
+}
+
+void CVLoaderNotifier::DestroyNotifier()
+{
+    loader_notifier::g_notifier.Destroy();
 }
 
 void CVLoaderNotifier::Notify(const NOTIFY_RECORD* record, int post, int temporary)
@@ -375,14 +374,13 @@ bool CVLoaderNotifier::Deliver(const IXMLDOMDocumentPtr& document, int post)
 {
     if (post != 0) {
         CWnd* main = AfxGetMainWnd();
-        // The posted handle carries the receiver's reference.
-        auto* posted = new IXMLDOMDocumentPtr(document);
+        // The posted handle carries the receiver's reference; the receiver frees it.
+        auto posted = std::make_unique<IXMLDOMDocumentPtr>(document);
         if (main == nullptr ||
             !::PostMessageW(main->GetSafeHwnd(), kMsgLoaderNotify, kModuleMsgLoaderNotify,
-                            reinterpret_cast<LPARAM>(posted))) {
-            delete posted;
+                            reinterpret_cast<LPARAM>(posted.get())))
             return false;
-        }
+        posted.release();
         return true;
     }
     auto* viewer = static_cast<IXCommonModule*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalViewerModule));

@@ -35,8 +35,9 @@ public:
     CVLoaderNotifier(const CVLoaderNotifier&) = delete;
     CVLoaderNotifier& operator=(const CVLoaderNotifier&) = delete;
 
-    // The process's notifier, created on first use; the loader deletes it.
+    // The process's notifier, created on first use; the loader ends it with DestroyNotifier.
     static CVLoaderNotifier* GetNotifier();
+    static void DestroyNotifier();
 
     // Any thread. Queues a copy of the record (null: nothing); the caller keeps its record.
     void Notify(const NOTIFY_RECORD* record, int post, int temporary);

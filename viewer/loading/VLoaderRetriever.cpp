@@ -8,6 +8,7 @@
 #include "inet/HttpGet.h"
 #include "share/ShareFile.h"
 #include "share/ShareSession.h"
+#include "viewer/loading/VLazySingleton.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,8 +19,7 @@
 
 namespace loaderretriever {
 
-std::mutex g_singletonLock;
-CVLoaderRetriever* g_retriever = nullptr;
+CVLazySingleton<CVLoaderRetriever> g_retriever;
 
 BYTE* Allocate(DWORD size)
 {
@@ -85,21 +85,12 @@ CVLoaderRetriever::~CVLoaderRetriever() = default;
 
 CVLoaderRetriever* CVLoaderRetriever::GetRetriever()
 {
-    std::lock_guard<std::mutex> guard(loaderretriever::g_singletonLock);
-    if (loaderretriever::g_retriever == nullptr)
-        loaderretriever::g_retriever = new CVLoaderRetriever;
-    return loaderretriever::g_retriever;
+    return loaderretriever::g_retriever.Get();
 }
 
 void CVLoaderRetriever::DeleteRetriever()
 {
-    CVLoaderRetriever* retriever = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(loaderretriever::g_singletonLock);
-        retriever = loaderretriever::g_retriever;
-        loaderretriever::g_retriever = nullptr;
-    }
-    delete retriever;
+    loaderretriever::g_retriever.Destroy();
 }
 
 int CVLoaderRetriever::GetLocalFileRange(const CString& path, DWORD from, DWORD to, BYTE** buffer, DWORD* size)

@@ -143,7 +143,7 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
         return 3;
 
     if (!allDecoded) {
-        OrderPtr order(new CVLoadOrder);
+        OrderPtr order = CVLoadOrder::Make();
         order->SetKind(LTT_VOLUME);
         order->AddCallerID(callerId);
         order->SetImageType(volumeId);
@@ -156,7 +156,7 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
     }
     std::unique_ptr<CLVolume> built = BuildVolume(*param, true);
     if (!built) {
-        OrderPtr order(new CVLoadOrder);
+        OrderPtr order = CVLoadOrder::Make();
         order->AddCallerID(callerId);
         order->SetImageType(volumeId);
         NotifyVolume(order.Get(), nullptr, NMT_ORD_VOLUME_ERROR_INFO, L"Can't create volume");

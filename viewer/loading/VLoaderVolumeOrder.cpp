@@ -133,7 +133,7 @@ void CVLoader::DownloadVolumeFrame(CVDataFrameInfo* frame, VOLUME_ORDER_PARAM* p
     case FDS_PARTIAL_DECODED:
     case FDS_PARTIAL_MORE: {
         *fetched = true;
-        OrderPtr whole(new CVLoadOrder);
+        OrderPtr whole = CVLoadOrder::Make();
         whole->SetKind(LTT_IMAGE);
         whole->AddCallerID(CString());
         whole->SetTarget(frame);

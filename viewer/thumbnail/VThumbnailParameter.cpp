@@ -42,10 +42,9 @@ CVThumbnailParameter::~CVThumbnailParameter()
             return;
         std::lock_guard<std::mutex> image(m_imageLock);
         ZeltoTraceEx(L"Lock - :~CVThumbnailParameter()\n");
-        delete[] m_pixels;
-        delete[] m_supplemental;
-        delete[] m_overlay;
-        m_pixels = m_supplemental = m_overlay = nullptr;
+        m_pixels.reset();
+        m_supplemental.reset();
+        m_overlay.reset();
         ZeltoTraceEx(L"Unlock - :~CVThumbnailParameter()\n");
     } catch (...) {
         ZeltoTraceEx(L"CVThumbnailParameter::~CVThumbnailParameter Failed, Error : %d, this : %d\r\n",
@@ -92,6 +91,7 @@ int CVThumbnailParameter::CopyImage(_THUMBNAIL_IMAGE* out)
     if (m_pixels == nullptr)
         return 2;
     const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * static_cast<size_t>(m_bytesPerPixel);
+    // The copy is the asker's, freed with delete[].
     out->pixels = new (std::nothrow) BYTE[bytes];
     if (out->pixels == nullptr) {
         ZeltoTraceEx(L"CVThumbnailParameter::GetParam Failed, Error : %d, this : %d\r\n", thumbnailparameter::LastError(),
@@ -99,7 +99,7 @@ int CVThumbnailParameter::CopyImage(_THUMBNAIL_IMAGE* out)
         m_error = 1;
         return -1;
     }
-    std::memcpy(out->pixels, m_pixels, bytes);
+    std::memcpy(out->pixels, m_pixels.get(), bytes);
     return 2;
 }
 
@@ -111,7 +111,7 @@ int CVThumbnailParameter::LendImage(_THUMBNAIL_IMAGE* out)
     m_imageLock.lock();
     ZeltoTraceEx(L"Lock - MV_IMAGE_POINTER_GET\n");
     out->bytesPerPixel = m_bytesPerPixel;
-    out->pixels = m_pixels;
+    out->pixels = m_pixels.get();
     out->width = m_width;
     out->height = m_height;
     return 2;
@@ -123,9 +123,9 @@ int CVThumbnailParameter::TakeImage(_THUMBNAIL_IMAGE* in)
         return 0;
     std::lock_guard<std::mutex> image(m_imageLock);
     ZeltoTraceEx(L"Lock - MV_CHANGE_IMAGE\n");
-    if (in->pixels != m_pixels)
-        delete[] m_pixels;
-    m_pixels = in->pixels;
+    // The handed buffer (delete[]) is ours from now on.
+    if (in->pixels != m_pixels.get())
+        m_pixels.reset(in->pixels);
     m_bytesPerPixel = in->bytesPerPixel;
     m_width = in->width;
     m_height = in->height;
@@ -189,11 +189,11 @@ int CVThumbnailParameter::GetOwnValue(unsigned int id, void* value, void* extra)
     case kPhotometric: return put(m_photometric);
     case kOverlayImage:
         if (value != nullptr && m_overlay != nullptr)
-            *static_cast<BYTE**>(value) = m_overlay;
+            *static_cast<BYTE**>(value) = m_overlay.get();
         return 2;
     case kSupplementalPalette:
         if (value != nullptr && m_supplemental != nullptr)
-            *static_cast<BYTE**>(value) = m_supplemental;
+            *static_cast<BYTE**>(value) = m_supplemental.get();
         return 2;
     case kImageRect:
         if (value != nullptr)
@@ -417,8 +417,7 @@ CVParameter& CVThumbnailParameter::operator=(const CVParameter& source)
             if (other->CopyImage(&copy) == 2) {
                 std::lock_guard<std::mutex> image(m_imageLock);
                 ZeltoTraceEx(L"Lock - :operator=()\n");
-                delete[] m_pixels;
-                m_pixels = copy.pixels;
+                m_pixels.reset(copy.pixels);
                 m_bytesPerPixel = copy.bytesPerPixel;
                 m_width = copy.width;
                 m_height = copy.height;

@@ -120,7 +120,8 @@ private:
     int m_pixelMax = -1;
     std::unique_ptr<CVDib> m_dib;
     int m_bytesPerPixel = 0;
-    BYTE* m_pixels = nullptr;  // owned unless shared
+    // A shared copy holds the buffers of the parameter it was copied from.
+    std::shared_ptr<BYTE[]> m_pixels;
     int m_width = 0;
     int m_height = 0;
     double m_fitZoom = 1.0;
@@ -130,8 +131,8 @@ private:
     std::unique_ptr<CVThumbnailGSPSInfo> m_gsps;
     std::unique_ptr<CVThumbnailParamWindowing> m_windowing;
     int m_imageKind = 0;
-    BYTE* m_supplemental = nullptr;  // owned unless shared
-    BYTE* m_overlay = nullptr;       // owned unless shared
+    std::shared_ptr<BYTE[]> m_supplemental;
+    std::shared_ptr<BYTE[]> m_overlay;
     int m_shared = 0;
     int m_photometric = 0;
     int m_hidden = 0;

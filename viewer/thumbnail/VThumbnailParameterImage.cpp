@@ -118,7 +118,7 @@ void CVThumbnailParameter::ConvertFrame(CLImage* image, int frame, CDcmObject* h
                     std::swap_ranges(plane.get() + static_cast<size_t>(y) * rowBytes,
                                      plane.get() + static_cast<size_t>(y + 1) * rowBytes,
                                      plane.get() + static_cast<size_t>(height - 1 - y) * rowBytes);
-            m_overlay = plane.release();
+            m_overlay = std::move(plane);
         }
         if (!FrameHolds(data, whole)) {
             ZeltoTraceEx(L"[ CVThumbnailParameter ] Error @ process overlay image - CLData is NULL!\n");
@@ -138,12 +138,11 @@ void CVThumbnailParameter::ConvertFrame(CLImage* image, int frame, CDcmObject* h
         unsigned char* rgb = nullptr;
         unsigned long length = 0;
         unsigned short padded = 0;
-        if (!FrameHolds(data, whole) ||
-            CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, length, padded) != DTM_SUCCESS || rgb == nullptr) {
-            delete[] rgb;
+        const bool converted =
+            FrameHolds(data, whole) && CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, length, padded) == DTM_SUCCESS;
+        const std::unique_ptr<unsigned char[]> owned(rgb);
+        if (!converted || rgb == nullptr)
             throw std::runtime_error("palette colour image failed");
-        }
-        std::unique_ptr<unsigned char[]> owned(rgb);
         made.pixels = std::make_unique<BYTE[]>(Bytes(outWidth, outHeight, 3));
         std::memset(made.pixels.get(), 0, Bytes(outWidth, outHeight, 3));
         DecimateFrame(owned.get(), length, width, height, 3, step, made.pixels.get());
@@ -151,8 +150,7 @@ void CVThumbnailParameter::ConvertFrame(CLImage* image, int frame, CDcmObject* h
     }
     if (kind == CLImage::kKindMonochromeWithPalette && header != nullptr) {
         made.kind = 2;
-        delete[] m_supplemental;
-        m_supplemental = nullptr;
+        m_supplemental.reset();
         made.width = width;
         made.height = height;
         unsigned char* layer = nullptr;
@@ -160,16 +158,16 @@ void CVThumbnailParameter::ConvertFrame(CLImage* image, int frame, CDcmObject* h
         const bool layered = FrameHolds(data, whole) &&
                              CXDIPP::MakeSPCOverlay(header, data->m_pPixels, layer, layerLength) == DTM_SUCCESS &&
                              layer != nullptr;
+        std::unique_ptr<BYTE[]> ownedLayer(layer);
         made.pixels = std::make_unique<BYTE[]>(std::max<size_t>(whole, 1));
         std::memset(made.pixels.get(), 0, std::max<size_t>(whole, 1));
         if (!layered) {
-            delete[] layer;
             made.kind = 0;
             if (FrameHolds(data, whole))
                 std::memcpy(made.pixels.get(), data->m_pPixels, whole);
             return;
         }
-        m_supplemental = layer;
+        m_supplemental = std::move(ownedLayer);
         if (image->CopyFrameThroughLut(data, reinterpret_cast<WORD*>(made.pixels.get()), static_cast<DWORD>(whole),
                                        &m_pixelMin, &m_pixelMax) == 0)
             throw std::runtime_error("supplemental palette copy failed");
@@ -190,8 +188,7 @@ void CVThumbnailParameter::InstallPixels(NewPixels& made)
     {
         std::lock_guard<std::mutex> image(m_imageLock);
         ZeltoTraceEx(L"Lock - ProcessNewImage\n");
-        delete[] m_pixels;
-        m_pixels = made.pixels.release();
+        m_pixels = std::move(made.pixels);
         m_bytesPerPixel = made.bytesPerPixel;
         m_width = made.width;
         m_height = made.height;

@@ -134,7 +134,7 @@ void CVThumbnailParameter::PrepareWindowing(CLImage* image, CDcmObject* header, 
             minimum = m_pixelRepresentation != 0 ? -(1 << (bits - 1)) : 0;
             maximum = m_pixelRepresentation != 0 ? (1 << (bits - 1)) - 1 : (1 << bits) - 1;
         }
-        m_windowing->PrepareGrayProcessing(m_gsps.get(), m_bytesPerPixel, m_pixels, m_width, m_height, minimum,
+        m_windowing->PrepareGrayProcessing(m_gsps.get(), m_bytesPerPixel, m_pixels.get(), m_width, m_height, minimum,
                                            maximum, multiFrame);
     }
     DoFit();

@@ -30,7 +30,7 @@ protected:
     ~DecompressTest() override
     {
         loader.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
     }
     fs::path File(const std::string& name) const { return host.folder / name; }
     CVDataInstanceInfo* Load(const std::string& name, const std::string& uid, const CString& syntax)

@@ -35,7 +35,7 @@ protected:
     ~LoadSettingTest() override
     {
         loader.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
     }
     // The cumulated bytes of each step a frame of that size is fetched in.
     std::vector<unsigned long> Steps(const wchar_t* modality, const wchar_t* syntax, DWORD size = 1000000)
@@ -244,7 +244,7 @@ TEST_F(LoadSettingTest, WebFramesComeInTheStepsOfTheSelectedType)
         EXPECT_EQ(server.Log(), expected);
         EXPECT_EQ(records.Status(instance, 0), FDS_DECODED);
         web.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
     }
 }
 

@@ -79,7 +79,7 @@ protected:
     ~LoaderTest() override
     {
         loader.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
     }
     fs::path File(const std::string& name) const { return host.folder / name; }
     int RequestFrame(CVDataFrameInfo* frame, const wchar_t* caller, void** out = nullptr, int kind = LTT_IMAGE,

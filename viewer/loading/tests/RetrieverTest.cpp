@@ -310,7 +310,7 @@ protected:
     ~WebLoaderTest() override
     {
         loader.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
     }
     // An instance on the web server: a location with a share name that the site profile
     // does not open as a network share.

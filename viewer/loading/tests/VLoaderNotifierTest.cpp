@@ -628,14 +628,15 @@ TEST_F(NotifierTest, OneThreadFromStartToEnd)
     EXPECT_TRUE(viewer.WaitForCount(1));
 }
 
-TEST(NotifierInstance, OnePerProcessUntilDeleted)
+TEST(NotifierInstance, OnePerProcessUntilDestroyed)
 {
     CVLoaderNotifier* first = CVLoaderNotifier::GetNotifier();
     EXPECT_EQ(CVLoaderNotifier::GetNotifier(), first);
-    delete first;
+    CVLoaderNotifier::DestroyNotifier();
     CVLoaderNotifier* second = CVLoaderNotifier::GetNotifier();
     ASSERT_NE(second, nullptr);
-    delete second;
+    CVLoaderNotifier::DestroyNotifier();
+    CVLoaderNotifier::DestroyNotifier();
 }
 
 TEST(NotifierAddress, OnlyWholeDecimalPointersParse)

@@ -16,6 +16,7 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/loading/VMemoryManager.h"
 #include "viewer/vmonitor/VSubSeriesManager.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
     ~VolumeLoadingTest() override
     {
         loader.reset();
-        delete CVLoaderNotifier::GetNotifier();
+        CVLoaderNotifier::DestroyNotifier();
         AfxPumpPendingMessages();
         corbant::SetWindowSystem(previousWindows);
         LoadingTestApp()->m_pMainWnd = nullptr;

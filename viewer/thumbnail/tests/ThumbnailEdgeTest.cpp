@@ -1,7 +1,7 @@
 // Edge cases of thumbnails as one table: window drags and their steps, the narrowest window,
 // inversion, a negative rescale slope, mammography labels, and bad input (oversized, short,
 // empty and too deep LUTs, no rows, missing frame data, a palette without data), each on a
-// test-time image; then the scaled bitmaps of the renderer and their turns, and palettes of the
+// test-time image; a copy's colour layer; then the scaled bitmaps of the renderer and their turns, and palettes of the
 // presentation information.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
@@ -177,6 +177,32 @@ TEST(ThumbnailEdges, AnImageThatFailsKeepsTheOldOne)
     EXPECT_EQ(host.Show(0), 2);
     EXPECT_EQ(host.Thumb(0)->GetErrorFlag(), 0);
     EXPECT_EQ(host.Window(0), before);
+}
+
+// A copy points at the buffers of its thumbnail: a new frame for the thumbnail replaces its
+// colour layer, and the copy must still read the one it was made with.
+TEST(ThumbnailEdges, ACopyKeepsTheColourLayerOfItsTime)
+{
+    Host host;
+    ASSERT_TRUE(host.Started());
+    ASSERT_NE(host.Add("spc"), nullptr);
+    host.Bind();
+    ASSERT_EQ(host.Show(0), 2);
+    BYTE* layer = nullptr;
+    host.Thumb(0)->GetParam(Id(CVThumbnailParameter::kSupplementalPalette), &layer, nullptr);
+    ASSERT_NE(layer, nullptr);
+    const size_t bytes = 64 * 64 * 3;
+    const std::vector<BYTE> before(layer, layer + bytes);
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](BYTE b) { return b != 0; }));
+    const std::unique_ptr<IVParameter> copy(host.Thumb(0)->Duplicate());
+    ASSERT_EQ(host.Show(0), 2);
+    BYTE* replaced = nullptr;
+    host.Thumb(0)->GetParam(Id(CVThumbnailParameter::kSupplementalPalette), &replaced, nullptr);
+    EXPECT_NE(replaced, nullptr);
+    BYTE* kept = nullptr;
+    copy->GetParam(Id(CVThumbnailParameter::kSupplementalPalette), &kept, nullptr);
+    ASSERT_EQ(kept, layer);
+    EXPECT_EQ(std::vector<BYTE>(kept, kept + bytes), before);
 }
 
 TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)

@@ -15,7 +15,7 @@ SIZES = {"ct512": (512, 512), "ct1000": (800, 1000), "mr12": (200, 240), "mono1"
          "rgb": (90, 130), "pal256": (100, 140), "pal16": (100, 140), "voi": (128, 160), "voiflat": (128, 160),
          "padded": (96, 128), "mammo": (200, 160), "badlut": (64, 64), "shortlut": (64, 64), "zerolut": (64, 64),
          "deeplut": (64, 64), "nopalette": (64, 64), "sc": (64, 64), "negslope": (120, 150), "mammor": (200, 160),
-         "zerorows": (0, 64)}
+         "zerorows": (0, 64), "spc": (64, 64)}
 
 
 def write_case(case, folder):
@@ -114,6 +114,14 @@ def write_case(case, folder):
             element("0028,1051", "DS", "[3000]")
             element("0028,1052", "DS", "[4095]")
             element("0028,1053", "DS", "[-1]")
+    elif case == "spc":
+        # Grey values with a supplemental palette over the upper half of the stored range.
+        image("MONOCHROME2", 16, 12)
+        pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
+        element("0008,9205", "CS", "[COLOR]")
+        element("0028,1050", "DS", "[1024]")
+        element("0028,1051", "DS", "[2048]")
+        palette(2048, first=2048)
     elif case == "mono1":
         image("MONOCHROME1", 16, 12)
         pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
