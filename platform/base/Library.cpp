@@ -52,6 +52,15 @@ std::wstring SharedLibraryFile(const std::wstring& name)
     return folder + L"lib" + file.substr(0, file.size() - 4) + L".so";
 }
 
+HMODULE HoldLibraryAt(const void* address)
+{
+    Dl_info info{};
+    if (address == nullptr || ::dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return nullptr;
+    // RTLD_NOLOAD only finds a library already mapped, and counts one more reference to it.
+    return reinterpret_cast<HMODULE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
+}
+
 std::wstring ProgramFolder()
 {
     const std::wstring path = ProgramPath();

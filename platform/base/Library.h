@@ -28,6 +28,9 @@ namespace base {
 std::wstring SharedLibraryFile(const std::wstring& name);
 // The folder of the running program, without a trailing slash.
 std::wstring ProgramFolder();
+// The loaded library holding the address, kept loaded until FreeLibrary of the answer; null
+// when none is found.
+HMODULE HoldLibraryAt(const void* address);
 
 } // namespace base
 

@@ -2,9 +2,32 @@
 
 #include "ui/detail/Application.h"
 
+#include "base/Library.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Queued work keeps the library of its code loaded until it has run or been dropped: a
+// plug-in unloaded meanwhile would leave the queue calling into unmapped code. The task goes
+// before the library does.
+std::function<void()> HoldingItsLibrary(std::function<void()> task)
+{
+    HMODULE library = base::HoldLibraryAt(&task.target_type());
+    std::shared_ptr<std::function<void()>> held(new std::function<void()>(std::move(task)),
+                                                [library](std::function<void()>* f) {
+                                                    delete f;
+                                                    if (library != nullptr)
+                                                        FreeLibrary(library);
+                                                });
+    return [held] { (*held)(); };
+}
+
+} // namespace
 
 void RunOnUiThread(std::function<void()> task)
 {
@@ -15,7 +38,7 @@ void RunOnUiThread(std::function<void()> task)
         task();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, HoldingItsLibrary(std::move(task)), Qt::QueuedConnection);
 }
 
 bool MakeUiThread()
@@ -39,6 +62,7 @@ void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task)
         task();
         return;
     }
+    task = HoldingItsLibrary(std::move(task));
     if (ui::detail::OnUiThread()) {
         QTimer::singleShot(static_cast<int>(delay), app, std::move(task));
         return;

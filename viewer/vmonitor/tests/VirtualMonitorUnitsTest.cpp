@@ -578,6 +578,15 @@ TEST_F(VirtualMonitorUnitsTest, ProgressFromALoadingThreadChangesTheWindowsOnThe
     monitor->SetValue(8201, &load, &(progress = -1));
     EXPECT_TRUE(strip->IsWindowEnabled()) << "at once on the user-interface thread";
 
+    // The loader may answer before the request returns: its end is queued before the start
+    // told here, runs after it, and the strip takes clicks again.
+    progress = -1;
+    std::thread([&] { monitor->SetValue(8200, &load, &progress); }).join();
+    monitor->SetValue(8200, &load, &(progress = 0));
+    EXPECT_FALSE(strip->IsWindowEnabled());
+    RunQueuedUiWork();
+    EXPECT_TRUE(strip->IsWindowEnabled()) << "the loader's end must not be lost behind a later start";
+
     // Progress queued for a monitor that is gone when the queue runs changes nothing.
     progress = 0;
     std::thread([&] { monitor->SetValue(8200, &load, &progress); }).join();

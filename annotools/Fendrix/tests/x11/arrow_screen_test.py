@@ -57,9 +57,15 @@ class ArrowScreenTest(screen.ScreenCase):
                                                         left + width // 3:left + 2 * width // 3].mean() > 20, 60)
 
     def choose(self, tool):
-        """A toolbox button clicked once the mouse rests on it."""
+        """A toolbox button clicked once the mouse rests on it (its tooltip shows), and held
+        chosen once the program has taken the click (the press hides the tooltip, and the
+        button takes the tool on the release that comes with it): whatever is sent after goes
+        to the new tool however late the program runs."""
         self.display.tool("xdotool", "mousemove", "600", "600")
-        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]), "sleep", "2", "click", "1", "sleep", "1")
+        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
+        self.assertTrue(wait_for(lambda: self.tooltip_shown(tool), 60), "no tooltip over the tool %s" % (tool,))
+        self.display.tool("xdotool", "click", "1")
+        self.assertTrue(wait_for(lambda: not self.tooltip_shown(tool), 60), "the tool %s took no click" % (tool,))
 
     def click(self, point, button="1"):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", button)
@@ -100,13 +106,12 @@ class ArrowScreenTest(screen.ScreenCase):
         return [int((shot[y - 4:y + 5, x - 4:x + 5] >= 245).all(axis=-1).sum()) for x, y in (start, end)]
 
     def select(self, start, end):
-        """The selection tool chosen and the arrow clicked until its handles show. On a loaded
-        machine the click can come before the tool, and a drag would then draw a second arrow; a
-        click with the arrow tool draws nothing, so the choice and the click are simply given again."""
-        before = self.handles(start, end)
+        """The selection tool chosen and the arrow clicked until its handles show; the handles
+        are counted against the screen as it stands once the tool is taken."""
         middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
         for attempt in range(1, 4):
             self.choose(SELECT_TOOL)
+            before = self.handles(start, end)
             self.click(middle)
             if wait_for(lambda: all(n >= b + 6 for n, b in zip(self.handles(start, end), before)), 20 * attempt):
                 # A press right after the click would make a double click.
@@ -126,12 +131,14 @@ class ArrowScreenTest(screen.ScreenCase):
         self.assertTrue(self.line_shown(start, end), "no arrow along the drag\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.head_filled(start, end), "no filled head at the press point")
 
-        # A click without movement and a right click while drawing leave nothing more.
+        # A click without movement and a right click while drawing leave nothing more. The
+        # drawing starts 20 pixels below the click: at the same point its press made a double
+        # click or not as the machine's speed had it.
         other = (left + width // 4, top + 2 * height // 3)
         before = arrow_pixels(self.colour_shot()).sum()
         self.click(other)
-        self.display.tool("xdotool", "mousemove", str(other[0]), str(other[1]), "mousedown", "1",
-                          "mousemove", str(other[0] + 60), str(other[1]), "click", "3", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(other[0]), str(other[1] + 20), "mousedown", "1",
+                          "mousemove", str(other[0] + 60), str(other[1] + 20), "click", "3", "mouseup", "1")
         self.assertTrue(wait_for(lambda: abs(int(arrow_pixels(self.colour_shot()).sum()) - int(before)) < 10))
 
         # The selection tool: a click on the body selects (handles at both ends), a drag moves.
