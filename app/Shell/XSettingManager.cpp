@@ -48,6 +48,17 @@ IXMLDOMDocumentPtr CopyOf(const IXMLDOMNodePtr& node)
     return IXMLDOMDocumentPtr();
 }
 
+// A private copy of a whole document made in the DOM, without the text round trip.
+IXMLDOMDocumentPtr DeepCopyOf(const IXMLDOMDocumentPtr& source)
+{
+    try {
+        return source->cloneNode(VARIANT_TRUE);
+    } catch (const _com_error& error) {
+        DumpComError(error);
+    }
+    return IXMLDOMDocumentPtr();
+}
+
 // The profile request: worklist/request{object USER, action USER_PROFILE} with section,
 // entry, type (when given) and value/component.
 IXMLDOMDocumentPtr ProfileRequest(const CString& section, const CString& entry, const CString* type)
@@ -72,6 +83,7 @@ CXSettingManager::~CXSettingManager()
 {
     CSingleLock lock(&m_lock, TRUE);
     m_pConfig.Release();
+    ConfigChanged();
     DeletePages();
 }
 
@@ -149,9 +161,20 @@ IXMLDOMNodePtr CXSettingManager::GetSettingNode(CString xpath)
     CSingleLock lock(&m_lock, TRUE);
     if (!m_pConfig || !SelectSingleNode(m_pConfig, xpath))
         return IXMLDOMNodePtr();
-    IXMLDOMDocumentPtr copy = setting_manager::CopyOf(m_pConfig);
-    return SelectSingleNode(copy, xpath);
+    const IXMLDOMDocumentPtr& snapshot = Snapshot();
+    return snapshot ? SelectSingleNode(setting_manager::DeepCopyOf(snapshot), xpath) : IXMLDOMNodePtr();
 }
+
+// The configuration as its text form loads again, made once per change: callers get DOM
+// copies of it, the same trees a load of that text gives, for a fraction of the cost.
+const IXMLDOMDocumentPtr& CXSettingManager::Snapshot()
+{
+    if (!m_pSnapshot)
+        m_pSnapshot = setting_manager::CopyOf(m_pConfig);
+    return m_pSnapshot;
+}
+
+void CXSettingManager::ConfigChanged() { m_pSnapshot.Release(); }
 
 int CXSettingManager::SetSettingNode(CString group, CString childXPath, IXMLDOMNodePtr node)
 {
@@ -172,6 +195,7 @@ int CXSettingManager::SetSettingNode(CString group, CString childXPath, IXMLDOMN
                 return 0;
             }
         }
+        ConfigChanged();
         if (IXMLDOMNodePtr old = SelectSingleNode(groupElement, childXPath))
             RemoveNode(old);
         if (copy) {
@@ -193,6 +217,7 @@ int CXSettingManager::LoadSetting()
     CSingleLock lock(&m_lock, TRUE);
     if (m_pConfig)
         return 1;
+    ConfigChanged();
     m_pConfig = CreateEmptyXMLDocument(TRUE);
     IXMLDOMDocumentPtr saved = CreateEmptyXMLDocument(FALSE);
     try {
@@ -241,6 +266,7 @@ int CXSettingManager::CloseSetting()
         if (m_bModified)
             SaveSetting();
         m_pConfig.Release();
+        ConfigChanged();
     }
     DeletePages();
     return 1;
@@ -248,8 +274,10 @@ int CXSettingManager::CloseSetting()
 
 void CXSettingManager::ReplaceConfig(const IXMLDOMNodePtr& viewerConfig)
 {
-    if (IXMLDOMDocumentPtr copy = setting_manager::CopyOf(viewerConfig))
+    if (IXMLDOMDocumentPtr copy = setting_manager::CopyOf(viewerConfig)) {
         m_pConfig = copy;
+        ConfigChanged();
+    }
 }
 
 int CXSettingManager::SetUserProfile(void* owner, IXMLDOMNodePtr profile)

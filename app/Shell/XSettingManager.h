@@ -45,10 +45,14 @@ private:
     void InsertChild(_PROPERTYPAGEINFO* record);
     void ReplaceConfig(const IXMLDOMNodePtr& viewerConfig);
     void DeletePages();
+    const IXMLDOMDocumentPtr& Snapshot();
+    // Every change of m_pConfig calls this: the next GetSettingNode copies the new content.
+    void ConfigChanged();
 
     CCriticalSection m_lock;
     void* m_pProfileOwner = nullptr;
     std::list<_PROPERTYPAGEINFO*> m_listPages;
     IXMLDOMDocumentPtr m_pConfig;
+    IXMLDOMDocumentPtr m_pSnapshot;
     int m_bModified = 0;
 };

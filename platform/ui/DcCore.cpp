@@ -200,6 +200,8 @@ QImage ReadPixels(DcObj& dc, const QRect& deviceRect)
     const QRect inside = image & QRect(0, 0, t.bitmap->width, t.bitmap->height);
     if (inside.isEmpty()) return out;
     const QImage part = CopyRows(*t.bitmap, inside).convertToFormat(QImage::Format_RGB32);
+    // A rectangle wholly inside the bitmap is its copy alone: no black margin to lay it on.
+    if (inside == image) return part;
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(inside.topLeft() - image.topLeft(), part);

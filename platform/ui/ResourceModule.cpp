@@ -19,13 +19,20 @@ struct Module {
     std::wstring fileName;  // the name it was registered under ("libplimsor.so")
     QString folder;  // folder on disk, or empty for built-in bitmaps
     std::map<UINT, ResourceBitmap> bitmaps;
+    // Built-in bitmaps decoded once: themed controls load theirs on every draw.
+    std::map<UINT, QImage> decoded;
     int loads = 0;
 };
+
+// The decoded built-in bitmaps of all modules together stay within this (the program's own
+// are under 1 MB); a bitmap past it is decoded on every load, as before.
+constexpr qsizetype kDecodedBudget = 8 << 20;
 
 struct Modules {
     std::mutex mutex;
     std::vector<std::unique_ptr<Module>> list;  // index + 1 is the handle value
     HINSTANCE resource = nullptr;
+    qsizetype decodedBytes = 0;
 };
 
 Modules& AllModules()
@@ -68,6 +75,22 @@ std::size_t FindOrAdd(const QString& key)
     return list.size() - 1;
 }
 
+// The built-in bitmap decoded to 32-bit pixels, kept while the budget allows;
+// called with the modules' lock held.
+QImage DecodedBuiltIn(Module& m, const ResourceBitmap& bitmap)
+{
+    if (auto it = m.decoded.find(bitmap.id); it != m.decoded.end()) return it->second;
+    QImage img = QImage::fromData(bitmap.data, static_cast<int>(bitmap.size));
+    if (img.isNull()) return img;
+    img = img.convertToFormat(QImage::Format_RGB32);
+    qsizetype& used = AllModules().decodedBytes;
+    if (used + img.sizeInBytes() <= kDecodedBudget) {
+        used += img.sizeInBytes();
+        m.decoded.emplace(bitmap.id, img);
+    }
+    return img;
+}
+
 HBITMAP BitmapFromImage(const QImage& source, bool section = false)
 {
     if (source.isNull()) return nullptr;
@@ -88,7 +111,13 @@ HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps,
     const std::size_t index = FindOrAdd(KeyOf(name));
     Module& m = *AllModules().list[index];
     if (m.fileName.empty() && name) m.fileName = QFileInfo(QString::fromWCharArray(name)).fileName().toStdWString();
-    for (std::size_t i = 0; i < count; ++i) m.bitmaps[bitmaps[i].id] = bitmaps[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        m.bitmaps[bitmaps[i].id] = bitmaps[i];
+        if (auto it = m.decoded.find(bitmaps[i].id); it != m.decoded.end()) {
+            AllModules().decodedBytes -= it->second.sizeInBytes();
+            m.decoded.erase(it);
+        }
+    }
     return ModuleHandleOf(index);
 }
 
@@ -175,7 +204,7 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
         Module* m = FindModule(module);
         if (!m) return nullptr;
         if (auto it = m->bitmaps.find(id); it != m->bitmaps.end()) {
-            img = QImage::fromData(it->second.data, static_cast<int>(it->second.size));
+            img = DecodedBuiltIn(*m, it->second);
         } else if (!m->folder.isEmpty()) {
             const QDir dir(m->folder);
             for (const char* ext : {".png", ".bmp"}) {

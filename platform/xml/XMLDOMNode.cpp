@@ -418,7 +418,26 @@ IXMLDOMNodePtr IXMLDOMNodePtr::replaceChild(const IXMLDOMNodePtr& newChild,
 IXMLDOMNodePtr IXMLDOMNodePtr::cloneNode(VARIANT_BOOL deep) const
 {
     CheckNotNull();
+    if (DocumentData::NodeOf(*this).type() == pugi::node_document)
+        return CloneDocument(deep != VARIANT_FALSE);
     return IXMLDOMDocumentPtr(DocumentData::WrapDocument(m_doc)).importNode(*this, deep);
+}
+
+// A new document; when deep, its tree is a copy of this one's as it is (the declaration stays a
+// declaration), detached nodes left behind.
+IXMLDOMNodePtr IXMLDOMNodePtr::CloneDocument(bool deep) const
+{
+    auto copy = std::make_shared<DocumentData>();
+    copy->preserveWhiteSpace = m_doc->preserveWhiteSpace;
+    try {
+        if (deep)
+            for (pugi::xml_node child : m_doc->Root().children())
+                if (!m_doc->IsStaging(child))
+                    copy->Root().append_copy(child);
+    } catch (const std::bad_alloc&) {
+        _com_issue_error(E_OUTOFMEMORY);
+    }
+    return DocumentData::WrapDocument(copy);
 }
 
 namespace {

@@ -94,7 +94,8 @@ public:
     // Detaches the child; it stays usable and may be appended again.
     IXMLDOMNodePtr removeChild(const IXMLDOMNodePtr& child);
     IXMLDOMNodePtr replaceChild(const IXMLDOMNodePtr& newChild, const IXMLDOMNodePtr& oldChild);
-    // A detached copy of the node, with its descendants when deep is true.
+    // A detached copy of the node, with its descendants when deep is true; of a document, a new
+    // document holding a copy of its content when deep is true.
     IXMLDOMNodePtr cloneNode(VARIANT_BOOL deep) const;
 
     // XPath 1.0 relative to this node; null (selectSingleNode) or an empty list when nothing
@@ -112,6 +113,7 @@ protected:
     IXMLDOMNodePtr(const IXMLDOMNodePtr& other, DOMNodeType required);
 
     void CheckNotNull() const;
+    IXMLDOMNodePtr CloneDocument(bool deep) const;
 
     std::shared_ptr<xml::detail::DocumentData> m_doc;
     void* m_node = nullptr;       // the node, or the owner element of an attribute

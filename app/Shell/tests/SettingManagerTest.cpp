@@ -132,6 +132,127 @@ TEST(SettingManager, PrivateCopiesAndNodesWrittenBack)
     EXPECT_EQ(manager.GetSettingNode(L"//viewer_config"), nullptr);
 }
 
+// What a load of the live configuration's text gives: the copy callers had always been given.
+IXMLDOMDocumentPtr TextCopyOf(CXSettingManager& manager)
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(TRUE);
+    EXPECT_TRUE(document->loadXML(manager.GetConfigXml()));
+    return document;
+}
+
+// xmllint's canonical form of an XML text.
+std::string Canonical(const CString& xml, const std::string& name)
+{
+    const std::string file = shelltest::TmpDir() + "/" + name + ".xml";
+    shelltest::WriteFile(file, shelltest::Narrow(xml));
+    const std::string out = file + ".c14n";
+    shelltest::Run("xmllint --c14n " + file + " > " + out + " 2>&1");
+    return shelltest::ReadFile(out);
+}
+
+TEST(SettingManager, CopiesAreTheLoadedTextOfTheConfigurationAsItStands)
+{
+    const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
+    struct Case {
+        const char* name;
+        const char* file;           // the saved configuration LoadSetting reads, or null
+        const wchar_t* profile;     // else the profile handed over
+        const wchar_t* removeGroup; // a child removed before the copies are compared
+        const wchar_t* removeChild;
+    };
+    const Case cases[] = {
+        {"declaration, comments and an instruction around the element",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept --><?app x=1?>\n"
+         "<viewer_config><General><Load_Setting mode=\"1\">fast</Load_Setting></General></viewer_config>\n"
+         "<!-- after -->",
+         nullptr, nullptr, nullptr},
+        {"character data, entities and non-ASCII text", nullptr,
+         LR"(<p><user_info><user_key>1</user_key></user_info><viewer_config><General>)"
+         LR"(<Load_Setting a="x&amp;y&#10;z"><![CDATA[<raw> & ]]>&lt;t&gt; Ä€</Load_Setting>)"
+         LR"(<!--c--><Empty/></General></viewer_config></p>)",
+         nullptr, nullptr},
+        // The removal leaves two text nodes side by side, which a load of the text joins.
+        {"texts left side by side", nullptr,
+         LR"(<p><user_info><user_key>1</user_key></user_info><viewer_config>)"
+         LR"(<General>a<Load_Setting>x</Load_Setting>b</General></viewer_config></p>)",
+         L"General", L"Load_Setting"},
+    };
+    for (const Case& c : cases) {
+        std::remove(saved.c_str());
+        if (c.file != nullptr)
+            shelltest::WriteFile(saved, c.file);
+        CXSettingManager manager;
+        manager.LoadSetting();
+        if (c.profile != nullptr)
+            ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(c.profile)), 1) << c.name;
+        if (c.removeGroup != nullptr)
+            manager.SetSettingNode(c.removeGroup, c.removeChild, nullptr);
+        const IXMLDOMDocumentPtr expected = TextCopyOf(manager);
+        for (const wchar_t* xpath : {L"//viewer_config", L"//General", L"//General/node()[1]", L"//@*"}) {
+            const IXMLDOMNodePtr want = SelectSingleNode(expected, xpath);
+            const IXMLDOMNodePtr node = manager.GetSettingNode(xpath);
+            ASSERT_EQ(bool(node), bool(want)) << c.name << " " << shelltest::Narrow(xpath);
+            if (!node)
+                continue;
+            EXPECT_EQ(node->GetnodeType(), want->GetnodeType()) << c.name;
+            EXPECT_EQ(node->Getxml(), want->Getxml()) << c.name << " " << shelltest::Narrow(xpath);
+            EXPECT_EQ(node->GetchildNodes()->Getlength(), want->GetchildNodes()->Getlength()) << c.name;
+            const IXMLDOMDocumentPtr copy = node->GetownerDocument();
+            EXPECT_EQ(copy->Getxml(), expected->Getxml()) << c.name;
+            EXPECT_EQ(Canonical(copy->Getxml(), "copy"), Canonical(manager.GetConfigXml(), "live")) << c.name;
+        }
+        manager.CloseSetting();
+    }
+    std::remove(saved.c_str());
+}
+
+TEST(SettingManager, EveryCopyIsPrivateAndEveryChangeIsSeenByTheNextOne)
+{
+    std::remove(shelltest::Narrow(CXSettingManager::GetSavedConfigFile()).c_str());
+    CXSettingManager manager;
+    manager.LoadSetting();
+    ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1);
+    const CString live = manager.GetConfigXml();
+    const CString xpath = L"//viewer_config/General/Load_Setting";
+
+    // Changing a copy anywhere (the node, its parent, another group of its document) reaches
+    // neither the configuration nor the next copy nor a copy taken before.
+    IXMLDOMNodePtr first = manager.GetSettingNode(xpath);
+    IXMLDOMNodePtr second = manager.GetSettingNode(xpath);
+    ASSERT_TRUE(first && second);
+    first->Puttext(L"changed");
+    first->GetparentNode()->appendChild(first->GetownerDocument()->createElement(L"Added"));
+    RemoveNode(SelectSingleNode(first, L"//View2D"));
+    EXPECT_EQ(second->Gettext(), L"fast");
+    EXPECT_TRUE(SelectSingleNode(second, L"//View2D"));
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"fast");
+    EXPECT_EQ(manager.GetSettingNode(L"//General/Added"), nullptr);
+    EXPECT_TRUE(manager.GetSettingNode(L"//View2D/Zoom"));
+    EXPECT_EQ(manager.GetConfigXml(), live);
+
+    // Each way the configuration changes is seen by the next copy.
+    EXPECT_EQ(manager.SetSettingNode(L"General", L"Load_Setting", first), 1);
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"changed");
+    EXPECT_EQ(manager.SetSettingNode(L"General", L"Toolbar_Preset", nullptr), 1);
+    EXPECT_EQ(manager.GetSettingNode(L"//General/Toolbar_Preset"), nullptr);
+    EXPECT_EQ(manager.SetSettingNode(L"Missing", L"Zoom", first), 1);  // no group: nothing changes
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"changed");
+    first->Puttext(L"after it was handed in");  // the configuration holds its own copy
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"changed");
+    ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(LR"(<p><user_info><user_key>1</user_key></user_info>)"
+                                                    LR"(<viewer_config><General><Load_Setting>new</Load_Setting>)"
+                                                    LR"(</General></viewer_config></p>)")),
+              1);
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"new");
+    EXPECT_EQ(manager.GetSettingNode(L"//View2D"), nullptr);
+    manager.CloseSetting();
+    EXPECT_EQ(manager.GetSettingNode(xpath), nullptr);
+    manager.LoadSetting();  // the saved file of the closed run
+    EXPECT_EQ(manager.GetSettingNode(xpath)->Gettext(), L"new");
+    manager.CloseSetting();
+    std::remove(shelltest::Narrow(CXSettingManager::GetSavedConfigFile()).c_str());
+}
+
 TEST(SettingManager, ProfilesHandTheIdentityOver)
 {
     CXSettingManager manager;

@@ -232,6 +232,46 @@ TEST(Gdi, TransparentBltOf32BitBitmapsMatchesTheGeneralPath)
     }
 }
 
+// What a copy reads: the source's pixels where it lies inside the source bitmap, black past its
+// edges, whatever the source's bit depth, row order and origin.
+TEST(Gdi, BitBltReadsTheSourceInsideItsBitmapAndBlackPastItsEdges)
+{
+    const COLORREF key = RGB(255, 0, 255);
+    struct Case {
+        const char* name;
+        int bits;
+        bool bottomUp;
+        POINT origin;  // the source's viewport origin
+        int xs, ys, w, h;
+    };
+    const Case cases[] = {
+        {"inside, top-down", 32, false, {0, 0}, 1, 2, 6, 4},
+        {"inside, bottom-up", 32, true, {0, 0}, 2, 1, 5, 5},
+        {"inside, 24 bits", 24, true, {0, 0}, 0, 0, 8, 7},
+        {"inside beside an origin", 32, false, {-2, 1}, 3, 0, 4, 4},
+        {"the whole bitmap", 32, false, {0, 0}, 0, 0, 8, 7},
+        {"past the right and bottom edges", 32, true, {0, 0}, 5, 4, 6, 5},
+        {"past the left and top edges", 32, false, {0, 0}, -2, -3, 6, 5},
+        {"past every edge", 24, false, {0, 0}, -1, -1, 10, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibSurface src(8, 7, c.bits, c.bottomUp, 2, key);
+        MemSurface dst(12, 11, RGB(9, 9, 9));
+        SetViewportOrgEx(src.dc, c.origin.x, c.origin.y, nullptr);
+        ASSERT_TRUE(BitBlt(dst.dc, 1, 1, c.w, c.h, src.dc, c.xs, c.ys, SRCCOPY));
+        SetViewportOrgEx(src.dc, 0, 0, nullptr);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int sx = x - 1 + c.xs + c.origin.x, sy = y - 1 + c.ys + c.origin.y;
+                COLORREF want = RGB(9, 9, 9);
+                if (x >= 1 && y >= 1 && x < 1 + c.w && y < 1 + c.h)
+                    want = sx >= 0 && sy >= 0 && sx < 8 && sy < 7 ? GetPixel(src.dc, sx, sy) : RGB(0, 0, 0);
+                EXPECT_EQ(dst.At(x, y), want) << "at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(Gdi, BlitRopsAndStretchModes)
 {
     MemSurface src(2, 1);

@@ -6,6 +6,11 @@
 #include "base/Module.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,53 @@ struct Surface {
         DeleteDC(dc);
     }
 };
+
+std::vector<unsigned char> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An 8-bit PNG ImageMagick draws (a swirl of colour, the alpha rising across it) and its pixels
+// as ImageMagick reads them back: the oracle of what a load must give.
+struct DrawnPng {
+    std::vector<unsigned char> png;
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+};
+
+DrawnPng Draw(const std::string& name, int width, int height, const std::string& colours)
+{
+    const std::string base = std::string(PELIDOR_TEST_TMP) + "/" + name;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string command = "convert -size " + size + " gradient:" + colours +
+                                " -swirl 120 -alpha set -channel A -fx 'i/w' -depth 8 PNG32:" + base + ".png && convert " + base +
+                                ".png -depth 8 rgba:" + base + ".rgba";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return {ReadAll(base + ".png"), ReadAll(base + ".rgba"), width, height};
+}
+
+// How many pixels of the bitmap differ from the drawing's colours (alpha left out: resource
+// bitmaps are opaque); -1 when the size or the bits are not there.
+long PixelsApart(HBITMAP bitmap, const DrawnPng& drawn)
+{
+    BITMAP info{};
+    if (bitmap == nullptr || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth != drawn.width ||
+        info.bmHeight != drawn.height || info.bmBitsPixel != 32)
+        return -1;
+    std::vector<unsigned char> bits(static_cast<std::size_t>(info.bmWidthBytes) * info.bmHeight);
+    if (GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data()) != static_cast<LONG>(bits.size()))
+        return -1;
+    long apart = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const unsigned char* bgr = &bits[static_cast<std::size_t>(y) * info.bmWidthBytes + x * 4];
+            const unsigned char* rgba = &drawn.rgba[(static_cast<std::size_t>(y) * drawn.width + x) * 4];
+            apart += bgr[0] != rgba[2] || bgr[1] != rgba[1] || bgr[2] != rgba[0];
+        }
+    return apart;
+}
 
 } // namespace
 
@@ -107,4 +159,47 @@ TEST(ResourceModule, ALibrarysOwnHandleFindsTheBitmapsRegisteredUnderItsFileName
     EXPECT_EQ(LoadBitmapW(library, MAKEINTRESOURCEW(4243)), nullptr);
     EXPECT_EQ(LoadBitmapW(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x7fff0000}), MAKEINTRESOURCEW(4242)), nullptr)
         << "an unknown handle is never taken for a library";
+}
+
+TEST(ResourceModule, EveryLoadOfABuiltInBitmapGivesItsOwnCopyOfTheDecodedPixels)
+{
+    static const DrawnPng first = Draw("cached-first", 37, 23, "'#ff8000'-'#0040c0'");
+    static const DrawnPng second = Draw("cached-second", 19, 41, "'#20c040'-'#c00080'");
+    // Past the bound on kept pixels: decoded on each load, with the same answers.
+    static const DrawnPng large = Draw("cached-large", 1600, 1400, "'#102030'-'#f0e0d0'");
+    ASSERT_EQ(first.rgba.size(), 37u * 23 * 4);
+    ASSERT_EQ(large.rgba.size(), 1600u * 1400 * 4);
+    const ResourceBitmap bitmaps[] = {{9101, first.png.data(), first.png.size()},
+                                      {9102, large.png.data(), large.png.size()}};
+    const HINSTANCE module = AfxRegisterResourceModule(L"BitmapCacheTest.dll", bitmaps, 2);
+    for (UINT id : {9101u, 9102u}) {
+        const DrawnPng& drawn = id == 9101 ? first : large;
+        HBITMAP fresh = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+        EXPECT_EQ(PixelsApart(fresh, drawn), 0) << id << ": the first load";
+        // A caller drawing over its bitmap changes neither the next load nor the kept pixels.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, fresh);
+        RECT all{0, 0, drawn.width, drawn.height};
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+        FillRect(dc, &all, black);
+        DeleteObject(black);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_GT(PixelsApart(fresh, drawn), 0) << "the fill reached the caller's bitmap";
+        HBITMAP again = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+        EXPECT_NE(again, fresh);
+        EXPECT_EQ(PixelsApart(again, drawn), 0) << id << ": the load after a caller changed its copy";
+        DeleteObject(fresh);
+        HBITMAP afterDelete = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+        EXPECT_EQ(PixelsApart(afterDelete, drawn), 0) << id << ": the load after a copy was deleted";
+        DeleteObject(again);
+        DeleteObject(afterDelete);
+    }
+    // Registering other bytes under the id: the next load decodes them.
+    const ResourceBitmap replaced{9101, second.png.data(), second.png.size()};
+    AfxRegisterResourceModule(L"BitmapCacheTest.dll", &replaced, 1);
+    HBITMAP now = LoadBitmapW(module, MAKEINTRESOURCEW(9101));
+    EXPECT_EQ(PixelsApart(now, second), 0);
+    DeleteObject(now);
+    EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(9103)), nullptr);
 }

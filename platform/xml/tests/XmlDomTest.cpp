@@ -118,6 +118,38 @@ TEST(XmlDom, ImportedNodesAreDetachedCopiesInTheImportingDocument)
     EXPECT_THROW(target->importNode(nullptr, VARIANT_TRUE), _com_error);
 }
 
+TEST(XmlDom, ADocumentsCloneIsACopyOfItsTreeAsItStands)
+{
+    IXMLDOMDocumentPtr source = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(source->loadXML(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?><!--c--><?app x?>"
+                              L"<a k=\"1\">t<![CDATA[<c>]]><b/></a><!--after-->"),
+              VARIANT_TRUE);
+    source->PutpreserveWhiteSpace(VARIANT_TRUE);
+    // A detached node and one removed from the tree stay out of the copy.
+    IXMLDOMNodePtr detached = source->createElement(L"detached");
+    source->GetdocumentElement()->removeChild(source->GetdocumentElement()->GetlastChild());
+    const IXMLDOMDocumentPtr clone = source->cloneNode(VARIANT_TRUE);
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone, source);
+    EXPECT_EQ(clone->Getxml(), source->Getxml());
+    EXPECT_EQ(clone->GetpreserveWhiteSpace(), VARIANT_TRUE);
+    EXPECT_EQ(clone->GetchildNodes()->Getlength(), source->GetchildNodes()->Getlength());
+    for (const wchar_t* xpath : {L"//@*", L"//node()", L"//comment()", L"//processing-instruction()"})
+        EXPECT_EQ(clone->selectNodes(xpath)->Getlength(), source->selectNodes(xpath)->Getlength())
+            << CStringA(xpath).GetString();
+    EXPECT_EQ(clone->GetfirstChild()->GetnodeValue(), source->GetfirstChild()->GetnodeValue());
+    EXPECT_EQ(clone->GetdocumentElement()->GetownerDocument(), clone);
+    // Each goes its own way after.
+    clone->GetdocumentElement()->Puttext(L"changed");
+    source->GetdocumentElement()->appendChild(detached);
+    EXPECT_EQ(clone->GetdocumentElement()->Getxml(), CString(L"<a k=\"1\">changed</a>"));
+    EXPECT_EQ(source->GetdocumentElement()->Getxml(), CString(L"<a k=\"1\">t<![CDATA[<c>]]><detached/></a>"));
+    const IXMLDOMDocumentPtr shallow = source->cloneNode(VARIANT_FALSE);
+    ASSERT_TRUE(shallow);
+    EXPECT_FALSE(shallow->GetfirstChild());
+    EXPECT_EQ(shallow->GetpreserveWhiteSpace(), VARIANT_TRUE);
+}
+
 TEST(XmlDom, InterfaceQueriesGiveNullForOtherNodeTypes)
 {
     IXMLDOMDocumentPtr doc = BuildSample();
