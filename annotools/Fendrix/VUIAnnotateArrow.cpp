@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace vuiannotatearrow {
 
@@ -83,9 +84,9 @@ int CVUIAnnotateArrow::LineTolerance() const
     return static_cast<int>(5 * m_ratio);
 }
 
-CVUIAnnotateArrow* CVUIAnnotateArrow::MakeSibling(int id)
+std::unique_ptr<CVUIAnnotateArrow> CVUIAnnotateArrow::MakeSibling(int id)
 {
-    return new CVUIAnnotateArrow(m_manager, id);
+    return std::make_unique<CVUIAnnotateArrow>(m_manager, id);
 }
 
 // ---- annotation side ----
@@ -182,9 +183,8 @@ void CVUIAnnotateArrow::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_IN
         return;
     std::unique_ptr<ANNOTATE_INFO> made(MakeInfo(m_manager->IP2VP(CVPoint3D<double>(m_start.x, m_start.y, 0)),
                                                  m_manager->IP2VP(CVPoint3D<double>(m_end.x, m_end.y, 0)), m_status));
-    delete info->record;
-    info->record = made->record;
-    made->record = nullptr;
+    const std::unique_ptr<ANNOTATE_BASIC> replaced(info->record);
+    info->record = std::exchange(made->record, nullptr);
     GetProperty(&info->property);
 }
 
@@ -196,12 +196,13 @@ CVUIAnnotate* CVUIAnnotateArrow::CopyThis(int id)
     int type = 0;
     int graphic = 0;
     GetAnnotateInfo(type, graphic, &info);
-    CVUIAnnotateArrow* copy = MakeSibling(id);
-    m_manager->AddComponent(copy);
+    const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
+    std::unique_ptr<CVUIAnnotateArrow> made = MakeSibling(id);
+    CVUIAnnotateArrow* copy = made.get();
+    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
     copy->SetPriority(0);
     copy->SetAnnotateInfo(&info, 0);
     copy->SetParamAnnotate(0);
-    delete info.record;
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VUIComponent.h"
 
+#include <memory>
 #include <mutex>
 
 class CVUIAnnotateManager;
@@ -62,7 +63,7 @@ public:
 protected:
     int SetParamAnnotate(int flag) override;
     // A new object of the same class for CopyThis.
-    virtual CVUIAnnotateArrow* MakeSibling(int id);
+    virtual std::unique_ptr<CVUIAnnotateArrow> MakeSibling(int id);
     virtual int HeadBase() const;
     virtual int LineTolerance() const;
     // The drawing end point for a mouse point while drawing.

@@ -30,9 +30,9 @@ CVUIAnnotateArrow3D::CVUIAnnotateArrow3D(CVUIAnnotateManager* manager, int id) :
     ReadLineOption(12004);
 }
 
-CVUIAnnotateArrow* CVUIAnnotateArrow3D::MakeSibling(int id)
+std::unique_ptr<CVUIAnnotateArrow> CVUIAnnotateArrow3D::MakeSibling(int id)
 {
-    return new CVUIAnnotateArrow3D(m_manager, id);
+    return std::make_unique<CVUIAnnotateArrow3D>(m_manager, id);
 }
 
 int CVUIAnnotateArrow3D::HeadBase() const

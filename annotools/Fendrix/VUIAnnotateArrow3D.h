@@ -5,6 +5,8 @@
 
 #include "Fendrix/VUIAnnotateArrow.h"
 
+#include <memory>
+
 class FENDRIX_EXPORT CVUIAnnotateArrow3D : public CVUIAnnotateArrow {
 public:
     CVUIAnnotateArrow3D(CVUIAnnotateManager* manager, int id);
@@ -20,7 +22,7 @@ public:
 
 protected:
     int SetParamAnnotate(int flag) override;
-    CVUIAnnotateArrow* MakeSibling(int id) override;
+    std::unique_ptr<CVUIAnnotateArrow> MakeSibling(int id) override;
     int HeadBase() const override;
     int LineTolerance() const override;
     int ReshapeDrag(const POINT& point) override;

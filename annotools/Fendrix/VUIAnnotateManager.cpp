@@ -187,15 +187,16 @@ int CVUIAnnotateManager::IndexOfObject(const CVUIAnnotate* object) const
     return -1;
 }
 
-void CVUIAnnotateManager::Append(CVUIAnnotate* object)
+CVUIAnnotate* CVUIAnnotateManager::Append(std::unique_ptr<CVUIAnnotate> object)
 {
-    auto* component = dynamic_cast<CVUIComponent*>(object);
+    auto* component = dynamic_cast<CVUIComponent*>(object.get());
     if (component == nullptr)
-        return;
+        return nullptr;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_objects.push_back(object);
+    m_objects.push_back(object.get());
     component->SetPriority(0);
     AddComponent(component);
+    return object.release();
 }
 
 // ---- routing ----

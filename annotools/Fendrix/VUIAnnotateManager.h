@@ -10,6 +10,7 @@
 #include "base/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -167,9 +168,11 @@ private:
     CString UnitName() const;
     CString RootUnitName() const;
     bool InPosition(const POINT& point);
-    CVUIAnnotate* CreateByTool(unsigned int flags, int id, bool& selectFirst);
-    CVUIAnnotate* CreateByKind(int kind, int id);
-    void Append(CVUIAnnotate* object);
+    std::unique_ptr<CVUIAnnotate> CreateByTool(unsigned int flags, int id, bool& selectFirst);
+    std::unique_ptr<CVUIAnnotate> CreateByKind(int kind, int id);
+    // Lists the object and makes it a child, which the manager frees; null (the object
+    // freed) when it is no component.
+    CVUIAnnotate* Append(std::unique_ptr<CVUIAnnotate> object);
     // Deletes the object at index and its element; 0 without a view parameter.
     int RemoveOne(int index, bool tellCurves);
     int IndexOfObject(const CVUIAnnotate* object) const;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace vuiannotatemanagerobjects {
 
@@ -48,58 +49,58 @@ bool IsFlat(const CString& unit)
 } // namespace vuiannotatemanagerobjects
 
 // Tools whose classes come later create nothing yet.
-CVUIAnnotate* CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
+std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
 {
     selectFirst = false;
     if (m_mode == 1) {
         if (m_currentTool == corbant::kToolArrow)
-            return new CVUIAnnotateArrow(this, id);
+            return std::make_unique<CVUIAnnotateArrow>(this, id);
         if (m_currentTool == corbant::kToolArrow3D)
-            return new CVUIAnnotateArrow3D(this, id);
+            return std::make_unique<CVUIAnnotateArrow3D>(this, id);
         return nullptr;
     }
     switch (m_currentTool) {
     case corbant::kToolArrow:
         if (vuiannotatemanagerobjects::ShiftDown())
-            return new CVUIAnnotateStraightArrow(this, id);
-        return new CVUIAnnotateArrow(this, id);
+            return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
+        return std::make_unique<CVUIAnnotateArrow>(this, id);
     case corbant::kToolLine:
         if (vuiannotatemanagerobjects::ShiftDown())
-            return new CVUIMeasureStraightLine2D(this, id);
-        return new CVUIMeasureLine2D(this, id);
+            return std::make_unique<CVUIMeasureStraightLine2D>(this, id);
+        return std::make_unique<CVUIMeasureLine2D>(this, id);
     case corbant::kToolLineOnVolume:
-        return new CVUIMeasureLine2D(this, id);
+        return std::make_unique<CVUIMeasureLine2D>(this, id);
     case corbant::kToolAngle:
-        return new CVUIMeasureAngle(this, id);
+        return std::make_unique<CVUIMeasureAngle>(this, id);
     case corbant::kToolAreaRectangle:
     case corbant::kToolAreaRectangleStats:
-        return new CVUIMeasureAreaRectangle(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
+        return std::make_unique<CVUIMeasureAreaRectangle>(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
     case corbant::kToolCobbAngle:
-        return new CVUIMeasureCobbAngle(this, id);
+        return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     default:
         return nullptr;
     }
 }
 
-CVUIAnnotate* CVUIAnnotateManager::CreateByKind(int kind, int id)
+std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id)
 {
     switch (kind) {
     case annotatekind::kArrow:
-        return new CVUIAnnotateArrow(this, id);
+        return std::make_unique<CVUIAnnotateArrow>(this, id);
     case annotatekind::kArrow3D:
-        return new CVUIAnnotateArrow3D(this, id);
+        return std::make_unique<CVUIAnnotateArrow3D>(this, id);
     case annotatekind::kStraightArrow:
-        return new CVUIAnnotateStraightArrow(this, id);
+        return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
     case annotatekind::kMeasureLine:
-        return new CVUIMeasureLine2D(this, id);
+        return std::make_unique<CVUIMeasureLine2D>(this, id);
     case annotatekind::kMeasureLine2:
-        return new CVUIMeasureStraightLine2D(this, id);
+        return std::make_unique<CVUIMeasureStraightLine2D>(this, id);
     case annotatekind::kAngle:
-        return new CVUIMeasureAngle(this, id);
+        return std::make_unique<CVUIMeasureAngle>(this, id);
     case annotatekind::kAreaRectangle:
-        return new CVUIMeasureAreaRectangle(this, id, 0);
+        return std::make_unique<CVUIMeasureAreaRectangle>(this, id, 0);
     case annotatekind::kCobb:
-        return new CVUIMeasureCobbAngle(this, id);
+        return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     default:
         return nullptr;
     }
@@ -111,15 +112,13 @@ int CVUIAnnotateManager::CreateNewAnnotate(unsigned int flags, POINT* point)
         return 0;
     const int id = m_objects.empty() ? 0 : m_objects.back()->GetID() + 1;
     bool selectFirst = false;
-    CVUIAnnotate* object = CreateByTool(flags, id, selectFirst);
-    auto* component = dynamic_cast<CVUIComponent*>(object);
-    if (component == nullptr) {
-        delete object;
+    std::unique_ptr<CVUIAnnotate> object = CreateByTool(flags, id, selectFirst);
+    auto* component = dynamic_cast<CVUIComponent*>(object.get());
+    if (component == nullptr)
         return 0;
-    }
     if (selectFirst)
         component->Select(point);
-    Append(object);
+    Append(std::move(object));
     component->StartDragging(flags, point);
     return 2;
 }
@@ -130,10 +129,9 @@ int CVUIAnnotateManager::AddNewAnnotateUI(int id, ANNOTATE_INFO* info, int fromO
         return 0;
     if (info->kind == annotatekind::kGraphic)
         return AddNewAnnotateGraphicObjUI(info);
-    CVUIAnnotate* object = CreateByKind(info->kind, id);
+    CVUIAnnotate* object = Append(CreateByKind(info->kind, id));
     if (object == nullptr)
         return 0;
-    Append(object);
     object->SetAnnotateInfo(info, fromOtherView);
     return 2;
 }
@@ -164,12 +162,12 @@ int CVUIAnnotateManager::SyncAnnotate()
         count = 0;
     const unsigned int elementId = m_mode == 0 ? 11112 : 11113;
     for (int i = 0; i < count; ++i) {
-        auto* element = new ANNOTATE_INFO();
-        element->id = i;
-        element->kind = -1;
-        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, elementId, index), element, &frame) > 0)
-            AddNewAnnotateUI(element->id, element, 0);
-        CVParamAnnotate2D::ReleaseElement(element);
+        ANNOTATE_INFO element;
+        element.id = i;
+        element.kind = -1;
+        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, elementId, index), &element, &frame) > 0)
+            AddNewAnnotateUI(element.id, &element, 0);
+        CVParamAnnotate2D::ReleaseRecord(&element);
     }
     return GetComponentCount() > 0 || GetComponentCount() != before ? 2 : 0;
 }
@@ -179,11 +177,11 @@ int CVUIAnnotateManager::AddNewAnnotateByOtherView()
     IVParameter* params = ViewParameter();
     if (params == nullptr)
         return 0;
-    auto* element = new ANNOTATE_INFO();
+    ANNOTATE_INFO element;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11107, ImageIndex()), element, nullptr) > 0)
-        result = AddNewAnnotateUI(element->id, element, 1);
-    CVParamAnnotate2D::ReleaseElement(element);
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11107, ImageIndex()), &element, nullptr) > 0)
+        result = AddNewAnnotateUI(element.id, &element, 1);
+    CVParamAnnotate2D::ReleaseRecord(&element);
     return result;
 }
 

@@ -15,9 +15,9 @@ CVPoint3D<double> CVUIAnnotateStraightArrow::Snap(const CVPoint3D<double>& movin
     return CVPoint3D<double>(fixed.x, moving.y, moving.z);
 }
 
-CVUIAnnotateArrow* CVUIAnnotateStraightArrow::MakeSibling(int id)
+std::unique_ptr<CVUIAnnotateArrow> CVUIAnnotateStraightArrow::MakeSibling(int id)
 {
-    return new CVUIAnnotateStraightArrow(m_manager, id);
+    return std::make_unique<CVUIAnnotateStraightArrow>(m_manager, id);
 }
 
 CVPoint3D<double> CVUIAnnotateStraightArrow::DrawingEnd(const POINT& point)

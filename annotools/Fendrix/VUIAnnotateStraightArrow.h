@@ -4,6 +4,8 @@
 
 #include "Fendrix/VUIAnnotateArrow.h"
 
+#include <memory>
+
 class FENDRIX_EXPORT CVUIAnnotateStraightArrow : public CVUIAnnotateArrow {
 public:
     CVUIAnnotateStraightArrow(CVUIAnnotateManager* manager, int id);
@@ -12,7 +14,7 @@ public:
     static CVPoint3D<double> Snap(const CVPoint3D<double>& moving, const CVPoint3D<double>& fixed);
 
 protected:
-    CVUIAnnotateArrow* MakeSibling(int id) override;
+    std::unique_ptr<CVUIAnnotateArrow> MakeSibling(int id) override;
     CVPoint3D<double> DrawingEnd(const POINT& point) override;
     int ReshapeMove(const POINT& point) override;
     void FinishReshape() override;

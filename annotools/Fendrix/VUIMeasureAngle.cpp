@@ -56,9 +56,9 @@ CVUIMeasureAngle::CVUIMeasureAngle(CVUIAnnotateManager* manager, int id)
 
 CVUIMeasureAngle::~CVUIMeasureAngle() = default;
 
-CVUIMeasureTool* CVUIMeasureAngle::MakeSibling(int id)
+std::unique_ptr<CVUIMeasureTool> CVUIMeasureAngle::MakeSibling(int id)
 {
-    return new CVUIMeasureAngle(m_manager, id);
+    return std::make_unique<CVUIMeasureAngle>(m_manager, id);
 }
 
 CString CVUIMeasureAngle::FormatAngle(double degrees)

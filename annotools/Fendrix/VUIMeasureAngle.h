@@ -6,6 +6,8 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VUIMeasureTool.h"
 
+#include <memory>
+
 class CPen;
 
 class FENDRIX_EXPORT CVUIMeasureAngle : public CVUIMeasureTool {
@@ -29,7 +31,7 @@ public:
     static CString FormatAngle(double degrees);
 
 protected:
-    CVUIMeasureTool* MakeSibling(int id) override;
+    std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;

@@ -60,9 +60,9 @@ CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager,
 
 CVUIMeasureAreaRectangle::~CVUIMeasureAreaRectangle() = default;
 
-CVUIMeasureTool* CVUIMeasureAreaRectangle::MakeSibling(int id)
+std::unique_ptr<CVUIMeasureTool> CVUIMeasureAreaRectangle::MakeSibling(int id)
 {
-    return new CVUIMeasureAreaRectangle(m_manager, id, m_expand);
+    return std::make_unique<CVUIMeasureAreaRectangle>(m_manager, id, m_expand);
 }
 
 void CVUIMeasureAreaRectangle::SyncPointsFromCorners()
@@ -151,13 +151,13 @@ CVUIAnnotate* CVUIMeasureAreaRectangle::CopyThis(int id)
     GetAnnotateInfo(type, graphic, &info);
     if (auto* record = dynamic_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(info.record))
         record->p2 = Point(0, 0, 0);
-    auto* copy = new CVUIMeasureAreaRectangle(m_manager, id, m_expand);
-    m_manager->AddComponent(copy);
+    const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
+    auto made = std::make_unique<CVUIMeasureAreaRectangle>(m_manager, id, m_expand);
+    CVUIMeasureAreaRectangle* copy = made.get();
+    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
     copy->SetPriority(0);
     copy->SetAnnotateInfo(&info, 0);
     copy->SetParamAnnotate(0);
-    delete info.record;
-    info.record = nullptr;
     return copy;
 }
 

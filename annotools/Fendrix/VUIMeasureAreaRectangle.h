@@ -62,7 +62,7 @@ public:
 protected:
     int SetParamAnnotate(int flag) override;
     // The frame's hooks; this tool drives its drags itself.
-    CVUIMeasureTool* MakeSibling(int id) override;
+    std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;

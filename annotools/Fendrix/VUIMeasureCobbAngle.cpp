@@ -27,9 +27,9 @@ CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id)
 
 CVUIMeasureCobbAngle::~CVUIMeasureCobbAngle() = default;
 
-CVUIMeasureTool* CVUIMeasureCobbAngle::MakeSibling(int id)
+std::unique_ptr<CVUIMeasureTool> CVUIMeasureCobbAngle::MakeSibling(int id)
 {
-    return new CVUIMeasureCobbAngle(m_manager, id);
+    return std::make_unique<CVUIMeasureCobbAngle>(m_manager, id);
 }
 
 // ---- record exchange ----

@@ -7,6 +7,8 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VUIMeasureClinical.h"
 
+#include <memory>
+
 class CPen;
 
 class FENDRIX_EXPORT CVUIMeasureCobbAngle : public CVUIMeasureClinical {
@@ -53,7 +55,7 @@ public:
     void DrawMovingLines(CDC* dc);
 
 protected:
-    CVUIMeasureTool* MakeSibling(int id) override;
+    std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;

@@ -47,9 +47,9 @@ CVUIMeasureLine2D::CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id, int k
 
 CVUIMeasureLine2D::~CVUIMeasureLine2D() = default;
 
-CVUIMeasureTool* CVUIMeasureLine2D::MakeSibling(int id)
+std::unique_ptr<CVUIMeasureTool> CVUIMeasureLine2D::MakeSibling(int id)
 {
-    return new CVUIMeasureLine2D(m_manager, id);
+    return std::make_unique<CVUIMeasureLine2D>(m_manager, id);
 }
 
 ANNOTATE_BASIC* CVUIMeasureLine2D::MakeRecord(const std::vector<Point>& points, const Point box[2],

@@ -5,6 +5,8 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VUIMeasureTool.h"
 
+#include <memory>
+
 class FENDRIX_EXPORT CVUIMeasureLine2D : public CVUIMeasureTool {
 public:
     // Hit codes.
@@ -18,7 +20,7 @@ public:
 protected:
     CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id, int kind);
 
-    CVUIMeasureTool* MakeSibling(int id) override;
+    std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;

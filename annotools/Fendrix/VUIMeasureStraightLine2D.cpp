@@ -9,9 +9,9 @@ CVUIMeasureStraightLine2D::CVUIMeasureStraightLine2D(CVUIAnnotateManager* manage
 
 CVUIMeasureStraightLine2D::~CVUIMeasureStraightLine2D() = default;
 
-CVUIMeasureTool* CVUIMeasureStraightLine2D::MakeSibling(int id)
+std::unique_ptr<CVUIMeasureTool> CVUIMeasureStraightLine2D::MakeSibling(int id)
 {
-    return new CVUIMeasureStraightLine2D(m_manager, id);
+    return std::make_unique<CVUIMeasureStraightLine2D>(m_manager, id);
 }
 
 CVPoint3D<double> CVUIMeasureStraightLine2D::LockedEnd(const Point& m, const Point& f) const

@@ -5,13 +5,15 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VUIMeasureLine2D.h"
 
+#include <memory>
+
 class FENDRIX_EXPORT CVUIMeasureStraightLine2D : public CVUIMeasureLine2D {
 public:
     CVUIMeasureStraightLine2D(CVUIAnnotateManager* manager, int id);
     ~CVUIMeasureStraightLine2D() override;
 
 protected:
-    CVUIMeasureTool* MakeSibling(int id) override;
+    std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     Point LockedEnd(const Point& m, const Point& f) const override;
     bool IsAxisLocked() const override { return true; }
     void CommitEdit() override;

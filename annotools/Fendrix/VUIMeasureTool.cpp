@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace vuimeasuretool {
 
@@ -164,9 +165,8 @@ void CVUIMeasureTool::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_INFO
         return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     std::unique_ptr<ANNOTATE_INFO> made(MakeInfo(false));
-    delete info->record;
-    info->record = made->record;
-    made->record = nullptr;
+    const std::unique_ptr<ANNOTATE_BASIC> replaced(info->record);
+    info->record = std::exchange(made->record, nullptr);
     info->kind = m_type;
     info->id = m_id;
     GetProperty(&info->property);
@@ -246,8 +246,9 @@ CVUIAnnotate* CVUIMeasureTool::CopyThis(int id)
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         info.reset(MakeInfo(false));
     }
-    CVUIMeasureTool* copy = MakeSibling(id);
-    m_manager->AddComponent(copy);
+    std::unique_ptr<CVUIMeasureTool> made = MakeSibling(id);
+    CVUIMeasureTool* copy = made.get();
+    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
     copy->SetPriority(0);
     copy->SetAnnotateInfo(info.get(), 0);
     copy->SetParamAnnotate(0);

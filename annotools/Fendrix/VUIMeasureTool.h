@@ -11,6 +11,7 @@
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -90,7 +91,7 @@ public:
 protected:
     // ---- what each tool states ----
     // A new tool of the same class for CopyThis.
-    virtual CVUIMeasureTool* MakeSibling(int id) = 0;
+    virtual std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) = 0;
     // A new record from image points (every point, then the two text-box corners).
     virtual ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                        int status) = 0;

@@ -2,6 +2,8 @@
 
 #include "ui/User.h"
 
+#include <memory>
+
 VyxCallBack::VyxCallBack(VyxCallBackProc function, DWORD user)
 {
     UseCallbackFunction(function, user);
@@ -41,16 +43,16 @@ int VyxCallBack::CallBack(__Vyx_NOTIFY& notify)
         int answer = 0;
         if (m_bPost) {
             // The sender's records end with the call: the message carries its own copy.
-            auto* copy = new __Vyx_POSTED_NOTIFY{notify, {}};
+            std::unique_ptr<__Vyx_POSTED_NOTIFY> copy(new __Vyx_POSTED_NOTIFY{notify, {}});
             const bool progress = notify.nCode == Vyx_NOTIFY_DELETE || notify.nCode == Vyx_NOTIFY_MOVE ||
                                   notify.nCode == Vyx_NOTIFY_COPY;
             if (progress && notify.lParam) {
                 copy->progress = *reinterpret_cast<const __Vyx_PROGRESS*>(notify.lParam);
                 copy->notify.lParam = reinterpret_cast<LONG_PTR>(&copy->progress);
             }
-            answer = ::PostMessageW(m_hWnd, m_nMessage, reinterpret_cast<WPARAM>(copy), static_cast<LPARAM>(m_dwUser));
-            if (!answer)
-                delete copy;
+            answer = ::PostMessageW(m_hWnd, m_nMessage, reinterpret_cast<WPARAM>(copy.get()), static_cast<LPARAM>(m_dwUser));
+            if (answer)
+                copy.release();  // the receiver frees it with FreePosted
         } else {
             answer = static_cast<int>(::SendMessageW(m_hWnd, m_nMessage, reinterpret_cast<WPARAM>(&notify),
                                                      static_cast<LPARAM>(m_dwUser)));

@@ -158,12 +158,10 @@ LPWSTR VyxGF::MultiToWideEx(LPCSTR text)
     const int n = MultiToWide(text, nullptr, 0);
     if (n <= 0)
         return nullptr;
-    auto* out = new (std::nothrow) wchar_t[static_cast<size_t>(n) + 1]();
-    if (out && MultiToWide(text, out, n) <= 0) {
-        delete[] out;
+    std::unique_ptr<wchar_t[]> out(new (std::nothrow) wchar_t[static_cast<size_t>(n) + 1]());
+    if (out && MultiToWide(text, out.get(), n) <= 0)
         return nullptr;
-    }
-    return out;
+    return out.release();  // the caller frees the text
 }
 
 LPWSTR VyxGF::MultiToWideEx_T(LPCWSTR text)
@@ -189,12 +187,10 @@ LPSTR VyxGF::WideToMultiEx(LPCWSTR text)
     const int n = WideToMulti(text, nullptr, 0);
     if (n <= 0)
         return nullptr;
-    auto* out = new (std::nothrow) char[static_cast<size_t>(n) + 1]();
-    if (out && WideToMulti(text, out, n) <= 0) {
-        delete[] out;
+    std::unique_ptr<char[]> out(new (std::nothrow) char[static_cast<size_t>(n) + 1]());
+    if (out && WideToMulti(text, out.get(), n) <= 0)
         return nullptr;
-    }
-    return out;
+    return out.release();  // the caller frees the text
 }
 
 LPSTR VyxGF::WideToMultiEx_T(LPCWSTR text)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -133,15 +134,13 @@ VyxThread* VyxThread::CreateEx(const CRuntimeClass* runtimeClass, DWORD flags, u
 {
     if (!runtimeClass || !runtimeClass->IsDerivedFrom(RUNTIME_CLASS(VyxThread)))
         return nullptr;
-    auto* thread = static_cast<VyxThread*>(runtimeClass->CreateObject());
+    std::unique_ptr<VyxThread> thread(static_cast<VyxThread*>(runtimeClass->CreateObject()));
     if (!thread)
         return nullptr;
     thread->InheritanceLog(parent, inheritPrefix, prefix);
-    if (!thread->CreateThread(flags, stackSize, security)) {
-        delete thread;
+    if (!thread->CreateThread(flags, stackSize, security))
         return nullptr;
-    }
-    return thread;
+    return thread.release();  // the caller owns the running thread
 }
 
 DWORD VyxThread::ResumeThread(int all)

@@ -16,6 +16,7 @@
 #include "utility/VyxXml.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(VyxREPage, Tolvask_Page)
 
@@ -162,18 +163,16 @@ void VyxREPage::RefreshWaveObj()
         templ->SetVisible(0);
     }
     for (int j = 0; j < rows; ++j) {
-        auto* row = new VyxREOBJ_Wave(Gdiplus::UnitMillimeter, this);
+        auto row = std::make_unique<VyxREOBJ_Wave>(Gdiplus::UnitMillimeter, this);
         row->SetValueID(VYX_RE_VALUE_LEAD_WAVE);
         row->CopyRowTemplate(*templ);
         row->SetSegmentPosition(j);
         row->SetLeftSeparator(VYX_ECG_SEPARATOR_NONE);
         row->SetRightSeparator(VYX_ECG_SEPARATOR_NONE);
         row->SetDesignPos(templ->GetDesignPosX(), top + static_cast<float>(j) * pitch);
-        if (!AddObject(row)) {
-            delete row;
+        if (!AddObject(row.get()))
             continue;
-        }
-        m_Rows.push_back(row);
+        m_Rows.push_back(row.release());  // the page holds it now
     }
 }
 

@@ -38,7 +38,7 @@ Tolvask_Document::~Tolvask_Document()
 {
     // A job in progress finishes on its own copy before the document goes.
     m_pPrintThread.reset();
-    delete m_pPrintDocument;
+    m_pPrintDocument.reset();
     Sorvel::Close();
 }
 

@@ -126,5 +126,5 @@ private:
     unsigned m_nExtraPageCount = 0;
     int m_nPixelPerMM = 4;
     std::unique_ptr<Tolvask_PrintThread> m_pPrintThread;
-    Tolvask_Document* m_pPrintDocument = nullptr;  // the print copy; the print thread deletes it
+    std::unique_ptr<Tolvask_Document> m_pPrintDocument;  // the print copy; the print thread frees it
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 int Tolvask_Document::IsPrinting() const { return m_pPrintThread && m_pPrintThread->IsRunning() ? 1 : 0; }
 
@@ -48,9 +50,8 @@ int Tolvask_Document::PrintEx(HDC dc, void* settings, int pageIndex, int extra, 
 {
     if (IsPrinting() || !m_pPrintThread || !m_pPrintThread->CreateThread(CREATE_SUSPENDED, 0, nullptr))
         return 0;
-    auto* copy = static_cast<Tolvask_Document*>(GetRuntimeClass()->CreateObject());
+    std::unique_ptr<Tolvask_Document> copy(static_cast<Tolvask_Document*>(GetRuntimeClass()->CreateObject()));
     if (!copy || !copy->Copy(this, 1)) {
-        delete copy;
         // The thread never ran: it is let go at once.
         m_pPrintThread->TerminateThread(INFINITE, 1);
         m_pPrintThread.reset();
@@ -58,8 +59,7 @@ int Tolvask_Document::PrintEx(HDC dc, void* settings, int pageIndex, int extra, 
     }
     copy->OnGDIDocument_PreparePrinting(extra, pageIndex);
     copy->MakePrintSnapshot();
-    delete m_pPrintDocument;
-    m_pPrintDocument = copy;
+    m_pPrintDocument = std::move(copy);
 
     m_pPrintThread->SetPrintDocument(&m_pPrintDocument);
     m_pPrintThread->SetDC(dc, deleteDC);

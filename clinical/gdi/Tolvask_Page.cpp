@@ -272,12 +272,12 @@ int Tolvask_Page::Copy(Tolvask_Page* source)
     m_nBackColor = source->m_nBackColor;
     m_nPixelPerMM = source->m_nPixelPerMM;
     for (const auto& object : source->m_objects) {
-        auto* copy = static_cast<Tolvask_Object*>(object->GetRuntimeClass()->CreateObject());
+        std::unique_ptr<Tolvask_Object> copy(static_cast<Tolvask_Object*>(object->GetRuntimeClass()->CreateObject()));
         if (!copy)
             continue;
         copy->Copy(object.get());
-        if (!AddObject(copy))
-            delete copy;
+        if (AddObject(copy.get()))
+            copy.release();  // the page holds it now
     }
     return 1;
 }

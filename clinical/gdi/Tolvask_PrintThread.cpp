@@ -87,7 +87,7 @@ int Tolvask_PrintThread::PrintJob(Tolvask_Document& copy, int first, int last)
 int Tolvask_PrintThread::RunInstance()
 {
     m_bFailed = 0;
-    Tolvask_Document* copy = m_ppDocument ? *m_ppDocument : nullptr;
+    Tolvask_Document* copy = m_ppDocument ? m_ppDocument->get() : nullptr;
     if (copy && m_hDC) {
         int first = m_nPageIndex;
         int last = first;
@@ -102,10 +102,8 @@ int Tolvask_PrintThread::RunInstance()
             if (!PrintJob(*copy, first, last))
                 break;
     }
-    if (copy) {
-        delete copy;
-        *m_ppDocument = nullptr;
-    }
+    if (copy)
+        m_ppDocument->reset();
     if (m_bDeleteDC && m_hDC)
         DeleteDC(m_hDC);
     m_hDC = nullptr;

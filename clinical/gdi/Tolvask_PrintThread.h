@@ -10,6 +10,7 @@
 #include "ui/PrinterDC.h"
 #include "ui/WinDef.h"
 
+#include <memory>
 #include <vector>
 
 class Tolvask_Document;
@@ -21,7 +22,7 @@ public:
     explicit Tolvask_PrintThread(VyxLog* parent = nullptr, int inheritPrefix = 1, const wchar_t* name = nullptr);
     ~Tolvask_PrintThread() override;
 
-    void SetPrintDocument(Tolvask_Document** slot) { m_ppDocument = slot; }
+    void SetPrintDocument(std::unique_ptr<Tolvask_Document>* slot) { m_ppDocument = slot; }
     void SetDC(HDC dc, int deleteDC)
     {
         m_hDC = dc;
@@ -43,7 +44,7 @@ private:
     int PrintJob(Tolvask_Document& copy, int first, int last);
     int Fail(const wchar_t* step, int page);
 
-    Tolvask_Document** m_ppDocument = nullptr;
+    std::unique_ptr<Tolvask_Document>* m_ppDocument = nullptr;
     HDC m_hDC = nullptr;
     int m_bDeleteDC = 0;
     int m_nPageIndex = -1;

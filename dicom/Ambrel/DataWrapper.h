@@ -5,17 +5,19 @@
 #include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmValueProcs.h"
 
+#include <memory>
+
 class CDcmObjectCommon;
 struct GetValueExContext;
 
 struct AMBREL_EXPORT DataWrapper {
-    DataWrapper(void* userData, CDcmObjectCommon* object) : pUserData(userData), pObject(object) {}
+    DataWrapper(void* userData, CDcmObjectCommon* object);
     virtual ~DataWrapper();
 
     void* pUserData;
     CDcmObjectCommon* pObject;
     DCMGETVALUEEXPROC pfnFrame = nullptr;   // GetValueEx only
     unsigned long nTag = 0;                 // GetValueEx only
-    GetValueExContext* pContext = nullptr;  // the frame splitter's, GetValueEx only
+    std::unique_ptr<GetValueExContext> pContext;  // the frame splitter's, GetValueEx only
     int nFrameSize = 0;                     // native frame size, GetValueEx only
 };

@@ -15,7 +15,7 @@ namespace {
 struct SlaveStart {
     virtual ~SlaveStart() = default;
     void* userData = nullptr;
-    CDcmSlaveListener* slave = nullptr;
+    std::unique_ptr<CDcmSlaveListener> slave;
     CDcmMasterListener* master = nullptr;
 };
 
@@ -49,7 +49,7 @@ bool CDcmMasterListener::HandOver(void* userData)
     SetSlaveListenerCount(1);
     auto start = std::make_unique<SlaveStart>();
     start->userData = userData;
-    start->slave = CreateSlaveListener();
+    start->slave.reset(CreateSlaveListener());
     start->master = this;
     // The slave owns the association now; the master never closes it.
     m_nAssocId = 0;
@@ -62,15 +62,14 @@ bool CDcmMasterListener::HandOver(void* userData)
             std::unique_ptr<SlaveStart> owned(record);
             owned->slave->ProcessAssociation(owned->userData);
             CDcmMasterListener* master = owned->master;
-            delete owned->slave;
-            owned->slave = nullptr;
+            owned->slave.reset();
             master->SetSlaveListenerCount(-1);
         }).detach();
         start.release();
     } catch (const std::system_error&) {
         // No thread: refuse the association rather than keep a count that never falls.
         start->slave->Reject(TRANSIENT_LOCAL_LIMIT_EXCEEDED);
-        delete start->slave;
+        start->slave.reset();
         SetSlaveListenerCount(-1);
         return false;
     }

@@ -11,10 +11,9 @@
 #include "base/FileMapping.h"
 #include "dicomkit/McKit.h"
 
-DataWrapper::~DataWrapper()
-{
-    delete pContext;
-}
+DataWrapper::DataWrapper(void* userData, CDcmObjectCommon* object) : pUserData(userData), pObject(object) {}
+
+DataWrapper::~DataWrapper() = default;
 
 namespace {
 
@@ -102,10 +101,10 @@ MC_STATUS ReceiveToSplitter(int, unsigned long, void* userInfo, int dataSize, vo
                             int isLast)
 {
     auto* w = static_cast<DataWrapper*>(userInfo);
-    void* cursor = w->pContext;
+    void* cursor = w->pContext.release();
     const DCMRESULT result =
         w->pObject->GetValueEx(&cursor, dataSize, dataBuffer, isFirst, isLast, w->nFrameSize, w, DispatchFrame);
-    w->pContext = static_cast<GetValueExContext*>(cursor);
+    w->pContext.reset(static_cast<GetValueExContext*>(cursor));
     return ToStatus(result);
 }
 
@@ -385,7 +384,7 @@ DCMRESULT CDcmObjectCommon::GetValueEx(void** cursor, int length, void* data, in
 {
     if (cursor == nullptr && !(isFirst && isLast))
         return DCM_FAILURE;
-    GetValueExContext* context = cursor ? static_cast<GetValueExContext*>(*cursor) : nullptr;
+    std::unique_ptr<GetValueExContext> context(cursor ? static_cast<GetValueExContext*>(*cursor) : nullptr);
     // The object whose Number of Frames counts is the one in the user data's record.
     // Read only for encapsulated data with an empty offset table.
     auto numberOfFrames = [this, userData]() {
@@ -406,9 +405,7 @@ DCMRESULT CDcmObjectCommon::GetValueEx(void** cursor, int length, void* data, in
     const DCMRESULT result = SplitValuePiece(context, length, data, isFirst, isLast, nativeFrameSize, numberOfFrames,
                                              frameProc != nullptr, event);
     if (cursor != nullptr)
-        *cursor = context;
-    else
-        delete context;
+        *cursor = context.release();  // the caller keeps the splitter between pieces
     return result;
 }
 

@@ -120,27 +120,25 @@ Step SplitEncapsulated(GetValueExContext& c, unsigned char* data, int length, co
 
 } // namespace
 
-DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData, int bFirst, int bLast,
+DCMRESULT SplitValuePiece(std::unique_ptr<GetValueExContext>& context, int nLength, void* pData, int bFirst, int bLast,
                           int nNativeFrameSize, const std::function<int()>& numberOfFrames, bool tableEvent,
                           const FrameEvent& event)
 {
     auto* data = static_cast<unsigned char*>(pData);
     if (nLength < 0 || (nLength > 0 && data == nullptr)) {
-        delete context;
-        context = nullptr;
+        context.reset();
         return DCM_FAILURE;
     }
     if (bFirst) {
-        delete context;
-        context = new GetValueExContext;
+        context.reset();
+        context = std::make_unique<GetValueExContext>();
         // A first piece shorter than the item tag is judged by the bytes it has.
         static const unsigned char kItemBytes[] = {0xFE, 0xFF, 0x00, 0xE0};
         const size_t prefix = static_cast<size_t>(std::min(nLength, 4));
         const bool encapsulated = prefix > 0 ? memcmp(data, kItemBytes, prefix) == 0 : nNativeFrameSize <= 0;
         if (!encapsulated) {
             if (nNativeFrameSize <= 0) {
-                delete context;
-                context = nullptr;
+                context.reset();
                 return DCM_FAILURE;
             }
             context->nNativeFrameSize = static_cast<unsigned int>(nNativeFrameSize);
@@ -153,14 +151,12 @@ DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData,
     const Step step = c.nNativeFrameSize != 0 ? SplitNative(c, data, nLength, bLast, event)
                                               : SplitEncapsulated(c, data, nLength, numberOfFrames, tableEvent, event);
     if (step == Step::Failed) {
-        delete context;
-        context = nullptr;
+        context.reset();
         return DCM_FAILURE;
     }
     if (step == Step::Done || bLast) {
         const DCMRESULT result = event(c.nCurrentFrame, 0, data + nLength, 0, 2);
-        delete context;
-        context = nullptr;
+        context.reset();
         return result == DCM_SUCCESS ? DCM_SUCCESS : DCM_FAILURE;
     }
     return DCM_SUCCESS;

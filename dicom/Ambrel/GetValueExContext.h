@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct AMBREL_EXPORT GetValueExContext {
@@ -31,8 +32,8 @@ struct AMBREL_EXPORT GetValueExContext {
 // Splits one piece of a value into frame events (frame, length, data, begin, end).
 // `tableEvent` asks for the event that reports the offset table; `numberOfFrames`
 // gives the object's Number of Frames for an empty offset table. On failure or at the
-// end of the value the context is deleted and set to null.
+// end of the value the context is freed and set to null.
 using FrameEvent = std::function<DCMRESULT(int frame, int length, void* data, int begin, int end)>;
-AMBREL_EXPORT DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData, int bFirst, int bLast,
+AMBREL_EXPORT DCMRESULT SplitValuePiece(std::unique_ptr<GetValueExContext>& context, int nLength, void* pData, int bFirst, int bLast,
                           int nNativeFrameSize, const std::function<int()>& numberOfFrames, bool tableEvent,
                           const FrameEvent& event);

@@ -113,7 +113,7 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     std::unique_ptr<BYTE[]> suppPalette;
     if (object && kind == 5) {
         const size_t bytes = pixels * static_cast<size_t>(bytesPerPixel > 2 ? bytesPerPixel : 1);
-        std::unique_ptr<BYTE[]> burnt(new BYTE[bytes]());
+        auto burnt = std::make_unique<BYTE[]>(bytes);
         unsigned long length = 0;
         unsigned short unused = 0;
         if (MakeOverlayImage2(object, frame, burnt.get(), length, unused, 0, 0, 0, 0, 0, 0) == DTM_SUCCESS) {
@@ -408,7 +408,7 @@ int CXDIPP::Render()
     int length = 0;
     int minimum = 0;
     m_pWindowing->GetValue(XWK_TABLE_LENGTH, &length, &minimum);
-    std::unique_ptr<BYTE[]> table(new BYTE[static_cast<size_t>(std::max(length, 1))]());
+    auto table = std::make_unique<BYTE[]>(static_cast<size_t>(std::max(length, 1)));
     m_pWindowing->GetValue(XWK_OUTPUT_TABLE, table.get(), nullptr);
     if (m_nInverse != 0) {
         for (int i = 0; i < length; ++i) {
@@ -440,7 +440,7 @@ int CXDIPP::Render()
     m_nResultChannels = CXImageCreator::GetOutputChannels(info);
     const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
                          * static_cast<size_t>(std::max(size.cy, 0));
-    m_pResultImage.reset(new BYTE[bytes == 0 ? 1 : bytes]());
+    m_pResultImage = std::make_unique<BYTE[]>(bytes == 0 ? 1 : bytes);
     m_resultSize = size;
     info.pOutput = m_pResultImage.get();
     CXImageCreator creator;

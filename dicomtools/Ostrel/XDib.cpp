@@ -3,6 +3,7 @@
 #include "ui/Gdi.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -31,16 +32,14 @@ CXDib::CXDib(int width, int height, int bitCount)
     m_dwImageSize = static_cast<DWORD>(size);
 
     const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * m_nColors;
-    BYTE* block = new (std::nothrow) BYTE[headerBytes]();
-    BYTE* bits = new (std::nothrow) BYTE[m_dwImageSize];
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[headerBytes]());
+    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[m_dwImageSize]);
     if (!block || !bits) {
-        delete[] block;
-        delete[] bits;
         m_dwImageSize = 0;
         m_nColors = 0;
         return;
     }
-    m_pBitmapInfo = reinterpret_cast<BITMAPINFO*>(block);
+    m_pBitmapInfo = reinterpret_cast<BITMAPINFO*>(block.get());
     BITMAPINFOHEADER& h = m_pBitmapInfo->bmiHeader;
     h.biSize = sizeof(BITMAPINFOHEADER);
     h.biWidth = width;
@@ -53,12 +52,14 @@ CXDib::CXDib(int width, int height, int bitCount)
     h.biYPelsPerMeter = 0;
     h.biClrUsed = static_cast<DWORD>(m_nColors);
     h.biClrImportant = static_cast<DWORD>(m_nColors);
-    m_pPalette = reinterpret_cast<RGBQUAD*>(block + sizeof(BITMAPINFOHEADER));
+    m_pPalette = reinterpret_cast<RGBQUAD*>(block.get() + sizeof(BITMAPINFOHEADER));
     for (int i = 0; i < m_nColors; ++i) {
         const BYTE level = static_cast<BYTE>(i);  // the grey ramp
         m_pPalette[i] = RGBQUAD{level, level, level, 0};
     }
-    m_pBits = bits;
+    m_pBits = bits.get();
+    m_headerBlock = std::move(block);
+    m_bitsBlock = std::move(bits);
 }
 
 CXDib::~CXDib()
@@ -68,14 +69,14 @@ CXDib::~CXDib()
 
 void CXDib::Reset()
 {
-    delete[] reinterpret_cast<BYTE*>(m_pBitmapInfo);
+    m_headerBlock.reset();
     m_pBitmapInfo = nullptr;
     m_pPalette = nullptr;
     if (m_hBitmap) {
         DeleteObject(m_hBitmap);
         m_hBitmap = nullptr;
     }
-    delete[] m_pBits;
+    m_bitsBlock.reset();
     m_pBits = nullptr;
     m_dwImageSize = 0;
     m_nColors = 0;

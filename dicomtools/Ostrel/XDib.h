@@ -6,6 +6,8 @@
 #include "base/Types.h"
 #include "ui/WinDef.h"
 
+#include <memory>
+
 class OSTREL_EXPORT CXDib {
 public:
     CXDib(int width, int height, int bitCount);
@@ -25,4 +27,9 @@ public:
     int m_nColors = 0;
     int m_nReserved = 0;
     RGBQUAD* m_pPalette = nullptr;      // inside the header block
+
+private:
+    // Own the blocks the public pointers above show.
+    std::unique_ptr<BYTE[]> m_headerBlock;
+    std::unique_ptr<BYTE[]> m_bitsBlock;
 };

@@ -176,7 +176,7 @@ public:
     double m_dAspectVertical = 0.0;
     double m_dMagnification = 0.0;
 
-    // Annotations, not owned.
+    // Annotations, not owned by the record: who fills the lists frees them (DeleteAnnotations).
     std::vector<GSPS_TEXT_OBJECT*> m_textObjects;
     std::vector<GSPS_GRAPHIC_OBJECT*> m_graphicObjects;
     // 1 while every annotation given to the record could be stored in it; the annotation

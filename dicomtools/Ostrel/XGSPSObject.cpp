@@ -12,7 +12,7 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -457,9 +457,9 @@ bool ReadPoint(CDcmObjectCommon* object, unsigned long t, GSPSDoublePoint& point
     return true;
 }
 
-GSPS_TEXT_OBJECT* ProcessAnnotationText(CDcmItem& item)
+std::unique_ptr<GSPS_TEXT_OBJECT> ProcessAnnotationText(CDcmItem& item)
 {
-    auto* text = new GSPS_TEXT_OBJECT;
+    auto text = std::make_unique<GSPS_TEXT_OBJECT>();
     text->strText = TextOf(&item, tag::UnformattedTextValue);
     ReadPoint(&item, tag::BoundingBoxTopLeftHandCorner, text->boxTopLeft);
     text->bBoundingBox = ReadPoint(&item, tag::BoundingBoxBottomRightHandCorner, text->boxBottomRight) ? 1 : 0;
@@ -488,9 +488,9 @@ int GraphicTypeOf(const CString& type)
     return type == L"CIRCLE" ? GSPS_GRAPHIC_CIRCLE : GSPS_GRAPHIC_ELLIPSE;
 }
 
-GSPS_GRAPHIC_OBJECT* ProcessAnnotationGraphic(CDcmItem& item)
+std::unique_ptr<GSPS_GRAPHIC_OBJECT> ProcessAnnotationGraphic(CDcmItem& item)
 {
-    auto* graphic = new GSPS_GRAPHIC_OBJECT;
+    auto graphic = std::make_unique<GSPS_GRAPHIC_OBJECT>();
     graphic->nUnits = UnitsOf(&item, tag::GraphicAnnotationUnits);
     graphic->nGraphicType = GraphicTypeOf(TextOf(&item, tag::GraphicType));
     graphic->bFilled = TextOf(&item, tag::GraphicFilled) == L"Y" ? 1 : 0;
@@ -512,11 +512,11 @@ void ProcessAnnotationSequence(CDcmItem& annotation, CXGSPSInfo& record)
     CDcmItem item(1);
     for (DCMRESULT r = annotation.GetValue(tag::TextObjectSequence, &item); r == DCM_SUCCESS;
          r = annotation.GetNextValue(tag::TextObjectSequence, &item)) {
-        record.m_textObjects.push_back(ProcessAnnotationText(item));
+        record.m_textObjects.push_back(ProcessAnnotationText(item).release());
     }
     for (DCMRESULT r = annotation.GetValue(tag::GraphicObjectSequence, &item); r == DCM_SUCCESS;
          r = annotation.GetNextValue(tag::GraphicObjectSequence, &item)) {
-        record.m_graphicObjects.push_back(ProcessAnnotationGraphic(item));
+        record.m_graphicObjects.push_back(ProcessAnnotationGraphic(item).release());
     }
 }
 

@@ -158,12 +158,11 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmObject(CDcmObject*& result)
 DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmObject(CDcmObject* source, _USER_SETTING_INFO* settings, _FRAME_INFO* frameInfo,
                                             BYTE* frame, CDcmObject*& result)
 {
+    std::unique_ptr<BYTE[]> owned(frame);
     const DCM_TOOLS_MESSAGE started = DcmMakerInit(source, settings, frameInfo);
-    if (started != DTM_SUCCESS) {
-        delete[] frame;
+    if (started != DTM_SUCCESS)
         return started;
-    }
-    AddFrame(frame);
+    AddFrame(owned.release());
     return MakeDcmObject(result);
 }
 
@@ -198,7 +197,7 @@ bool CxDcmMaker::AdjustImage(BYTE*& frame, int columns, int rows, int bitsPerPix
     default:
         return false;
     }
-    delete[] frame;
+    const std::unique_ptr<BYTE[]> old(frame);
     frame = copy.release();
     return true;
 }

@@ -329,6 +329,14 @@ DCM_TOOLS_MESSAGE FrameSyntax(CDcmObject* object, int frameCount, int frame, TRA
     return object->GetTransferSyntax(&syntax) == DCM_SUCCESS ? DTM_SUCCESS : DTM_ERROR_FAILED_TO_PARSE_DICOM;
 }
 
+// A frame handed out to the parser's caller, who frees it with delete[].
+BYTE* NewCopy(const BYTE* source, DWORD length)
+{
+    BYTE* copy = new BYTE[length];
+    std::memcpy(copy, source, length);
+    return copy;
+}
+
 }  // namespace
 
 // The attributes that locating and decoding a frame need.
@@ -780,8 +788,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(DWORD offset, DWORD length, BYTE*& byte
     if (length == 0 || offset >= m_nBufferSize || length > m_nBufferSize - offset) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    bytes = new BYTE[length];
-    std::memcpy(bytes, m_pBuffer + offset, length);
+    bytes = NewCopy(m_pBuffer + offset, length);
     return DTM_SUCCESS;
 }
 
@@ -819,8 +826,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
         if (shift == 0 && frameSize > 0) {
             // The frame as it lies in the file: one copy, straight into the caller's buffer.
             length = static_cast<DWORD>(frameSize);
-            bytes = new BYTE[length];
-            std::memcpy(bytes, m_pBuffer + start, length);
+            bytes = NewCopy(m_pBuffer + start, length);
             return DTM_SUCCESS;
         }
         collected.assign(m_pBuffer + start, m_pBuffer + start + frameSize);
@@ -830,8 +836,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     length = static_cast<DWORD>(collected.size());
-    bytes = new BYTE[length];
-    std::memcpy(bytes, collected.data(), length);
+    bytes = NewCopy(collected.data(), length);
     return DTM_SUCCESS;
 }
 
@@ -866,8 +871,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttr
         AlignBits(collected, shift);
     }
     length = static_cast<DWORD>(collected.size());
-    bytes = new BYTE[length];
-    std::memcpy(bytes, collected.data(), length);
+    bytes = NewCopy(collected.data(), length);
     return DTM_SUCCESS;
 }
 

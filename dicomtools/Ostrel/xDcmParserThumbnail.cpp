@@ -41,20 +41,21 @@ BITMAPINFOHEADER* MakeBitmapHeader(CSize size, int samples, DWORD& length)
 {
     const bool grey = samples == 1;
     length = static_cast<DWORD>(sizeof(BITMAPINFOHEADER) + (grey ? kGreyPaletteEntries * sizeof(RGBQUAD) : 0));
-    BYTE* block = new BYTE[length]();
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    auto block = std::make_unique<BYTE[]>(length);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block.get());
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = (size.cx + 3) / 4 * 4;
     header->biHeight = size.cy;
     header->biPlanes = 1;
     header->biBitCount = static_cast<WORD>(8 * samples);
     if (grey) {
-        auto* palette = reinterpret_cast<RGBQUAD*>(block + sizeof(BITMAPINFOHEADER));
+        auto* palette = reinterpret_cast<RGBQUAD*>(block.get() + sizeof(BITMAPINFOHEADER));
         for (int i = 0; i < kGreyPaletteEntries; ++i) {
             const BYTE v = static_cast<BYTE>(i);
             palette[i] = RGBQUAD{v, v, v, 0};
         }
     }
+    block.release();  // the thumbnail's caller frees the header
     return header;
 }
 
@@ -222,15 +223,15 @@ DCM_TOOLS_MESSAGE CxDcmParser::MakeThumbNail(int frame, CSize size, DCM_TOOLS_XF
     DWORD streamLength = 0;
     const DCM_TOOLS_MESSAGE compressed =
         CompressThumbnail(source, size, format, quality, thumbnail.get(), resizedLength, stream, streamLength);
+    std::unique_ptr<BYTE[]> coded(stream);
     header = nullptr;
     headerLength = 0;
     if (compressed != DTM_SUCCESS) {
-        delete[] stream;
         bits = nullptr;
         bitsLength = 0;
         return compressed;
     }
-    bits = stream;
+    bits = coded.release();
     bitsLength = streamLength;
     return DTM_SUCCESS;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -39,6 +40,7 @@ bool IsGrey(const CString& photometric)
            Contains(photometric, L"PALETTE");
 }
 
+// The encoders' callers free the copy.
 BYTE* CopyStream(const std::vector<std::uint8_t>& stream)
 {
     BYTE* copy = new (std::nothrow) BYTE[stream.size()];
@@ -155,19 +157,19 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJPEGData(BYTE* data, DWORD le
     else
         return DTM_ERROR_UNSUPPORTED_PRECISION;
     const std::size_t size = std::size_t(bytesPerPixel) * width * height;
-    output = new (std::nothrow) BYTE[size];
-    if (!output)
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[size]);
+    output = nullptr;
+    if (!pixels)
         return DTM_ERROR_NO_IMAGE_MEMORY;
     std::size_t written = 0;
     const codecs::CodecStatus status =
-        decoder.Decode(output, size, bytesPerPixel / components, written);
+        decoder.Decode(pixels.get(), size, bytesPerPixel / components, written);
     if (status != codecs::CodecStatus::Ok) {
-        delete[] output;
-        output = nullptr;
         outputLength = 0;
         return status == codecs::CodecStatus::LayoutRefused ? DTM_ERROR_JPEG_LAYOUT
                                                             : DTM_ERROR_FAILED_TO_DECOMPRESS;
     }
+    output = pixels.release();  // the caller frees the decoded frame
     outputLength = DWORD(written);
     return DTM_SUCCESS;
 }
@@ -197,15 +199,15 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD le
     height = WORD(std::abs(info.height));
     bytesPerPixel = WORD(bitsPerPixel / 8);
     const std::size_t size = std::size_t(bytesPerPixel) * width * height;
-    output = new (std::nothrow) BYTE[size];
-    if (!output)
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[size]);
+    output = nullptr;
+    if (!pixels)
         return DTM_ERROR_NO_IMAGE_MEMORY;
-    if (decoder.Decode(output, size, samplesPerPixel, bitsAllocated / 8) != codecs::CodecStatus::Ok) {
-        delete[] output;
-        output = nullptr;
+    if (decoder.Decode(pixels.get(), size, samplesPerPixel, bitsAllocated / 8) != codecs::CodecStatus::Ok) {
         outputLength = 0;
         return DTM_ERROR_FAILED_TO_DECOMPRESS;
     }
+    output = pixels.release();  // the caller frees the decoded frame
     outputLength = DWORD(size);
     return DTM_SUCCESS;
 }
@@ -259,8 +261,8 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* para
         encoded = CompressRawData2Jpeg_50_70(data, frame, output, outputLength);
     else
         encoded = CompressRawData2J2K(data, frame, output, outputLength, false);
+    // The encoders hand out a stream only on success, so a failure has nothing to free.
     if (!encoded || !output || outputLength == 0) {
-        delete[] output;
         output = nullptr;
         outputLength = 0;
         return DTM_ERROR_FAILED_TO_COMPRESS;
@@ -279,7 +281,6 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressRawImage2Jp2File(_IMAGE_PROCESS_PARA
     m_param = *param;
     SetQualityFactor(std::max<short>(m_param.nQuality, 1));
     if (length < FrameLength() || !CompressRawData2J2K(data, length, output, outputLength, true)) {
-        delete[] output;
         output = nullptr;
         outputLength = 0;
     }

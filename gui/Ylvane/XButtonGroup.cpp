@@ -2,6 +2,8 @@
 
 #include "Ylvane/XButtonBase.h"
 
+#include <utility>
+
 CXButtonGroup::~CXButtonGroup()
 {
     RemoveAll();
@@ -12,18 +14,15 @@ bool CXButtonGroup::IsRadio(const CXButtonBase& button)
     return (button.GetBtnStyle() & 12) != 0;
 }
 
-void CXButtonGroup::Destroy(CXButtonBase* button)
+void CXButtonGroup::Destroy(std::unique_ptr<CXButtonBase> button)
 {
-    if (button == nullptr)
-        return;
-    if (button->GetSafeHwnd() != nullptr)
+    if (button != nullptr && button->GetSafeHwnd() != nullptr)
         button->DestroyWindow();
-    delete button;
 }
 
 int CXButtonGroup::AddButton(CXButtonBase* button)
 {
-    m_buttons.push_back(button);
+    m_buttons.emplace_back(button);
     return 1;
 }
 
@@ -31,39 +30,39 @@ int CXButtonGroup::InsertButton(int index, CXButtonBase* button)
 {
     if (index < 0 || index >= GetCount())
         return -1;
-    m_buttons.insert(m_buttons.begin() + index, button);
+    m_buttons.insert(m_buttons.begin() + index, std::unique_ptr<CXButtonBase>(button));
     return 1;
 }
 
 CXButtonBase* CXButtonGroup::GetButton(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CXButtonBase* CXButtonGroup::GetButton(UINT id) const
 {
-    for (CXButtonBase* button : m_buttons)
+    for (const std::unique_ptr<CXButtonBase>& button : m_buttons)
         if (button != nullptr && button->GetSafeHwnd() != nullptr && static_cast<UINT>(button->GetDlgCtrlID()) == id)
-            return button;
+            return button.get();
     return nullptr;
 }
 
 int CXButtonGroup::RemoveButton(int index)
 {
     if (index >= 0 && index < GetCount()) {
-        CXButtonBase* button = m_buttons[static_cast<size_t>(index)];
+        std::unique_ptr<CXButtonBase> button = std::move(m_buttons[static_cast<size_t>(index)]);
         m_buttons.erase(m_buttons.begin() + index);
-        Destroy(button);
+        Destroy(std::move(button));
     }
     return 1;
 }
 
 int CXButtonGroup::RemoveAll()
 {
-    std::vector<CXButtonBase*> buttons;
+    std::vector<std::unique_ptr<CXButtonBase>> buttons;
     buttons.swap(m_buttons);
-    for (CXButtonBase* button : buttons)
-        Destroy(button);
+    for (std::unique_ptr<CXButtonBase>& button : buttons)
+        Destroy(std::move(button));
     return 1;
 }
 
@@ -94,7 +93,7 @@ int CXButtonGroup::ShowButtonGroup(int show)
 
 int CXButtonGroup::SetCheckAllButton(int check)
 {
-    for (CXButtonBase* button : m_buttons)
+    for (const std::unique_ptr<CXButtonBase>& button : m_buttons)
         if (button != nullptr && button->GetCheck() != check)
             button->SetCheck(check, 1);
     return 1;
@@ -106,7 +105,7 @@ int CXButtonGroup::CheckRadio(CXButtonBase* target)
         return 0;
     if (!IsRadio(*target))
         return 1;
-    for (CXButtonBase* button : m_buttons)
+    for (const std::unique_ptr<CXButtonBase>& button : m_buttons)
         if (button != nullptr && IsRadio(*button))
             button->SetCheck(button->GetSafeHwnd() == target->GetSafeHwnd() ? 1 : 0, 1);
     return 1;
@@ -124,8 +123,8 @@ int CXButtonGroup::SetRadioButton(int index)
 
 CXButtonBase* CXButtonGroup::GetRadioButton() const
 {
-    for (CXButtonBase* button : m_buttons)
+    for (const std::unique_ptr<CXButtonBase>& button : m_buttons)
         if (button != nullptr && IsRadio(*button) && button->GetCheck() == 1)
-            return button;
+            return button.get();
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Ylvane/YlvaneExport.h"
 #include "ui/WinDef.h"
 
+#include <memory>
 #include <vector>
 
 class CXButtonBase;
@@ -36,7 +37,7 @@ public:
 private:
     static bool IsRadio(const CXButtonBase& button);
     int CheckRadio(CXButtonBase* target);
-    static void Destroy(CXButtonBase* button);
+    static void Destroy(std::unique_ptr<CXButtonBase> button);
 
-    std::vector<CXButtonBase*> m_buttons;
+    std::vector<std::unique_ptr<CXButtonBase>> m_buttons;
 };

@@ -1,5 +1,7 @@
 #include "Ylvane/XTabCtrl.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CXTabCtrl, CEXTabCtrl)
 
 CXTabCtrl::CXTabCtrl() = default;
@@ -8,12 +10,14 @@ CXTabCtrl::~CXTabCtrl() { DestroyPages(); }
 
 void CXTabCtrl::DestroyPages()
 {
-    for (CWnd* page : m_pages) {
-        if (!page) continue;
-        if (::IsWindow(page->m_hWnd)) page->DestroyWindow();
-        delete page;
-    }
+    for (std::unique_ptr<CWnd>& page : m_pages)
+        DestroyPage(std::move(page));
     m_pages.clear();
+}
+
+void CXTabCtrl::DestroyPage(std::unique_ptr<CWnd> page)
+{
+    if (page && ::IsWindow(page->m_hWnd)) page->DestroyWindow();
 }
 
 CString CXTabCtrl::TabText(int index) const
@@ -28,14 +32,14 @@ CString CXTabCtrl::TabText(int index) const
 
 int CXTabCtrl::AddItem(CString name, CWnd* page)
 {
+    std::unique_ptr<CWnd> owned(page);
     const int at = InsertItem(GetItemCount(), name);
     if (at < 0) {
-        if (page && ::IsWindow(page->m_hWnd)) page->DestroyWindow();
-        delete page;
+        DestroyPage(std::move(owned));
         return -1;
     }
     if (page && ::IsWindow(page->m_hWnd)) page->ShowWindow(SW_HIDE);
-    m_pages.insert(m_pages.begin() + std::min<int>(at, GetPageCount()), page);
+    m_pages.insert(m_pages.begin() + std::min<int>(at, GetPageCount()), std::move(owned));
     return at;
 }
 
@@ -45,10 +49,9 @@ int CXTabCtrl::RemoveItem(CString name)
         if (TabText(i) != name) continue;
         DeleteItem(i);
         if (i < GetPageCount()) {
-            CWnd* page = m_pages[static_cast<std::size_t>(i)];
+            std::unique_ptr<CWnd> page = std::move(m_pages[static_cast<std::size_t>(i)]);
             m_pages.erase(m_pages.begin() + i);
-            if (page && ::IsWindow(page->m_hWnd)) page->DestroyWindow();
-            delete page;
+            DestroyPage(std::move(page));
         }
         break;
     }
@@ -57,7 +60,7 @@ int CXTabCtrl::RemoveItem(CString name)
 
 CWnd* CXTabCtrl::GetItemWnd(int index) const
 {
-    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 CWnd* CXTabCtrl::GetItemWnd(CString name) const
@@ -73,7 +76,7 @@ CWnd* CXTabCtrl::GetItemWnd(CString name) const
 void CXTabCtrl::ShowOnly(int index, bool update)
 {
     for (int i = 0; i < GetPageCount(); ++i) {
-        CWnd* page = m_pages[static_cast<std::size_t>(i)];
+        CWnd* page = m_pages[static_cast<std::size_t>(i)].get();
         if (!page || !::IsWindow(page->m_hWnd)) continue;
         page->ShowWindow(i == index ? SW_SHOW : SW_HIDE);
         if (update) page->UpdateWindow();
@@ -100,7 +103,7 @@ int CXTabCtrl::Reposition(int index)
     area.DeflateRect(5, 5);
     for (int i = 0; i < GetPageCount(); ++i) {
         if (index != -1 && i != index) continue;
-        CWnd* page = m_pages[static_cast<std::size_t>(i)];
+        CWnd* page = m_pages[static_cast<std::size_t>(i)].get();
         if (page && ::IsWindow(page->m_hWnd)) page->MoveWindow(&area, FALSE);
     }
     return 1;

@@ -5,6 +5,7 @@
 #include "Ylvane/YlvaneExport.h"
 #include "base/CString.h"
 
+#include <memory>
 #include <vector>
 
 class YLVANE_EXPORT CXTabCtrl : public CEXTabCtrl {
@@ -33,6 +34,8 @@ private:
     CString TabText(int index) const;
     void ShowOnly(int index, bool update);
     void DestroyPages();
+    // Closes the page's window, if any, before the page is freed.
+    static void DestroyPage(std::unique_ptr<CWnd> page);
 
-    std::vector<CWnd*> m_pages; // owned
+    std::vector<std::unique_ptr<CWnd>> m_pages;
 };

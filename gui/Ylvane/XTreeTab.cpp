@@ -43,8 +43,7 @@ CXTreeTab::~CXTreeTab()
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
     m_pMain.reset();
-    for (CXTreeTab* child : m_children)
-        delete child;
+    m_children.clear();
 }
 
 int CXTreeTab::OnCreate(LPCREATESTRUCT cs)
@@ -63,9 +62,9 @@ void CXTreeTab::OnDestroy()
         m_pMain->DestroyWindow();
         m_pMain.reset();
     }
-    for (CXTreeTab* child : m_children) {
+    for (std::unique_ptr<CXTreeTab>& child : m_children) {
         child->DestroyWindow();
-        delete child;
+        child.reset();
     }
     m_children.clear();
     CWnd::OnDestroy();
@@ -190,30 +189,29 @@ void CXTreeTab::AddTab(CXTreeTab* child)
     if (child == nullptr)
         return;
     child->SetResRatio(m_fRatio);
-    m_children.push_back(child);
+    m_children.emplace_back(child);
 }
 
 int CXTreeTab::RemoveChildTab(int index)
 {
     if (index < 0 || index >= GetNumOfChildTab())
         return 0;
-    CXTreeTab* child = m_children[static_cast<size_t>(index)];
+    const std::unique_ptr<CXTreeTab> child = std::move(m_children[static_cast<size_t>(index)]);
     m_children.erase(m_children.begin() + index);
     child->DestroyWindow();
-    delete child;
     return 1;
 }
 
 CXTreeTab* CXTreeTab::GetChildTab(int index) const
 {
-    return index >= 0 && index < GetNumOfChildTab() ? m_children[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetNumOfChildTab() ? m_children[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CXTreeTab* CXTreeTab::GetChildTab(CPoint screenPoint) const
 {
-    for (CXTreeTab* child : m_children)
-        if (child->GetSafeHwnd() != nullptr && CXWindowRect(child).PtInRect(screenPoint))
-            return child;
+    for (const std::unique_ptr<CXTreeTab>& child : m_children)
+        if (child->GetSafeHwnd() != nullptr && CXWindowRect(child.get()).PtInRect(screenPoint))
+            return child.get();
     return nullptr;
 }
 
@@ -290,7 +288,7 @@ void CXTreeTab::RecalcLayout()
         xtreetab::Place(*m_pMain, client.left, client.top + 2, m_captionSize.cx, m_captionSize.cy - 9);
     if (m_bExpand == 0) {
         m_bNavigator = 0;
-        for (CXTreeTab* child : m_children)
+        for (const std::unique_ptr<CXTreeTab>& child : m_children)
             xtreetab::Place(*child, 0, 0, 0, 0);
         return;
     }

@@ -97,7 +97,7 @@ private:
     void DrawTab(CDC& dc, const CRect& client);
 
     std::unique_ptr<CXTreeTabMain> m_pMain;
-    std::vector<CXTreeTab*> m_children;
+    std::vector<std::unique_ptr<CXTreeTab>> m_children;
     CSize m_captionSize;
     CSize m_childSize;
     float m_fRatio = 1.0f;

@@ -5,6 +5,7 @@
 #include "api/framework/VFreehandLine.h"
 #include "api/render3d/IVSculptManager.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VPolylineSampler.h"
 #include "api/render3d/VVect4D.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptFrame.h"
@@ -64,9 +65,7 @@ int CVSculptLineCut::Cut(const CVSculptFrame& frame, const CVCoordinateConverter
 
 void CVSculptLineCut::DeleteSamples(CPtrArray& samples)
 {
-    for (int i = 0; i < samples.GetSize(); ++i)
-        delete static_cast<CVPoint3D<double>*>(samples.GetAt(i));
-    samples.RemoveAll();
+    CVPolylineSampler::FreePointArray(&samples);
 }
 
 CVPoint2D<double>* CVSculptLineCut::CurveOffsets(double zoom, int width, int& count)

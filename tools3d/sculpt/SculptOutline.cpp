@@ -1,5 +1,6 @@
 #include "sculpt/SculptOutline.h"
 
+#include "api/framework/VPolylineSampler.h"
 #include "base/PtrArray.h"
 #include "ui/GdiConst.h"
 #include "ui/Rgn.h"
@@ -135,8 +136,6 @@ CVSculptOutline::Points CVSculptOutline::Truncated(const CPtrArray* points)
 CVSculptOutline::Points CVSculptOutline::TakeTruncated(CPtrArray& points)
 {
     Points out = Truncated(&points);
-    for (int i = 0; i < points.GetSize(); ++i)
-        delete static_cast<CVPoint3D<double>*>(points.GetAt(i));
-    points.RemoveAll();
+    CVPolylineSampler::FreePointArray(&points);
     return out;
 }

@@ -76,7 +76,7 @@ int CXSimpleWorklist::Init(PFN_GLOBAL_OBJECT lookup)
             monitor = choice.m_nSelected;
         monitors->SetSelectedMonitor(monitor);
     }
-    m_pDlgCDPublisher = new CWLDlgCDPublisher(nullptr);
+    m_pDlgCDPublisher = std::make_unique<CWLDlgCDPublisher>(nullptr);
     if ((monitors = simple_worklist::Monitors()) == nullptr)
         return 1;
     IXMonitor* chosen = monitors->GetEnabledMonitor(monitor);
@@ -160,14 +160,12 @@ int CXSimpleWorklist::Destroy()
         m_pDlgCDPublisher->ReleaseCatalogue();
         if (m_pDlgCDPublisher->GetSafeHwnd() != nullptr)
             m_pDlgCDPublisher->DestroyWindow();
-        delete m_pDlgCDPublisher;
-        m_pDlgCDPublisher = nullptr;
+        m_pDlgCDPublisher.reset();
     }
     if (m_pDlgReport != nullptr) {
         if (m_pDlgReport->GetSafeHwnd() != nullptr)
             m_pDlgReport->DestroyWindow();
-        delete m_pDlgReport;
-        m_pDlgReport = nullptr;
+        m_pDlgReport.reset();
     }
     CVSWorklistMLSupport::UnloadStringTable();
     return 1;

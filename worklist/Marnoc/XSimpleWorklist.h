@@ -7,6 +7,8 @@
 #include "api/host/IXCommonModule.h"
 #include "base/CString.h"
 
+#include <memory>
+
 class CWnd;
 class CWLDlgCDPublisher;
 
@@ -33,6 +35,6 @@ private:
     // The "worklist" text of burn.xml's ulk_directcd property; empty when missing.
     CString ReadBurnWorklistFlag();
 
-    CWLDlgCDPublisher* m_pDlgCDPublisher = nullptr;  // the study-list dialog, made by Init
-    CWnd* m_pDlgReport = nullptr;       // the report dialog, made by the first report shown
+    std::unique_ptr<CWLDlgCDPublisher> m_pDlgCDPublisher;  // the study-list dialog, made by Init
+    std::unique_ptr<CWnd> m_pDlgReport;  // the report dialog, made by the first report shown
 };

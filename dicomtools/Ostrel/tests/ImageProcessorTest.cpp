@@ -238,6 +238,22 @@ TEST(ImageProcessor, EncoderChecksItsInput)
     EXPECT_EQ(processor.CompressFrameData(&p, nullptr, 0, out, length), DTM_ERROR_NO_DATA);
 }
 
+// The output is the encoder's alone: what the caller's pointer held before is never freed.
+TEST(ImageProcessor, FailedEncodingLeavesTheCallersBufferAlone)
+{
+    auto p = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 16, 16, 10, 1, L"MONOCHROME2");
+    p.nCompressionKind = DTX_JPEG_EXTENDED;  // the 12-bit coder refuses 10 stored bits
+    std::vector<std::uint8_t> raw(16 * 16 * 2, 7);
+    BYTE callers[4] = {};
+    BYTE* out = callers;
+    DWORD length = 1;
+    CxImageProcessor processor;
+    EXPECT_EQ(processor.CompressFrameData(&p, raw.data(), DWORD(raw.size()), out, length),
+              DTM_ERROR_FAILED_TO_COMPRESS);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(length, 0U);
+}
+
 TEST(ImageProcessor, QualityIsClampedToOneThroughThousand)
 {
     const Image image = MakeImage(64, 64, 1, 16, 16, 1, false, "MONOCHROME2", 0);
