@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,29 @@ TEST(EntryTest, AnUnansweredRequestLeavesTheAlternativeReportFlagAtZero)
         delete[] records;
         EXPECT_EQ(plimsor::Shutdown(), 1);
         EXPECT_TRUE(host.controllers.held.empty());
+    }
+}
+
+// Managers that keep nothing leave the controller and properties with the plug-in, which frees
+// them at Close (the leak check of the sanitizer build sees one that is not).
+TEST(EntryTest, WhatNoManagerKeepsIsFreedByThePluginAtClose)
+{
+    for (const auto& [refuseControllers, refuseProperties] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        plimsortest::Host host;
+        host.controllers.refuse = refuseControllers;
+        host.properties.refuse = refuseProperties;
+        _FU_INFO* records = nullptr;
+        int count = 0;
+        EXPECT_EQ(plimsor::Init(&plimsortest::Host::Lookup, &records, &count, CString(), CString()), 1);
+        EXPECT_EQ(host.controllers.held.size(), refuseControllers ? 0u : 1u);
+        EXPECT_EQ(host.properties.held.size(), refuseProperties ? 0u : 1u);
+        delete[] records[0].names;
+        delete[] records[0].startupFlags;
+        delete[] records[0].secondNumbers;
+        delete[] records;
+        EXPECT_EQ(plimsor::Shutdown(), 1);
+        EXPECT_TRUE(host.controllers.held.empty());
+        EXPECT_TRUE(host.properties.held.empty());
     }
 }
 
