@@ -12,6 +12,15 @@
 
 namespace {
 
+// The shell's side of InitFU's records: array delete for every array the plug-in made.
+void FreeRecords(_FU_INFO* records)
+{
+    delete[] records[0].names;
+    delete[] records[0].startupFlags;
+    delete[] records[0].secondNumbers;
+    delete[] records;
+}
+
 TEST(EntryTest, TheLibraryExportsExactlyItsFiveEntryPoints)
 {
     std::string output;
@@ -41,10 +50,7 @@ TEST(EntryTest, TheLoadedLibraryReportsOneUnitAndTakesBackWhatItMade)
     EXPECT_EQ(records[0].names[0], L"2D");
     EXPECT_EQ(records[0].startupFlags[0], 1);
     EXPECT_EQ(records[0].secondNumbers[0], 1);
-    delete[] records[0].names;
-    delete[] records[0].startupFlags;
-    delete[] records[0].secondNumbers;
-    delete[] records;
+    FreeRecords(records);
     EXPECT_EQ(host.controllers.held.size(), 1u);
     ASSERT_EQ(host.properties.held.size(), 1u);
     EXPECT_EQ(host.properties.held[0]->GetFUName(), L"2D");
@@ -78,10 +84,7 @@ TEST(EntryTest, AnUnansweredRequestLeavesTheAlternativeReportFlagAtZero)
         EXPECT_EQ(plimsor::Init(&plimsortest::Host::Lookup, &records, &count, CString(), CString()), 1);
         EXPECT_EQ(GetAlternativeReportFlag(), answered ? 1 : 0);
         EXPECT_EQ(IsHostInitialised(), 1);
-        delete[] records[0].names;
-        delete[] records[0].startupFlags;
-        delete[] records[0].secondNumbers;
-        delete[] records;
+        FreeRecords(records);
         EXPECT_EQ(plimsor::Shutdown(), 1);
         EXPECT_TRUE(host.controllers.held.empty());
     }
@@ -100,10 +103,7 @@ TEST(EntryTest, WhatNoManagerKeepsIsFreedByThePluginAtClose)
         EXPECT_EQ(plimsor::Init(&plimsortest::Host::Lookup, &records, &count, CString(), CString()), 1);
         EXPECT_EQ(host.controllers.held.size(), refuseControllers ? 0u : 1u);
         EXPECT_EQ(host.properties.held.size(), refuseProperties ? 0u : 1u);
-        delete[] records[0].names;
-        delete[] records[0].startupFlags;
-        delete[] records[0].secondNumbers;
-        delete[] records;
+        FreeRecords(records);
         EXPECT_EQ(plimsor::Shutdown(), 1);
         EXPECT_TRUE(host.controllers.held.empty());
         EXPECT_TRUE(host.properties.held.empty());
