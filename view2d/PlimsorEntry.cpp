@@ -15,6 +15,7 @@
 #include "view2d/WndViewParam2D.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace plimsorentry {
@@ -25,10 +26,13 @@ struct ModuleState {
     PFN_GLOBAL_OBJECT lookup = nullptr;
     int hostInitialised = 0;
     int alternativeReport = 0;
+    // Each is kept here while no host manager holds it; once handed over, the manager keeps
+    // it until Close takes it back.
     CV2DGUIController* controller = nullptr;
-    bool controllerHandedOver = false;
+    std::unique_ptr<CV2DGUIController> keptController;
     CV2DProperties* properties = nullptr;
-    bool propertiesHandedOver = false;
+    std::unique_ptr<CV2DProperties> keptProperties;
+    // The units the host holds and the groups the state manager holds, for Close.
     std::vector<CV2DFunctionUnit*> units;
     std::vector<CVStateVariables*> groups;
 };
@@ -59,30 +63,46 @@ void DestroyStateGroups(ModuleState& state)
 
 void DestroyController(ModuleState& state)
 {
-    if (state.controller == nullptr)
-        return;
-    if (state.controllerHandedOver) {
+    if (state.controller != nullptr && state.keptController == nullptr) {
         auto* manager = static_cast<IVGUIControllerManager*>(GetHostViewerObject(corbant::kViewerGUIControllerManager));
         if (manager != nullptr && manager->RemoveGUIController(Get2DModuleInstance()) == state.controller)
-            delete state.controller;
-    } else {
-        delete state.controller;
+            state.keptController.reset(state.controller);
     }
+    state.keptController.reset();
     state.controller = nullptr;
 }
 
 void DestroyProperties(ModuleState& state)
 {
-    if (state.properties == nullptr)
-        return;
-    if (state.propertiesHandedOver) {
+    if (state.properties != nullptr && state.keptProperties == nullptr) {
         auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
         if (manager != nullptr && manager->RemoveProperties(state.properties) == 1)
-            delete state.properties;
-    } else {
-        delete state.properties;
+            state.keptProperties.reset(state.properties);
     }
+    state.keptProperties.reset();
     state.properties = nullptr;
+}
+
+void MakeController(ModuleState& state)
+{
+    auto controller = std::make_unique<CV2DGUIController>(1);
+    state.controller = controller.get();
+    auto* controllers = static_cast<IVGUIControllerManager*>(GetHostViewerObject(corbant::kViewerGUIControllerManager));
+    if (controllers != nullptr && controllers->AddGUIController(Get2DModuleInstance(), controller.get()) != 0)
+        controller.release();
+    else
+        state.keptController = std::move(controller);
+}
+
+void MakeProperties(ModuleState& state)
+{
+    auto properties = std::make_unique<CV2DProperties>();
+    state.properties = properties.get();
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    if (manager != nullptr && manager->AddProperties(L"2D", properties.get()) != 0)
+        properties.release();
+    else
+        state.keptProperties = std::move(properties);
 }
 
 _FU_INFO* MakeInfoRecord()
@@ -169,20 +189,10 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, CString s1, CStr
         *info = plimsorentry::MakeInfoRecord();
     CV2DMLSupport::LoadStringTable();
 
-    if (state.controller == nullptr) {
-        state.controller = new CV2DGUIController(1);
-        auto* controllers = static_cast<IVGUIControllerManager*>(GetHostViewerObject(corbant::kViewerGUIControllerManager));
-        state.controllerHandedOver = controllers != nullptr;
-        if (controllers != nullptr)
-            controllers->AddGUIController(Get2DModuleInstance(), state.controller);
-    }
-    if (state.properties == nullptr) {
-        state.properties = new CV2DProperties();
-        auto* properties = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
-        state.propertiesHandedOver = properties != nullptr;
-        if (properties != nullptr)
-            properties->AddProperties(L"2D", state.properties);
-    }
+    if (state.controller == nullptr)
+        plimsorentry::MakeController(state);
+    if (state.properties == nullptr)
+        plimsorentry::MakeProperties(state);
     if (auto* studyList = static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule)))
         studyList->Request(plimsorentry::kRequestAlternativeReport, nullptr, nullptr, &state.alternativeReport);
     return 1;

@@ -33,7 +33,8 @@ void RegisterUnit(CV2DFunctionUnit* unit);
 void UnregisterUnit(CV2DFunctionUnit* unit);
 void RegisterStateGroup(CVStateVariables* group);
 
-// What the exported entry points do (InitFU, CreateFU, CreateViewParamWnd, Close).
+// What the exported entry points do (InitFU, CreateFU, CreateViewParamWnd, Close). The unit,
+// the window and InitFU's records pass to the caller.
 int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, CString s1, CString s2);
 CVFunctionUnit* CreateUnit(void* display);
 CWnd* CreateParamWindow(CWnd* parent, RECT& rect, float scale, SIZE size);

@@ -170,7 +170,7 @@ int CV2DThicknessParam::AccumulateSlice(CLImage* store, int slice, int frame)
 void CV2DThicknessParam::StoreAverage(int width, int height, int bytesPerPixel)
 {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    SharedBytes pixels(new unsigned char[count * static_cast<size_t>(bytesPerPixel)]);
+    SharedBytes pixels = std::make_shared_for_overwrite<unsigned char[]>(count * static_cast<size_t>(bytesPerPixel));
     if (bytesPerPixel == 1)
         v2dthicknessparam::WriteAverage<std::uint8_t>(m_sum.get(), count, m_summed, pixels.get());
     else

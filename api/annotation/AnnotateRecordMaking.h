@@ -80,7 +80,7 @@ inline void SegmentsToLine(CVFreehandLine& line, const Pts& read, int count)
 
 // Element and record under construction; the groups decide SetProperties.
 struct Made {
-    std::unique_ptr<ANNOTATE_INFO> element = std::make_unique<ANNOTATE_INFO>();
+    OwnedAnnotateElement element = NewAnnotateElement();
     int line = 0, fill = 0, font = 0, box = 0;
     const wchar_t* forced7 = nullptr;
     const wchar_t* forced8 = nullptr;
@@ -150,13 +150,13 @@ inline bool HeadFits3D(const CString& code, const CString& head, int points, boo
 
 // The count, a backslash and each element's code and body, and the closing backslash.
 template <typename Body>
-CString JoinedText(const std::vector<ANNOTATE_INFO*>& elements, Body body)
+CString JoinedText(const std::vector<OwnedAnnotateElement>& elements, Body body)
 {
     CString text;
     text.Format(L"%d", static_cast<int>(elements.size()));
-    for (const ANNOTATE_INFO* element : elements) {
+    for (const OwnedAnnotateElement& element : elements) {
         CString code;
-        const CString written = body(element, code);
+        const CString written = body(element.get(), code);
         text += L"\\" + code + written;
     }
     return text + L"\\";

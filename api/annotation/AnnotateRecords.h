@@ -77,6 +77,13 @@ struct ANNOTATE_INFO {
     ANNOTATE_BASIC* record = nullptr;
 };
 
+// An element that goes with its record (and a graphic object's shape), as ReleaseElement frees it.
+struct CORBANT_EXPORT AnnotateElementDeleter {
+    void operator()(ANNOTATE_INFO* element) const;
+};
+using OwnedAnnotateElement = std::unique_ptr<ANNOTATE_INFO, AnnotateElementDeleter>;
+CORBANT_EXPORT OwnedAnnotateElement NewAnnotateElement();
+
 // Kind ids of the element.
 namespace annotatekind {
 constexpr int kTextBox = 1, kText3D = 2, kMemo = 3, kMarking = 4, kArrow = 7, kArrow3D = 8, kLine = 9,

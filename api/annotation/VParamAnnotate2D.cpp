@@ -167,10 +167,7 @@ CVParamAnnotate2D::CVParamAnnotate2D(CVParam2D* owner) : m_owner(owner)
             m_zoomRatio = resources->GetZoom();
 }
 
-CVParamAnnotate2D::~CVParamAnnotate2D()
-{
-    DestoryArray();
-}
+CVParamAnnotate2D::~CVParamAnnotate2D() = default;
 
 void CVParamAnnotate2D::InitPropertyValue(ANNOTATE_INFO* element)
 {
@@ -258,22 +255,30 @@ void CVParamAnnotate2D::ReleaseElement(ANNOTATE_INFO* element)
     delete element;
 }
 
+void AnnotateElementDeleter::operator()(ANNOTATE_INFO* element) const
+{
+    CVParamAnnotate2D::ReleaseElement(element);
+}
+
+OwnedAnnotateElement NewAnnotateElement()
+{
+    return OwnedAnnotateElement(new ANNOTATE_INFO());
+}
+
 void CVParamAnnotate2D::DestoryArray()
 {
-    for (ANNOTATE_INFO* element : m_elements)
-        ReleaseElement(element);
     m_elements.clear();
 }
 
 ANNOTATE_INFO* CVParamAnnotate2D::GetAt(int position) const
 {
-    return position >= 0 && position < GetCount() ? m_elements[static_cast<size_t>(position)] : nullptr;
+    return position >= 0 && position < GetCount() ? m_elements[static_cast<size_t>(position)].get() : nullptr;
 }
 
 void CVParamAnnotate2D::AddElement(ANNOTATE_INFO* element)
 {
     if (element != nullptr)
-        m_elements.push_back(element);
+        m_elements.emplace_back(element);
 }
 
 int CVParamAnnotate2D::LastNumber() const
@@ -283,18 +288,18 @@ int CVParamAnnotate2D::LastNumber() const
 
 ANNOTATE_INFO* CVParamAnnotate2D::FindElement(int id, int kind, int frame, bool anyFrame) const
 {
-    const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) {
+    const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const OwnedAnnotateElement& e) {
         return e->id == id && (kind == -1 || e->kind == kind) && (anyFrame || e->frameIndex == frame);
     });
-    return it != m_elements.end() ? *it : nullptr;
+    return it != m_elements.end() ? it->get() : nullptr;
 }
 
-int CVParamAnnotate2D::RemoveFirstOf(std::vector<ANNOTATE_INFO*>& elements, int id)
+int CVParamAnnotate2D::RemoveFirstOf(std::vector<OwnedAnnotateElement>& elements, int id)
 {
-    const auto it = std::find_if(elements.begin(), elements.end(), [&](const ANNOTATE_INFO* e) { return e->id == id; });
+    const auto it =
+        std::find_if(elements.begin(), elements.end(), [&](const OwnedAnnotateElement& e) { return e->id == id; });
     if (it == elements.end())
         return 0;
-    ReleaseElement(*it);
     elements.erase(it);
     return 1;
 }
@@ -344,21 +349,21 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
         switch (CVParamIDGen::FetchID(id)) {
         case corbant::kAnnotate2DElement: {
             const auto* given = static_cast<const ANNOTATE_INFO*>(value);
-            auto copy = std::make_unique<ANNOTATE_INFO>();
+            OwnedAnnotateElement copy = NewAnnotateElement();
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1, 1) != 2)
                 return 0;
             m_lastId = given->id;
-            const auto it = given->id == -1 ? m_elements.end()
-                                            : std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) {
-                                                  return e->id == given->id && e->frameIndex == given->frameIndex;
-                                              });
+            const auto it = given->id == -1
+                                ? m_elements.end()
+                                : std::find_if(m_elements.begin(), m_elements.end(), [&](const OwnedAnnotateElement& e) {
+                                      return e->id == given->id && e->frameIndex == given->frameIndex;
+                                  });
             if (it != m_elements.end()) {
-                ReleaseElement(*it);
-                *it = copy.release();
+                *it = std::move(copy);
             } else {
                 if (copy->id == -1)
                     copy->id = GetCount();
-                m_elements.push_back(copy.release());
+                m_elements.push_back(std::move(copy));
             }
             // A drawn element is the instance's annotation from now on.
             m_prepared = true;

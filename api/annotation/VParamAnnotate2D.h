@@ -117,7 +117,7 @@ public:
     // Frees the element's record (and shape) only.
     static void ReleaseRecord(ANNOTATE_INFO* element);
     // Removes and frees the first element of the id; 1 when there was one.
-    static int RemoveFirstOf(std::vector<ANNOTATE_INFO*>& elements, int id);
+    static int RemoveFirstOf(std::vector<OwnedAnnotateElement>& elements, int id);
     void DestoryArray();
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     // Null outside the list.
@@ -191,14 +191,14 @@ private:
     CVDataInstanceInfo* ShownInstance(CVDataUnit** unit = nullptr);
     int ReadRecord(const CString& code, CString body, int count, bool plain, int position, std::vector<int>& frames,
                    bool& useFrameTable, int& number, const CString& whole);
-    ANNOTATE_INFO* ReadFullRecord(const CString& code, const CLOB_INFO& split, int count, int extra);
-    ANNOTATE_INFO* ReadRecord3D(const CString& code, const CLOB_INFO& split, int count, int extra);
-    ANNOTATE_INFO* ReadPlainRecord(const CString& code, const CString& body, int count);
+    OwnedAnnotateElement ReadFullRecord(const CString& code, const CLOB_INFO& split, int count, int extra);
+    OwnedAnnotateElement ReadRecord3D(const CString& code, const CLOB_INFO& split, int count, int extra);
+    OwnedAnnotateElement ReadPlainRecord(const CString& code, const CString& body, int count);
     static std::vector<int> FrameTableOf(const CString& rest, int count);
     CString ElementBody3D(const ANNOTATE_INFO* element, CString& code);
 
     CVParam2D* m_owner;
-    std::vector<ANNOTATE_INFO*> m_elements;
+    std::vector<OwnedAnnotateElement> m_elements;
     int m_lastId = -1;
     int m_toolValue = 0;
     std::vector<AnnotatePoint> m_templatePoints;

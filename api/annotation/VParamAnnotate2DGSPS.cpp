@@ -400,7 +400,7 @@ int CVParamAnnotate2D::SaveAsGSPS(CXGSPSInfo* record)
     std::lock_guard<CVParamAnnotate2D> lock(*this);
     if (record == nullptr)
         return 2;
-    for (ANNOTATE_INFO* element : m_elements)
-        ConvertElementToGSPS(element, record);
+    for (const OwnedAnnotateElement& element : m_elements)
+        ConvertElementToGSPS(element.get(), record);
     return 2;
 }

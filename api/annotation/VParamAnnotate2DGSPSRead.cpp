@@ -28,9 +28,9 @@ bool SanePoint(const GSPSDoublePoint& p)
     return Sane(p.x) && Sane(p.y);
 }
 
-std::unique_ptr<ANNOTATE_INFO> NewElement(int kind, int id, ANNOTATE_BASIC* record)
+OwnedAnnotateElement NewElement(int kind, int id, ANNOTATE_BASIC* record)
 {
-    auto element = std::make_unique<ANNOTATE_INFO>();
+    OwnedAnnotateElement element = NewAnnotateElement();
     element->kind = kind;
     element->id = id;
     element->record = record;
@@ -240,16 +240,12 @@ int CVParamAnnotate2D::PrepareGSPSProcessing(CXGSPSInfo* record, int width, int 
     for (const GSPS_TEXT_OBJECT* object : record->m_textObjects) {
         auto element = NewElement(annotatekind::kTextObject, ++previous, new ANNOTATE_TEXT_OBJECT);
         if (ConvertGSPSTextObjToParam(object, static_cast<ANNOTATE_TEXT_OBJECT*>(element->record), record) == 2)
-            m_elements.push_back(element.release());
-        else
-            ReleaseRecord(element.get());
+            m_elements.push_back(std::move(element));
     }
     for (const GSPS_GRAPHIC_OBJECT* object : record->m_graphicObjects) {
         auto element = NewElement(annotatekind::kGraphic, ++previous, new ANNOTATE_GRAPHIC_OBJECT);
         if (ConvertGSPSGraphicObjToParam(object, static_cast<ANNOTATE_GRAPHIC_OBJECT*>(element->record), record) == 2)
-            m_elements.push_back(element.release());
-        else
-            ReleaseRecord(element.get());
+            m_elements.push_back(std::move(element));
     }
     return 2;
 }

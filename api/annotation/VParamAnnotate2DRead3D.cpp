@@ -55,7 +55,7 @@ bool NeedOf3D(const CString& code, int count, Shape3D& need)
 
 } // namespace vparamannotate2dread3d
 
-ANNOTATE_INFO* CVParamAnnotate2D::ReadRecord3D(const CString& code, const CLOB_INFO& split, int count, int extra)
+OwnedAnnotateElement CVParamAnnotate2D::ReadRecord3D(const CString& code, const CLOB_INFO& split, int count, int extra)
 {
     using namespace vparamannotate2drecords;
     using namespace vparamannotate2dread3d;
@@ -195,7 +195,7 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadRecord3D(const CString& code, const CLOB_I
         auto* g = static_cast<ANNOTATE_GRAPHIC_OBJECT*>(made.element->record);
         g->filled = 1 - made.element->property.fill.noFill;
     }
-    return made.element.release();
+    return std::move(made.element);
 }
 
 int CVParamAnnotate2D::PrepareCLOBDataProcessingfor3D(CString text)
@@ -222,11 +222,11 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessingfor3D(CString text)
             CVAnnotationText::ParseCommonElement(body, field, 0);
             extra = CVAnnotationText::ReadInt(field);
         }
-        ANNOTATE_INFO* element = ReadRecord3D(upper, split, count, extra);
+        OwnedAnnotateElement element = ReadRecord3D(upper, split, count, extra);
         if (element == nullptr)
             return;
         element->id = ++number;
-        m_elements.push_back(element);
+        m_elements.push_back(std::move(element));
     });
     return 2;
 }

@@ -292,7 +292,7 @@ bool ReadCurveAreaRecord(Made& made, const CString& code, const CString& h, int 
 
 } // namespace vparamannotate2dreadsteps
 
-ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
+OwnedAnnotateElement CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
 {
     using namespace vparamannotate2drecords;
     using namespace annotatekind;
@@ -317,10 +317,10 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const C
         if (code == L"FH")
             static_cast<ANNOTATE_GRAPHIC_OBJECT_POLYLINE*>(g->shape)->fillApplicable = 0;
     }
-    return made.element.release();
+    return std::move(made.element);
 }
 
-ANNOTATE_INFO* CVParamAnnotate2D::ReadPlainRecord(const CString& code, const CString& body, int count)
+OwnedAnnotateElement CVParamAnnotate2D::ReadPlainRecord(const CString& code, const CString& body, int count)
 {
     using namespace vparamannotate2drecords;
     using namespace annotatekind;
@@ -370,13 +370,13 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadPlainRecord(const CString& code, const CSt
     if (made.forced7 != nullptr)
         style.fields[6] = made.forced7, style.fields[7] = made.forced8;
     SetProperties(made.element.get(), style, made.line, made.fill, made.font, made.box);
-    return made.element.release();
+    return std::move(made.element);
 }
 
 int CVParamAnnotate2D::ReadRecord(const CString& code, CString body, int count, bool plain, int position,
                                   std::vector<int>& frames, bool& useFrameTable, int& number, const CString& whole)
 {
-    ANNOTATE_INFO* element = nullptr;
+    OwnedAnnotateElement element;
     int frame = 0;
     if (plain) {
         if (GetType(code) == 0 || !vparamannotate2dread::HeadFits(code, body, count, true))
@@ -419,13 +419,13 @@ int CVParamAnnotate2D::ReadRecord(const CString& code, CString body, int count, 
     element->id = ++number;
     element->frameIndex =
         useFrameTable ? (position < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(position)] : 0) : frame;
-    m_elements.push_back(element);
-    const int kind = element->kind;
+    const ANNOTATE_INFO* kept = m_elements.emplace_back(std::move(element)).get();
+    const int kind = kept->kind;
     if (kind == annotatekind::kAreaRectangle || kind == annotatekind::kAreaEllipse || kind == annotatekind::kAreaCircle ||
         kind == annotatekind::kAreaFreehand) {
         const CString upper = CString(code).MakeUpper();
         if (upper == L"MR" || upper == L"ME" || upper == L"M2" || upper == L"MF" || upper == L"F2")
-            AddTICInfo(element);
+            AddTICInfo(kept);
     }
     return 1;
 }

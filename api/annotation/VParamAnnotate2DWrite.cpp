@@ -487,11 +487,11 @@ int CVParamAnnotate2D::ConvertAnnotation2CLOBData(CString& out, int byteMode)
         return 0;
     CString text;
     int written = 0;
-    for (const ANNOTATE_INFO* element : m_elements) {
+    for (const OwnedAnnotateElement& element : m_elements) {
         if (instance != nullptr && perFrame != 0 && element->frameIndex != frame)
             continue;
         CString code;
-        const CString body = ElementBody(element, byteMode, code);
+        const CString body = ElementBody(element.get(), byteMode, code);
         text += L"\\" + code + body;
         ++written;
     }

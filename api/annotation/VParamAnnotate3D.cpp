@@ -48,10 +48,7 @@ int CopyOutSafely(const ANNOTATE_INFO* from, ANNOTATE_INFO* to)
 
 CVParamAnnotate3D::CVParamAnnotate3D() = default;
 
-CVParamAnnotate3D::~CVParamAnnotate3D()
-{
-    DestoryArray();
-}
+CVParamAnnotate3D::~CVParamAnnotate3D() = default;
 
 int CVParamAnnotate3D::Reset(int /*flag*/)
 {
@@ -132,8 +129,8 @@ int CVParamAnnotate3D::GetParam(std::uint64_t id, void* value, void* extra)
     switch (param) {
     case corbant::kAnnotate3DElement: {
         const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                     [&](const ANNOTATE_INFO* e) { return e->id == asked->id; });
-        return it != m_elements.end() ? vparamannotate3d::CopyOutSafely(*it, asked) : 0;
+                                     [&](const OwnedAnnotateElement& e) { return e->id == asked->id; });
+        return it != m_elements.end() ? vparamannotate3d::CopyOutSafely(it->get(), asked) : 0;
     }
     case corbant::kAnnotate3DLastId:
         *static_cast<int*>(value) = m_lastId;
@@ -142,7 +139,7 @@ int CVParamAnnotate3D::GetParam(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(value) = m_lastRemovedId;
         return 2;
     case corbant::kAnnotate3DLast:
-        return m_elements.empty() ? 0 : vparamannotate3d::CopyOutSafely(m_elements.back(), asked);
+        return m_elements.empty() ? 0 : vparamannotate3d::CopyOutSafely(m_elements.back().get(), asked);
     case corbant::kAnnotate3DCount:
         *static_cast<int*>(value) = GetCount();
         return 2;
@@ -162,18 +159,16 @@ int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
         switch (CVParamIDGen::FetchID(id)) {
         case corbant::kAnnotate3DElement: {
             const auto* given = static_cast<const ANNOTATE_INFO*>(value);
-            auto copy = std::make_unique<ANNOTATE_INFO>();
+            OwnedAnnotateElement copy = NewAnnotateElement();
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1) != 2)
                 return 0;
             m_lastId = given->id;
             const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                         [&](const ANNOTATE_INFO* e) { return e->id == given->id; });
-            if (it != m_elements.end()) {
-                CVParamAnnotate2D::ReleaseElement(*it);
-                *it = copy.release();
-            } else {
-                m_elements.push_back(copy.release());
-            }
+                                         [&](const OwnedAnnotateElement& e) { return e->id == given->id; });
+            if (it != m_elements.end())
+                *it = std::move(copy);
+            else
+                m_elements.push_back(std::move(copy));
             break;
         }
         case corbant::kAnnotate3DRemove:
@@ -253,19 +248,17 @@ int CVParamAnnotate3D::LoadParam(CVPresentationStateAgent* agent)
 
 ANNOTATE_INFO* CVParamAnnotate3D::GetAt(int position) const
 {
-    return position >= 0 && position < GetCount() ? m_elements[static_cast<size_t>(position)] : nullptr;
+    return position >= 0 && position < GetCount() ? m_elements[static_cast<size_t>(position)].get() : nullptr;
 }
 
 void CVParamAnnotate3D::AddElement(ANNOTATE_INFO* element)
 {
     if (element != nullptr)
-        m_elements.push_back(element);
+        m_elements.emplace_back(element);
 }
 
 void CVParamAnnotate3D::DestoryArray()
 {
-    for (ANNOTATE_INFO* element : m_elements)
-        CVParamAnnotate2D::ReleaseElement(element);
     m_elements.clear();
 }
 
@@ -351,7 +344,7 @@ int CVParamAnnotate3D::ConvertAnnotation2CLOBDatafor3D(CString& out)
     return 1;
 }
 
-ANNOTATE_INFO* CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INFO& split, int count)
+OwnedAnnotateElement CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INFO& split, int count)
 {
     using namespace vparamannotate2drecords;
     using namespace annotatekind;
@@ -392,7 +385,7 @@ ANNOTATE_INFO* CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INF
     }
     made.element->property.valid = 1;
     SetProperties(made.element.get(), split, made.line, made.fill, made.font, made.box);
-    return made.element.release();
+    return std::move(made.element);
 }
 
 int CVParamAnnotate3D::PrepareCLOBDataProcessingfor3D(CString text)
@@ -409,11 +402,11 @@ int CVParamAnnotate3D::PrepareCLOBDataProcessingfor3D(CString text)
         }
         CLOB_INFO split;
         annotaterecordwalk::SplitBody3D(body, split);
-        ANNOTATE_INFO* element = ReadRecord(CString(code).MakeUpper(), split, count);
+        OwnedAnnotateElement element = ReadRecord(CString(code).MakeUpper(), split, count);
         if (element == nullptr)
             return;
         element->id = ++number;
-        m_elements.push_back(element);
+        m_elements.push_back(std::move(element));
     });
     return 2;
 }

@@ -60,9 +60,9 @@ public:
 
 private:
     static CString ElementBody(const ANNOTATE_INFO* element, CString& code);
-    static ANNOTATE_INFO* ReadRecord(const CString& code, const CLOB_INFO& split, int count);
+    static OwnedAnnotateElement ReadRecord(const CString& code, const CLOB_INFO& split, int count);
 
-    std::vector<ANNOTATE_INFO*> m_elements;
+    std::vector<OwnedAnnotateElement> m_elements;
     int m_lastId = -1;
     int m_lastRemovedId = -1;
     int m_resetFlag = 0;

@@ -180,7 +180,7 @@ void CVParam2D::AssignFrom(const CVParam2D& source)
         return;
     }
     const size_t bytes = vparam2d::PixelBytes(m_width, m_height, m_bytesPerPixel);
-    m_pixels = bytes != 0 ? SharedBytes(new unsigned char[bytes]) : nullptr;
+    m_pixels = bytes != 0 ? std::make_shared_for_overwrite<unsigned char[]>(bytes) : nullptr;
     if (m_pixels)
         std::memcpy(m_pixels.get(), source.m_pixels.get(), bytes);
 }

@@ -180,7 +180,7 @@ int CVParam2D::UpdateShutter()
     if (m_annotationText.IsEmpty()) {
         m_gspsShutter.reset();
         if (m_gsps && !m_gsps->m_shutterMask.empty()) {
-            m_gspsShutter.reset(new unsigned char[m_gsps->m_shutterMask.size()]);
+            m_gspsShutter = std::make_unique_for_overwrite<unsigned char[]>(m_gsps->m_shutterMask.size());
             std::copy(m_gsps->m_shutterMask.begin(), m_gsps->m_shutterMask.end(), m_gspsShutter.get());
         }
         m_gspsByte = m_gsps ? m_gsps->m_nShutterPresentationValue : 0;

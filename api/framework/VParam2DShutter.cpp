@@ -36,13 +36,13 @@ int CVParam2D::FillRectDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* in
     ReadInt(header, kUpperHorizontalEdge, top);
     if (!ReadInt(header, kLowerHorizontalEdge, bottom) || right <= left || bottom <= top)
         return 0;
-    auto* shutter = new _DICOM_SHUTTER;
+    auto shutter = std::make_unique<_DICOM_SHUTTER>();
     shutter->shape = 1;
     shutter->left = left;
     shutter->top = top;
     shutter->right = right;
     shutter->bottom = bottom;
-    instance->AddDICOMShutter(shutter);
+    instance->AddDICOMShutter(std::move(shutter));
     return 1;
 }
 
@@ -58,13 +58,13 @@ int CVParam2D::FillCircDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* in
         header->GetNextValue(kCenterOfCircularShutter, &column);
     if (!ReadInt(header, kRadiusOfCircularShutter, radius) || radius <= 0)
         return 0;
-    auto* shutter = new _DICOM_SHUTTER;
+    auto shutter = std::make_unique<_DICOM_SHUTTER>();
     shutter->shape = 0;
     shutter->left = column + radius;
     shutter->top = row + radius;
     shutter->right = column - radius;
     shutter->bottom = row - radius;
-    instance->AddDICOMShutter(shutter);
+    instance->AddDICOMShutter(std::move(shutter));
     return 1;
 }
 

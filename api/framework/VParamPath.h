@@ -49,7 +49,7 @@ private:
     static void AssignPathInfo(const _PATH_INFO& source, _PATH_INFO& target);
     void ChangePathModeToNoAddition(int flag);
     // Frames of 9 doubles (point, tangent, view-up) along the selected path; their count, 0
-    // without one. *out receives a new[] array when the count is at least 1.
+    // without one. *out receives a new[] array the caller frees when the count is at least 1.
     int GetSampleTangentViewUpPoint(double** out);
     _PATH_INFO* FindPath(int id);
     int GetOwnParam(unsigned int id, void* value, void* extra);

@@ -177,8 +177,8 @@ public:
     int AddFrame4OldDB();
     // Copies the viewing state of another record of the same instance; always 2.
     int CopyPSInfo(CVDataInstanceInfo* source);
-    // Takes ownership; null is ignored.
-    void AddDICOMShutter(_DICOM_SHUTTER* shutter);
+    // Null is ignored.
+    void AddDICOMShutter(std::unique_ptr<_DICOM_SHUTTER> shutter);
     void ClearDICOMShutter();
     void SetMeAsScoutOfSeries(CString seriesUID);
     CString GetParentFrameOfReferenceUID() const;
@@ -367,7 +367,7 @@ public:
     int IsDICOMShutter() const { return m_nDICOMShutter; }
     int GetShutterInit() const { return m_nShutterInit; }
     void SetShutterInit(int init) { m_nShutterInit = init; }
-    std::vector<_DICOM_SHUTTER*>& GetDICOMShutters() { return m_dicomShutters; }
+    const std::vector<std::unique_ptr<_DICOM_SHUTTER>>& GetDICOMShutters() const { return m_dicomShutters; }
     CString GetReportDttm() const { return m_strReportDttm; }
     CString GetTitleCodes() const { return m_strTitleCodes; }
     CString GetCompleteStat() const { return m_strCompleteStat; }
@@ -623,7 +623,7 @@ protected:
     CString m_strXMLLoginInfo;
     int m_nDICOMShutter = 0;
     int m_nShutterInit = 0;
-    std::vector<_DICOM_SHUTTER*> m_dicomShutters;  // owned; freed by ClearDICOMShutter
+    std::vector<std::unique_ptr<_DICOM_SHUTTER>> m_dicomShutters;
     CString m_strReportDttm;
     CString m_strTitleCodes;
     CString m_strCompleteStat = L"P";

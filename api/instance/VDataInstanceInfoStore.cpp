@@ -124,18 +124,16 @@ int CVDataInstanceInfo::AddFrame4OldDB()
     return 1;
 }
 
-void CVDataInstanceInfo::AddDICOMShutter(_DICOM_SHUTTER* shutter)
+void CVDataInstanceInfo::AddDICOMShutter(std::unique_ptr<_DICOM_SHUTTER> shutter)
 {
     if (shutter == nullptr)
         return;
-    m_dicomShutters.push_back(shutter);
+    m_dicomShutters.push_back(std::move(shutter));
     m_nDICOMShutter = 1;
 }
 
 void CVDataInstanceInfo::ClearDICOMShutter()
 {
-    for (_DICOM_SHUTTER* shutter : m_dicomShutters)
-        delete shutter;
     m_dicomShutters.clear();
     m_nDICOMShutter = 0;
 }

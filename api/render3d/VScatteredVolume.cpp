@@ -55,7 +55,7 @@ int CVScatteredVolume<T>::Create(int width, int height, int slices, int contiguo
         m_slices.assign(static_cast<size_t>(slices), nullptr);
         m_blocks.resize(contiguous != 0 ? 1 : static_cast<size_t>(slices));
         for (auto& block : m_blocks)
-            block.reset(new T[voxels]);
+            block = std::make_unique_for_overwrite<T[]>(voxels);
     } catch (const std::bad_alloc&) {
         m_blocks.clear();
         m_slices.clear();

@@ -171,7 +171,7 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
     GetNodeTextByXPath(instanceNode, L"instance_key", source.instanceKey);
 
     const int openType = m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0;
-    std::unique_ptr<CVDataInstanceInfo> document(new CVDataInstanceInfo(0, IXMLDOMNodePtr(), this, openType));
+    auto document = std::make_unique<CVDataInstanceInfo>(0, IXMLDOMNodePtr(), this, openType);
     if (openType == 3) {
         std::vector<CString>& paths = document->GetFilePathList();
         if (paths.empty())

@@ -500,8 +500,7 @@ int CVDataSeriesInfo::ReadDICOMAsRaw(const CString& path, unsigned char*& data, 
     const ULONGLONG size = file.GetLength();
     if (size == 0 || size > 0x7FFFFFFFull)
         return 0;
-    // Not value-initialised: every byte is read over at once.
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[static_cast<size_t>(size)]);
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
     if (file.Read(bytes.get(), static_cast<UINT>(size)) != static_cast<UINT>(size))
         return 0;
     data = bytes.release();

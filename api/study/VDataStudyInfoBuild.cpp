@@ -379,7 +379,7 @@ int CVDataStudyInfo::AddSeries(CVDataSeriesInfo* series, int reserved)
 
 int CVDataStudyInfo::CreateMultiframeSplitSeries(IXMLDOMNodePtr seriesNode, int openMode)
 {
-    std::unique_ptr<CVDataSeriesInfo> whole(new CVDataSeriesInfo(seriesNode, this, openMode, CString(), 0));
+    auto whole = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, CString(), 0);
     if (whole->GetInstanceCount() == 0)
         return 0;
     std::vector<CVDataInstanceInfo*> multiFrame;

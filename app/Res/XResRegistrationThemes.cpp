@@ -41,7 +41,7 @@ public:
     {
         return dynamic_cast<Theme*>(m_res.GetTheme(id));
     }
-    // Fitted to the manager's zoom as it is registered.
+    // Fitted to the manager's zoom as it is registered; the manager keeps the theme.
     void Register(UINT id, UINT key, ITheme* theme) const { m_res.RegTheme(id, key, theme, 1); }
 
 private:

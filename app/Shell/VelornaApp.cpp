@@ -59,8 +59,8 @@ long long NowMs()
 
 CVelornaApp::CVelornaApp() : CWinApp(L"Pelidor")
 {
-    m_makeViewer = [] { return static_cast<IXCommonModule*>(new CXQuenrrAdarov); };
-    m_makeWorklist = [] { return static_cast<IXCommonModule*>(new CXSimpleWorklist); };
+    m_makeViewer = [] { return std::unique_ptr<IXCommonModule>(std::make_unique<CXQuenrrAdarov>()); };
+    m_makeWorklist = [] { return std::unique_ptr<IXCommonModule>(std::make_unique<CXSimpleWorklist>()); };
 }
 
 CVelornaApp::~CVelornaApp() = default;
@@ -127,7 +127,7 @@ BOOL CVelornaApp::InitInstance()
         capture->ResetCaptureSets();
 
     SetRegistryKey(velorna_app::kProduct);
-    auto* frame = new CMainFrame;
+    auto* frame = new CMainFrame; // frees itself when its window goes (PostNcDestroy)
     m_pMainWnd = frame;
     frame->LoadFrame(128, 0x800A0020u);
     frame->SetWindowText(velorna_app::kProduct);
@@ -301,13 +301,13 @@ void* CVelornaApp::GetModuleObject(UINT id) const
 int CVelornaApp::CreateModules()
 {
     long long start = velorna_app::NowMs();
-    m_pViewerModule.reset(m_makeViewer ? m_makeViewer() : nullptr);
+    m_pViewerModule = m_makeViewer ? m_makeViewer() : nullptr;
     if (m_pViewerModule != nullptr)
         m_pViewerModule->Init(&GetHostGlobalObjectFn);
     ZeltoTrace(L"CXQuenrrAdarov::Init() : %d ms ", static_cast<int>(velorna_app::NowMs() - start));
     m_wndSplash.UpdateProgress(5, m_arrProgressText.GetSize() > 9 ? m_arrProgressText[9] : CString());
     start = velorna_app::NowMs();
-    m_pWorklistModule.reset(m_makeWorklist ? m_makeWorklist() : nullptr);
+    m_pWorklistModule = m_makeWorklist ? m_makeWorklist() : nullptr;
     if (m_pWorklistModule != nullptr)
         m_pWorklistModule->Init(&GetHostGlobalObjectFn);
     ZeltoTrace(L"CXSimpleWorklist::Init() : %d ms ", static_cast<int>(velorna_app::NowMs() - start));

@@ -51,9 +51,8 @@ public:
     // the exit frees the modules while their libraries are still loaded.
     void FreeModules();
 
-    // How the modules are made (the app owns what a factory returns); tests put modules of
-    // their own in place of the real ones.
-    using ModuleFactory = std::function<IXCommonModule*()>;
+    // How the modules are made; tests put modules of their own in place of the real ones.
+    using ModuleFactory = std::function<std::unique_ptr<IXCommonModule>()>;
     void SetModuleFactories(ModuleFactory viewer, ModuleFactory worklist);
 
     CSplashWnd m_wndSplash;

@@ -331,12 +331,12 @@ int CXCaptureSet::AddSingleFrame(const CString& label, CDcmObject* source, void*
     plain.strInstanceNumber.Format(L"%d", GetImageCount() + 1);
     CxDcmMaker maker;
     CDcmObject* made = nullptr;
-    if (maker.MakeDcmObject(source, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain, &record,
-                            frame, made) != DTM_SUCCESS) {
-        delete made;
+    const DCM_TOOLS_MESSAGE result = maker.MakeDcmObject(
+        source, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain, &record, frame, made);
+    // What the maker made is ours, a failed attempt's remains too.
+    const std::unique_ptr<CDcmObject> object(made);
+    if (result != DTM_SUCCESS)
         return 0;
-    }
-    std::unique_ptr<CDcmObject> object(made);
     xcaptureset::CompleteCapture(*object, identityRescale);
     return Keep(label, *object);
 }

@@ -55,7 +55,7 @@ std::vector<BYTE> RenderCapture(const CString& file, int size)
     DWORD headerLength = 0;
     const DCM_TOOLS_MESSAGE made =
         parser.MakeThumbNail(0, CSize(width, height), DTX_RAW, 0, bits, length, header, headerLength, 100);
-    delete[] reinterpret_cast<BYTE*>(header);
+    const std::unique_ptr<BYTE[]> headerBytes(reinterpret_cast<BYTE*>(header));  // not used here
     std::unique_ptr<BYTE[]> picture(bits);
     const size_t pixels = static_cast<size_t>(width) * height;
     if (made != DTM_SUCCESS || bits == nullptr || (length != pixels && length != pixels * 3))

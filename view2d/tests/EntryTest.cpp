@@ -8,8 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 namespace {
+
+// The shell's side of InitFU's records: array delete for every array the plug-in made.
+void FreeRecords(_FU_INFO* records)
+{
+    delete[] records[0].names;
+    delete[] records[0].startupFlags;
+    delete[] records[0].secondNumbers;
+    delete[] records;
+}
 
 TEST(EntryTest, TheLibraryExportsExactlyItsFiveEntryPoints)
 {
@@ -40,10 +50,7 @@ TEST(EntryTest, TheLoadedLibraryReportsOneUnitAndTakesBackWhatItMade)
     EXPECT_EQ(records[0].names[0], L"2D");
     EXPECT_EQ(records[0].startupFlags[0], 1);
     EXPECT_EQ(records[0].secondNumbers[0], 1);
-    delete[] records[0].names;
-    delete[] records[0].startupFlags;
-    delete[] records[0].secondNumbers;
-    delete[] records;
+    FreeRecords(records);
     EXPECT_EQ(host.controllers.held.size(), 1u);
     ASSERT_EQ(host.properties.held.size(), 1u);
     EXPECT_EQ(host.properties.held[0]->GetFUName(), L"2D");
@@ -77,12 +84,29 @@ TEST(EntryTest, AnUnansweredRequestLeavesTheAlternativeReportFlagAtZero)
         EXPECT_EQ(plimsor::Init(&plimsortest::Host::Lookup, &records, &count, CString(), CString()), 1);
         EXPECT_EQ(GetAlternativeReportFlag(), answered ? 1 : 0);
         EXPECT_EQ(IsHostInitialised(), 1);
-        delete[] records[0].names;
-        delete[] records[0].startupFlags;
-        delete[] records[0].secondNumbers;
-        delete[] records;
+        FreeRecords(records);
         EXPECT_EQ(plimsor::Shutdown(), 1);
         EXPECT_TRUE(host.controllers.held.empty());
+    }
+}
+
+// Managers that keep nothing leave the controller and properties with the plug-in, which frees
+// them at Close (the leak check of the sanitizer build sees one that is not).
+TEST(EntryTest, WhatNoManagerKeepsIsFreedByThePluginAtClose)
+{
+    for (const auto& [refuseControllers, refuseProperties] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        plimsortest::Host host;
+        host.controllers.refuse = refuseControllers;
+        host.properties.refuse = refuseProperties;
+        _FU_INFO* records = nullptr;
+        int count = 0;
+        EXPECT_EQ(plimsor::Init(&plimsortest::Host::Lookup, &records, &count, CString(), CString()), 1);
+        EXPECT_EQ(host.controllers.held.size(), refuseControllers ? 0u : 1u);
+        EXPECT_EQ(host.properties.held.size(), refuseProperties ? 0u : 1u);
+        FreeRecords(records);
+        EXPECT_EQ(plimsor::Shutdown(), 1);
+        EXPECT_TRUE(host.controllers.held.empty());
+        EXPECT_TRUE(host.properties.held.empty());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,26 @@ std::string ElementsByStruct(const Bytes& bytes, const std::string& markers)
     return output;
 }
 
+// Records that note their end, so that each way an element leaves shows what went with it.
+template <typename Record>
+struct Noting : Record {
+    Noting(std::vector<int>* ends, int mark) : ends(ends), mark(mark) {}
+    ~Noting() override { ends->push_back(mark); }
+    std::vector<int>* ends;
+    int mark;
+};
+
+// An arrow (record 1) as element 0, and a point graphic (record 2, shape 3) as element 1.
+template <typename Param>
+void AddNotingElements(Param& param, std::vector<int>& ends)
+{
+    param.AddElement(NewElement(annotatekind::kArrow, new Noting<ANNOTATE_ANNOTATION_ARROW>(&ends, 1), 0));
+    auto* graphic = new Noting<ANNOTATE_GRAPHIC_OBJECT>(&ends, 2);
+    graphic->graphicType = 1;
+    graphic->shape = new Noting<ANNOTATE_GRAPHIC_OBJECT_POINT>(&ends, 3);
+    param.AddElement(NewElement(annotatekind::kGraphic, graphic, 1));
+}
+
 } // namespace annotationparamtest
 
 TEST(AnnotationParamTest, TwoDimensionalIdsAnswerAsTheViewExpects)
@@ -282,6 +303,48 @@ TEST(AnnotationParamTest, ThreeDimensionalIdsAnswerAsTheVolumeViewsExpect)
     EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, Text3D(1)), 2);
     EXPECT_EQ(param.SetParam(Id(corbant::kAnnotateDeleteAllInSeries), nullptr, nullptr), 2);
     EXPECT_EQ(param.GetCount(), 0);
+}
+
+TEST(AnnotationParamTest, EveryWayAnElementLeavesFreesItsRecordAndShape)
+{
+    using namespace annotationparamtest;
+    int graphicId = 1;
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<IVParameter>&)> leave;
+        std::vector<int> ends;
+    };
+    const std::vector<Case> cases = {
+        {"2D removed by id", [&](auto& p) { p->SetParam(Id(corbant::kAnnotate2DRemove), &graphicId, nullptr); }, {3, 2}},
+        {"2D cleared", [&](auto& p) { p->SetParam(Id(corbant::kAnnotate2DClear), &graphicId, nullptr); }, {1, 3, 2}},
+        {"2D replaced",
+         [](auto& p) {
+             Set(*p, corbant::kAnnotate2DElement, Arrow(0, 5));
+         },
+         {1}},
+        {"3D removed by id", [&](auto& p) { p->SetParam(Id(corbant::kAnnotate3DRemove), &graphicId, nullptr); }, {3, 2}},
+        {"3D cleared", [&](auto& p) { p->SetParam(Id(corbant::kAnnotate3DClear), &graphicId, nullptr); }, {1, 3, 2}},
+        {"2D parameter gone", [](auto& p) { p.reset(); }, {1, 3, 2}},
+        {"3D parameter gone", [](auto& p) { p.reset(); }, {1, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> ends;
+        std::unique_ptr<IVParameter> param;
+        if (c.name[0] == '2') {
+            auto made = std::make_unique<CVParamAnnotate2D>(nullptr);
+            AddNotingElements(*made, ends);
+            param = std::move(made);
+        } else {
+            auto made = std::make_unique<CVParamAnnotate3D>();
+            AddNotingElements(*made, ends);
+            param = std::move(made);
+        }
+        c.leave(param);
+        EXPECT_EQ(ends, c.ends) << c.name;
+        ends.clear();
+        param.reset();
+        EXPECT_EQ(ends.size(), 3 - c.ends.size()) << c.name << ": the rest at the parameter's end";
+    }
 }
 
 TEST(AnnotationParamTest, StreamAndXmlFormsRoundTripAndKeepTheElements)

@@ -272,7 +272,7 @@ TEST(Param2DNewImage, ShuttersAndWindowTriplesOfTheHeaderEqualDcmdumps)
     const std::vector<std::vector<int>> expected = {
         {1, left[0], top[0], right[0], bottom[0]},
         {0, centre[1] + radius[0], centre[0] + radius[0], centre[1] - radius[0], centre[0] - radius[0]}};
-    const std::vector<_DICOM_SHUTTER*>& shutters = shown.instance->GetDICOMShutters();
+    const auto& shutters = shown.instance->GetDICOMShutters();
     ASSERT_EQ(shutters.size(), expected.size());
     for (size_t i = 0; i < shutters.size(); ++i)
         EXPECT_EQ((std::vector<int>{shutters[i]->shape, shutters[i]->left, shutters[i]->top, shutters[i]->right,

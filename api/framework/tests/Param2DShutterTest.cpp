@@ -66,7 +66,7 @@ TEST(Param2DShutterTest, ShutterShapesBecomeTheInstancesShuttersOnce)
         TestParam2D param;
         param.ReadDCMShutters(&header, &instance);
         param.ReadDCMShutters(&header, &instance); // the header is read once per instance
-        const std::vector<_DICOM_SHUTTER*>& got = instance.GetDICOMShutters();
+        const auto& got = instance.GetDICOMShutters();
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i]->shape, c.expected[i].shape) << c.name;

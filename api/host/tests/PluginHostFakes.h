@@ -23,6 +23,8 @@ class Controllers : public IVGUIControllerManager {
 public:
     int AddGUIController(HINSTANCE module, CVGUIController* controller) override
     {
+        if (refuse)
+            return 0;
         held[module] = controller;
         return 1;
     }
@@ -38,12 +40,15 @@ public:
         return controller;
     }
     std::map<HINSTANCE, CVGUIController*> held;
+    bool refuse = false;  // answers 0 and keeps nothing, as a manager that already has one
 };
 
 class PropertyManager : public IVPropertyManager {
 public:
     int AddProperties(CString name, CVProperties* properties) override
     {
+        if (refuse)
+            return 0;
         properties->SetFUName(name);
         held.push_back(properties);
         return 1;
@@ -64,6 +69,7 @@ public:
         return 1;
     }
     std::vector<CVProperties*> held;
+    bool refuse = false;  // answers 0 and keeps nothing
 };
 
 } // namespace hostfakes

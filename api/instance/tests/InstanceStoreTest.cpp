@@ -70,14 +70,14 @@ TEST(InstanceStoreTest, ShuttersFramesAndTheCopiedViewingState)
     Record record;
     record.AddDICOMShutter(nullptr);
     EXPECT_EQ(record.IsDICOMShutter(), 0);
-    auto* shutter = new _DICOM_SHUTTER;
+    auto shutter = std::make_unique<_DICOM_SHUTTER>();
     shutter->shape = 0;
-    record.AddDICOMShutter(shutter);
+    record.AddDICOMShutter(std::move(shutter));
     EXPECT_EQ(record.IsDICOMShutter(), 1);
     EXPECT_EQ(record.GetDICOMShutters().size(), 1u);
     record.ClearDICOMShutter();
     EXPECT_EQ(record.IsDICOMShutter(), 0);
-    record.AddDICOMShutter(new _DICOM_SHUTTER);  // freed with the record
+    record.AddDICOMShutter(std::make_unique<_DICOM_SHUTTER>());  // freed with the record
 
     record.GetFrameInfo(0)->SetPixelSpace(CVPoint2D<double>{0.5, 0.25});
     record.GetFrameInfo(0)->SetWindowing(40, 400);

@@ -59,8 +59,13 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(128, 0x800A0020u));
         app->m_pMainWnd = frame;
         hwnd = frame->GetSafeHwnd();
-        app->SetModuleFactories([this] { return viewer = new FakeModule("viewer", &journal); },
-                                [this] { return new FakeModule("worklist", &journal); });
+        app->SetModuleFactories(
+            [this] {
+                auto made = std::make_unique<FakeModule>("viewer", &journal);
+                viewer = made.get();
+                return made;
+            },
+            [this] { return std::make_unique<FakeModule>("worklist", &journal); });
         app->CreateModules();
         journal.clear();
     }

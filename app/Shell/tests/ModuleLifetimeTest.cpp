@@ -46,14 +46,15 @@ TEST(ModuleLifetime, ViewerFirstThenStudyListAndDestroyedInOrder)
     FakeModule* viewer = nullptr;
     app->SetModuleFactories(
         [&] {
-            viewer = new FakeModule("viewer", &journal);
+            auto made = std::make_unique<FakeModule>("viewer", &journal);
+            viewer = made.get();
             viewer->onInit = [&](PFN_GLOBAL_OBJECT lookup) {
                 seen102 = lookup(102);
                 seen103 = lookup(103);
             };
-            return viewer;
+            return made;
         },
-        [&] { return new FakeModule("worklist", &journal); });
+        [&] { return std::make_unique<FakeModule>("worklist", &journal); });
     EXPECT_EQ(app->CreateModules(), 1);
     EXPECT_EQ(seen102, static_cast<void*>(static_cast<IXCommonModule*>(viewer)));
     EXPECT_EQ(seen103, nullptr);
@@ -75,8 +76,8 @@ TEST(ModuleLifetime, TheExitFreesWhatNoCloseDestroyedViewerFirst)
 {
     CVelornaApp* app = GetVelornaApp();
     std::vector<std::string> journal;
-    app->SetModuleFactories([&] { return new FakeModule("viewer", &journal); },
-                            [&] { return new FakeModule("worklist", &journal); });
+    app->SetModuleFactories([&] { return std::make_unique<FakeModule>("viewer", &journal); },
+                            [&] { return std::make_unique<FakeModule>("worklist", &journal); });
     EXPECT_EQ(app->CreateModules(), 1);
     app->FreeModules();
     EXPECT_EQ(GetHostGlobalObjectFn(corbant::kGlobalViewerModule), nullptr);

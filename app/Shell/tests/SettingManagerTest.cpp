@@ -337,7 +337,7 @@ TEST(SettingManager, StudyListAnswersToProfileRequests)
     CString reply;
     app->SetModuleFactories([] { return nullptr; },
                             [&] {
-                                auto* module = new FakeModule("worklist", &journal);
+                                auto module = std::make_unique<FakeModule>("worklist", &journal);
                                 module->onSend = [&](UINT, void* data) {
                                     auto* record = static_cast<ModuleMessageRecord*>(data);
                                     request = shelltest::Narrow(record->first->Getxml());
