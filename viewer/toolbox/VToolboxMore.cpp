@@ -165,11 +165,12 @@ CWnd* CVToolboxMore::GetRecentButton(int index) const
 
 void CVToolboxMore::AddRecentButton(HINSTANCE module, UINT toolId, int checked)
 {
-    CXButtonBmp* button = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, false);
+    std::unique_ptr<CXButtonBmp> made = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, false);
+    CXButtonBmp* button = made.get();
     if (button == nullptr)
         return;
     button->SetCheck(checked, 1);
-    m_recent->AddButton(button);
+    m_recent->AddButton(made.release()); // the group takes the button
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
         CString caption;
         button->GetWindowText(caption);

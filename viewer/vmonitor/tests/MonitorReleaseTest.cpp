@@ -5,6 +5,7 @@
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/host/IXCommonModule.h"
+#include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "api/framework/StandInJournal.h"
 
@@ -118,6 +119,44 @@ TEST_F(MonitorDataTest, DeleteDataForgetsStatesAndKeepsOnlyAMapTheManagerDoesNot
     monitor.ReleaseData();
     EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
     EXPECT_EQ(Released(data, shown), 1);
+    monitor.Destroy();
+}
+
+TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
+{
+    AddStudy(L"6.3", {{L"6.3.1", 2}});
+    data.SetCurrentStudyUID(L"6.3");
+    states.NewStudyPresentation(L"6.3");
+    Monitor monitor(0);
+    auto* twoD = new UnitFake(L"2D", log, 33);
+    twoD->ShowFU();
+    monitor.AddUnit(twoD);
+    monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
+    CVPresentationMap* own = monitor.GetLayoutPS();
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(states.HoldsLayoutPresentation(own));
+
+    // Registered, the map is the manager's: the monitor's release lets it go unfreed.
+    monitor.SavePS(nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
+    monitor.ReleaseData();
+    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    ASSERT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
+    EXPECT_EQ(own->GetFileCount(), 0) << "still the manager's, and alive";
+
+    // A map of its own that the registered one of its place replaces is freed on the way (the
+    // leak check of the sanitizer build sees it otherwise).
+    monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
+    ASSERT_NE(monitor.GetLayoutPS(), nullptr);
+    ASSERT_FALSE(states.HoldsLayoutPresentation(monitor.GetLayoutPS()));
+    CVPresentationMap* registered = states.CreatePresentationMap();
+    states.AddLayoutPresentation(0, registered);
+    monitor.LoadIS(nullptr);
+    EXPECT_EQ(monitor.GetLayoutPS(), registered);
+
+    // The manager frees a map it names after every monitor forgot it.
+    monitor.CleanUpLayoutPS(registered);
+    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
     monitor.Destroy();
 }
 
