@@ -10,6 +10,7 @@
 #include "api/framework/StandInJournal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace monitordatatest {
 
@@ -47,6 +48,23 @@ public:
     }
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
     std::vector<std::pair<UINT, CString>> requests;
+};
+
+// Notes, as it is freed, how many units its monitor still lists.
+class NotingUnit : public UnitFake {
+public:
+    NotingUnit(const CString& name, Log& log, const CVVirtualMonitor& monitor)
+        : UnitFake(name, log, -1), m_notes(log), m_monitor(monitor)
+    {
+    }
+    ~NotingUnit() override
+    {
+        m_notes.push_back(Narrow(GetFUName()) + " freed, " + std::to_string(m_monitor.GetFUCount()) + " listed");
+    }
+
+private:
+    Log& m_notes;
+    const CVVirtualMonitor& m_monitor;
 };
 
 long Released(const DataFake& data, const CVDataUnit* unit)
@@ -158,6 +176,33 @@ TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
     monitor.CleanUpLayoutPS(registered);
     EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
     monitor.Destroy();
+}
+
+TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
+{
+    const struct {
+        const char* what;
+        bool monitorEnds;  // else DeleteFUs
+    } cases[] = {{"deleting the units", false}, {"the monitor's end", true}};
+    for (const auto& c : cases) {
+        log.clear();
+        auto monitor = std::make_unique<Monitor>(2);
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            monitor->AddUnit(new NotingUnit(name, log, *monitor));
+        if (c.monitorEnds) {
+            monitor->Destroy();
+            monitor.reset();
+        } else {
+            EXPECT_EQ(monitor->DeleteFUs(), 2);
+            EXPECT_EQ(monitor->GetFUCount(), 0);
+        }
+        Log freed;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(freed),
+                     [](const std::string& line) { return line.find(" freed") != std::string::npos; });
+        EXPECT_EQ(freed, (Log{"A freed, 0 listed", "B freed, 0 listed", "C freed, 0 listed"})) << c.what;
+        if (monitor != nullptr)
+            monitor->Destroy();
+    }
 }
 
 TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRecordsGo)
