@@ -178,6 +178,43 @@ TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
     monitor.Destroy();
 }
 
+TEST_F(MonitorDataTest, AMapTheManagerFreesIsFirstForgottenByTheMonitorsShowingIt)
+{
+    AddStudy(L"6.4", {{L"6.4.1", 2}});
+    data.SetCurrentStudyUID(L"6.4");
+    Monitor* shown[2] = {};
+    for (int m = 0; m < 2; ++m) {
+        shown[m] = layout->AddVirtualMonitor(std::make_unique<Monitor>(m));
+        auto* unit = new UnitFake(L"2D", log, 70 + m);
+        unit->ShowFU();
+        shown[m]->AddUnit(unit);
+        shown[m]->SetDataFromLayoutPS(L"6.4", L"6.4.1", L"", L"", -1);
+    }
+    // Saved while the study stays: both monitors go on with the maps the manager now holds.
+    states.NewStudyPresentation(L"6.4");
+    for (Monitor* monitor : shown)
+        monitor->SavePS(nullptr);
+    CVPresentationMap* second = shown[1]->GetLayoutPS();
+    ASSERT_TRUE(states.HoldsLayoutPresentation(second));
+
+    // Leaving the study saves them again: the first save starts the study's list anew, freeing
+    // the second monitor's map, which that monitor forgets first rather than use it freed.
+    states.NewStudyPresentation(L"6.4");
+    shown[0]->SavePS(nullptr);
+    EXPECT_FALSE(states.HoldsLayoutPresentation(second));
+    EXPECT_EQ(shown[1]->GetLayoutPS(), nullptr);
+    shown[1]->SavePS(nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 1), nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 0), shown[0]->GetLayoutPS());
+
+    // Dropping every presentation leaves no monitor a map.
+    states.RemoveAllPresentations();
+    for (Monitor* monitor : shown) {
+        EXPECT_EQ(monitor->GetLayoutPS(), nullptr);
+        monitor->Destroy();
+    }
+}
+
 TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
 {
     const struct {
