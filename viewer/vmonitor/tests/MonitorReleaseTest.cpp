@@ -67,6 +67,18 @@ private:
     const CVVirtualMonitor& m_monitor;
 };
 
+// A monitor of the layout manager showing the series through a shown 2D unit of the view id.
+Monitor* ShowOnNewMonitor(CVLayoutManager& layout, Log& log, int index, const CString& study, const CString& series,
+                          int viewID)
+{
+    Monitor* monitor = layout.AddVirtualMonitor(std::make_unique<Monitor>(index));
+    auto* unit = new UnitFake(L"2D", log, viewID);
+    unit->ShowFU();
+    monitor->AddUnit(unit);
+    monitor->SetDataFromLayoutPS(study, series, L"", L"", -1);
+    return monitor;
+}
+
 long Released(const DataFake& data, const CVDataUnit* unit)
 {
     return std::count(data.released.begin(), data.released.end(), unit);
@@ -183,13 +195,8 @@ TEST_F(MonitorDataTest, AMapTheManagerFreesIsFirstForgottenByTheMonitorsShowingI
     AddStudy(L"6.4", {{L"6.4.1", 2}});
     data.SetCurrentStudyUID(L"6.4");
     Monitor* shown[2] = {};
-    for (int m = 0; m < 2; ++m) {
-        shown[m] = layout->AddVirtualMonitor(std::make_unique<Monitor>(m));
-        auto* unit = new UnitFake(L"2D", log, 70 + m);
-        unit->ShowFU();
-        shown[m]->AddUnit(unit);
-        shown[m]->SetDataFromLayoutPS(L"6.4", L"6.4.1", L"", L"", -1);
-    }
+    for (int m = 0; m < 2; ++m)
+        shown[m] = ShowOnNewMonitor(*layout, log, m, L"6.4", L"6.4.1", 70 + m);
     // Saved while the study stays: both monitors go on with the maps the manager now holds.
     states.NewStudyPresentation(L"6.4");
     for (Monitor* monitor : shown)
@@ -254,11 +261,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     Monitor* monitors[2] = {};
     CVDataUnit* shown[2] = {};
     for (int m = 0; m < 2; ++m) {
-        monitors[m] = layout->AddVirtualMonitor(std::make_unique<Monitor>(m));
-        auto* unit = new UnitFake(L"2D", log, 40 + m);
-        unit->ShowFU();
-        monitors[m]->AddUnit(unit);
-        monitors[m]->SetDataFromLayoutPS(L"7.1", m == 0 ? L"7.1.1" : L"7.1.2", L"", L"", -1);
+        monitors[m] = ShowOnNewMonitor(*layout, log, m, L"7.1", m == 0 ? L"7.1.1" : L"7.1.2", 40 + m);
         shown[m] = monitors[m]->GetDataUnit();
         ASSERT_NE(shown[m], nullptr);
     }
