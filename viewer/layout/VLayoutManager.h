@@ -27,6 +27,7 @@ class CVDataSeriesInfo;
 class CVHP;
 class CVMammoHPSeqManager;
 class CVParamLayout;
+class CVPresentationMap;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
 class CVViewerFrm;
@@ -199,6 +200,8 @@ public:
     void CreateLayoutInMonitor(int monitor);
     int AddDefaultMonitorLayouts(int count, int first);
     void ResetVMDisplaySet(int position);
+    // Every virtual monitor forgets the layout presentation map, which is about to be freed.
+    void CleanUpLayoutPS(CVPresentationMap* map);
 
     // Frames, monitors and lookups.
     // The manager owns its frames and frees them at UnInitialize, DestroyLayout or its end.

@@ -85,7 +85,7 @@ T* ToolboxViewerObject(UINT id)
 
 } // namespace
 
-CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask)
+std::unique_ptr<CXButtonBmp> MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask)
 {
     auto* registry = ToolboxViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
@@ -107,7 +107,7 @@ CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int per
         auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         button->EnableWindow(data != nullptr && data->GetEnalbeRefreshBtn() != 0 ? TRUE : FALSE);
     }
-    return button.release(); // the caller's bar takes the button
+    return button;
 }
 
 bool IsRadioToolButton(const CXButtonBase* button)

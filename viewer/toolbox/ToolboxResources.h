@@ -8,6 +8,8 @@
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <memory>
+
 class CEXResMngr;
 class CWnd;
 class CXButtonBase;
@@ -37,7 +39,8 @@ HALVEX_EXPORT void RegisterToolboxTemplates();
 
 // A tool's button (the tool id as control id), themed for the zoom, or null when the GUI data
 // manager has no button information for the tool.
-HALVEX_EXPORT CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask);
+HALVEX_EXPORT std::unique_ptr<CXButtonBmp> MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent,
+                                                         bool mask);
 // Whether the button is a radio (mode) tool.
 HALVEX_EXPORT bool IsRadioToolButton(const CXButtonBase* button);
 // Hands the tool to its module's GUI controller and, when the controller takes it as a mode

@@ -69,6 +69,7 @@ public:
     // This manager keeps no additional units: always the empty entry.
     _FU_ENTITY GetAdditionalFUEntityAt(int index) const { return _FU_ENTITY(); }
     int GetAdditionalFUCount() const { return 0; }
+    // A new array the caller frees with array delete.
     CString* GetFUNamesByModality(CString group, int& count) const;
     void GetFUGroupList(CStringArray& groups) const;
     int HasFUGroup(CString name) const;

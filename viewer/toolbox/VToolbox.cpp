@@ -79,16 +79,18 @@ int CVToolbox::PlaceButton(int index, HINSTANCE module, UINT toolId)
 {
     if (m_buttons == nullptr)
         return 0;
-    CXButtonBmp* button = toolbox::MakeToolButton(this, module, toolId, m_sizePercent, true);
+    std::unique_ptr<CXButtonBmp> made = toolbox::MakeToolButton(this, module, toolId, m_sizePercent, true);
+    CXButtonBmp* button = made.get();
     if (button == nullptr)
         return 0;
-    if (index < 0) {
-        m_buttons->AddButton(button);
-    } else if (m_buttons->InsertButton(index, button) == -1) {
+    if (index >= 0 && m_buttons->InsertButton(index, button) == -1) {
         button->DestroyWindow();
-        delete button;
         return 0;
     }
+    // The group takes the button.
+    if (index < 0)
+        m_buttons->AddButton(button);
+    static_cast<void>(made.release());
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
         CString caption;
         button->GetWindowText(caption);

@@ -155,9 +155,9 @@ void CVToolboxContainer::CreateNavigation()
         button->Create(L"", kIconButton, CRect(), this, id);
         button->LoadBitmaps(resources, toolbox::BandImage(m_zoomPercent, b1, b2, b3), CSize(side, side),
                             kNavigationBand, 0xFFFD);
-        auto* theme = new CXButtonTheme;
+        auto theme = std::make_unique<CXButtonTheme>();
         theme->SetBkColor(kNavigationBand);
-        button->SetTheme(theme);
+        button->SetTheme(theme.release()); // the button takes its theme
         return button;
     };
     m_prevExam = navigation(kPrevExam, 6056, 6303, 6059);

@@ -105,9 +105,9 @@ void CVToolboxMore::CreateButtons()
     m_more->Create(L"", WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(), this, kMoreButton);
     m_more->LoadBitmaps(toolbox::ViewerResources(), toolbox::BandImage(p, 6058, 6304, 6061),
                         CSize(toolbox::Scaled(12, p), toolbox::Scaled(40, p)), toolbox::kToolMask, 0xFFFD);
-    auto* theme = new CXButtonTheme;
+    auto theme = std::make_unique<CXButtonTheme>();
     theme->SetBkColor(toolbox::kBackground);
-    m_more->SetTheme(theme);
+    m_more->SetTheme(theme.release()); // the button takes its theme
     m_moreTools = std::make_unique<CEXButton>();
     m_moreTools->Create(CVViewerMLSupport::GetString(1197), WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(),
                         this, kMoreToolsButton);
@@ -165,11 +165,12 @@ CWnd* CVToolboxMore::GetRecentButton(int index) const
 
 void CVToolboxMore::AddRecentButton(HINSTANCE module, UINT toolId, int checked)
 {
-    CXButtonBmp* button = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, false);
+    std::unique_ptr<CXButtonBmp> made = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, false);
+    CXButtonBmp* button = made.get();
     if (button == nullptr)
         return;
     button->SetCheck(checked, 1);
-    m_recent->AddButton(button);
+    m_recent->AddButton(made.release()); // the group takes the button
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
         CString caption;
         button->GetWindowText(caption);

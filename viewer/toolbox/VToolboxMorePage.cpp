@@ -110,10 +110,11 @@ int CVToolboxMorePage::AddButton(HINSTANCE module, UINT toolId)
 {
     if (m_buttons == nullptr)
         return 1;
-    CXButtonBmp* button = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, true);
+    std::unique_ptr<CXButtonBmp> made = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, true);
+    CXButtonBmp* button = made.get();
     if (button == nullptr)
         return 1;
-    m_buttons->AddButton(button);
+    m_buttons->AddButton(made.release()); // the group takes the button
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
         CString caption;
         button->GetWindowText(caption);

@@ -52,11 +52,12 @@ void CVToolboxRecentMore::AddButton(HINSTANCE module, UINT toolId, int checked)
 {
     if (m_buttons == nullptr)
         return;
-    CXButtonBmp* button = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, true);
+    std::unique_ptr<CXButtonBmp> made = toolbox::MakeToolButton(this, module, toolId, m_zoomPercent, true);
+    CXButtonBmp* button = made.get();
     if (button == nullptr)
         return;
     button->SetCheck(checked, 1);
-    m_buttons->AddButton(button);
+    m_buttons->AddButton(made.release()); // the group takes the button
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
         CString caption;
         button->GetWindowText(caption);

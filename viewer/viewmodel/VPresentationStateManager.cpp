@@ -1,7 +1,9 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/CorbantEntry.h"
 #include "base/MemFile.h"
+#include "viewer/layout/VLayoutManager.h"
 
 #include <cwchar>
 #include "viewer/viewmodel/PresentationMap.h"
@@ -89,6 +91,19 @@ CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
     return new CVPresentationMap();
 }
 
+void CVPresentationStateManager::ForgetLayoutMap(CVPresentationMap* map)
+{
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout != nullptr && map != nullptr)
+        layout->CleanUpLayoutPS(map);
+}
+
+void CVPresentationStateManager::ForgetLayoutMaps(const LayoutList& list)
+{
+    for (const auto& entry : list)
+        ForgetLayoutMap(entry.second.get());
+}
+
 std::unique_ptr<CVPresentationMap> CVPresentationStateManager::TakeHeld(const CVPresentationMap* map)
 {
     for (auto study = m_layouts.begin(); study != m_layouts.end(); ++study) {
@@ -115,10 +130,13 @@ int CVPresentationStateManager::AddLayoutPresentation(int monitorIndex, CVPresen
         owned.reset(map);
     LayoutList& list = m_layouts[m_strCurrentStudyUID];
     if (m_bNewPresentation) {
+        ForgetLayoutMaps(list);
         list.clear();
         m_bNewPresentation = false;
     }
-    list[monitorIndex] = std::move(owned);
+    std::unique_ptr<CVPresentationMap>& place = list[monitorIndex];
+    ForgetLayoutMap(place.get());
+    place = std::move(owned);
     return 2;
 }
 
@@ -126,6 +144,8 @@ CVPresentationMap* CVPresentationStateManager::ClearLayoutPresentation(CString s
 {
     const auto study = m_layouts.find(studyUID);
     if (study != m_layouts.end()) {
+        if (const auto entry = study->second.find(monitorIndex); entry != study->second.end())
+            ForgetLayoutMap(entry->second.get());
         study->second.erase(monitorIndex);
         if (study->second.empty())
             m_layouts.erase(study);
@@ -170,6 +190,7 @@ int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int m
     const auto entry = study->second.find(monitorIndex);
     if (entry == study->second.end() || entry->second.get() != map)
         return 0;
+    ForgetLayoutMap(map);
     study->second.erase(entry);
     if (study->second.empty())
         m_layouts.erase(study);
@@ -181,6 +202,8 @@ int CVPresentationStateManager::RemoveAllPresentations()
     // Agents handed out and not yet stored keep their files: their owners still write to them.
     m_states.clear();
     m_seriesMemos.clear();
+    for (const auto& study : m_layouts)
+        ForgetLayoutMaps(study.second);
     m_layouts.clear();
     return 2;
 }

@@ -61,6 +61,10 @@ public:
 private:
     using LayoutList = std::map<int, std::unique_ptr<CVPresentationMap>>;
     std::unique_ptr<CVPresentationMap> TakeHeld(const CVPresentationMap* map);
+    // The virtual monitors forget the maps before the list frees them: another monitor than the
+    // caller may still show one.
+    static void ForgetLayoutMap(CVPresentationMap* map);
+    static void ForgetLayoutMaps(const LayoutList& list);
 
     std::map<CString, std::unique_ptr<CMemFile>> m_states;
     std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;

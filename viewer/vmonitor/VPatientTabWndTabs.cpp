@@ -233,7 +233,7 @@ void CVPatientTabWnd::FillSubTabs(CXTreeTab& tab, CVDataStudyInfo& study, bool r
                 child->SetFontSize(12);
                 child->SetMaskColor(RGB(132, 137, 163));
                 child->Leaf();
-                tab.AddTab(child);
+                tab.AddTab(child); // the parent tab takes its child
             }
         } else {
             while (tab.GetNumOfChildTab() > exams - 1 && tab.GetNumOfChildTab() > 0)

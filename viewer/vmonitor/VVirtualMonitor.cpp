@@ -14,6 +14,7 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VFUManager.h"
+#include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
@@ -45,9 +46,7 @@ CVVirtualMonitor::~CVVirtualMonitor()
     DestroyPollingTimer();
     for (const auto& pane : m_arrPane)
         pane->ForgetFU();
-    for (CVFunctionUnit* unit : m_arrFU)
-        delete unit;
-    m_arrFU.clear();
+    FreeFUs();
     DestroyPanes();
     DestroyToolbars();
     ClearSyncInfo();
@@ -168,11 +167,12 @@ CVFunctionUnit* CVVirtualMonitor::AddFU(const CString& name)
         return nullptr;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
     unit->SetRelation(relations != nullptr ? relations->CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) : 0, 0);
-    m_arrFU.push_back(unit);
-    for (CVFunctionUnit* each : m_arrFU) {
+    // The unit manager hands the new unit over.
+    m_arrFU.emplace_back(unit);
+    for (const auto& each : m_arrFU) {
         each->LinkFU(unit, 0);
-        if (each != unit)
-            unit->LinkFU(each, 0);
+        if (each.get() != unit)
+            unit->LinkFU(each.get(), 0);
     }
     return unit;
 }
@@ -233,14 +233,14 @@ int CVVirtualMonitor::Destroy()
         }
         SetCurrentTool(0, 1, 0);
     }
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& unit : m_arrFU) {
         unit->Stop();
         unit->HideFU();
     }
     DestroyPanes();
     ResetDisplayParams();
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-        for (CVFunctionUnit* unit : m_arrFU)
+        for (const auto& unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
                 relations->DeleteRelation(view->GetRelationID());
     if (m_pDataUnit != nullptr) {
@@ -355,6 +355,8 @@ void CVVirtualMonitor::CleanUpLayoutPS(CVPresentationMap* ps)
     if (ps == nullptr || ps != m_pLayoutPS)
         return;
     ZeltoTraceEx(L"CleanUpLayoutPS in CVVirtualMonitor\n");
+    // The caller frees the map it names.
+    static_cast<void>(m_pOwnLayoutPS.release());
     m_pLayoutPS = nullptr;
 }
 

@@ -101,6 +101,7 @@ public:
 
     // 1 when the data is to be rebuilt for the key, 0 while the combined data keeps it.
     int CheckKeptKey(const CString& key);
+    // Forgets the map when it is the one in use: its caller is about to free it.
     void CleanUpLayoutPS(CVPresentationMap* ps);
     int StopPollingTimer();
     // "L" 0, "R" 1, "B" 2 (any case, trailing blanks ignored), -1 for anything else.
@@ -198,12 +199,18 @@ public:
 protected:
     // Frees the layout presentation map unless the presentation-state manager holds it.
     void ReleaseLayoutPS();
+    // A map the manager handed out: the monitor's until it is registered.
+    void AdoptLayoutPS(CVPresentationMap* map);
+    // A map the manager holds, or none; an own map in use before is freed.
+    void BorrowLayoutPS(CVPresentationMap* map);
     void DestroyPollingTimer();
     void DestroyToolbars();
     void DestroyPanes();
     // The four sources in order; the plug-ins' start-up units only when asked.
     void CreateFUs(bool startupUnits);
     CVFunctionUnit* AddFU(const CString& name);
+    // Takes the units out of the list first, so none is found while it is freed.
+    void FreeFUs();
     std::unique_ptr<CVWindowPane> NewPane(int paneKey, CWnd* parent, int frame);
     CWnd* FrameOf(CWnd* parent, int frame) const;
     void MoveExpanded(CVWindowPane* pane, int redraw);
@@ -213,7 +220,10 @@ protected:
     void LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress);
 
     int m_nDataParam = -1;
+    // The layout presentation map in use: m_pOwnLayoutPS while it is the monitor's own (handed
+    // out by the presentation-state manager), the manager's once SavePS has registered it.
     CVPresentationMap* m_pLayoutPS = nullptr;
+    std::unique_ptr<CVPresentationMap> m_pOwnLayoutPS;
     int m_nKeptState = 0;
     CStringList m_arrKeptKey;
     int m_nMonitorIndex;
@@ -227,7 +237,8 @@ protected:
     std::vector<std::unique_ptr<CVWndVMToolBar>> m_arrToolBar;
     std::unique_ptr<CVVirtualMonitorInfo> m_pInfo;
     CCriticalSection m_csLock;
-    std::vector<CVFunctionUnit*> m_arrFU;
+    // Made by the unit manager, freed front to back in the order they were added.
+    std::vector<std::unique_ptr<CVFunctionUnit>> m_arrFU;
     std::vector<CString> m_arrFUPSKey;
     int m_nSeriesIndex = -1;
     int m_bToolbarHidden = 0;

@@ -33,7 +33,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     using vvirtualmonitorcommands::IntOf;
     switch (id) {
     case corbant::kDataUpdateHiddenUnits:
-        for (CVFunctionUnit* unit : m_arrFU)
+        for (const auto& unit : m_arrFU)
             if (unit->IsShowFU() == 0)
                 unit->UpdateFU(2);
         return 2;

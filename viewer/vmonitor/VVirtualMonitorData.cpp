@@ -118,7 +118,8 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
         SetFirstImageIndex(FirstImageIndexOf(firstInstance));
     ResetDisplayParams();
     CVFunctionUnit* firstShown = nullptr;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
         unit->Stop();
@@ -140,7 +141,8 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
 int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
 {
     int mode = -1;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
         int answer = -1;

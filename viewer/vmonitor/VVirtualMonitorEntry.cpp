@@ -94,14 +94,15 @@ void CVVirtualMonitor::CheckLayoutMap(int fresh)
     // is listed belongs to the manager and is only let go.
     if (m_pLayoutPS != nullptr && !states->HoldsLayoutPresentation(m_pLayoutPS))
         DeleteImageSetPS(1);
-    m_pLayoutPS = fresh != 0 ? states->CreatePresentationMap() : states->ClearLayoutPresentation(current, m_nMonitorIndex);
+    AdoptLayoutPS(fresh != 0 ? states->CreatePresentationMap()
+                             : states->ClearLayoutPresentation(current, m_nMonitorIndex));
 }
 
 void CVVirtualMonitor::NewLayoutMapFor(const CString& studyUID)
 {
     CVPresentationStateManager* states = vvirtualmonitorentry::States();
     if (m_pLayoutPS == nullptr && !studyUID.IsEmpty() && states != nullptr)
-        m_pLayoutPS = states->ClearLayoutPresentation(studyUID, m_nMonitorIndex);
+        AdoptLayoutPS(states->ClearLayoutPresentation(studyUID, m_nMonitorIndex));
 }
 
 int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
@@ -112,11 +113,8 @@ int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
     m_pLayoutPS->Clear();
     if (deleteMap != 0) {
         ZeltoTraceEx(L"DeleteImageSetPS delete map(%d, %p) in CVVirtualMonitor\n", m_nMonitorIndex, m_pLayoutPS);
-        CVPresentationStateManager* states = vvirtualmonitorentry::States();
-        // The manager frees a map it still lists; freeing it here as well would free it twice.
-        if (states == nullptr || !states->HoldsLayoutPresentation(m_pLayoutPS))
-            delete m_pLayoutPS;
-        m_pLayoutPS = nullptr;
+        // A registered map is the manager's to free, also one it has dropped since.
+        BorrowLayoutPS(nullptr);
     }
     ZeltoTraceEx(L"DeleteImageSetPS in CVVirtualMonitor E\n");
     return 1;
@@ -285,7 +283,7 @@ int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int 
     CVDataUnit* unit = data != nullptr ? data->CreateDataUnitForKeys(studyUID, keys) : nullptr;
     CreateData(studyUID, listed.front(), CString(), CString(), restoreUnitStates != 0 ? 0 : 1, 1, nullptr, unit, -1, 0);
     CVPresentationStateManager* states = vvirtualmonitorentry::States();
-    for (CVFunctionUnit* fu : m_arrFU) {
+    for (const auto& fu : m_arrFU) {
         if (restoreUnitStates == 0 || states == nullptr || fu == nullptr || fu->IsShowFU() == 0)
             continue;
         CVPresentationStateAgent agent;

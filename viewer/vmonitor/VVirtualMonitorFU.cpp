@@ -13,3 +13,15 @@ void CVVirtualMonitor::ReleaseLayoutPS()
         DeleteImageSetPS(1);
     m_pLayoutPS = nullptr;
 }
+
+void CVVirtualMonitor::AdoptLayoutPS(CVPresentationMap* map)
+{
+    m_pOwnLayoutPS.reset(map);
+    m_pLayoutPS = map;
+}
+
+void CVVirtualMonitor::BorrowLayoutPS(CVPresentationMap* map)
+{
+    m_pOwnLayoutPS.reset();
+    m_pLayoutPS = map;
+}

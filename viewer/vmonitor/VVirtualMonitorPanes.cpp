@@ -143,7 +143,7 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
     SetCurrentTool(0, 0, 0);
     ResetDisplayParams();
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-        for (CVFunctionUnit* unit : m_arrFU)
+        for (const auto& unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
                 relations->SetData(view->GetRelationID(), nullptr, 0);
     if (IVDataManager* data = vmonitorlookups::DataManager())
@@ -198,22 +198,22 @@ CVWndVMToolBar* CVVirtualMonitor::GetToolbar(int index) const
 
 CVFunctionUnit* CVVirtualMonitor::GetFU(int index) const
 {
-    return index >= 0 && index < GetFUCount() ? m_arrFU[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetFUCount() ? m_arrFU[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVFunctionUnit* CVVirtualMonitor::FindFUByName(CString name)
 {
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         if (unit->GetFUName().CompareNoCase(name) == 0)
-            return unit;
+            return unit.get();
     return nullptr;
 }
 
 CVFunctionUnit* CVVirtualMonitor::FindFUByEntity(void* entity)
 {
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         if (unit->IsExist(static_cast<IVRelationEntity*>(entity)) != 0)
-            return unit;
+            return unit.get();
     return nullptr;
 }
 
@@ -222,7 +222,7 @@ int CVVirtualMonitor::StartFUs(int which)
     if (which != -1)
         return 0;
     int result = 0;
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         result = unit->Start();
     return result;
 }
@@ -232,7 +232,7 @@ int CVVirtualMonitor::StopFUs(int which)
     if (which != -1)
         return 0;
     int result = 0;
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         result = unit->Stop();
     return result;
 }
@@ -240,7 +240,7 @@ int CVVirtualMonitor::StopFUs(int which)
 int CVVirtualMonitor::StartViewedFUs()
 {
     int result = 0;
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         if (CVView* view = unit->GetView(0); view != nullptr && view->GetRelationID() != 0)
             result = unit->Start();
     return result;
@@ -249,7 +249,7 @@ int CVVirtualMonitor::StartViewedFUs()
 int CVVirtualMonitor::StopViewedFUs()
 {
     int result = 0;
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         if (CVView* view = unit->GetView(0); view != nullptr && view->GetRelationID() != 0)
             result = unit->Stop();
     return result;
@@ -257,7 +257,7 @@ int CVVirtualMonitor::StopViewedFUs()
 
 void CVVirtualMonitor::ResetParamForChangingHP()
 {
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         unit->ResetParamForChangingHP();
 }
 
@@ -275,7 +275,7 @@ int CVVirtualMonitor::StopFU(CString name)
         keepsKindOne = keepsKindOne || stopped->GetFUName() == own;
     for (int kind = 0; kind < (keepsKindOne ? 1 : 2); ++kind)
         if (void* object = stopped->GetSharedObject(kind))
-            for (CVFunctionUnit* unit : m_arrFU)
+            for (const auto& unit : m_arrFU)
                 unit->PutSharedObject(object, kind);
     return 2;
 }
@@ -284,11 +284,16 @@ int CVVirtualMonitor::DeleteFUs()
 {
     for (size_t i = 0; i < m_arrFU.size(); ++i)
         StopFU(m_arrFU[i]->GetFUName());
-    std::vector<CVFunctionUnit*> units;
-    units.swap(m_arrFU);
-    for (CVFunctionUnit* unit : units)
-        delete unit;
+    FreeFUs();
     return 2;
+}
+
+void CVVirtualMonitor::FreeFUs()
+{
+    std::vector<std::unique_ptr<CVFunctionUnit>> units;
+    units.swap(m_arrFU);
+    for (std::unique_ptr<CVFunctionUnit>& unit : units)
+        unit.reset();
 }
 
 int CVVirtualMonitor::Has3DFU()
@@ -317,7 +322,7 @@ bool CVVirtualMonitor::Is3DFUName(const CString& name)
 void CVVirtualMonitor::SetFirstImageIndex(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex Start : Index(%d)\n", index);
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         unit->SetValue(5526, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex End : Index(%d)\n", index);
 }
@@ -325,14 +330,14 @@ void CVVirtualMonitor::SetFirstImageIndex(int index)
 void CVVirtualMonitor::SetImageDataToFU(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU Start : Index(%d)\n", index);
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         unit->SetValue(5528, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU End : Index(%d)\n", index);
 }
 
 void CVVirtualMonitor::GetFirstImageIndex(int& first, int& second)
 {
-    for (CVFunctionUnit* unit : m_arrFU)
+    for (const auto& unit : m_arrFU)
         if (unit->GetValue(5526, &first, &second) == 2)
             return;
 }

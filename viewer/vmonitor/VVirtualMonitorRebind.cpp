@@ -114,7 +114,8 @@ int CVVirtualMonitor::ChangeSequence(CString sequence)
         m_pDataUnit->ResetParameters(0);
     }
     ResetDisplayParams();
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
@@ -152,7 +153,8 @@ void CVVirtualMonitor::UpdateScoutData()
 void CVVirtualMonitor::StartShowFU()
 {
     ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor(%d) S\n", static_cast<int>(m_arrFU.size()));
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
         const CString name = unit->GetFUName();
@@ -165,7 +167,8 @@ void CVVirtualMonitor::StartShowFU()
 
 void CVVirtualMonitor::SaveFUPS(CString keyPrefix)
 {
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit != nullptr && unit->IsShowFU() != 0)
             SaveFUState(unit, keyPrefix + unit->GetFUName());
     }
@@ -176,7 +179,8 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
     int volume = 1;
     bool decided = false;
     int lastView = -1;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
@@ -202,7 +206,8 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
 
 void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
 {
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || !Is2DFUName(unit->GetFUName()))
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
@@ -218,12 +223,14 @@ void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
 
 void CVVirtualMonitor::MarkVolumeSharingFUs()
 {
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
             SetParamID(unit->GetFUName());
     }
     std::vector<CString> sharing;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || IsParamID(unit->GetFUName()) == 0)
             continue;
         auto* first = dynamic_cast<CVParameter*>(unit->GetParameter(0));
@@ -251,7 +258,8 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         MarkVolumeSharingFUs();
     bool volumeSaved = false;
     int lastView = -1;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
             continue;
         StopFUTraced(unit, L"3D FUs Before Stop: %s\n", L"3D FUs After Stop: %s\n");
@@ -273,7 +281,8 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
     }
     int volume = 1;
     bool decided = false;
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0 || !Is3DFUName(unit->GetFUName()))
             continue;
         BindFUData(unit, m_pDataUnit);
@@ -296,7 +305,8 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         if (states->SetPresentation(&agent, key) != 0)
             m_pDataUnit->LoadParam(&agent);
     }
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
             continue;
         if (unit->IsShowFU() != 0)
@@ -307,7 +317,8 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
             unit->LoadFUPS(&agent);
         }
     }
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
             unit->RefreshFU();
     }

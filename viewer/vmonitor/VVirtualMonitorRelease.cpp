@@ -98,7 +98,7 @@ int CVVirtualMonitor::ReleaseData()
             DeleteImageSetPS(1);
     }
     SetCurrentTool(0, 1, 0);
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& unit : m_arrFU) {
         unit->Stop();
         unit->HideFU();
     }
@@ -111,7 +111,7 @@ int CVVirtualMonitor::ReleaseData()
         pane->SetValue(8300, nullptr, &off);
     }
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-        for (CVFunctionUnit* unit : m_arrFU)
+        for (const auto& unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
                 relations->DeleteRelation(view->GetRelationID());
     for (const auto& toolbar : m_arrToolBar) {

@@ -117,8 +117,11 @@ int CVVirtualMonitor::SavePS(CVPresentationStateAgent* agent)
 {
     using namespace vvirtualmonitorstates;
     if (m_pLayoutPS != nullptr)
-        if (CVPresentationStateManager* states = States())
+        if (CVPresentationStateManager* states = States()) {
+            // Registered, the map passes to the manager.
             states->AddLayoutPresentation(m_nMonitorIndex, m_pLayoutPS);
+            static_cast<void>(m_pOwnLayoutPS.release());
+        }
     if (agent == nullptr)
         return 1;
     agent->SaveElement(kTagRecord, 0, nullptr);
@@ -197,7 +200,7 @@ void CVVirtualMonitor::TakeRegisteredLayoutPS()
         (states == nullptr || (states->LoadLayoutPresentation(current, m_nMonitorIndex) == nullptr &&
                                !states->HoldsLayoutPresentation(m_pLayoutPS))))
         DeleteImageSetPSWithException(1);
-    m_pLayoutPS = states != nullptr ? states->LoadLayoutPresentation(current, m_nMonitorIndex) : nullptr;
+    BorrowLayoutPS(states != nullptr ? states->LoadLayoutPresentation(current, m_nMonitorIndex) : nullptr);
 }
 
 void CVVirtualMonitor::RebuildPanesFromRecords()
@@ -209,7 +212,8 @@ void CVVirtualMonitor::RebuildPanesFromRecords()
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
         layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         const int id = GetFUViewID(unit);
         unit->HideFU();
         if (relations != nullptr)

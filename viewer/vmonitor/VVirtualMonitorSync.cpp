@@ -124,7 +124,8 @@ int CVVirtualMonitor::OnPollTimer(UINT id)
 
 void CVVirtualMonitor::WakeUnitsAfterNearLine()
 {
-    for (CVFunctionUnit* unit : m_arrFU) {
+    for (const auto& owned : m_arrFU) {
+        CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
         if (Is3DFUName(unit->GetFUName())) {

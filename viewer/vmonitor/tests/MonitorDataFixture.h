@@ -118,8 +118,14 @@ public:
 class Monitor : public CVVirtualMonitor {
 public:
     explicit Monitor(int index) : CVVirtualMonitor(index) {}
-    void AddUnit(CVFunctionUnit* unit) { m_arrFU.push_back(unit); }
-    void ForgetUnits() { m_arrFU.clear(); }
+    // The monitor takes the unit; a test lending one of its own takes it back with ForgetUnits.
+    void AddUnit(CVFunctionUnit* unit) { m_arrFU.emplace_back(unit); }
+    void ForgetUnits()
+    {
+        for (std::unique_ptr<CVFunctionUnit>& unit : m_arrFU)
+            static_cast<void>(unit.release());
+        m_arrFU.clear();
+    }
     void SetDataUnit(CVDataUnit* unit) { m_pDataUnit = unit; }
     CStringList& KeptKeys() { return m_arrKeptKey; }
     CVCineTimer* PollTimer() const { return m_pPollTimer.get(); }

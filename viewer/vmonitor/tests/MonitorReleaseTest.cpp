@@ -5,10 +5,12 @@
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/host/IXCommonModule.h"
+#include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "api/framework/StandInJournal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace monitordatatest {
 
@@ -47,6 +49,35 @@ public:
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
     std::vector<std::pair<UINT, CString>> requests;
 };
+
+// Notes, as it is freed, how many units its monitor still lists.
+class NotingUnit : public UnitFake {
+public:
+    NotingUnit(const CString& name, Log& log, const CVVirtualMonitor& monitor)
+        : UnitFake(name, log, -1), m_notes(log), m_monitor(monitor)
+    {
+    }
+    ~NotingUnit() override
+    {
+        m_notes.push_back(Narrow(GetFUName()) + " freed, " + std::to_string(m_monitor.GetFUCount()) + " listed");
+    }
+
+private:
+    Log& m_notes;
+    const CVVirtualMonitor& m_monitor;
+};
+
+// A monitor of the layout manager showing the series through a shown 2D unit of the view id.
+Monitor* ShowOnNewMonitor(CVLayoutManager& layout, Log& log, int index, const CString& study, const CString& series,
+                          int viewID)
+{
+    Monitor* monitor = layout.AddVirtualMonitor(std::make_unique<Monitor>(index));
+    auto* unit = new UnitFake(L"2D", log, viewID);
+    unit->ShowFU();
+    monitor->AddUnit(unit);
+    monitor->SetDataFromLayoutPS(study, series, L"", L"", -1);
+    return monitor;
+}
 
 long Released(const DataFake& data, const CVDataUnit* unit)
 {
@@ -121,6 +152,103 @@ TEST_F(MonitorDataTest, DeleteDataForgetsStatesAndKeepsOnlyAMapTheManagerDoesNot
     monitor.Destroy();
 }
 
+TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
+{
+    AddStudy(L"6.3", {{L"6.3.1", 2}});
+    data.SetCurrentStudyUID(L"6.3");
+    states.NewStudyPresentation(L"6.3");
+    Monitor monitor(0);
+    auto* twoD = new UnitFake(L"2D", log, 33);
+    twoD->ShowFU();
+    monitor.AddUnit(twoD);
+    monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
+    CVPresentationMap* own = monitor.GetLayoutPS();
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(states.HoldsLayoutPresentation(own));
+
+    // Registered, the map is the manager's: the monitor's release lets it go unfreed.
+    monitor.SavePS(nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
+    monitor.ReleaseData();
+    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    ASSERT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
+    EXPECT_EQ(own->GetFileCount(), 0) << "still the manager's, and alive";
+
+    // A map of its own that the registered one of its place replaces is freed on the way (the
+    // leak check of the sanitizer build sees it otherwise).
+    monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
+    ASSERT_NE(monitor.GetLayoutPS(), nullptr);
+    ASSERT_FALSE(states.HoldsLayoutPresentation(monitor.GetLayoutPS()));
+    CVPresentationMap* registered = states.CreatePresentationMap();
+    states.AddLayoutPresentation(0, registered);
+    monitor.LoadIS(nullptr);
+    EXPECT_EQ(monitor.GetLayoutPS(), registered);
+
+    // The manager frees a map it names after every monitor forgot it.
+    monitor.CleanUpLayoutPS(registered);
+    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    monitor.Destroy();
+}
+
+TEST_F(MonitorDataTest, AMapTheManagerFreesIsFirstForgottenByTheMonitorsShowingIt)
+{
+    AddStudy(L"6.4", {{L"6.4.1", 2}});
+    data.SetCurrentStudyUID(L"6.4");
+    Monitor* shown[2] = {};
+    for (int m = 0; m < 2; ++m)
+        shown[m] = ShowOnNewMonitor(*layout, log, m, L"6.4", L"6.4.1", 70 + m);
+    // Saved while the study stays: both monitors go on with the maps the manager now holds.
+    states.NewStudyPresentation(L"6.4");
+    for (Monitor* monitor : shown)
+        monitor->SavePS(nullptr);
+    CVPresentationMap* second = shown[1]->GetLayoutPS();
+    ASSERT_TRUE(states.HoldsLayoutPresentation(second));
+
+    // Leaving the study saves them again: the first save starts the study's list anew, freeing
+    // the second monitor's map, which that monitor forgets first rather than use it freed.
+    states.NewStudyPresentation(L"6.4");
+    shown[0]->SavePS(nullptr);
+    EXPECT_FALSE(states.HoldsLayoutPresentation(second));
+    EXPECT_EQ(shown[1]->GetLayoutPS(), nullptr);
+    shown[1]->SavePS(nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 1), nullptr);
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 0), shown[0]->GetLayoutPS());
+
+    // Dropping every presentation leaves no monitor a map.
+    states.RemoveAllPresentations();
+    for (Monitor* monitor : shown) {
+        EXPECT_EQ(monitor->GetLayoutPS(), nullptr);
+        monitor->Destroy();
+    }
+}
+
+TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
+{
+    const struct {
+        const char* what;
+        bool monitorEnds;  // else DeleteFUs
+    } cases[] = {{"deleting the units", false}, {"the monitor's end", true}};
+    for (const auto& c : cases) {
+        log.clear();
+        auto monitor = std::make_unique<Monitor>(2);
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            monitor->AddUnit(new NotingUnit(name, log, *monitor));
+        if (c.monitorEnds) {
+            monitor->Destroy();
+            monitor.reset();
+        } else {
+            EXPECT_EQ(monitor->DeleteFUs(), 2);
+            EXPECT_EQ(monitor->GetFUCount(), 0);
+        }
+        Log freed;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(freed),
+                     [](const std::string& line) { return line.find(" freed") != std::string::npos; });
+        EXPECT_EQ(freed, (Log{"A freed, 0 listed", "B freed, 0 listed", "C freed, 0 listed"})) << c.what;
+        if (monitor != nullptr)
+            monitor->Destroy();
+    }
+}
+
 TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRecordsGo)
 {
     AddStudy(L"7.1", {{L"7.1.1", 3}, {L"7.1.2", 4}});
@@ -133,11 +261,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     Monitor* monitors[2] = {};
     CVDataUnit* shown[2] = {};
     for (int m = 0; m < 2; ++m) {
-        monitors[m] = layout->AddVirtualMonitor(std::make_unique<Monitor>(m));
-        auto* unit = new UnitFake(L"2D", log, 40 + m);
-        unit->ShowFU();
-        monitors[m]->AddUnit(unit);
-        monitors[m]->SetDataFromLayoutPS(L"7.1", m == 0 ? L"7.1.1" : L"7.1.2", L"", L"", -1);
+        monitors[m] = ShowOnNewMonitor(*layout, log, m, L"7.1", m == 0 ? L"7.1.1" : L"7.1.2", 40 + m);
         shown[m] = monitors[m]->GetDataUnit();
         ASSERT_NE(shown[m], nullptr);
     }

@@ -162,3 +162,9 @@ void CVLayoutManager::ResetVMDisplaySet(int position)
                 pane->SetPaneID(panes.GetAt(p).Index);
     }
 }
+
+void CVLayoutManager::CleanUpLayoutPS(CVPresentationMap* map)
+{
+    for (const auto& monitor : m_virtualMonitors)
+        monitor->CleanUpLayoutPS(map);
+}
