@@ -102,6 +102,12 @@ function(pelidor_add_library name)
   if(kind STREQUAL "SHARED" AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND PELIDOR_SANITIZE))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
+  # A library's calls and vtable entries to its own exported functions bind at link time instead
+  # of by a symbol look-up at every program start (a tenth of them for the study list's
+  # libraries). Data stays looked up, so a static of an inline function is one per process.
+  if(kind STREQUAL "SHARED")
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   pelidor_unity(${name})
   if(ARG_PCH AND PELIDOR_PCH)
     target_precompile_headers(${name} PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h ${ARG_PCH})
