@@ -1,5 +1,7 @@
 #include "inet/CurlLibrary.h"
 
+#include "base/CodePage.h"
+
 #include <cstdarg>
 #include <dlfcn.h>
 
@@ -59,6 +61,20 @@ const CCurlLibrary& CCurlLibrary::Process()
     // Never closed: handles and threads of libcurl may outlive any static destructor order.
     static const CCurlLibrary* const library = new CCurlLibrary(kCurlSoname);
     return *library;
+}
+
+bool CCurlLibrary::Started()
+{
+    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return started;
+}
+
+CString CCurlLibrary::StartError()
+{
+    const CCurlLibrary& library = Process();
+    if (library.IsLoaded())
+        return L"The HTTP client cannot start";
+    return L"The HTTP client cannot start: " + CString(base::ToWide(library.GetError(), CP_UTF8).c_str());
 }
 
 // The functions of libcurl this library calls, defined here (hidden: no other library binds to

@@ -5,6 +5,8 @@
 
 #include "inet/InetExport.h"
 
+#include "base/CString.h"
+
 #include <curl/curl.h>
 
 #include <string>
@@ -19,6 +21,11 @@ public:
 
     // The process's libcurl, opened on first use and kept open until the process ends.
     static const CCurlLibrary& Process();
+    // The process's libcurl opened and its process-wide start (curl_global_init) done, once, before
+    // any thread uses it.
+    static bool Started();
+    // What a transfer that cannot start reports: why the library is missing, when it is.
+    static CString StartError();
 
     // Whether the library and every function below were found; else GetError says why.
     bool IsLoaded() const { return m_loaded; }
