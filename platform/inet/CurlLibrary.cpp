@@ -124,20 +124,12 @@ CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
         return CURLE_FAILED_INIT;
     va_list args;
     va_start(args, option);
-    CURLcode result;
-    if (option < CURLOPTTYPE_OBJECTPOINT) {
-        const long value = va_arg(args, long);
-        result = f->easy_setopt(curl, option, value);
-    } else if (option < CURLOPTTYPE_OFF_T) {
-        void* const value = va_arg(args, void*);
-        result = f->easy_setopt(curl, option, value);
-    } else if (option < CURLOPTTYPE_BLOB) {
-        const curl_off_t value = va_arg(args, curl_off_t);
-        result = f->easy_setopt(curl, option, value);
-    } else {
-        void* const value = va_arg(args, void*);
-        result = f->easy_setopt(curl, option, value);
-    }
+    const bool isLong = option < CURLOPTTYPE_OBJECTPOINT;
+    const bool isOffset = option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB;
+    // Object, function and blob options all take a pointer.
+    const CURLcode result = isLong     ? f->easy_setopt(curl, option, va_arg(args, long))
+                            : isOffset ? f->easy_setopt(curl, option, va_arg(args, curl_off_t))
+                                       : f->easy_setopt(curl, option, va_arg(args, void*));
     va_end(args);
     return result;
 }
