@@ -90,6 +90,15 @@ const CCurlLibrary::Functions* Curl()
 
 } // namespace
 
+// libcurl's own signatures end their named parameters with an enum, which va_start is given
+// below: both enums are int-sized, so promotion leaves them as they are and the ABI's variadic
+// call reads the arguments exactly as libcurl's own definitions do.
+static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int));
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags)
@@ -220,3 +229,7 @@ void curl_slist_free_all(curl_slist* list)
 }
 
 } // extern "C"
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
