@@ -73,6 +73,10 @@ function(pelidor_library_pch target flags)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("#if !defined(__PIE__)\n#error programs are not position-independent\n#endif\nint main() { return 0; }"
+                          PELIDOR_PROGRAMS_ARE_PIE)
+
 # pelidor_add_library(NAME [STATIC|SHARED] [HOT] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
 #                     [INCLUDE_DIRS ...] [PCH header ...])
 # The parent of the library's folder is its public include directory, so that includes
@@ -101,6 +105,14 @@ function(pelidor_add_library name)
   # sanitizer runtimes live in the programs alone, so its sanitized libraries leave them open.
   if(kind STREQUAL "SHARED" AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND PELIDOR_SANITIZE))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  # A library's calls and vtable entries to its own exported functions bind at link time instead
+  # of by a symbol look-up at every program start (a tenth of them for the study list's
+  # libraries). Data stays looked up, so a static of an inline function is one per process.
+  # Only where programs are position-independent: a fixed-address program would give such a
+  # function a second address of its own, and pointers to it would no longer compare equal.
+  if(kind STREQUAL "SHARED" AND PELIDOR_PROGRAMS_ARE_PIE)
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
   pelidor_unity(${name})
   if(ARG_PCH AND PELIDOR_PCH)

@@ -1,5 +1,6 @@
 #include "inet/HttpConnectionPool.h"
 
+#include "inet/CurlLibrary.h"
 #include "inet/HttpGetOn.h"
 
 #include <mutex>
@@ -21,7 +22,7 @@ struct CHttpConnectionPool::Clients {
                 return client;
             }
         }
-        return HttpPoolClient(httpget::CurlReady() ? curl_easy_init() : nullptr);
+        return HttpPoolClient(CCurlLibrary::Started() ? curl_easy_init() : nullptr);
     }
 
     void GiveBack(HttpPoolClient client)
@@ -42,7 +43,7 @@ HttpGetResult CHttpConnectionPool::Get(const CString& url, long long from, long 
     HttpPoolClient client = m_clients->Take();
     if (!client) {
         HttpGetResult result;
-        result.error = L"The HTTP client cannot start";
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     HttpGetResult result = httpget::HttpGetOn(client.get(), url, from, to, options, sink);

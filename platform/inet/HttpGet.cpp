@@ -1,4 +1,5 @@
 #include "inet/HttpGet.h"
+#include "inet/CurlLibrary.h"
 #include "inet/HttpGetOn.h"
 
 #include "base/CodePage.h"
@@ -20,12 +21,6 @@ std::string Utf8(const CString& text)
 CString Wide(const std::string& text)
 {
     return CString(base::ToWide(text, CP_UTF8).c_str());
-}
-
-bool CurlReady()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
 }
 
 struct Transfer {
@@ -175,15 +170,15 @@ HttpGetResult httpget::HttpGetOn(CURL* c, const CString& url, long long from, lo
 HttpGetResult HttpGet(const CString& url, long long from, long long to, const HttpGetOptions& options,
                       const std::function<bool(const void*, size_t)>& sink)
 {
-    if (!httpget::CurlReady()) {
+    if (!CCurlLibrary::Started()) {
         HttpGetResult result;
-        result.error = L"The HTTP client cannot start";
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     std::unique_ptr<CURL, httpget::CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         HttpGetResult result;
-        result.error = L"The HTTP client cannot start";
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     return httpget::HttpGetOn(curl.get(), url, from, to, options, sink);

@@ -12,9 +12,6 @@ struct CurlDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
-// libcurl's process-wide start, once.
-bool CurlReady();
-
 // One GET on the handle. The handle keeps the connections and TLS sessions the transfer used,
 // and none of its options.
 HttpGetResult HttpGetOn(CURL* c, const CString& url, long long from, long long to, const HttpGetOptions& options,

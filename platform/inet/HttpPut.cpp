@@ -1,5 +1,7 @@
 #include "inet/HttpPut.h"
 
+#include "inet/CurlLibrary.h"
+
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -47,13 +49,6 @@ struct FileCloser {
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-// libcurl is set up once per process before any thread uses it.
-bool CurlReady()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
-
 } // namespace
 
 CString PercentEncodeSegment(const CString& segment)
@@ -88,13 +83,13 @@ HttpPutResult HttpPutFile(const CString& url, const CString& filePath, const Htt
         result.error = L"The file cannot be read";
         return result;
     }
-    if (!CurlReady()) {
-        result.error = L"The HTTP client cannot start";
+    if (!CCurlLibrary::Started()) {
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
-        result.error = L"The HTTP client cannot start";
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     const std::string agent = Utf8(options.userAgent);

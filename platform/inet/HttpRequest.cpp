@@ -1,5 +1,7 @@
 #include "inet/HttpRequest.h"
 
+#include "inet/CurlLibrary.h"
+
 #include "base/CodePage.h"
 
 #include <curl/curl.h>
@@ -35,12 +37,6 @@ std::string TrimmedValue(const std::string& line, size_t from)
     const size_t first = line.find_first_not_of(" \t", from);
     const size_t last = line.find_last_not_of(" \t\r\n");
     return first == std::string::npos || last < first ? std::string() : line.substr(first, last - first + 1);
-}
-
-bool CurlStarted()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
 }
 
 } // namespace httprequest
@@ -241,8 +237,8 @@ bool CHttpRequest::Open(const CString& server, unsigned short port, bool secure,
                         const CString& objectPath, const CString& acceptTypes, const HttpRequestOptions& options)
 {
     State& s = *m_state;
-    if (!httprequest::CurlStarted() || (s.easy = curl_easy_init()) == nullptr || (s.multi = curl_multi_init()) == nullptr) {
-        s.Fail(L"The HTTP client cannot start");
+    if (!CCurlLibrary::Started() || (s.easy = curl_easy_init()) == nullptr || (s.multi = curl_multi_init()) == nullptr) {
+        s.Fail(CCurlLibrary::StartError());
         return false;
     }
     std::string host = httprequest::ToUtf8(server);

@@ -1,5 +1,6 @@
 #include "inet/HttpSession.h"
 
+#include "inet/CurlLibrary.h"
 #include "inet/HttpGetOn.h"
 
 struct CHttpSession::Client {
@@ -13,11 +14,11 @@ CHttpSession::~CHttpSession() = default;
 HttpGetResult CHttpSession::Get(const CString& url, long long from, long long to, const HttpGetOptions& options,
                                 const std::function<bool(const void*, size_t)>& sink)
 {
-    if (!m_client->curl && httpget::CurlReady())
+    if (!m_client->curl && CCurlLibrary::Started())
         m_client->curl.reset(curl_easy_init());
     if (!m_client->curl) {
         HttpGetResult result;
-        result.error = L"The HTTP client cannot start";
+        result.error = CCurlLibrary::StartError();
         return result;
     }
     return httpget::HttpGetOn(m_client->curl.get(), url, from, to, options, sink);
