@@ -5,9 +5,13 @@ x 100. Every tool button shows its picture; a click on a tool puts it on the rec
 the more button and on its pop-up; the more-tools dialog stays open on Escape and ends on a
 page's tool. The 2D plug-in's tool that saves annotations tells that there are none in a box,
 which holds the frame: the exit button does nothing under it. Once it is answered, the exit
-button asks once whether to quit, and Return on that box ends the program with code 0. Skips
-where the screen tests skip."""
+button asks once whether to quit, and Return on that box ends the program with code 0. A tool
+button hovered shows its name as a tip beside the cursor, read back by tesseract. Skips where
+the screen tests skip."""
 import os
+import re
+import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -185,6 +189,57 @@ class ToolboxTest(screen.ScreenCase):
         self.assertEqual(len(boxes or []), 1, self.home.output(p)[-3000:])
         self.answer(boxes[0])
         self.assertEqual(p.wait(timeout=30), 0, self.home.output(p)[-3000:])
+
+    def read_tip(self, pixels, area):
+        """What tesseract reads in the tip: its pixels that differ from the tip's background (its
+        most frequent colour) black on white, enlarged three times."""
+        left, top, right, bottom = area
+        part = pixels[top:bottom, left:right].reshape(-1, 3)
+        colours, counts = np.unique(part, axis=0, return_counts=True)
+        ground = colours[counts.argmax()]
+        ink = np.any(np.abs(pixels[top:bottom, left:right] - ground) > 60, axis=2)
+        crop = os.path.join(self.home.root, "tip.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "tip.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big],
+                       check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return out.stdout.strip()
+
+    def test_a_hovered_tool_button_names_its_tool(self):
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        p = self.open_study()
+        self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
+        buttons = self.tool_buttons(self.colour())
+        # The first group's first tools: the pointer, the pan and the zoom of the default toolbox.
+        for bx, by in buttons[:3]:
+            self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+            time.sleep(0.3)
+            before = self.colour()
+            self.display.tool("xdotool", "mousemove", "--sync", str(bx), str(by))
+
+            # The tip stands right of and below the cursor, outside the button it names.
+            def tip():
+                now = self.colour()
+                area = now[by + 5:by + 120, bx + 5:bx + 400]
+                ys, xs = np.nonzero(np.any(area != before[by + 5:by + 120, bx + 5:bx + 400], axis=2))
+                if len(xs) < 50:
+                    return None
+                return now, (bx + 5 + xs.min(), by + 5 + ys.min(), bx + 5 + xs.max() + 1, by + 5 + ys.max() + 1)
+            shown = wait_for(tip, 60)
+            self.assertTrue(shown, (bx, by))
+            pixels, area = shown
+            # Drawn whole once two looks agree.
+            wait_for(lambda: np.array_equal(self.colour()[area[1]:area[3], area[0]:area[2]],
+                                            pixels[area[1]:area[3], area[0]:area[2]]), 5)
+            self.keep("tooltip_%d_%d" % (bx, by))
+            text = self.read_tip(self.colour().astype(int), area)
+            self.assertRegex(text, r"[A-Za-z]{3}", (bx, by, area, text))
+            self.assertIsNone(re.search(r"\d{4}", text), (bx, by, area, text))
 
     def answer(self, box):
         self.display.tool("xdotool", "windowfocus", "--sync", box)
