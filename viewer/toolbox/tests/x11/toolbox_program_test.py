@@ -190,14 +190,11 @@ class ToolboxTest(screen.ScreenCase):
         self.answer(boxes[0])
         self.assertEqual(p.wait(timeout=30), 0, self.home.output(p)[-3000:])
 
-    def read_tip(self, pixels, area):
-        """What tesseract reads in the tip: its pixels that differ from the tip's background (its
-        most frequent colour) black on white, enlarged three times."""
+    def read_tip(self, pixels, area, ground):
+        """What tesseract reads in the tip: its pixels away from its background black on white,
+        enlarged three times."""
         left, top, right, bottom = area
-        part = pixels[top:bottom, left:right].reshape(-1, 3)
-        colours, counts = np.unique(part, axis=0, return_counts=True)
-        ground = colours[counts.argmax()]
-        ink = np.any(np.abs(pixels[top:bottom, left:right] - ground) > 60, axis=2)
+        ink = np.any(np.abs(pixels[top:bottom, left:right] - ground) > 20, axis=2)
         crop = os.path.join(self.home.root, "tip.pgm")
         with open(crop, "wb") as f:
             f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
@@ -205,6 +202,7 @@ class ToolboxTest(screen.ScreenCase):
         big = os.path.join(self.home.root, "tip.png")
         subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big],
                        check=True)
+        # One thread: its parallel start costs seconds on a busy machine.
         out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return out.stdout.strip()
@@ -214,30 +212,36 @@ class ToolboxTest(screen.ScreenCase):
             self.skipTest("tesseract missing")
         p = self.open_study()
         self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
-        buttons = self.tool_buttons(self.colour())
-        # The first group's first tools: the pointer, the pan and the zoom of the default toolbox.
-        for bx, by in buttons[:3]:
+        # The first group's first tools (the pointer and its neighbours of the default toolbox).
+        for bx, by in self.tool_buttons(self.colour())[:3]:
             self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
-            time.sleep(0.3)
             before = self.colour()
-            self.display.tool("xdotool", "mousemove", "--sync", str(bx), str(by))
+            top, bottom = by - 40, by + 80
+            hovered = [0.0]
 
-            # The tip stands right of and below the cursor, outside the button it names.
+            # The tip shows for a while beside the cursor, kept inside the band: the one colour
+            # that covers a large block of what changed. A tip gone before it was seen is asked
+            # for again by leaving the button and coming back, as a user would.
             def tip():
+                if time.monotonic() - hovered[0] > 4:
+                    self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+                    self.display.tool("xdotool", "mousemove", "--sync", str(bx), str(by))
+                    hovered[0] = time.monotonic()
                 now = self.colour()
-                area = now[by + 5:by + 120, bx + 5:bx + 400]
-                ys, xs = np.nonzero(np.any(area != before[by + 5:by + 120, bx + 5:bx + 400], axis=2))
-                if len(xs) < 50:
+                changed = np.any(now[top:bottom, :400] != before[top:bottom, :400], axis=2)
+                if changed.sum() < 1000:
                     return None
-                return now, (bx + 5 + xs.min(), by + 5 + ys.min(), bx + 5 + xs.max() + 1, by + 5 + ys.max() + 1)
+                colours, counts = np.unique(now[top:bottom, :400][changed], axis=0, return_counts=True)
+                ground = colours[counts.argmax()]
+                if counts.max() < 1000:
+                    return None
+                ys, xs = np.nonzero(changed & np.all(now[top:bottom, :400] == ground, axis=2))
+                return now, (xs.min(), top + ys.min(), xs.max() + 1, top + ys.max() + 1), ground
             shown = wait_for(tip, 60)
             self.assertTrue(shown, (bx, by))
-            pixels, area = shown
-            # Drawn whole once two looks agree.
-            wait_for(lambda: np.array_equal(self.colour()[area[1]:area[3], area[0]:area[2]],
-                                            pixels[area[1]:area[3], area[0]:area[2]]), 5)
+            pixels, area, ground = shown
             self.keep("tooltip_%d_%d" % (bx, by))
-            text = self.read_tip(self.colour().astype(int), area)
+            text = self.read_tip(pixels, area, ground)
             self.assertRegex(text, r"[A-Za-z]{3}", (bx, by, area, text))
             self.assertIsNone(re.search(r"\d{4}", text), (bx, by, area, text))
 
