@@ -11,6 +11,7 @@
 #include "base/Module.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
 
@@ -52,23 +53,39 @@ constexpr UINT kAnnotationGroup[] = {6032, 6033, 6034, 6037, 6038, 6039, 6040, 6
                                      32806, 32830, 32831, 32828, 32832, 32829};
 
 // The viewer's image strips (normal, large) and the tools they picture, a tool's column in
-// its strip being its place in the list.
+// its strip being its place in the list, each with its caption (its tooltip) as a text number
+// of the viewer's string table; 0 for the zoom tools, whose caption is their factor.
+struct Tool {
+    UINT id;
+    UINT caption;
+};
+
 struct Strip {
     UINT normal;
     UINT large;
-    std::initializer_list<UINT> tools;
+    std::initializer_list<Tool> tools;
 };
 
 const Strip kStrips[] = {
-    {6000, 6001, {6002,  6003,  6004,  6005,  6006,  6007,  6008,  6014,  6019,  6020,  6021,
-                  6022,  6023,  6271,  6024,  6026,  6027,  6028,  6029,  6523,  32783, 32784,
-                  32790, 32798, 6817,  6816,  32807, 32808, 32826, 32827, 32833, 32834}},
-    {6319, 6318, {6009, 6010, 6011, 6012, 6013, 6015, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 6016, 6017, 6018, 6600}},
-    {6030, 6031, {6032, 6033, 6034,  6035,  6036,  6037,  6038,  6039,  6040,  6041,  6042,  6043,  6044,  6045, 6046,
-                  6047, 6510, 6511,  7397,  6815,  32801, 32803, 32802, 6091,  32806, 32830, 32831, 32828, 32832, 32829}},
-    {6386, 6387, {6800, 6801, 6809, 6802, 6803, 6804, 6805, 6806, 6807, 6808}},
-    {6369, 6370, {6520, 6521, 6522, 6810, 6811, 6812, 6813, 6814, 7200, 7559, 7561}},
-    {6423, 6425, {6524, 6525}},
+    {6000, 6001, {{6002, 1000},  {6003, 1002},  {6004, 1001},  {6005, 1003},  {6006, 1004},  {6007, 1005},
+                  {6008, 1006},  {6014, 1012},  {6019, 1017},  {6020, 1116},  {6021, 1019},  {6022, 1117},
+                  {6023, 1118},  {6271, 1414},  {6024, 1022},  {6026, 1023},  {6027, 1024},  {6028, 1058},
+                  {6029, 1059},  {6523, 1110},  {32783, 1252}, {32784, 1253}, {32790, 1308}, {32798, 1324},
+                  {6817, 0},     {6816, 0},     {32807, 1412}, {32808, 1413}, {32826, 1462}, {32827, 1463},
+                  {32833, 1477}, {32834, 1484}}},
+    {6319, 6318, {{6009, 1007}, {6010, 1008}, {6011, 1009}, {6012, 1010}, {6013, 1011}, {6015, 1013},
+                  {1200, 1050}, {1201, 1051}, {1202, 1052}, {1203, 1053}, {1204, 1054}, {1205, 1055},
+                  {1206, 1056}, {6016, 1014}, {6017, 1015}, {6018, 1016}, {6600, 1114}}},
+    {6030, 6031, {{6032, 1030},  {6033, 1031},  {6034, 1032},  {6035, 1033},  {6036, 1034},  {6037, 1035},
+                  {6038, 1036},  {6039, 1037},  {6040, 1057},  {6041, 1038},  {6042, 1039},  {6043, 1040},
+                  {6044, 1041},  {6045, 1042},  {6046, 1043},  {6047, 1044},  {6510, 1073},  {6511, 1074},
+                  {7397, 1307},  {6815, 1332},  {32801, 1045}, {32803, 1047}, {32802, 1046}, {6091, 1350},
+                  {32806, 1349}, {32830, 1470}, {32831, 1471}, {32828, 1472}, {32832, 1473}, {32829, 1474}}},
+    {6386, 6387, {{6800, 1147}, {6801, 1186}, {6809, 1469}, {6802, 1149}, {6803, 1150}, {6804, 1151},
+                  {6805, 1152}, {6806, 1153}, {6807, 1464}, {6808, 1465}}},
+    {6369, 6370, {{6520, 1107}, {6521, 1108}, {6522, 1109}, {6810, 1183}, {6811, 1202}, {6812, 1241},
+                  {6813, 1313}, {6814, 1326}, {7200, 1071}, {7559, 1353}, {7561, 1410}}},
+    {6423, 6425, {{6524, 1224}, {6525, 1219}}},
 };
 constexpr std::size_t kStripCount = sizeof(kStrips) / sizeof(kStrips[0]);
 
@@ -82,8 +99,8 @@ void PlaceInStrip(_BUTTON_INFO& info, const StripImages (&images)[kStripCount])
 {
     for (std::size_t s = 0; s < kStripCount; ++s) {
         int column = 0;
-        for (UINT tool : kStrips[s].tools) {
-            if (tool == info.CommandID) {
+        for (const Tool& tool : kStrips[s].tools) {
+            if (tool.id == info.CommandID) {
                 info.Bitmap = images[s].normal;
                 info.BitmapLarge = images[s].large;
                 info.ImageIndex = column;
@@ -92,6 +109,19 @@ void PlaceInStrip(_BUTTON_INFO& info, const StripImages (&images)[kStripCount])
             ++column;
         }
     }
+}
+
+CString CaptionOf(UINT id)
+{
+    if (id == 6817)
+        return L"100%";
+    if (id == 6816)
+        return L"1:1";
+    for (const Strip& strip : kStrips)
+        for (const Tool& tool : strip.tools)
+            if (tool.id == id)
+                return CVViewerMLSupport::GetString(tool.caption);
+    return CString();
 }
 
 // The loaded library of the viewer (its resource module handle is another one).
@@ -150,7 +180,7 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
         info.CommandID = id;
         info.ImageMask = 0xFFFF;
         info.State = 1;
-        info.Caption.Format(L"%u", id);
+        info.Caption = vviewerguicontroller::CaptionOf(id);
         info.moduleFileName = module;
         info.ActionID = GetActionOfCommand(id);
         vviewerguicontroller::PlaceInStrip(info, images);

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "api/config/VGUIController.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVViewerGUIController : public CVGUIController {
+class HALVEX_EXPORT CVViewerGUIController : public CVGUIController {
 public:
     explicit CVViewerGUIController(int highPriority = 0);
 

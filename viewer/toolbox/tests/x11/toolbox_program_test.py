@@ -5,9 +5,13 @@ x 100. Every tool button shows its picture; a click on a tool puts it on the rec
 the more button and on its pop-up; the more-tools dialog stays open on Escape and ends on a
 page's tool. The 2D plug-in's tool that saves annotations tells that there are none in a box,
 which holds the frame: the exit button does nothing under it. Once it is answered, the exit
-button asks once whether to quit, and Return on that box ends the program with code 0. Skips
-where the screen tests skip."""
+button asks once whether to quit, and Return on that box ends the program with code 0. A tool
+button hovered shows its name as a tip beside the cursor, read back by tesseract. Skips where
+the screen tests skip."""
 import os
+import re
+import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -185,6 +189,61 @@ class ToolboxTest(screen.ScreenCase):
         self.assertEqual(len(boxes or []), 1, self.home.output(p)[-3000:])
         self.answer(boxes[0])
         self.assertEqual(p.wait(timeout=30), 0, self.home.output(p)[-3000:])
+
+    def read_tip(self, pixels, area, ground):
+        """What tesseract reads in the tip: its pixels away from its background black on white,
+        enlarged three times."""
+        left, top, right, bottom = area
+        ink = np.any(np.abs(pixels[top:bottom, left:right] - ground) > 20, axis=2)
+        crop = os.path.join(self.home.root, "tip.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "tip.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big],
+                       check=True)
+        # One thread: its parallel start costs seconds on a busy machine.
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return out.stdout.strip()
+
+    def test_a_hovered_tool_button_names_its_tool(self):
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        p = self.open_study()
+        self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
+        # The first group's first tools (the pointer and its neighbours of the default toolbox).
+        for bx, by in self.tool_buttons(self.colour())[:3]:
+            self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+            before = self.colour()
+            top, bottom = by - 40, by + 80
+            hovered = [0.0]
+
+            # The tip shows for a while beside the cursor, kept inside the band: the one colour
+            # that covers a large block of what changed. A tip gone before it was seen is asked
+            # for again by leaving the button and coming back, as a user would.
+            def tip():
+                if time.monotonic() - hovered[0] > 4:
+                    self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+                    self.display.tool("xdotool", "mousemove", "--sync", str(bx), str(by))
+                    hovered[0] = time.monotonic()
+                now = self.colour()
+                changed = np.any(now[top:bottom, :400] != before[top:bottom, :400], axis=2)
+                if changed.sum() < 1000:
+                    return None
+                colours, counts = np.unique(now[top:bottom, :400][changed], axis=0, return_counts=True)
+                ground = colours[counts.argmax()]
+                if counts.max() < 1000:
+                    return None
+                ys, xs = np.nonzero(changed & np.all(now[top:bottom, :400] == ground, axis=2))
+                return now, (xs.min(), top + ys.min(), xs.max() + 1, top + ys.max() + 1), ground
+            shown = wait_for(tip, 60)
+            self.assertTrue(shown, (bx, by))
+            pixels, area, ground = shown
+            self.keep("tooltip_%d_%d" % (bx, by))
+            text = self.read_tip(pixels, area, ground)
+            self.assertRegex(text, r"[A-Za-z]{3}", (bx, by, area, text))
+            self.assertIsNone(re.search(r"\d{4}", text), (bx, by, area, text))
 
     def answer(self, box):
         self.display.tool("xdotool", "windowfocus", "--sync", box)
