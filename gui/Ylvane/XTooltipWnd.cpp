@@ -10,6 +10,8 @@
 #include "ui/PaintDC.h"
 #include "ui/SelectedObject.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CXTooltipWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -229,6 +231,13 @@ void CXTooltipWnd::ShowTip()
             x = bounds.right - size.cx - 10;
         if (y + size.cy > bounds.bottom)
             y = bounds.bottom - size.cy - 10;
+    }
+    // A tip wider than a window at the screen's edge would be moved past it and lose its start.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfo(::MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        x = std::max(x, static_cast<int>(monitor.rcMonitor.left));
+        y = std::max(y, static_cast<int>(monitor.rcMonitor.top));
     }
     ::SetWindowPos(m_hWnd, HWND_TOP, x, y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -169,6 +169,20 @@ TEST_F(TooltipBench, TipNearTheOwnersEdgesEndsTenPixelsInside)
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(TooltipBench, ATipWiderThanAnOwnerAtTheScreensEdgeStaysOnTheScreen)
+{
+    owner.MoveWindow(0, 0, 60, 300);
+    ASSERT_TRUE(tip.Create(&owner, 0));
+    tip.SetDelayTime(10, static_cast<UINT>(-1));
+    tip.AddTool(tools[0].get(), L"A tip much wider than the narrow window it belongs to");
+    MoveTo(0, 5, 5);
+    Settle(60);
+    ASSERT_TRUE(Shown());
+    const CRect shown = CXWindowRect(&tip);
+    EXPECT_EQ(shown.left, 0);  // the rule alone would put it at 60 - width - 10, off the screen
+    EXPECT_GT(shown.Width(), 60);
+}
+
 TEST_F(TooltipBench, DeletedCurrentToolShowsItsNewTextAndIndexToolsFollowTheOwner)
 {
     ASSERT_TRUE(tip.Create(&owner, 0));
