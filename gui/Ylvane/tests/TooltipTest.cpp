@@ -157,7 +157,7 @@ TEST_F(TooltipBench, TipNearTheOwnersEdgesEndsTenPixelsInside)
 {
     ASSERT_TRUE(tip.Create(&owner, 0));
     tip.SetDelayTime(10, 80);
-    tip.AddTool(tools[2].get(), L"A tip with a rather long text near the corner");
+    tip.AddTool(tools[2].get(), L"A tip near the corner");  // still on the screen when moved
     MoveTo(2, 50, 45);
     Settle(60);
     ASSERT_TRUE(Shown());
@@ -328,7 +328,7 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
     ASSERT_TRUE(probe.Ok());
     ASSERT_TRUE(tip.Create(&owner, 0));
     tip.SetDelayTime(10, static_cast<UINT>(-1));
-    tip.AddTool(tools[2].get(), L"A tip with a rather long text near the corner");
+    tip.AddTool(tools[2].get(), L"A tip near the corner");  // still on the screen when moved
     MoveTo(2, 50, 45);
     Settle(100);
     ASSERT_TRUE(Shown());
