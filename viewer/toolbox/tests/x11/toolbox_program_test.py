@@ -213,10 +213,14 @@ class ToolboxTest(screen.ScreenCase):
         p = self.open_study()
         self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
         # The first group's first tools (the pointer and its neighbours of the default toolbox).
+        self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+        base = self.colour()
         for bx, by in self.tool_buttons(self.colour())[:3]:
             self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
-            before = self.colour()
             top, bottom = by - 40, by + 80
+            # The last button's tip and highlight gone first: else their leaving counts as a tip.
+            wait_for(lambda: np.array_equal(self.colour()[top:bottom, :400], base[top:bottom, :400]), 10)
+            before = self.colour()
             hovered = [0.0]
 
             # The tip shows for a while beside the cursor, kept inside the band: the one colour
