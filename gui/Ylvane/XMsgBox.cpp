@@ -152,7 +152,8 @@ BOOL CXMsgBox::OnInitDialog()
         const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
         if (!m_nAutoNewLine) client.right = std::max<int>(client.right, WidestLine(dc) + 2 * m_nMarginX);
         GetWindowRect(&window);
-        window.right += (client.right - client.Width()) + static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Width()));
+        window.right += (client.right - client.Width()) +
+                        static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Width()));
         window.bottom += static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Height()));
         MoveWindow(&window, FALSE);
         RegChildInfo();
