@@ -7,6 +7,7 @@
 #include "ui/GdiConst.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -37,11 +38,12 @@ void cvColonPath::DrawProgressInto(CWnd* window, int percent) const
     memory.CreateCompatibleDC(dc);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(dc, std::max(w, 1), std::max(h, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CBrush black(RGB(0, 0, 0));
-    CBrush* oldBrush = memory.SelectObject(&black);
-    memory.PatBlt(0, 0, w, h, PATCOPY);
-    memory.SelectObject(oldBrush);
+    const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+    {
+        CBrush black(RGB(0, 0, 0));
+        const CSelectedObject brushScope(memory.GetSafeHdc(), black.GetSafeHandle());
+        memory.PatBlt(0, 0, w, h, PATCOPY);
+    }
 
     CString text;
     text.Format(L"Path Generation %d%%", percent);
@@ -56,6 +58,5 @@ void cvColonPath::DrawProgressInto(CWnd* window, int percent) const
     memory.DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     dc->BitBlt(client.left, client.top, w, h, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
     window->ReleaseDC(dc);
 }

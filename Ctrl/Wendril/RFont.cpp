@@ -2,6 +2,7 @@
 
 #include "base/Archive.h"
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,19 +17,6 @@ constexpr int kTurn90 = 900;
 constexpr int kTurn180 = 1800;
 constexpr int kTurn270 = 2700;
 constexpr int kFullTurn = 3600;
-
-// Selects a font into a device context for the lifetime of the object.
-class FontSelection {
-public:
-    FontSelection(CDC& dc, CFont* font) : m_dc(dc), m_previous(dc.SelectObject(font)) {}
-    ~FontSelection() { m_dc.SelectObject(m_previous); }
-    FontSelection(const FontSelection&) = delete;
-    FontSelection& operator=(const FontSelection&) = delete;
-
-private:
-    CDC& m_dc;
-    CFont* m_previous;
-};
 
 } // namespace
 
@@ -118,7 +106,7 @@ CSize CRFont::MeasureInOwnFont(CDC& dc, const CString& text, int angle) const
     memory.CreateCompatibleDC(&dc);
     CFont font;
     GetFont(memory, font, angle);
-    const FontSelection selection(memory, &font);
+    const CSelectedObject selection(memory.GetSafeHdc(), font.GetSafeHandle());
     return memory.GetTextExtent(text);
 }
 
@@ -137,7 +125,7 @@ CSize CRFont::GetTextSizeCaseOfFixWidth(CDC* dc, const CString& text, int width,
     memory.CreateCompatibleDC(dc);
     CFont font;
     GetFont(memory, font, angle);
-    const FontSelection selection(memory, &font);
+    const CSelectedObject selection(memory.GetSafeHdc(), font.GetSafeHandle());
     const CSize extent = memory.GetTextExtent(text);
     if (extent.cx <= width)
         return extent;
@@ -182,7 +170,7 @@ CString CRFont::Abridge(CDC* dc, const CString& text, CRect rect, int angle) con
     memory.CreateCompatibleDC(dc);
     CFont font;
     GetFont(memory, font, 0);
-    const FontSelection selection(memory, &font);
+    const CSelectedObject selection(memory.GetSafeHdc(), font.GetSafeHandle());
     if (memory.GetTextExtent(text).cx <= available)
         return text;
     int keep = text.GetLength();
@@ -267,26 +255,25 @@ int CRFont::Draw(CDC* dc, CRect rect, CString text, int angle, int useOwnFont, i
     }
 
     CFont ownFont;
-    CFont* previousFont = nullptr;
-    if (useOwnFont) {
-        GetFont(*dc, ownFont, angle);
-        previousFont = dc->SelectObject(&ownFont);
-    }
-    dc->SetBkMode(TRANSPARENT);
-    if (abridge)
-        text = Abridge(dc, text, rect, angle);
-
-    CPoint start = CalculateDrawStartPos(rect, dc->GetTextExtent(text), angle);
-    start.x = std::max<LONG>(start.x, rect.left);
-    start.y = std::max<LONG>(start.y, rect.top);
-    if (HaveAttribute(RFONT_SHADOW)) {
-        dc->SetTextColor(m_shadowColor);
-        dc->TextOut(start.x + 1, start.y + 1, text);
-    }
-    dc->SetTextColor(m_textColor);
-    dc->TextOut(start.x + m_shift.cx, start.y + m_shift.cy, text);
     if (useOwnFont)
-        dc->SelectObject(previousFont);
+        GetFont(*dc, ownFont, angle);
+    CPoint start;
+    {
+        const CSelectedObject ownFontScope(dc->GetSafeHdc(), useOwnFont ? ownFont.GetSafeHandle() : nullptr);
+        dc->SetBkMode(TRANSPARENT);
+        if (abridge)
+            text = Abridge(dc, text, rect, angle);
+
+        start = CalculateDrawStartPos(rect, dc->GetTextExtent(text), angle);
+        start.x = std::max<LONG>(start.x, rect.left);
+        start.y = std::max<LONG>(start.y, rect.top);
+        if (HaveAttribute(RFONT_SHADOW)) {
+            dc->SetTextColor(m_shadowColor);
+            dc->TextOut(start.x + 1, start.y + 1, text);
+        }
+        dc->SetTextColor(m_textColor);
+        dc->TextOut(start.x + m_shift.cx, start.y + m_shift.cy, text);
+    }
 
     if (hasMnemonic)
         DrawMnemonic(*dc, start, prefix, mnemonicChar, angle);
@@ -303,7 +290,7 @@ void CRFont::DrawMnemonic(CDC& dc, CPoint start, const CString& prefix, wchar_t 
     underlined.m_attribute |= RFONT_UNDERLINE;
     CFont font;
     underlined.GetFont(dc, font, angle);
-    const FontSelection selection(dc, &font);
+    const CSelectedObject selection(dc.GetSafeHdc(), font.GetSafeHandle());
     int x = start.x;
     if (angle == 0)
         x += dc.GetTextExtent(prefix).cx;

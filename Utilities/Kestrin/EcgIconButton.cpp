@@ -5,6 +5,7 @@
 #include "ui/GdiConst.h"
 #include "ui/ResourceModule.h"
 #include "ui/User.h"
+#include "ui/SelectedObject.h"
 
 BEGIN_MESSAGE_MAP(CEcgIconButton, CButton)
     ON_WM_MOUSEMOVE()
@@ -66,17 +67,18 @@ void CEcgIconButton::DrawItem(LPDRAWITEMSTRUCT item)
     const ColorSlot back = BackgroundSlot(item->itemState);
     dc->FillSolidRect(&r, m_colors[back]);
     if (HBITMAP icon = LoadBitmapW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(m_iconId))) {
-        CDC memory;
-        memory.CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory.m_hDC, icon);
-        BITMAP info{};
-        ::GetObjectW(icon, sizeof(info), &info);
-        const int x = r.left + (r.right - r.left - info.bmWidth) / 2;
-        const int y = r.top + (r.bottom - r.top - info.bmHeight) / 2;
-        // Magenta is the icons' transparent colour.
-        ::TransparentBlt(dc->m_hDC, x, y, info.bmWidth, info.bmHeight, memory.m_hDC, 0, 0, info.bmWidth, info.bmHeight,
-                         RGB(255, 0, 255));
-        ::SelectObject(memory.m_hDC, old);
+        {
+            CDC memory;
+            memory.CreateCompatibleDC(dc);
+            const CSelectedObject iconScope(memory.GetSafeHdc(), icon);
+            BITMAP info{};
+            ::GetObjectW(icon, sizeof(info), &info);
+            const int x = r.left + (r.right - r.left - info.bmWidth) / 2;
+            const int y = r.top + (r.bottom - r.top - info.bmHeight) / 2;
+            // Magenta is the icons' transparent colour.
+            ::TransparentBlt(dc->m_hDC, x, y, info.bmWidth, info.bmHeight, memory.m_hDC, 0, 0, info.bmWidth,
+                             info.bmHeight, RGB(255, 0, 255));
+        }
         ::DeleteObject(icon);
     }
     // Flat buttons show an edge only under the pointer or while pressed.

@@ -270,7 +270,7 @@ void CJqEcgView::DrawScreenDots(CDC* dc) const
         return;
     CDC memory;
     memory.CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(memory.m_hDC, bitmap.m_hObject);
+    const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
     int last = PageY(kTop);
     for (int y = kTop + kDotStep; y <= kTop + kGridHeight; y += kDotStep) {
         if ((y - kTop) % kGridStep == 0 || PageY(y) == last)
@@ -278,7 +278,6 @@ void CJqEcgView::DrawScreenDots(CDC* dc) const
         last = PageY(y);
         dc->TransparentBlt(left, last, width, 1, &memory, 0, 0, width, 1, kKey);
     }
-    ::SelectObject(memory.m_hDC, old);
 }
 
 bool CJqEcgView::ChannelScale(int channel, double& scale, int& rise) const

@@ -10,6 +10,7 @@
 #include "ui/Pen.h"
 #include "ui/Rgn.h"
 #include "ui/User.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,19 +35,6 @@ bool Between(int v, double a, double b)
 {
     return (v >= a && v <= b) || (v >= b && v <= a);
 }
-
-// Restores the pen a device context had when the guard was made.
-class PenGuard {
-public:
-    PenGuard(CDC* dc, CPen* pen) : m_dc(dc), m_old(dc->SelectObject(pen)) {}
-    ~PenGuard() { m_dc->SelectObject(m_old); }
-    PenGuard(const PenGuard&) = delete;
-    PenGuard& operator=(const PenGuard&) = delete;
-
-private:
-    CDC* m_dc;
-    CPen* m_old;
-};
 
 } // namespace vuiannotatearrow
 
@@ -512,7 +500,7 @@ void CVUIAnnotateArrow::DrawArrow(CDC* dc)
     const int ex = static_cast<int>(m_end.x);
     const int ey = static_cast<int>(m_end.y);
     {
-        vuiannotatearrow::PenGuard guard(dc, &shadow);
+        const CSelectedObject penScope(dc->GetSafeHdc(), shadow.GetSafeHandle());
         dc->MoveTo(sx + 1, sy + 1);
         dc->LineTo(ex + 1, ey + 1);
         DrawHead(dc, 1, colour);
@@ -520,7 +508,7 @@ void CVUIAnnotateArrow::DrawArrow(CDC* dc)
     POINT corners[3];
     if (!HeadCorners(m_start, m_end, m_line.width + HeadBase(), corners))
         return;
-    vuiannotatearrow::PenGuard guard(dc, &main);
+    const CSelectedObject penScope(dc->GetSafeHdc(), main.GetSafeHandle());
     dc->MoveTo((corners[1].x + corners[2].x) / 2, (corners[1].y + corners[2].y) / 2);
     dc->LineTo(ex, ey);
     DrawHead(dc, 0, colour);
@@ -536,7 +524,7 @@ void CVUIAnnotateArrow::DrawGhost(CDC* dc)
     const int ey = static_cast<int>(m_dragEnd.y);
     CPen black(PS_DOT, 1, RGB(0, 0, 0));
     CPen pen(PS_DOT, 1, static_cast<COLORREF>(m_drawingPen.colour));
-    vuiannotatearrow::PenGuard guard(dc, &black);
+    const CSelectedObject penScope(dc->GetSafeHdc(), black.GetSafeHandle());
     dc->MoveTo(sx + 1, sy + 1);
     dc->LineTo(ex + 1, ey + 1);
     dc->SelectObject(&pen);

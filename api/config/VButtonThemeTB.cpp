@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 
 namespace vbuttonthemetb {
 
@@ -101,14 +102,15 @@ int CVButtonThemeTB::DrawButtonIcon(CDC* dc, UINT itemState, CRect& rect, CXButt
     if (!memory.CreateCompatibleDC(dc))
         return 1;
     const int saved = memory.SaveDC();
-    CBitmap* selected = memory.SelectObject(CBitmap::FromHandle(static_cast<HBITMAP>(strip)));
-    if (rect.Width() == side && rect.Height() == side) {
-        dc->TransparentBlt(rect.left, rect.top, side, side, &memory, x, y, side, side, button->GetMask());
-    } else {
-        dc->SetStretchBltMode(HALFTONE);
-        dc->StretchBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, x, y, side, side, SRCCOPY);
+    {
+        const CSelectedObject stripScope(memory.GetSafeHdc(), static_cast<HGDIOBJ>(strip));
+        if (rect.Width() == side && rect.Height() == side) {
+            dc->TransparentBlt(rect.left, rect.top, side, side, &memory, x, y, side, side, button->GetMask());
+        } else {
+            dc->SetStretchBltMode(HALFTONE);
+            dc->StretchBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, x, y, side, side, SRCCOPY);
+        }
     }
-    memory.SelectObject(selected);
     memory.RestoreDC(saved);
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,7 +267,21 @@ bool CV2DUIDisplayDICOM::BeginDraw(v2duidisplaydicom::DrawState& s)
     return true;
 }
 
-// Step 2: the option set's font, the base height, the margin and the line height.
+namespace v2duidisplaydicom {
+
+// The margin, the line height and the text colour, measured with the base font selected.
+void MeasureLines(DrawState& s, COLORREF fontColour)
+{
+    s.margin = PropertyOrDefault(s.properties, kPropOutlineWidth, 0) + 4;
+    s.lineHeight = static_cast<int>(s.dc->GetTextExtent(CString(L"X")).cy) + 2;
+    s.textColour = fontColour == 0 ? 0xFFFFFF : fontColour;
+    s.dc->SetBkMode(TRANSPARENT);
+    s.dc->SetTextColor(s.textColour);
+}
+
+} // namespace v2duidisplaydicom
+
+// Step 2: the option set's font and the base height.
 bool CV2DUIDisplayDICOM::PrepareBaseFont(v2duidisplaydicom::DrawState& s)
 {
     using namespace v2duidisplaydicom;
@@ -293,12 +308,6 @@ bool CV2DUIDisplayDICOM::PrepareBaseFont(v2duidisplaydicom::DrawState& s)
     s.baseFont->CreateFont(s.baseHeight, 0, 0, 0, m_bold == 1 ? 700 : 400, m_italic == 1 ? TRUE : FALSE, FALSE,
                            FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0,
                            m_fontFace);
-    s.oldFont = s.dc->SelectObject(s.baseFont);
-    s.margin = PropertyOrDefault(s.properties, kPropOutlineWidth, 0) + 4;
-    s.lineHeight = static_cast<int>(s.dc->GetTextExtent(CString(L"X")).cy) + 2;
-    s.textColour = m_fontColour == 0 ? 0xFFFFFF : m_fontColour;
-    s.dc->SetBkMode(TRANSPARENT);
-    s.dc->SetTextColor(s.textColour);
     return true;
 }
 
@@ -321,19 +330,19 @@ int CV2DUIDisplayDICOM::Draw(CDC* dc)
     s.baseFont = &baseFont;
     const COLORREF oldColour = dc->GetTextColor();
     if (!PrepareBaseFont(s)) {
-        if (s.oldFont != nullptr)
-            dc->SelectObject(s.oldFont);
         dc->RestoreDC(saved);
         return 0;
     }
-    if (s.annotation != 0 || s.demographic != 0)
-        DrawCorners(s);
-    DrawViewState(s);
-    DrawOrientation(s);
-    DrawNotices(s);
-    DrawLayoutMessage(s);
-    if (s.oldFont != nullptr)
-        dc->SelectObject(s.oldFont);
+    {
+        const CSelectedObject baseFontScope(dc->GetSafeHdc(), baseFont.GetSafeHandle());
+        v2duidisplaydicom::MeasureLines(s, m_fontColour);
+        if (s.annotation != 0 || s.demographic != 0)
+            DrawCorners(s);
+        DrawViewState(s);
+        DrawOrientation(s);
+        DrawNotices(s);
+        DrawLayoutMessage(s);
+    }
     dc->SetTextColor(oldColour);
     dc->RestoreDC(saved);
     return 2;

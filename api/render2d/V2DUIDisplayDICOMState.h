@@ -41,7 +41,6 @@ struct DrawState {
     float zoom = 1.0F;
     COLORREF textColour = 0;
     CFont* baseFont = nullptr;
-    CFont* oldFont = nullptr; // the DC's font before the base font
 
     CRect Cell(int left, int top, int right, int bottom) const
     {

@@ -10,6 +10,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,10 +290,8 @@ int CVUIBatch::DrawScoutImage(CDC* dc, CVView* view)
     else
         picture.Draw(dc, m_scoutRect.TopLeft(), size);
     CPen pen(PS_SOLID, 1, m_pointerInScout != 0 ? RGB(255, 0, 0) : RGB(0, 0, 255));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     dc->Rectangle(&m_scoutRect);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
     return 2;
 }

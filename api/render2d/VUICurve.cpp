@@ -6,6 +6,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <algorithm>
@@ -383,14 +384,13 @@ int CVUICurve::Wheel(unsigned int flags, short delta, CPoint point)
 void CVUICurve::DrawControlPoints(CDC* dc)
 {
     CPen pen(PS_SOLID, 1, m_white);
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     for (int i = 0; i < m_curve.GetNumPoint(); ++i) {
         const POINT p = vuicurve::Truncated(m_curve.GetPointAt(i));
         const COLORREF fill = i == m_selected && m_hitPart == kHitPoint ? m_highlightColour : m_curveColour;
         dc->FillSolidRect(p.x - vuicurve::kControlSquare, p.y - vuicurve::kControlSquare,
                           2 * vuicurve::kControlSquare + 1, 2 * vuicurve::kControlSquare + 1, fill);
     }
-    dc->SelectObject(old);
 }
 
 int CVUICurve::Draw(CDC* dc)
@@ -405,11 +405,12 @@ int CVUICurve::Draw(CDC* dc)
     if (m_curve.GetNumPoint() >= 2)
         line.push_back(vuicurve::Truncated(m_curve.GetPointAt(m_curve.GetNumPoint() - 1)));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CPen pen(m_penStyle, std::max(1, m_lineWidth), m_curveColour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    if (line.size() >= 2)
-        dc->Polyline(line.data(), static_cast<int>(line.size()));
-    dc->SelectObject(oldPen);
+    {
+        CPen pen(m_penStyle, std::max(1, m_lineWidth), m_curveColour);
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        if (line.size() >= 2)
+            dc->Polyline(line.data(), static_cast<int>(line.size()));
+    }
     if (m_showControlPoints != 0)
         DrawControlPoints(dc);
     const int centre = GetCentreIndex();
@@ -417,11 +418,9 @@ int CVUICurve::Draw(CDC* dc)
         const POINT c = vuicurve::Truncated(m_curve.GetPointAt(centre));
         const int r = CentreRadius();
         CPen ring(PS_SOLID, 1, m_hitPart == kHitCentre ? m_highlightColour : m_curveColour);
-        CPen* before = dc->SelectObject(&ring);
-        CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+        const CSelectedObject penScope(dc->GetSafeHdc(), ring.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         dc->Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
-        dc->SelectObject(brush);
-        dc->SelectObject(before);
     }
     dc->SetBkMode(oldMode);
     return 2;

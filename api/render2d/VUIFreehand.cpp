@@ -7,6 +7,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -250,7 +251,7 @@ int CVUIFreehand::Draw(CDC* dc)
     const int width = static_cast<int>(m_lineWidth * m_zoom);
     CPen line(m_penStyle, width, m_lineColour);
     CPen selected(m_penStyle, width, m_selectedColour);
-    CPen* oldPen = dc->SelectObject(&line);
+    const CSelectedObject penScope(dc->GetSafeHdc(), line.GetSafeHandle());
     std::vector<POINT> points(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const CVPoint3D<double> p = m_line.GetPointAt(i);
@@ -259,14 +260,12 @@ int CVUIFreehand::Draw(CDC* dc)
     dc->Polyline(points.data(), n);
     if (m_offset == 0 && m_showCentre && (m_mode == 2 || m_mode == 3)) {
         dc->SelectObject(m_hit == 2 ? &selected : &line);
-        CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         const CVPoint3D<double> c = CentrePoint();
         const int r = static_cast<int>(15 * m_zoom);
         dc->Ellipse(static_cast<int>(c.x) - r, static_cast<int>(c.y) - r, static_cast<int>(c.x) + r,
                     static_cast<int>(c.y) + r);
-        dc->SelectObject(oldBrush);
     }
-    dc->SelectObject(oldPen);
     dc->SetBkMode(oldMode);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <vector>
@@ -242,7 +243,7 @@ int CVUIFreehandPolyLine::Draw(CDC* dc)
     if (!m_visible || dc == nullptr || n < 2)
         return 0;
     CPen pen(PS_SOLID, static_cast<int>(m_lineWidth * m_zoom), m_lineColour);
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     std::vector<POINT> points;
     for (int i = 0; i < n; ++i) {
         const CVPoint3D<double> p = m_line.GetPointAt(i);
@@ -251,13 +252,12 @@ int CVUIFreehandPolyLine::Draw(CDC* dc)
     dc->Polyline(points.data(), n);
     if (m_showCentre && m_mode == 2) {
         CPen handle(PS_SOLID, static_cast<int>(2 * m_zoom), m_hit == 2 ? m_selectedColour : m_lineColour);
-        dc->SelectObject(&handle);
-        CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+        // Its own scope: the pen dies at the end of this block and must not stay selected.
+        const CSelectedObject handleScope(dc->GetSafeHdc(), handle.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         const POINT c = points[static_cast<std::size_t>((n - 1) / 2)];
         const int r = static_cast<int>(15 * m_zoom);
         dc->Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
-        dc->SelectObject(oldBrush);
     }
-    dc->SelectObject(oldPen);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -199,7 +200,7 @@ void CVUIOblique::DrawPlaced(CDC* dc)
         vuioblique::Direction(m_angle, dx, dy);
         const double h = m_slabPixels / 2.0;
         CPen dotted(PS_DOT, 1, m_lineColour);
-        CPen* old = dc->SelectObject(&dotted);
+        const CSelectedObject penScope(dc->GetSafeHdc(), dotted.GetSafeHandle());
         for (const int side : {1, -1}) {
             const CPoint shifted(static_cast<int>(m_centre.x - side * h * dy), static_cast<int>(m_centre.y + side * h * dx));
             POINT band[2];
@@ -207,19 +208,18 @@ void CVUIOblique::DrawPlaced(CDC* dc)
             dc->MoveTo(band[0]);
             dc->LineTo(band[1]);
         }
-        dc->SelectObject(old);
     }
     CPen ring(PS_SOLID, 1, m_hitPart != kHitNone ? m_highlightColour : m_lineColour);
-    CPen* old = dc->SelectObject(&ring);
-    CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
-    const int r = vuioblique::kCentreRadius;
-    dc->Ellipse(m_centre.x - r, m_centre.y - r, m_centre.x + r + 1, m_centre.y + r + 1);
-    dc->SelectObject(brush);
     CPen line(PS_SOLID, m_penWidth, m_lineColour);
+    const CSelectedObject penScope(dc->GetSafeHdc(), ring.GetSafeHandle());
+    {
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
+        const int r = vuioblique::kCentreRadius;
+        dc->Ellipse(m_centre.x - r, m_centre.y - r, m_centre.x + r + 1, m_centre.y + r + 1);
+    }
     dc->SelectObject(&line);
     dc->MoveTo(ends[0]);
     dc->LineTo(ends[1]);
-    dc->SelectObject(old);
 }
 
 int CVUIOblique::Draw(CDC* dc)
@@ -229,10 +229,9 @@ int CVUIOblique::Draw(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     if (m_lineMode == kModeDrawing) {
         CPen pen(PS_SOLID, m_penWidth, m_lineColour);
-        CPen* old = dc->SelectObject(&pen);
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         dc->MoveTo(m_start);
         dc->LineTo(m_end);
-        dc->SelectObject(old);
     } else {
         DrawPlaced(dc);
     }

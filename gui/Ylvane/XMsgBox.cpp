@@ -147,22 +147,24 @@ BOOL CXMsgBox::OnInitDialog()
     CWnd::GetClientRect(&client);
     CClientDC dc(this);
     CFont* font = TextFont(dc);
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    if (!m_nAutoNewLine) client.right = std::max<int>(client.right, WidestLine(dc) + 2 * m_nMarginX);
     CRect window;
-    GetWindowRect(&window);
-    window.right += (client.right - client.Width()) + static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Width()));
-    window.bottom += static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Height()));
-    MoveWindow(&window, FALSE);
-    RegChildInfo();
-    MoveChildByChildInfo(zoom);
-    CWnd::GetClientRect(&client);
-    m_rcText = client;
-    m_rcText.DeflateRect(m_nMarginX, m_nMarginY);
-    CRect measured = m_rcText;
-    dc.DrawText(m_strText, &measured, xmsgbox::kTextFormat | DT_CALCRECT);
-    m_rcText.bottom = m_rcText.top + measured.Height();
-    if (old) dc.SelectObject(old);
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        if (!m_nAutoNewLine) client.right = std::max<int>(client.right, WidestLine(dc) + 2 * m_nMarginX);
+        GetWindowRect(&window);
+        window.right += (client.right - client.Width()) +
+                        static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Width()));
+        window.bottom += static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Height()));
+        MoveWindow(&window, FALSE);
+        RegChildInfo();
+        MoveChildByChildInfo(zoom);
+        CWnd::GetClientRect(&client);
+        m_rcText = client;
+        m_rcText.DeflateRect(m_nMarginX, m_nMarginY);
+        CRect measured = m_rcText;
+        dc.DrawText(m_strText, &measured, xmsgbox::kTextFormat | DT_CALCRECT);
+        m_rcText.bottom = m_rcText.top + measured.Height();
+    }
     CRect ok;
     m_btnOK.GetWindowRect(&ok);
     ScreenToClient(&ok);

@@ -23,6 +23,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -218,14 +219,13 @@ int CVUI3DScoutLine::DrawPlane(CDC* dc, CVPlane plane, int highlight)
     const COLORREF color = highlight != 0 ? RGB(220, 254, 129) : RGB(0, 255, 0);
     CPen solidPen(PS_SOLID, highlight != 0 ? 3 : 2, color);
     CPen dottedPen(PS_DOT, 1, color);
-    CPen* previous = dc->SelectObject(&solidPen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), solidPen.GetSafeHandle());
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     for (const Segment& segment : Outline(plane, toView)) {
         dc->SelectObject(segment.solid ? &solidPen : &dottedPen);
         dc->MoveTo(static_cast<int>(segment.a.x), static_cast<int>(segment.a.y));
         dc->LineTo(static_cast<int>(segment.b.x), static_cast<int>(segment.b.y));
     }
-    dc->SelectObject(previous);
     dc->SetBkMode(previousMode);
     return 2;
 }

@@ -19,6 +19,7 @@
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -441,9 +442,8 @@ void CVUIColonCurvePath3D::DrawBackWhiteLine(CDC* dc)
     if (line.size() < 2)
         return;
     CPen halo(m_penStyle, 3 * static_cast<int>(m_lineWidth * m_zoom), coloncurvepath::kWhite);
-    CPen* old = dc->SelectObject(&halo);
+    const CSelectedObject penScope(dc->GetSafeHdc(), halo.GetSafeHandle());
     dc->Polyline(line.data(), static_cast<int>(line.size()));
-    dc->SelectObject(old);
 }
 
 void CVUIColonCurvePath3D::DrawCurvePoints(CDC* dc, CPen& main, CPen& dotted)
@@ -453,9 +453,8 @@ void CVUIColonCurvePath3D::DrawCurvePoints(CDC* dc, CPen& main, CPen& dotted)
     const auto run = [&](int from, int to, CPen& pen) {
         if (to <= from)
             return;
-        CPen* old = dc->SelectObject(&pen);
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         dc->Polyline(line.data() + from, to - from + 1);
-        dc->SelectObject(old);
     };
     if (m < 2)
         return;

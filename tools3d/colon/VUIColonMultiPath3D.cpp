@@ -23,6 +23,7 @@
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -706,10 +707,9 @@ void CVUIColonMultiPath3D::DrawLinks(CDC* dc)
     }
     if (m_status == 3 && GetPath(m_source.first) != nullptr && GetPath(m_target.first) != nullptr) {
         CPen pending(PS_DOT, 1, RGB(255, 80, 255));
-        CPen* old = dc->SelectObject(&pending);
+        const CSelectedObject penScope(dc->GetSafeHdc(), pending.GetSafeHandle());
         dc->MoveTo(EndPoint(m_source.first, m_source.second));
         dc->LineTo(EndPoint(m_target.first, m_target.second));
-        dc->SelectObject(old);
     }
 }
 
@@ -741,7 +741,7 @@ int CVUIColonMultiPath3D::Draw(CDC* dc)
     const int mode = dc->SetBkMode(TRANSPARENT);
     CPen dotted(PS_DOT, 1, RGB(0, 255, 255));
     CPen extension(PS_DOT, 1, RGB(255, 255, 255));
-    CPen* old = dc->SelectObject(&dotted);
+    const CSelectedObject penScope(dc->GetSafeHdc(), dotted.GetSafeHandle());
     DrawLinks(dc);
     DrawStart(dc);
     if (m_status == 9) {
@@ -749,7 +749,6 @@ int CVUIColonMultiPath3D::Draw(CDC* dc)
         dc->MoveTo(m_extensionStart);
         dc->LineTo(m_extensionCurrent);
     }
-    dc->SelectObject(old);
     dc->SetBkMode(mode);
     return 2;
 }

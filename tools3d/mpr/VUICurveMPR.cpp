@@ -31,6 +31,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <vector>
@@ -569,7 +570,7 @@ int CVUICurveMPR::Draw(CDC* dc)
     const double h = m_slabPixels / 2.0;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CPen pen(PS_DOT, 1, m_curveColour);
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     for (const int side : {1, -1}) {
         double dx = 0.0, dy = 0.0;
         for (INT_PTR i = 0; i < m; ++i) {
@@ -588,7 +589,6 @@ int CVUICurveMPR::Draw(CDC* dc)
                 dc->LineTo(x, y);
         }
     }
-    dc->SelectObject(oldPen);
     dc->SetBkMode(oldMode);
     return result;
 }

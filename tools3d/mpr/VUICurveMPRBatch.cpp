@@ -18,6 +18,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <vector>
@@ -95,9 +96,8 @@ int CVUICurveMPR::DrawCopy(CDC* dc, int image, double scale, const CVPoint3D<dou
                              static_cast<LONG>((sparse.At(j).y + k * offset.y) * scale)});
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CPen pen(PS_SOLID, std::max(1, m_lineWidth), m_curveColour);
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     dc->Polyline(line.data(), static_cast<int>(line.size()));
-    dc->SelectObject(oldPen);
     dc->SetBkMode(oldMode);
     return 2;
 }

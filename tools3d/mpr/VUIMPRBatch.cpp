@@ -22,6 +22,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/Gdi.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <cwchar>
@@ -116,11 +117,12 @@ int CVUIMPRBatch::MakeScoutImage(CVDib* scout)
     else
         bitmap.Attach(::CreateBitmap(size.cx, size.cy, 1, 32, nullptr));
     for (int i = 0; i < m_nBatchNumber; ++i) {
-        CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-        memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
-        scout->Draw(&memory, CPoint(0, 0), size);
-        DrawScoutPlane(&memory, i);
-        memory.SelectObject(oldBitmap);
+        {
+            const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+            memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
+            scout->Draw(&memory, CPoint(0, 0), size);
+            DrawScoutPlane(&memory, i);
+        }
         // Taken from the bitmap itself: a copy through the memory context would go through a
         // bitmap compatible with it, which need not be the window's.
         CVDib picture(&memory, &bitmap, size, 0, 0);

@@ -16,6 +16,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -70,10 +71,9 @@ void CVUIObliqueMPR::DrawPlane(CDC* dc, int k, const CVPoint3D<double>& offset, 
     POINT ends[2];
     LineAcross(centre, CVUIOblique::m_angle + k * GetRotatingInterval(), CSize(view.Width(), view.Height()), ends);
     CPen pen(PS_SOLID, m_penWidth, colour);
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     dc->MoveTo(static_cast<int>(ends[0].x * scale), static_cast<int>(ends[0].y * scale));
     dc->LineTo(static_cast<int>(ends[1].x * scale), static_cast<int>(ends[1].y * scale));
-    dc->SelectObject(old);
 }
 
 int CVUIObliqueMPR::DrawBatchLine(CDC* dc)

@@ -8,6 +8,7 @@
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -45,8 +46,8 @@ void CVUIOTFTool::DrawButton(CDC* dc, int index)
     dc->Draw3dRect(&box, pressed ? RGB(40, 40, 40) : RGB(150, 150, 150), pressed ? RGB(150, 150, 150) : RGB(40, 40, 40));
     CPen pen(PS_SOLID, 1, pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
     CBrush brush(pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
     const int cx = box.left + 8, cy = box.top + 8;
     if (index < 2) {
         // Zoom: a plus or a minus.
@@ -62,8 +63,6 @@ void CVUIOTFTool::DrawButton(CDC* dc, int index)
         const POINT arrow[3] = {{cx + 4 * s, cy}, {cx - 3 * s, cy - 4}, {cx - 3 * s, cy + 4}};
         dc->Polygon(arrow, 3);
     }
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 int CVUIOTFTool::Draw(CDC* dc)

@@ -9,6 +9,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -99,9 +100,10 @@ void CVSculptDivision::DrawSlantingLine(CDC* dc) const
         return;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     CBrush hatch(HS_BDIAGONAL, kRegionHatch);
-    CBrush* oldBrush = dc->SelectObject(&hatch);
-    dc->FillRgn(m_regions[m_pick].get(), &hatch);
-    dc->SelectObject(oldBrush);
+    {
+        const CSelectedObject brushScope(dc->GetSafeHdc(), hatch.GetSafeHandle());
+        dc->FillRgn(m_regions[m_pick].get(), &hatch);
+    }
     dc->SetBkMode(oldMode);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <mutex>
@@ -64,13 +65,12 @@ int CVUISculptExcavatingFreehand::Draw(CDC* dc)
     if (m_inside && m_mode == 2) {
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         CBrush hatch(HS_BDIAGONAL, kHatch);
-        CBrush* oldBrush = dc->SelectObject(&hatch);
         {
+            const CSelectedObject brushScope(dc->GetSafeHdc(), hatch.GetSafeHandle());
             RegionLock lock(m_regionLock);
             if (m_region != nullptr)
                 dc->FillRgn(m_region.get(), &hatch);
         }
-        dc->SelectObject(oldBrush);
         dc->SetBkMode(oldMode);
     }
     return CVUIFreehand::Draw(dc);

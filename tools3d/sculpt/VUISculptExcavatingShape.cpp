@@ -7,6 +7,7 @@
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 #include <memory>
@@ -60,11 +61,9 @@ int CVUISculptExcavatingShape::Draw(CDC* dc)
         m_size = manager->GetExcavationRadius();
     CPen pen(PS_SOLID, m_penWidth, m_penColour);
     CPen hover(PS_SOLID, m_penWidth, m_hoverColour);
-    CPen* oldPen = dc->SelectObject(m_hit ? &hover : &pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const CSelectedObject penScope(dc->GetSafeHdc(), (m_hit ? hover : pen).GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     DrawShape(dc, Box());
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,15 +129,13 @@ int CVUISculptRegionShape::Draw(CDC* dc)
     if (m_state == kDivided)
         DrawSlantingLine(dc);
     CPen pen(PS_SOLID, m_penWidth, m_colour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     if (m_shape == Shape::Ellipse)
         dc->Ellipse(m_left, m_top, m_right, m_bottom);
     else
         dc->Rectangle(m_left, m_top, m_right, m_bottom);
     DrawHandles(dc);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
     return 2;
 }
 

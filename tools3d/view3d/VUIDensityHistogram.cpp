@@ -12,6 +12,7 @@
 #include "ui/Font.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,9 +159,9 @@ void CVUIDensityHistogram::DrawDensityAxis(CDC* dc)
     CFont font;
     font.CreateFont(13, 0, 0, 0, 400, 0, 0, 0, AxisCharset(), OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CFont* oldFont = dc->SelectObject(&font);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+    const CSelectedObject fontScope(dc->GetSafeHdc(), font.GetSafeHandle());
     const COLORREF oldText = dc->SetTextColor(kAxisColour);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     for (const int f : TickDensities(lo, hi)) {
@@ -174,9 +175,6 @@ void CVUIDensityHistogram::DrawDensityAxis(CDC* dc)
     }
     dc->SetBkMode(oldMode);
     dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 int CVUIDensityHistogram::Draw(CDC* dc)

@@ -11,6 +11,7 @@
 #include "api/render2d/VWnd.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,10 +94,9 @@ int CVUISpectrum::Draw(CDC* dc)
         return 0;
     m_image->Draw(dc, CPoint(r.left, r.bottom - spectrum::kStripTop), CSize(m_image->GetDimensions().cx, kRows));
     CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     dc->MoveTo(0, r.bottom - spectrum::kLineAbove);
     dc->LineTo(r.right, r.bottom - spectrum::kLineAbove);
-    dc->SelectObject(old);
     return 2;
 }
 

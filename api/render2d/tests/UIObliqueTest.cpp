@@ -133,3 +133,27 @@ TEST(UIOblique, DrawsTheLineAcrossTheView)
     EXPECT_EQ(ends[0].y, 0) << "a line at 135 degrees falls to the right, y downwards";
     EXPECT_EQ(ends[1].y, 200);
 }
+
+// Whether placed or still being drawn, the line hands the context back with the pen and
+// brush it was given: the views draw their other marks after it with those.
+TEST(UIOblique, DrawingLeavesTheContextsPenAndBrush)
+{
+    for (const bool placed : {true, false}) {
+        ObliqueBed bed;
+        POINT a{60, 100}, b{140, 100};
+        if (placed) {
+            bed.Draw(a, b);
+        } else {
+            ASSERT_EQ(bed.line.Select(&a), 4);
+            ASSERT_EQ(bed.line.StartDragging(1, &a), 2);
+            ASSERT_EQ(bed.line.Dragging(1, &b), 2);
+        }
+        uiobliquetest::Picture picture;
+        const HDC dc = picture.dc.GetSafeHdc();
+        const HGDIOBJ pen = ::GetCurrentObject(dc, OBJ_PEN);
+        const HGDIOBJ brush = ::GetCurrentObject(dc, OBJ_BRUSH);
+        EXPECT_EQ(bed.line.Draw(&picture.dc), 2) << placed;
+        EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen) << placed;
+        EXPECT_EQ(::GetCurrentObject(dc, OBJ_BRUSH), brush) << placed;
+    }
+}
