@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,6 +53,7 @@ struct DrawnPng {
 
 DrawnPng Draw(const std::string& name, int width, int height, const std::string& colours)
 {
+    std::filesystem::create_directories(PELIDOR_TEST_TMP);  // a fresh build folder has none yet
     const std::string base = std::string(PELIDOR_TEST_TMP) + "/" + name;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string command = "convert -size " + size + " gradient:" + colours +
