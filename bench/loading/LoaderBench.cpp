@@ -339,8 +339,8 @@ void OnAllCores(const Job& job)
 
 // One core's share of the study through the loader: each instance's header read, then its
 // frame order processed as the worker would, without its pause. 0 when every frame of the
-// share ended decoded.
-int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step)
+// share ended decoded; with frames false only the headers are read (always 0).
+int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step, bool frames = true)
 {
     CString header(L"header");
     CString caller(L"bench");
@@ -351,6 +351,8 @@ int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step
         CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
         void* out = nullptr;
         loader.Request(LTT_LUMEQ_HEADER, instance, header, type, &out, 0, 0, 1);
+        if (!frames)
+            continue;
         loader.Request(LTT_IMAGE, instance->GetFrameInfo(0), caller, type, &out, nullptr, 0);
         while (loader.OrderQueueOf(0).GetCount() > 0)
             loader.ProcessOneOrder();
@@ -389,12 +391,22 @@ bool InChildProcesses(const Share& share)
 
 // The loader and its notifier are one per process, so each core's share runs in a process of
 // its own, forked with the study records already made; true when every share decoded.
-bool ProcessOnAllCores(CVDataSeriesInfo* series)
+bool ProcessOnAllCores(CVDataSeriesInfo* series, bool frames = true)
 {
-    return InChildProcesses([series](int first, int step) {
+    return InChildProcesses([series, frames](int first, int step) {
         auto* loader = new CVLoader;
-        return ProcessShare(*loader, series, first, step);
+        return ProcessShare(*loader, series, first, step, frames);
     });
+}
+
+// Fresh pages of the same processes reading the headers alone: their start-up, the header
+// records and the pages a forked child copies from its parent, none of which is the frames'.
+double HeadersOnlyFreshMb()
+{
+    std::unique_ptr<CVDataStudyInfo> study = MakeStudy(kPipelineImages, false, false);
+    const double before = ChildrenFreshMb();
+    ProcessOnAllCores(study->GetSeriesInfo(0), false);
+    return ChildrenFreshMb() - before;
 }
 
 // The floor of the native frame stage, in processes as the pipeline runs: per image one
@@ -458,8 +470,11 @@ void BM_PipelineAllCores(benchmark::State& state)
     // The shares run in child processes, whose time the CPU column leaves out.
     state.counters["children_cpu_ms"] = benchmark::Counter(childrenCpu, benchmark::Counter::kAvgIterations);
     // The JPEG images' frames take the same bytes decoded.
-    state.counters["fresh_mb"] = benchmark::Counter(ChildrenFreshMb() - freshBefore, benchmark::Counter::kAvgIterations);
+    const double freshMb = (ChildrenFreshMb() - freshBefore) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["fresh_mb"] = freshMb;
     state.counters["frames_mb"] = FramesMb();
+    if (!jpeg)
+        state.counters["frame_stage_mb"] = freshMb - HeadersOnlyFreshMb();
 }
 
 void BM_ReadFilesAllCores(benchmark::State& state)
