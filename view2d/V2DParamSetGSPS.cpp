@@ -33,15 +33,8 @@ constexpr UINT kTextUploadFailed = 1101;
 constexpr UINT kTextArchiveOnly = 1302;
 constexpr const wchar_t* kTextNothingToSave = L"No image has annotations to save.";
 
-// A record with the annotation objects it lists, freed together.
-struct RecordDeleter {
-    void operator()(CXGSPSInfo* record) const
-    {
-        record->DeleteAnnotations();
-        delete record;
-    }
-};
-using Record = std::unique_ptr<CXGSPSInfo, RecordDeleter>;
+// A record with the annotation objects handed to it, freed together.
+using Record = std::unique_ptr<CXGSPSInfo>;
 
 void ShowBox(const CString& text)
 {
@@ -127,7 +120,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
         CV2DParam* image = GetImage(i);
         if (image == nullptr || (selectedOnly != 0 && IsSelectedAt(i) == 0) || image->HasAnnotations() == 0)
             continue;
-        Record record(new CXGSPSInfo);
+        Record record = std::make_unique<CXGSPSInfo>();
         if (image->SaveAsGSPS(record.get()) != 2)
             continue;
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));

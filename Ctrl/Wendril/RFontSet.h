@@ -1,5 +1,6 @@
 // Four registered fonts, one per control state (normal, hover, pressed, disabled). The set
-// keeps the fonts' registry ids and the fonts they resolved to; it owns none of them.
+// keeps the fonts' registry ids and the fonts they resolved to; it owns none of them. Final:
+// its destructor is not virtual, so an owner deleting it must never hold a derived set.
 #pragma once
 
 #include "Wendril/WendrilExport.h"
@@ -9,7 +10,7 @@ class CArchive;
 class CEXResMngr;
 class CRFont;
 
-class WENDRIL_EXPORT CRFontSet {
+class WENDRIL_EXPORT CRFontSet final {
 public:
     enum { STATE_COUNT = 4 };
 

@@ -44,13 +44,13 @@ public:
         object.boxTopLeft = {topLeft.x, topLeft.y};
         object.boxBottomRight = {bottomRight.x, bottomRight.y};
     }
-    // Hands the objects to the record, which lists them without owning them.
+    // Hands the objects over to the record.
     void MoveTo(CXGSPSInfo& record)
     {
         for (auto& text : m_texts)
-            record.m_textObjects.push_back(text.release());
+            record.TakeTextObject(std::move(text));
         for (auto& graphic : m_graphics)
-            record.m_graphicObjects.push_back(graphic.release());
+            record.TakeGraphicObject(std::move(graphic));
         m_texts.clear();
         m_graphics.clear();
     }

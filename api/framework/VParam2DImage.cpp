@@ -238,8 +238,6 @@ int CVParam2D::RemoveGSPSInfo()
 {
     if (!m_gsps)
         return 2;
-    // The record lists the annotation objects without owning them; whoever drops the
-    // record frees them.
     m_gsps->DeleteAnnotations();
     m_annotate->RemoveGSPSData();
     m_windowing->RemoveGSPSInfo();

@@ -1,5 +1,6 @@
 #include "common/VyxCallBack.h"
 
+#include "ui/UiThread.h"
 #include "ui/User.h"
 
 #include <memory>
@@ -42,17 +43,7 @@ int VyxCallBack::CallBack(__Vyx_NOTIFY& notify)
         m_bCalled = 1;
         int answer = 0;
         if (m_bPost) {
-            // The sender's records end with the call: the message carries its own copy.
-            std::unique_ptr<__Vyx_POSTED_NOTIFY> copy(new __Vyx_POSTED_NOTIFY{notify, {}});
-            const bool progress = notify.nCode == Vyx_NOTIFY_DELETE || notify.nCode == Vyx_NOTIFY_MOVE ||
-                                  notify.nCode == Vyx_NOTIFY_COPY;
-            if (progress && notify.lParam) {
-                copy->progress = *reinterpret_cast<const __Vyx_PROGRESS*>(notify.lParam);
-                copy->notify.lParam = reinterpret_cast<LONG_PTR>(&copy->progress);
-            }
-            answer = ::PostMessageW(m_hWnd, m_nMessage, reinterpret_cast<WPARAM>(copy.get()), static_cast<LPARAM>(m_dwUser));
-            if (answer)
-                copy.release();  // the receiver frees it with FreePosted
+            answer = PostCopy(notify);
         } else {
             answer = static_cast<int>(::SendMessageW(m_hWnd, m_nMessage, reinterpret_cast<WPARAM>(&notify),
                                                      static_cast<LPARAM>(m_dwUser)));
@@ -74,7 +65,18 @@ int VyxCallBack::CallBack(UINT code, void* pointer, UINT number, LONG_PTR value)
     return CallBack(notify);
 }
 
-void VyxCallBack::FreePosted(WPARAM wParam)
+int VyxCallBack::PostCopy(const __Vyx_NOTIFY& notify) const
 {
-    delete reinterpret_cast<__Vyx_POSTED_NOTIFY*>(wParam);
+    // The sender's records end with the call: the message carries its own copy, freed when the
+    // message has been handled or is dropped with its window.
+    auto copy = std::make_shared<__Vyx_POSTED_NOTIFY>(__Vyx_POSTED_NOTIFY{notify, {}});
+    const bool progress =
+        notify.nCode == Vyx_NOTIFY_DELETE || notify.nCode == Vyx_NOTIFY_MOVE || notify.nCode == Vyx_NOTIFY_COPY;
+    if (progress && notify.lParam) {
+        copy->progress = *reinterpret_cast<const __Vyx_PROGRESS*>(notify.lParam);
+        copy->notify.lParam = reinterpret_cast<LONG_PTR>(&copy->progress);
+    }
+    const auto wParam = reinterpret_cast<WPARAM>(copy.get());
+    return AfxPostMessageOwning(m_hWnd, m_nMessage, wParam, static_cast<LPARAM>(m_dwUser),
+                                [copy]() mutable { copy.reset(); });
 }

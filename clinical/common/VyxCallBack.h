@@ -9,9 +9,9 @@
 
 using VyxCallBackProc = int (*)(__Vyx_NOTIFY* notify, DWORD user);
 
-// What a posted report carries: the receiver of the message owns this copy and frees it with
-// VyxCallBack::FreePosted. For the file operations' codes (3, 4, 5) the notify's lParam points
-// to the progress inside it; other codes keep their own lParam.
+// What a posted report carries: the message owns this copy; the receiver reads it while it
+// handles the message and keeps no address of it. For the file operations' codes (3, 4, 5) the
+// notify's lParam points to the progress inside it; other codes keep their own lParam.
 struct __Vyx_POSTED_NOTIFY {
     __Vyx_NOTIFY notify;
     __Vyx_PROGRESS progress;
@@ -34,10 +34,9 @@ public:
     int CallBack(__Vyx_NOTIFY& notify);
     int CallBack(UINT code, void* pointer, UINT number, LONG_PTR value);
 
-    // The message parameter of a posted report back as its record; frees it.
-    static void FreePosted(WPARAM wParam);
-
 private:
+    int PostCopy(const __Vyx_NOTIFY& notify) const;
+
     VyxCallBackProc m_pFunction = nullptr;
     HWND m_hWnd = nullptr;
     UINT m_nMessage = 0;

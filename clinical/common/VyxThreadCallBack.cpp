@@ -7,6 +7,8 @@
 #include "ui/UiThread.h"
 #include "ui/User.h"
 
+#include <memory>
+
 VyxThreadCallBack::Bank& VyxThreadCallBack::Bank::operator=(const Bank& other)
 {
     function = other.function;
@@ -94,9 +96,9 @@ LONG VyxThreadCallBack::DeliverToWindow(VyxThreadNotify* record)
     const auto user = static_cast<LPARAM>(m_Current.user);
     if (m_Current.post) {
         // The record lives only as long as this call: the message carries a copy it owns.
-        auto* copy = new VyxThreadNotify(*record);
-        result = AfxPostMessageOwning(window, m_Current.message, reinterpret_cast<WPARAM>(copy), user,
-                                      [copy]() { delete copy; });
+        auto copy = std::make_shared<VyxThreadNotify>(*record);
+        const auto wParam = reinterpret_cast<WPARAM>(copy.get());
+        result = AfxPostMessageOwning(window, m_Current.message, wParam, user, [copy]() mutable { copy.reset(); });
     } else {
         result = static_cast<LONG>(SendMessageW(window, m_Current.message, reinterpret_cast<WPARAM>(record), user));
     }

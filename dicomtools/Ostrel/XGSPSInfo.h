@@ -6,6 +6,7 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <memory>
 #include <vector>
 
 // Units of annotation coordinates.
@@ -83,8 +84,8 @@ struct OSTREL_EXPORT _GSPS_GRAPHIC_OBJECT {
 using GSPS_GRAPHIC_OBJECT = _GSPS_GRAPHIC_OBJECT;
 
 // A plain record: every string empty, every number 0 (the conversion mark apart) and every
-// list empty after construction. The arrays belong to the record. The text and graphic objects do not: the
-// consumer of the annotations releases them.
+// list empty after construction. The arrays belong to the record, and so do the text and graphic
+// objects handed to it; objects only listed stay their maker's.
 class OSTREL_EXPORT CXGSPSInfo {
 public:
     CXGSPSInfo() = default;
@@ -176,26 +177,40 @@ public:
     double m_dAspectVertical = 0.0;
     double m_dMagnification = 0.0;
 
-    // Annotations, not owned by the record: who fills the lists frees them (DeleteAnnotations).
+    // Annotations. The record owns only the objects handed to it (TakeTextObject,
+    // TakeGraphicObject); an object put straight into a list stays its maker's.
     std::vector<GSPS_TEXT_OBJECT*> m_textObjects;
     std::vector<GSPS_GRAPHIC_OBJECT*> m_graphicObjects;
     // 1 while every annotation given to the record could be stored in it; the annotation
     // conversion only ever clears it.
     int m_nConversionMark = 1;
 
-    // Frees the annotation objects the record lists, for the record's user that made them;
-    // both lists are empty after.
+    // Appends the object to its list; the record frees it in DeleteAnnotations or at its end.
+    void TakeTextObject(std::unique_ptr<GSPS_TEXT_OBJECT> text)
+    {
+        m_textObjects.push_back(text.get());
+        m_ownedTexts.push_back(std::move(text));
+    }
+    void TakeGraphicObject(std::unique_ptr<GSPS_GRAPHIC_OBJECT> graphic)
+    {
+        m_graphicObjects.push_back(graphic.get());
+        m_ownedGraphics.push_back(std::move(graphic));
+    }
+    // Frees the objects handed to the record, leaves those it was only shown; both lists are
+    // empty after.
     void DeleteAnnotations()
     {
-        for (GSPS_TEXT_OBJECT* text : m_textObjects)
-            delete text;
-        for (GSPS_GRAPHIC_OBJECT* graphic : m_graphicObjects)
-            delete graphic;
         m_textObjects.clear();
         m_graphicObjects.clear();
+        m_ownedTexts.clear();
+        m_ownedGraphics.clear();
     }
 
     bool HasModalityLUT() const { return !m_modalityLUT.empty(); }
     bool HasVOILUT() const { return !m_voiLUT.empty(); }
     bool HasPresentationLUT() const { return !m_presentationLUT.empty(); }
+
+private:
+    std::vector<std::unique_ptr<GSPS_TEXT_OBJECT>> m_ownedTexts;
+    std::vector<std::unique_ptr<GSPS_GRAPHIC_OBJECT>> m_ownedGraphics;
 };

@@ -512,11 +512,11 @@ void ProcessAnnotationSequence(CDcmItem& annotation, CXGSPSInfo& record)
     CDcmItem item(1);
     for (DCMRESULT r = annotation.GetValue(tag::TextObjectSequence, &item); r == DCM_SUCCESS;
          r = annotation.GetNextValue(tag::TextObjectSequence, &item)) {
-        record.m_textObjects.push_back(ProcessAnnotationText(item).release());
+        record.TakeTextObject(ProcessAnnotationText(item));
     }
     for (DCMRESULT r = annotation.GetValue(tag::GraphicObjectSequence, &item); r == DCM_SUCCESS;
          r = annotation.GetNextValue(tag::GraphicObjectSequence, &item)) {
-        record.m_graphicObjects.push_back(ProcessAnnotationGraphic(item).release());
+        record.TakeGraphicObject(ProcessAnnotationGraphic(item));
     }
 }
 

@@ -441,12 +441,12 @@ TEST(AnnotationGSPSTest, DamagedObjectsYieldNoElement)
     CXGSPSInfo& info = objects.info;
     info.m_nDisplayedBRHCColumn = info.m_nDisplayedBRHCRow = 511;
     const auto graphic = [&](int type, int units, std::vector<GSPSDoublePoint> points) {
-        auto* object = new GSPS_GRAPHIC_OBJECT;
+        auto object = std::make_unique<GSPS_GRAPHIC_OBJECT>();
         object->nGraphicType = type;
         object->nUnits = units;
         object->nPoints = 99;
         object->points = std::move(points);
-        info.m_graphicObjects.push_back(object);
+        info.TakeGraphicObject(std::move(object));
     };
     graphic(GSPS_GRAPHIC_POLYLINE, GSPS_UNITS_PIXEL, {});
     graphic(GSPS_GRAPHIC_INTERPOLATED, GSPS_UNITS_DISPLAY, {});
@@ -458,11 +458,11 @@ TEST(AnnotationGSPSTest, DamagedObjectsYieldNoElement)
     graphic(GSPS_GRAPHIC_POINT, GSPS_UNITS_DISPLAY, {{NAN, 0.5}});
     graphic(9, GSPS_UNITS_PIXEL, {{1, 1}});
     graphic(GSPS_GRAPHIC_POINT, GSPS_UNITS_DISPLAY, {{0.5, 0.5}});
-    auto* text = new GSPS_TEXT_OBJECT;
+    auto text = std::make_unique<GSPS_TEXT_OBJECT>();
     text->bAnchorPoint = 1;
     text->nAnchorPointUnits = GSPS_UNITS_DISPLAY;
     text->anchor = {1e9, -1e9};
-    info.m_textObjects.push_back(text);
+    info.TakeTextObject(std::move(text));
     CVParamAnnotate2D param(nullptr);
     ASSERT_EQ(param.PrepareGSPSProcessing(&info, 512, 512), 2);
     ASSERT_EQ(param.GetCount(), 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -343,32 +344,72 @@ LRESULT ReceivePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const auto* posted = reinterpret_cast<const __Vyx_POSTED_NOTIFY*>(wParam);
         const auto* progress = reinterpret_cast<const __Vyx_PROGRESS*>(posted->notify.lParam);
         g_posted.push_back(brevanttest::Narrow(progress->strFile) + " " + std::to_string(progress->nTotalPercent));
-        VyxCallBack::FreePosted(wParam);
+        return 0;
+    }
+    if (message == WM_APP + 8) {
+        g_posted.push_back("marker");
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakeReceiver()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &ReceivePosted;
+    wc.lpszClassName = L"BrevantPostedReports";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, L"BrevantPostedReports", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Handles posted messages until the receiver has seen count of them, for at most a minute.
+void PumpUntil(size_t count)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (g_posted.size() < count && std::chrono::steady_clock::now() < limit) {
+        MSG message{};
+        VyxGF::PeekMsg(message);
+    }
 }
 
 } // namespace
 
 TEST_F(VyxGFBatch, APostedReportCarriesItsOwnCopy)
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &ReceivePosted;
-    wc.lpszClassName = L"BrevantPostedReports";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, L"BrevantPostedReports", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND window = MakeReceiver();
     ASSERT_NE(window, nullptr);
     brevanttest::WriteFile(dir / "s", std::string(9000, 'p'));
     VyxCallBack callback;
     callback.UseCallbackMessage(window, WM_APP + 7, 0, 1);
     g_posted.clear();
     EXPECT_EQ(VyxGF::CopyFileW(P("s"), P("t"), 0, 0, &callback), 0);
-    for (int i = 0; i < 50 && g_posted.size() < 3; ++i) {
-        MSG message{};
-        VyxGF::PeekMsg(message);
-    }
+    PumpUntil(3);
     DestroyWindow(window);
     ASSERT_EQ(g_posted.size(), 3u);
     EXPECT_EQ(g_posted.back(), (dir / "s").string() + " 100");
+}
+
+// Reports still queued when their window goes are dropped with their copies (the leak check of
+// the sanitizer build sees any copy left behind), and reach no other window.
+TEST_F(VyxGFBatch, APostedReportDroppedWithItsWindowFreesItsCopy)
+{
+    HWND gone = MakeReceiver();
+    HWND witness = MakeReceiver();
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(witness, nullptr);
+    VyxCallBack callback;
+    callback.UseCallbackMessage(gone, WM_APP + 7, 0, 1);
+    __Vyx_PROGRESS progress{};
+    progress.strFile = L"queued";
+    g_posted.clear();
+    EXPECT_NE(callback.CallBack(Vyx_NOTIFY_COPY, nullptr, 0, reinterpret_cast<LONG_PTR>(&progress)), 0);
+    EXPECT_NE(callback.CallBack(Vyx_NOTIFY_DELETE, nullptr, 0, reinterpret_cast<LONG_PTR>(&progress)), 0);
+    DestroyWindow(gone);
+    // Posted after the reports, so handled after they were dropped.
+    ASSERT_TRUE(PostMessageW(witness, WM_APP + 8, 0, 0));
+    PumpUntil(1);
+    EXPECT_EQ(g_posted, std::vector<std::string>{"marker"});
+    // The window is gone: nothing is queued and the answer is 0.
+    EXPECT_EQ(callback.CallBack(Vyx_NOTIFY_COPY, nullptr, 0, reinterpret_cast<LONG_PTR>(&progress)), 0);
+    DestroyWindow(witness);
 }

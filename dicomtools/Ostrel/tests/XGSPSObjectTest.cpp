@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,18 +58,8 @@ std::string Lut(const std::string& sequence, const std::string& descriptor, cons
     return Seq(sequence, {lines});
 }
 
-// A record that frees the annotation objects handed to it.
-struct Record : CXGSPSInfo {
-    ~Record()
-    {
-        for (GSPS_TEXT_OBJECT* t : m_textObjects) {
-            delete t;
-        }
-        for (GSPS_GRAPHIC_OBJECT* g : m_graphicObjects) {
-            delete g;
-        }
-    }
-};
+// The reader hands its annotation objects over to the record, which frees them.
+using Record = CXGSPSInfo;
 
 // The mask a predicate of (column, row) -> open gives: 0 open, non-zero covered.
 std::vector<bool> Covered(int columns, int rows, const std::function<bool(int, int)>& open)
@@ -629,6 +621,44 @@ TEST_F(GSPSReader, MaskSubtraction)
     EXPECT_EQ(static_cast<WORD>(-3), tid.m_nTIDOffset);
     LoadState("");
     EXPECT_EQ(0, m_reader.GetMask(&m_object, &tid));
+}
+
+// Objects handed over go with the record, once (the sanitizer build sees a double free or a
+// leak); objects only listed are their maker's (here on the stack: freeing one would abort).
+TEST(GSPSRecordAnnotations, HandedOverObjectsAreFreedOnceListedOnesStay)
+{
+    GSPS_TEXT_OBJECT keptText;
+    keptText.strText = L"kept by its maker, longer than any short-string buffer";
+    GSPS_GRAPHIC_OBJECT keptGraphic;
+    keptGraphic.points = {{1.0, 2.0}};
+    {
+        CXGSPSInfo record;
+        record.m_textObjects.push_back(&keptText);
+        auto text = std::make_unique<GSPS_TEXT_OBJECT>();
+        const GSPS_TEXT_OBJECT* taken = text.get();
+        record.TakeTextObject(std::move(text));
+        record.TakeGraphicObject(std::make_unique<GSPS_GRAPHIC_OBJECT>());
+        record.m_graphicObjects.push_back(&keptGraphic);
+        EXPECT_EQ((std::vector<const GSPS_TEXT_OBJECT*>{&keptText, taken}),
+                  std::vector<const GSPS_TEXT_OBJECT*>(record.m_textObjects.begin(), record.m_textObjects.end()));
+        ASSERT_EQ(2U, record.m_graphicObjects.size());
+        EXPECT_EQ(&keptGraphic, record.m_graphicObjects[1]);
+
+        // A moved record takes its objects along; the one left behind frees nothing.
+        CXGSPSInfo moved = std::move(record);
+        ASSERT_EQ(2U, moved.m_textObjects.size());
+        EXPECT_EQ(taken, moved.m_textObjects[1]);
+        moved.DeleteAnnotations();
+        EXPECT_TRUE(moved.m_textObjects.empty());
+        EXPECT_TRUE(moved.m_graphicObjects.empty());
+        moved.DeleteAnnotations();
+        // Handed over after the lists were freed: freed when the record ends.
+        moved.TakeTextObject(std::make_unique<GSPS_TEXT_OBJECT>());
+        moved.m_textObjects.push_back(&keptText);
+    }
+    EXPECT_EQ(CString(L"kept by its maker, longer than any short-string buffer"), keptText.strText);
+    ASSERT_EQ(1U, keptGraphic.points.size());
+    EXPECT_DOUBLE_EQ(2.0, keptGraphic.points[0].y);
 }
 
 }  // namespace

@@ -275,15 +275,7 @@ CXGSPSInfo ReadBack(CDcmObject& state, const CXGSPSInfo& written)
     return read;
 }
 
-void Release(CXGSPSInfo& record)
-{
-    for (GSPS_TEXT_OBJECT* text : record.m_textObjects)
-        delete text;
-    for (GSPS_GRAPHIC_OBJECT* graphic : record.m_graphicObjects)
-        delete graphic;
-    record.m_textObjects.clear();
-    record.m_graphicObjects.clear();
-}
+void Release(CXGSPSInfo& record) { record.DeleteAnnotations(); }
 
 TEST_F(GSPSWriter, WrittenStateReadsBackAsItsRecord)
 {
