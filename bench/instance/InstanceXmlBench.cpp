@@ -1,6 +1,7 @@
 // The instance records of a 2,000-instance answer (parsed into the DOM, one record per
 // element with its packed texts decoded) against a plain pugixml parse that walks the same
-// elements' texts, in one run; prints the ratio, and the ratio of their medians timed in turn.
+// elements' texts, in one run; prints the ratio, and the ratio of their medians timed in turn,
+// also against the walk that keeps each text as a wide string of its own.
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -57,6 +58,29 @@ size_t PugixmlWalk()
     return characters;
 }
 
+// The least a record of wide strings must do: the same walk with each element's texts widened
+// into strings of its own, kept per instance and then freed (ASCII widened in place of UTF-8
+// decoding, so a lower bound). How many texts were kept.
+size_t PugixmlWideWalk()
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(Answer().data(), Answer().size()))
+        return 0;
+    std::vector<std::vector<std::wstring>> records;
+    records.reserve(kInstances);
+    size_t texts = 0;
+    for (const pugi::xml_node instance : document.child("series").children("instance")) {
+        std::vector<std::wstring>& fields = records.emplace_back();
+        for (const pugi::xml_node child : instance.children()) {
+            const char* text = child.child_value();
+            fields.emplace_back(text, text + std::char_traits<char>::length(text));
+        }
+        texts += fields.size();
+    }
+    benchmark::DoNotOptimize(records.data());
+    return texts;
+}
+
 // The records of the answer, built and then freed; how many were built.
 size_t BuildRecords(const CString& text, CVDataSeriesInfo& series)
 {
@@ -109,10 +133,14 @@ void BM_Instances2000_InTurns(benchmark::State& state)
     CVDataSeriesInfo series;
     std::vector<double> ours;
     std::vector<double> peer;
+    std::vector<double> widePeer;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(PugixmlWalk());
         peer.push_back(MsSince(start));
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PugixmlWideWalk());
+        widePeer.push_back(MsSince(start));
         start = std::chrono::steady_clock::now();
         if (BuildRecords(WideAnswer(), series) != kInstances)
             state.SkipWithError("instances were lost");
@@ -122,6 +150,8 @@ void BM_Instances2000_InTurns(benchmark::State& state)
     state.counters["median_ms"] = benchkit::Median(ours);
     state.counters["pugixml_ms"] = benchkit::Median(peer);
     state.counters["ours_over_pugixml"] = benchkit::Median(ours) / benchkit::Median(peer);
+    state.counters["pugixml_wide_ms"] = benchkit::Median(widePeer);
+    state.counters["ours_over_pugixml_wide"] = benchkit::Median(ours) / benchkit::Median(widePeer);
 }
 
 BENCHMARK(BM_Instances2000_Pugixml)->Unit(benchmark::kMillisecond);
