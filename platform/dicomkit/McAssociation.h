@@ -6,7 +6,7 @@
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
 
-PLATFORM_DICOMKIT_EXPORT_BEGIN
+PLATFORM_DICOMKIT_NET_EXPORT_BEGIN
 
 // Requests an association from the remote AE title at host and port (port null: the
 // port configured for the title; host null or empty: the configured host), proposing
@@ -70,4 +70,4 @@ MC_STATUS MC_Get_Secure_Handshake_Time(int socket, int* milliseconds);
 // that the context may then go away.
 MC_STATUS MC_End_Pending_Associations(void* applicationContext);
 
-PLATFORM_DICOMKIT_EXPORT_END
+PLATFORM_DICOMKIT_NET_EXPORT_END

@@ -2,9 +2,10 @@
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/Applications.h"
-#include "dicomkit/internal/Associations.h"
 #include "dicomkit/internal/CompiledDictionary.h"
 #include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/NetConfig.h"
+#include "dicomkit/internal/NetLibrary.h"
 #include "dicomkit/internal/Registry.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -52,7 +53,8 @@ MC_STATUS MC_Library_Release()
         const MC_STATUS status = KitConfig::instance().release();
         if (status != MC_NORMAL_COMPLETION)
             return status;
-        dicomkit::releaseNetwork();
+        dicomkit::NetLibrary::release();
+        dicomkit::NetConfig::instance().clear();
         dicomkit::Applications::instance().clear();
         auto lock = dicomkit::Registry::lock();
         dicomkit::Registry::instance().clear();

@@ -5,7 +5,7 @@
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
 
-PLATFORM_DICOMKIT_EXPORT_BEGIN
+PLATFORM_DICOMKIT_NET_EXPORT_BEGIN
 
 // Sends a request on the presentation context of the message's service (or of the
 // named one); Message ID (0000,0110) is the association's next number when the
@@ -34,4 +34,4 @@ MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long t
 MC_STATUS MC_Continue_Read_Message(int associationId, int* messageId);
 MC_STATUS MC_Continue_Read_Message_To_Tag(int associationId, unsigned long tag, int* messageId);
 
-PLATFORM_DICOMKIT_EXPORT_END
+PLATFORM_DICOMKIT_NET_EXPORT_END

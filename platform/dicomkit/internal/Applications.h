@@ -17,7 +17,7 @@ struct Application {
     std::vector<AttributeCallback> callbacks;
 };
 
-class Applications {
+class PLATFORM_DICOMKIT_EXPORT Applications {
 public:
     static Applications& instance();
 

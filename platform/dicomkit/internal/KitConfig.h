@@ -2,6 +2,7 @@
 // the configuration file, and the log. Internal to the layer.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ private:
     std::map<std::string, std::map<std::string, std::string>> m_sections;
 };
 
-class KitConfig {
+class PLATFORM_DICOMKIT_EXPORT KitConfig {
 public:
     static KitConfig& instance();
 

@@ -2,6 +2,7 @@
 // or read from the configuration file when first named. Internal to the layer.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 #include <map>
@@ -25,7 +26,7 @@ struct RemoteAE {
     std::string serviceList;
 };
 
-class NetConfig {
+class PLATFORM_DICOMKIT_EXPORT NetConfig {
 public:
     static NetConfig& instance();
 

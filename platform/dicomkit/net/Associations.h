@@ -94,7 +94,7 @@ private:
     int m_listenPort = 0;
 };
 
-// Frees the network state (library release).
+// Frees the associations and the listening network (library release).
 void releaseNetwork();
 
 } // namespace dicomkit

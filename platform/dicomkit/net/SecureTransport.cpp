@@ -1,4 +1,4 @@
-#include "dicomkit/internal/SecureTransport.h"
+#include "dicomkit/net/SecureTransport.h"
 
 #include "dicomkit/internal/KitConfig.h"
 

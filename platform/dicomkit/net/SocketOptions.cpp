@@ -1,4 +1,4 @@
-#include "dicomkit/internal/SocketOptions.h"
+#include "dicomkit/net/SocketOptions.h"
 
 #include "dicomkit/internal/KitConfig.h"
 

@@ -2,12 +2,12 @@
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/Applications.h"
-#include "dicomkit/internal/Associations.h"
-#include "dicomkit/internal/IncomingConnections.h"
+#include "dicomkit/net/Associations.h"
+#include "dicomkit/net/IncomingConnections.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetConfig.h"
-#include "dicomkit/internal/SecureTransport.h"
-#include "dicomkit/internal/SocketOptions.h"
+#include "dicomkit/net/SecureTransport.h"
+#include "dicomkit/net/SocketOptions.h"
 #include "dicomkit/internal/XferTable.h"
 
 #include <dcmtk/dcmdata/dcuid.h>

@@ -1,8 +1,8 @@
-#include "dicomkit/internal/Associations.h"
+#include "dicomkit/net/Associations.h"
 
-#include "dicomkit/internal/IncomingConnections.h"
+#include "dicomkit/net/IncomingConnections.h"
 #include "dicomkit/internal/KitConfig.h"
-#include "dicomkit/internal/SecureTransport.h"
+#include "dicomkit/net/SecureTransport.h"
 
 #include <dcmtk/dcmnet/dulstruc.h>
 
@@ -131,7 +131,6 @@ bool Associations::negotiation(int applicationId, const std::string& service,
 void releaseNetwork()
 {
     Associations::instance().clear();
-    NetConfig::instance().clear();
 }
 
 } // namespace dicomkit

@@ -3,7 +3,7 @@
 
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/Applications.h"
-#include "dicomkit/internal/Associations.h"
+#include "dicomkit/net/Associations.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"

@@ -1,8 +1,8 @@
-#include "dicomkit/internal/IncomingConnections.h"
+#include "dicomkit/net/IncomingConnections.h"
 
-#include "dicomkit/internal/Associations.h"
+#include "dicomkit/net/Associations.h"
 #include "dicomkit/internal/KitConfig.h"
-#include "dicomkit/internal/SecureTransport.h"
+#include "dicomkit/net/SecureTransport.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmnet/assoc.h>
