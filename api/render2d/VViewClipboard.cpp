@@ -34,15 +34,31 @@ CVWnd* ClipboardRootWindow(CVView* view)
     return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
-// Readies a picture made for the clipboard: black, and its size noted on the bitmap.
-bool Blacken(CBitmapDC& picture, int width, int height)
-{
-    if (!picture.IsReady())
-        return false;
-    picture.bitmap().SetBitmapDimension(width, height);
-    picture.dc().FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
-    return true;
-}
+// A black picture of the size, compatible with the window, for a copy to the clipboard; none is
+// made without a window.
+class ClipboardPicture {
+public:
+    ClipboardPicture(CWnd* window, int width, int height)
+        : m_window(window), m_canvas(m_window, window != nullptr ? width : 0, height)
+    {
+        if (!m_canvas.IsReady())
+            return;
+        m_canvas.bitmap().SetBitmapDimension(width, height);
+        m_canvas.dc().FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+    }
+    bool IsReady() const { return m_canvas.IsReady(); }
+    CDC& dc() { return m_canvas.dc(); }
+    // The clipboard takes only a bitmap no context holds.
+    void ToClipboard()
+    {
+        m_canvas.Deselect();
+        CVClipBoard::AddDDB(&m_canvas.bitmap());
+    }
+
+private:
+    CClientDC m_window;
+    CBitmapDC m_canvas;
+};
 
 } // namespace vviewclipboard
 
@@ -60,12 +76,9 @@ int CVView::Copy2ClipBoard(int type)
     }
     if (type != 1 && type != 3)
         return 0;
-    CWnd* window = vviewclipboard::ClipboardRootWindow(this);
-    if (window == nullptr)
-        return 0;
-    CClientDC windowDC(window);
-    CBitmapDC picture(windowDC, m_position.Width(), m_position.Height());
-    if (!vviewclipboard::Blacken(picture, m_position.Width(), m_position.Height()))
+    vviewclipboard::ClipboardPicture picture(vviewclipboard::ClipboardRootWindow(this), m_position.Width(),
+                                             m_position.Height());
+    if (!picture.IsReady())
         return 0;
     if (type == 1) {
         DrawImageOnly(&picture.dc());
@@ -77,32 +90,26 @@ int CVView::Copy2ClipBoard(int type)
         if (root != nullptr)
             root->SetCaptureFlag(0);
     }
-    // The clipboard takes only a bitmap no context holds.
-    picture.Deselect();
-    CVClipBoard::AddDDB(&picture.bitmap());
+    picture.ToClipboard();
     return 0;
 }
 
 int CVView::CopyRegion2ClipBoard(CRect rect)
 {
     CVWnd* window = vviewclipboard::ClipboardRootWindow(this);
-    if (window == nullptr)
-        return 0;
-    CClientDC windowDC(window);
-    CBitmapDC whole(windowDC, m_position.Width(), m_position.Height());
-    if (!vviewclipboard::Blacken(whole, m_position.Width(), m_position.Height()))
+    vviewclipboard::ClipboardPicture whole(window, m_position.Width(), m_position.Height());
+    if (!whole.IsReady())
         return 0;
     DrawImageOnly(&whole.dc());
     const int left = std::min(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom);
     const int width = std::abs(rect.right - rect.left);
     const int height = std::abs(rect.bottom - rect.top);
-    CBitmapDC region(windowDC, width, height);
-    if (!vviewclipboard::Blacken(region, width, height))
+    vviewclipboard::ClipboardPicture region(window, width, height);
+    if (!region.IsReady())
         return 0;
     region.dc().StretchBlt(0, 0, width, height, &whole.dc(), left, top, width, height, SRCCOPY);
-    region.Deselect();
-    CVClipBoard::AddDDB(&region.bitmap());
+    region.ToClipboard();
     return 0;
 }
 
