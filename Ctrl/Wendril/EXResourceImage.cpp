@@ -1,35 +1,8 @@
 #include "Wendril/EXResourceImage.h"
 
 #include "Wendril/ResModule.h"
-#include "ui/DC.h"
+#include "ui/BitmapDC.h"
 #include "ui/ResourceModule.h"
-
-namespace {
-
-// A memory device context holding the raw bitmap for one copy.
-class BitmapSource {
-public:
-    BitmapSource(CDC& compatible, HBITMAP bitmap)
-        : m_dc(::CreateCompatibleDC(compatible.GetSafeHdc())),
-          m_previous(::SelectObject(m_dc, bitmap))
-    {
-    }
-    ~BitmapSource()
-    {
-        ::SelectObject(m_dc, m_previous);
-        ::DeleteDC(m_dc);
-    }
-    BitmapSource(const BitmapSource&) = delete;
-    BitmapSource& operator=(const BitmapSource&) = delete;
-
-    HDC hdc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
-
-} // namespace
 
 CEXResourceImage::CEXResourceImage(HBITMAP bitmap, bool owns)
     : m_bitmap(bitmap), m_owns(owns), m_columns(1), m_rows(1)
@@ -115,8 +88,8 @@ void CEXResourceImage::DrawImage(CDC& dc, int xDest, int yDest, int wDest, int h
 {
     if (!m_bitmap)
         return;
-    const BitmapSource source(dc, m_bitmap);
-    ::TransparentBlt(dc.GetSafeHdc(), xDest, yDest, wDest, hDest, source.hdc(), xSrc, ySrc, wSrc,
+    CBitmapDC source(dc, m_bitmap);
+    ::TransparentBlt(dc.GetSafeHdc(), xDest, yDest, wDest, hDest, source.dc().GetSafeHdc(), xSrc, ySrc, wSrc,
                      hSrc, transparent);
 }
 

@@ -1,10 +1,10 @@
 #include "Wendril/IImage.h"
 
 #include "Wendril/EXResMngr.h"
-#include "Wendril/MemoryBitmapDC.h"
 #include "Wendril/ResModule.h"
 #include "base/Archive.h"
 #include "Wendril/ResMessage.h"
+#include "ui/BitmapDC.h"
 #include "ui/DC.h"
 #include "ui/ResourceModule.h"
 
@@ -108,7 +108,7 @@ int IImage::DrawUnitImageToArea(CDC* dc, CRect dest, CBitmap* bitmap, CRect src,
         return 0;
     if (dest.IsRectEmpty() || src.IsRectEmpty())
         return 1;
-    CMemoryBitmapDC memory(*dc, *bitmap);
+    CBitmapDC memory(*dc, *bitmap);
     Tile(*dc, memory.dc(), dest, src, maskColor);
     return 1;
 }
@@ -121,7 +121,7 @@ int IImage::DrawImageToArea(CDC* dc, CRect dest, CBitmap* bitmap, int leftW, int
         return 0;
     if (dest.IsRectEmpty())
         return 1;
-    CMemoryBitmapDC memory(*dc, *bitmap);
+    CBitmapDC memory(*dc, *bitmap);
     // Band extents: a skipped band does not advance, so the next one starts where the
     // skipped one would have; the last band of each direction runs to the destination edge.
     const int destW[3] = {leftW, dest.Width() - leftW - rightW, rightW};

@@ -1,7 +1,7 @@
 #include "Wendril/RGrip.h"
 
-#include "Wendril/MemoryBitmapDC.h"
 #include "base/Archive.h"
+#include "ui/BitmapDC.h"
 #include "ui/DC.h"
 
 void CRGrip::SetResource(const CString& module, UINT resId, CSize cell, int col, int row,
@@ -48,7 +48,7 @@ int CRGrip::Draw(CDC* dc, CRect area, int col, int row)
         return 0;
     const CRect grip = GetGripRect();
     const CRect src = CellRect(col, row);
-    CMemoryBitmapDC memory(*dc, bitmap);
+    CBitmapDC memory(*dc, bitmap);
     dc->TransparentBlt(grip.left, grip.top, grip.Width(), grip.Height(), &memory.dc(), src.left,
                        src.top, src.Width(), src.Height(), m_maskColor);
     return 1;

@@ -1,6 +1,6 @@
 #include "Wendril/RImage.h"
 
-#include "Wendril/MemoryBitmapDC.h"
+#include "ui/BitmapDC.h"
 #include "base/Archive.h"
 #include "ui/DC.h"
 
@@ -58,7 +58,7 @@ int CRImage::Draw(CDC* dc, CRect dest, int col, int row)
     }
     const CRect target = CalculateTargetRect(dest);
     const CRect src = CalculateSourceRect(target, col, row);
-    CMemoryBitmapDC memory(*dc, bitmap);
+    CBitmapDC memory(*dc, bitmap);
     switch (m_maskMode) {
     case MASK_MODE_COLOR:
         dc->TransparentBlt(target.left, target.top, target.Width(), target.Height(), &memory.dc(),

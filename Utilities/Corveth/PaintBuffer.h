@@ -2,8 +2,7 @@
 // window in one block when it goes, so that the band and columns never flicker.
 #pragma once
 
-#include "ui/Bitmap.h"
-#include "ui/DC.h"
+#include "ui/BitmapDC.h"
 
 class CPaintBuffer {
 public:
@@ -13,14 +12,11 @@ public:
     CPaintBuffer(const CPaintBuffer&) = delete;
     CPaintBuffer& operator=(const CPaintBuffer&) = delete;
 
-    bool IsReady() const { return m_ready; }
-    CDC& dc() { return m_memory; }
+    bool IsReady() const { return m_canvas.IsReady(); }
+    CDC& dc() { return m_canvas.dc(); }
 
 private:
     CDC& m_target;
     CRect m_client;
-    CDC m_memory;
-    CBitmap m_canvas;
-    CBitmap* m_previous = nullptr;
-    bool m_ready = false;
+    CBitmapDC m_canvas;
 };

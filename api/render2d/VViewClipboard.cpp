@@ -12,8 +12,8 @@
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/video/VClipBoard.h"
-#include "ui/Bitmap.h"
-#include "ui/DC.h"
+#include "ui/BitmapDC.h"
+#include "ui/ClientDC.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,35 +34,30 @@ CVWnd* ClipboardRootWindow(CVView* view)
     return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
-// A memory bitmap of the size, compatible with the window, and a context drawing into it.
-struct MemoryPicture {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* before = nullptr;
-    bool made = false;
+// A black picture of the size, compatible with the window, for a copy to the clipboard; none is
+// made without a window.
+class ClipboardPicture {
+public:
+    ClipboardPicture(CWnd* window, int width, int height)
+        : m_window(window), m_canvas(m_window, window != nullptr ? width : 0, height)
+    {
+        if (!m_canvas.IsReady())
+            return;
+        m_canvas.bitmap().SetBitmapDimension(width, height);
+        m_canvas.dc().FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+    }
+    bool IsReady() const { return m_canvas.IsReady(); }
+    CDC& dc() { return m_canvas.dc(); }
+    // The clipboard takes only a bitmap no context holds.
+    void ToClipboard()
+    {
+        m_canvas.Deselect();
+        CVClipBoard::AddDDB(&m_canvas.bitmap());
+    }
 
-    MemoryPicture(CWnd* window, int width, int height)
-    {
-        if (window == nullptr || width <= 0 || height <= 0)
-            return;
-        CDC* windowDC = window->GetDC();
-        made = dc.CreateCompatibleDC(windowDC) && bitmap.CreateCompatibleBitmap(windowDC, width, height);
-        window->ReleaseDC(windowDC);
-        if (!made)
-            return;
-        bitmap.SetBitmapDimension(width, height);
-        before = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
-    }
-    ~MemoryPicture() { Release(); }
-    void Release()
-    {
-        if (before != nullptr)
-            dc.SelectObject(before);
-        before = nullptr;
-    }
-    MemoryPicture(const MemoryPicture&) = delete;
-    MemoryPicture& operator=(const MemoryPicture&) = delete;
+private:
+    CClientDC m_window;
+    CBitmapDC m_canvas;
 };
 
 } // namespace vviewclipboard
@@ -81,42 +76,40 @@ int CVView::Copy2ClipBoard(int type)
     }
     if (type != 1 && type != 3)
         return 0;
-    vviewclipboard::MemoryPicture picture(vviewclipboard::ClipboardRootWindow(this), m_position.Width(),
-                                          m_position.Height());
-    if (!picture.made)
+    vviewclipboard::ClipboardPicture picture(vviewclipboard::ClipboardRootWindow(this), m_position.Width(),
+                                             m_position.Height());
+    if (!picture.IsReady())
         return 0;
     if (type == 1) {
-        DrawImageOnly(&picture.dc);
+        DrawImageOnly(&picture.dc());
     } else {
         auto* root = dynamic_cast<CVView*>(GetRoot());
         if (root != nullptr)
             root->SetCaptureFlag(1);
-        DrawAsShown(&picture.dc);
+        DrawAsShown(&picture.dc());
         if (root != nullptr)
             root->SetCaptureFlag(0);
     }
-    picture.Release();
-    CVClipBoard::AddDDB(&picture.bitmap);
+    picture.ToClipboard();
     return 0;
 }
 
 int CVView::CopyRegion2ClipBoard(CRect rect)
 {
     CVWnd* window = vviewclipboard::ClipboardRootWindow(this);
-    vviewclipboard::MemoryPicture whole(window, m_position.Width(), m_position.Height());
-    if (!whole.made)
+    vviewclipboard::ClipboardPicture whole(window, m_position.Width(), m_position.Height());
+    if (!whole.IsReady())
         return 0;
-    DrawImageOnly(&whole.dc);
+    DrawImageOnly(&whole.dc());
     const int left = std::min(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom);
     const int width = std::abs(rect.right - rect.left);
     const int height = std::abs(rect.bottom - rect.top);
-    vviewclipboard::MemoryPicture region(window, width, height);
-    if (!region.made)
+    vviewclipboard::ClipboardPicture region(window, width, height);
+    if (!region.IsReady())
         return 0;
-    region.dc.StretchBlt(0, 0, width, height, &whole.dc, left, top, width, height, SRCCOPY);
-    region.Release();
-    CVClipBoard::AddDDB(&region.bitmap);
+    region.dc().StretchBlt(0, 0, width, height, &whole.dc(), left, top, width, height, SRCCOPY);
+    region.ToClipboard();
     return 0;
 }
 

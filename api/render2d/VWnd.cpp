@@ -12,7 +12,7 @@
 #include "base/CodePage.h"
 #include "base/SystemError.h"
 #include "base/UserLanguage.h"
-#include "ui/Bitmap.h"
+#include "ui/BitmapDC.h"
 #include "ui/CmdUI.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -37,29 +37,18 @@ struct Lock {
     CCriticalSection& m_section;
 };
 
-// A memory device context over a client-sized black picture, released with the object.
+// A client-sized black picture; at least one pixel, so that a window without a client area
+// still has a context to draw into.
 class ClientPicture {
 public:
-    ClientPicture(CDC* window, int width, int height)
+    ClientPicture(CDC* window, int width, int height) : m_canvas(*window, std::max(width, 1), std::max(height, 1))
     {
-        m_dc.CreateCompatibleDC(window);
-        m_bitmap.CreateCompatibleBitmap(window, std::max(width, 1), std::max(height, 1));
-        m_old = m_dc.SelectObject(&m_bitmap);
-        m_dc.FillSolidRect(0, 0, width, height, kBlack);
+        m_canvas.dc().FillSolidRect(0, 0, width, height, kBlack);
     }
-    ~ClientPicture()
-    {
-        m_dc.SelectObject(m_old);
-        m_dc.DeleteDC();
-    }
-    ClientPicture(const ClientPicture&) = delete;
-    ClientPicture& operator=(const ClientPicture&) = delete;
-    CDC* DC() { return &m_dc; }
+    CDC* DC() { return &m_canvas.dc(); }
 
 private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
+    CBitmapDC m_canvas;
 };
 
 // Yellow text, centred on one line, in a font of the loading and message frames.

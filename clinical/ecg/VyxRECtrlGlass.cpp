@@ -3,6 +3,7 @@
 // off-screen over the cached content and copied to the window in one draw.
 #include "ecg/VyxRECtrl.h"
 
+#include "ui/BitmapDC.h"
 #include "ui/ClientDC.h"
 #include "ui/GdiPlus.h"
 
@@ -27,32 +28,6 @@ Gdiplus::RectF Intersect(const Gdiplus::RectF& a, const Gdiplus::RectF& b)
     return Gdiplus::RectF(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
 }
 
-// A memory context with a bitmap of its own for the lifetime of the object.
-class GlassCanvas {
-public:
-    GlassCanvas(CDC& reference, int width, int height)
-    {
-        m_ok = m_dc.CreateCompatibleDC(&reference) && m_bitmap.CreateCompatibleBitmap(&reference, width, height);
-        if (m_ok)
-            m_old = m_dc.SelectObject(&m_bitmap);
-    }
-    ~GlassCanvas()
-    {
-        if (m_old)
-            m_dc.SelectObject(m_old);
-    }
-    GlassCanvas(const GlassCanvas&) = delete;
-    GlassCanvas& operator=(const GlassCanvas&) = delete;
-    bool Ok() const { return m_ok; }
-    CDC& DC() { return m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
-    bool m_ok = false;
-};
-
 }  // namespace vyx_re_ctrl_glass
 
 void VyxRECtrl::DrawGlass(CPoint point)
@@ -76,12 +51,12 @@ void VyxRECtrl::DrawGlass(CPoint point)
     const int aw = static_cast<int>(std::ceil(area.X + area.Width)) - ax;
     const int ah = static_cast<int>(std::ceil(area.Y + area.Height)) - ay;
     CClientDC window(this);
-    GlassCanvas canvas(window, aw, ah);
-    if (!canvas.Ok())
+    CBitmapDC canvas(window, aw, ah);
+    if (!canvas.IsReady())
         return;
-    DrawCapturedBitmapEx(&canvas.DC(), 0, 0, aw, ah, ax - s.x, ay - s.y);
+    DrawCapturedBitmapEx(&canvas.dc(), 0, 0, aw, ah, ax - s.x, ay - s.y);
     {
-        Gdiplus::Graphics graphics(canvas.DC().GetSafeHdc());
+        Gdiplus::Graphics graphics(canvas.dc().GetSafeHdc());
         graphics.SetPageUnit(Gdiplus::UnitPixel);
         graphics.TranslateTransform(static_cast<float>(-ax), static_cast<float>(-ay));
         OnDrawNoneCapturedEx(&graphics, Gdiplus::Rect(ax, ay, aw, ah));
@@ -124,7 +99,7 @@ void VyxRECtrl::DrawGlass(CPoint point)
             graphics.DrawLine(&pen, cx, cy - kCrossHalf, cx, cy + kCrossHalf);
         }
     }
-    window.BitBlt(ax - s.x, ay - s.y, aw, ah, &canvas.DC(), 0, 0, SRCCOPY);
+    window.BitBlt(ax - s.x, ay - s.y, aw, ah, &canvas.dc(), 0, 0, SRCCOPY);
 }
 
 void VyxRECtrl::DrawGlass_Overlay(Gdiplus::Graphics* graphics, const Gdiplus::RectF& glass, const Gdiplus::RectF&,

@@ -1,5 +1,6 @@
 #include "pennard/VyxBaseCtrl.h"
 
+#include "ui/BitmapDC.h"
 #include "ui/ClientDC.h"
 #include "ui/GdiConst.h"
 #include "ui/PaintDC.h"
@@ -47,33 +48,6 @@ CRect NormalisedSpan(CPoint a, CPoint b, int margin)
     r.InflateRect(margin, margin);
     return r;
 }
-
-// A memory context over the bitmap for the lifetime of the object.
-class SelectedBitmapDC {
-public:
-    SelectedBitmapDC(CDC* reference, CBitmap& bitmap)
-    {
-        m_ok = m_dc.CreateCompatibleDC(reference) != FALSE;
-        if (m_ok)
-            m_old = m_dc.SelectObject(&bitmap);
-    }
-    ~SelectedBitmapDC()
-    {
-        if (m_ok) {
-            m_dc.SelectObject(m_old);
-            m_dc.DeleteDC();
-        }
-    }
-    SelectedBitmapDC(const SelectedBitmapDC&) = delete;
-    SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;
-    bool Ok() const { return m_ok; }
-    CDC* Get() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap* m_old = nullptr;
-    bool m_ok = false;
-};
 
 } // namespace pennard_base
 
@@ -266,13 +240,13 @@ bool VyxBaseCtrl::EnsureCache(CDC* reference, CSize size)
     }
     if (!m_bCacheStale)
         return true;
-    pennard_base::SelectedBitmapDC cache(reference, m_bmpCache);
-    if (!cache.Ok())
+    CBitmapDC cache(*reference, m_bmpCache);
+    if (!cache.IsReady())
         return false;
     const CRect shown(m_ptScroll, size);
-    cache.Get()->SetViewportOrg(-m_ptScroll.x, -m_ptScroll.y);
-    RenderContent(cache.Get(), shown);
-    cache.Get()->SetViewportOrg(0, 0);
+    cache.dc().SetViewportOrg(-m_ptScroll.x, -m_ptScroll.y);
+    RenderContent(&cache.dc(), shown);
+    cache.dc().SetViewportOrg(0, 0);
     m_bCacheStale = false;
     return true;
 }
@@ -319,24 +293,21 @@ void VyxBaseCtrl::OnPaint()
         return;
     }
     // The frame shown is the cached content with the drag over it.
-    CBitmap frameBitmap;
-    if (!frameBitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height()))
+    CBitmapDC frame(paint, client.Width(), client.Height());
+    if (!frame.IsReady())
         return;
-    pennard_base::SelectedBitmapDC frame(&paint, frameBitmap);
-    if (!frame.Ok())
-        return;
-    RenderDrag(frame.Get(), CRect(m_ptScroll, client.Size()));
-    paint.BitBlt(0, 0, client.Width(), client.Height(), frame.Get(), 0, 0, SRCCOPY);
+    RenderDrag(&frame.dc(), CRect(m_ptScroll, client.Size()));
+    paint.BitBlt(0, 0, client.Width(), client.Height(), &frame.dc(), 0, 0, SRCCOPY);
 }
 
 void VyxBaseCtrl::OnDragErase(CDC* dc, CRect rect, CPoint scroll)
 {
     CClientDC reference(this);
-    pennard_base::SelectedBitmapDC cache(&reference, m_bmpCache);
-    if (!cache.Ok())
+    CBitmapDC cache(reference, m_bmpCache);
+    if (!cache.IsReady())
         return;
     const CRect local = rect - scroll;
-    dc->BitBlt(local.left, local.top, local.Width(), local.Height(), cache.Get(), local.left, local.top, SRCCOPY);
+    dc->BitBlt(local.left, local.top, local.Width(), local.Height(), &cache.dc(), local.left, local.top, SRCCOPY);
 }
 
 void VyxBaseCtrl::OnDragDraw(int shape, CDC* dc, CRect rect, CPoint start, CPoint end)
@@ -431,10 +402,10 @@ int VyxBaseCtrl::DrawCapturedBitmapEx(CDC* dc, int x, int y, int width, int heig
     CClientDC reference(this);
     if (!EnsureCache(&reference, client.Size()))
         return 0;
-    pennard_base::SelectedBitmapDC cache(&reference, m_bmpCache);
-    if (!cache.Ok())
+    CBitmapDC cache(reference, m_bmpCache);
+    if (!cache.IsReady())
         return 0;
-    return dc->BitBlt(x, y, width, height, cache.Get(), srcX, srcY, SRCCOPY) ? 1 : 0;
+    return dc->BitBlt(x, y, width, height, &cache.dc(), srcX, srcY, SRCCOPY) ? 1 : 0;
 }
 
 int VyxBaseCtrl::Capture(CBitmap& bitmap, int x, int y, int width, int height)
@@ -465,11 +436,11 @@ int VyxBaseCtrl::OnCaptureScreen(CBitmap& bitmap, int x, int y, int width, int h
     bitmap.DeleteObject();
     if (!bitmap.CreateCompatibleBitmap(&reference, width, height))
         return 0;
-    pennard_base::SelectedBitmapDC cache(&reference, m_bmpCache);
-    pennard_base::SelectedBitmapDC target(&reference, bitmap);
-    if (!cache.Ok() || !target.Ok())
+    CBitmapDC cache(reference, m_bmpCache);
+    CBitmapDC target(reference, bitmap);
+    if (!cache.IsReady() || !target.IsReady())
         return 0;
-    return target.Get()->BitBlt(0, 0, width, height, cache.Get(), x, y, SRCCOPY) ? 1 : 0;
+    return target.dc().BitBlt(0, 0, width, height, &cache.dc(), x, y, SRCCOPY) ? 1 : 0;
 }
 
 void VyxBaseCtrl::OnPopup(UINT, CPoint) {}
