@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -239,6 +240,69 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     EXPECT_TRUE(render.get()) << "the render thread saw the images rebuilt while it held the pixels";
     EXPECT_EQ(rebuild.get(), 0); // no data unit bound: no images afterwards
     EXPECT_EQ(set->GetImageCount(), 0);
+}
+
+// The 2D properties, telling once when the set reads the glass size: the set's lock is held
+// then, and the image named by the id is asked next.
+class GlassSizeWatch : public CV2DProperties {
+public:
+    int GetProperty(UINT id, void* out, void* in) override
+    {
+        if (id == 12027 && watching.exchange(false))
+            read.set_value();
+        return CV2DProperties::GetProperty(id, out, in);
+    }
+    std::atomic<bool> watching{false};
+    std::promise<void> read;
+};
+
+// A render thread asks the set for a value of an image and waits for that image's lock under
+// the set's lock, while the interface thread fits the image under its lock, which reads the
+// view rectangle from the set: that read must not wait for the set's lock.
+TEST(ParamSetLockOrderTest, AnImageFitsUnderItsLockWhileARendererWaitsForItUnderTheSet)
+{
+    using namespace std::chrono_literals;
+    plimsortest::Host host;
+    GlassSizeWatch properties;
+    host.properties.AddProperties(L"2D", &properties);
+    auto set = std::make_unique<CV2DParamSet>(0);
+    auto* image = new CV2DParam(0);
+    int valid = 1;
+    image->SetParam(10400, &valid, nullptr);
+    set->AppendImage(image);
+    RECT view = {0, 0, 400, 300};
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &view, nullptr);
+
+    std::promise<void> imageLocked;
+    std::future<void> renderAsks = properties.read.get_future();
+    auto fit = RunDetached([&] {
+        image->LockParam();
+        imageLocked.set_value();
+        renderAsks.wait();
+        const int fitted = image->DoFit();
+        image->UnlockParam();
+        return fitted;
+    });
+    imageLocked.get_future().wait();
+    properties.watching = true;
+    auto render = RunDetached([&] {
+        int size = 0;
+        return set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10605, 0), &size, nullptr);
+    });
+    const bool finished =
+        fit.wait_for(60s) == std::future_status::ready && render.wait_for(60s) == std::future_status::ready;
+    if (!finished) {
+        ADD_FAILURE() << "the fit and the render thread wait for each other";
+        (void)set.release(); // still in use by the two blocked threads
+        return;
+    }
+    EXPECT_EQ(fit.get(), 2);
+    EXPECT_EQ(render.get(), 2);
+    RECT read = {};
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, 0), &read, nullptr), 2);
+    EXPECT_EQ(read.right, 400);
+    EXPECT_EQ(read.bottom, 300);
+    host.properties.RemoveProperties(&properties);
 }
 
 } // namespace
