@@ -859,8 +859,12 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     if (move != 0) {
         const int oldStart = m_startIndex;
         m_startIndex += move;
-        if (GetImage(m_startIndex + page) == nullptr)
+        if (GetImage(m_startIndex + page) == nullptr) {
+            // The renderers told wait for their threads, which may ask the set meanwhile.
+            UnlockParam();
             NotifyImage(10430, 0);
+            LockParam();
+        }
         const bool singleCell = quiet == 0 && page == 1;
         ZeltoTraceEx(L"[CV2DParamSet] Try to Request Canceled\n");
         // The flush waits for a renderer still reading the old page, which may ask the set

@@ -242,6 +242,46 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     EXPECT_EQ(set->GetImageCount(), 0);
 }
 
+// Told that the last page is reached, as a renderer is, waits for another thread that asks
+// the set for its first image meanwhile, as the renderer waits for its render thread.
+class LastPageWaiter : public IVObserver {
+public:
+    explicit LastPageWaiter(CV2DParamSet& set) : m_set(set) {}
+    int Update(CVSubject*, std::uint64_t id) override
+    {
+        using namespace std::chrono_literals;
+        if (CVParamIDGen::FetchID(id) != 10430)
+            return 0;
+        asked = RunDetached([this] {
+            int first = -1;
+            return m_set.GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &first, nullptr);
+        });
+        answered = asked.wait_for(60s) == std::future_status::ready;
+        return 0;
+    }
+    std::future<int> asked;
+    bool answered = false;
+
+private:
+    CV2DParamSet& m_set;
+};
+
+TEST_F(ParamSetTest, TheLastPageIsToldWithoutTheSetsLock)
+{
+    SetUpWrap();
+    AddImages(3);
+    Page(1, 1);
+    StartAt(0);
+    LastPageWaiter waiter(*set);
+    set->Attach(&waiter);
+    EXPECT_EQ(Scroll(2), 2);
+    set->Detach(&waiter);
+    ASSERT_TRUE(waiter.asked.valid()) << "the last page was not told";
+    EXPECT_TRUE(waiter.answered) << "the set's lock was held while the last page was told";
+    EXPECT_EQ(waiter.asked.get(), 2);
+    EXPECT_EQ(set->GetStartIndex(), 2);
+}
+
 // The 2D properties, telling once when the set reads the glass size: the set's lock is held
 // then, and the image named by the id is asked next.
 class GlassSizeWatch : public CV2DProperties {
