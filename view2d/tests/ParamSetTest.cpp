@@ -201,6 +201,14 @@ std::future<std::invoke_result_t<F>> RunDetached(F f)
     return result;
 }
 
+// Whether two threads both end within a generous bound; two that wait for each other never do.
+template <typename A, typename B>
+bool BothFinish(std::future<A>& a, std::future<B>& b)
+{
+    using namespace std::chrono_literals;
+    return a.wait_for(60s) == std::future_status::ready && b.wait_for(60s) == std::future_status::ready;
+}
+
 // A render thread holds an image's pixels and asks the view for values until the images are
 // rebuilt; then it gives the pixels back. The rebuild must not hold the set while it waits for
 // them, and the release must reach the image that was lent, or the rebuild never ends.
@@ -230,9 +238,7 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     });
     lent.get_future().wait();
     auto rebuild = RunDetached([&] { return set->Reset(-1); });
-    const bool finished =
-        rebuild.wait_for(60s) == std::future_status::ready && render.wait_for(60s) == std::future_status::ready;
-    if (!finished) {
+    if (!BothFinish(rebuild, render)) {
         ADD_FAILURE() << "the rebuild and the render thread wait for each other";
         (void)set.release(); // still in use by the two blocked threads
         return;
@@ -301,7 +307,6 @@ public:
 // view rectangle from the set: that read must not wait for the set's lock.
 TEST(ParamSetLockOrderTest, AnImageFitsUnderItsLockWhileARendererWaitsForItUnderTheSet)
 {
-    using namespace std::chrono_literals;
     plimsortest::Host host;
     GlassSizeWatch properties;
     host.properties.AddProperties(L"2D", &properties);
@@ -329,9 +334,7 @@ TEST(ParamSetLockOrderTest, AnImageFitsUnderItsLockWhileARendererWaitsForItUnder
         int size = 0;
         return set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10605, 0), &size, nullptr);
     });
-    const bool finished =
-        fit.wait_for(60s) == std::future_status::ready && render.wait_for(60s) == std::future_status::ready;
-    if (!finished) {
+    if (!BothFinish(fit, render)) {
         ADD_FAILURE() << "the fit and the render thread wait for each other";
         (void)set.release(); // still in use by the two blocked threads
         return;
