@@ -385,9 +385,6 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         return 2;
     }
     switch (param) {
-    case corbant::kView2DViewRect:
-        *static_cast<RECT*>(value) = m_view;
-        return 2;
     case corbant::kImage2DSelected: {
         CV2DParam* image = GetImage(CVParamIDGen::FetchParamIndex(id));
         *out = image != nullptr ? image->IsSelected() : -1;
@@ -456,6 +453,13 @@ int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
         return -1;
     if (CVParamIDGen::FetchID(id) == corbant::kImage2DPixelsLock)
         return LendPixels(id, value, extra);
+    // Images read the view rectangle while they fit under their own lock, and a renderer may
+    // hold the set's lock while it waits for such an image: this read takes only its own lock.
+    if (CVParamIDGen::FetchID(id) == corbant::kView2DViewRect) {
+        const std::lock_guard<std::mutex> view(m_viewLock);
+        *static_cast<RECT*>(value) = m_view;
+        return 2;
+    }
     v2dparamset::SetLock lock(*this);
     bool handled = false;
     const int own = GetOwn(id, value, extra, handled);
@@ -631,7 +635,7 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
         if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
             return 0;
         {
-            v2dparamset::SetLock lock(*this);
+            const std::lock_guard<std::mutex> view(m_viewLock);
             m_view = *rect;
         }
         if (index != v2dparamset::kNoIndex) {
@@ -646,7 +650,7 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
     if (rect == nullptr)
         return 0;
     {
-        v2dparamset::SetLock lock(*this);
+        const std::lock_guard<std::mutex> view(m_viewLock);
         m_view = *rect;
     }
     if (extra != nullptr && *static_cast<const int*>(extra) != 0) {
@@ -855,8 +859,12 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     if (move != 0) {
         const int oldStart = m_startIndex;
         m_startIndex += move;
-        if (GetImage(m_startIndex + page) == nullptr)
+        if (GetImage(m_startIndex + page) == nullptr) {
+            // The renderers told wait for their threads, which may ask the set meanwhile.
+            UnlockParam();
             NotifyImage(10430, 0);
+            LockParam();
+        }
         const bool singleCell = quiet == 0 && page == 1;
         ZeltoTraceEx(L"[CV2DParamSet] Try to Request Canceled\n");
         // The flush waits for a renderer still reading the old page, which may ask the set

@@ -119,6 +119,8 @@ private:
     int m_pageB = 1;
     int m_startIndex = 0;
     RECT m_view = {0, 0, 0, 0};
+    // Guards m_view alone and is taken under no other lock of the set or its images.
+    std::mutex m_viewLock;
     int m_overlaySwitch = 1;
     int m_demographicSwitch = 1;
     int m_annotationSwitch = 1;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -200,6 +201,14 @@ std::future<std::invoke_result_t<F>> RunDetached(F f)
     return result;
 }
 
+// Whether two threads both end within a generous bound; two that wait for each other never do.
+template <typename A, typename B>
+bool BothFinish(std::future<A>& a, std::future<B>& b)
+{
+    using namespace std::chrono_literals;
+    return a.wait_for(60s) == std::future_status::ready && b.wait_for(60s) == std::future_status::ready;
+}
+
 // A render thread holds an image's pixels and asks the view for values until the images are
 // rebuilt; then it gives the pixels back. The rebuild must not hold the set while it waits for
 // them, and the release must reach the image that was lent, or the rebuild never ends.
@@ -229,9 +238,7 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     });
     lent.get_future().wait();
     auto rebuild = RunDetached([&] { return set->Reset(-1); });
-    const bool finished =
-        rebuild.wait_for(60s) == std::future_status::ready && render.wait_for(60s) == std::future_status::ready;
-    if (!finished) {
+    if (!BothFinish(rebuild, render)) {
         ADD_FAILURE() << "the rebuild and the render thread wait for each other";
         (void)set.release(); // still in use by the two blocked threads
         return;
@@ -239,6 +246,106 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     EXPECT_TRUE(render.get()) << "the render thread saw the images rebuilt while it held the pixels";
     EXPECT_EQ(rebuild.get(), 0); // no data unit bound: no images afterwards
     EXPECT_EQ(set->GetImageCount(), 0);
+}
+
+// Told that the last page is reached, as a renderer is, waits for another thread that asks
+// the set for its first image meanwhile, as the renderer waits for its render thread.
+class LastPageWaiter : public IVObserver {
+public:
+    explicit LastPageWaiter(CV2DParamSet& set) : m_set(set) {}
+    int Update(CVSubject*, std::uint64_t id) override
+    {
+        using namespace std::chrono_literals;
+        if (CVParamIDGen::FetchID(id) != 10430)
+            return 0;
+        asked = RunDetached([this] {
+            int first = -1;
+            return m_set.GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &first, nullptr);
+        });
+        answered = asked.wait_for(60s) == std::future_status::ready;
+        return 0;
+    }
+    std::future<int> asked;
+    bool answered = false;
+
+private:
+    CV2DParamSet& m_set;
+};
+
+TEST_F(ParamSetTest, TheLastPageIsToldWithoutTheSetsLock)
+{
+    SetUpWrap();
+    AddImages(3);
+    Page(1, 1);
+    StartAt(0);
+    LastPageWaiter waiter(*set);
+    set->Attach(&waiter);
+    EXPECT_EQ(Scroll(2), 2);
+    set->Detach(&waiter);
+    ASSERT_TRUE(waiter.asked.valid()) << "the last page was not told";
+    EXPECT_TRUE(waiter.answered) << "the set's lock was held while the last page was told";
+    EXPECT_EQ(waiter.asked.get(), 2);
+    EXPECT_EQ(set->GetStartIndex(), 2);
+}
+
+// The 2D properties, telling once when the set reads the glass size: the set's lock is held
+// then, and the image named by the id is asked next.
+class GlassSizeWatch : public CV2DProperties {
+public:
+    int GetProperty(UINT id, void* out, void* in) override
+    {
+        if (id == 12027 && watching.exchange(false))
+            read.set_value();
+        return CV2DProperties::GetProperty(id, out, in);
+    }
+    std::atomic<bool> watching{false};
+    std::promise<void> read;
+};
+
+// A render thread asks the set for a value of an image and waits for that image's lock under
+// the set's lock, while the interface thread fits the image under its lock, which reads the
+// view rectangle from the set: that read must not wait for the set's lock.
+TEST(ParamSetLockOrderTest, AnImageFitsUnderItsLockWhileARendererWaitsForItUnderTheSet)
+{
+    plimsortest::Host host;
+    GlassSizeWatch properties;
+    host.properties.AddProperties(L"2D", &properties);
+    auto set = std::make_unique<CV2DParamSet>(0);
+    auto* image = new CV2DParam(0);
+    int valid = 1;
+    image->SetParam(10400, &valid, nullptr);
+    set->AppendImage(image);
+    RECT view = {0, 0, 400, 300};
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &view, nullptr);
+
+    std::promise<void> imageLocked;
+    std::future<void> renderAsks = properties.read.get_future();
+    auto fit = RunDetached([&] {
+        image->LockParam();
+        imageLocked.set_value();
+        renderAsks.wait();
+        const int fitted = image->DoFit();
+        image->UnlockParam();
+        return fitted;
+    });
+    imageLocked.get_future().wait();
+    properties.watching = true;
+    auto render = RunDetached([&] {
+        int size = 0;
+        return set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10605, 0), &size, nullptr);
+    });
+    if (!BothFinish(fit, render)) {
+        ADD_FAILURE() << "the fit and the render thread wait for each other";
+        (void)set.release(); // still in use by the two blocked threads
+        return;
+    }
+    EXPECT_EQ(fit.get(), 2);
+    EXPECT_EQ(render.get(), 2);
+    RECT read = {};
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, 0), &read, nullptr), 2);
+    EXPECT_EQ(read.right, 400);
+    EXPECT_EQ(read.bottom, 300);
+    host.properties.RemoveProperties(&properties);
 }
 
 } // namespace
