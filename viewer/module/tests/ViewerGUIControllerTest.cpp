@@ -1,5 +1,6 @@
 // The captions of the viewer's tool buttons, which the toolboxes show as their tooltips: each
-// a name from the viewer's string table, never the button's number.
+// a name from the viewer's string table, never the button's number; and the pictures the
+// buttons cut from their strips: each its own, and the one of its tool.
 #include "viewer/module/VViewerGUIController.h"
 
 #include "api/config/ButtonInfo.h"
@@ -8,10 +9,13 @@
 #include "base/CodePage.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
+#include "ui/Gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,52 @@ std::string Narrow(const CString& text)
 {
     return base::ToNarrow(text.str(), CP_UTF8);
 }
+
+// The normal-state picture of a button: the cell at its column in the top row of its strip,
+// whose rows are the five state pictures of its tools.
+class ButtonPicture {
+public:
+    explicit ButtonPicture(const _BUTTON_INFO& info)
+    {
+        auto* strip = static_cast<HBITMAP>(info.Bitmap);
+        BITMAP header{};
+        if (strip == nullptr || ::GetObjectW(strip, sizeof header, &header) == 0 || header.bmBitsPixel != 32)
+            return;
+        std::vector<unsigned char> bits(static_cast<std::size_t>(header.bmWidthBytes) * header.bmHeight);
+        if (::GetBitmapBits(strip, static_cast<LONG>(bits.size()), bits.data()) != static_cast<LONG>(bits.size()))
+            return;
+        side = header.bmHeight / 5;
+        if (side <= 2 || (info.ImageIndex + 1) * side > header.bmWidth)
+            return;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const unsigned char* bgr =
+                    &bits[static_cast<std::size_t>(y) * header.bmWidthBytes + (info.ImageIndex * side + x) * 4];
+                pixels.push_back(RGB(bgr[2], bgr[1], bgr[0]));
+            }
+    }
+
+    bool Valid() const { return side > 0; }
+    // The glyph's pixels: white or coloured ink, brighter in some channel than any button face.
+    bool InkAt(double u, double v) const
+    {
+        const COLORREF c = pixels[static_cast<std::size_t>(static_cast<int>(v * side) * side + static_cast<int>(u * side))];
+        return GetRValue(c) >= 200 || GetGValue(c) >= 200 || GetBValue(c) >= 200;
+    }
+    // The ink inside the button's edge, which the face's lighter rim would otherwise blur.
+    std::vector<bool> InkMask() const
+    {
+        std::vector<bool> mask;
+        for (int y = 1; y + 1 < side; ++y)
+            for (int x = 1; x + 1 < side; ++x)
+                mask.push_back(InkAt((x + 0.5) / side, (y + 0.5) / side));
+        return mask;
+    }
+
+private:
+    int side = 0;
+    std::vector<COLORREF> pixels;
+};
 
 bool IsNumber(const CString& text)
 {
@@ -107,6 +157,55 @@ TEST_F(ViewerGUIControllerTest, CaptionsAreTheTextsOfTheirNumbers)
         ASSERT_NE(info, nullptr) << row.id;
         EXPECT_EQ(Narrow(info->Caption), Narrow(CVViewerMLSupport::GetString(row.text))) << row.id;
         EXPECT_EQ(Narrow(info->Caption), row.caption) << row.id;
+    }
+}
+
+TEST_F(ViewerGUIControllerTest, EveryButtonShowsAPictureOfItsOwn)
+{
+    std::map<std::vector<bool>, UINT> seen;
+    for (const _BUTTON_INFO* info : ViewerButtons()) {
+        const ButtonPicture picture(*info);
+        ASSERT_TRUE(picture.Valid()) << info->CommandID;
+        const std::vector<bool> mask = picture.InkMask();
+        EXPECT_NE(std::count(mask.begin(), mask.end(), true), 0) << info->CommandID << " shows a blank face";
+        const auto [other, fresh] = seen.emplace(mask, info->CommandID);
+        EXPECT_TRUE(fresh) << info->CommandID << " shows the picture of " << other->second;
+    }
+}
+
+TEST_F(ViewerGUIControllerTest, EachPictureIsTheOneOfItsTool)
+{
+    // Points of the cell (fractions of its side) that the tool's picture inks or leaves bare.
+    struct Point {
+        double u, v;
+    };
+    const struct {
+        UINT id;
+        const char* shows;
+        std::vector<Point> ink;
+        std::vector<Point> bare;
+    } cases[] = {
+        {6002, "an arrow cursor at the top left", {{0.36, 0.4}}, {{0.75, 0.25}, {0.25, 0.8}}},
+        {6003, "arrows to all four sides", {{0.5, 0.2}, {0.2, 0.5}, {0.8, 0.5}, {0.5, 0.8}}, {{0.25, 0.25}}},
+        {6004, "a lens with its handle to the lower right", {{0.22, 0.42}, {0.7, 0.7}}, {{0.5, 0.5}, {0.22, 0.78}}},
+        {6005, "a disc, its left half filled", {{0.35, 0.5}, {0.78, 0.5}}, {{0.65, 0.5}}},
+        {6006, "a stack of images", {{0.2, 0.6}}, {{0.4, 0.6}}},
+        {6007, "a window frame", {{0.16, 0.5}}, {{0.5, 0.5}}},
+        {6600, "a stack with a play mark", {{0.74, 0.73}}, {}},
+        {1203, "a sharp peak", {{0.5, 0.25}}, {{0.3, 0.4}}},
+        {6043, "two rays meeting at the lower left", {{0.5, 0.76}}, {{0.7, 0.4}}},
+        {6037, "a circle", {{0.2, 0.5}}, {{0.5, 0.5}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.id << ": " << row.shows);
+        const _BUTTON_INFO* info = Button(row.id);
+        ASSERT_NE(info, nullptr);
+        const ButtonPicture picture(*info);
+        ASSERT_TRUE(picture.Valid());
+        for (const Point& p : row.ink)
+            EXPECT_TRUE(picture.InkAt(p.u, p.v)) << "no ink at " << p.u << ", " << p.v;
+        for (const Point& p : row.bare)
+            EXPECT_FALSE(picture.InkAt(p.u, p.v)) << "ink at " << p.u << ", " << p.v;
     }
 }
 
