@@ -14,6 +14,7 @@ import struct
 import sys
 import zlib
 
+import plugin_tool_glyphs
 import viewer_tool_glyphs
 
 ZOOMS = {"Relvane": 1.0, "Relvane3M": 1.2, "Relvane5M": 1.6}
@@ -91,9 +92,7 @@ def face_of(number):
     return (76 + 6 * k, 77 + 4 * k, 97 + 8 * k)
 
 
-# The 2D plug-in's button strips: (small bitmap, large bitmap, images in the strip).
-PLIMSOR_STRIPS = ((3000, 3010, 9), (3001, 3011, 10), (3002, 3012, 7), (30210, 30209, 1), (30151, 30152, 7),
-                  (3005, 3015, 8), (3017, 3018, 8), (3004, 3014, 11), (30155, 30156, 12), (30170, 30169, 4))
+# The 2D plug-in's button strips are plugin_tool_glyphs.STRIPS, drawn at these sides.
 PLIMSOR_SMALL, PLIMSOR_LARGE = 16, 24
 
 
@@ -116,15 +115,12 @@ def tool_strip(count, side, face, kinds):
     return pixels
 
 
-def plimsor_strip(count, side, face):
-    return tool_strip(count, side, face, ("square", "left", "right", "dots"))
-
-
 def plimsor_bitmaps():
     out = {}
-    for small, large, count in PLIMSOR_STRIPS:
-        out[small] = plimsor_strip(count, PLIMSOR_SMALL, face_of(small))
-        out[large] = plimsor_strip(count, PLIMSOR_LARGE, face_of(large))
+    for small, large, glyphs in plugin_tool_glyphs.STRIPS:
+        kinds = [glyph or "square" for glyph in glyphs]
+        out[small] = tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds)
+        out[large] = tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)
     return out
 
 

@@ -5,11 +5,11 @@
 
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
+#include "api/config/tests/ButtonPicture.h"
 #include "api/framework/ObjectIds.h"
 #include "base/CodePage.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
-#include "ui/Gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -25,52 +25,6 @@ std::string Narrow(const CString& text)
 {
     return base::ToNarrow(text.str(), CP_UTF8);
 }
-
-// The normal-state picture of a button: the cell at its column in the top row of its strip,
-// whose rows are the five state pictures of its tools.
-class ButtonPicture {
-public:
-    explicit ButtonPicture(const _BUTTON_INFO& info)
-    {
-        auto* strip = static_cast<HBITMAP>(info.Bitmap);
-        BITMAP header{};
-        if (strip == nullptr || ::GetObjectW(strip, sizeof header, &header) == 0 || header.bmBitsPixel != 32)
-            return;
-        std::vector<unsigned char> bits(static_cast<std::size_t>(header.bmWidthBytes) * header.bmHeight);
-        if (::GetBitmapBits(strip, static_cast<LONG>(bits.size()), bits.data()) != static_cast<LONG>(bits.size()))
-            return;
-        side = header.bmHeight / 5;
-        if (side <= 2 || (info.ImageIndex + 1) * side > header.bmWidth)
-            return;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const unsigned char* bgr =
-                    &bits[static_cast<std::size_t>(y) * header.bmWidthBytes + (info.ImageIndex * side + x) * 4];
-                pixels.push_back(RGB(bgr[2], bgr[1], bgr[0]));
-            }
-    }
-
-    bool Valid() const { return side > 0; }
-    // The glyph's pixels: white or coloured ink, brighter in some channel than any button face.
-    bool InkAt(double u, double v) const
-    {
-        const COLORREF c = pixels[static_cast<std::size_t>(static_cast<int>(v * side) * side + static_cast<int>(u * side))];
-        return GetRValue(c) >= 200 || GetGValue(c) >= 200 || GetBValue(c) >= 200;
-    }
-    // The ink inside the button's edge, which the face's lighter rim would otherwise blur.
-    std::vector<bool> InkMask() const
-    {
-        std::vector<bool> mask;
-        for (int y = 1; y + 1 < side; ++y)
-            for (int x = 1; x + 1 < side; ++x)
-                mask.push_back(InkAt((x + 0.5) / side, (y + 0.5) / side));
-        return mask;
-    }
-
-private:
-    int side = 0;
-    std::vector<COLORREF> pixels;
-};
 
 bool IsNumber(const CString& text)
 {
