@@ -120,6 +120,8 @@ public:
     // installed at once), 0 when already loaded or requested, not 3D, or refused.
     virtual int SendVolumeORD(int first, int second, int viewID, CString text);
     virtual int IsVolumeRequested();
+    // The loader could not build the requested volume (it has told the layout so).
+    void SetVolumeFailed();
     // Returns once an announcement of a new volume in progress has ended; 0.
     virtual int StopVolumeProcessing();
     // The view ids of the calls of SendVolumeORD so far, asked or not.
@@ -214,6 +216,7 @@ private:
     int m_maxValue = 1;
     bool m_bRequested = false;
     bool m_loaded = false;
+    bool m_failed = false;
     int m_complete = 0;
     int m_rescale = 0;
     double m_rescaleSlope = 1.0;

@@ -68,6 +68,12 @@ int CVVolumeData::IsVolumeRequested()
     return m_bRequested ? 1 : 0;
 }
 
+void CVVolumeData::SetVolumeFailed()
+{
+    const std::lock_guard<std::mutex> guard(m_volumeLock);
+    m_failed = true;
+}
+
 int CVVolumeData::SetRescale(int flag, double slope, double intercept)
 {
     m_rescale = flag;
@@ -187,14 +193,20 @@ int CVVolumeData::SendVolumeORD(int first, int second, int viewID, CString text)
     CString order;
     order.Format(L"%d/%d/%d/%d", static_cast<int>(m_nVolumeID), first, second, viewID);
     auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
+    {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        m_failed = false;
+    }
     CString word;
     void* record = nullptr;
     const int answer = loader != nullptr && m_pUnit != nullptr && m_pSeries != nullptr
                            ? loader->Request3D(m_pSeries, order, word, &record, text, m_pUnit->GetSequenceUID())
                            : 0;
+    bool failed = false;
     if (answer == 1) {
         const std::lock_guard<std::mutex> guard(m_volumeLock);
         m_bRequested = true;
+        failed = m_failed;
     }
     if (record != nullptr) {
         SetRawVolume(static_cast<unsigned int>(first), static_cast<unsigned int>(second),
@@ -203,7 +215,10 @@ int CVVolumeData::SendVolumeORD(int first, int second, int viewID, CString text)
     }
     switch (answer) {
     case 1:
-        TellLayout(m_nVolumeID, kLoadProgress);
+        // A failure told while the loader was asked has ended the loading already; progress
+        // 0 after it would leave the views waiting for good.
+        if (!failed)
+            TellLayout(m_nVolumeID, kLoadProgress);
         return 1;
     case 2:
         return 1;

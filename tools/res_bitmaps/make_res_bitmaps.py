@@ -14,6 +14,9 @@ import struct
 import sys
 import zlib
 
+import plugin_tool_glyphs
+import viewer_tool_glyphs
+
 ZOOMS = {"Relvane": 1.0, "Relvane3M": 1.2, "Relvane5M": 1.6}
 MAGENTA = (255, 0, 255)
 FIRST_SEQUENTIAL, SEQUENTIAL_COUNT = 20000, 160
@@ -89,9 +92,7 @@ def face_of(number):
     return (76 + 6 * k, 77 + 4 * k, 97 + 8 * k)
 
 
-# The 2D plug-in's button strips: (small bitmap, large bitmap, images in the strip).
-PLIMSOR_STRIPS = ((3000, 3010, 9), (3001, 3011, 10), (3002, 3012, 7), (30210, 30209, 1), (30151, 30152, 7),
-                  (3005, 3015, 8), (3017, 3018, 8), (3004, 3014, 11), (30155, 30156, 12), (30170, 30169, 4))
+# The 2D plug-in's button strips are plugin_tool_glyphs.STRIPS, drawn at these sides.
 PLIMSOR_SMALL, PLIMSOR_LARGE = 16, 24
 
 
@@ -103,7 +104,7 @@ PLIMSOR_STATES = 5
 
 def tool_strip(count, side, face, kinds):
     """count tools side by side, each in its five state pictures stacked, the glyph of tool t
-    being kinds[t % len(kinds)]."""
+    being kinds[t % len(kinds)]: a glyph name or a predicate of the cell's unit square."""
     pixels = [[MAGENTA] * (count * side) for _ in range(PLIMSOR_STATES * side)]
     for state in range(PLIMSOR_STATES):
         for tool in range(count):
@@ -114,15 +115,12 @@ def tool_strip(count, side, face, kinds):
     return pixels
 
 
-def plimsor_strip(count, side, face):
-    return tool_strip(count, side, face, ("square", "left", "right", "dots"))
-
-
 def plimsor_bitmaps():
     out = {}
-    for small, large, count in PLIMSOR_STRIPS:
-        out[small] = plimsor_strip(count, PLIMSOR_SMALL, face_of(small))
-        out[large] = plimsor_strip(count, PLIMSOR_LARGE, face_of(large))
+    for small, large, glyphs in plugin_tool_glyphs.STRIPS:
+        kinds = [glyph or "square" for glyph in glyphs]
+        out[small] = tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds)
+        out[large] = tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)
     return out
 
 
@@ -136,53 +134,19 @@ HALVEX_ICONS = (((1033, 6305, 1035), 1), ((6050, 6313, 6051), 1), ((6317, 6316, 
                 ((6042, 6311, 6043), 2), ((6378, 6379, 6380), 2), ((6538, 6539, 6540), 2),
                 ((1034, 6306, 1036), 2))
 HALVEX_CURSOR = 6053
-# The viewer's own tool strips, one per group of its controller: (normal, large, tools), drawn
-# at the toolbox's button sides of 100 and 120 percent so that they copy unstretched there.
-HALVEX_TOOL_STRIPS = ((6000, 6001, 32), (6319, 6318, 17), (6030, 6031, 30), (6386, 6387, 10), (6369, 6370, 11),
-                      (6423, 6425, 2))
+# The viewer's own tool strips (viewer_tool_glyphs.STRIPS) are drawn at the toolbox's button
+# sides of 100 and 120 percent so that they copy unstretched there.
 HALVEX_TOOL_SIDES = (40, 48)
-HALVEX_TOOL_GLYPHS = ("pointer", "line", "angle", "frame", "circle", "cross", "plus", "left", "right", "dots",
-                      "square", "diamond", "bars")
-
-
-def near_segment(u, v, a, b, width=0.05):
-    """Whether (u, v) lies within width of the segment from a to b."""
-    (ax, ay), (bx, by) = a, b
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
-    return (u - ax - t * dx) ** 2 + (v - ay - t * dy) ** 2 <= width * width
-
-
-def in_triangle(u, v, a, b, c):
-    def side(p, q):
-        return (q[0] - p[0]) * (v - p[1]) - (q[1] - p[1]) * (u - p[0])
-    s1, s2, s3 = side(a, b), side(b, c), side(c, a)
-    return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
-
-
-# Line glyphs of the viewer's tools, in the unit square of a cell.
-TOOL_GLYPHS = {
-    "pointer": lambda u, v: in_triangle(u, v, (0.32, 0.22), (0.32, 0.68), (0.64, 0.56))
-    or near_segment(u, v, (0.44, 0.58), (0.58, 0.78), 0.06),
-    "line": lambda u, v: near_segment(u, v, (0.28, 0.72), (0.72, 0.28)) or (u - 0.28) ** 2 + (v - 0.72) ** 2 <= 0.006
-    or (u - 0.72) ** 2 + (v - 0.28) ** 2 <= 0.006,
-    "angle": lambda u, v: near_segment(u, v, (0.28, 0.72), (0.72, 0.72)) or near_segment(u, v, (0.28, 0.72), (0.62, 0.3)),
-    "frame": lambda u, v: 0.28 <= u <= 0.72 and 0.3 <= v <= 0.7 and not (0.34 <= u <= 0.66 and 0.36 <= v <= 0.64),
-    "circle": lambda u, v: 0.03 <= (u - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.055,
-    "cross": lambda u, v: near_segment(u, v, (0.3, 0.3), (0.7, 0.7)) or near_segment(u, v, (0.3, 0.7), (0.7, 0.3)),
-    "plus": lambda u, v: (abs(u - 0.5) <= 0.05 and 0.28 <= v <= 0.72) or (abs(v - 0.5) <= 0.05 and 0.28 <= u <= 0.72),
-    "diamond": lambda u, v: abs(u - 0.5) + abs(v - 0.5) <= 0.22,
-    "bars": lambda u, v: any(a <= u <= a + 0.09 and 0.7 - h <= v <= 0.7 for a, h in ((0.3, 0.15), (0.45, 0.28), (0.6, 0.4))),
-}
 
 
 def mark(pixels, x0, y0, width, height, kind, colour=(235, 235, 240)):
-    """A white glyph inside a cell: a left or right triangle, three dots, or a square."""
+    """A white glyph inside a cell: a predicate's (its ink or colour), a left or right triangle,
+    three dots, or a square."""
     for y in range(height):
         for x in range(width):
             u, v = (x + 0.5) / width, (y + 0.5) / height
-            if kind in TOOL_GLYPHS:
-                inside = TOOL_GLYPHS[kind](u, v)
+            if callable(kind):
+                inside = kind(u, v)
             elif kind == "left":
                 inside = 0.3 <= u <= 0.7 and abs(v - 0.5) <= (u - 0.3) * 0.75
             elif kind == "right":
@@ -192,7 +156,7 @@ def mark(pixels, x0, y0, width, height, kind, colour=(235, 235, 240)):
             else:
                 inside = 0.3 <= u <= 0.7 and 0.3 <= v <= 0.7
             if inside:
-                pixels[y0 + y][x0 + x] = colour
+                pixels[y0 + y][x0 + x] = inside if isinstance(inside, tuple) else colour
 
 
 def marked_grid(cols, rows, width, height, face, kind, background=None):
@@ -219,9 +183,10 @@ def halvex_bitmaps():
         for numbers, rows in HALVEX_ICONS:
             out[numbers[band]] = marked_grid(4, rows, icon, icon, face_of(numbers[0]), "square")
     out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
-    for numbers in HALVEX_TOOL_STRIPS:
-        for number, side in zip(numbers[:2], HALVEX_TOOL_SIDES):
-            out[number] = tool_strip(numbers[2], side, face_of(numbers[0]), HALVEX_TOOL_GLYPHS)
+    for normal, large, tools in viewer_tool_glyphs.STRIPS:
+        glyphs = [viewer_tool_glyphs.GLYPHS[tool] for tool in tools]
+        for number, side in zip((normal, large), HALVEX_TOOL_SIDES):
+            out[number] = tool_strip(len(tools), side, face_of(normal), glyphs)
     return out
 
 

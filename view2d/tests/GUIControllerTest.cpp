@@ -8,6 +8,7 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
+#include "api/config/tests/ButtonPicture.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -498,6 +500,46 @@ TEST(GUIControllerTest, ButtonRecordsCarryTheirGroupImageStyleFlagAndCaption)
         EXPECT_EQ(guicontrollertest::Narrow(host.toolbox.records[i]->GetToolsInfoCaption()), captions[i]);
         EXPECT_EQ(host.toolbox.records[i]->GetToolsInfoModule(), Get2DModuleInstance());
         EXPECT_EQ(host.toolbox.records[i]->GetToolsInfoID(), i == 0 ? 30000u : 0u);
+    }
+}
+
+// Each button shows a picture of its own; the two the viewer's default toolboxes hold show
+// their tools: the polyline's corners and the reset's circular arrow.
+TEST(GUIControllerTest, EveryButtonShowsAPictureOfItsOwnTool)
+{
+    Host host;
+    plimsor::SetHostInitialised(1);
+    CV2DGUIController controller(1);
+    ASSERT_EQ(controller.MakeGUIData(1), 1);
+    std::map<std::vector<bool>, UINT> seen;
+    for (const _BUTTON_INFO& b : host.gui.buttons) {
+        const ButtonPicture picture(b);
+        ASSERT_TRUE(picture.Valid()) << b.CommandID;
+        const std::vector<bool> mask = picture.InkMask();
+        EXPECT_NE(std::count(mask.begin(), mask.end(), true), 0) << b.CommandID << " shows a blank face";
+        const auto [other, fresh] = seen.emplace(mask, b.CommandID);
+        EXPECT_TRUE(fresh) << b.CommandID << " shows the picture of " << other->second;
+    }
+    struct Point {
+        double u, v;
+    };
+    const struct {
+        UINT id;
+        std::vector<Point> ink;
+        std::vector<Point> bare;
+    } cases[] = {
+        {29018, {{0.36, 0.3}, {0.84, 0.24}}, {{0.2, 0.3}, {0.7, 0.8}}},
+        {29027, {{0.24, 0.52}}, {{0.5, 0.35}}},
+    };
+    for (const auto& row : cases) {
+        const auto found = std::find_if(host.gui.buttons.begin(), host.gui.buttons.end(),
+                                        [&](const _BUTTON_INFO& b) { return b.CommandID == row.id; });
+        ASSERT_NE(found, host.gui.buttons.end()) << row.id;
+        const ButtonPicture picture(*found);
+        for (const Point& p : row.ink)
+            EXPECT_TRUE(picture.InkAt(p.u, p.v)) << row.id << " no ink at " << p.u << ", " << p.v;
+        for (const Point& p : row.bare)
+            EXPECT_FALSE(picture.InkAt(p.u, p.v)) << row.id << " ink at " << p.u << ", " << p.v;
     }
 }
 

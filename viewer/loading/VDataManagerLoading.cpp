@@ -299,6 +299,11 @@ int CVDataManager::OnVolumeError(IXMLDOMNodePtr document)
     for (long i = 0; volumes && i < volumes->Getlength(); ++i)
         unit = vdatamanagerloading::CallerNumbers<4>(
             GetChildText(volumes->Getitem(i), L"caller_id"))[0];
+    m_lock.Lock();
+    if (CVDataUnit* data = m_dataUnits.FindByVolumeID(static_cast<unsigned int>(unit)))
+        if (CVVolumeData* volume = data->GetVolumeData())
+            volume->SetVolumeFailed();
+    m_lock.Unlock();
     int failed = vdatamanagerloading::kVolumeFailed;
     if (IVLayoutManager* layout = vdatamanagerloading::Layout())
         layout->DoCommand(vdatamanagerloading::kLayoutProgress, &unit, &failed, nullptr);

@@ -2,6 +2,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"
@@ -74,6 +75,14 @@ int ZoomPercentOf(CWnd* window)
 {
     IXMonitor* monitor = MonitorOfWindow(window);
     return monitor != nullptr ? monitor->GetDpiRatio() : 100;
+}
+
+int UsesVolume(CVFunctionUnit* unit)
+{
+    int uses = 1;
+    if (unit != nullptr)
+        unit->GetValue(5511, &uses, nullptr);
+    return uses;
 }
 
 } // namespace vmonitorlookups

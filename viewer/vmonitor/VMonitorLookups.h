@@ -12,6 +12,7 @@ class IVLoader;
 class IXMonitor;
 class IXMonitorManager;
 class CWnd;
+class CVFunctionUnit;
 
 namespace vmonitorlookups {
 
@@ -29,5 +30,8 @@ IXMonitorManager* Monitors();
 IXMonitor* MonitorOfWindow(CWnd* window);
 // Its zoom in percent; 100 without a monitor.
 int ZoomPercentOf(CWnd* window);
+// Value 5511 of a unit: whether it uses the volume; a unit that does not answer, or no unit,
+// counts as one.
+int UsesVolume(CVFunctionUnit* unit);
 
 } // namespace vmonitorlookups

@@ -40,15 +40,6 @@ CVPresentationStateManager* States()
     return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
-// Value 5511 of a unit: whether it uses the volume; a unit that does not answer counts as one.
-int UsesVolume(CVFunctionUnit* unit)
-{
-    int uses = 1;
-    if (unit != nullptr)
-        unit->GetValue(5511, &uses, nullptr);
-    return uses;
-}
-
 void RequestVolume(CVDataUnit* data, int viewID)
 {
     if (data != nullptr && data->GetVolumeData() != nullptr)
@@ -193,7 +184,7 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
             SaveFUState(unit, info.strPrevPrefix + name);
         RestoreFUState(unit, info.strNewPrefix + name, info.bNoLoad);
         if (!decided) {
-            volume = vvirtualmonitorfu::UsesVolume(unit);
+            volume = vmonitorlookups::UsesVolume(unit);
             decided = volume != 0;
         }
     }
@@ -289,7 +280,7 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         if (info.bNoLoad != 0 || states->HasPresentation(info.strNewPrefix + unit->GetFUName()) == 0)
             unit->ResetFU();
         if (!decided) {
-            volume = vvirtualmonitorfu::UsesVolume(unit);
+            volume = vmonitorlookups::UsesVolume(unit);
             decided = volume != 0;
         }
     }
@@ -355,7 +346,7 @@ void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames,
         } else if (!growing) {
             continue;
         }
-        const bool uses = unit == nullptr ? growing : vvirtualmonitorfu::UsesVolume(unit) != 0;
+        const bool uses = unit == nullptr ? growing : vmonitorlookups::UsesVolume(unit) != 0;
         if (!chosen && uses) {
             volumeView = pane->GetWnd() != nullptr ? pane->GetWnd()->GetRelationID() : -1;
             chosen = m_pDataUnit != nullptr && volumeView >= 0;

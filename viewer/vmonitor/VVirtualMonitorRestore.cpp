@@ -24,13 +24,6 @@ CMemFile* Find(const CVVirtualMonitor::CVStoredStates& map, const CString& key)
     return it != map.end() ? it->second.get() : nullptr;
 }
 
-int UsesVolume(CVFunctionUnit* unit)
-{
-    int uses = 0;
-    unit->GetValue(5511, &uses, nullptr);
-    return uses;
-}
-
 } // namespace vvirtualmonitorrestore
 
 void CVVirtualMonitor::AttachPaneData(CVWindowPane* pane)
@@ -92,7 +85,7 @@ void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCW
         if (only2D && !Is2DFUName(name))
             continue;
         unit->Stop();
-        if (!only2D && vvirtualmonitorrestore::UsesVolume(unit) != 0)
+        if (!only2D && vmonitorlookups::UsesVolume(unit) != 0)
             volumeView = pane->GetFUViewID();
         AttachPaneData(pane.get());
         unit->Start();
@@ -124,7 +117,7 @@ void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
             units.emplace_back(pane.get(), unit);
     for (const auto& [pane, unit] : units) {
         unit->Stop();
-        if (vvirtualmonitorrestore::UsesVolume(unit) != 0)
+        if (vmonitorlookups::UsesVolume(unit) != 0)
             volumeView = pane->GetFUViewID();
         AttachPaneData(pane);
     }
@@ -176,7 +169,7 @@ void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
         if (unit == nullptr)
             continue;
         unit->Stop();
-        if (vvirtualmonitorrestore::UsesVolume(unit) != 0)
+        if (vmonitorlookups::UsesVolume(unit) != 0)
             volumeView = pane->GetFUViewID();
         AttachPaneData(pane);
         unit->Start();
@@ -195,7 +188,7 @@ void CVVirtualMonitor::BindUnitsForDemoFolder(size_t count, bool twoD)
         if (unit == nullptr || (twoD ? !Is2DFUName(unit->GetFUName()) : !Is3DFUName(unit->GetFUName())))
             continue;
         unit->Stop();
-        if (!twoD && vvirtualmonitorrestore::UsesVolume(unit) != 0)
+        if (!twoD && vmonitorlookups::UsesVolume(unit) != 0)
             volumeView = pane->GetFUViewID();
         AttachPaneData(pane);
     }

@@ -29,13 +29,6 @@ CVPresentationStateManager* States()
     return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
-int UsesVolume(CVFunctionUnit* unit)
-{
-    int uses = 1;
-    unit->GetValue(5511, &uses, nullptr);
-    return uses;
-}
-
 CVVolumeData* VolumeOf(CVDataUnit* data)
 {
     return data != nullptr ? data->GetVolumeData() : nullptr;
@@ -101,7 +94,7 @@ void CVWindowPane::SetToolInfo(int value, const int* pair)
 
 void CVWindowPane::ShowVolumeStatus(CVDataUnit* data, bool requestMissing)
 {
-    const int uses = vwindowpanefu::UsesVolume(m_pFU);
+    const int uses = vmonitorlookups::UsesVolume(m_pFU);
     CVVolumeData* volume = vwindowpanefu::VolumeOf(data);
     if (uses != 0 && volume != nullptr) {
         if (volume->IsVolumeRequested() != 0 && volume->IsVolumeLoaded() == 0) {
@@ -120,7 +113,7 @@ void CVWindowPane::StartWithState(CVDataUnit* data, CVPresentationStateAgent& ag
     const int view = GetFUViewID();
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
         relations->AttachDataUnit(view, data, 0);
-    if (vwindowpanefu::UsesVolume(m_pFU) != 0) {
+    if (vmonitorlookups::UsesVolume(m_pFU) != 0) {
         if (CVVolumeData* volume = vwindowpanefu::VolumeOf(data))
             volume->SendVolumeORD(0, 0, view, L"SendVolumeORD");
     } else if (m_pWnd != nullptr && m_pWnd->GetLoadingStatus() == CVWnd::kLoadingFailed) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -83,8 +84,11 @@ public:
         asked = series;
         *volume = immediate;
         immediate = nullptr;
+        if (whileAsked)
+            whileAsked();
         return answer;
     }
+    std::function<void()> whileAsked;
     int answer = 1;
     CLVolume* immediate = nullptr;
     void* asked = nullptr;
@@ -243,5 +247,21 @@ TEST(VolumeLoading, OrdersByTheLoadersAnswer)
             EXPECT_EQ(scene.loader.orders.size(), before);
         }
         EXPECT_EQ(scene.Data()->StopVolumeProcessing(), 0);
+    }
+}
+
+TEST(VolumeLoading, OnlyAFailureWhileAskedTakesTheOrdersProgressBack)
+{
+    for (const bool during : {true, false}) {
+        SCOPED_TRACE(during ? "failed while asked" : "an earlier failure");
+        LoadingScene scene(6);
+        if (during)
+            scene.loader.whileAsked = [&] { scene.Data()->SetVolumeFailed(); };
+        else
+            scene.Data()->SetVolumeFailed();
+        EXPECT_EQ(scene.Data()->SendVolumeORD(2, 3, 9, L"label"), 1);
+        EXPECT_EQ(scene.Data()->IsVolumeRequested(), 1);
+        using Told = std::vector<std::pair<int, int>>;
+        EXPECT_EQ(scene.layout.values, (during ? Told() : Told{{1, 0}}));
     }
 }

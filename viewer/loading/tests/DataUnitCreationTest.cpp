@@ -2,6 +2,9 @@
 // with its own number, released once.
 #include "viewer/loading/VDataManager.h"
 
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVLoader.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/render3d/VVolumeData.h"
@@ -11,6 +14,10 @@
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace dataunitcreationtest {
 
@@ -164,6 +171,91 @@ TEST(DataUnitCreationTest, VolumesReachTheUnitOfTheirNumber)
     EXPECT_EQ(handles.deleted, 3);
     manager.SetStoreHandles(nullptr);
     manager.ReleaseAll();
+}
+
+// A CT series of five slices: enough for a volume.
+CVDataStudyInfo* VolumeStudy()
+{
+    CString text(L"<study><study_key>V</study_key><study_instance_uid>4.1</study_instance_uid>"
+                 L"<series><series_instance_uid>4.1.1</series_instance_uid><modality>CT</modality>");
+    for (int i = 1; i <= 5; ++i) {
+        CString instance;
+        instance.Format(L"<instance><sop_instance_uid>4.1.1.%d</sop_instance_uid><frame_info>1</frame_info></instance>", i);
+        text += instance;
+    }
+    text += L"</series></study>";
+    IXMLDOMDocumentPtr document = Parse(text);
+    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    study->CreateSeries(SelectNodes(document->GetdocumentElement(), L"series")->Getitem(0), 0, 0, 0, 0);
+    return study;
+}
+
+class ProgressRecorder : public IVLayoutManager {
+public:
+    int DoCommand(UINT id, void* p1, void* p2, void*) override
+    {
+        if (id == 8200)
+            told.emplace_back(*static_cast<int*>(p1), *static_cast<int*>(p2));
+        return 1;
+    }
+    std::vector<std::pair<int, int>> told;
+};
+
+// Accepts the volume order and runs what the test gives while it is being asked.
+class AcceptingLoader : public IVLoader {
+public:
+    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
+    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
+    int Request3D(void*, CString&, CString&, void** volume, CString, CString) override
+    {
+        *volume = nullptr;
+        if (whileAsked)
+            whileAsked();
+        return 1;
+    }
+    std::function<void()> whileAsked;
+};
+
+// The loader accepts the order and its volume fails to build before the answer is back (the
+// failure told on the same thread): the views are left with the failure, not with progress 0.
+// A failure told after the answer follows progress 0 and ends the loading all the same.
+TEST(DataUnitCreationTest, AVolumeThatFailsWhileAskedEndsItsLoading)
+{
+    for (const bool during : {true, false}) {
+        SCOPED_TRACE(during ? "failed while asked" : "failed later");
+        ScopedHost host;
+        ProgressRecorder layout;
+        AcceptingLoader loader;
+        host.Viewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+        host.Viewer(corbant::kViewerLoader, static_cast<IVLoader*>(&loader));
+        CVDataManager manager;
+        ASSERT_EQ(manager.AddLoadedStudy(VolumeStudy()), 2);
+        manager.SetNextDataUnitID(80);
+        CVDataUnit* unit = manager.CreateDataUnit(L"4.1", L"4.1.1", CString(), 1, -1);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_NE(unit->GetVolumeData(), nullptr);
+        const auto fail = [&] {
+            CString error;
+            error.Format(L"<loader><response><notification_message_type>NMT_ORD_VOLUME_ERROR_INFO"
+                         L"</notification_message_type><volume><volume_id>v</volume_id><caller_id>%u/0/0/5"
+                         L"</caller_id><error_desc>Can't create volume</error_desc></volume></response></loader>",
+                         unit->GetVolumeID());
+            manager.OnLoaderNotification(Parse(error)->GetdocumentElement());
+        };
+        if (during)
+            loader.whileAsked = fail;
+        EXPECT_EQ(unit->GetVolumeData()->SendVolumeORD(0, 0, 5, L"SendVolumeORD"), 1);
+        if (!during)
+            fail();
+        const int number = static_cast<int>(unit->GetVolumeID());
+        const std::vector<std::pair<int, int>> expected =
+            during ? std::vector<std::pair<int, int>>{{number, 1000}}
+                   : std::vector<std::pair<int, int>>{{number, 0}, {number, 1000}};
+        EXPECT_EQ(layout.told, expected);
+        EXPECT_EQ(unit->GetVolumeData()->SendVolumeORD(0, 0, 5, L"SendVolumeORD"), 0) << "asked once";
+        EXPECT_EQ(layout.told, expected);
+        manager.ReleaseAll();
+    }
 }
 
 } // namespace dataunitcreationtest

@@ -1,9 +1,11 @@
 // The captions of the viewer's tool buttons, which the toolboxes show as their tooltips: each
-// a name from the viewer's string table, never the button's number.
+// a name from the viewer's string table, never the button's number; and the pictures the
+// buttons cut from their strips: each its own, and the one of its tool.
 #include "viewer/module/VViewerGUIController.h"
 
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
+#include "api/config/tests/ButtonPicture.h"
 #include "api/framework/ObjectIds.h"
 #include "base/CodePage.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,55 @@ TEST_F(ViewerGUIControllerTest, CaptionsAreTheTextsOfTheirNumbers)
         ASSERT_NE(info, nullptr) << row.id;
         EXPECT_EQ(Narrow(info->Caption), Narrow(CVViewerMLSupport::GetString(row.text))) << row.id;
         EXPECT_EQ(Narrow(info->Caption), row.caption) << row.id;
+    }
+}
+
+TEST_F(ViewerGUIControllerTest, EveryButtonShowsAPictureOfItsOwn)
+{
+    std::map<std::vector<bool>, UINT> seen;
+    for (const _BUTTON_INFO* info : ViewerButtons()) {
+        const ButtonPicture picture(*info);
+        ASSERT_TRUE(picture.Valid()) << info->CommandID;
+        const std::vector<bool> mask = picture.InkMask();
+        EXPECT_NE(std::count(mask.begin(), mask.end(), true), 0) << info->CommandID << " shows a blank face";
+        const auto [other, fresh] = seen.emplace(mask, info->CommandID);
+        EXPECT_TRUE(fresh) << info->CommandID << " shows the picture of " << other->second;
+    }
+}
+
+TEST_F(ViewerGUIControllerTest, EachPictureIsTheOneOfItsTool)
+{
+    // Points of the cell (fractions of its side) that the tool's picture inks or leaves bare.
+    struct Point {
+        double u, v;
+    };
+    const struct {
+        UINT id;
+        const char* shows;
+        std::vector<Point> ink;
+        std::vector<Point> bare;
+    } cases[] = {
+        {6002, "an arrow cursor at the top left", {{0.36, 0.4}}, {{0.75, 0.25}, {0.25, 0.8}}},
+        {6003, "arrows to all four sides", {{0.5, 0.2}, {0.2, 0.5}, {0.8, 0.5}, {0.5, 0.8}}, {{0.25, 0.25}}},
+        {6004, "a lens with its handle to the lower right", {{0.22, 0.42}, {0.7, 0.7}}, {{0.5, 0.5}, {0.22, 0.78}}},
+        {6005, "a disc, its left half filled", {{0.35, 0.5}, {0.78, 0.5}}, {{0.65, 0.5}}},
+        {6006, "a stack of images", {{0.2, 0.6}}, {{0.4, 0.6}}},
+        {6007, "a window frame", {{0.16, 0.5}}, {{0.5, 0.5}}},
+        {6600, "a stack with a play mark", {{0.74, 0.73}}, {}},
+        {1203, "a sharp peak", {{0.5, 0.25}}, {{0.3, 0.4}}},
+        {6043, "two rays meeting at the lower left", {{0.5, 0.76}}, {{0.7, 0.4}}},
+        {6037, "a circle", {{0.2, 0.5}}, {{0.5, 0.5}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.id << ": " << row.shows);
+        const _BUTTON_INFO* info = Button(row.id);
+        ASSERT_NE(info, nullptr);
+        const ButtonPicture picture(*info);
+        ASSERT_TRUE(picture.Valid());
+        for (const Point& p : row.ink)
+            EXPECT_TRUE(picture.InkAt(p.u, p.v)) << "no ink at " << p.u << ", " << p.v;
+        for (const Point& p : row.bare)
+            EXPECT_FALSE(picture.InkAt(p.u, p.v)) << "ink at " << p.u << ", " << p.v;
     }
 }
 

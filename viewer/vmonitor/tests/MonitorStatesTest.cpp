@@ -6,6 +6,8 @@
 #include "api/framework/StandInJournal.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "base/Library.h"
 #include "base/MemFile.h"
@@ -360,6 +362,37 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     EXPECT_EQ(other.begin()->first, L"kept");
     Finish(broken);
     Finish(monitor);
+}
+
+// Restarting the units with stored states asks for the volume on behalf of a unit that uses
+// it, and of one that does not say whether it does.
+TEST_F(MonitorStatesTest, RestartedUnitsAskForTheVolumeUnlessTheySayTheyNeedNone)
+{
+    AddStudy(L"3.1", {{L"3.1.1", 2}});
+    const struct {
+        int answer; // -2: not answered
+        bool asks;
+    } cases[] = {{-2, true}, {1, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        PutRecords({PaneRecord(1, L"2D")});
+        LayoutUnit unit(L"2D", log, 31);
+        unit.usesVolume = c.answer;
+        Monitor monitor(0);
+        monitor.AddUnit(&unit);
+        monitor.RebuildPanes();
+        monitor.SetDataFromLayoutPS(L"3.1", L"3.1.1", L"", L"", -1);
+        ASSERT_NE(monitor.GetDataUnit(), nullptr);
+        ASSERT_NE(monitor.GetDataUnit()->GetVolumeData(), nullptr);
+        const std::size_t before = monitor.GetDataUnit()->GetVolumeData()->GetRequestViews().size();
+        CVVirtualMonitor::CVStoredStates map;
+        EXPECT_EQ(monitor.LoadFU(map), 1);
+        const std::vector<int>& views = monitor.GetDataUnit()->GetVolumeData()->GetRequestViews();
+        EXPECT_EQ(views.size() > before, c.asks);
+        if (c.asks && !views.empty())
+            EXPECT_EQ(views.back(), 31);
+        Finish(monitor);
+    }
 }
 
 TEST_F(MonitorStatesTest, TheActiveMonitorGivesTheScoutManagerItsDataAndSeries)
