@@ -10,8 +10,9 @@
 #include "api/instance/VolumePath.h"
 #include "api/study/VDataStudyInfo.h"
 
-#include <string_view>
+#include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 namespace instancelocation {
 
@@ -107,6 +108,9 @@ int CVDataInstanceInfo::ParseTransferSyntex(const CString& transferSyntaxes)
         return 0;
     const int at = transferSyntaxes.Find(L'@');
     const std::wstring_view all(transferSyntaxes.str());
+    // One block for the list: the syntaxes, and the on-call copy of the first.
+    const auto syntaxes = static_cast<size_t>(std::count(all.begin(), all.end(), L'@')) + 1;
+    m_transferSyntaxes.reserve(m_transferSyntaxes.size() + syntaxes + (m_nOnCall != 0 ? 1 : 0));
     m_transferSyntaxes.emplace_back(at <= 0 ? all : all.substr(0, static_cast<size_t>(at)));
     if (m_nOnCall != 0)
         m_transferSyntaxes.push_back(m_transferSyntaxes.back());

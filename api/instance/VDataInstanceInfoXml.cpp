@@ -241,11 +241,8 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
         else
             ParseFilePathInfo(m_strXMLFileLocation);
     }
-    if (ReadChild(children, "sop_instance_uid", text)) {
-        m_strSOPInstanceUID = text;
-        m_strSOPInstanceUIDForEnhance = text;
-        m_pImage->SetSOPInstanceUID(text);
-    }
+    if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID))
+        m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
     ReadChild(children, "sop_class_uid", m_strSOPClassUID);
     ReadChild(children, "image_no", text);
     m_nInstanceNo = ToInt(text);

@@ -1,5 +1,8 @@
 #include "xml/internal/DocumentData.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace xml::detail {
 
 namespace {
@@ -81,19 +84,30 @@ pugi::xml_attribute DocumentData::AttributeOf(const IXMLDOMNodePtr& handle)
 
 std::string ToUtf8(const CString& text)
 {
+    size_t equalSigns = 0;
+    return ToUtf8(text, equalSigns);
+}
+
+std::string ToUtf8(const CString& text, size_t& equalSigns)
+{
     const wchar_t* chars = text.GetString();
     const size_t length = static_cast<size_t>(text.GetLength());
     std::string narrow(length, '\0');
+    equalSigns = 0;
     // Most texts, and every base64 value, are ASCII: those need no encoder. Like the
     // encoder, the text ends at its first zero.
     for (size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned long>(chars[i]);
-        if (c >= 0x80)
+        if (c >= 0x80) {
+            const std::wstring_view rest(chars + i, std::char_traits<wchar_t>::length(chars + i));
+            equalSigns += static_cast<size_t>(std::count(rest.begin(), rest.end(), L'='));
             return pugi::as_utf8(chars);
+        }
         if (c == 0) {
             narrow.resize(i);
             break;
         }
+        equalSigns += c == '=' ? 1 : 0;
         narrow[i] = static_cast<char>(c);
     }
     return narrow;
