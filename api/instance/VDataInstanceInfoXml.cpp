@@ -124,15 +124,24 @@ bool ReadChild(const CXmlChildren& children, std::string_view name, CString& fie
     return true;
 }
 
-// The children of that name in document order, as a query by the bare name lists them.
-std::vector<IXMLDOMNodePtr> NodesNamed(const CXmlChildren& children, std::string_view name)
+// How many children have that name, as a query by the bare name lists them.
+long CountNamed(const CXmlChildren& children, std::string_view name)
 {
-    std::vector<IXMLDOMNodePtr> nodes;
-    for (int i = 0; i < children.GetCount(); ++i) {
-        if (children.GetName(i) == name)
-            nodes.push_back(children.GetNode(i));
+    long count = 0;
+    for (int i = 0; i < children.GetCount(); ++i)
+        count += children.GetName(i) == name ? 1 : 0;
+    return count;
+}
+
+// The next child of that name from at on, in document order (at moves past it); an empty
+// handle after the last.
+IXMLDOMNodePtr NextNamed(const CXmlChildren& children, std::string_view name, int& at)
+{
+    for (; at < children.GetCount(); ++at) {
+        if (children.GetName(at) == name)
+            return children.GetNode(at++);
     }
-    return nodes;
+    return IXMLDOMNodePtr();
 }
 
 // The photometric interpretation of a packed code; null for a code of none.
@@ -344,14 +353,16 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
                               true, 1);
         return;
     }
-    const std::vector<IXMLDOMNodePtr> texts = NodesNamed(*children, "frame_info");
-    const std::vector<IXMLDOMNodePtr> extended = NodesNamed(*children, "frame_info_ex");
-    const long listed = static_cast<long>(texts.size());
+    // The frame texts are taken in document order, one per frame.
+    int textAt = 0;
+    int extendedAt = 0;
+    const long listed = CountNamed(*children, "frame_info");
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
-        for (long i = 0; i < listed; ++i)
-            AppendFrameWithRecord(
-                std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 1), true, 0);
+        for (long i = 0; i < listed; ++i) {
+            const IXMLDOMNodePtr text = NextNamed(*children, "frame_info", textAt);
+            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), text, 1), true, 0);
+        }
         if (listed == 0) {
             auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
             frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
@@ -374,19 +385,20 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
             if (i >= listed)
                 continue;
             if (lumeq) {
-                added->ParseFrameInfoOldDB(texts[static_cast<size_t>(i)]);
+                added->ParseFrameInfoOldDB(NextNamed(*children, "frame_info", textAt));
             } else {
-                added->ParseFrameInfo(texts[static_cast<size_t>(i)]);
+                added->ParseFrameInfo(NextNamed(*children, "frame_info", textAt));
                 added->CalcMainAxis();
             }
         }
         return;
     }
-    const long extendedCount = static_cast<long>(extended.size());
+    const long extendedCount = CountNamed(*children, "frame_info_ex");
     for (long i = 0; i < listed; ++i) {
-        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 0);
+        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i),
+                                                       NextNamed(*children, "frame_info", textAt), 0);
         if (i < extendedCount)
-            frame->ParseFrameInfoEx(extended[static_cast<size_t>(i)]);
+            frame->ParseFrameInfoEx(NextNamed(*children, "frame_info_ex", extendedAt));
         if (!m_strOncallPath.IsEmpty())
             frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
         AppendFrameWithRecord(std::move(frame), true, 0);
