@@ -1,6 +1,7 @@
 #include "xml/internal/DocumentData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace xml::detail {
@@ -93,10 +94,30 @@ std::string ToUtf8(const CString& text, size_t& equalSigns)
     const wchar_t* chars = text.GetString();
     const size_t length = static_cast<size_t>(text.GetLength());
     std::string narrow(length, '\0');
+    char* const out = narrow.data();
     equalSigns = 0;
     // Most texts, and every base64 value, are ASCII: those need no encoder. Like the
-    // encoder, the text ends at its first zero.
-    for (size_t i = 0; i < length; ++i) {
+    // encoder, the text ends at its first zero. Whole blocks are copied by a loop without
+    // exits, so that it runs on vector registers; a block with a zero or a character beyond
+    // ASCII is done again one character at a time.
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= length; i += kBlock) {
+        std::uint32_t any = 0;
+        std::uint32_t zeros = 0;
+        std::uint32_t signs = 0;
+        for (size_t k = 0; k < kBlock; ++k) {
+            const auto c = static_cast<std::uint32_t>(chars[i + k]);
+            any |= c;
+            zeros += c == 0 ? 1 : 0;
+            signs += c == '=' ? 1 : 0;
+            out[i + k] = static_cast<char>(c);
+        }
+        if (any >= 0x80 || zeros != 0)
+            break;
+        equalSigns += signs;
+    }
+    for (; i < length; ++i) {
         const auto c = static_cast<unsigned long>(chars[i]);
         if (c >= 0x80) {
             const std::wstring_view rest(chars + i, std::char_traits<wchar_t>::length(chars + i));
@@ -108,7 +129,7 @@ std::string ToUtf8(const CString& text, size_t& equalSigns)
             break;
         }
         equalSigns += c == '=' ? 1 : 0;
-        narrow[i] = static_cast<char>(c);
+        out[i] = static_cast<char>(c);
     }
     return narrow;
 }
