@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace xml::detail {
@@ -103,18 +104,21 @@ std::string ToUtf8(const CString& text, size_t& equalSigns)
     constexpr size_t kBlock = 32;
     size_t i = 0;
     for (; i + kBlock <= length; i += kBlock) {
+        // A copy of its own, so that the bytes written cannot change the characters read.
+        std::uint32_t block[kBlock];
+        std::memcpy(block, chars + i, sizeof block);
         std::uint32_t any = 0;
         std::uint32_t zeros = 0;
         std::uint32_t signs = 0;
-        for (size_t k = 0; k < kBlock; ++k) {
-            const auto c = static_cast<std::uint32_t>(chars[i + k]);
+        for (const std::uint32_t c : block) {
             any |= c;
             zeros += c == 0 ? 1 : 0;
             signs += c == '=' ? 1 : 0;
-            out[i + k] = static_cast<char>(c);
         }
         if (any >= 0x80 || zeros != 0)
             break;
+        for (size_t k = 0; k < kBlock; ++k)
+            out[i + k] = static_cast<char>(block[k]);
         equalSigns += signs;
     }
     for (; i < length; ++i) {
