@@ -465,7 +465,7 @@ protected:
     void ReadInstanceChildren(const CXmlChildren& children, CString& text);
     void FinishXmlConstruction();
     void MakeFrames(int count);
-    int ParseTransferSyntex(const CString& transferSyntaxes);
+    int ParseTransferSyntex(std::wstring_view transferSyntaxes);
 
     // Readers of the archive's packed texts.
     int ParseImageInfo(const CString& text);

@@ -30,6 +30,13 @@ int ToInt(const CString& text)
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
 }
 
+// The same for a part of a packed text, read where it lies: the separator after the part
+// ends the number.
+int ToInt(std::wstring_view part)
+{
+    return static_cast<int>(std::wcstol(part.data(), nullptr, 10));
+}
+
 // A leading decimal number as atof reads it; 0.0 when there is none.
 double ToDouble(const CString& text)
 {
@@ -51,11 +58,6 @@ void AssignPart(CString& field, std::wstring_view part)
     wchar_t* buffer = field.GetBufferSetLength(count);
     std::wmemcpy(buffer, part.data(), part.size());
     field.ReleaseBuffer(count);
-}
-
-void AssignPart(CString& field, const CString& text, int first, int count)
-{
-    AssignPart(field, std::wstring_view(text.str()).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 // The field from position up to the next separator, the position moved past it. Without a
@@ -109,7 +111,7 @@ void StoreInt(const CString& field, int& target)
 void StoreInt(std::wstring_view field, int& target)
 {
     if (!field.empty())
-        target = static_cast<int>(std::wcstol(field.data(), nullptr, 10));
+        target = ToInt(field);
 }
 
 // The child's text written over field, empty when there is no such child; whether there is.
@@ -416,47 +418,49 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
 void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
 {
     using namespace instancexml;
-    CString field;
-    if (Take(text, position, L'|', false, field)) {
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
+    if (Take(all, position, L'|', false, field)) {
         const int frames = ToInt(field);
-        m_nFrameCount = field.IsEmpty() || frames == 0 || frames == -1 ? 1 : frames;
+        m_nFrameCount = field.empty() || frames == 0 || frames == -1 ? 1 : frames;
         KeysChanged();
     }
     int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
     for (int* number : numbers) {
-        if (Take(text, position, L'|', false, field))
+        if (Take(all, position, L'|', false, field))
             StoreInt(field, *number);
     }
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_nHighBit = m_nBitsStored - 1;
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+    if (Take(all, position, L'|', false, field) && !field.empty()) {
         if (const LPCWSTR photometric = PhotometricOf(ToInt(field)))
             m_strPhotometric = photometric;
         if (ToInt(field) == 5)
             m_nSamplesPerPixel = 3;
     }
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nPlanarConfig);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nPixelRepresentation);
 }
 
 void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
 {
     using namespace instancexml;
-    CString field;
-    if (Take(text, position, L'|', false, field))
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
+    if (Take(all, position, L'|', false, field))
         StoreText(field, m_strImageTime);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreText(field, m_strEchoTime);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nOrdinal);
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+    if (Take(all, position, L'|', false, field) && !field.empty()) {
         // The writer puts the annotation length times 1000 in front of the rotation.
         m_nOldRotate = ToInt(field) % 1000;
         m_nOriginalRotate = m_nOldRotate;
     }
-    if (Take(text, position, L'|', true, field) && !field.IsEmpty())
+    if (Take(all, position, L'|', true, field) && !field.empty())
         ApplyDisplayFlags(ToInt(field), 0);
 }
 
@@ -495,18 +499,18 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     m_nFrameCount = 1;
     KeysChanged();
     int position = 0;
-    CString field;
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
     if (burn) {
         ReadPixelFields(text, position);
     } else {
         for (int i = 0; i < 9; ++i)
-            Take(text, position, L'|', false, field);
+            Take(all, position, L'|', false, field);
     }
     m_dAspectHorizontal = 1.0;
     m_dAspectVertical = 1.0;
     if (position <= text.GetLength()) {
         const int bar = text.Find(L'|', position);
-        const std::wstring_view all(text.str());
         const std::wstring_view ratio =
             all.substr(static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
         const size_t backslash = ratio.find(L'\\');
@@ -518,14 +522,15 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
             m_dAspectHorizontal = ToDouble(horizontal);
         position = bar < 0 ? text.GetLength() + 1 : bar + 1;
     }
-    if (Take(text, position, L'|', false, field) && burn && !field.IsEmpty())
+    if (Take(all, position, L'|', false, field) && burn && !field.empty())
         ParseTransferSyntex(field);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr) {
+    if (Take(all, position, L'|', false, field) && !field.empty() && m_pParentSeries != nullptr) {
+        const CString dimension(field);
         if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
-            study->AddDimensionInfo(field, m_strSOPInstanceUID);
-        m_strDimensionUID = field;
+            study->AddDimensionInfo(dimension, m_strSOPInstanceUID);
+        m_strDimensionUID = dimension;
     }
     ReadViewFields(text, position);
     if (burn && m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
@@ -682,23 +687,24 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
     using namespace instancexml;
     if (!text.IsEmpty()) {
         int position = 0;
-        CString field;
+        const std::wstring_view all(text.str());
+        std::wstring_view skipped;
         for (int i = 0; i < 16; ++i)
-            Take(text, position, L':', false, field);
+            Take(all, position, L':', false, skipped);
         bool lastFound = position <= text.GetLength();
         for (int taken = 0; taken < 3 && lastFound; ++taken) {
             const int next = text.Find(L':', position);
             lastFound = next >= 0;
             if (!lastFound)
                 break;
-            AssignPart(field, text, position, next - position);
+            const std::wstring_view part = all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position));
             position = next + 1;
-            if (field.IsEmpty())
+            if (part.empty())
                 break;
             if (taken == 0)
-                m_strGantryAngle = field;
+                m_strGantryAngle = CString(part);
         }
-        const std::wstring_view all(text.str());
+        CString field;
         const bool viewTypes = position <= text.GetLength() && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
         if (viewTypes) {
             const int next = text.Find(L':', position);
