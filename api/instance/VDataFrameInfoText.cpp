@@ -8,6 +8,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "base/ComError.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -15,20 +16,20 @@
 namespace dataframeinfotext {
 
 // The fields of a text split at one separator; the last wanted field takes the rest.
-std::vector<CString> SplitFields(const CString& text, wchar_t separator, int wanted)
+template <size_t Wanted>
+std::array<CString, Wanted> SplitFields(const CString& text, wchar_t separator)
 {
-    std::vector<CString> fields;
-    fields.reserve(static_cast<size_t>(wanted));
+    std::array<CString, Wanted> fields;
     int position = 0;
-    while (static_cast<int>(fields.size()) < wanted - 1) {
+    size_t field = 0;
+    for (; field + 1 < Wanted; ++field) {
         const int end = text.Find(separator, position);
         if (end < 0)
             break;
-        fields.push_back(text.Mid(position, end - position));
+        fields[field] = text.Mid(position, end - position);
         position = end + 1;
     }
-    fields.push_back(text.Mid(position));
-    fields.resize(static_cast<size_t>(wanted));
+    fields[field] = text.Mid(position);
     return fields;
 }
 
@@ -104,7 +105,7 @@ CVDataFrameInfo::CVDataFrameInfo(CVDataInstanceInfo* parent, unsigned int frameI
 void CVDataFrameInfo::ReadCurrentForm(const CString& text, bool refresh)
 {
     using namespace dataframeinfotext;
-    const std::vector<CString> fields = SplitFields(text, L':', 16);
+    const auto fields = SplitFields<16>(text, L':');
     if (refresh) {
         ReadCalibrationFields(fields[3], fields[7], fields[8], true);
         return;
@@ -147,7 +148,7 @@ void CVDataFrameInfo::ReadCalibrationFields(const CString& spacing, const CStrin
 {
     using namespace dataframeinfotext;
     if (!spacing.IsEmpty()) {
-        const std::vector<CString> values = SplitFields(spacing, L'\\', 2);
+        const auto values = SplitFields<2>(spacing, L'\\');
         m_pixelSpace.y = ConvertToDecimalValue(values[0]);
         m_pixelSpace.x = ConvertToDecimalValue(values[1]);
         if (checkRatio)
@@ -165,7 +166,7 @@ void CVDataFrameInfo::ReadCalibrationFields(const CString& spacing, const CStrin
 void CVDataFrameInfo::ReadOlderForm(const CString& text, bool resetSpacing)
 {
     using namespace dataframeinfotext;
-    const std::vector<CString> fields = SplitFields(text, L':', 3);
+    const auto fields = SplitFields<3>(text, L':');
     if (resetSpacing)
         m_pixelSpace = CVPoint2D<double>{0.0, 0.0};
     if (!fields[0].IsEmpty()) {
@@ -205,7 +206,7 @@ int CVDataFrameInfo::ParseFrameInfoEx(IXMLDOMNodePtr node)
     if (!node)
         return 0;
     m_strFrameTextEx = GetNodeText(node);
-    const std::vector<CString> fields = SplitFields(m_strFrameTextEx, L':', 5);
+    const auto fields = SplitFields<5>(m_strFrameTextEx, L':');
     m_dSliceThickness = 0.0;
     m_dTableHeight = 0.0;
     m_dGantryTilt = 0.0;

@@ -118,8 +118,8 @@ CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
 
 void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
 {
-    m_strSOPInstanceUID = sopInstanceUID;
-    m_strSOPInstanceUIDForEnhance = sopInstanceUID;
+    m_strSOPInstanceUID = std::move(sopInstanceUID);
+    m_strSOPInstanceUIDForEnhance.Empty();
     m_strSOPClassUID = sopClassUID;
 }
 

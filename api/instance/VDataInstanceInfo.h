@@ -73,7 +73,7 @@ public:
 
     CString GetSOPInstanceUID() const { return m_strSOPInstanceUID; }
     CString GetSOPClassUID() const { return m_strSOPClassUID; }
-    CString GetSOPInstanceUIDForEnhance() const { return m_strSOPInstanceUIDForEnhance; }
+    CString GetSOPInstanceUIDForEnhance() const { return EnhanceUID(); }
     CString GetInstanceKey() const { return m_strInstanceKey; }
     CString GetKOSOPInstanceUID() const { return m_strKOSOPInstanceUID; }
     CString GetConcateUID() const { return m_strConcateUID; }
@@ -426,6 +426,10 @@ protected:
     unsigned long CalculateImageSize() const;
     // A pixel record for the frame with its data key and sizes.
     std::unique_ptr<CLData> NewPixelRecord(int frameIndex) const;
+    const CString& EnhanceUID() const
+    {
+        return m_strSOPInstanceUIDForEnhance.IsEmpty() ? m_strSOPInstanceUID : m_strSOPInstanceUIDForEnhance;
+    }
     // Pixel buffer and file frame sizes of the frame's record, when they differ.
     void UpdatePixelRecordSizes(CLData* record, int frameIndex);
     // keepUnread: an attribute the header lacks leaves the field as it is.
@@ -461,7 +465,7 @@ protected:
     void ReadInstanceChildren(const CXmlChildren& children, CString& text);
     void FinishXmlConstruction();
     void MakeFrames(int count);
-    int ParseTransferSyntex(const CString& transferSyntaxes);
+    int ParseTransferSyntex(std::wstring_view transferSyntaxes);
 
     // Readers of the archive's packed texts.
     int ParseImageInfo(const CString& text);
@@ -497,6 +501,7 @@ protected:
     CVDataStudyInfo* m_pParentStudy = nullptr;
     CString m_strSOPInstanceUID;
     CString m_strSOPClassUID;
+    // Only a frame record of a split enhanced object has its own; empty: the instance UID.
     CString m_strSOPInstanceUIDForEnhance;
     CString m_strInstanceKey;
     CString m_strKOSOPInstanceUID;

@@ -224,7 +224,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         // before the series sets it again.
         CString text;
         header->GetValue(kSOPInstanceUID, text);
-        m_strSOPInstanceUID = m_strSOPInstanceUIDForEnhance = Trimmed(text);
+        m_strSOPInstanceUID = Trimmed(text);
+        m_strSOPInstanceUIDForEnhance.Empty();
         header->GetValue(kSOPClassUID, text);
         m_strSOPClassUID = Trimmed(text);
         if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
@@ -331,7 +332,7 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
     static const CString kOwner(L"CVDataInstanceInfo");
     auto record = std::make_unique<CLData>(kOwner);
     const CString studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : CString();
-    const CString& uid = m_nFrameSelectionMode == 1 ? m_strSOPInstanceUIDForEnhance : m_strSOPInstanceUID;
+    const CString& uid = m_nFrameSelectionMode == 1 ? EnhanceUID() : m_strSOPInstanceUID;
     // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
     std::wstring key;
     key.reserve(static_cast<size_t>(studyUID.GetLength() + uid.GetLength()) + 14);

@@ -10,8 +10,9 @@
 #include "api/instance/VolumePath.h"
 #include "api/study/VDataStudyInfo.h"
 
-#include <string_view>
+#include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 namespace instancelocation {
 
@@ -101,22 +102,24 @@ int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseTransferSyntex(const CString& transferSyntaxes)
+int CVDataInstanceInfo::ParseTransferSyntex(std::wstring_view all)
 {
-    if (transferSyntaxes.IsEmpty())
+    if (all.empty())
         return 0;
-    const int at = transferSyntaxes.Find(L'@');
-    const std::wstring_view all(transferSyntaxes.str());
-    m_transferSyntaxes.emplace_back(at <= 0 ? all : all.substr(0, static_cast<size_t>(at)));
+    const size_t at = all.find(L'@');
+    const bool split = at != std::wstring_view::npos && at > 0;
+    // One block for the list: the syntaxes, and the on-call copy of the first.
+    const auto syntaxes = static_cast<size_t>(std::count(all.begin(), all.end(), L'@')) + 1;
+    m_transferSyntaxes.reserve(m_transferSyntaxes.size() + syntaxes + (m_nOnCall != 0 ? 1 : 0));
+    m_transferSyntaxes.emplace_back(split ? all.substr(0, at) : all);
     if (m_nOnCall != 0)
         m_transferSyntaxes.push_back(m_transferSyntaxes.back());
-    if (at <= 0)
+    if (!split)
         return 2;
-    int start = at + 1;
-    while (start <= transferSyntaxes.GetLength()) {
-        const int next = transferSyntaxes.Find(L'@', start);
-        m_transferSyntaxes.push_back(next < 0 ? transferSyntaxes.Mid(start) : transferSyntaxes.Mid(start, next - start));
-        if (next < 0)
+    for (size_t start = at + 1; start <= all.size();) {
+        const size_t next = all.find(L'@', start);
+        m_transferSyntaxes.emplace_back(all.substr(start, next == std::wstring_view::npos ? next : next - start));
+        if (next == std::wstring_view::npos)
             break;
         start = next + 1;
     }

@@ -30,6 +30,13 @@ int ToInt(const CString& text)
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
 }
 
+// The same for a part of a packed text, read where it lies: the separator after the part
+// ends the number.
+int ToInt(std::wstring_view part)
+{
+    return static_cast<int>(std::wcstol(part.data(), nullptr, 10));
+}
+
 // A leading decimal number as atof reads it; 0.0 when there is none.
 double ToDouble(const CString& text)
 {
@@ -51,11 +58,6 @@ void AssignPart(CString& field, std::wstring_view part)
     wchar_t* buffer = field.GetBufferSetLength(count);
     std::wmemcpy(buffer, part.data(), part.size());
     field.ReleaseBuffer(count);
-}
-
-void AssignPart(CString& field, const CString& text, int first, int count)
-{
-    AssignPart(field, std::wstring_view(text.str()).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 // The field from position up to the next separator, the position moved past it. Without a
@@ -109,7 +111,7 @@ void StoreInt(const CString& field, int& target)
 void StoreInt(std::wstring_view field, int& target)
 {
     if (!field.empty())
-        target = static_cast<int>(std::wcstol(field.data(), nullptr, 10));
+        target = ToInt(field);
 }
 
 // The child's text written over field, empty when there is no such child; whether there is.
@@ -124,15 +126,24 @@ bool ReadChild(const CXmlChildren& children, std::string_view name, CString& fie
     return true;
 }
 
-// The children of that name in document order, as a query by the bare name lists them.
-std::vector<IXMLDOMNodePtr> NodesNamed(const CXmlChildren& children, std::string_view name)
+// How many children have that name, as a query by the bare name lists them.
+long CountNamed(const CXmlChildren& children, std::string_view name)
 {
-    std::vector<IXMLDOMNodePtr> nodes;
-    for (int i = 0; i < children.GetCount(); ++i) {
-        if (children.GetName(i) == name)
-            nodes.push_back(children.GetNode(i));
+    long count = 0;
+    for (int i = 0; i < children.GetCount(); ++i)
+        count += children.GetName(i) == name ? 1 : 0;
+    return count;
+}
+
+// The next child of that name from at on, in document order (at moves past it); an empty
+// handle after the last.
+IXMLDOMNodePtr NextNamed(const CXmlChildren& children, std::string_view name, int& at)
+{
+    for (; at < children.GetCount(); ++at) {
+        if (children.GetName(at) == name)
+            return children.GetNode(at++);
     }
-    return nodes;
+    return IXMLDOMNodePtr();
 }
 
 // The photometric interpretation of a packed code; null for a code of none.
@@ -241,11 +252,8 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
         else
             ParseFilePathInfo(m_strXMLFileLocation);
     }
-    if (ReadChild(children, "sop_instance_uid", text)) {
-        m_strSOPInstanceUID = text;
-        m_strSOPInstanceUIDForEnhance = text;
-        m_pImage->SetSOPInstanceUID(text);
-    }
+    if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID))
+        m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
     ReadChild(children, "sop_class_uid", m_strSOPClassUID);
     ReadChild(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
@@ -347,14 +355,16 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
                               true, 1);
         return;
     }
-    const std::vector<IXMLDOMNodePtr> texts = NodesNamed(*children, "frame_info");
-    const std::vector<IXMLDOMNodePtr> extended = NodesNamed(*children, "frame_info_ex");
-    const long listed = static_cast<long>(texts.size());
+    // The frame texts are taken in document order, one per frame.
+    int textAt = 0;
+    int extendedAt = 0;
+    const long listed = CountNamed(*children, "frame_info");
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
-        for (long i = 0; i < listed; ++i)
-            AppendFrameWithRecord(
-                std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 1), true, 0);
+        for (long i = 0; i < listed; ++i) {
+            const IXMLDOMNodePtr text = NextNamed(*children, "frame_info", textAt);
+            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), text, 1), true, 0);
+        }
         if (listed == 0) {
             auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
             frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
@@ -377,19 +387,20 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
             if (i >= listed)
                 continue;
             if (lumeq) {
-                added->ParseFrameInfoOldDB(texts[static_cast<size_t>(i)]);
+                added->ParseFrameInfoOldDB(NextNamed(*children, "frame_info", textAt));
             } else {
-                added->ParseFrameInfo(texts[static_cast<size_t>(i)]);
+                added->ParseFrameInfo(NextNamed(*children, "frame_info", textAt));
                 added->CalcMainAxis();
             }
         }
         return;
     }
-    const long extendedCount = static_cast<long>(extended.size());
+    const long extendedCount = CountNamed(*children, "frame_info_ex");
     for (long i = 0; i < listed; ++i) {
-        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts[static_cast<size_t>(i)], 0);
+        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i),
+                                                       NextNamed(*children, "frame_info", textAt), 0);
         if (i < extendedCount)
-            frame->ParseFrameInfoEx(extended[static_cast<size_t>(i)]);
+            frame->ParseFrameInfoEx(NextNamed(*children, "frame_info_ex", extendedAt));
         if (!m_strOncallPath.IsEmpty())
             frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
         AppendFrameWithRecord(std::move(frame), true, 0);
@@ -407,47 +418,49 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
 void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
 {
     using namespace instancexml;
-    CString field;
-    if (Take(text, position, L'|', false, field)) {
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
+    if (Take(all, position, L'|', false, field)) {
         const int frames = ToInt(field);
-        m_nFrameCount = field.IsEmpty() || frames == 0 || frames == -1 ? 1 : frames;
+        m_nFrameCount = field.empty() || frames == 0 || frames == -1 ? 1 : frames;
         KeysChanged();
     }
     int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
     for (int* number : numbers) {
-        if (Take(text, position, L'|', false, field))
+        if (Take(all, position, L'|', false, field))
             StoreInt(field, *number);
     }
-    if (!field.IsEmpty())
+    if (!field.empty())
         m_nHighBit = m_nBitsStored - 1;
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+    if (Take(all, position, L'|', false, field) && !field.empty()) {
         if (const LPCWSTR photometric = PhotometricOf(ToInt(field)))
             m_strPhotometric = photometric;
         if (ToInt(field) == 5)
             m_nSamplesPerPixel = 3;
     }
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nPlanarConfig);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nPixelRepresentation);
 }
 
 void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
 {
     using namespace instancexml;
-    CString field;
-    if (Take(text, position, L'|', false, field))
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
+    if (Take(all, position, L'|', false, field))
         StoreText(field, m_strImageTime);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreText(field, m_strEchoTime);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nOrdinal);
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+    if (Take(all, position, L'|', false, field) && !field.empty()) {
         // The writer puts the annotation length times 1000 in front of the rotation.
         m_nOldRotate = ToInt(field) % 1000;
         m_nOriginalRotate = m_nOldRotate;
     }
-    if (Take(text, position, L'|', true, field) && !field.IsEmpty())
+    if (Take(all, position, L'|', true, field) && !field.empty())
         ApplyDisplayFlags(ToInt(field), 0);
 }
 
@@ -486,18 +499,18 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     m_nFrameCount = 1;
     KeysChanged();
     int position = 0;
-    CString field;
+    const std::wstring_view all(text.str());
+    std::wstring_view field;
     if (burn) {
         ReadPixelFields(text, position);
     } else {
         for (int i = 0; i < 9; ++i)
-            Take(text, position, L'|', false, field);
+            Take(all, position, L'|', false, field);
     }
     m_dAspectHorizontal = 1.0;
     m_dAspectVertical = 1.0;
     if (position <= text.GetLength()) {
         const int bar = text.Find(L'|', position);
-        const std::wstring_view all(text.str());
         const std::wstring_view ratio =
             all.substr(static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
         const size_t backslash = ratio.find(L'\\');
@@ -509,14 +522,15 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
             m_dAspectHorizontal = ToDouble(horizontal);
         position = bar < 0 ? text.GetLength() + 1 : bar + 1;
     }
-    if (Take(text, position, L'|', false, field) && burn && !field.IsEmpty())
+    if (Take(all, position, L'|', false, field) && burn && !field.empty())
         ParseTransferSyntex(field);
-    if (Take(text, position, L'|', false, field))
+    if (Take(all, position, L'|', false, field))
         m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr) {
+    if (Take(all, position, L'|', false, field) && !field.empty() && m_pParentSeries != nullptr) {
+        const CString dimension(field);
         if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
-            study->AddDimensionInfo(field, m_strSOPInstanceUID);
-        m_strDimensionUID = field;
+            study->AddDimensionInfo(dimension, m_strSOPInstanceUID);
+        m_strDimensionUID = dimension;
     }
     ReadViewFields(text, position);
     if (burn && m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
@@ -673,23 +687,24 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
     using namespace instancexml;
     if (!text.IsEmpty()) {
         int position = 0;
-        CString field;
+        const std::wstring_view all(text.str());
+        std::wstring_view skipped;
         for (int i = 0; i < 16; ++i)
-            Take(text, position, L':', false, field);
+            Take(all, position, L':', false, skipped);
         bool lastFound = position <= text.GetLength();
         for (int taken = 0; taken < 3 && lastFound; ++taken) {
             const int next = text.Find(L':', position);
             lastFound = next >= 0;
             if (!lastFound)
                 break;
-            AssignPart(field, text, position, next - position);
+            const std::wstring_view part = all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position));
             position = next + 1;
-            if (field.IsEmpty())
+            if (part.empty())
                 break;
             if (taken == 0)
-                m_strGantryAngle = field;
+                m_strGantryAngle = CString(part);
         }
-        const std::wstring_view all(text.str());
+        CString field;
         const bool viewTypes = position <= text.GetLength() && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
         if (viewTypes) {
             const int next = text.Find(L':', position);

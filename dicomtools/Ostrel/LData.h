@@ -8,6 +8,7 @@
 #include "base/Types.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDcmObject;
@@ -16,14 +17,14 @@ class CLData {
 public:
     CLData() = default;
     // owner: "CVLOADER" for records of the loader, "CVDataInstanceInfo" for the instance's.
-    explicit CLData(const CString& owner) : m_strOwner(owner) {}
+    explicit CLData(CString owner) : m_strOwner(std::move(owner)) {}
     CLData(const CLData&) = delete;
     CLData& operator=(const CLData&) = delete;
     virtual ~CLData() = default;
 
     // "%s_%s_%d" of study UID, SOP instance UID and frame index: the record's name in the
     // memory budget.
-    void SetDataKey(const CString& key) { m_strDataKey = key; }
+    void SetDataKey(CString key) { m_strDataKey = std::move(key); }
 
     // Modality values, one or two bytes per sample (four for 32-bit data), or interleaved
     // colour bytes; the owner keeps it valid while a reader holds the record.

@@ -1,29 +1,44 @@
 #include "base/CriticalSection.h"
 
 #include <mutex>
+#include <new>
 
-CCriticalSection::CCriticalSection() : m_mutex(new std::recursive_mutex) {}
+namespace {
+
+std::recursive_mutex& MutexIn(unsigned char* storage)
+{
+    return *std::launder(reinterpret_cast<std::recursive_mutex*>(storage));
+}
+
+} // namespace
+
+CCriticalSection::CCriticalSection()
+{
+    static_assert(sizeof(std::recursive_mutex) <= kMutexSize, "the mutex storage is too small");
+    static_assert(alignof(std::recursive_mutex) <= kMutexAlign, "the mutex storage is misaligned");
+    new (m_mutex) std::recursive_mutex;
+}
 
 CCriticalSection::~CCriticalSection()
 {
-    delete static_cast<std::recursive_mutex*>(m_mutex);
+    MutexIn(m_mutex).~recursive_mutex();
 }
 
 BOOL CCriticalSection::Lock()
 {
-    static_cast<std::recursive_mutex*>(m_mutex)->lock();
+    MutexIn(m_mutex).lock();
     return TRUE;
 }
 
 BOOL CCriticalSection::Unlock()
 {
-    static_cast<std::recursive_mutex*>(m_mutex)->unlock();
+    MutexIn(m_mutex).unlock();
     return TRUE;
 }
 
 BOOL CCriticalSection::TryLock()
 {
-    return static_cast<std::recursive_mutex*>(m_mutex)->try_lock() ? TRUE : FALSE;
+    return MutexIn(m_mutex).try_lock() ? TRUE : FALSE;
 }
 
 CSingleLock::CSingleLock(CCriticalSection* section, BOOL initialLock) : m_section(section)

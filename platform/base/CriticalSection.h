@@ -4,6 +4,8 @@
 #include "base/BaseExport.h"
 #include "base/Types.h"
 
+#include <cstddef>
+
 class PLATFORM_BASE_EXPORT CCriticalSection {
 public:
     CCriticalSection();
@@ -18,7 +20,11 @@ public:
     BOOL TryLock();
 
 private:
-    void* m_mutex;
+    // The mutex lives in the object (no block of its own): sized for the platform's
+    // recursive mutex, checked where it is made.
+    static constexpr std::size_t kMutexSize = 40;
+    static constexpr std::size_t kMutexAlign = 8;
+    alignas(kMutexAlign) unsigned char m_mutex[kMutexSize];
 };
 
 // Holds a critical section for its own life (or between Lock and Unlock).

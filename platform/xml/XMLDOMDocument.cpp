@@ -80,8 +80,9 @@ void LineAndColumn(const char* text, size_t length, size_t offset, long& line, l
 }
 
 // Well-formedness rules pugixml leaves to its caller: one top-level element, attribute names
-// unique per element. Gives the offending node, or an empty node.
-pugi::xml_node FindIllFormed(pugi::xml_node root, const char*& reason)
+// unique per element (looked for only where the text may hold a repeat). Gives the offending
+// node, or an empty node.
+pugi::xml_node FindIllFormed(pugi::xml_node root, bool attributesMayRepeat, const char*& reason)
 {
     int elements = 0;
     for (pugi::xml_node top : root.children()) {
@@ -90,6 +91,8 @@ pugi::xml_node FindIllFormed(pugi::xml_node root, const char*& reason)
             return top;
         }
     }
+    if (!attributesMayRepeat)
+        return pugi::xml_node();
     for (pugi::xml_node node = root.first_child(); node;) {
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
@@ -199,7 +202,7 @@ IXMLDOMElementPtr IXMLDOMDocumentPtr::GetdocumentElement() const
 namespace {
 
 VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_encoding encoding,
-                        const CString& url)
+                        const CString& url, bool attributesMayRepeat)
 {
     auto fresh = std::make_unique<pugi::xml_document>();
     unsigned options = kParseOptions;
@@ -212,7 +215,7 @@ VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_
     const char* reason = result ? nullptr : result.description();
     size_t offset = static_cast<size_t>(result.offset);
     if (result) {
-        const pugi::xml_node bad = FindIllFormed(*fresh, reason);
+        const pugi::xml_node bad = FindIllFormed(*fresh, attributesMayRepeat, reason);
         offset = bad ? static_cast<size_t>(bad.offset_debug()) : 0;
     }
     if (reason != nullptr) {
@@ -247,14 +250,16 @@ VARIANT_BOOL IXMLDOMDocumentPtr::load(const CString& path)
         return VARIANT_FALSE;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadBuffer(data, bytes, pugi::encoding_auto, path);
+    return LoadBuffer(data, bytes, pugi::encoding_auto, path, true);
 }
 
 VARIANT_BOOL IXMLDOMDocumentPtr::loadXML(const CString& text)
 {
     DocumentData& data = DataOrThrow(*this);
     // The text is already characters: a declared encoding plays no part.
-    return LoadBuffer(data, xml::detail::ToUtf8(text), pugi::encoding_utf8, CString());
+    size_t equalSigns = 0;
+    const std::string bytes = xml::detail::ToUtf8(text, equalSigns);
+    return LoadBuffer(data, bytes, pugi::encoding_utf8, CString(), equalSigns >= 2);
 }
 
 void IXMLDOMDocumentPtr::save(const CString& path) const

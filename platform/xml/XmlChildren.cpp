@@ -13,20 +13,24 @@ CXmlChildren::CXmlChildren(const IXMLDOMNodePtr& element) : m_element(element)
         return;
     const pugi::xml_node node = DocumentData::NodeOf(element);
     const DocumentData& data = *DocumentData::DataOf(element);
-    m_children.reserve(static_cast<size_t>(std::distance(node.begin(), node.end())));
+    const auto nodes = static_cast<size_t>(std::distance(node.begin(), node.end()));
+    if (nodes > kInPlace) {
+        m_onHeap = std::make_unique<Child[]>(nodes);
+        m_children = m_onHeap.get();
+    }
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || data.IsStaging(child))
             continue;
         const std::string_view name = child.name();
-        const bool seen = std::any_of(m_children.begin(), m_children.end(),
+        const bool seen = std::any_of(m_children, m_children + m_count,
                                       [&](const Child& kept) { return kept.first && kept.name == name; });
-        m_children.push_back(Child{name, child.internal_object(), !seen});
+        m_children[m_count++] = Child{name, child.internal_object(), !seen};
     }
 }
 
 int CXmlChildren::Find(std::string_view name) const
 {
-    const size_t count = m_children.size();
+    const size_t count = m_count;
     size_t at = m_next;
     for (size_t step = 0; step < count; ++step, ++at) {
         if (at >= count)
@@ -43,12 +47,12 @@ int CXmlChildren::Find(std::string_view name) const
 void CXmlChildren::ReadText(int index, CString& text) const
 {
     std::string joined;
-    const pugi::xml_node node(static_cast<pugi::xml_node_struct*>(m_children[static_cast<size_t>(index)].node));
+    const pugi::xml_node node(static_cast<pugi::xml_node_struct*>(m_children[index].node));
     xml::detail::AssignUtf8(xml::detail::TextOf(node, joined), text);
 }
 
 IXMLDOMNodePtr CXmlChildren::GetNode(int index) const
 {
     return DocumentData::Wrap(DocumentData::DataOf(m_element),
-                              pugi::xml_node(static_cast<pugi::xml_node_struct*>(m_children[static_cast<size_t>(index)].node)));
+                              pugi::xml_node(static_cast<pugi::xml_node_struct*>(m_children[index].node)));
 }

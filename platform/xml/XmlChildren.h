@@ -7,17 +7,20 @@
 #include "xml/XMLDOMNode.h"
 #include "xml/XmlExport.h"
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 class PLATFORM_XML_EXPORT CXmlChildren {
 public:
     // No children for a null handle, an attribute or a node that holds no elements.
     explicit CXmlChildren(const IXMLDOMNodePtr& element);
+    CXmlChildren(const CXmlChildren&) = delete;
+    CXmlChildren& operator=(const CXmlChildren&) = delete;
 
-    int GetCount() const { return static_cast<int>(m_children.size()); }
+    int GetCount() const { return static_cast<int>(m_count); }
     // The name as the document holds it (UTF-8).
-    std::string_view GetName(int index) const { return m_children[static_cast<size_t>(index)].name; }
+    std::string_view GetName(int index) const { return m_children[index].name; }
     // The first child of that name, as a query by the bare name selects it; -1 when there is
     // none. Names asked for in about document order cost one comparison each.
     int Find(std::string_view name) const;
@@ -31,7 +34,13 @@ private:
         void* node;
         bool first;  // no earlier child has this name
     };
+    // A record's children fit in place: no block of their own.
+    static constexpr std::size_t kInPlace = 48;
+
     IXMLDOMNodePtr m_element;
-    std::vector<Child> m_children;
+    Child m_inPlace[kInPlace];
+    std::unique_ptr<Child[]> m_onHeap;
+    Child* m_children = m_inPlace;
+    std::size_t m_count = 0;
     mutable size_t m_next = 0;
 };

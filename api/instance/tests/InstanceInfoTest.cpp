@@ -122,6 +122,22 @@ TEST(InstanceInfoTest, AccessorsWithRulesOfTheirOwn)
     EXPECT_EQ(first + last, 7);
 }
 
+TEST(InstanceInfoTest, TheEnhancedUIDFollowsTheInstanceUIDUntilAFrameIsSplitOff)
+{
+    TestInstance record;
+    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"");
+    record.SetInstanceInfo(L"1.2.3", L"1.2.840.10008.5.1.4.1.1.4.1");
+    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"1.2.3");
+    record.MarkAsEnhancedFrame(4);
+    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+    EXPECT_EQ(record.GetSOPInstanceUID(), L"1.2.3");
+    const CVDataInstanceInfo copy(&record, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+    record.SetInstanceInfo(L"7.8", L"1.2.840.10008.5.1.4.1.1.4.1");
+    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"7.8");
+    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+}
+
 TEST(InstanceInfoTest, TheParentStudyFallsBackToTheSeries)
 {
     CVDataStudyInfo study;

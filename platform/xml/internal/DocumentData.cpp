@@ -1,5 +1,10 @@
 #include "xml/internal/DocumentData.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 namespace xml::detail {
 
 namespace {
@@ -81,20 +86,54 @@ pugi::xml_attribute DocumentData::AttributeOf(const IXMLDOMNodePtr& handle)
 
 std::string ToUtf8(const CString& text)
 {
+    size_t equalSigns = 0;
+    return ToUtf8(text, equalSigns);
+}
+
+std::string ToUtf8(const CString& text, size_t& equalSigns)
+{
     const wchar_t* chars = text.GetString();
     const size_t length = static_cast<size_t>(text.GetLength());
     std::string narrow(length, '\0');
+    char* const out = narrow.data();
+    equalSigns = 0;
     // Most texts, and every base64 value, are ASCII: those need no encoder. Like the
-    // encoder, the text ends at its first zero.
-    for (size_t i = 0; i < length; ++i) {
+    // encoder, the text ends at its first zero. Whole blocks are copied by a loop without
+    // exits, so that it runs on vector registers; a block with a zero or a character beyond
+    // ASCII is done again one character at a time.
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= length; i += kBlock) {
+        // A copy of its own, so that the bytes written cannot change the characters read.
+        std::uint32_t block[kBlock];
+        std::memcpy(block, chars + i, sizeof block);
+        std::uint32_t any = 0;
+        std::uint32_t zeros = 0;
+        std::uint32_t signs = 0;
+        for (const std::uint32_t c : block) {
+            any |= c;
+            zeros += c == 0 ? 1 : 0;
+            signs += c == '=' ? 1 : 0;
+        }
+        if (any >= 0x80 || zeros != 0)
+            break;
+        for (size_t k = 0; k < kBlock; ++k)
+            out[i + k] = static_cast<char>(block[k]);
+        equalSigns += signs;
+    }
+    for (; i < length; ++i) {
         const auto c = static_cast<unsigned long>(chars[i]);
-        if (c >= 0x80)
+        if (c >= 0x80) {
+            const std::wstring_view rest(chars + i, std::char_traits<wchar_t>::length(chars + i));
+            equalSigns += static_cast<size_t>(std::count(rest.begin(), rest.end(), L'='));
             return pugi::as_utf8(chars);
+        }
         if (c == 0) {
             narrow.resize(i);
             break;
         }
-        narrow[i] = static_cast<char>(c);
+        equalSigns += c == '=' ? 1 : 0;
+        out[i] = static_cast<char>(c);
     }
     return narrow;
 }

@@ -52,6 +52,9 @@ struct DocumentData {
 
 // Text conversion at the pugixml boundary (pugixml holds UTF-8).
 std::string ToUtf8(const CString& text);
+// The same, counting the '=' signs on the way (a document with fewer than two has no
+// element with two attributes).
+std::string ToUtf8(const CString& text, size_t& equalSigns);
 CString FromUtf8(const char* text);
 // FromUtf8 written over target, reusing its buffer.
 void AssignUtf8(const char* text, CString& target);

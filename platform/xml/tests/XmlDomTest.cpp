@@ -205,6 +205,29 @@ TEST(XmlDom, SaveAndLoadRoundTripNonAsciiText)
     EXPECT_EQ(back->GetfirstChild()->GetnodeName(), CString(L"xml"));
 }
 
+TEST(XmlDom, LongTextsKeepEveryCharacterAndEndAtTheirFirstZero)
+{
+    // Characters beyond ASCII and zeros on either side of the blocks the conversion copies
+    // whole; each text is the element's text.
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    for (const size_t at : {0, 1, 27, 31, 32, 33, 63, 64, 65, 100}) {
+        for (const wchar_t odd : {L'\u00e9', L'\u4e2d', L'='}) {
+            std::wstring body(120, L'k');
+            body[at] = odd;
+            ASSERT_EQ(doc->loadXML(CString((L"<r>" + body + L"</r>").c_str())), VARIANT_TRUE) << at;
+            EXPECT_EQ(doc->GetdocumentElement()->Gettext(), CString(body.c_str())) << at;
+        }
+        // A zero ends the text: after the element it leaves out what follows, inside the
+        // element it leaves the element open.
+        const std::wstring whole = L"<r>" + std::wstring(at, L'k') + L"</r>";
+        const std::wstring tail(100, L'x');
+        const std::wstring after = whole + L'\0' + L"<bad" + tail;
+        const std::wstring inside = L"<r>" + std::wstring(at, L'k') + L'\0' + L"</r>" + tail;
+        EXPECT_EQ(doc->loadXML(CString(after.c_str(), static_cast<int>(after.size()))), VARIANT_TRUE) << at;
+        EXPECT_EQ(doc->loadXML(CString(inside.c_str(), static_cast<int>(inside.size()))), VARIANT_FALSE) << at;
+    }
+}
+
 TEST(XmlDom, SavesUtf16WhenTheDeclarationSaysSo)
 {
     const std::filesystem::path file = TempDir() / "utf16.xml";
@@ -228,6 +251,11 @@ TEST(XmlDom, MalformedInputReportsTheReasonAndEmptiesTheDocument)
     const struct { const wchar_t* text; } cases[] = {
         {L"<a><b></a>"}, {L""}, {L"<a x='1' x='2'/>"}, {L"<a/><b/>"},
         {L"<a><b y='1' y='2'/></a>"}, {L"text only"},
+        // Repeats after and among characters beyond ASCII.
+        {L"<\u00e9 x='1' x='2'/>"}, {L"<a \u4e2d='1' \u4e2d='\u00e9'/>"}, {L"<a>\u00e9<b x='' y='' x=''/></a>"},
+        // Repeats in and beyond the first blocks of a long text.
+        {L"<a x='1' y='2' pad='a value long enough to fill more than one block' x='3'/>"},
+        {L"<r><a pad='a value long enough to fill more than one block of the text' y='1' y='2'/></r>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(doc->loadXML(c.text), VARIANT_FALSE) << CStringA(c.text).GetString();
@@ -239,6 +267,9 @@ TEST(XmlDom, MalformedInputReportsTheReasonAndEmptiesTheDocument)
     EXPECT_EQ(doc->load(L"/nonexistent/file.xml"), VARIANT_FALSE);
     EXPECT_EQ(doc->load(TempDir().wstring().c_str()), VARIANT_FALSE) << "a folder";
     EXPECT_NE(doc->GetparseError().GeterrorCode(), S_OK);
+    // Signs in texts, and one attribute per element, are no repeat.
+    for (const wchar_t* fine : {L"<a>x=1</a>", L"<a x='='/>", L"<a x='1'><b x='2'>=</b></a>", L"<\u00e9 x='1' y='1'>=</\u00e9>"})
+        EXPECT_EQ(doc->loadXML(fine), VARIANT_TRUE) << CStringA(fine).GetString();
     EXPECT_EQ(doc->loadXML(L"<a>\n<b>x</b>\n</a>"), VARIANT_TRUE);
     EXPECT_EQ(doc->GetparseError().GeterrorCode(), S_OK);
     EXPECT_EQ(doc->GetdocumentElement()->GetchildNodes()->Getlength(), 1);  // blank text dropped
@@ -336,6 +367,31 @@ TEST(XmlDom, ChildrenReadInPlaceAgreeWithTheQueries)
         const CXmlChildren empty(none);
         EXPECT_EQ(empty.GetCount(), 0);
         EXPECT_EQ(empty.Find("a"), -1);
+    }
+}
+
+TEST(XmlDom, ChildrenOfAnElementWithManyAreAllKept)
+{
+    // Around the count a walk keeps in place, and far beyond it.
+    for (const int count : {47, 48, 49, 300}) {
+        std::wstring text = L"<r>";
+        for (int i = 0; i < count; ++i) {
+            const std::wstring number = std::to_wstring(i);
+            text += L"<c" + number + L">" + number + L"</c" + number + L"><!--x-->";
+        }
+        IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+        ASSERT_EQ(doc->loadXML(CString(text + L"</r>")), VARIANT_TRUE) << count;
+        const IXMLDOMNodePtr root = doc->GetdocumentElement();
+        const CXmlChildren children(root);
+        ASSERT_EQ(children.GetCount(), count);
+        CString read;
+        for (const int i : {0, count / 2, count - 1}) {
+            const std::string name = "c" + std::to_string(i);
+            ASSERT_EQ(children.Find(name), i) << count;
+            EXPECT_TRUE(children.GetNode(i) == root->selectSingleNode(CString(name.c_str()))) << name;
+            children.ReadText(i, read);
+            EXPECT_EQ(read, CString(std::to_wstring(i).c_str())) << name;
+        }
     }
 }
 
