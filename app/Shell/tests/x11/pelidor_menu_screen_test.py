@@ -471,7 +471,10 @@ class ClipboardAsShownTest(MenuScreenCase):
         # The view's cell: inside the pane by its border, as wide less the borders.
         self.assertLessEqual(abs(corner[0] - (first[0] + 2)), 2, corner)
         self.assertLessEqual(abs(width - (first[2] - 4)), 4, (size, first))
-        self.assertEqual(self.differing_pixels(png, *corner), 0)
+        # The pane repaints where the closed menu stood only after the copy was made.
+        counts = []
+        same = wait_for(lambda: counts.append(self.differing_pixels(png, *corner)) or counts[-1] == 0, 60)
+        self.assertTrue(same, "%s pixels of the copy differ from the screen under it" % counts[-1:])
 
         screen_size = "%dx%d" % self.screenshot(False).shape[::-1]
         self.share(first, 3)
