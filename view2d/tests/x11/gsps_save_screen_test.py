@@ -68,9 +68,8 @@ class GspsSaveTest(ScreenCase):
         self.assertTrue(wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                                  left + width // 3:left + 2 * width // 3].mean() > 20,
                                  60), self.home.output(p)[-3000:])
-        # The arrow tool, chosen once the mouse rests on its button, then one drag on the image.
-        self.display.tool("xdotool", "mousemove", "600", "600")
-        self.display.tool("xdotool", "mousemove", *map(str, ARROW_TOOL), "sleep", "2", "click", "1", "sleep", "1")
+        # The arrow tool, then one drag on the image.
+        self.choose_tool(ARROW_TOOL)
         start = (left + width // 3, top + height // 3)
         self.drag("1", start, [(12, 8)] * 6)
         before = self.screenshot(False)

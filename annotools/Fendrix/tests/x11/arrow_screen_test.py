@@ -12,7 +12,6 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
 
-import ct_medium  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import wait_for  # noqa: E402
 
@@ -32,11 +31,6 @@ class ArrowScreenTest(screen.ScreenCase):
     # The views' overlay shown: with it off no annotation is drawn or made.
     OVERLAY = True
 
-    def colour_shot(self):
-        path = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
-        return ct_medium.read_pnm(path, colour=True)
-
     def overlay_panes(self):
         """The panes, found 3 pixels in from the screen's edge: the right pane's corner texts and
         scale bar cross the usual column once they are drawn, and the first pane found there was
@@ -44,28 +38,11 @@ class ArrowScreenTest(screen.ScreenCase):
         how soon the overlay came)."""
         return self.panes(self.screenshot(False), margin=3)
 
-    def tooltip_shown(self, tool):
-        """The button's tooltip (pale yellow) beside the mouse."""
-        shot = self.colour_shot()[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
-        pale = (shot[..., 0] > 240) & (shot[..., 1] > 240) & (shot[..., 2] > 190) & (shot[..., 2] < 235)
-        return pale.sum() > 100
-
     def image_shown(self, pane):
         """The pane's middle shows an image (not black)."""
         left, top, width, height = pane
         return wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                         left + width // 3:left + 2 * width // 3].mean() > 20, 60)
-
-    def choose(self, tool):
-        """A toolbox button clicked once the mouse rests on it (its tooltip shows), and held
-        chosen once the program has taken the click (the press hides the tooltip, and the
-        button takes the tool on the release that comes with it): whatever is sent after goes
-        to the new tool however late the program runs."""
-        self.display.tool("xdotool", "mousemove", "600", "600")
-        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
-        self.assertTrue(wait_for(lambda: self.tooltip_shown(tool), 60), "no tooltip over the tool %s" % (tool,))
-        self.display.tool("xdotool", "click", "1")
-        self.assertTrue(wait_for(lambda: not self.tooltip_shown(tool), 60), "the tool %s took no click" % (tool,))
 
     def click(self, point, button="1"):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", button)
@@ -110,11 +87,12 @@ class ArrowScreenTest(screen.ScreenCase):
         are counted against the screen as it stands once the tool is taken."""
         middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
         for attempt in range(1, 4):
-            self.choose(SELECT_TOOL)
+            self.choose_tool(SELECT_TOOL)
             before = self.handles(start, end)
             self.click(middle)
             if wait_for(lambda: all(n >= b + 6 for n, b in zip(self.handles(start, end), before)), 20 * attempt):
-                # A press right after the click would make a double click.
+                # Not a wait for a state: the next press lands where this click did, and within
+                # the double-click time the toolkit would take the two for a double click.
                 self.display.tool("xdotool", "sleep", "1")
                 return True
         return False
@@ -126,7 +104,7 @@ class ArrowScreenTest(screen.ScreenCase):
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
         end = (left + width // 2 + 40, top + height // 2 + 25)
-        self.choose(ARROW_TOOL)
+        self.choose_tool(ARROW_TOOL)
         self.press_drag(start, end)
         self.assertTrue(self.line_shown(start, end), "no arrow along the drag\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.head_filled(start, end), "no filled head at the press point")
@@ -155,7 +133,7 @@ class ArrowScreenTest(screen.ScreenCase):
         self.assertTrue(self.line_shown(*moved, present=False), "Delete left the arrow")
 
         # Drawn again; a right click on it opens its menu, whose second item empties the image.
-        self.choose(ARROW_TOOL)
+        self.choose_tool(ARROW_TOOL)
         self.press_drag(start, end)
         self.assertTrue(self.line_shown(start, end))
         self.assertTrue(self.select(start, end), "the arrow was not selected again")
@@ -180,7 +158,7 @@ class ArrowScreenTest(screen.ScreenCase):
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
         end = (left + width // 2, top + height // 2)
-        self.choose(ARROW_TOOL)
+        self.choose_tool(ARROW_TOOL)
         self.press_drag(start, end)
         self.assertTrue(self.line_shown(start, end), self.home.output(p)[-3000:])
         centre = (left + width // 2, top + 2 * height // 3)

@@ -19,8 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
 
-import ct_medium  # noqa: E402
 import measure_medium  # noqa: E402
+from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
 
@@ -29,13 +29,11 @@ try:
 except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
-# On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of the toolbox "Default3"), the
-# more-tools button under the toolboxes, its "Annotation" tab and the angle's button there (the
+# On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of
+# the toolbox "Default3"), the angle's button on the more-tools dialog's "Annotation" page (the
 # 19th of the page: the 2D view's nine, then the viewer's group in its order), and the first pane.
 SELECT_TOOL = (30, 186)
 DISTANCE_TOOL = (70, 488)
-MORE_TOOLS = (49, 982)
-ANNOTATION_TAB = (472, 774)
 ANGLE_BUTTON = (294, 852)
 PANES = ((200, 48, 540, 464), (740, 48, 540, 464), (200, 560, 540, 464), (740, 560, 540, 464))
 FIRST_PANE = PANES[0]
@@ -63,7 +61,7 @@ def angle_degrees(vertex, first, second, spacing):
     return 360.0 - degrees if degrees > 180.0 else degrees
 
 
-class MeasureScreenTest(screen.ScreenCase):
+class MeasureScreenTest(MoreTools, screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
         for name in ("import", "img2dcm", "dcmodify", "dcmmkdir"):
@@ -85,11 +83,6 @@ class MeasureScreenTest(screen.ScreenCase):
 
     # --- the screen
 
-    def colour_shot(self):
-        path = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
-        return ct_medium.read_pnm(path, colour=True)
-
     def keep_shot(self, name):
         """A screenshot into PELIDOR_KEEP_SHOTS when it is set (for a person to look at)."""
         keep = os.environ.get("PELIDOR_KEEP_SHOTS")
@@ -110,10 +103,6 @@ class MeasureScreenTest(screen.ScreenCase):
             shape = measure_medium.WIDTH / measure_medium.HEIGHT
             return rect if rect[2] > width // 2 and abs(rect[2] / rect[3] - shape) < 0.03 else None
         return wait_for(found, 60)
-
-    def choose(self, tool):
-        self.display.tool("xdotool", "mousemove", "600", "600")
-        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]), "sleep", "2", "click", "1", "sleep", "1")
 
     def move(self, point):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]))
@@ -155,12 +144,6 @@ class MeasureScreenTest(screen.ScreenCase):
         """White text pixels inside a box (left, top, right, bottom)."""
         left, top, right, bottom = box
         return int(white(self.colour_shot())[top:bottom, left:right].sum())
-
-    def dialog_shown(self):
-        """The more-tools dialog's page (a greyish violet) over the lower left of the panes."""
-        part = self.colour_shot()[880:960, 150:600].astype(int)
-        violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
-        return violet.mean() > 0.8
 
     # --- the saved state
 
@@ -206,7 +189,7 @@ class MeasureScreenTest(screen.ScreenCase):
         zoom = width / measure_medium.WIDTH
         start = (left + width // 4, top + height // 4)
         end = (left + width // 2 + 60, top + height // 2 - 20)
-        self.choose(DISTANCE_TOOL)
+        self.choose_tool(DISTANCE_TOOL)
         self.press_drag(start, end)
         self.move((end[0] + 100, end[1] + 100))
 
@@ -218,7 +201,7 @@ class MeasureScreenTest(screen.ScreenCase):
         self.assertGreater(self.text_near((end[0] + 24, end[1] - 12, end[0] + 160, end[1] + 22)), 30)
 
         # The angle: vertex, end of the first leg, end of the second, each a click.
-        self.choose_angle(p)
+        self.choose_more_tool(ANGLE_BUTTON, p)
         vertex = (left + width // 2 - 40, top + 4 * height // 5)
         first = (vertex[0] + 120, vertex[1])
         second = (vertex[0] + 60, vertex[1] - 90)
@@ -254,7 +237,7 @@ class MeasureScreenTest(screen.ScreenCase):
         self.assertIn("@%.2f(%.2f)" % (degrees, 360 - degrees), texts)
 
         # The selection tool drags the distance's second end; the text follows as numpy says.
-        self.choose(SELECT_TOOL)
+        self.choose_tool(SELECT_TOOL)
         self.move((end[0] + 1, end[1]))
         self.move(end)
         moved = (end[0] + 50, end[1] - 70)
@@ -274,7 +257,7 @@ class MeasureScreenTest(screen.ScreenCase):
         left, top, width, height = picture
         start = (left + width // 4, top + height // 3)
         end = (left + 3 * width // 4, top + height // 3 + 40)
-        self.choose(DISTANCE_TOOL)
+        self.choose_tool(DISTANCE_TOOL)
         self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "keydown", "shift",
                           "mousedown", "1", "keyup", "shift")
         for k in range(1, 9):
@@ -295,7 +278,7 @@ class MeasureScreenTest(screen.ScreenCase):
     def test_images_without_usable_spacing_measure_in_pixels(self):
         """The panes 2 to 4 show the picture without Pixel Spacing, with "0\\0" and with "-1\\2"."""
         p, _ = self.open_pane()
-        self.choose(DISTANCE_TOOL)
+        self.choose_tool(DISTANCE_TOOL)
         for pane in PANES[1:4]:
             picture = self.picture_in(pane)
             self.assertIsNotNone(picture, pane)
@@ -315,15 +298,6 @@ class MeasureScreenTest(screen.ScreenCase):
             line = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50][0]
             self.assertEqual(texts, ["%.2fpt" % np.hypot(*(line[1] - line[0]))], pane)
         self.close(p)
-
-    def choose_angle(self, p):
-        """The angle's button on the "Annotation" page of the more-tools dialog."""
-        self.click(MORE_TOOLS)
-        tabs = wait_for(self.dialog_shown)
-        self.assertTrue(tabs, "no more-tools dialog\n" + self.home.output(p)[-3000:])
-        self.display.tool("xdotool", "mousemove", str(ANNOTATION_TAB[0]), str(ANNOTATION_TAB[1]), "sleep", "1",
-                          "mousedown", "1", "sleep", "0.2", "mouseup", "1", "sleep", "1")
-        self.choose(ANGLE_BUTTON)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 import numpy as np
@@ -18,15 +17,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
 sys.path.insert(0, HERE)
 
-import ct_medium  # noqa: E402
+from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
 
-# On a 1280 x 1024 screen: the more-tools button, the dialog's Annotation tab and the rectangle's
-# button on that page (the viewer's own buttons carry no picture, so the place is counted: the
-# seventeenth button, 40 pixels apart in rows of 14), and the Cobb angle of "Default3".
-MORE_TOOLS = (49, 982)
-ANNOTATION_TAB = (471, 773)
+# On a 1280 x 1024 screen: the rectangle's button on the more-tools dialog's "Annotation" page (the
+# viewer's own buttons carry no picture, so the place is counted: the seventeenth button, 40 pixels
+# apart in rows of 14), and the Cobb angle of "Default3".
 RECTANGLE_BUTTON = (373, 851)
 COBB_TOOL = (70, 526)
 FIRST_PANE = (200, 50, 500, 460)
@@ -50,7 +47,7 @@ def text_lines(mask):
     return sum(1 for run in runs if run.size >= 6)
 
 
-class RegionScreenTest(screen.ScreenCase):
+class RegionScreenTest(MoreTools, screen.ScreenCase):
     OVERLAY = True
 
     @classmethod
@@ -67,43 +64,25 @@ class RegionScreenTest(screen.ScreenCase):
         cls.medium, cls.files = roi_medium.make_medium(cls.folder)
         screen.write_profile(cls.medium, overlay=True)
 
-    def colour_shot(self):
-        path = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
-        return ct_medium.read_pnm(path, colour=True)
-
-    def press(self, point, rest="1"):
-        self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "sleep", rest,
-                          "mousedown", "1", "sleep", "0.2", "mouseup", "1", "sleep", "1")
-
     def first_pane(self, p):
         """The first pane, once it shows the CT: the panes are found by their black runs at the
         screen's right edge elsewhere, but these images reach that edge, so the place is fixed."""
         left, top, width, height = FIRST_PANE
         shown = lambda: self.screenshot(False)[top:top + height, left:left + width].max() > 100  # noqa: E731
         self.assertTrue(wait_for(shown, 60), self.home.output(p)[-3000:])
-        time.sleep(2)
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
         return FIRST_PANE
 
     def test_rectangle_shows_its_outline_and_seven_statistics_lines(self):
         p = self.open_study()
         left, top, width, height = self.first_pane(p)
-        x, y = ANNOTATION_TAB
-        before = self.colour_shot()[y - 40:y + 40, x - 60:x + 60]
-        self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "sleep", "1", "click", "1")
-        # The more-tools dialog, once it shows, covers the place of its tabs.
-        self.assertTrue(wait_for(lambda: not np.array_equal(self.colour_shot()[y - 40:y + 40, x - 60:x + 60], before)),
-                        "no more-tools dialog\n" + self.home.output(p)[-3000:])
         start, end = (left + 230, top + 160), (left + 340, top + 260)
-
-        def choose_and_drag():
-            self.press(ANNOTATION_TAB)
-            self.press(RECTANGLE_BUTTON)
-            self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "sleep", "0.5", "mousedown", "1")
-            for k in range(1, 5):
-                self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
-                                  str(start[1] + (end[1] - start[1]) * k // 4), "sleep", "0.2")
-            self.display.tool("xdotool", "mouseup", "1")
+        self.choose_more_tool(RECTANGLE_BUTTON, p)
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for k in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
+                              str(start[1] + (end[1] - start[1]) * k // 4))
+        self.display.tool("xdotool", "mouseup", "1")
 
         def outlined():
             mask = yellow(self.colour_shot())
@@ -112,16 +91,7 @@ class RegionScreenTest(screen.ScreenCase):
                      mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
                      mask[start[1] + 10:end[1] - 10, end[0] - 2:end[0] + 3].any(axis=1).mean()]
             return min(edges) > 0.9
-        # On a loaded machine the page or the tool can come after the clicks meant for it, and the
-        # drag then only points: the tool is chosen and the drag made again, as a user would, each
-        # wait longer than the one before (a second rectangle on the first changes nothing seen).
-        drawn = False
-        for attempt in range(1, 4):
-            choose_and_drag()
-            drawn = wait_for(outlined, 20 * attempt)
-            if drawn:
-                break
-        self.assertTrue(drawn, "no outline along the drag\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(outlined, 60), "no outline along the drag\n" + self.home.output(p)[-3000:])
 
         def box():
             return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
@@ -132,7 +102,7 @@ class RegionScreenTest(screen.ScreenCase):
     def test_cobb_angle_shows_its_lines_and_angle_text(self):
         p = self.open_study()
         left, top, width, height = self.first_pane(p)
-        self.press(COBB_TOOL, rest="2")
+        self.choose_tool(COBB_TOOL)
         points = [(left + 60, top + 80), (left + 260, top + 120), (left + 80, top + 300), (left + 280, top + 240)]
 
         def marks():
@@ -140,7 +110,7 @@ class RegionScreenTest(screen.ScreenCase):
             return int((white(shot) | yellow(shot)).sum())
         before = marks()
         for x, y in points:
-            self.display.tool("xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1", "sleep", "0.3")
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         self.assertTrue(wait_for(lambda: marks() > before + 400),
                         "no Cobb lines or text\n" + self.home.output(p)[-3000:])
         p.kill()

@@ -80,17 +80,6 @@ class MultiPatientTest(screen.ScreenCase):
             return False
         return self.mismatch(shot, rect, series, number) <= screen.TOLERANCE
 
-    def settle(self):
-        """Until two screenshots agree: the windows have painted."""
-        previous = [None]
-
-        def settled():
-            shot = self.screenshot(False)
-            same = previous[0] is not None and (shot == previous[0]).all()
-            previous[0] = shot
-            return same
-        wait_for(settled, 60)
-
     def shows(self, monitor, key):
         """Whether the screen's view shows the first image of that study, within the wait."""
         return bool(wait_for(lambda: self.showing(self.screenshot(), monitor, key), 60))
@@ -147,7 +136,7 @@ class MultiPatientTest(screen.ScreenCase):
         self.assertTrue(self.display.answer("^Configure Display$", p.pid), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p))
-        self.settle()
+        self.wait_settled()
         self.keep("multi-patient-%s-list" % hide)
         kept = hide != "1"
         self.open_from_list(p, 0, "CT" if kept else None)

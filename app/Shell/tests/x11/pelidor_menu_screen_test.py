@@ -99,14 +99,7 @@ class CrossLinkCase(MenuScreenCase):
     def settle(self):
         """Waits until the screen stands still (two screenshots in a row alike): the monitor
         toolbar moves the panes down, and their repaint would read as a menu."""
-        last = [self.screenshot(False)]
-
-        def still():
-            shot = self.screenshot(False)
-            same = np.array_equal(shot, last[0])
-            last[0] = shot
-            return same
-        self.assertTrue(wait_for(still, 60), "the screen never stood still")
+        self.assertTrue(self.wait_settled(), "the screen never stood still")
 
     def measured_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
@@ -426,9 +419,7 @@ class ClipboardAsShownTest(MenuScreenCase):
         ppm = png + ".ppm"
         self.display.tool("convert", png, "ppm:" + ppm)
         picture = ct_medium.read_pnm(ppm, colour=True)
-        shot = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        pixels = ct_medium.read_pnm(shot, colour=True)
+        pixels = self.colour_shot()
         h, w = picture.shape[:2]
         patch = picture[h // 2 - 8:h // 2 + 8, w // 2 - 8:w // 2 + 8]
         for top in range(0, 120):
@@ -480,7 +471,10 @@ class ClipboardAsShownTest(MenuScreenCase):
         # The view's cell: inside the pane by its border, as wide less the borders.
         self.assertLessEqual(abs(corner[0] - (first[0] + 2)), 2, corner)
         self.assertLessEqual(abs(width - (first[2] - 4)), 4, (size, first))
-        self.assertEqual(self.differing_pixels(png, *corner), 0)
+        # The pane repaints where the closed menu stood only after the copy was made.
+        counts = []
+        same = wait_for(lambda: counts.append(self.differing_pixels(png, *corner)) or counts[-1] == 0, 60)
+        self.assertTrue(same, "%s pixels of the copy differ from the screen under it" % counts[-1:])
 
         screen_size = "%dx%d" % self.screenshot(False).shape[::-1]
         self.share(first, 3)

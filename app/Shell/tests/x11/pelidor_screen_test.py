@@ -126,6 +126,23 @@ class ScreenCase(unittest.TestCase):
             return done()
         return wait_for(answered, 90)
 
+    def tooltip_shown(self, tool):
+        """The button's tooltip (pale yellow) beside the mouse resting on the button at tool."""
+        shot = self.colour_shot()[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
+        pale = (shot[..., 0] > 240) & (shot[..., 1] > 240) & (shot[..., 2] > 190) & (shot[..., 2] < 235)
+        return pale.sum() > 100
+
+    def choose_tool(self, tool):
+        """A tool button clicked once the mouse rests on it (its tooltip shows), and held
+        chosen once the program has taken the click (the press hides the tooltip, and the
+        button takes the tool on the release that comes with it): whatever is sent after goes
+        to the new tool however late the program runs."""
+        self.display.tool("xdotool", "mousemove", "600", "600")
+        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
+        self.assertTrue(wait_for(lambda: self.tooltip_shown(tool), 60), "no tooltip over the tool %s" % (tool,))
+        self.display.tool("xdotool", "click", "1")
+        self.assertTrue(wait_for(lambda: not self.tooltip_shown(tool), 60), "the tool %s took no click" % (tool,))
+
     def choose_layout(self, pane, item):
         """Item `item` (1 for "1 X 1", 2 for "2 X 2", ...) of the layout box, the first control of
         the pane's bar, 24 pixels above the view; its list drops below it, one item of the box's
@@ -285,7 +302,11 @@ class ScreenCase(unittest.TestCase):
         # narrow pane's cells leave no wider margin).
         panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
-        # The frame's bars paint after the panes turn black: wait until two screenshots agree.
+        # The frame's bars paint after the panes turn black.
+        self.wait_settled(seconds)
+
+    def wait_settled(self, seconds=60):
+        """Whether two screenshots in a row came to agree within the bound: the painting done."""
         previous = [None]
 
         def settled():
@@ -293,7 +314,7 @@ class ScreenCase(unittest.TestCase):
             same = previous[0] is not None and np.array_equal(shot, previous[0])
             previous[0] = shot
             return same
-        wait_for(settled, seconds)
+        return bool(wait_for(settled, seconds))
 
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the

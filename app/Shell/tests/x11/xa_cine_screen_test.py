@@ -264,11 +264,6 @@ class CineCase(screen.ScreenCase):
                   (pane, "on" if self.cine_on(pane) else "off", shot[stop].tolist(), shot[y, x].tolist(),
                    under, tree[-4000:], self.home.output(self.home.running[-1])[-4000:]))
 
-    def colour_shot(self):
-        shot = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        return ct_medium.read_pnm(shot, colour=True)
-
     def picture_text(self, picture):
         """What tesseract reads in a picture file (None without tesseract)."""
         if not shutil.which("tesseract"):

@@ -34,6 +34,8 @@ MORE_TOOLS = (50, 983)
 EXIT = (80, 1010)
 # The recent pop-up right of the band, growing upwards from the strip with its rows.
 POPUP = (98, 850, 154, 970)
+# The more-tools dialog's title rows, above its tabs.
+TITLE = 16
 
 
 class ToolboxTest(screen.ScreenCase):
@@ -140,9 +142,10 @@ class ToolboxTest(screen.ScreenCase):
         self.assertTrue(opened, self.home.output(p)[-3000:])
         shot, (left, top, right, bottom) = opened
         self.assertEqual(left, 100)
+        # Escape leaves nothing to wait for; the tab's click below is taken after it (input comes
+        # in order), so the dialog's title still standing once the tab's page shows says that
+        # Escape left the dialog open.
         self.display.tool("xdotool", "key", "Escape")
-        time.sleep(1.5)
-        self.assertTrue(np.array_equal(self.colour()[top:bottom, left:right], shot[top:bottom, left:right]))
         # The tabs across the dialog's top, four of equal width: the 2D plug-in's page (the
         # second) has the tool in the middle of its first row, the saving of annotations,
         # clicked, which ends the dialog. Its spot is taken from the 2D page only once shown and
@@ -169,6 +172,8 @@ class ToolboxTest(screen.ScreenCase):
             return page_tool()
         spot = wait_for(tab_clicked)
         self.assertTrue(spot, (left, top, right, bottom))
+        self.assertTrue(np.array_equal(self.colour()[top:top + TITLE, left:right], shot[top:top + TITLE, left:right]),
+                        "Escape ended the more-tools dialog")
         self.click(*spot)
         # The dialog's title and tab rows are gone, and the tool's box tells that no image has
         # annotations to save.

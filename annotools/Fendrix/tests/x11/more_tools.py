@@ -1,0 +1,48 @@
+"""The toolbox's more-tools dialog as the annotation screen tests use it on a 1280 x 1024 screen:
+opened by its button under the toolboxes, its "Annotation" page shown, a tool of that page
+chosen. Mixed into a screen test case."""
+import numpy as np
+
+from x11kit import wait_for
+
+MORE_TOOLS = (49, 982)
+ANNOTATION_TAB = (472, 774)
+# The page's rows of tool buttons, under the tabs; and a strip of the page's face below them.
+PAGE = (slice(800, 880), slice(150, 600))
+FACE = (slice(880, 960), slice(150, 600))
+
+
+class MoreTools:
+    def more_tools_shown(self):
+        """The more-tools dialog's page (a greyish violet) over the lower left of the panes."""
+        part = self.colour_shot()[FACE]
+        violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
+        return violet.mean() > 0.8
+
+    def page_settled(self, unlike=None):
+        """A check for wait_for: the page's buttons, once two shots in a row agree (and differ
+        from unlike)."""
+        last = [None]
+
+        def settled():
+            area = self.colour_shot()[PAGE]
+            same = last[0] is not None and np.array_equal(area, last[0])
+            last[0] = area
+            return (area,) if same and (unlike is None or not np.array_equal(area, unlike)) else None
+        return settled
+
+    def choose_more_tool(self, button, p):
+        """The tool at button on the "Annotation" page, chosen as a user does: the dialog opened,
+        the page's tab clicked once the first page is drawn, the tool clicked once its page is
+        drawn; the dialog ends as the tool is taken."""
+        self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+        self.assertTrue(wait_for(self.more_tools_shown, 60), "no more-tools dialog\n" + self.home.output(p)[-3000:])
+        first = wait_for(self.page_settled(), 60)
+        self.assertTrue(first, "the more-tools dialog's first page never stood still")
+        # A tab click that went astray on a loaded machine is given again (the tab shown once
+        # more changes nothing).
+        page = self.click_until(ANNOTATION_TAB[0], ANNOTATION_TAB[1], "1", self.page_settled(first[0]))
+        self.assertTrue(page, "the \"Annotation\" page did not show\n" + self.home.output(p)[-3000:])
+        self.choose_tool(button)
+        self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60),
+                        "the more-tools dialog stayed after its tool %s was clicked" % (button,))
