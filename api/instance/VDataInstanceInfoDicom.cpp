@@ -331,7 +331,9 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
 {
     static const CString kOwner(L"CVDataInstanceInfo");
     auto record = std::make_unique<CLData>(kOwner);
-    const CString studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : CString();
+    static const CString kNoStudy;
+    // A reference to the series' own text: no copy of it per record.
+    const CString& studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : kNoStudy;
     const CString& uid = m_nFrameSelectionMode == 1 ? EnhanceUID() : m_strSOPInstanceUID;
     // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
     std::wstring key;

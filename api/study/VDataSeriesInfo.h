@@ -81,10 +81,10 @@ public:
     // Attributes.
     CVDataStudyInfo* GetParentStudy() const { return m_pParentStudy; }
     void SetParentStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
-    CString GetStudyUID() const { return m_strStudyUID; }
+    const CString& GetStudyUID() const { return m_strStudyUID; }
     void AddInstanceUID(CString text) { m_strSeriesUID += text; }
     CString GetSeriesNO() const { return m_strSeriesNo; }
-    CString GetModality() const { return m_strModality; }
+    const CString& GetModality() const { return m_strModality; }
     void SetModality(CString modality) { m_strModality = modality; }
     CString GetSeriesDate() const { return m_strSeriesDate; }
     CString GetSeriesKey() const { return m_strSeriesKey; }

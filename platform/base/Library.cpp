@@ -61,6 +61,34 @@ HMODULE HoldLibraryAt(const void* address)
     return reinterpret_cast<HMODULE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
 }
 
+std::string LibraryOnRunPathOf(const void* address, const char* name)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return name;
+    void* const self = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (self == nullptr)
+        return name;
+    std::string found = name;
+    Dl_serinfo size{};
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+        std::vector<Dl_serinfo> room(size.dls_size / sizeof(Dl_serinfo) + 1);
+        Dl_serinfo* const paths = room.data();
+        *paths = size;
+        if (::dlinfo(self, RTLD_DI_SERINFO, paths) == 0) {
+            for (unsigned i = 0; i < paths->dls_cnt; ++i) {
+                const std::string candidate = std::string(paths->dls_serpath[i].dls_name) + "/" + name;
+                if (::access(candidate.c_str(), R_OK) == 0) {
+                    found = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    ::dlclose(self);
+    return found;
+}
+
 std::wstring ProgramFolder()
 {
     const std::wstring path = ProgramPath();

@@ -2,45 +2,16 @@
 
 #include "codecs/ToolkitCodecCalls.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "base/Library.h"
 
-#include <vector>
+#include <dlfcn.h>
 
 namespace codecs {
 
 namespace {
 
-// The library's file as the library holding this code finds it through its own run path. A
-// plain dlopen by name searches the run path of its caller, and a sanitizer's dlopen calls from
-// its runtime, whose search would not see ours.
-std::string FoundPath(const char* name)
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&FoundPath), &info) == 0 || info.dli_fname == nullptr)
-        return name;
-    void* const self = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (self == nullptr)
-        return name;
-    std::string found = name;
-    Dl_serinfo size{};
-    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
-        std::vector<Dl_serinfo> room(size.dls_size / sizeof(Dl_serinfo) + 1);
-        Dl_serinfo* const paths = room.data();
-        *paths = size;
-        if (dlinfo(self, RTLD_DI_SERINFO, paths) == 0) {
-            for (unsigned i = 0; i < paths->dls_cnt; ++i) {
-                const std::string candidate = std::string(paths->dls_serpath[i].dls_name) + "/" + name;
-                if (::access(candidate.c_str(), R_OK) == 0) {
-                    found = candidate;
-                    break;
-                }
-            }
-        }
-    }
-    dlclose(self);
-    return found;
-}
+// Internal, so its address is in the library this layer is linked into, never another copy.
+void InThisLibrary() {}
 
 } // namespace
 
@@ -63,7 +34,9 @@ ToolkitCodecLibrary::ToolkitCodecLibrary(const std::string& path)
 
 const ToolkitCodecLibrary& ToolkitCodecLibrary::Process()
 {
-    static const ToolkitCodecLibrary library(FoundPath(kToolkitCodecLibraryName));
+    // Found as this library finds it: its users are given the folder on their run path.
+    static const ToolkitCodecLibrary library(
+        base::LibraryOnRunPathOf(reinterpret_cast<const void*>(&InThisLibrary), kToolkitCodecLibraryName));
     return library;
 }
 

@@ -1,6 +1,7 @@
 // XSLT 1.0 over the DOM (MSXML's transformNode and transformNodeToObject), over libxslt.
 // Both throw _com_error as MSXML does: E_POINTER for a null node, E_FAIL for a style sheet
-// that does not parse or a transformation that fails.
+// that does not parse or a transformation that fails, and E_FAIL naming the reason when
+// libxslt, opened by the first transformation, cannot be opened.
 #pragma once
 
 #include "xml/XMLDOMDocument.h"
