@@ -496,7 +496,7 @@ int CV2DParamSet::ReturnPixels(CV2DParam& image, std::uint64_t id, void* value, 
     return answer;
 }
 
-int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handled)
+int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handled, std::vector<std::uint64_t>& told)
 {
     handled = true;
     const unsigned int param = CVParamIDGen::FetchID(id);
@@ -556,7 +556,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         StartRenderSequence();
         for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
             if (GetImage(i) != nullptr)
-                NotifyImage(10005, i);
+                told.push_back(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DReorder, i));
         return answer == 2 ? 2 : answer;
     }
     case corbant::kView2DMultiFrameUnit:
@@ -564,13 +564,13 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         if (in == nullptr)
             return 0;
         m_multiFrameUnit = *in;
-        Notify(id);
+        told.push_back(id);
         return 2;
     case 11:
         StartRenderSequence();
         for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
             if (GetImage(i) != nullptr)
-                NotifyImage(11, i);
+                told.push_back(CVParamIDGen::GenID(L"2D", 0, 11, i));
         return 2;
     default:
         break;
@@ -688,12 +688,17 @@ int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
         const int delegated = Delegate(id, value, extra, true);
         return own == 2 && delegated != 2 ? own : delegated;
     }
+    std::vector<std::uint64_t> told;
     {
         v2dparamset::SetLock lock(*this);
-        own = SetOwn(id, value, extra, handled);
-        if (handled)
-            return own;
+        own = SetOwn(id, value, extra, handled, told);
     }
+    // A renderer told may wait for an image's pixels, held by a render thread that asks the
+    // set meanwhile: not under the set's lock.
+    for (const std::uint64_t notice : told)
+        Notify(notice);
+    if (handled)
+        return own;
     // The image tells the set's observers of its change: not while the set's lock is held.
     // Images are added and removed on this (the user-interface) thread only.
     const int delegated = Delegate(id, value, extra, true);

@@ -82,7 +82,8 @@ public:
 
 private:
     int Scroll(std::uint64_t id, void* value, void* extra);
-    int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
+    // Notices for the renderers go into told, to be sent once the set's lock is given back.
+    int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled, std::vector<std::uint64_t>& told);
     // 10115 and 10104: the view rectangle, and the refit they may ask for.
     int SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled);
     int GetOwn(std::uint64_t id, void* value, void* extra, bool& handled);

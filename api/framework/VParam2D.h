@@ -115,7 +115,8 @@ public:
     int UpdateWindowing();
     int RemoveGSPSInfo();
     // Takes the frame's decoded pixels from the image store; -1 on failure. Releases the
-    // parameter lock while it swaps the pixel buffer and takes it back before it returns.
+    // parameter lock while it swaps the pixel buffer or subtracts the mask, and takes it back
+    // before it returns.
     int ProcessNewImg(CLImage* image, int frame);
     // Drops the pixel buffer (and with it the frame use of borrowed pixels).
     int FlushImage();

@@ -317,7 +317,11 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
     const bool inRange = (m_mask.firstFrame == -1 && m_mask.lastFrame == -1) ||
                          (m_mask.firstFrame <= m_frameNumber && m_frameNumber <= m_mask.lastFrame);
     if (result == 2 && m_mask.off == 0 && m_mask.pixels && inRange && subtracted != nullptr && subtracted->GetSubtract() == 0) {
+        // The subtraction waits for the pixels, which a render thread may hold while it asks
+        // for this image's values: as for new pixels, not under the parameter lock.
+        UnlockParam();
         SubtractMask(image);
+        LockParam();
         subtracted->SetSubtract(1);
     }
     return result;
@@ -448,8 +452,9 @@ int CVParam2D::SwapInFramePixels(CLImage* image, int frame, CLData* data, CVData
 
 void CVParam2D::SubtractMask(CLImage* image)
 {
-    const std::lock_guard<std::recursive_mutex> guard(m_maskLock);
+    // Pixels before the mask, as everywhere both are held.
     const std::lock_guard<std::recursive_mutex> pixels(m_pixelLock);
+    const std::lock_guard<std::recursive_mutex> guard(m_maskLock);
     if (image == nullptr || !m_pixels || !m_mask.pixels || m_bytesPerPixel != m_mask.bytesPerPixel ||
         m_width != m_mask.width || m_height != m_mask.height)
         return;

@@ -10,6 +10,7 @@
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
+#include "testkit/Detached.h"
 
 #include <gtest/gtest.h>
 
@@ -190,24 +191,8 @@ TEST_F(ParamSetTest, ImageIdsWithoutAnImageAnswerMinusOne)
     EXPECT_EQ(flags[0], 1);
 }
 
-// Runs f on a thread of its own that the test never joins, so that a deadlock fails the
-// test by its bounded wait instead of hanging the program.
-template <typename F>
-std::future<std::invoke_result_t<F>> RunDetached(F f)
-{
-    std::packaged_task<std::invoke_result_t<F>()> task(std::move(f));
-    auto result = task.get_future();
-    std::thread(std::move(task)).detach();
-    return result;
-}
-
-// Whether two threads both end within a generous bound; two that wait for each other never do.
-template <typename A, typename B>
-bool BothFinish(std::future<A>& a, std::future<B>& b)
-{
-    using namespace std::chrono_literals;
-    return a.wait_for(60s) == std::future_status::ready && b.wait_for(60s) == std::future_status::ready;
-}
+using testkit::BothFinish;
+using testkit::RunDetached;
 
 // A render thread holds an image's pixels and asks the view for values until the images are
 // rebuilt; then it gives the pixels back. The rebuild must not hold the set while it waits for
@@ -248,15 +233,15 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     EXPECT_EQ(set->GetImageCount(), 0);
 }
 
-// Told that the last page is reached, as a renderer is, waits for another thread that asks
-// the set for its first image meanwhile, as the renderer waits for its render thread.
-class LastPageWaiter : public IVObserver {
+// Told a notice of the set, as a renderer is, waits for another thread that asks the set for
+// its first image meanwhile, as the renderer waits for its render thread or an image's pixels.
+class NoticeWaiter : public IVObserver {
 public:
-    explicit LastPageWaiter(CV2DParamSet& set) : m_set(set) {}
+    NoticeWaiter(CV2DParamSet& set, unsigned int notice) : m_set(set), m_notice(notice) {}
     int Update(CVSubject*, std::uint64_t id) override
     {
         using namespace std::chrono_literals;
-        if (CVParamIDGen::FetchID(id) != 10430)
+        if (CVParamIDGen::FetchID(id) != m_notice || asked.valid())
             return 0;
         asked = RunDetached([this] {
             int first = -1;
@@ -270,6 +255,7 @@ public:
 
 private:
     CV2DParamSet& m_set;
+    const unsigned int m_notice;
 };
 
 TEST_F(ParamSetTest, TheLastPageIsToldWithoutTheSetsLock)
@@ -278,7 +264,7 @@ TEST_F(ParamSetTest, TheLastPageIsToldWithoutTheSetsLock)
     AddImages(3);
     Page(1, 1);
     StartAt(0);
-    LastPageWaiter waiter(*set);
+    NoticeWaiter waiter(*set, 10430);
     set->Attach(&waiter);
     EXPECT_EQ(Scroll(2), 2);
     set->Detach(&waiter);
@@ -286,6 +272,34 @@ TEST_F(ParamSetTest, TheLastPageIsToldWithoutTheSetsLock)
     EXPECT_TRUE(waiter.answered) << "the set's lock was held while the last page was told";
     EXPECT_EQ(waiter.asked.get(), 2);
     EXPECT_EQ(set->GetStartIndex(), 2);
+}
+
+// The page's images told to be drawn again (11) or reordered (10005), and the multi-frame
+// switch (10350), reach renderers that may wait for an image's pixels held by a render thread
+// asking the set: each is told with the set's lock given back.
+TEST_F(ParamSetTest, PageNoticesAreToldWithoutTheSetsLock)
+{
+    AddImages(2);
+    Page(1, 1);
+    StartAt(1);
+    const struct {
+        unsigned int command;
+        int value;
+        int answer;
+    } cases[] = {{11, 0, 2}, {10005, 0, -1 /* no order from a data unit */}, {10350, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        NoticeWaiter waiter(*set, c.command);
+        set->Attach(&waiter);
+        int value = c.value;
+        EXPECT_EQ(set->SetParam(CVParamIDGen::GenID(L"2D", 0, c.command, -1), &value, nullptr), c.answer);
+        set->Detach(&waiter);
+        ASSERT_TRUE(waiter.asked.valid()) << "not told";
+        EXPECT_TRUE(waiter.answered) << "the set's lock was held while it was told";
+        EXPECT_EQ(waiter.asked.get(), 2);
+    }
+    EXPECT_EQ(set->GetStartIndex(), 1);
+    EXPECT_EQ(set->IsMultiFrameUnit(), 1);
 }
 
 // The 2D properties, telling once when the set reads the glass size: the set's lock is held

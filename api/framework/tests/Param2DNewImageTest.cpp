@@ -19,6 +19,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/Detached.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +147,15 @@ public:
         m_mask.shiftY = dy;
         m_mask.invert = invert;
     }
+    // Called as the mask is about to be subtracted from a new frame.
+    std::function<void()> subtracting;
+    void SubtractMask(CLImage* image) override
+    {
+        if (subtracting)
+            subtracting();
+        CVParam2D::SubtractMask(image);
+    }
+    std::recursive_mutex& PixelLock() { return m_pixelLock; }
     int Shown(CLImage* store)
     {
         LockParam();
@@ -547,6 +559,44 @@ TEST(Param2DNewImage, AMaskIsSubtractedOnceFromEachFrameWhereItsSizeMatches)
             ASSERT_EQ(shown.param.Shown(&shown.store), 2);
         }
     }
+}
+
+// A render thread takes the pixels of an image as its new frame's mask is about to be
+// subtracted, and asks for the image's values, which takes the image's lock: the subtraction
+// waits for the pixels without holding that lock.
+TEST(Param2DNewImage, AMaskIsSubtractedWithoutTheLockARendererHoldingThePixelsWaitsFor)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    auto owned = std::make_unique<FrameOnShow>(session);
+    FrameOnShow& shown = *owned;
+    shown.Show("voilut");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CVParam2D::SharedBytes mask(new unsigned char[shown.written.size()]());
+    shown.param.SetMask(mask, 6, 4, 2, 0, 0, 0);
+    std::promise<void> subtracting;
+    std::promise<void> held;
+    std::future<void> heldSeen = held.get_future();
+    shown.param.subtracting = [&] {
+        subtracting.set_value();
+        heldSeen.wait();
+    };
+    auto render = testkit::RunDetached([&] {
+        subtracting.get_future().wait();
+        const std::lock_guard<std::recursive_mutex> pixels(shown.param.PixelLock());
+        held.set_value();
+        shown.param.LockParam();
+        shown.param.UnlockParam();
+        return true;
+    });
+    auto show = testkit::RunDetached([&] { return shown.param.Shown(&shown.store); });
+    if (!testkit::BothFinish(show, render)) {
+        ADD_FAILURE() << "the subtraction and the render thread wait for each other";
+        (void)owned.release(); // still in use by the two blocked threads
+        return;
+    }
+    EXPECT_EQ(show.get(), 2);
+    EXPECT_TRUE(render.get());
 }
 
 TEST(Param2DNewImage, TheVOISwitchOfTheSettingsReachesTheWindowingBeforeEachTable)
