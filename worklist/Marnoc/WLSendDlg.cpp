@@ -245,6 +245,9 @@ void CWLSendDlg::OnOK()
 
 void CWLSendDlg::OnCancel()
 {
+    // A second Escape handled while the first waits for the worker: the first ends the dialog.
+    if (m_bClosing)
+        return;
     m_bClosing = true;
     JoinWorker();
     if (m_pSender != nullptr)
@@ -289,7 +292,9 @@ void CWLSendDlg::JoinWorker()
         AfxPumpPendingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    m_worker.join();
+    // A message handled above may have joined it already (a Stop pressed meanwhile).
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void CWLSendDlg::OnRunState(bool running)

@@ -424,4 +424,26 @@ TEST_F(SendDialogTest, EscapeWhileSendingEndsTheDialogWithWholeFiles)
         EXPECT_EQ(testkit::RunTool("dcmdump -q " + testkit::Quote(entry.path()) + " >/dev/null"), 0) << entry.path();
 }
 
+// Escape pressed twice while sending: the second press is handled while the first waits for
+// the worker, and the program must not end in the join of a thread already joined.
+TEST_F(SendDialogTest, EscapeTwiceWhileSendingEndsTheDialogOnce)
+{
+    MakeStudy(120);
+    ListFiles();
+    StartServer("+xa");
+    auto dialog = std::make_unique<CWLSendDlg>(&files);
+    Open(*dialog);
+    Press(*dialog, IDOK);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (dialog->GetFilesSent() < 2 && std::chrono::steady_clock::now() < end)
+        AfxPumpPendingMessages();
+    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dialog->IsSending());
+    const int sent = dialog->GetFilesSent();
+    dialog.reset();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReceivedCount(), static_cast<size_t>(sent));
+}
+
 } // namespace send_dialog_test
