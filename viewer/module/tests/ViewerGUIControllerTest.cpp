@@ -128,7 +128,8 @@ TEST_F(ViewerGUIControllerTest, EachGroupRegistersItsListInOrderUnderItsOwnName)
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Registered& want = row.buttons[i];
             EXPECT_EQ(buttons[i]->CommandID, want.id) << "place " << i;
-            EXPECT_EQ(Narrow(buttons[i]->Group), group) << want.id;
+            // The registry keeps a group under its shown caption ("Etc" is shown as "Other").
+            EXPECT_EQ(Narrow(buttons[i]->Group), Narrow(CVGUIDataManager::GroupCaption(row.group))) << want.id;
             EXPECT_EQ(buttons[i]->ImageIndex, want.column) << want.id;
             EXPECT_EQ(buttons[i]->Style, want.style) << want.id;
             EXPECT_EQ(buttons[i]->State, want.pageFlag) << want.id;
