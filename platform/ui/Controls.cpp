@@ -35,6 +35,20 @@ LRESULT NotifyParentNm(WindowObj& w, NMHDR* hdr)
     return w.parent ? SendMessageW(w.parent, WM_NOTIFY, static_cast<WPARAM>(w.id), reinterpret_cast<LPARAM>(hdr)) : 0;
 }
 
+namespace {
+
+// A button window takes a click anywhere in its rectangle; Qt's radio button only on its
+// indicator and text, which a radio button showing an image instead has not.
+class RadioHost : public Host<QRadioButton> {
+public:
+    using Host<QRadioButton>::Host;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
 {
     const HWND h = w.hwnd;
@@ -50,7 +64,7 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         }
         if (IsRadio(t) && !(s & BS_PUSHLIKE)) {
             // Exclusion follows the WS_GROUP groups (below), not Qt's one group per parent.
-            auto* r = new Host<QRadioButton>(h, parent);
+            auto* r = new RadioHost(h, parent);
             r->setAutoExclusive(false);
             return r;
         }

@@ -5,9 +5,12 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ApiHelpers.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/host/IXCommonModule.h"
 #include "base/Module.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/module/VViewerObjectSet.h"
@@ -20,6 +23,13 @@
 namespace vviewerguicontroller {
 
 constexpr UINT kAdvancedThumbnailCommand = 32790;
+constexpr UINT kPlayDictatedCommand = 32783;
+constexpr UINT kVoiceRecognitionCommand = 32807;
+constexpr int kPlayDictatedPrivilege = 107;
+constexpr UINT kRequestVoiceRecognition = 1946;
+
+constexpr DWORD kRadioStyle = 0x50000C44; // a tool that stays selected
+constexpr DWORD kPushStyle = 0x50000C40;
 
 struct Placed {
     UINT id;
@@ -30,98 +40,87 @@ struct DefaultToolbox {
     int type;
     const wchar_t* caption;
     int position;
-    const wchar_t* group;
     std::initializer_list<Placed> tools;
 };
 
+// Some of these buttons belong to no registered group (dictation, print, crop, the 3D cursor,
+// the first "Etc" strip): a toolbox shows only the buttons it can find.
 const DefaultToolbox kDefaults[] = {
-    {1, L"Default1", 0, L"Common",
-     {{6002, 0}, {6004, 1}, {6006, 2}, {6007, 3}, {6600, 4}, {6005, 5}, {1203, 6}, {6003, 7}}},
-    {1, L"Default2", 1, L"Common", {{6009, 0}, {6010, 1}, {6011, 2}, {6012, 3}, {6015, 4}, {6024, 5}}},
-    {1, L"Default3", 2, L"Annotation",
-     {{6032, 0}, {6041, 1}, {6511, 2}, {6047, 3}, {6033, 4}, {6510, 5}, {6036, 7}}},
-    {1, L"Default4", 3, L"Etc", {{6029, 0}, {6523, 1}, {6026, 2}, {6800, 4}, {6019, 5}, {32807, 6}}},
-    {2, L"Default1", 0, L"Common",
-     {{6002, 0}, {6003, 1}, {6004, 2}, {6008, 3}, {6007, 4}, {6005, 5}, {6028, 6}, {6024, 7}}},
-    {2, L"Default4", 3, L"Etc", {{6019, 3}, {6020, 4}, {6021, 5}, {6022, 6}, {6026, 7}}},
+    {1, L"Default1", 0, {{6002, 0}, {6004, 1}, {6006, 2}, {6007, 3}, {6600, 4}, {6005, 5}, {1203, 6}, {6003, 7}}},
+    {1, L"Default2", 1, {{6009, 0}, {6010, 1}, {6011, 2}, {6012, 3}, {6015, 4}, {6024, 5}}},
+    {1, L"Default3", 2, {{6032, 0}, {6041, 1}, {6511, 2}, {6047, 3}, {6033, 4}, {6510, 5}, {6036, 7}}},
+    {1, L"Default4", 3, {{6029, 0}, {6523, 1}, {6026, 2}, {6800, 4}, {6019, 5}, {32807, 6}}},
+    {2, L"Default1", 0, {{6002, 0}, {6003, 1}, {6004, 2}, {6008, 3}, {6007, 4}, {6005, 5}, {6028, 6}, {6024, 7}}},
+    {2, L"Default4", 3, {{6019, 3}, {6020, 4}, {6021, 5}, {6022, 6}, {6026, 7}}},
 };
 
-// The "Annotation" group in its list order (6035 and 6036 are not registered), so that the
-// more-tools dialog offers the tools that no default toolbox holds.
-constexpr UINT kAnnotationGroup[] = {6032, 6033, 6034, 6037, 6038, 6039, 6040, 6041, 6042, 6043, 6044,
-                                     6045, 6046, 6047, 6510, 6511, 7397, 6815, 32801, 32803, 32802, 6091,
-                                     32806, 32830, 32831, 32828, 32832, 32829};
+// How a tool of a group is registered.
+enum class Kind : unsigned char {
+    Radio,
+    Push,
+    Left,   // pictured in the strip but not registered
+    Gated,  // a push button registered only when its condition holds
+};
 
-// The viewer's image strips (normal, large) and the tools they picture, a tool's column in
-// its strip being its place in the list, each with its caption (its tooltip) as a text number
-// of the viewer's string table; 0 for the zoom tools, whose caption is their factor.
+// A tool pictured in a strip, its column being its place in the list, with its caption (its
+// tooltip) as a text number of the viewer's string table; 0 for the zoom tools, whose caption
+// is their factor.
 struct Tool {
     UINT id;
     UINT caption;
+    Kind kind;
 };
 
+// A tool group as the more-tools dialog lists it: its image strips (normal, large) and its
+// tools in order; groups of one name follow one another.
 struct Strip {
+    const wchar_t* group;
     UINT normal;
     UINT large;
+    int pageFlag; // 0: the more-tools dialog does not offer the group's buttons
     std::initializer_list<Tool> tools;
 };
 
+constexpr Kind R = Kind::Radio;
+constexpr Kind P = Kind::Push;
+constexpr Kind L = Kind::Left;
+constexpr Kind G = Kind::Gated;
+
 const Strip kStrips[] = {
-    {6000, 6001, {{6002, 1000},  {6003, 1002},  {6004, 1001},  {6005, 1003},  {6006, 1004},  {6007, 1005},
-                  {6008, 1006},  {6014, 1012},  {6019, 1017},  {6020, 1116},  {6021, 1019},  {6022, 1117},
-                  {6023, 1118},  {6271, 1414},  {6024, 1022},  {6026, 1023},  {6027, 1024},  {6028, 1058},
-                  {6029, 1059},  {6523, 1110},  {32783, 1252}, {32784, 1253}, {32790, 1308}, {32798, 1324},
-                  {6817, 0},     {6816, 0},     {32807, 1412}, {32808, 1413}, {32826, 1462}, {32827, 1463},
-                  {32833, 1477}, {32834, 1484}}},
-    {6319, 6318, {{6009, 1007}, {6010, 1008}, {6011, 1009}, {6012, 1010}, {6013, 1011}, {6015, 1013},
-                  {1200, 1050}, {1201, 1051}, {1202, 1052}, {1203, 1053}, {1204, 1054}, {1205, 1055},
-                  {1206, 1056}, {6016, 1014}, {6017, 1015}, {6018, 1016}, {6600, 1114}}},
-    {6030, 6031, {{6032, 1030},  {6033, 1031},  {6034, 1032},  {6035, 1033},  {6036, 1034},  {6037, 1035},
-                  {6038, 1036},  {6039, 1037},  {6040, 1057},  {6041, 1038},  {6042, 1039},  {6043, 1040},
-                  {6044, 1041},  {6045, 1042},  {6046, 1043},  {6047, 1044},  {6510, 1073},  {6511, 1074},
-                  {7397, 1307},  {6815, 1332},  {32801, 1045}, {32803, 1047}, {32802, 1046}, {6091, 1350},
-                  {32806, 1349}, {32830, 1470}, {32831, 1471}, {32828, 1472}, {32832, 1473}, {32829, 1474}}},
-    {6386, 6387, {{6800, 1147}, {6801, 1186}, {6809, 1469}, {6802, 1149}, {6803, 1150}, {6804, 1151},
-                  {6805, 1152}, {6806, 1153}, {6807, 1464}, {6808, 1465}}},
-    {6369, 6370, {{6520, 1107}, {6521, 1108}, {6522, 1109}, {6810, 1183}, {6811, 1202}, {6812, 1241},
-                  {6813, 1313}, {6814, 1326}, {7200, 1071}, {7559, 1353}, {7561, 1410}}},
-    {6423, 6425, {{6524, 1224}, {6525, 1219}}},
+    {L"Common", 6000, 6001, 1,
+     {{6002, 1000, R},  {6003, 1002, R},  {6004, 1001, R},  {6005, 1003, R},  {6006, 1004, R},
+      {6007, 1005, P},  {6008, 1006, L},  {6014, 1012, L},  {6019, 1017, R},  {6020, 1116, R},
+      {6021, 1019, R},  {6022, 1117, R},  {6023, 1118, R},  {6271, 1414, R},  {6024, 1022, P},
+      {6026, 1023, L},  {6027, 1024, L},  {6028, 1058, L},  {6029, 1059, L},  {6523, 1110, L},
+      {32783, 1252, G}, {32784, 1253, P}, {32790, 1308, P}, {32798, 1324, P}, {6817, 0, P},
+      {6816, 0, P},     {32807, 1412, G}, {32808, 1413, L}, {32826, 1462, L}, {32827, 1463, L},
+      {32833, 1477, L}, {32834, 1484, L}}},
+    {L"2D", 6319, 6318, 1,
+     {{6009, 1007, P}, {6010, 1008, P}, {6011, 1009, P}, {6012, 1010, P}, {6013, 1011, P}, {6015, 1013, P},
+      {1200, 1050, R}, {1201, 1051, R}, {1202, 1052, R}, {1203, 1053, P}, {1204, 1054, P}, {1205, 1055, L},
+      {1206, 1056, L}, {6016, 1014, L}, {6017, 1015, L}, {6018, 1016, L}, {6600, 1114, R}}},
+    {L"Annotation", 6030, 6031, 1,
+     {{6032, 1030, R},  {6033, 1031, R},  {6034, 1032, R},  {6035, 1033, L},  {6036, 1034, L},
+      {6037, 1035, R},  {6038, 1036, R},  {6039, 1037, R},  {6040, 1057, R},  {6041, 1038, R},
+      {6042, 1039, R},  {6043, 1040, R},  {6044, 1041, R},  {6045, 1042, R},  {6046, 1043, R},
+      {6047, 1044, R},  {6510, 1073, R},  {6511, 1074, R},  {7397, 1307, R},  {6815, 1332, R},
+      {32801, 1045, R}, {32803, 1047, R}, {32802, 1046, R}, {6091, 1350, R},  {32806, 1349, R},
+      {32830, 1470, R}, {32831, 1471, R}, {32828, 1472, R}, {32832, 1473, R}, {32829, 1474, R}}},
+    {L"Etc", 6386, 6387, 1,
+     {{6800, 1147, L}, {6801, 1186, L}, {6809, 1469, L}, {6802, 1149, L}, {6803, 1150, L},
+      {6804, 1151, L}, {6805, 1152, L}, {6806, 1153, L}, {6807, 1464, L}, {6808, 1465, L}}},
+    {L"Etc", 6369, 6370, 1,
+     {{6520, 1107, L}, {6521, 1108, L}, {6522, 1109, L}, {6810, 1183, L}, {6811, 1202, P}, {6812, 1241, L},
+      {6813, 1313, L}, {6814, 1326, L}, {7200, 1071, P}, {7559, 1353, P}, {7561, 1410, L}}},
+    {L"Etc", 6423, 6425, 0, {{6524, 1224, P}, {6525, 1219, P}}},
 };
-constexpr std::size_t kStripCount = sizeof(kStrips) / sizeof(kStrips[0]);
-
-struct StripImages {
-    void* normal = nullptr;
-    void* large = nullptr;
-};
-
-// Fills the record's images from the strip that pictures its tool; none when no strip does.
-void PlaceInStrip(_BUTTON_INFO& info, const StripImages (&images)[kStripCount])
+CString CaptionOf(const Tool& tool)
 {
-    for (std::size_t s = 0; s < kStripCount; ++s) {
-        int column = 0;
-        for (const Tool& tool : kStrips[s].tools) {
-            if (tool.id == info.CommandID) {
-                info.Bitmap = images[s].normal;
-                info.BitmapLarge = images[s].large;
-                info.ImageIndex = column;
-                return;
-            }
-            ++column;
-        }
-    }
-}
-
-CString CaptionOf(UINT id)
-{
-    if (id == 6817)
+    if (tool.id == 6817)
         return L"100%";
-    if (id == 6816)
+    if (tool.id == 6816)
         return L"1:1";
-    for (const Strip& strip : kStrips)
-        for (const Tool& tool : strip.tools)
-            if (tool.id == id)
-                return CVViewerMLSupport::GetString(tool.caption);
-    return CString();
+    return CVViewerMLSupport::GetString(tool.caption);
 }
 
 // The loaded library of the viewer (its resource module handle is another one).
@@ -141,6 +140,47 @@ bool IsRegistered(CVGUIDataManager& registry, UINT id)
     return registry.GetBtnInfo(ShellModule(), id) != nullptr;
 }
 
+// The study-list module's answer whether voice recognition is installed; 0 without one.
+int AskVoiceRecognition()
+{
+    int flag = 0;
+    if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
+        studyList->Request(kRequestVoiceRecognition, nullptr, nullptr, &flag);
+    return flag;
+}
+
+bool Registers(const Tool& tool, int voiceRecognition)
+{
+    if (tool.kind != Kind::Gated)
+        return tool.kind != Kind::Left;
+    if (tool.id == kPlayDictatedCommand)
+        return CheckPrivilege(kPlayDictatedPrivilege) != 0;
+    return tool.id == kVoiceRecognitionCommand && voiceRecognition != 0;
+}
+
+struct Picture {
+    void* normal;
+    void* large;
+    int column;
+};
+
+void AddButton(CVGUIDataManager& registry, const Strip& strip, const Tool& tool, const Picture& picture, UINT action)
+{
+    _BUTTON_INFO info;
+    info.Group = strip.group;
+    info.CommandID = tool.id;
+    info.Bitmap = picture.normal;
+    info.BitmapLarge = picture.large;
+    info.ImageIndex = picture.column;
+    info.Style = tool.kind == Kind::Radio ? kRadioStyle : kPushStyle;
+    info.ImageMask = 0xFFFF;
+    info.State = strip.pageFlag;
+    info.Caption = CaptionOf(tool);
+    info.moduleFileName = ShellModuleName();
+    info.ActionID = action;
+    registry.AddBtnInfo(info);
+}
+
 } // namespace vviewerguicontroller
 
 // The buttons whose action is a tool of the state-variable system: the pointer, the arrow,
@@ -155,43 +195,29 @@ CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController
     MapTool(6047, 10223);
 }
 
-// One button per command of the default toolboxes, so that the generated presets resolve.
+// Each group's buttons in its list order, the more-tools page listing them as registered.
 int CVViewerGUIController::MakeGUIData(int largeImages)
 {
     auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
     if (registry == nullptr)
         return 1;
+    m_voiceRecognition = vviewerguicontroller::AskVoiceRecognition();
+    const HINSTANCE resources = toolbox::ViewerResources();
+    for (const vviewerguicontroller::Strip& strip : vviewerguicontroller::kStrips) {
+        void* normal = registry->AddBtnBitmap(resources, strip.normal);
+        void* large = largeImages != 0 ? registry->AddBtnBitmap(resources, strip.large) : nullptr;
+        int column = 0;
+        for (const vviewerguicontroller::Tool& tool : strip.tools) {
+            if (vviewerguicontroller::Registers(tool, m_voiceRecognition) &&
+                !vviewerguicontroller::IsRegistered(*registry, tool.id))
+                vviewerguicontroller::AddButton(*registry, strip, tool, {normal, large, column},
+                                                GetActionOfCommand(tool.id));
+            ++column;
+        }
+    }
     registry->SetToolsCaption(0, L"Common");
     registry->SetToolsCaption(20, L"Annotation");
     registry->SetToolsCaption(50, L"Etc");
-    const CString module = vviewerguicontroller::ShellModuleName();
-    const HINSTANCE resources = toolbox::ViewerResources();
-    vviewerguicontroller::StripImages images[vviewerguicontroller::kStripCount];
-    for (std::size_t s = 0; s < vviewerguicontroller::kStripCount; ++s) {
-        images[s].normal = registry->AddBtnBitmap(resources, vviewerguicontroller::kStrips[s].normal);
-        if (largeImages != 0)
-            images[s].large = registry->AddBtnBitmap(resources, vviewerguicontroller::kStrips[s].large);
-    }
-    auto add = [&](const wchar_t* group, UINT id) {
-        if (vviewerguicontroller::IsRegistered(*registry, id))
-            return;
-        _BUTTON_INFO info;
-        info.Group = group;
-        info.CommandID = id;
-        info.ImageMask = 0xFFFF;
-        info.State = 1;
-        info.Caption = vviewerguicontroller::CaptionOf(id);
-        info.moduleFileName = module;
-        info.ActionID = GetActionOfCommand(id);
-        vviewerguicontroller::PlaceInStrip(info, images);
-        registry->AddBtnInfo(info);
-    };
-    // The group's own order first: the more-tools page lists the buttons as registered.
-    for (UINT id : vviewerguicontroller::kAnnotationGroup)
-        add(L"Annotation", id);
-    for (const auto& toolbox : vviewerguicontroller::kDefaults)
-        for (const auto& tool : toolbox.tools)
-            add(toolbox.group, tool.id);
     return 1;
 }
 

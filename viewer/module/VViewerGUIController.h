@@ -1,5 +1,5 @@
-// The viewer's own GUI controller: its tool buttons in the groups "Common", "Annotation" and
-// "Etc", its default toolboxes of both toolbar types and the preset "Mammo_Default".
+// The viewer's own GUI controller: its tool buttons in the groups "Common", "2D", "Annotation"
+// and "Etc", its default toolboxes of both toolbar types and the preset "Mammo_Default".
 #pragma once
 
 #include "api/config/VGUIController.h"
@@ -18,4 +18,7 @@ public:
     // The module the viewer's buttons carry, under which its controller is registered: the
     // toolbox finds a button's controller by it.
     static HINSTANCE ButtonModule();
+
+private:
+    int m_voiceRecognition = 0; // the study-list module's answer: voice recognition installed
 };

@@ -75,7 +75,8 @@ void CVToolboxMoreDlg::BuildPages()
         const int count = registry->GetBtnCount(group);
         for (int i = 0; i < count; ++i) {
             int index = i;
-            if (_BUTTON_INFO* info = registry->GetBtnInfo(group, &index))
+            // A button registered with its page flag clear is offered by no page.
+            if (_BUTTON_INFO* info = registry->GetBtnInfo(group, &index); info != nullptr && info->State != 0)
                 page->AddButton(toolbox::ModuleOfToolFile(info->moduleFileName), info->CommandID);
         }
         CString name;

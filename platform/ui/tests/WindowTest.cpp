@@ -375,6 +375,35 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     EXPECT_EQ(top.clicks, std::vector<UINT>{12});
 }
 
+// A radio button takes a click anywhere in its window, as every button does: an image button
+// of the radio kind has no indicator or text under its middle.
+TEST(Window, ARadioButtonTakesAClickAnywhereInItsWindow)
+{
+    const struct {
+        const char* kind;
+        DWORD style;
+        const wchar_t* text;
+        QPoint at; // in the top window, whose button spans 10..50 x 10..50
+    } cases[] = {
+        {"image radio, middle", BS_RADIOBUTTON | BS_ICON, L"", {30, 30}},
+        {"image radio, lower right", BS_RADIOBUTTON | BS_ICON, L"", {47, 47}},
+        {"automatic radio with text, right of the text", BS_AUTORADIOBUTTON, L"A", {46, 30}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.kind);
+        ClickLog top;
+        CButton radio;
+        ASSERT_TRUE(top.CreateTop(100, 100, 200, 100, WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(radio.Create(row.text, WS_CHILD | WS_VISIBLE | row.style, CRect(10, 10, 50, 50), &top, 21));
+        Pump();
+        QWidget* topWidget = QApplication::widgetAt(QPoint(105, 105));
+        ASSERT_TRUE(topWidget && topWidget->windowHandle());
+        QTest::mouseClick(topWidget->windowHandle(), Qt::LeftButton, {}, row.at);
+        Pump();
+        EXPECT_EQ(top.clicks, std::vector<UINT>{21});
+    }
+}
+
 TEST(Window, NonClientAreaAndHitTests)
 {
     Recorder w;

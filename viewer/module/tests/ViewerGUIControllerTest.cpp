@@ -1,6 +1,8 @@
-// The captions of the viewer's tool buttons, which the toolboxes show as their tooltips: each
-// a name from the viewer's string table, never the button's number; and the pictures the
-// buttons cut from their strips: each its own, and the one of its tool.
+// The viewer's tool groups as the more-tools dialog lists them: each group's buttons in its
+// order, with their style and page flag, and the tools left out; the captions of the buttons,
+// which the toolboxes show as their tooltips: each a name from the viewer's string table, never
+// the button's number; and the pictures the buttons cut from their strips: each its own, and
+// the one of its tool.
 #include "viewer/module/VViewerGUIController.h"
 
 #include "api/config/ButtonInfo.h"
@@ -10,6 +12,7 @@
 #include "base/CodePage.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/module/tests/ModuleTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +50,25 @@ protected:
     std::vector<const _BUTTON_INFO*> ViewerButtons() const
     {
         std::vector<const _BUTTON_INFO*> found;
-        for (const wchar_t* name : {L"Common", L"Annotation", L"Etc"}) {
-            CString group(name);
-            const int count = registry->GetBtnCount(group);
-            for (int i = 0; i < count; ++i) {
-                int index = i;
-                const _BUTTON_INFO* info = registry->GetBtnInfo(group, &index);
-                if (info != nullptr &&
-                    registry->GetBtnInfo(CVViewerGUIController::ButtonModule(), info->CommandID) == info)
-                    found.push_back(info);
-            }
+        for (const wchar_t* name : {L"Common", L"2D", L"Annotation", L"Etc"}) {
+            const auto group = GroupButtons(registry, name);
+            found.insert(found.end(), group.begin(), group.end());
+        }
+        return found;
+    }
+
+    // The viewer's records of one group, in the group's order (other modules' left out).
+    static std::vector<const _BUTTON_INFO*> GroupButtons(CVGUIDataManager* registry, const wchar_t* name)
+    {
+        std::vector<const _BUTTON_INFO*> found;
+        CString group(name);
+        const int count = registry->GetBtnCount(group);
+        for (int i = 0; i < count; ++i) {
+            int index = i;
+            const _BUTTON_INFO* info = registry->GetBtnInfo(group, &index);
+            if (info != nullptr &&
+                registry->GetBtnInfo(CVViewerGUIController::ButtonModule(), info->CommandID) == info)
+                found.push_back(info);
         }
         return found;
     }
@@ -69,6 +81,103 @@ protected:
     CVGUIDataManager* registry = nullptr;
 };
 
+constexpr DWORD kRadio = 0x50000C44;
+constexpr DWORD kPush = 0x50000C40;
+
+// A registered button: its id, its column in its group's strip, its style and its page flag.
+struct Registered {
+    UINT id;
+    int column;
+    DWORD style;
+    int pageFlag;
+};
+
+TEST_F(ViewerGUIControllerTest, EachGroupRegistersItsListInOrderUnderItsOwnName)
+{
+    const struct {
+        const wchar_t* group;
+        std::vector<Registered> buttons;
+    } groups[] = {
+        {L"Common",
+         {{6002, 0, kRadio, 1},  {6003, 1, kRadio, 1},  {6004, 2, kRadio, 1},  {6005, 3, kRadio, 1},
+          {6006, 4, kRadio, 1},  {6007, 5, kPush, 1},   {6019, 8, kRadio, 1},  {6020, 9, kRadio, 1},
+          {6021, 10, kRadio, 1}, {6022, 11, kRadio, 1}, {6023, 12, kRadio, 1}, {6271, 13, kRadio, 1},
+          {6024, 14, kPush, 1},  {32784, 21, kPush, 1}, {32790, 22, kPush, 1}, {32798, 23, kPush, 1},
+          {6817, 24, kPush, 1},  {6816, 25, kPush, 1}}},
+        {L"2D",
+         {{6009, 0, kPush, 1},  {6010, 1, kPush, 1},  {6011, 2, kPush, 1},  {6012, 3, kPush, 1},
+          {6013, 4, kPush, 1},  {6015, 5, kPush, 1},  {1200, 6, kRadio, 1}, {1201, 7, kRadio, 1},
+          {1202, 8, kRadio, 1}, {1203, 9, kPush, 1},  {1204, 10, kPush, 1}, {6600, 16, kRadio, 1}}},
+        {L"Annotation",
+         {{6032, 0, kRadio, 1},   {6033, 1, kRadio, 1},   {6034, 2, kRadio, 1},   {6037, 5, kRadio, 1},
+          {6038, 6, kRadio, 1},   {6039, 7, kRadio, 1},   {6040, 8, kRadio, 1},   {6041, 9, kRadio, 1},
+          {6042, 10, kRadio, 1},  {6043, 11, kRadio, 1},  {6044, 12, kRadio, 1},  {6045, 13, kRadio, 1},
+          {6046, 14, kRadio, 1},  {6047, 15, kRadio, 1},  {6510, 16, kRadio, 1},  {6511, 17, kRadio, 1},
+          {7397, 18, kRadio, 1},  {6815, 19, kRadio, 1},  {32801, 20, kRadio, 1}, {32803, 21, kRadio, 1},
+          {32802, 22, kRadio, 1}, {6091, 23, kRadio, 1},  {32806, 24, kRadio, 1}, {32830, 25, kRadio, 1},
+          {32831, 26, kRadio, 1}, {32828, 27, kRadio, 1}, {32832, 28, kRadio, 1}, {32829, 29, kRadio, 1}}},
+        // The first strip of the group registers nothing; the last is offered by no page.
+        {L"Etc",
+         {{6811, 4, kPush, 1}, {7200, 8, kPush, 1}, {7559, 9, kPush, 1}, {6524, 0, kPush, 0}, {6525, 1, kPush, 0}}},
+    };
+    for (const auto& row : groups) {
+        const std::string group = Narrow(CString(row.group));
+        SCOPED_TRACE(group);
+        const auto buttons = GroupButtons(registry, row.group);
+        ASSERT_EQ(buttons.size(), row.buttons.size());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const Registered& want = row.buttons[i];
+            EXPECT_EQ(buttons[i]->CommandID, want.id) << "place " << i;
+            // The registry keeps a group under its shown caption ("Etc" is shown as "Other").
+            EXPECT_EQ(Narrow(buttons[i]->Group), Narrow(CVGUIDataManager::GroupCaption(row.group))) << want.id;
+            EXPECT_EQ(buttons[i]->ImageIndex, want.column) << want.id;
+            EXPECT_EQ(buttons[i]->Style, want.style) << want.id;
+            EXPECT_EQ(buttons[i]->State, want.pageFlag) << want.id;
+            EXPECT_EQ(buttons[i]->ImageMask, 0xFFFFu) << want.id;
+        }
+    }
+}
+
+TEST_F(ViewerGUIControllerTest, ToolsTheGroupsLeaveOutAreNotRegistered)
+{
+    // Some of them stand in a default toolbox, which then shows nothing in their place. 32783
+    // needs a privilege this program grants no one; 32807 the study list's voice recognition.
+    for (UINT id : {6008u, 6014u, 6026u, 6027u, 6028u, 6029u, 6523u, 32783u, 32807u, 32808u, 32826u, 32827u,
+                    32833u, 32834u, 1205u, 1206u, 6016u, 6017u, 6018u, 6035u, 6036u, 6800u, 6801u, 6809u,
+                    6802u, 6803u, 6804u, 6805u, 6806u, 6807u, 6808u, 6520u, 6521u, 6522u, 6810u, 6812u,
+                    6813u, 6814u, 7561u})
+        EXPECT_EQ(Button(id), nullptr) << id;
+}
+
+TEST_F(ViewerGUIControllerTest, VoiceRecognitionIsRegisteredWhenTheStudyListSaysItIsInstalled)
+{
+    module_test::TestHost host;
+    module_test::g_host = &host;
+    module_test::LookupAccess::Use(&module_test::HostLookup);
+    // Each time a registry of its own, so that the button does not stay for the other tests.
+    const auto common = [&](int answer) {
+        host.studyList.answers[1946] = answer;
+        CVGUIDataManager own;
+        halvex::SetViewerObjectSlot(corbant::kViewerGUIDataManager, &own);
+        CVViewerGUIController controller;
+        EXPECT_EQ(controller.MakeGUIData(0), 1);
+        std::vector<std::pair<UINT, int>> placed;
+        for (const _BUTTON_INFO* info : GroupButtons(&own, L"Common"))
+            placed.emplace_back(info->CommandID, info->ImageIndex);
+        halvex::SetViewerObjectSlot(corbant::kViewerGUIDataManager, registry);
+        return placed;
+    };
+    const auto without = common(0);
+    const auto with = common(1);
+    module_test::LookupAccess::Use(nullptr);
+    module_test::g_host = nullptr;
+    ASSERT_FALSE(without.empty());
+    EXPECT_NE(without.back().first, 32807u);
+    ASSERT_EQ(with.size(), without.size() + 1);
+    // In its place of the list, after the zoom factors.
+    EXPECT_EQ(with.back(), std::make_pair(32807u, 26));
+}
+
 TEST_F(ViewerGUIControllerTest, EveryRegisteredButtonIsCaptionedWithANameNotItsNumber)
 {
     const auto buttons = ViewerButtons();
@@ -77,6 +186,10 @@ TEST_F(ViewerGUIControllerTest, EveryRegisteredButtonIsCaptionedWithANameNotItsN
         EXPECT_FALSE(info->Caption.IsEmpty()) << info->CommandID;
         EXPECT_FALSE(IsNumber(info->Caption)) << info->CommandID << " " << Narrow(info->Caption);
         // A name has letters; only the zoom factors are figures.
+        if (info->CommandID == 6817 || info->CommandID == 6816) {
+            EXPECT_EQ(Narrow(info->Caption), info->CommandID == 6817 ? "100%" : "1:1");
+            continue;
+        }
         const std::wstring s = info->Caption.str();
         bool letters = false;
         for (wchar_t c : s)
@@ -106,10 +219,16 @@ TEST_F(ViewerGUIControllerTest, CaptionsAreTheTextsOfTheirNumbers)
         {6040, 1057, "Freehand"},        {32806, 1349, "Curved arrow"}, {6091, 1350, "Time-intensity curve"},
         {32829, 1474, "Parallel lines"}, {32828, 1472, "Spine Cobb angle"}, {6800, 1147, "No action"},
     };
+    // Tools of a default toolbox that no group registers: only their texts are there.
+    const std::vector<UINT> leftOut = {6008, 6026, 6028, 6029, 32807, 6800};
     for (const auto& row : cases) {
+        EXPECT_EQ(Narrow(CVViewerMLSupport::GetString(row.text)), row.caption) << row.id;
         const _BUTTON_INFO* info = Button(row.id);
+        if (std::count(leftOut.begin(), leftOut.end(), row.id) != 0) {
+            EXPECT_EQ(info, nullptr) << row.id;
+            continue;
+        }
         ASSERT_NE(info, nullptr) << row.id;
-        EXPECT_EQ(Narrow(info->Caption), Narrow(CVViewerMLSupport::GetString(row.text))) << row.id;
         EXPECT_EQ(Narrow(info->Caption), row.caption) << row.id;
     }
 }

@@ -154,6 +154,8 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SetSettingNode viewer_config General",
         "host SaveSetting",
         "host LoadSetting",
+        // The viewer's tool buttons: voice recognition only when the study list has it.
+        "study list Request 1946",
         "host SelectMonitor",
         // The protocol service's vocabulary lists, the user's and the site's protocols: none.
         "study list Send 1530",
@@ -275,12 +277,22 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(PresetItems(file, "Advanced_Default", "Default4"), "6019 6020 6021 6022 6026");
     EXPECT_EQ(PresetItems(file, "Mammo_Default", "Mammo"), "6032 6033 6015 6041");
 
-    // The presets load into the toolbox data: every generated tool resolves.
+    // The presets load into the toolbox data with the tools that resolve: those of no
+    // registered group (6036, dictation, print, 6800, voice recognition) drop out.
     CVToolboxDataManager toolbox;
     ASSERT_EQ(CVViewerObjectSet::Get().GUIControllerManager().GetToolbarPreset(&toolbox, L"", 1, 1), 1);
     ASSERT_EQ(toolbox.GetToolboxDataCount(1), 4);
-    EXPECT_EQ(toolbox.GetToolboxData(1, 2)->GetToolboxItemCount(), 8);
-    EXPECT_EQ(toolbox.GetToolboxData(1, 3)->GetToolboxItem(3)->id, 29027u);
+    const auto loaded = [&](int index) {
+        std::string ids;
+        const CVToolboxData* data = toolbox.GetToolboxData(1, index);
+        for (int i = 0; data != nullptr && i < data->GetToolboxItemCount(); ++i)
+            if (const _TOOLBOXITEM* item = data->GetToolboxItem(i))
+                ids += (ids.empty() ? "" : " ") + std::to_string(item->id);
+        return ids;
+    };
+    EXPECT_EQ(loaded(0), "6002 6004 6006 6007 6600 6005 1203 6003");
+    EXPECT_EQ(loaded(2), "6032 6041 6511 6047 6033 6510 29018");
+    EXPECT_EQ(loaded(3), "29027 6019");
 
     // The next start reads the written file after an edit: generated presets are rebuilt,
     // the user's (be_updated "1") are kept and repaired.

@@ -678,6 +678,13 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     }
     ASSERT_TRUE(MakeUiThread());
     services.monitors.monitor.frame = &frame;
+    // A tool of the group registered with its page flag clear: no page offers it.
+    _BUTTON_INFO unoffered;
+    unoffered.Group = L"Annotation";
+    unoffered.CommandID = 126;
+    unoffered.State = 0;
+    unoffered.moduleFileName = L"libHalvex.so";
+    services.registry.AddBtnInfo(unoffered);
     auto container = Make(CSize(1200, 1024));
     CRect box;
     container->GetWindowRect(&box);

@@ -34,6 +34,8 @@ MORE_TOOLS = (50, 983)
 EXIT = (80, 1010)
 # The recent pop-up right of the band, growing upwards from the strip with its rows.
 POPUP = (98, 850, 154, 970)
+# The saving of annotations: its place in the first row of the more-tools dialog's "2D" page.
+SAVE_ANNOTATIONS_ON_2D_PAGE = 4
 # The more-tools dialog's title rows, above its tabs.
 TITLE = 16
 
@@ -146,11 +148,11 @@ class ToolboxTest(screen.ScreenCase):
         # in order), so the dialog's title still standing once the tab's page shows says that
         # Escape left the dialog open.
         self.display.tool("xdotool", "key", "Escape")
-        # The tabs across the dialog's top, four of equal width: the 2D plug-in's page (the
-        # second) has the tool in the middle of its first row, the saving of annotations,
-        # clicked, which ends the dialog. Its spot is taken from the 2D page only once shown and
-        # drawn whole: the first page (still shown until the program takes the tab's click) holds
-        # tools too, and a spot from its longer row lands on another tool of the 2D page.
+        # The tabs across the dialog's top, four of equal width: the "2D" page (the second) has
+        # the saving of annotations as the fifth of its first row's 40-pixel buttons (the 2D
+        # plug-in's tools, then the viewer's), clicked, which ends the dialog. Its spot is taken
+        # from the 2D page only once shown and drawn whole: the first page (still shown until the
+        # program takes the tab's click) holds tools too.
         first_page = shot[top + 50:bottom - 10, left + 10:right - 10]
         last = [first_page]
 
@@ -159,8 +161,8 @@ class ToolboxTest(screen.ScreenCase):
             settled = np.array_equal(area, last[0]) and not np.array_equal(area, first_page)
             last[0] = area
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
-            return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) \
-                if settled and len(xs) > 200 else None
+            return (left + 10 + int(xs[ys == ys.min()].min()) + SAVE_ANNOTATIONS_ON_2D_PAGE * 40 + 20,
+                    top + 50 + int(ys.min()) + 15) if settled and len(xs) > 200 else None
         # A click that brought no page within a few seconds went astray on a loaded machine: given
         # again, as a user would (the tab shown once more changes nothing).
         clicked = [0.0]
