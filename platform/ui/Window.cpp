@@ -24,7 +24,6 @@ HandleTable<WindowObj, 4>& Windows()
 CreationHook g_creationHook = nullptr;
 PreTranslateHook g_preTranslate = nullptr;
 HWND g_active = nullptr;
-unsigned long long g_raises = 0;
 
 }  // namespace
 
@@ -127,25 +126,6 @@ void ApplyZOrder(WindowObj& parent)
 {
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
         if (WindowObj* c = FindWindowObj(*it); c && c->widget) c->widget->raise();
-}
-
-// As on Windows, a top-level window stays below the windows it owns: raising it raises its
-// visible owned windows after it, in the order they last came up, so that an owner brought to
-// the front (the main frame on a hand-over) never covers what it owns.
-void RaiseTopLevel(WindowObj& w, int depth = 0)
-{
-    if (!w.widget) return;
-    w.widget->raise();
-    w.raised = ++g_raises;
-    std::vector<WindowObj*> owned;
-    for (HWND h : TopLevelWindows())
-        if (WindowObj* o = FindWindowObj(h); o && o != &w && o->owner == w.hwnd && (o->style & WS_VISIBLE))
-            owned.push_back(o);
-    std::stable_sort(owned.begin(), owned.end(),
-                     [](const WindowObj* a, const WindowObj* b) { return a->raised < b->raised; });
-    // An owner chain set into a loop must not recurse for ever.
-    if (depth < 32)
-        for (WindowObj* o : owned) RaiseTopLevel(*o, depth + 1);
 }
 
 void RemoveFromParent(WindowObj& w)
@@ -623,7 +603,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             ApplyZOrder(*p);
         } else if (w->widget) {
             if (wp.hwndInsertAfter == HWND_BOTTOM) w->widget->lower();
-            else RaiseTopLevel(*w);
+            else w->widget->raise();
         }
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED)) {
@@ -773,7 +753,6 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (w->widget && !(w->style & WS_MINIMIZE)) {
             if (w->widget->isMinimized()) w->widget->showNormal();
             w->widget->show();
-            if (!w->parent && !was) w->raised = ++g_raises;
         }
         InvalidateWhole(*w, true);
         const bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
@@ -836,7 +815,7 @@ HWND SetActiveWindow(HWND hwnd)
     SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
     SendMessageW(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     if (WindowObj* t = FindWindowObj(top); t && t->widget) {
-        RaiseTopLevel(*t);
+        t->widget->raise();
         t->widget->activateWindow();
     }
     return old;

@@ -53,7 +53,6 @@ struct WindowObj {
     std::map<std::wstring, HANDLE> props;
     HWND parent = nullptr;  // of a child window
     HWND owner = nullptr;   // of a top-level window
-    unsigned long long raised = 0;  // when a top-level window last came to the top
     std::vector<HWND> children;  // z-order, top first
     std::wstring text;
     QRect rect;    // window rectangle: parent's client coordinates for a child, screen otherwise
