@@ -115,6 +115,21 @@ protected:
                            reinterpret_cast<LPARAM>(::GetDlgItem(dialog.GetSafeHwnd(), id)));
     }
     // Pumps until the worker has ended (at most 60 s).
+    // A dialog sending 120 files, once two of them have gone.
+    std::unique_ptr<CWLSendDlg> SendingDialog()
+    {
+        MakeStudy(120);
+        ListFiles();
+        StartServer("+xa");
+        auto dialog = std::make_unique<CWLSendDlg>(&files);
+        Open(*dialog);
+        Press(*dialog, IDOK);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (dialog->GetFilesSent() < 2 && std::chrono::steady_clock::now() < end)
+            AfxPumpPendingMessages();
+        return dialog;
+    }
+
     static bool WaitIdle(CWLSendDlg& dialog)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -405,15 +420,7 @@ TEST_F(SendDialogTest, StopHaltsAndSendStartsAfresh)
 
 TEST_F(SendDialogTest, EscapeWhileSendingEndsTheDialogWithWholeFiles)
 {
-    MakeStudy(120);
-    ListFiles();
-    StartServer("+xa");
-    auto dialog = std::make_unique<CWLSendDlg>(&files);
-    Open(*dialog);
-    Press(*dialog, IDOK);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (dialog->GetFilesSent() < 2 && std::chrono::steady_clock::now() < end)
-        AfxPumpPendingMessages();
+    auto dialog = SendingDialog();
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(dialog->IsSending());
     const int sent = dialog->GetFilesSent();
@@ -428,15 +435,7 @@ TEST_F(SendDialogTest, EscapeWhileSendingEndsTheDialogWithWholeFiles)
 // the worker, and the program must not end in the join of a thread already joined.
 TEST_F(SendDialogTest, EscapeTwiceWhileSendingEndsTheDialogOnce)
 {
-    MakeStudy(120);
-    ListFiles();
-    StartServer("+xa");
-    auto dialog = std::make_unique<CWLSendDlg>(&files);
-    Open(*dialog);
-    Press(*dialog, IDOK);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (dialog->GetFilesSent() < 2 && std::chrono::steady_clock::now() < end)
-        AfxPumpPendingMessages();
+    auto dialog = SendingDialog();
     dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(dialog->IsSending());
