@@ -210,7 +210,11 @@ class ScreenCase(unittest.TestCase):
         for fy in np.linspace(0.05, 0.95, 7):
             for fx in np.linspace(0.05, 0.95, 7):
                 rx, ry = int(fx * (span - 8)) + 4, int(fy * (span - 8)) + 4
-                worst = max(worst, abs(shot[int(round(top)) + ry, int(round(left)) + rx] - reference[ry, rx]))
+                y, x = int(round(top)) + ry, int(round(left)) + rx
+                # A picture found half drawn can reach past the screen: not the image yet.
+                if not (0 <= y < shot.shape[0] and 0 <= x < shot.shape[1]):
+                    return float("inf")
+                worst = max(worst, abs(shot[y, x] - reference[ry, rx]))
         return worst
 
     def mismatch_clipped(self, shot, rect, clip, series, number, window=None):
