@@ -2,11 +2,7 @@
 // same DICOMDIR in the same run: the first of a program run as a whole process (start, read
 // the DICOMDIR, answer, write the answer) and every later one inside the running process;
 // prints their ratios and the send dialog's (SendBench.cpp).
-#include "Ambrel/DcmApp.h"
-#include "Marnoc/WLGlobalObject.h"
-#include "Marnoc/WLVtqDcmDir.h"
-#include "base/CodePage.h"
-#include "xml/MsXml.h"
+#include "answer/PatientRequest.h"
 
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
@@ -33,7 +29,6 @@ namespace {
 
 constexpr int kInstances = 3000;
 constexpr int kPerSeries = 100;
-std::string g_self;
 
 // Thirty CT series of 100 small images of one patient, and their DICOMDIR from dcmmkdir.
 class Medium {
@@ -89,73 +84,6 @@ const Medium& medium()
 {
     static Medium m;
     return m;
-}
-
-CDcmApp* g_app = nullptr;
-void* BenchGlobalObject(UINT id)
-{
-    return id == 1000 ? g_app : nullptr;
-}
-
-// The toolkit and the application object the study list asks for, for the life of a process.
-class Toolkit {
-public:
-    Toolkit()
-    {
-        CDcmApp::DcmInit();
-        m_app = std::make_unique<CDcmApp>();
-        m_app->Register(L"BENCH");
-        g_app = m_app.get();
-        SetWLGlobalObjectFunction(BenchGlobalObject);
-    }
-    ~Toolkit()
-    {
-        SetWLGlobalObjectFunction(nullptr);
-        g_app = nullptr;
-        m_app->Release();
-        m_app.reset();
-        CDcmApp::DcmExit();
-    }
-    Toolkit(const Toolkit&) = delete;
-    Toolkit& operator=(const Toolkit&) = delete;
-
-private:
-    std::unique_ptr<CDcmApp> m_app;
-};
-
-// Connects to the folder and asks the study list's request, as the list does each time a
-// medium is opened; the answer's UTF-8 text, or false when either step failed.
-bool PatientAnswer(const std::string& folder, std::string& text)
-{
-    CWLVtqDcmDir component;
-    IXMLDOMDocumentPtr connection = IXMLDOMDocumentPtr::Create();
-    connection->loadXML(CString(base::ToWide("<worklist><request object='CONNECTION' action='CONNECTION'><drive>" +
-                                                 folder + "</drive></request></worklist>",
-                                             CP_UTF8)));
-    IXMLDOMDocumentPtr request = IXMLDOMDocumentPtr::Create();
-    request->loadXML(L"<worklist><request step='0' object='PATIENT' action='SEARCH'><condition type='AND'/><sort/>"
-                     L"<order/><step/><patient_id/><patient_name/><patient_birth_dttm/><patient_sex/></request>"
-                     L"</worklist>");
-    IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
-    if (component.HandleConnectionRequest(connection, IXMLDOMDocumentPtr::Create()) != S_OK ||
-        component.ProcessRequest(request, response) != S_OK)
-        return false;
-    text = base::ToNarrow(response->Getxml().str(), CP_UTF8);
-    return true;
-}
-
-// The answering process: connect to the folder, ask the study list's request, print the
-// answer. Without a folder it only starts and ends, which is what a program run pays once.
-int Answer(const char* folder)
-{
-    const Toolkit toolkit;
-    std::string text;
-    if (folder == nullptr)
-        return 0;
-    if (!PatientAnswer(folder, text))
-        return 1;
-    std::fputs(text.c_str(), stdout);
-    return 0;
 }
 
 // dcmdump's work inside this process: the DICOMDIR read and printed, without its start-up.
@@ -220,17 +148,21 @@ bool InTurns(benchmark::State& state, const std::vector<Figure>& figures, std::v
     return true;
 }
 
-// The first request of a program run: a whole process, its start-up (the libraries a study
-// list links, the toolkit's dictionary) counted, as dcmdump's is; the start-up alone beside.
+// The first request of a program run: a whole process, its start-up (the libraries the study
+// list's data-object layer links, the toolkit's dictionary) counted, as dcmdump's is; the
+// start-up alone beside.
 void BM_PatientRequest3000_Marnoc(benchmark::State& state)
 {
     if (!medium().ok()) {
         state.SkipWithError("dcmmkdir could not write the DICOMDIR");
         return;
     }
-    const std::string self = benchkit::ShellQuoted(g_self);
-    const std::string ours = self + " --answer " + benchkit::ShellQuoted(medium().folder());
-    const std::string startOnly = self + " --answer";
+    if (!std::filesystem::exists(PELIDOR_PATIENT_ANSWER)) {
+        state.SkipWithError("the answering program " PELIDOR_PATIENT_ANSWER " is missing");
+        return;
+    }
+    const std::string startOnly = benchkit::ShellQuoted(PELIDOR_PATIENT_ANSWER);
+    const std::string ours = startOnly + " " + benchkit::ShellQuoted(medium().folder());
     std::vector<double> medians;
     if (!InTurns(state,
                  {{"the answering process failed", [&] { return benchkit::PeerProcessMs(ours); }},
@@ -255,13 +187,13 @@ void BM_PatientRequest3000_Repeated(benchmark::State& state)
         state.SkipWithError("dcmmkdir could not write the DICOMDIR");
         return;
     }
-    const Toolkit toolkit;
+    const benchworklist::Toolkit toolkit;
     std::ofstream sink("/dev/null");
     const std::string folder = medium().folder();
     const std::string dicomdir = folder + "/DICOMDIR";
     const auto request = [&] {
         std::string text;
-        return PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return benchworklist::PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
     };
     std::vector<double> medians;
     if (!InTurns(state,
@@ -285,9 +217,6 @@ BENCHMARK(BM_PatientRequest3000_Repeated)->UseManualTime()->Iterations(15)->Unit
 
 int main(int argc, char** argv)
 {
-    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--answer")
-        return Answer(argc == 3 ? argv[2] : nullptr);
-    g_self = std::filesystem::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
