@@ -233,9 +233,8 @@ IXMLDOMNodePtr CWLVtqDirManager::CreateResponseElement(const IXMLDOMDocumentPtr&
     return answer;
 }
 
-bool CWLVtqDirManager::ReferencedPath(CDcmDirRecord& record, int maxValues, CString& relative) const
+bool CWLVtqDirManager::FileIdComponents(CDcmDirRecord& record, int maxValues, std::vector<CString>& components) const
 {
-    std::vector<CString> components;
     CString value;
     if (record.GetValue(wlvtqdirmanager::kReferencedFileId, value, -1) != DCM_SUCCESS)
         return false;
@@ -245,7 +244,13 @@ bool CWLVtqDirManager::ReferencedPath(CDcmDirRecord& record, int maxValues, CStr
         components.push_back(value);
     for (CString& component : components)
         component.Trim(L' ');
-    return morrin::RelativePathFromFileID(components, relative);
+    return true;
+}
+
+bool CWLVtqDirManager::ReferencedPath(CDcmDirRecord& record, int maxValues, CString& relative) const
+{
+    std::vector<CString> components;
+    return FileIdComponents(record, maxValues, components) && morrin::RelativePathFromFileID(components, relative);
 }
 
 bool CWLVtqDirManager::StaysInsideMedium(const CString& path) const
@@ -262,11 +267,12 @@ CString CWLVtqDirManager::FileLocation(CDcmDirRecord& record) const
 {
     CString location;
     location.Format(L"%s/", m_strDrive.GetString());
-    CString value;
-    if (record.GetValue(wlvtqdirmanager::kReferencedFileId, value, -1) != DCM_SUCCESS)
+    // The values are fetched once: a record without them still names the medium's folder.
+    std::vector<CString> components;
+    if (!FileIdComponents(record, wlvtqdirmanager::kFileIdValues, components))
         return location;
     CString relative;
-    if (!ReferencedPath(record, wlvtqdirmanager::kFileIdValues, relative))
+    if (!morrin::RelativePathFromFileID(components, relative))
         return CString();
     location += relative;
     return StaysInsideMedium(location) ? location : CString();

@@ -93,6 +93,8 @@ private:
     CString StudyUid(CDcmDirRecord& study);
     // The Referenced File ID as a path below the medium, or false when it has none usable.
     bool ReferencedPath(CDcmDirRecord& record, int maxValues, CString& relative) const;
+    // The Referenced File ID's values, trimmed, at most maxValues; false when it has none.
+    bool FileIdComponents(CDcmDirRecord& record, int maxValues, std::vector<CString>& components) const;
     bool StaysInsideMedium(const CString& path) const;
 
     void AppendPatient(CDcmDirRecord& record, const IXMLDOMNodePtr& response);

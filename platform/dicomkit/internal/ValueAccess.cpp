@@ -254,11 +254,14 @@ DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
     DcmItem* container = entry.containerFor(tag);
     if (!container)
         return nullptr;
-    DcmElement* element = nullptr;
+    // A walk over the item's own elements: the toolkit's search fills a stack on the heap for
+    // every look-up, which costs more than the walk over a record's few elements.
     const DcmTagKey key(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
-    if (container->findAndGetElement(key, element, OFFalse).bad())
-        return nullptr;
-    return element;
+    for (DcmObject* object = container->nextInContainer(nullptr); object != nullptr;
+         object = container->nextInContainer(object))
+        if (object->getTag() == key)
+            return static_cast<DcmElement*>(object);
+    return nullptr;
 }
 
 MC_STATUS createElement(ObjectEntry& entry, uint32_t tag, DcmEVR vr, const char* privateCreator,
