@@ -193,7 +193,8 @@ void BM_PatientRequest3000_Repeated(benchmark::State& state)
     const std::string dicomdir = folder + "/DICOMDIR";
     const auto request = [&] {
         std::string text;
-        return benchworklist::PatientAnswer(folder, text) && sink.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return benchworklist::PatientAnswer(folder, text) &&
+               sink.write(text.data(), static_cast<std::streamsize>(text.size()));
     };
     std::vector<double> medians;
     if (!InTurns(state,
