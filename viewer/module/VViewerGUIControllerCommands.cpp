@@ -180,22 +180,33 @@ void SendToUnit(const UnitRow& row)
         }
 }
 
-// Asked unless the user switched the question off; asked too when the option is unread.
-bool ConfirmsReset()
+CVProperties* Options()
+{
+    auto* properties = static_cast<IVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
+    return properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr;
+}
+
+// Asked unless the user switched the question off.
+bool ConfirmsReset(CVProperties& options)
 {
     int confirm = 1;
-    auto* properties = static_cast<IVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
-    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr)
-        options->GetProperty(CVDlgResetConfirm::kAlwaysConfirmOption, &confirm, nullptr);
+    options.GetProperty(CVDlgResetConfirm::kAlwaysConfirmOption, &confirm, nullptr);
     return confirm != 0;
 }
 
 // Every view on every monitor takes the reset command and returns to its first look; then
-// the default tool is the active one again. Answers 0: the button stays unselected.
+// the default tool is the active one again. Answers 0: the button stays unselected; 1 without
+// the options, when nothing is done.
 int Reset(UINT action)
 {
-    if (ConfirmsReset() && CVDlgResetConfirm().DoModal() != IDOK)
-        return 0;
+    CVProperties* options = Options();
+    if (options == nullptr)
+        return 1;
+    if (ConfirmsReset(*options)) {
+        CVDlgResetConfirm question;
+        if (DOMODAL(&question) != IDOK)
+            return 0;
+    }
     SetState(CVStateVariablesManager::kValueState, action);
     const CVLayoutManager* layout = Layout();
     SetState(GroupParameter(kToolGroup), layout != nullptr ? layout->GetToolbarOptionValue() : 10101);

@@ -11,12 +11,14 @@
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render3d/VStateVariables.h"
 #include "base/CodePage.h"
 #include "viewer/options/VOptionProperties.h"
 #include "viewer/options/VPropertyManager.h"
+#include "viewer/workflow/VDlgResetConfirm.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/tests/ModuleTestHost.h"
@@ -481,6 +483,53 @@ TEST_F(ViewerGUIControllerCommandTest, ResetWithoutTheQuestionResetsTheViewsThen
     EXPECT_EQ(group.changes.front().state, 10121u);
     EXPECT_EQ(group.changes.back().parameter, 10100u);
     EXPECT_EQ(group.changes.back().state, 10101u) << "the pointer, the default tool without a choice";
+}
+
+// Answers the question before a reset without showing it.
+class ResetAnswers : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        if (dynamic_cast<CVDlgResetConfirm*>(dialog) == nullptr)
+            return -1;
+        ++asked;
+        return answer;
+    }
+    INT_PTR answer = IDCANCEL;
+    int asked = 0;
+};
+
+TEST_F(ViewerGUIControllerCommandTest, ResetAsksFirstWhenTheUserWantsToBeAskedAndACancelResetsNothing)
+{
+    int ask = 1;
+    options->SetProperty(12031, &ask, nullptr);
+    ResetAnswers windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 1);
+    EXPECT_TRUE(group.changes.empty()) << "cancelled";
+    windows.answer = IDOK;
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 2);
+    ASSERT_GE(group.changes.size(), 2u);
+    EXPECT_EQ(group.changes.front().parameter, CVStateVariablesManager::kValueState);
+    EXPECT_EQ(group.changes.front().state, 10121u);
+    EXPECT_EQ(group.changes.back().parameter, 10100u);
+    // Asked no more once the user said so.
+    int never = 0;
+    options->SetProperty(12031, &never, nullptr);
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 2);
+    corbant::SetWindowSystem(previous);
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ResetWithoutTheOptionsDoesNothingButAnswersOne)
+{
+    auto* properties = static_cast<CVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
+    ASSERT_EQ(properties->RemoveProperties(options), 1);
+    EXPECT_EQ(Click(6024), 1);
+    properties->AddProperties(L"OPTION", options);
+    EXPECT_TRUE(group.changes.empty());
 }
 
 TEST_F(ViewerGUIControllerCommandTest, CurveButtonSelectsTheCurveTool)
