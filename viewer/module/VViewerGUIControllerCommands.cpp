@@ -12,6 +12,7 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "ui/User.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -21,6 +22,8 @@
 #include "viewer/workflow/VDlgResetConfirm.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace vviewerguicontrollercommands {
@@ -36,14 +39,13 @@ constexpr UINT kAutoLoadingCommand = 32833;
 constexpr UINT kToolGroup = 10100;
 constexpr UINT kSelectTool = 10200;
 constexpr UINT kCurveTool = 10241;
-constexpr UINT kDataSelectProtocol = 1019;
 constexpr int kAutoLoadingOff = 2;
 
 // Buttons whose action is a one-time command to the views (flip, rotate, fit, zoom factors):
 // it goes through the command state, leaving the active tool as it is.
 constexpr UINT kCommandButtons[] = {1203, 1204, 1205, 1206, 6007, 6009, 6010, 6011, 6012, 6013, 6015, 6816, 6817};
 
-// Buttons whose callee is not in this program yet: the click does nothing.
+// Buttons whose callee is not in this program yet, and 32808, which is meant to do nothing.
 constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7200, 7559, 32808, 32834};
 
 struct HotKeyRow {
@@ -217,7 +219,7 @@ void ApplyProtocolStep(int step)
 {
     int back = -1;
     if (CVLayoutManager* layout = Layout())
-        layout->ApplyDataLayout(kDataSelectProtocol, &step, &back, nullptr);
+        layout->ApplyDataLayout(corbant::kDataSelectProtocol, &step, &back, nullptr);
 }
 
 void RunAutoLoading()
