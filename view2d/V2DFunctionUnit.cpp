@@ -324,6 +324,8 @@ int CV2DFunctionUnit::ApplyRendererValue(void* value, void* extra)
     if (value == nullptr)
         return 0;
     int v = *static_cast<int*>(value);
+    // The renderer applies the views' commands (flip, rotate, invert ...) only on the active monitor.
+    m_renderer->SetActiveVMFlag(v);
     m_view->SetSyncValue(v);
     if (v == 0 && !CV2DSyncManager::Instance().IsSyncOn()) {
         if (extra == nullptr || *static_cast<int*>(extra) != 0)

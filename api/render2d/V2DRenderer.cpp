@@ -313,8 +313,9 @@ int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
         return 0;
     const unsigned int carrier =
         view->GetSyncAllFlag() != 0 ? corbant::kView2DApplyToAll : corbant::kView2DApplyToSelected;
+    // The carrier must name an image (any one), or the view parameter refuses the change.
     auto set = [viewParam, carrier](unsigned int target, void* value) {
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, carrier, -1), value, &target);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, carrier, 0), value, &target);
     };
     auto direct = [viewParam](unsigned int target, void* value) {
         viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, target, -1), value, nullptr);

@@ -8,12 +8,8 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IXCommonModule.h"
 #include "base/Module.h"
-#include "viewer/actions/VSysHotKeyActionProcessor.h"
-#include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
@@ -22,7 +18,6 @@
 
 namespace vviewerguicontroller {
 
-constexpr UINT kAdvancedThumbnailCommand = 32790;
 constexpr UINT kPlayDictatedCommand = 32783;
 constexpr UINT kVoiceRecognitionCommand = 32807;
 constexpr int kPlayDictatedPrivilege = 107;
@@ -30,6 +25,29 @@ constexpr UINT kRequestVoiceRecognition = 1946;
 
 constexpr DWORD kRadioStyle = 0x50000C44; // a tool that stays selected
 constexpr DWORD kPushStyle = 0x50000C40;
+
+// Each button's action in the state-variable system; a button without one (the "Etc" tools
+// among others) carries out a command of its own.
+struct ButtonAction {
+    UINT button;
+    UINT action;
+};
+
+const ButtonAction kActions[] = {
+    {6002, 10101},  {6003, 10103},  {6004, 10102},  {6005, 10104},  {6006, 10105},  {6007, 10125},
+    {6008, 10114},  {6009, 10107},  {6010, 10106},  {6011, 10110},  {6012, 10108},  {6013, 10109},
+    {6014, 10111},  {6015, 10112},  {6016, 10113},  {6017, 10126},  {6018, 10138},  {6019, 10115},
+    {6020, 10141},  {6021, 10117},  {6022, 10142},  {6271, 10156},  {6023, 10143},  {6024, 10121},
+    {6600, 10139},  {1200, 10128},  {1201, 10129},  {1202, 10130},  {1203, 10131},  {1204, 10132},
+    {1205, 10133},  {1206, 10134},  {6032, 10201},  {6033, 10202},  {6034, 10203},  {6035, 10204},
+    {6036, 10205},  {6037, 10212},  {6038, 10214},  {6039, 10210},  {6040, 10232},  {6041, 10215},
+    {6042, 10218},  {6043, 10217},  {6044, 10221},  {6045, 10220},  {6046, 10222},  {6047, 10223},
+    {6510, 10231},  {6511, 10234},  {7397, 10236},  {32801, 10238}, {6028, 11220},  {6029, 10137},
+    {32783, 10146}, {32784, 10147}, {32790, 10149}, {32798, 10150}, {6815, 10237},  {6817, 10152},
+    {6816, 10151},  {32803, 10240}, {32802, 10239}, {32806, 10242}, {32807, 10155}, {32826, 10162},
+    {32827, 10163}, {32828, 10244}, {32829, 10245}, {32830, 10246}, {32831, 10247}, {32832, 10248},
+    {32833, 10171}, {32834, 10172},
+};
 
 struct Placed {
     UINT id;
@@ -183,16 +201,10 @@ void AddButton(CVGUIDataManager& registry, const Strip& strip, const Tool& tool,
 
 } // namespace vviewerguicontroller
 
-// The buttons whose action is a tool of the state-variable system: the pointer, the arrow,
-// the distance, the angle, the rectangle region and the Cobb angle.
 CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority)
 {
-    MapTool(6002, 10101);
-    MapTool(6032, 10201);
-    MapTool(6041, 10215);
-    MapTool(6043, 10217);
-    MapTool(6045, 10220);
-    MapTool(6047, 10223);
+    for (const vviewerguicontroller::ButtonAction& entry : vviewerguicontroller::kActions)
+        MapTool(entry.button, entry.action);
 }
 
 // Each group's buttons in its list order, the more-tools page listing them as registered.
@@ -240,25 +252,6 @@ CWnd* CVViewerGUIController::CreateToolsInfoWnd(HWND parent, int kind, int value
     (void)kind;
     (void)value;
     return nullptr;
-}
-
-int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
-{
-    (void)window;
-    if (module != ButtonModule())
-        return 0;
-    // The advanced thumbnail dialog is an action of its own, not a tool state.
-    if (command == vviewerguicontroller::kAdvancedThumbnailCommand)
-        return CVViewerObjectSet::Get().HotKeyActions().ActionAdvancedThumbnail() >= 0 ? 1 : 0;
-    const UINT action = GetActionOfCommand(command);
-    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObject(corbant::kViewerStateVariablesManager));
-    if (action == 0 || states == nullptr)
-        return 1;
-    // The generic row: the action's group takes the action as its current state.
-    const UINT group = CVStateVariablesManager::MatchGroupID(action);
-    std::uint64_t state = CVParamIDGen::GenID(L"BASIC", action);
-    states->SetParam(CVParamIDGen::GenID(L"BASIC", group), &state, nullptr);
-    return 1;
 }
 
 HINSTANCE CVViewerGUIController::ButtonModule()

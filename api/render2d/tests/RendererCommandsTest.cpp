@@ -34,6 +34,7 @@ public:
         unsigned int target;
         bool hasValue;
         double value;
+        int index;
     };
     std::vector<Write> log;
     std::vector<int> resets;
@@ -70,7 +71,8 @@ public:
         if (paramId == corbant::kView2DApplyToSelected || paramId == corbant::kView2DApplyToAll ||
             paramId == corbant::kView2DSelectAll || paramId == corbant::kView2DInvertSelection ||
             paramId == corbant::kView2DHideTexts) {
-            Write w{paramId, extra != nullptr ? *static_cast<unsigned int*>(extra) : 0, value != nullptr, 0.0};
+            Write w{paramId, extra != nullptr ? *static_cast<unsigned int*>(extra) : 0, value != nullptr, 0.0,
+                    CVParamIDGen::FetchParamIndex(id)};
             if (value != nullptr)
                 w.value = (w.target == corbant::kImage2DTrueSize || w.target == corbant::kImage2DZoomTo)
                               ? *static_cast<double*>(value)
@@ -213,6 +215,7 @@ TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
         for (size_t i = 0; i < c.targets.size(); ++i) {
             const auto& w = rig.viewParams.log[i];
             EXPECT_EQ(w.id, 10004u) << c.command;
+            EXPECT_EQ(w.index, 0) << c.command << ": the view parameter takes a change only for one of its images";
             EXPECT_EQ(w.target, c.targets[i].first) << c.command;
             EXPECT_EQ(w.hasValue, c.targets[i].second >= 0) << c.command;
             if (w.hasValue)

@@ -2,14 +2,23 @@
 // order, with their style and page flag, and the tools left out; the captions of the buttons,
 // which the toolboxes show as their tooltips: each a name from the viewer's string table, never
 // the button's number; and the pictures the buttons cut from their strips: each its own, and
-// the one of its tool.
+// the one of its tool; each button's action and what a click on it does.
 #include "viewer/module/VViewerGUIController.h"
 
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/config/tests/ButtonPicture.h"
+#include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/StandInJournal.h"
+#include "api/framework/tests/QuietWindowSystem.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/render3d/VStateVariables.h"
 #include "base/CodePage.h"
+#include "viewer/options/VOptionProperties.h"
+#include "viewer/options/VPropertyManager.h"
+#include "viewer/workflow/VDlgResetConfirm.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/tests/ModuleTestHost.h"
@@ -280,6 +289,287 @@ TEST_F(ViewerGUIControllerTest, EachPictureIsTheOneOfItsTool)
         for (const Point& p : row.bare)
             EXPECT_FALSE(picture.InkAt(p.u, p.v)) << "ink at " << p.u << ", " << p.v;
     }
+}
+
+// The map of every button with an action, as the controller enumerates it for the key map.
+TEST(ViewerGUIControllerMapTest, EveryButtonWithAnActionIsMappedAndEnumeratedInButtonOrder)
+{
+    const std::map<UINT, UINT> want = {
+        {6002, 10101},  {6003, 10103},  {6004, 10102},  {6005, 10104},  {6006, 10105},  {6007, 10125},
+        {6008, 10114},  {6009, 10107},  {6010, 10106},  {6011, 10110},  {6012, 10108},  {6013, 10109},
+        {6014, 10111},  {6015, 10112},  {6016, 10113},  {6017, 10126},  {6018, 10138},  {6019, 10115},
+        {6020, 10141},  {6021, 10117},  {6022, 10142},  {6271, 10156},  {6023, 10143},  {6024, 10121},
+        {6600, 10139},  {1200, 10128},  {1201, 10129},  {1202, 10130},  {1203, 10131},  {1204, 10132},
+        {1205, 10133},  {1206, 10134},  {6032, 10201},  {6033, 10202},  {6034, 10203},  {6035, 10204},
+        {6036, 10205},  {6037, 10212},  {6038, 10214},  {6039, 10210},  {6040, 10232},  {6041, 10215},
+        {6042, 10218},  {6043, 10217},  {6044, 10221},  {6045, 10220},  {6046, 10222},  {6047, 10223},
+        {6510, 10231},  {6511, 10234},  {7397, 10236},  {32801, 10238}, {6028, 11220},  {6029, 10137},
+        {32783, 10146}, {32784, 10147}, {32790, 10149}, {32798, 10150}, {6815, 10237},  {6817, 10152},
+        {6816, 10151},  {32803, 10240}, {32802, 10239}, {32806, 10242}, {32807, 10155}, {32826, 10162},
+        {32827, 10163}, {32828, 10244}, {32829, 10245}, {32830, 10246}, {32831, 10247}, {32832, 10248},
+        {32833, 10171}, {32834, 10172},
+    };
+    ASSERT_EQ(want.size(), 74u);
+    CVViewerGUIController controller;
+    for (const auto& [button, action] : want)
+        EXPECT_EQ(controller.GetActionOfCommand(button), action) << button;
+    // Buttons that carry out a command of their own have no action.
+    for (UINT button : {6091u, 6524u, 6525u, 6800u, 6811u, 7200u, 7559u, 32808u})
+        EXPECT_EQ(controller.GetActionOfCommand(button), 0u) << button;
+    ASSERT_EQ(controller.GetRSMapCount(), 74);
+    int n = 1;
+    for (const auto& entry : want)
+        EXPECT_EQ(controller.GetState(n++), entry.second) << "entry " << n - 1 << ", button " << entry.first;
+    EXPECT_EQ(controller.GetState(0), 0u);
+    EXPECT_EQ(controller.GetState(75), 10172u) << "past the count: the last entry's";
+}
+
+// A group of the state-variable manager that notes every change it is told of.
+class RecordingGroup : public CVStateVariables {
+public:
+    struct Change {
+        unsigned int parameter;
+        unsigned int state;
+        bool hasExtra;
+        int extra;
+    };
+
+    int EnableState(int, int) override { return 1; }
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const auto state = static_cast<unsigned int>(*static_cast<std::uint64_t*>(value) & 0xFFFF);
+        changes.push_back({CVParamIDGen::FetchID(id), state, extra != nullptr,
+                           extra != nullptr ? *static_cast<int*>(extra) : -1});
+        return 2;
+    }
+
+    std::vector<Change> changes;
+};
+
+class ViewerGUIControllerCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        states = static_cast<CVStateVariablesManager*>(GetViewerObject(corbant::kViewerStateVariablesManager));
+        ASSERT_NE(states, nullptr);
+        states->AddStateVariable(&group, L"Recording");
+        auto* properties = static_cast<CVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
+        ASSERT_NE(properties, nullptr);
+        options = properties->GetProperties(L"OPTION");
+        if (options == nullptr) {
+            ownOptions = new CVOptionProperties;
+            properties->AddProperties(L"OPTION", ownOptions);
+            options = properties->GetProperties(L"OPTION");
+        }
+        ASSERT_NE(options, nullptr);
+        // No question before a reset: the dialog would wait for a user.
+        int never = 0;
+        options->SetProperty(12031, &never, nullptr);
+        int confirm = 1;
+        options->GetProperty(12031, &confirm, nullptr);
+        ASSERT_EQ(confirm, 0);
+        TakeStandInCalls();
+    }
+
+    void TearDown() override
+    {
+        if (states != nullptr)
+            states->RemoveStateVariable(&group);
+        if (ownOptions != nullptr) {
+            static_cast<CVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager))->RemoveProperties(ownOptions);
+            delete ownOptions;
+        }
+    }
+
+    int Click(UINT button) { return controller.OnCmd(nullptr, CVViewerGUIController::ButtonModule(), button); }
+
+    // The noted calls of the hot-key processor since the last look.
+    static std::vector<std::string> HotKeyCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : TakeStandInCalls())
+            if (call.rfind("CVSysHotKeyActionProcessor::", 0) == 0)
+                calls.push_back(call.substr(28));
+        return calls;
+    }
+
+    CVViewerGUIController controller;
+    RecordingGroup group;
+    CVStateVariablesManager* states = nullptr;
+    CVProperties* options = nullptr;
+    CVOptionProperties* ownOptions = nullptr;
+};
+
+TEST_F(ViewerGUIControllerCommandTest, ButtonsOfAnotherLibraryAreLeftToIt)
+{
+    const HINSTANCE other = reinterpret_cast<HINSTANCE>(&group);
+    for (UINT button : {6002u, 6009u, 6024u, 6026u, 32790u}) {
+        EXPECT_EQ(controller.OnCmd(nullptr, other, button), 0) << button;
+        EXPECT_EQ(controller.OnCmd(nullptr, nullptr, button), 0) << button;
+    }
+    EXPECT_TRUE(group.changes.empty());
+    EXPECT_TRUE(HotKeyCalls().empty());
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ToolButtonsMakeTheirActionTheStateOfItsGroup)
+{
+    const struct {
+        UINT button;
+        unsigned int group;
+        unsigned int state;
+    } cases[] = {
+        {6002, 10100, 10101}, {6003, 10100, 10103}, {6004, 10100, 10102}, {6005, 10100, 10104},
+        {6600, 10100, 10139}, {1200, 10100, 10128}, {6019, 10100, 10115}, {6032, 10200, 10201},
+        {6041, 10200, 10215}, {6047, 10200, 10223}, {32829, 10200, 10245}, {6028, 11200, 11220},
+    };
+    for (const auto& c : cases) {
+        group.changes.clear();
+        EXPECT_EQ(Click(c.button), 1) << c.button;
+        ASSERT_EQ(group.changes.size(), 1u) << c.button;
+        EXPECT_EQ(group.changes[0].parameter, c.group) << c.button;
+        EXPECT_EQ(group.changes[0].state, c.state) << c.button;
+        EXPECT_FALSE(group.changes[0].hasExtra) << c.button;
+        unsigned int current = 0;
+        unsigned int tool = 0;
+        states->GetParam(CVStateVariablesManager::kCurrentState, &current, &tool);
+        EXPECT_EQ(current, c.group) << c.button;
+        EXPECT_EQ(tool, c.state) << c.button;
+    }
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ScrollingHandsItsObserversASideValueOfZero)
+{
+    EXPECT_EQ(Click(6006), 1);
+    ASSERT_EQ(group.changes.size(), 1u);
+    EXPECT_EQ(group.changes[0].parameter, 10100u);
+    EXPECT_EQ(group.changes[0].state, 10105u);
+    EXPECT_TRUE(group.changes[0].hasExtra);
+    EXPECT_EQ(group.changes[0].extra, 0);
+}
+
+TEST_F(ViewerGUIControllerCommandTest, CommandButtonsSendTheirActionToTheViewsAndKeepTheActiveTool)
+{
+    ASSERT_EQ(Click(6004), 1); // the zoom tool
+    const struct {
+        UINT button;
+        unsigned int command;
+    } cases[] = {
+        {6009, 10107}, {6010, 10106}, {6011, 10110}, {6012, 10108}, {6013, 10109}, {6015, 10112}, {6007, 10125},
+        {1203, 10131}, {1204, 10132}, {1205, 10133}, {1206, 10134}, {6817, 10152}, {6816, 10151},
+    };
+    for (const auto& c : cases) {
+        group.changes.clear();
+        EXPECT_EQ(Click(c.button), 1) << c.button;
+        ASSERT_EQ(group.changes.size(), 1u) << c.button;
+        EXPECT_EQ(group.changes[0].parameter, CVStateVariablesManager::kValueState) << c.button;
+        EXPECT_EQ(group.changes[0].state, c.command) << c.button;
+        unsigned int command = 0;
+        states->GetParam(CVStateVariablesManager::kValueState, &command, nullptr);
+        EXPECT_EQ(command, c.command) << c.button;
+        unsigned int current = 0;
+        unsigned int tool = 0;
+        states->GetParam(CVStateVariablesManager::kCurrentState, &current, &tool);
+        EXPECT_EQ(tool, 10102u) << c.button << " changed the active tool";
+    }
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ResetWithoutTheQuestionResetsTheViewsThenSelectsTheDefaultToolAndAnswersZero)
+{
+    ASSERT_EQ(Click(6041), 1); // the distance tool
+    group.changes.clear();
+    EXPECT_EQ(Click(6024), 0) << "the button does not stay selected";
+    ASSERT_GE(group.changes.size(), 2u);
+    EXPECT_EQ(group.changes.front().parameter, CVStateVariablesManager::kValueState);
+    EXPECT_EQ(group.changes.front().state, 10121u);
+    EXPECT_EQ(group.changes.back().parameter, 10100u);
+    EXPECT_EQ(group.changes.back().state, 10101u) << "the pointer, the default tool without a choice";
+}
+
+// Answers the question before a reset without showing it.
+class ResetAnswers : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        if (dynamic_cast<CVDlgResetConfirm*>(dialog) == nullptr)
+            return -1;
+        ++asked;
+        return answer;
+    }
+    INT_PTR answer = IDCANCEL;
+    int asked = 0;
+};
+
+TEST_F(ViewerGUIControllerCommandTest, ResetAsksFirstWhenTheUserWantsToBeAskedAndACancelResetsNothing)
+{
+    int ask = 1;
+    options->SetProperty(12031, &ask, nullptr);
+    ResetAnswers windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 1);
+    EXPECT_TRUE(group.changes.empty()) << "cancelled";
+    windows.answer = IDOK;
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 2);
+    ASSERT_GE(group.changes.size(), 2u);
+    EXPECT_EQ(group.changes.front().parameter, CVStateVariablesManager::kValueState);
+    EXPECT_EQ(group.changes.front().state, 10121u);
+    EXPECT_EQ(group.changes.back().parameter, 10100u);
+    // Asked no more once the user said so.
+    int never = 0;
+    options->SetProperty(12031, &never, nullptr);
+    EXPECT_EQ(Click(6024), 0);
+    EXPECT_EQ(windows.asked, 2);
+    corbant::SetWindowSystem(previous);
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ResetWithoutTheOptionsDoesNothingButAnswersOne)
+{
+    auto* properties = static_cast<CVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
+    ASSERT_EQ(properties->RemoveProperties(options), 1);
+    EXPECT_EQ(Click(6024), 1);
+    properties->AddProperties(L"OPTION", options);
+    EXPECT_TRUE(group.changes.empty());
+}
+
+TEST_F(ViewerGUIControllerCommandTest, CurveButtonSelectsTheCurveTool)
+{
+    EXPECT_EQ(Click(6091), 1);
+    ASSERT_EQ(group.changes.size(), 1u);
+    EXPECT_EQ(group.changes[0].parameter, 10200u);
+    EXPECT_EQ(group.changes[0].state, 10241u);
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyActionAndChangeNoState)
+{
+    // The dictation buttons find no viewer frame under them here, so they dictate at once.
+    const struct {
+        UINT button;
+        const char* action;
+    } cases[] = {
+        {6026, "ActionPrint"},           {6520, "ActionExternalLink1"},    {6521, "ActionExternalLink2"},
+        {6522, "ActionExternalLink3"},   {6807, "ActionSaveJob"},          {6808, "ActionSaveJob"},
+        {6809, "ActionSaveJobToServer"}, {6811, "ActionSRView"},           {6812, "ActionOpenERNote"},
+        {6813, "ActionSendStudyKey"},    {6818, "ActionExternalLinkPontrel"}, {7561, "ActionCriticalResult"},
+        {32783, "ActionPlayDictatedData"}, {32784, "ActionRefreshExamInfo"}, {32798, "ActionDisplayImageOnly"},
+        {6029, "ActionDictate"},         {6523, "ActionTapeDictated"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Click(c.button), 1) << c.button;
+        EXPECT_EQ(HotKeyCalls(), std::vector<std::string>{c.action}) << c.button;
+    }
+    EXPECT_TRUE(group.changes.empty());
+}
+
+TEST_F(ViewerGUIControllerCommandTest, ButtonsWhoseServiceIsMissingDoNothingButAnswerOne)
+{
+    // No function unit is active, no study is open; voice recognition is not installed; some
+    // have no callee in this program, 32808 does nothing by design.
+    for (UINT button : {6800u, 6802u, 6814u, 32807u, 6027u, 6801u, 6810u, 7200u, 7559u, 32808u, 32834u, 6524u, 6525u}) {
+        EXPECT_EQ(Click(button), 1) << button;
+        EXPECT_TRUE(HotKeyCalls().empty()) << button;
+    }
+    EXPECT_TRUE(group.changes.empty());
 }
 
 } // namespace

@@ -624,6 +624,50 @@ class OverlayTest(ScreenCase):
         self.close(p)
 
 
+class ToolButtonTest(ScreenCase):
+    """The toolbox's command buttons on the first pane's image, each against DCMTK's render
+    turned or mirrored by numpy, and the reset button, which asks first, bringing it back."""
+    # The buttons of the second default toolbox, two to a row, on a 1280 x 1024 screen.
+    FLIP = (69, 373)
+    ROTATE_RIGHT = (69, 412)
+    RESET = (69, 453)
+
+    def mismatch_with(self, shot, rect, reference):
+        """As mismatch, against a given picture of the shown rectangle's size."""
+        left, top, width, _ = (int(round(v)) for v in rect)
+        worst = 0.0
+        for fy in np.linspace(0.05, 0.95, 7):
+            for fx in np.linspace(0.05, 0.95, 7):
+                rx, ry = int(fx * (width - 8)) + 4, int(fy * (width - 8)) + 4
+                worst = max(worst, abs(shot[top + ry, left + rx] - reference[ry, rx]))
+        return worst
+
+    def wait_for_picture(self, rect, reference):
+        return wait_for(lambda: self.mismatch_with(self.screenshot(), rect, reference) <= TOLERANCE, 60)
+
+    def reset(self, p):
+        self.choose_tool(self.RESET)
+        # The question comes first; Return takes its default answer, OK.
+        self.assertTrue(self.display.answer("^Reset$", p.pid), self.home.output(p)[-3000:])
+
+    def test_rotate_flip_and_reset_buttons_change_the_image_as_they_say(self):
+        p, pane = self.opened_pane()
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        rect = self.shown_image(shot, pane)
+        upright = self.expected(1, 1, int(round(rect[2])))
+        self.assertGreater(np.abs(np.rot90(upright, -1) - upright).max(), 40, "the image looks the same turned")
+        self.choose_tool(self.ROTATE_RIGHT)
+        self.assertTrue(self.wait_for_picture(rect, np.rot90(upright, -1)), "not turned a quarter clockwise")
+        self.reset(p)
+        self.assertTrue(self.wait_for_picture(rect, upright), "the reset did not bring the image back")
+        self.choose_tool(self.FLIP)
+        self.assertTrue(self.wait_for_picture(rect, np.fliplr(upright)), "not mirrored left to right")
+        self.reset(p)
+        self.assertTrue(self.wait_for_picture(rect, upright), "the second reset did not bring the image back")
+        self.close(p)
+
+
 if __name__ == "__main__":
     if not PROGRAM:
         sys.exit("usage: pelidor_screen_test.py <Pelidor>")
