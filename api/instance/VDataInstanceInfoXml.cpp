@@ -24,30 +24,87 @@
 
 namespace instancexml {
 
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// A record holds dozens of short plain numbers: these are read here, and only what the fast
+// form does not cover (white space, exponents, hexadecimal, long or odd forms) goes to the C
+// library, which gives the same value for every form read here.
+int ToInt(const wchar_t* text)
+{
+    const wchar_t* at = text;
+    const bool negative = *at == L'-';
+    if (negative || *at == L'+')
+        ++at;
+    long long value = 0;
+    int digits = 0;
+    for (; IsDigit(*at) && digits < 18; ++at, ++digits)
+        value = value * 10 + (*at - L'0');
+    if (digits == 0 || IsDigit(*at))
+        return static_cast<int>(std::wcstol(text, nullptr, 10));
+    return static_cast<int>(negative ? -value : value);
+}
+
+// A decimal of at most 15 digits is exact as a mantissa and its scale is an exact power of
+// ten, so one division rounds it as the C library does.
+double ToDouble(const wchar_t* text)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const wchar_t* at = text;
+    const bool negative = *at == L'-';
+    if (negative || *at == L'+')
+        ++at;
+    long long mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (;; ++at) {
+        if (IsDigit(*at) && digits < 15) {
+            mantissa = mantissa * 10 + (*at - L'0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (*at == L'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const wchar_t next = *at;
+    const bool plain = digits > 0 && !IsDigit(next) && next != L'.' && !(next >= L'a' && next <= L'z') &&
+                       !(next >= L'A' && next <= L'Z');
+    if (!plain)
+        return std::wcstod(text, nullptr);
+    const double value = static_cast<double>(mantissa) / kScale[decimals];
+    return negative ? -value : value;
+}
+
 // Leading digits as _wtoi reads them; 0 when there are none.
 int ToInt(const CString& text)
 {
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return ToInt(text.GetString());
 }
 
 // The same for a part of a packed text, read where it lies: the separator after the part
 // ends the number.
 int ToInt(std::wstring_view part)
 {
-    return static_cast<int>(std::wcstol(part.data(), nullptr, 10));
+    return ToInt(part.data());
 }
 
 // A leading decimal number as atof reads it; 0.0 when there is none.
 double ToDouble(const CString& text)
 {
-    return std::wcstod(text.GetString(), nullptr);
+    return ToDouble(text.GetString());
 }
 
 // The same for a part of a packed text, read where it lies: the separator after the part
 // (a bar or backslash, or the text's end) ends the number as the end of a copy would.
 double ToDouble(std::wstring_view part)
 {
-    return std::wcstod(part.data(), nullptr);
+    return ToDouble(part.data());
 }
 
 // The part copied into the field's own buffer: the parsers take many fields in turn into
@@ -277,18 +334,19 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
     ReadChild(children, "verify_stat", m_strVerifyStat);
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    if (ReadChild(children, "image_info", text)) {
+    // The record keeps its image and video texts: those are read where they are kept.
+    if (ReadChild(children, "image_info", m_strImageInfo)) {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(text);
+            ParseImageInfoOldDB(m_strImageInfo);
         } else {
-            ParseImageInfo(text);
+            ParseImageInfo(m_strImageInfo);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
                 m_pParentSeries->SetMultiFrameFlag(1);
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (ReadChild(children, "video_info", text))
-            ParseVideoInfo(text);
+        if (ReadChild(children, "video_info", m_strVideoInfo))
+            ParseVideoInfo(m_strVideoInfo);
         else
             m_nHeaderProcess = 1;
     }
@@ -491,9 +549,13 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     using namespace instancexml;
     const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
     const bool fastFormat = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
-    if (burn && fastFormat)
+    if (burn && fastFormat) {
+        // That form keeps no image text.
+        m_strImageInfo.Empty();
         return 1;
-    m_strImageInfo = text;
+    }
+    if (&text != &m_strImageInfo)
+        m_strImageInfo = text;
     if (text.IsEmpty())
         return 1;
     m_nFrameCount = 1;
@@ -546,7 +608,8 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
 int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
-    m_strImageInfo = text;
+    if (&text != &m_strImageInfo)
+        m_strImageInfo = text;
     if (text.IsEmpty())
         return 2;
     int position = 0;
@@ -819,7 +882,8 @@ int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
 int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    m_strVideoInfo = text;
+    if (&text != &m_strVideoInfo)
+        m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
         CString field;

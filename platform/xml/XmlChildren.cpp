@@ -22,14 +22,28 @@ CXmlChildren::CXmlChildren(const IXMLDOMNodePtr& element) : m_element(element)
         if (child.type() != pugi::node_element || data.IsStaging(child))
             continue;
         const std::string_view name = child.name();
-        const bool seen = std::any_of(m_children, m_children + m_count,
+        const std::uint64_t bit = NameBit(name);
+        const bool seen = (m_names & bit) != 0 &&
+                          std::any_of(m_children, m_children + m_count,
                                       [&](const Child& kept) { return kept.first && kept.name == name; });
+        m_names |= bit;
         m_children[m_count++] = Child{name, child.internal_object(), !seen};
     }
 }
 
+std::uint64_t CXmlChildren::NameBit(std::string_view name)
+{
+    if (name.empty())
+        return 1;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return std::uint64_t{1} << ((name.size() * 7 + first * 3 + last) & 63);
+}
+
 int CXmlChildren::Find(std::string_view name) const
 {
+    if ((m_names & NameBit(name)) == 0)
+        return -1;
     const size_t count = m_count;
     size_t at = m_next;
     for (size_t step = 0; step < count; ++step, ++at) {

@@ -8,6 +8,7 @@
 #include "xml/XmlExport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -36,6 +37,9 @@ private:
     };
     // A record's children fit in place: no block of their own.
     static constexpr std::size_t kInPlace = 48;
+    // One bit per name of a child, chosen by its length and outer letters: a name whose bit
+    // is clear is not among the children, which most names asked for and not sent are not.
+    static std::uint64_t NameBit(std::string_view name);
 
     IXMLDOMNodePtr m_element;
     Child m_inPlace[kInPlace];
@@ -43,4 +47,5 @@ private:
     Child* m_children = m_inPlace;
     std::size_t m_count = 0;
     mutable size_t m_next = 0;
+    std::uint64_t m_names = 0;
 };

@@ -151,10 +151,21 @@ void AssignUtf8(const char* text, CString& target)
         target.Empty();
         return;
     }
-    // ASCII, as most texts are, widens byte by byte without the decoder.
-    const int length = static_cast<int>(std::char_traits<char>::length(text));
-    wchar_t* wide = target.GetBufferSetLength(length);
-    for (int i = 0; i < length; ++i) {
+    // ASCII, as most texts are, widens without the decoder, eight bytes at a time where it
+    // can: a fixed count per step lets the compiler widen them together.
+    const size_t length = std::char_traits<char>::length(text);
+    wchar_t* wide = target.GetBufferSetLength(static_cast<int>(length));
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+        for (size_t k = 0; k < 8; ++k)
+            wide[i + k] = static_cast<wchar_t>(static_cast<unsigned char>(text[i + k]));
+    }
+    for (; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             target = CString(pugi::as_wide(text));
@@ -162,7 +173,7 @@ void AssignUtf8(const char* text, CString& target)
         }
         wide[i] = static_cast<wchar_t>(c);
     }
-    target.ReleaseBuffer(length);
+    target.ReleaseBuffer(static_cast<int>(length));
 }
 
 namespace {
