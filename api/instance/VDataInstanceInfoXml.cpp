@@ -417,6 +417,8 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     int textAt = 0;
     int extendedAt = 0;
     const long listed = CountNamed(*children, "frame_info");
+    // One block for the list of the frames the answer lists (a count the document bounds).
+    m_frames.reserve(static_cast<size_t>(listed));
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
         for (long i = 0; i < listed; ++i) {

@@ -13,14 +13,17 @@ CXmlChildren::CXmlChildren(const IXMLDOMNodePtr& element) : m_element(element)
         return;
     const pugi::xml_node node = DocumentData::NodeOf(element);
     const DocumentData& data = *DocumentData::DataOf(element);
-    const auto nodes = static_cast<size_t>(std::distance(node.begin(), node.end()));
-    if (nodes > kInPlace) {
-        m_onHeap = std::make_unique<Child[]>(nodes);
-        m_children = m_onHeap.get();
-    }
+    // One walk while the children fit in place; only a larger element is counted for its block.
+    size_t room = kInPlace;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || data.IsStaging(child))
             continue;
+        if (m_count == room) {
+            room = m_count + static_cast<size_t>(std::distance(pugi::xml_node_iterator(child), node.end()));
+            m_onHeap = std::make_unique<Child[]>(room);
+            std::copy(m_inPlace, m_inPlace + m_count, m_onHeap.get());
+            m_children = m_onHeap.get();
+        }
         const std::string_view name = child.name();
         const std::uint64_t bit = NameBit(name);
         const bool seen = (m_names & bit) != 0 &&
