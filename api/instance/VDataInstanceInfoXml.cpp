@@ -254,10 +254,43 @@ CString MatrixDisplayText(const CString& text)
     return CString();
 }
 
-int CountOf(const CString& text, wchar_t c)
+int CountOf(std::wstring_view text, wchar_t c)
 {
-    return static_cast<int>(std::count(text.str().begin(), text.str().end(), c));
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
+
+// The character from start on as CString::Find gives it: -1 when there is none or start lies
+// outside the text.
+int FindFrom(std::wstring_view text, wchar_t c, int start)
+{
+    if (start < 0 || start >= static_cast<int>(text.size()))
+        return -1;
+    const size_t at = text.find(c, static_cast<size_t>(start));
+    return at == std::wstring_view::npos ? -1 : static_cast<int>(at);
+}
+
+const std::wstring_view kNoText(L"", 0);
+
+} // namespace instancexml
+
+// The packed texts of one element, read in turn where they cost no block: most fit the
+// buffer, a longer or non-ASCII one goes to the overflow text.
+struct CVDataInstanceInfo::TextScratch {
+    // The child's text, empty (and still followed by a zero) when there is no such child;
+    // whether there is. Valid until the next read.
+    bool Read(const CXmlChildren& children, std::string_view name, std::wstring_view& text)
+    {
+        const int index = children.Find(name);
+        text = index < 0 ? instancexml::kNoText : children.ReadText(index, buffer, kSize, overflow);
+        return index >= 0;
+    }
+
+    static constexpr std::size_t kSize = 512;
+    wchar_t buffer[kSize];
+    CString overflow;
+};
+
+namespace instancexml {
 
 } // namespace instancexml
 
@@ -282,26 +315,25 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         return;
     }
     const CXmlChildren children(node);
-    // One buffer for the packed texts in turn, long enough for most of them.
-    CString text;
-    text.Preallocate(255);
+    TextScratch text;
     ReadInstanceChildren(children, text);
     BuildFramesFromXml(&children);
     FinishXmlConstruction();
 }
 
-void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CString& text)
+void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, TextScratch& scratch)
 {
     using namespace instancexml;
+    std::wstring_view text;
     ReadChild(children, "instance_key", m_strInstanceKey);
-    if (ReadChild(children, "oncall_path", text) && !text.IsEmpty()) {
+    if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
-        m_filePaths.push_back(text);
-        m_volumeCodes.push_back(text);
-        m_shareNames.push_back(text);
+        m_strOncallPath = CString(text);
+        m_filePaths.push_back(m_strOncallPath);
+        m_volumeCodes.push_back(m_strOncallPath);
+        m_shareNames.push_back(m_strOncallPath);
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
-        m_strOncallPath = text;
     }
     if (ReadChild(children, "file_location", m_strXMLFileLocation)) {
         if (m_nOpenType == 3)
@@ -312,19 +344,17 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
     if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID))
         m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
     ReadChild(children, "sop_class_uid", m_strSOPClassUID);
-    ReadChild(children, "image_no", text);
+    scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
     ReadChild(children, "concate_uid", m_strConcateUID);
-    if (ReadChild(children, "annotation_lob", text)) {
-        m_strOldAnnotation = text;
-        m_strOriginalAnnotation = text;
-    }
+    if (ReadChild(children, "annotation_lob", m_strOldAnnotation))
+        m_strOriginalAnnotation = m_strOldAnnotation;
     ReadChild(children, "type", m_strImageType);
     m_strImageType.Replace(L'\\', L'/');
     ReadChild(children, "acq_dttm", m_strAcqDttm);
     ReadChild(children, "acq_no", m_strAcqNo);
-    ReadChild(children, "instance_size", text);
+    scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
     ReadChild(children, "report_dttm", m_strReportDttm);
     ReadChild(children, "title_codes", m_strTitleCodes);
@@ -350,13 +380,13 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
         else
             m_nHeaderProcess = 1;
     }
-    if (ReadChild(children, "image_info_ex", text))
+    if (scratch.Read(children, "image_info_ex", text))
         ParseImageInfoEx(text);
-    ReadDentalElements(children, text);
-    if (ReadChild(children, "image_info2", text))
+    ReadDentalElements(children);
+    if (scratch.Read(children, "image_info2", text))
         ParseImageInfo2(text);
-    if (ReadChild(children, "region_calibration", text))
-        ParseRegionCalibration(text);
+    if (scratch.Read(children, "region_calibration", text))
+        ParseRegionCalibration(CString(text));
 }
 
 void CVDataInstanceInfo::FinishXmlConstruction()
@@ -632,23 +662,23 @@ int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseImageInfoEx(const CString& text)
+int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
 {
-    if (text.IsEmpty())
+    if (text.empty())
         return 0;
     const int colons = instancexml::CountOf(text, L':');
     m_dSpacingBetweenSlices = 0.0;
     m_dSliceLocation = 0.0;
     if (colons < 37) {
-        ReadAcquisitionFields(text.str(), colons > 26 ? colons - 26 : 0);
+        ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
     // Searched back from the end without copying the text before each colon; at least 37 are there.
-    int split = text.GetLength();
+    int split = static_cast<int>(text.size());
     for (int found = 0; found < 11; ++found)
-        split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
-    const std::wstring_view all(text.str());
+        split = static_cast<int>(text.substr(0, static_cast<size_t>(split)).rfind(L':'));
+    const std::wstring_view all(text);
     ReadOverlayFields(all.substr(static_cast<size_t>(split) + 1));
     ReadAcquisitionFields(all.substr(0, static_cast<size_t>(split)), colons - 37);
     return 2;
@@ -747,18 +777,18 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
 }
 
-int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
+int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
 {
     using namespace instancexml;
-    if (!text.IsEmpty()) {
+    if (!all.empty()) {
+        const int length = static_cast<int>(all.size());
         int position = 0;
-        const std::wstring_view all(text.str());
         std::wstring_view skipped;
         for (int i = 0; i < 16; ++i)
             Take(all, position, L':', false, skipped);
-        bool lastFound = position <= text.GetLength();
+        bool lastFound = position <= length;
         for (int taken = 0; taken < 3 && lastFound; ++taken) {
-            const int next = text.Find(L':', position);
+            const int next = FindFrom(all, L':', position);
             lastFound = next >= 0;
             if (!lastFound)
                 break;
@@ -770,12 +800,12 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
                 m_strGantryAngle = CString(part);
         }
         CString field;
-        const bool viewTypes = position <= text.GetLength() && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
+        const bool viewTypes = position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
         if (viewTypes) {
-            const int next = text.Find(L':', position);
+            const int next = FindFrom(all, L':', position);
             lastFound = next >= 0;
-            CString views = next < 0 ? text.Mid(position) : text.Mid(position, next - position);
-            position = next < 0 ? text.GetLength() + 1 : next + 1;
+            CString views(all.substr(static_cast<size_t>(position), next < 0 ? std::wstring_view::npos : static_cast<size_t>(next - position)));
+            position = next < 0 ? length + 1 : next + 1;
             if (!views.IsEmpty()) {
                 if (views.Right(1) != L"@")
                     views += L"@";
@@ -791,7 +821,7 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
         } else if (!m_strGantryAngle.IsEmpty()) {
             ++position;
         }
-        const int next = position <= text.GetLength() ? text.Find(L':', position) : -1;
+        const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
             StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality);
             StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType);
@@ -909,9 +939,10 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
     return 1;
 }
 
-void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children, CString& text)
+void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
 {
     using namespace instancexml;
+    CString text;
     m_strFMXType.Empty();
     m_strFMXTemplateType.Empty();
     m_strRetakeReason.Empty();

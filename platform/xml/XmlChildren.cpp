@@ -68,6 +68,20 @@ void CXmlChildren::ReadText(int index, CString& text) const
     xml::detail::AssignUtf8(xml::detail::TextOf(node, joined), text);
 }
 
+std::wstring_view CXmlChildren::ReadText(int index, wchar_t* buffer, std::size_t size, CString& overflow) const
+{
+    std::string joined;
+    const pugi::xml_node node(static_cast<pugi::xml_node_struct*>(m_children[index].node));
+    const char* text = xml::detail::TextOf(node, joined);
+    const size_t length = std::char_traits<char>::length(text);
+    if (length < size && xml::detail::WidenAscii(text, length, buffer)) {
+        buffer[length] = L'\0';
+        return std::wstring_view(buffer, length);
+    }
+    xml::detail::AssignUtf8(text, overflow);
+    return std::wstring_view(overflow.GetString(), static_cast<size_t>(overflow.GetLength()));
+}
+
 IXMLDOMNodePtr CXmlChildren::GetNode(int index) const
 {
     return DocumentData::Wrap(DocumentData::DataOf(m_element),

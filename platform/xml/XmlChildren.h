@@ -27,6 +27,10 @@ public:
     int Find(std::string_view name) const;
     // The child's text as Gettext gives it, written over text so that its buffer is reused.
     void ReadText(int index, CString& text) const;
+    // The same text where it costs no block: widened into buffer (room for size characters
+    // and the closing zero) when it is ASCII and fits, else written over overflow. Valid
+    // until the next read into either; always followed by a zero.
+    std::wstring_view ReadText(int index, wchar_t* buffer, std::size_t size, CString& overflow) const;
     IXMLDOMNodePtr GetNode(int index) const;
 
 private:
