@@ -232,10 +232,10 @@ size_t BarValues(std::wstring_view text, std::array<std::wstring_view, 4>& first
 }
 
 // The acquisition matrix values as the overlay shows them ("256 x 192").
-CString MatrixDisplayText(const CString& text)
+CString MatrixDisplayText(std::wstring_view text)
 {
     std::array<std::wstring_view, 4> values;
-    const size_t count = BarValues(std::wstring_view(text.GetString()), values);
+    const size_t count = BarValues(text, values);
     const auto joined = [](std::wstring_view first, std::wstring_view second) {
         std::wstring result;
         result.reserve(first.size() + second.size() + 3);
@@ -705,13 +705,21 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
         return;
     if (!field.empty())
         m_dSpacingBetweenSlices = ToDouble(field);
+    // The matrix is kept in its display form, made from the field itself; a text that ends
+    // within this group keeps the values as sent.
+    std::wstring_view matrix;
     for (CString* target : second) {
-        if (!Take(text, position, L':', false, field))
+        if (!Take(text, position, L':', false, field)) {
+            StoreText(matrix, m_strAcquisitionMatrix);
             return;
-        StoreText(field, *target);
+        }
+        if (target == &m_strAcquisitionMatrix)
+            matrix = field;
+        else
+            StoreText(field, *target);
     }
-    if (!m_strAcquisitionMatrix.IsEmpty())
-        m_strAcquisitionMatrix = MatrixDisplayText(m_strAcquisitionMatrix);
+    if (!matrix.empty())
+        m_strAcquisitionMatrix = MatrixDisplayText(matrix);
     if (!Take(text, position, L':', false, field))
         return;
     if (!field.empty())

@@ -274,6 +274,19 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
         auto record = Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
         EXPECT_EQ(record->GetAcquisitionMatrix(), m.shown) << m.values;
     }
+    // A text that ends within the matrix's group keeps the values as sent; one that ends after it
+    // has them shown.
+    const struct {
+        const char* rest;
+        const wchar_t* shown;
+    } cut[] = {
+        {"0|256|192|0", L""}, {"0|256|192|0:ROW", L"0|256|192|0"}, {"0|256|192|0:ROW:", L"0|256|192|0"},
+        {"0|256|192|0:ROW:gd:", L"256 x 192"}, {":ROW:", L""},
+    };
+    for (const auto& c : cut) {
+        auto record = Read("<image_info_ex>" + head + c.rest + "</image_info_ex>", "cut" + std::to_string(n++));
+        EXPECT_EQ(record->GetAcquisitionMatrix(), c.shown) << c.rest;
+    }
     auto overlay = Read("<image_info_ex>" + cases[3].text + "</image_info_ex>", "overlay");
     EXPECT_EQ(overlay->_GetOverlayType(), L"G");
     EXPECT_EQ(overlay->GetOverlayOrigin(), L"1\\1");
