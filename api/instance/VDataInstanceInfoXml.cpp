@@ -32,12 +32,17 @@ bool IsDigit(wchar_t c)
 // A record holds dozens of short plain numbers: these are read here, and only what the fast
 // form does not cover (white space, exponents, hexadecimal, long or odd forms) goes to the C
 // library, which gives the same value for every form read here.
+// Past a leading sign; negative tells which.
+const wchar_t* PastSign(const wchar_t* text, bool& negative)
+{
+    negative = *text == L'-';
+    return negative || *text == L'+' ? text + 1 : text;
+}
+
 int ToInt(const wchar_t* text)
 {
-    const wchar_t* at = text;
-    const bool negative = *at == L'-';
-    if (negative || *at == L'+')
-        ++at;
+    bool negative = false;
+    const wchar_t* at = PastSign(text, negative);
     long long value = 0;
     int digits = 0;
     for (; IsDigit(*at) && digits < 18; ++at, ++digits)
@@ -53,10 +58,8 @@ double ToDouble(const wchar_t* text)
 {
     static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const wchar_t* at = text;
-    const bool negative = *at == L'-';
-    if (negative || *at == L'+')
-        ++at;
+    bool negative = false;
+    const wchar_t* at = PastSign(text, negative);
     long long mantissa = 0;
     int digits = 0;
     int decimals = 0;
