@@ -128,8 +128,11 @@ bool Take(std::wstring_view text, int& position, wchar_t separator, bool toEnd, 
     const int length = static_cast<int>(text.size());
     if (position < 0 || position > length)
         return false;
-    const size_t next = text.find(separator, static_cast<size_t>(position));
-    if (next == std::wstring_view::npos) {
+    // Fields are a few characters long: a plain loop finds their end sooner than a call.
+    size_t next = static_cast<size_t>(position);
+    while (next < text.size() && text[next] != separator)
+        ++next;
+    if (next == text.size()) {
         if (toEnd)
             field = text.substr(static_cast<size_t>(position));
         position = length + 1;
