@@ -104,28 +104,30 @@ int ClampToInt(std::int64_t value)
 
 } // namespace limage
 
-struct CLImage::Frame {
-    std::unique_ptr<CLData> data;
-    CCriticalSection lock;
-};
-
 CLImage::CLImage() = default;
 
 CLImage::~CLImage()
 {
     DeleteRecord(std::move(m_pHeader));
     std::vector<std::unique_ptr<Frame>> frames;
+    int count = 0;
     {
         CSingleLock store(&m_storeLock, TRUE);
-        frames.swap(m_frames);
+        frames.swap(m_moreFrames);
+        count = m_nFrames;
+        m_nFrames = 0;
     }
     // The store lock is always taken alone: a reader that holds a frame may still ask for
     // the frame count, so frames are locked only after it is released.
-    for (auto& frame : frames) {
-        frame->lock.Lock();
-        DeleteRecord(std::move(frame->data));
-        frame->lock.Unlock();
-    }
+    const auto release = [](Frame& frame) {
+        frame.lock.Lock();
+        DeleteRecord(std::move(frame.data));
+        frame.lock.Unlock();
+    };
+    if (count > 0)
+        release(m_firstFrame);
+    for (auto& frame : frames)
+        release(*frame);
 }
 
 void CLImage::DeleteRecord(std::unique_ptr<CLData> record)
@@ -176,24 +178,37 @@ void CLImage::AddFrameData(std::unique_ptr<CLData> frame, int normalize)
         return;
     if (normalize != 0)
         NormalizeFrame(frame.get());
-    auto entry = std::make_unique<Frame>();
-    entry->data = std::move(frame);
     CSingleLock store(&m_storeLock, TRUE);
-    m_frames.push_back(std::move(entry));
+    if (m_nFrames == 0) {
+        m_firstFrame.data = std::move(frame);
+    } else {
+        auto entry = std::make_unique<Frame>();
+        entry->data = std::move(frame);
+        m_moreFrames.push_back(std::move(entry));
+    }
+    ++m_nFrames;
 }
 
 int CLImage::GetFrameDataCount() const
 {
     CSingleLock store(&m_storeLock, TRUE);
-    return static_cast<int>(m_frames.size());
+    return m_nFrames;
 }
 
 CLImage::Frame* CLImage::FrameAt(int frame)
 {
     CSingleLock store(&m_storeLock, TRUE);
-    if (frame < 0 || frame >= static_cast<int>(m_frames.size()))
+    Frame* entry = EntryAt(frame);
+    if (entry == nullptr)
         throw CInvalidArgException();
-    return m_frames[static_cast<size_t>(frame)].get();
+    return entry;
+}
+
+CLImage::Frame* CLImage::EntryAt(int frame)
+{
+    if (frame < 0 || frame >= m_nFrames)
+        return nullptr;
+    return frame == 0 ? &m_firstFrame : m_moreFrames[static_cast<size_t>(frame - 1)].get();
 }
 
 CLData* CLImage::LockFrameData(int frame)
@@ -208,9 +223,9 @@ CLData* CLImage::TryLockFrameData(int frame)
     Frame* entry = nullptr;
     {
         CSingleLock store(&m_storeLock, TRUE);
-        if (frame < 0 || frame >= static_cast<int>(m_frames.size()))
+        entry = EntryAt(frame);
+        if (entry == nullptr)
             return nullptr;
-        entry = m_frames[static_cast<size_t>(frame)].get();
     }
     if (!entry->lock.TryLock())
         return nullptr;

@@ -97,7 +97,11 @@ public:
     void SetKeepMark(int mark) { m_nKeepMark = mark; }
 
 private:
-    struct Frame;
+    // A frame's record and its lock.
+    struct Frame {
+        std::unique_ptr<CLData> data;
+        CCriticalSection lock;
+    };
 
     void ReadPadding(CDcmObject* header, const CLData& frame);
     void ReadClampRange(CDcmObject* header, const CLData& frame);
@@ -110,12 +114,18 @@ private:
     void ReleasePadding();
     static void DeleteRecord(std::unique_ptr<CLData> record);
     Frame* FrameAt(int frame);
+    // The entry of the frame under the store lock the caller holds; null outside the frames.
+    Frame* EntryAt(int frame);
 
     unsigned int m_nImageKind = kKindPlain;
     std::unique_ptr<CLData> m_pHeader;
     std::unique_ptr<CLMlutKey> m_pHeaderKey;  // null until a copy reads it
     int m_nHeaderTransform = 0;               // of the key: -1 unreadable, 0 identity, 1 a transform
-    std::vector<std::unique_ptr<Frame>> m_frames;  // entry i: frame i's record and its lock
+    // Frame 0 lies in place, as most instances have only it; entry i of the list is frame i + 1.
+    // Frames are never removed, so an entry stays where it is while the store lives.
+    Frame m_firstFrame;
+    std::vector<std::unique_ptr<Frame>> m_moreFrames;
+    int m_nFrames = 0;  // under the store lock
     mutable CCriticalSection m_storeLock;
     // Guards the range, padding and clamp values, which a normalisation writes while other
     // threads read them; only the modality manager's lock is ever taken inside it.

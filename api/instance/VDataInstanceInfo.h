@@ -461,8 +461,9 @@ protected:
 
 
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
-    // text is the scratch buffer every packed text of the element is read into in turn.
-    void ReadInstanceChildren(const CXmlChildren& children, CString& text);
+    struct TextScratch;
+    // scratch holds every packed text of the element in turn.
+    void ReadInstanceChildren(const CXmlChildren& children, TextScratch& scratch);
     void FinishXmlConstruction();
     void MakeFrames(int count);
     int ParseTransferSyntex(std::wstring_view transferSyntaxes);
@@ -470,16 +471,16 @@ protected:
     // Readers of the archive's packed texts.
     int ParseImageInfo(const CString& text);
     int ParseImageInfoOldDB(const CString& text);
-    int ParseImageInfo2(const CString& text);
+    int ParseImageInfo2(std::wstring_view text);
     // The tooth codes of an intra-oral image from its header when the archive gave none.
     int ReadDentalFallback();
-    int ParseImageInfoEx(const CString& text);
+    int ParseImageInfoEx(std::wstring_view text);
     int ParseRegionCalibration(const CString& text);
     int ParseVideoInfo(const CString& text);
     void ReadPixelFields(const CString& text, int& position);
     void ReadViewFields(const CString& text, int& position);
     void ApplyDisplayFlags(int flags, int setKOState);
-    void ReadDentalElements(const CXmlChildren& children, CString& text);
+    void ReadDentalElements(const CXmlChildren& children);
     void ReadAcquisitionFields(std::wstring_view text, int extraColons);
     void ReadOverlayFields(std::wstring_view text);
     void BuildFramesFromXml(const CXmlChildren* children);

@@ -24,30 +24,90 @@
 
 namespace instancexml {
 
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// A record holds dozens of short plain numbers: these are read here, and only what the fast
+// form does not cover (white space, exponents, hexadecimal, long or odd forms) goes to the C
+// library, which gives the same value for every form read here.
+// Past a leading sign; negative tells which.
+const wchar_t* PastSign(const wchar_t* text, bool& negative)
+{
+    negative = *text == L'-';
+    return negative || *text == L'+' ? text + 1 : text;
+}
+
+int ToInt(const wchar_t* text)
+{
+    bool negative = false;
+    const wchar_t* at = PastSign(text, negative);
+    long long value = 0;
+    int digits = 0;
+    for (; IsDigit(*at) && digits < 18; ++at, ++digits)
+        value = value * 10 + (*at - L'0');
+    if (digits == 0 || IsDigit(*at))
+        return static_cast<int>(std::wcstol(text, nullptr, 10));
+    return static_cast<int>(negative ? -value : value);
+}
+
+// A decimal of at most 15 digits is exact as a mantissa and its scale is an exact power of
+// ten, so one division rounds it as the C library does.
+double ToDouble(const wchar_t* text)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = false;
+    const wchar_t* at = PastSign(text, negative);
+    long long mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (;; ++at) {
+        if (IsDigit(*at) && digits < 15) {
+            mantissa = mantissa * 10 + (*at - L'0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (*at == L'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const wchar_t next = *at;
+    const bool plain = digits > 0 && !IsDigit(next) && next != L'.' && !(next >= L'a' && next <= L'z') &&
+                       !(next >= L'A' && next <= L'Z');
+    if (!plain)
+        return std::wcstod(text, nullptr);
+    const double value = static_cast<double>(mantissa) / kScale[decimals];
+    return negative ? -value : value;
+}
+
 // Leading digits as _wtoi reads them; 0 when there are none.
 int ToInt(const CString& text)
 {
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return ToInt(text.GetString());
 }
 
 // The same for a part of a packed text, read where it lies: the separator after the part
 // ends the number.
 int ToInt(std::wstring_view part)
 {
-    return static_cast<int>(std::wcstol(part.data(), nullptr, 10));
+    return ToInt(part.data());
 }
 
 // A leading decimal number as atof reads it; 0.0 when there is none.
 double ToDouble(const CString& text)
 {
-    return std::wcstod(text.GetString(), nullptr);
+    return ToDouble(text.GetString());
 }
 
 // The same for a part of a packed text, read where it lies: the separator after the part
 // (a bar or backslash, or the text's end) ends the number as the end of a copy would.
 double ToDouble(std::wstring_view part)
 {
-    return std::wcstod(part.data(), nullptr);
+    return ToDouble(part.data());
 }
 
 // The part copied into the field's own buffer: the parsers take many fields in turn into
@@ -68,8 +128,11 @@ bool Take(std::wstring_view text, int& position, wchar_t separator, bool toEnd, 
     const int length = static_cast<int>(text.size());
     if (position < 0 || position > length)
         return false;
-    const size_t next = text.find(separator, static_cast<size_t>(position));
-    if (next == std::wstring_view::npos) {
+    // Fields are a few characters long: a plain loop finds their end sooner than a call.
+    size_t next = static_cast<size_t>(position);
+    while (next < text.size() && text[next] != separator)
+        ++next;
+    if (next == text.size()) {
         if (toEnd)
             field = text.substr(static_cast<size_t>(position));
         position = length + 1;
@@ -175,10 +238,10 @@ size_t BarValues(std::wstring_view text, std::array<std::wstring_view, 4>& first
 }
 
 // The acquisition matrix values as the overlay shows them ("256 x 192").
-CString MatrixDisplayText(const CString& text)
+CString MatrixDisplayText(std::wstring_view text)
 {
     std::array<std::wstring_view, 4> values;
-    const size_t count = BarValues(std::wstring_view(text.GetString()), values);
+    const size_t count = BarValues(text, values);
     const auto joined = [](std::wstring_view first, std::wstring_view second) {
         std::wstring result;
         result.reserve(first.size() + second.size() + 3);
@@ -197,10 +260,43 @@ CString MatrixDisplayText(const CString& text)
     return CString();
 }
 
-int CountOf(const CString& text, wchar_t c)
+int CountOf(std::wstring_view text, wchar_t c)
 {
-    return static_cast<int>(std::count(text.str().begin(), text.str().end(), c));
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
+
+// The character from start on as CString::Find gives it: -1 when there is none or start lies
+// outside the text.
+int FindFrom(std::wstring_view text, wchar_t c, int start)
+{
+    if (start < 0 || start >= static_cast<int>(text.size()))
+        return -1;
+    const size_t at = text.find(c, static_cast<size_t>(start));
+    return at == std::wstring_view::npos ? -1 : static_cast<int>(at);
+}
+
+const std::wstring_view kNoText(L"", 0);
+
+} // namespace instancexml
+
+// The packed texts of one element, read in turn where they cost no block: most fit the
+// buffer, a longer or non-ASCII one goes to the overflow text.
+struct CVDataInstanceInfo::TextScratch {
+    // The child's text, empty (and still followed by a zero) when there is no such child;
+    // whether there is. Valid until the next read.
+    bool Read(const CXmlChildren& children, std::string_view name, std::wstring_view& text)
+    {
+        const int index = children.Find(name);
+        text = index < 0 ? instancexml::kNoText : children.ReadText(index, buffer, kSize, overflow);
+        return index >= 0;
+    }
+
+    static constexpr std::size_t kSize = 512;
+    wchar_t buffer[kSize];
+    CString overflow;
+};
+
+namespace instancexml {
 
 } // namespace instancexml
 
@@ -225,26 +321,25 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         return;
     }
     const CXmlChildren children(node);
-    // One buffer for the packed texts in turn, long enough for most of them.
-    CString text;
-    text.Preallocate(255);
+    TextScratch text;
     ReadInstanceChildren(children, text);
     BuildFramesFromXml(&children);
     FinishXmlConstruction();
 }
 
-void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CString& text)
+void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, TextScratch& scratch)
 {
     using namespace instancexml;
+    std::wstring_view text;
     ReadChild(children, "instance_key", m_strInstanceKey);
-    if (ReadChild(children, "oncall_path", text) && !text.IsEmpty()) {
+    if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
-        m_filePaths.push_back(text);
-        m_volumeCodes.push_back(text);
-        m_shareNames.push_back(text);
+        m_strOncallPath = CString(text);
+        m_filePaths.push_back(m_strOncallPath);
+        m_volumeCodes.push_back(m_strOncallPath);
+        m_shareNames.push_back(m_strOncallPath);
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
-        m_strOncallPath = text;
     }
     if (ReadChild(children, "file_location", m_strXMLFileLocation)) {
         if (m_nOpenType == 3)
@@ -255,19 +350,17 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
     if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID))
         m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
     ReadChild(children, "sop_class_uid", m_strSOPClassUID);
-    ReadChild(children, "image_no", text);
+    scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
     ReadChild(children, "concate_uid", m_strConcateUID);
-    if (ReadChild(children, "annotation_lob", text)) {
-        m_strOldAnnotation = text;
-        m_strOriginalAnnotation = text;
-    }
+    if (ReadChild(children, "annotation_lob", m_strOldAnnotation))
+        m_strOriginalAnnotation = m_strOldAnnotation;
     ReadChild(children, "type", m_strImageType);
     m_strImageType.Replace(L'\\', L'/');
     ReadChild(children, "acq_dttm", m_strAcqDttm);
     ReadChild(children, "acq_no", m_strAcqNo);
-    ReadChild(children, "instance_size", text);
+    scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
     ReadChild(children, "report_dttm", m_strReportDttm);
     ReadChild(children, "title_codes", m_strTitleCodes);
@@ -277,28 +370,29 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, CStr
     ReadChild(children, "verify_stat", m_strVerifyStat);
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    if (ReadChild(children, "image_info", text)) {
+    // The record keeps its image and video texts: those are read where they are kept.
+    if (ReadChild(children, "image_info", m_strImageInfo)) {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(text);
+            ParseImageInfoOldDB(m_strImageInfo);
         } else {
-            ParseImageInfo(text);
+            ParseImageInfo(m_strImageInfo);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
                 m_pParentSeries->SetMultiFrameFlag(1);
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (ReadChild(children, "video_info", text))
-            ParseVideoInfo(text);
+        if (ReadChild(children, "video_info", m_strVideoInfo))
+            ParseVideoInfo(m_strVideoInfo);
         else
             m_nHeaderProcess = 1;
     }
-    if (ReadChild(children, "image_info_ex", text))
+    if (scratch.Read(children, "image_info_ex", text))
         ParseImageInfoEx(text);
-    ReadDentalElements(children, text);
-    if (ReadChild(children, "image_info2", text))
+    ReadDentalElements(children);
+    if (scratch.Read(children, "image_info2", text))
         ParseImageInfo2(text);
-    if (ReadChild(children, "region_calibration", text))
-        ParseRegionCalibration(text);
+    if (scratch.Read(children, "region_calibration", text))
+        ParseRegionCalibration(CString(text));
 }
 
 void CVDataInstanceInfo::FinishXmlConstruction()
@@ -359,6 +453,8 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     int textAt = 0;
     int extendedAt = 0;
     const long listed = CountNamed(*children, "frame_info");
+    // One block for the list of the frames the answer lists (a count the document bounds).
+    m_frames.reserve(static_cast<size_t>(listed));
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
         for (long i = 0; i < listed; ++i) {
@@ -491,9 +587,13 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     using namespace instancexml;
     const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
     const bool fastFormat = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
-    if (burn && fastFormat)
+    if (burn && fastFormat) {
+        // That form keeps no image text.
+        m_strImageInfo.Empty();
         return 1;
-    m_strImageInfo = text;
+    }
+    if (&text != &m_strImageInfo)
+        m_strImageInfo = text;
     if (text.IsEmpty())
         return 1;
     m_nFrameCount = 1;
@@ -546,7 +646,8 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
 int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
-    m_strImageInfo = text;
+    if (&text != &m_strImageInfo)
+        m_strImageInfo = text;
     if (text.IsEmpty())
         return 2;
     int position = 0;
@@ -567,23 +668,23 @@ int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseImageInfoEx(const CString& text)
+int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
 {
-    if (text.IsEmpty())
+    if (text.empty())
         return 0;
     const int colons = instancexml::CountOf(text, L':');
     m_dSpacingBetweenSlices = 0.0;
     m_dSliceLocation = 0.0;
     if (colons < 37) {
-        ReadAcquisitionFields(text.str(), colons > 26 ? colons - 26 : 0);
+        ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
     // Searched back from the end without copying the text before each colon; at least 37 are there.
-    int split = text.GetLength();
+    int split = static_cast<int>(text.size());
     for (int found = 0; found < 11; ++found)
-        split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
-    const std::wstring_view all(text.str());
+        split = static_cast<int>(text.substr(0, static_cast<size_t>(split)).rfind(L':'));
+    const std::wstring_view all(text);
     ReadOverlayFields(all.substr(static_cast<size_t>(split) + 1));
     ReadAcquisitionFields(all.substr(0, static_cast<size_t>(split)), colons - 37);
     return 2;
@@ -610,13 +711,21 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
         return;
     if (!field.empty())
         m_dSpacingBetweenSlices = ToDouble(field);
+    // The matrix is kept in its display form, made from the field itself; a text that ends
+    // within this group keeps the values as sent.
+    std::wstring_view matrix;
     for (CString* target : second) {
-        if (!Take(text, position, L':', false, field))
+        if (!Take(text, position, L':', false, field)) {
+            StoreText(matrix, m_strAcquisitionMatrix);
             return;
-        StoreText(field, *target);
+        }
+        if (target == &m_strAcquisitionMatrix)
+            matrix = field;
+        else
+            StoreText(field, *target);
     }
-    if (!m_strAcquisitionMatrix.IsEmpty())
-        m_strAcquisitionMatrix = MatrixDisplayText(m_strAcquisitionMatrix);
+    if (!matrix.empty())
+        m_strAcquisitionMatrix = MatrixDisplayText(matrix);
     if (!Take(text, position, L':', false, field))
         return;
     if (!field.empty())
@@ -682,18 +791,18 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
 }
 
-int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
+int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
 {
     using namespace instancexml;
-    if (!text.IsEmpty()) {
+    if (!all.empty()) {
+        const int length = static_cast<int>(all.size());
         int position = 0;
-        const std::wstring_view all(text.str());
         std::wstring_view skipped;
         for (int i = 0; i < 16; ++i)
             Take(all, position, L':', false, skipped);
-        bool lastFound = position <= text.GetLength();
+        bool lastFound = position <= length;
         for (int taken = 0; taken < 3 && lastFound; ++taken) {
-            const int next = text.Find(L':', position);
+            const int next = FindFrom(all, L':', position);
             lastFound = next >= 0;
             if (!lastFound)
                 break;
@@ -705,12 +814,12 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
                 m_strGantryAngle = CString(part);
         }
         CString field;
-        const bool viewTypes = position <= text.GetLength() && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
+        const bool viewTypes = position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
         if (viewTypes) {
-            const int next = text.Find(L':', position);
+            const int next = FindFrom(all, L':', position);
             lastFound = next >= 0;
-            CString views = next < 0 ? text.Mid(position) : text.Mid(position, next - position);
-            position = next < 0 ? text.GetLength() + 1 : next + 1;
+            CString views(all.substr(static_cast<size_t>(position), next < 0 ? std::wstring_view::npos : static_cast<size_t>(next - position)));
+            position = next < 0 ? length + 1 : next + 1;
             if (!views.IsEmpty()) {
                 if (views.Right(1) != L"@")
                     views += L"@";
@@ -726,7 +835,7 @@ int CVDataInstanceInfo::ParseImageInfo2(const CString& text)
         } else if (!m_strGantryAngle.IsEmpty()) {
             ++position;
         }
-        const int next = position <= text.GetLength() ? text.Find(L':', position) : -1;
+        const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
             StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality);
             StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType);
@@ -819,7 +928,8 @@ int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
 int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    m_strVideoInfo = text;
+    if (&text != &m_strVideoInfo)
+        m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
         CString field;
@@ -843,9 +953,10 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
     return 1;
 }
 
-void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children, CString& text)
+void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
 {
     using namespace instancexml;
+    CString text;
     m_strFMXType.Empty();
     m_strFMXTemplateType.Empty();
     m_strRetakeReason.Empty();

@@ -8,6 +8,7 @@
 #include "xml/XmlExport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     int Find(std::string_view name) const;
     // The child's text as Gettext gives it, written over text so that its buffer is reused.
     void ReadText(int index, CString& text) const;
+    // The same text where it costs no block: widened into buffer (room for size characters
+    // and the closing zero) when it is ASCII and fits, else written over overflow. Valid
+    // until the next read into either; always followed by a zero.
+    std::wstring_view ReadText(int index, wchar_t* buffer, std::size_t size, CString& overflow) const;
     IXMLDOMNodePtr GetNode(int index) const;
 
 private:
@@ -36,6 +41,9 @@ private:
     };
     // A record's children fit in place: no block of their own.
     static constexpr std::size_t kInPlace = 48;
+    // One bit per name of a child, chosen by its length and outer letters: a name whose bit
+    // is clear is not among the children, which most names asked for and not sent are not.
+    static std::uint64_t NameBit(std::string_view name);
 
     IXMLDOMNodePtr m_element;
     Child m_inPlace[kInPlace];
@@ -43,4 +51,5 @@ private:
     Child* m_children = m_inPlace;
     std::size_t m_count = 0;
     mutable size_t m_next = 0;
+    std::uint64_t m_names = 0;
 };

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +155,33 @@ TEST_F(InstanceXmlTest, RotationFlagsPhotometricAndFrameCount)
     EXPECT_EQ(series.MultiFrame(), 1);
 }
 
+// The numbers of the packed texts read as the C library reads them, whatever their form:
+// plain ones, and those it reads past a sign, white space, exponent, hexadecimal form or
+// more digits than a double holds exactly, and texts that are no number.
+TEST_F(InstanceXmlTest, PackedNumbersOfEveryFormReadAsTheCLibraryReadsThem)
+{
+    const char* const texts[] = {
+        "512", "+7", "-3", "007", "0", "-0", " 12", "\t9", "12a", "0x1A", "1.5", "5.", ".5", "+.5", "-.25", ".", "-",
+        "+", "abc", "1e3", "1E-2", "2.5e", "7x", "0x1p3", "inf", "nan", "-infinity", "0.9", "-12.5", "63.9",
+        "3.14159265358979", "123456789012345", "1234567890123456", "0.1234567890123456789", "1.5.3",
+        "00000000000000000001.5", "999999999999999999", "9999999999999999999", "-2147483649", "4294967297",
+        "1e400", "2.2250738585072014e-308", "0.30000000000000004", "100000000000000000000000"};
+    int n = 0;
+    for (const char* text : texts) {
+        auto record = Read(std::string("<image_info>1|") + text + "|8|1|8|8|2|0|0|1\\" + text +
+                               "|1.2|F|||||0|0</image_info>",
+                           "number" + std::to_string(n++));
+        const std::wstring wide(text, text + std::strlen(text));
+        EXPECT_EQ(record->GetImageSize().cx, static_cast<int>(std::wcstol(wide.c_str(), nullptr, 10))) << text;
+        const double expected = std::wcstod(wide.c_str(), nullptr);
+        const double read = record->GetAspectRatio().x;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(read)) << text;
+        else
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " for " << expected;
+    }
+}
+
 TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
 {
     study.SetBurn(0);
@@ -243,6 +273,19 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
     for (const auto& m : matrices) {
         auto record = Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
         EXPECT_EQ(record->GetAcquisitionMatrix(), m.shown) << m.values;
+    }
+    // A text that ends within the matrix's group keeps the values as sent; one that ends after it
+    // has them shown.
+    const struct {
+        const char* rest;
+        const wchar_t* shown;
+    } cut[] = {
+        {"0|256|192|0", L""}, {"0|256|192|0:ROW", L"0|256|192|0"}, {"0|256|192|0:ROW:", L"0|256|192|0"},
+        {"0|256|192|0:ROW:gd:", L"256 x 192"}, {":ROW:", L""},
+    };
+    for (const auto& c : cut) {
+        auto record = Read("<image_info_ex>" + head + c.rest + "</image_info_ex>", "cut" + std::to_string(n++));
+        EXPECT_EQ(record->GetAcquisitionMatrix(), c.shown) << c.rest;
     }
     auto overlay = Read("<image_info_ex>" + cases[3].text + "</image_info_ex>", "overlay");
     EXPECT_EQ(overlay->_GetOverlayType(), L"G");

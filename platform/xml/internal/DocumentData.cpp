@@ -151,18 +151,37 @@ void AssignUtf8(const char* text, CString& target)
         target.Empty();
         return;
     }
-    // ASCII, as most texts are, widens byte by byte without the decoder.
-    const int length = static_cast<int>(std::char_traits<char>::length(text));
-    wchar_t* wide = target.GetBufferSetLength(length);
-    for (int i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            target = CString(pugi::as_wide(text));
-            return;
-        }
-        wide[i] = static_cast<wchar_t>(c);
+    // ASCII, as most texts are, widens without the decoder.
+    const size_t length = std::char_traits<char>::length(text);
+    wchar_t* wide = target.GetBufferSetLength(static_cast<int>(length));
+    if (!WidenAscii(text, length, wide)) {
+        target = CString(pugi::as_wide(text));
+        return;
     }
-    target.ReleaseBuffer(length);
+    target.ReleaseBuffer(static_cast<int>(length));
+}
+
+bool WidenAscii(const char* text, size_t length, wchar_t* out)
+{
+    // Eight bytes at a time where it can: a fixed count per step lets the compiler widen
+    // them together.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & kHighBits) != 0)
+            return false;
+        for (size_t k = 0; k < 8; ++k)
+            out[i + k] = static_cast<wchar_t>(static_cast<unsigned char>(text[i + k]));
+    }
+    for (; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return false;
+        out[i] = static_cast<wchar_t>(c);
+    }
+    return true;
 }
 
 namespace {

@@ -58,6 +58,9 @@ std::string ToUtf8(const CString& text, size_t& equalSigns);
 CString FromUtf8(const char* text);
 // FromUtf8 written over target, reusing its buffer.
 void AssignUtf8(const char* text, CString& target);
+// Widens the first length bytes of an ASCII text into out; false, with out partly written,
+// at the first byte beyond ASCII.
+bool WidenAscii(const char* text, std::size_t length, wchar_t* out);
 // The text of an element and its descendants, as Gettext gives it: mostly its one text
 // child, returned where it lies; otherwise gathered into joined.
 const char* TextOf(pugi::xml_node element, std::string& joined);
