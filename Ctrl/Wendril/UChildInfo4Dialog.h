@@ -6,6 +6,7 @@
 #include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
+#include "ui/WinDef.h"
 
 class WENDRIL_EXPORT CUChildInfo4Dialog {
 public:

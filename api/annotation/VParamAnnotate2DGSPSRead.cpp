@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace vparamannotate2dgspsread {
 
@@ -35,6 +38,88 @@ OwnedAnnotateElement NewElement(int kind, int id, ANNOTATE_BASIC* record)
     element->id = id;
     element->record = record;
     return element;
+}
+
+using Points = std::vector<AnnotatePoint>;
+using OwnedShape = std::unique_ptr<ANNOTATE_BASIC>;
+
+OwnedShape PolylineOf(const Points& points)
+{
+    auto shape = std::make_unique<ANNOTATE_GRAPHIC_OBJECT_POLYLINE>();
+    shape->line.Reset();
+    for (const AnnotatePoint& p : points)
+        shape->line.AddPoint(p);
+    shape->fillApplicable = points.front() == points.back() ? 1 : 0;
+    shape->shapeParam = 0;
+    return shape;
+}
+
+OwnedShape CurveOf(const Points& points)
+{
+    auto shape = std::make_unique<ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED>();
+    shape->curve.Reset();
+    for (const AnnotatePoint& p : points)
+        shape->curve.AddPoint(p);
+    shape->closed = points.front() == points.back() ? 1 : 0;
+    return shape;
+}
+
+OwnedShape PointOf(const Points& points)
+{
+    auto shape = std::make_unique<ANNOTATE_GRAPHIC_OBJECT_POINT>();
+    shape->p0 = points[0];
+    return shape;
+}
+
+OwnedShape CircleOf(const Points& points)
+{
+    auto shape = std::make_unique<ANNOTATE_GRAPHIC_OBJECT_CIRCLE>();
+    shape->p[0] = points[0];
+    shape->p[1] = points[1];
+    return shape;
+}
+
+// Kept as the corners of the box around it, found from the ends of its two axes.
+OwnedShape EllipseOf(const Points& points)
+{
+    const AnnotatePoint &p0 = points[0], &p1 = points[1], &p2 = points[2], &p3 = points[3];
+    auto shape = std::make_unique<ANNOTATE_GRAPHIC_OBJECT_ELLIPSE>();
+    shape->p[0] = AnnotatePoint(p0.x + (p3.x - p2.x) / 2, p1.y + (p2.y - p3.y) / 2, 0.0);
+    shape->p[1] = AnnotatePoint(p1.x + (p2.x - p3.x) / 2, p0.y + (p3.y - p2.y) / 2, 0.0);
+    shape->rotation = 0.0;
+    return shape;
+}
+
+struct ShapeKind {
+    int graphicType;   // as read
+    int recordType;    // as the record keeps it
+    size_t fewest;
+    size_t most;
+    OwnedShape (*make)(const Points&);
+};
+
+constexpr size_t kAny = SIZE_MAX;
+constexpr ShapeKind kShapeKinds[] = {
+    {GSPS_GRAPHIC_POINT, 1, 1, 1, PointOf},
+    {GSPS_GRAPHIC_POLYLINE, 2, 1, kAny, PolylineOf},
+    {GSPS_GRAPHIC_INTERPOLATED, 3, 1, kAny, CurveOf},
+    {GSPS_GRAPHIC_CIRCLE, 4, 2, 2, CircleOf},
+    {GSPS_GRAPHIC_ELLIPSE, 5, 4, 4, EllipseOf},
+};
+
+// The shape of a graphic of the given type and points, with the record's type for it; null for
+// an unknown type or a count of points the type cannot have.
+OwnedShape ShapeOf(int graphicType, const Points& points, int& recordType)
+{
+    for (const ShapeKind& kind : kShapeKinds) {
+        if (kind.graphicType != graphicType)
+            continue;
+        if (points.size() < kind.fewest || points.size() > kind.most)
+            return nullptr;
+        recordType = kind.recordType;
+        return kind.make(points);
+    }
+    return nullptr;
 }
 
 } // namespace vparamannotate2dgspsread
@@ -165,65 +250,16 @@ int CVParamAnnotate2D::ConvertGSPSGraphicObjToParam(const _GSPS_GRAPHIC_OBJECT* 
             points.emplace_back(p.x, p.y, 0.0);
         }
     }
-    const size_t count = points.size();
     target->filled = object->bFilled;
-    delete target->shape;
-    target->shape = nullptr;
-    switch (object->nGraphicType) {
-    case GSPS_GRAPHIC_POINT: {
-        if (count != 1)
-            return 0;
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POINT;
-        shape->p0 = points[0];
-        target->graphicType = 1, target->shape = shape;
-        return 2;
-    }
-    case GSPS_GRAPHIC_POLYLINE: {
-        if (count == 0)
-            return 0;
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POLYLINE;
-        shape->line.Reset();
-        for (const AnnotatePoint& p : points)
-            shape->line.AddPoint(p);
-        shape->fillApplicable = points.front() == points.back() ? 1 : 0;
-        shape->shapeParam = 0;
-        target->graphicType = 2, target->shape = shape;
-        return 2;
-    }
-    case GSPS_GRAPHIC_INTERPOLATED: {
-        if (count == 0)
-            return 0;
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED;
-        shape->curve.Reset();
-        for (const AnnotatePoint& p : points)
-            shape->curve.AddPoint(p);
-        shape->closed = points.front() == points.back() ? 1 : 0;
-        target->graphicType = 3, target->shape = shape;
-        return 2;
-    }
-    case GSPS_GRAPHIC_CIRCLE: {
-        if (count != 2)
-            return 0;
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_CIRCLE;
-        shape->p[0] = points[0];
-        shape->p[1] = points[1];
-        target->graphicType = 4, target->shape = shape;
-        return 2;
-    }
-    case GSPS_GRAPHIC_ELLIPSE: {
-        if (count != 4)
-            return 0;
-        const AnnotatePoint &p0 = points[0], &p1 = points[1], &p2 = points[2], &p3 = points[3];
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_ELLIPSE;
-        shape->p[0] = AnnotatePoint(p0.x + (p3.x - p2.x) / 2, p1.y + (p2.y - p3.y) / 2, 0.0);
-        shape->p[1] = AnnotatePoint(p1.x + (p2.x - p3.x) / 2, p0.y + (p3.y - p2.y) / 2, 0.0);
-        shape->rotation = 0.0;
-        target->graphicType = 5, target->shape = shape;
-        return 2;
-    }
-    default:
+    // The shape read before goes whether or not this object makes a new one.
+    const std::unique_ptr<ANNOTATE_BASIC> previous(std::exchange(target->shape, nullptr));
+    int type = 0;
+    std::unique_ptr<ANNOTATE_BASIC> shape = vparamannotate2dgspsread::ShapeOf(object->nGraphicType, points, type);
+    if (shape == nullptr)
         return 0;
-    }
+    target->graphicType = type;
+    target->shape = shape.release();
+    return 2;
 }
 
 int CVParamAnnotate2D::PrepareGSPSProcessing(CXGSPSInfo* record, int width, int height)

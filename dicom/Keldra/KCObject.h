@@ -11,7 +11,7 @@ public:
     KCObject(LPCTSTR study, LPCTSTR series, LPCTSTR sopClass, LPCTSTR sopInstance,
              LPCTSTR retrieveAETitle);
     KCObject& operator=(const KCObject&) = default;
-    ~KCObject() = default;
+    virtual ~KCObject() = default;
 
     // Empties the four UIDs; the retrieve AE title stays.
     virtual void Clear();

@@ -4,7 +4,7 @@
 #include "Keldra/KCObject.h"
 #include "Keldra/KeldraExport.h"
 
-class KELDRA_EXPORT KIObject : public KCObject {
+class KELDRA_EXPORT KIObject final : public KCObject {
 public:
     KIObject() = default;
     KIObject(const KIObject&) = default;

@@ -4,7 +4,7 @@
 #include "Keldra/KCObject.h"
 #include "Keldra/KeldraExport.h"
 
-class KELDRA_EXPORT KWObject : public KCObject {
+class KELDRA_EXPORT KWObject final : public KCObject {
 public:
     KWObject() = default;
     KWObject(const KWObject&) = default;

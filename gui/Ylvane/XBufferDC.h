@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Ylvane/YlvaneExport.h"
+#include "ui/BitmapDC.h"
 #include "ui/DC.h"
 
 class YLVANE_EXPORT CXBufferDC : public CDC {
@@ -15,6 +16,6 @@ public:
 private:
     HDC m_target;
     CRect m_rect;
-    CBitmap m_bitmap;
-    CBitmap* m_oldBitmap = nullptr;
+    // This object draws into the canvas's context, lent to it for its lifetime.
+    CBitmapDC m_canvas;
 };

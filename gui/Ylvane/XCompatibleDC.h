@@ -5,11 +5,17 @@
 #include "Ylvane/YlvaneExport.h"
 #include "ui/DC.h"
 
+#include <memory>
+
+class CBitmapDC;
+
 class YLVANE_EXPORT CXCompatibleDC : public CDC {
 public:
     CXCompatibleDC(CDC* dc, CBitmap* bitmap);
     ~CXCompatibleDC() override;
 
 private:
-    CBitmap* m_oldBitmap = nullptr;
+    // Holds the context this object draws into while a bitmap is given; without one the
+    // context is this object's own.
+    std::unique_ptr<CBitmapDC> m_canvas;
 };

@@ -38,6 +38,25 @@ HMODULE Open(const std::wstring& path)
     return reinterpret_cast<HMODULE>(::dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
+// The loaded object holding the address, counted once more until dlclose; null when none.
+void* HandleAt(const void* address)
+{
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || map == nullptr)
+        return nullptr;
+    if (void* const library = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD))
+        return library;
+    // The program itself is found by no file name, only as the null one.
+    void* const program = ::dlopen(nullptr, RTLD_LAZY);
+    link_map* programMap = nullptr;
+    if (program != nullptr && ::dlinfo(program, RTLD_DI_LINKMAP, &programMap) == 0 && programMap == map)
+        return program;
+    if (program != nullptr)
+        ::dlclose(program);
+    return nullptr;
+}
+
 } // namespace
 
 namespace base {
@@ -63,10 +82,7 @@ HMODULE HoldLibraryAt(const void* address)
 
 std::string LibraryOnRunPathOf(const void* address, const char* name)
 {
-    Dl_info info{};
-    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr)
-        return name;
-    void* const self = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    void* const self = HandleAt(address);
     if (self == nullptr)
         return name;
     std::string found = name;

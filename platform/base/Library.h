@@ -31,9 +31,9 @@ std::wstring ProgramFolder();
 // The loaded library holding the address, kept loaded until FreeLibrary of the answer; null
 // when none is found.
 HMODULE HoldLibraryAt(const void* address);
-// The file of a bare library name as the library holding the address finds it through its own
-// run path, else the name itself. A plain dlopen by name searches the run path of its caller,
-// and a sanitizer's dlopen calls from its runtime, whose search would not see ours.
+// The file of a bare library name as the library (or program) holding the address finds it
+// through its own run path, else the name itself. A plain dlopen by name searches the run path
+// of its caller, and a sanitizer's dlopen calls from its runtime, whose search would not see ours.
 std::string LibraryOnRunPathOf(const void* address, const char* name);
 
 } // namespace base

@@ -2,9 +2,7 @@
 
 #include "codecs/ToolkitCodecCalls.h"
 
-#include "base/Library.h"
-
-#include <dlfcn.h>
+#include "base/RunTimeLibrary.h"
 
 namespace codecs {
 
@@ -17,16 +15,10 @@ void InThisLibrary() {}
 
 ToolkitCodecLibrary::ToolkitCodecLibrary(const std::string& path)
 {
-    // Local: the process's global scope stays as it was, whatever the toolkit's chain brings.
-    void* const handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        m_error = why != nullptr ? why : path;
-        return;
-    }
-    const auto entry = reinterpret_cast<ToolkitCodecEntry>(dlsym(handle, kToolkitCodecEntry));
-    if (entry == nullptr) {
-        m_error = std::string(kToolkitCodecEntry) + " is missing from " + path;
+    base::RunTimeLibrary library(reinterpret_cast<const void*>(&InThisLibrary), path);
+    ToolkitCodecEntry entry = nullptr;
+    if (!library.Find(kToolkitCodecEntry, entry)) {
+        m_error = library.Error();
         return;
     }
     m_calls = entry();
@@ -35,8 +27,7 @@ ToolkitCodecLibrary::ToolkitCodecLibrary(const std::string& path)
 const ToolkitCodecLibrary& ToolkitCodecLibrary::Process()
 {
     // Found as this library finds it: its users are given the folder on their run path.
-    static const ToolkitCodecLibrary library(
-        base::LibraryOnRunPathOf(reinterpret_cast<const void*>(&InThisLibrary), kToolkitCodecLibraryName));
+    static const ToolkitCodecLibrary library(kToolkitCodecLibraryName);
     return library;
 }
 

@@ -12,7 +12,7 @@ struct ToolkitCodecCalls;
 
 class ToolkitCodecLibrary {
 public:
-    // Opens the library at that path (or by name through the library search path) and finds
+    // Opens the library at that path (or by name, as this layer's run path finds it) and finds
     // its table; the library is never closed again.
     explicit ToolkitCodecLibrary(const std::string& path);
     ToolkitCodecLibrary(const ToolkitCodecLibrary&) = delete;

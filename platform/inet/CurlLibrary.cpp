@@ -3,57 +3,47 @@
 #include "base/CodePage.h"
 
 #include <cstdarg>
-#include <dlfcn.h>
 
 namespace {
 
 // The library's ABI name since 2006; the development link name may be missing on a user's system.
 constexpr const char* kCurlSoname = "libcurl.so.4";
 
+// Internal, so its address is in this library whatever a program takes the address of.
+void InThisLibrary() {}
+
 } // namespace
 
 CCurlLibrary::CCurlLibrary(const char* soname)
+    : m_library(reinterpret_cast<const void*>(&InThisLibrary), soname,
+                base::RunTimeLibrary::Closing::WithThis, "libcurl")
 {
-    // Local: the process's global scope stays as it was, whatever libcurl brings with it.
-    m_handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (m_handle == nullptr) {
-        const char* why = dlerror();
-        m_error = why != nullptr ? why : soname;
-        return;
-    }
     Functions& f = m_functions;
-    m_loaded = Find("curl_global_init", reinterpret_cast<void**>(&f.global_init)) &&
-               Find("curl_easy_init", reinterpret_cast<void**>(&f.easy_init)) &&
-               Find("curl_easy_cleanup", reinterpret_cast<void**>(&f.easy_cleanup)) &&
-               Find("curl_easy_reset", reinterpret_cast<void**>(&f.easy_reset)) &&
-               Find("curl_easy_setopt", reinterpret_cast<void**>(&f.easy_setopt)) &&
-               Find("curl_easy_getinfo", reinterpret_cast<void**>(&f.easy_getinfo)) &&
-               Find("curl_easy_perform", reinterpret_cast<void**>(&f.easy_perform)) &&
-               Find("curl_easy_pause", reinterpret_cast<void**>(&f.easy_pause)) &&
-               Find("curl_easy_strerror", reinterpret_cast<void**>(&f.easy_strerror)) &&
-               Find("curl_multi_init", reinterpret_cast<void**>(&f.multi_init)) &&
-               Find("curl_multi_cleanup", reinterpret_cast<void**>(&f.multi_cleanup)) &&
-               Find("curl_multi_add_handle", reinterpret_cast<void**>(&f.multi_add_handle)) &&
-               Find("curl_multi_remove_handle", reinterpret_cast<void**>(&f.multi_remove_handle)) &&
-               Find("curl_multi_perform", reinterpret_cast<void**>(&f.multi_perform)) &&
-               Find("curl_multi_poll", reinterpret_cast<void**>(&f.multi_poll)) &&
-               Find("curl_multi_info_read", reinterpret_cast<void**>(&f.multi_info_read)) &&
-               Find("curl_slist_append", reinterpret_cast<void**>(&f.slist_append)) &&
-               Find("curl_slist_free_all", reinterpret_cast<void**>(&f.slist_free_all));
+    m_loaded = m_library.Find("curl_global_init", f.global_init) &&
+               m_library.Find("curl_easy_init", f.easy_init) &&
+               m_library.Find("curl_easy_cleanup", f.easy_cleanup) &&
+               m_library.Find("curl_easy_reset", f.easy_reset) &&
+               m_library.Find("curl_easy_setopt", f.easy_setopt) &&
+               m_library.Find("curl_easy_getinfo", f.easy_getinfo) &&
+               m_library.Find("curl_easy_perform", f.easy_perform) &&
+               m_library.Find("curl_easy_pause", f.easy_pause) &&
+               m_library.Find("curl_easy_strerror", f.easy_strerror) &&
+               m_library.Find("curl_multi_init", f.multi_init) &&
+               m_library.Find("curl_multi_cleanup", f.multi_cleanup) &&
+               m_library.Find("curl_multi_add_handle", f.multi_add_handle) &&
+               m_library.Find("curl_multi_remove_handle", f.multi_remove_handle) &&
+               m_library.Find("curl_multi_perform", f.multi_perform) &&
+               m_library.Find("curl_multi_poll", f.multi_poll) &&
+               m_library.Find("curl_multi_info_read", f.multi_info_read) &&
+               m_library.Find("curl_slist_append", f.slist_append) &&
+               m_library.Find("curl_slist_free_all", f.slist_free_all);
 }
 
-CCurlLibrary::~CCurlLibrary()
-{
-    if (m_handle != nullptr)
-        dlclose(m_handle);
-}
+CCurlLibrary::~CCurlLibrary() = default;
 
-bool CCurlLibrary::Find(const char* name, void** slot)
+const std::string& CCurlLibrary::GetError() const
 {
-    *slot = dlsym(m_handle, name);
-    if (*slot == nullptr)
-        m_error = std::string(name) + " is missing from libcurl";
-    return *slot != nullptr;
+    return m_library.Error();
 }
 
 const CCurlLibrary& CCurlLibrary::Process()

@@ -6,6 +6,7 @@
 #include "inet/InetExport.h"
 
 #include "base/CString.h"
+#include "base/RunTimeLibrary.h"
 
 #include <curl/curl.h>
 
@@ -29,7 +30,7 @@ public:
 
     // Whether the library and every function below were found; else GetError says why.
     bool IsLoaded() const { return m_loaded; }
-    const std::string& GetError() const { return m_error; }
+    const std::string& GetError() const;
 
     struct Functions {
         CURLcode (*global_init)(long) = nullptr;
@@ -55,10 +56,7 @@ public:
     const Functions& Get() const { return m_functions; }
 
 private:
-    bool Find(const char* name, void** slot);
-
-    void* m_handle = nullptr;
+    base::RunTimeLibrary m_library;
     bool m_loaded = false;
-    std::string m_error;
     Functions m_functions;
 };

@@ -6,6 +6,7 @@
 class PLATFORM_UI_EXPORT CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
+    using CWnd::Create;
     BOOL Create(LPCWSTR text, DWORD style, const RECT& r, CWnd* parent, UINT id)
     {
         return CWnd::Create(L"Button", text, style, r, parent, id);

@@ -6,6 +6,7 @@
 class PLATFORM_UI_EXPORT CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"Edit", L"", style, r, parent, id); }
     void SetSel(int start, int end, BOOL noScroll = FALSE) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); (void)noScroll; }
     void GetSel(int& start, int& end) const

@@ -56,6 +56,26 @@ TEST(XBufferDC, CopiesOnlyItsRectangleToTheSamePlace)
     EXPECT_EQ(red, 40 * 40);
 }
 
+TEST(XBufferDC, ARectangleWithNoRoomOrNoTargetCopiesNothing)
+{
+    const CRect rects[] = {CRect(0, 0, 0, 0), CRect(0, 0, 30, 0), CRect(-20, -20, -5, -5)};
+    for (const CRect& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom);
+        WhiteCanvas canvas;
+        {
+            CXBufferDC buffer(canvas.dc, rect);
+            buffer.FillSolidRect(-40, -40, 160, 160, RGB(255, 0, 0));
+        }
+        const Pixels out = ylvane_test::ReadBitmap(canvas.bitmap);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                ASSERT_EQ(out.At(x, y), 0xFFFFFFu) << x << "," << y;
+    }
+    CXBufferDC screen(nullptr, CRect(0, 0, 20, 20));
+    screen.FillSolidRect(0, 0, 20, 20, RGB(255, 0, 0));
+    EXPECT_EQ(screen.GetDestDC(), nullptr);
+}
+
 TEST(XPenDC, ChangingTheColourGivesAOnePixelPenAndTheEndRestoresTheOldPen)
 {
     WhiteCanvas canvas;

@@ -3,6 +3,8 @@
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetCalls.h"
 
+#include "base/RunTimeLibrary.h"
+
 #include <atomic>
 #include <dlfcn.h>
 
@@ -12,21 +14,18 @@ namespace {
 
 std::atomic<bool> g_opened{false};
 
+// Internal, so its address is in this library whatever a program takes the address of.
+void InThisLibrary() {}
+
 } // namespace
 
 NetLibrary::NetLibrary(const std::string& path)
 {
-    // Local: the process's global scope stays as it was, whatever the network chain brings.
     // Never closed: listening threads and associations may outlive any destructor order.
-    void* const handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        m_error = why != nullptr ? why : path;
-        return;
-    }
-    const auto entry = reinterpret_cast<NetCallsEntry>(dlsym(handle, kNetCallsEntry));
-    if (entry == nullptr) {
-        m_error = std::string(kNetCallsEntry) + " is missing from " + path;
+    base::RunTimeLibrary library(reinterpret_cast<const void*>(&InThisLibrary), path);
+    NetCallsEntry entry = nullptr;
+    if (!library.Find(kNetCallsEntry, entry)) {
+        m_error = library.Error();
         return;
     }
     m_calls = entry();

@@ -2,9 +2,7 @@
 
 #include "xml/internal/XsltCalls.h"
 
-#include "base/Library.h"
-
-#include <dlfcn.h>
+#include "base/RunTimeLibrary.h"
 
 namespace xml::detail {
 
@@ -15,43 +13,30 @@ void InThisLibrary() {}
 
 } // namespace
 
-XsltLibrary::XsltLibrary(const std::string& path) : m_path(path), m_calls(std::make_unique<XsltCalls>())
+XsltLibrary::XsltLibrary(const std::string& path) : m_calls(std::make_unique<XsltCalls>())
 {
-    // Local: the process's global scope stays as it was, whatever libxslt's chain brings.
-    void* const handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        m_error = why != nullptr ? why : path;
-        return;
-    }
-    // A handle's look-up also searches the libraries it brought: libxml2's functions come through it.
+    base::RunTimeLibrary library(reinterpret_cast<const void*>(&InThisLibrary), path);
+    // libxml2's functions come through libxslt's handle.
     XsltCalls& c = *m_calls;
-    m_loaded = Find(handle, "xmlReadMemory", reinterpret_cast<void**>(&c.readMemory)) &&
-               Find(handle, "xmlFreeDoc", reinterpret_cast<void**>(&c.freeDoc)) &&
-               Find(handle, "xmlFree", reinterpret_cast<void**>(&c.freeBlock)) &&
-               Find(handle, "xsltParseStylesheetDoc", reinterpret_cast<void**>(&c.parseStylesheetDoc)) &&
-               Find(handle, "xsltFreeStylesheet", reinterpret_cast<void**>(&c.freeStylesheet)) &&
-               Find(handle, "xsltNewSecurityPrefs", reinterpret_cast<void**>(&c.newSecurityPrefs)) &&
-               Find(handle, "xsltFreeSecurityPrefs", reinterpret_cast<void**>(&c.freeSecurityPrefs)) &&
-               Find(handle, "xsltSetSecurityPrefs", reinterpret_cast<void**>(&c.setSecurityPrefs)) &&
-               Find(handle, "xsltSetCtxtSecurityPrefs", reinterpret_cast<void**>(&c.setCtxtSecurityPrefs)) &&
-               Find(handle, "xsltSecurityForbid", reinterpret_cast<void**>(&c.securityForbid)) &&
-               Find(handle, "xsltNewTransformContext", reinterpret_cast<void**>(&c.newTransformContext)) &&
-               Find(handle, "xsltFreeTransformContext", reinterpret_cast<void**>(&c.freeTransformContext)) &&
-               Find(handle, "xsltSetTransformErrorFunc", reinterpret_cast<void**>(&c.setTransformErrorFunc)) &&
-               Find(handle, "xsltApplyStylesheetUser", reinterpret_cast<void**>(&c.applyStylesheetUser)) &&
-               Find(handle, "xsltSaveResultToString", reinterpret_cast<void**>(&c.saveResultToString));
+    m_loaded = library.Find("xmlReadMemory", c.readMemory) &&
+               library.Find("xmlFreeDoc", c.freeDoc) &&
+               library.Find("xmlFree", c.freeBlock) &&
+               library.Find("xsltParseStylesheetDoc", c.parseStylesheetDoc) &&
+               library.Find("xsltFreeStylesheet", c.freeStylesheet) &&
+               library.Find("xsltNewSecurityPrefs", c.newSecurityPrefs) &&
+               library.Find("xsltFreeSecurityPrefs", c.freeSecurityPrefs) &&
+               library.Find("xsltSetSecurityPrefs", c.setSecurityPrefs) &&
+               library.Find("xsltSetCtxtSecurityPrefs", c.setCtxtSecurityPrefs) &&
+               library.Find("xsltSecurityForbid", c.securityForbid) &&
+               library.Find("xsltNewTransformContext", c.newTransformContext) &&
+               library.Find("xsltFreeTransformContext", c.freeTransformContext) &&
+               library.Find("xsltSetTransformErrorFunc", c.setTransformErrorFunc) &&
+               library.Find("xsltApplyStylesheetUser", c.applyStylesheetUser) &&
+               library.Find("xsltSaveResultToString", c.saveResultToString);
+    m_error = library.Error();
 }
 
 XsltLibrary::~XsltLibrary() = default;
-
-bool XsltLibrary::Find(void* handle, const char* name, void** slot)
-{
-    *slot = dlsym(handle, name);
-    if (*slot == nullptr)
-        m_error = std::string(name) + " is missing from " + m_path;
-    return *slot != nullptr;
-}
 
 const XsltCalls* XsltLibrary::Calls() const
 {
@@ -62,7 +47,7 @@ const XsltLibrary& XsltLibrary::Process()
 {
     // Never closed: documents and style sheets of libxml2 may outlive any destructor order.
     static const XsltLibrary* const library =
-        new XsltLibrary(base::LibraryOnRunPathOf(reinterpret_cast<const void*>(&InThisLibrary), kName));
+        new XsltLibrary(kName);
     return *library;
 }
 

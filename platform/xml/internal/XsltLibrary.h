@@ -32,9 +32,6 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    bool Find(void* handle, const char* name, void** slot);
-
-    std::string m_path;
     bool m_loaded = false;
     std::string m_error;
     std::unique_ptr<XsltCalls> m_calls;
