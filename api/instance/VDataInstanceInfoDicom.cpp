@@ -807,8 +807,9 @@ int CVDataInstanceInfo::ParsingRetakeReason(CDcmObject* header, CString& reason)
 
 int CVDataInstanceInfo::CheckValidateImageInfo() const
 {
-    return m_nColumns * m_nRows > 0 && m_nSamplesPerPixel != 0 && m_nBitsAllocated != 0 && m_nBitsStored != 0 ? 1
-                                                                                                              : 0;
+    // Both sizes positive: their product overflows for sizes a damaged answer can give.
+    const bool sized = m_nColumns > 0 && m_nRows > 0;
+    return sized && m_nSamplesPerPixel != 0 && m_nBitsAllocated != 0 && m_nBitsStored != 0 ? 1 : 0;
 }
 
 int CVDataInstanceInfo::IsMPEG2DICOM()

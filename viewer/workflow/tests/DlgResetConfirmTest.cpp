@@ -28,6 +28,8 @@ struct Host {
         options = properties.GetProperties(L"OPTION");
         options->InitDefaultProperties();
     }
+    // The manager hands its sets back only when asked to remove them all.
+    ~Host() { properties.RemoveAllProperties(); }
     int Option(UINT id)
     {
         int value = -1;
