@@ -2,6 +2,7 @@
 #include "ui/detail/Application.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/HandleTable.h"
+#include "ui/detail/TopLevelStack.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ HandleTable<WindowObj, 4>& Windows()
 CreationHook g_creationHook = nullptr;
 PreTranslateHook g_preTranslate = nullptr;
 HWND g_active = nullptr;
+
+TopLevelStack& Stack()
+{
+    static TopLevelStack stack;
+    return stack;
+}
 
 }  // namespace
 
@@ -121,6 +128,30 @@ void ApplyGeometry(WindowObj& w)
     --w.geometryBusy;
 }
 
+HWND OwnerOf(HWND hwnd)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    return w && !w->parent ? w->owner : nullptr;
+}
+
+// Top-level windows in their stacking order, topmost first.
+std::vector<HWND> TopLevelZOrder()
+{
+    std::vector<HWND> out;
+    for (HWND h : Stack().Order())
+        if (WindowObj* w = FindWindowObj(h); w && !w->parent && !w->destroying) out.push_back(h);
+    return out;
+}
+
+// A top-level window comes up with the windows it owns above it, as on Windows: an owner brought
+// to the front (the main frame on a hand-over) never covers what it owns. The screen follows the
+// layer's order, which every restacking of the program's windows goes through.
+void RaiseTopLevel(HWND hwnd)
+{
+    for (HWND h : Stack().Raise(hwnd, OwnerOf))
+        if (WindowObj* w = FindWindowObj(h); w && w->widget) w->widget->raise();
+}
+
 // Qt stacking follows the record: the first child is on top.
 void ApplyZOrder(WindowObj& parent)
 {
@@ -169,6 +200,7 @@ void DestroyTree(HWND hwnd)
         if (GetFocus() == hwnd) NoteFocus(nullptr);
         if (g_active == hwnd) g_active = nullptr;
     }
+    Stack().Remove(hwnd);
     std::unique_ptr<WindowObj> gone = Windows().Remove(hwnd);
     if (gone && gone->widget) {
         QWidget* widget = gone->widget.data();
@@ -226,6 +258,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
     WindowObj* raw = rec.get();
     HWND hwnd = CreateWindowRecord(std::move(rec));
     raw->hwnd = hwnd;
+    if (!child) Stack().Raise(hwnd, OwnerOf);
 
     QWidget* widget = MakeControlWidget(*raw, child ? ParentWidget(parent) : nullptr);
     raw->widget = widget;
@@ -417,6 +450,7 @@ HWND SetParent(HWND hwnd, HWND parent)
     if (parent) {
         w->parent = parent;
         w->style |= WS_CHILD;
+        Stack().Remove(hwnd);
         FindWindowObj(parent)->children.insert(FindWindowObj(parent)->children.begin(), hwnd);
         w->widget->setParent(ParentWidget(parent));
     } else {
@@ -430,6 +464,8 @@ HWND SetParent(HWND hwnd, HWND parent)
     }
     ApplyGeometry(*w);
     if (visible) w->widget->show();
+    // A window made top-level gets a new native window, which comes up on top.
+    if (!parent) RaiseTopLevel(hwnd);
     return old ? old : GetDesktopWindow();
 }
 
@@ -457,7 +493,7 @@ HWND GetWindow(HWND hwnd, UINT cmd)
     if (cmd == GW_OWNER) return w->parent ? nullptr : w->owner;
     std::vector<HWND> siblings;
     if (WindowObj* p = FindWindowObj(w->parent)) siblings = p->children;
-    else siblings = TopLevelWindows();
+    else siblings = TopLevelZOrder();
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     if (it == siblings.end()) return nullptr;
     switch (cmd) {
@@ -601,9 +637,12 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 v.insert(at == v.end() ? v.begin() : at + 1, hwnd);
             }
             ApplyZOrder(*p);
-        } else if (w->widget) {
-            if (wp.hwndInsertAfter == HWND_BOTTOM) w->widget->lower();
-            else w->widget->raise();
+        } else if (wp.hwndInsertAfter == HWND_BOTTOM) {
+            Stack().PutAtBottom(hwnd);
+            if (w->widget) w->widget->lower();
+        } else {
+            RaiseTopLevel(hwnd);
+            if (!(w = FindWindowObj(hwnd))) return FALSE;
         }
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED)) {
@@ -751,8 +790,12 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         }
         w->style |= WS_VISIBLE;
         if (w->widget && !(w->style & WS_MINIMIZE)) {
+            // Shown the first time, the window gets its native window, on top of the others.
+            const bool first = !w->parent && !w->widget->testAttribute(Qt::WA_WState_Created);
             if (w->widget->isMinimized()) w->widget->showNormal();
             w->widget->show();
+            if (first) RaiseTopLevel(hwnd);
+            if (!(w = FindWindowObj(hwnd))) return was;
         }
         InvalidateWhole(*w, true);
         const bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
@@ -814,10 +857,8 @@ HWND SetActiveWindow(HWND hwnd)
     }
     SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
     SendMessageW(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-    if (WindowObj* t = FindWindowObj(top); t && t->widget) {
-        t->widget->raise();
-        t->widget->activateWindow();
-    }
+    RaiseTopLevel(top);
+    if (WindowObj* t = FindWindowObj(top); t && t->widget) t->widget->activateWindow();
     return old;
 }
 

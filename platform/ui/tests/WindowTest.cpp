@@ -17,7 +17,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -634,3 +636,103 @@ TEST(Window, ChildrenStackInCreationOrderAndMove)
 }
 
 }  // namespace
+
+namespace {
+
+// A main frame, a monitor frame it owns, a list the monitor frame owns, a preview the main frame
+// owns and a window of no owner; shown in that order, each comes up on top of the others.
+struct OwnedWindows {
+    static constexpr const wchar_t* kNames[] = {L"main", L"monitor", L"list", L"preview", L"other"};
+    CWnd w[5];
+
+    CWnd& operator[](const std::string& name)
+    {
+        for (int i = 0; i < 5; ++i)
+            if (CStringW(name.c_str()) == kNames[i]) return w[i];
+        throw std::invalid_argument(name);
+    }
+
+    void Create()
+    {
+        const int owner[] = {-1, 0, 1, 0, -1};
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(w[i].CreateEx(0, nullptr, kNames[i], WS_POPUP | WS_VISIBLE, 20 * i, 20 * i, 200, 150,
+                                      owner[i] < 0 ? nullptr : w[owner[i]].m_hWnd, nullptr));
+    }
+
+    // Their stacking, topmost first.
+    std::vector<std::string> Order() const
+    {
+        std::vector<std::string> out;
+        for (HWND h = ::GetWindow(w[0].m_hWnd, GW_HWNDFIRST); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            for (int i = 0; i < 5; ++i)
+                if (h == w[i].m_hWnd) out.push_back(CStringA(kNames[i]).GetString());
+        return out;
+    }
+};
+
+void Raise(CWnd& w) { ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+}  // namespace
+
+TEST(Window, OwnedTopLevelWindowsStayAboveTheirOwnerInTheirOrder)
+{
+    using Order = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(OwnedWindows&)> act;
+        Order order;
+    };
+    const Order shown = {"other", "preview", "list", "monitor", "main"};
+    const Order mainUp = {"preview", "list", "monitor", "main", "other"};
+    const Case cases[] = {
+        {"as shown", [](OwnedWindows&) {}, shown},
+        {"owner raised", [](OwnedWindows& o) { Raise(o["main"]); }, mainUp},
+        {"owner activated", [](OwnedWindows& o) { ::SetActiveWindow(o["main"]); }, mainUp},
+        {"owner brought to the front as on a hand-over",
+         [](OwnedWindows& o) {
+             o["main"].ShowWindow(SW_SHOWNORMAL);
+             ::BringWindowToTop(o["main"]);
+             ::SetWindowPos(o["main"], HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+             ::SetWindowPos(o["main"], HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+         },
+         mainUp},
+        {"owned window raised over its sibling, then the owner",
+         [](OwnedWindows& o) {
+             Raise(o["monitor"]);
+             Raise(o["main"]);
+         },
+         {"list", "monitor", "preview", "main", "other"}},
+        {"the list raised by itself stays alone on top",
+         [](OwnedWindows& o) { Raise(o["list"]); }, {"list", "other", "preview", "monitor", "main"}},
+        {"a hidden owned window keeps its place",
+         [](OwnedWindows& o) {
+             o["preview"].ShowWindow(SW_HIDE);
+             Raise(o["main"]);
+         },
+         mainUp},
+        {"a window lowered to the bottom",
+         [](OwnedWindows& o) { ::SetWindowPos(o["other"], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         mainUp},
+        {"a destroyed owned window leaves the order",
+         [](OwnedWindows& o) {
+             o["list"].DestroyWindow();
+             Raise(o["main"]);
+         },
+         {"preview", "monitor", "main", "other"}},
+        {"an owner loop ends",
+         [](OwnedWindows& o) {
+             ::SetWindowLongPtr(o["main"], GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(o["list"].m_hWnd));
+             Raise(o["main"]);
+             ::SetWindowLongPtr(o["main"], GWLP_HWNDPARENT, 0);
+         },
+         mainUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedWindows windows;
+        windows.Create();
+        c.act(windows);
+        EXPECT_EQ(windows.Order(), c.order);
+    }
+}

@@ -442,6 +442,50 @@ class OpenedStudyTest(ScreenCase):
         self.close(p)
         self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
 
+    def stacking(self, pid):
+        """The program's shown top-level windows, topmost first, by name."""
+        shown = {int(w) for w in self.display.windows(".", pid, visible_only=True)}
+        order = []
+        for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
+            parts = line.split()
+            if parts and parts[0].startswith("0x") and int(parts[0], 16) in shown and '"' in line:
+                order.append(line.split('"')[1])
+        return order
+
+    def test_a_later_start_leaves_the_list_and_the_viewer_over_the_main_frame(self):
+        """A later start hands its command line over and the running copy brings itself to the
+        front: its empty main frame (640 x 480, white) must come up below the monitor frame that
+        it owns, over neither the study list nor an opened study."""
+        p = self.home.start(PROGRAM, self.medium)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p))
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.assertIn("IsViewable", self.display.tool("xwininfo", "-id", main).stdout)
+
+        def covering():
+            order = self.stacking(p.pid)
+            return "Tessarin Pelidor" in order and order.index("Tessarin Pelidor") == 0 and order
+        for state, on_top in (("list", "CD Publisher"), ("viewer", "Tessarin PACS")):
+            with self.subTest(state):
+                if state == "viewer":
+                    self.open_row(p, 110)
+                    pane = self.panes(self.screenshot(False))[0]
+                    self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+                handed = self.home.output(p).count("Command line from another start")
+                later = self.home.start(PROGRAM, self.medium)
+                self.assertEqual(later.wait(timeout=60), 0, self.home.output(later))
+                self.assertTrue(wait_for(lambda: self.home.output(p).count("Command line from another start") > handed,
+                                         60), self.home.output(p)[-3000:])
+                # The frame comes forward right after the trace, or never: a short look is enough.
+                self.assertIsNone(wait_for(covering, 5), self.stacking(p.pid))
+                self.assertEqual(self.stacking(p.pid)[0], on_top)
+                # Where the frame stands the screen shows the list's rows or the images, not its white.
+                shot = self.display.root_pixels()[100:580, 100:740]
+                self.assertLess(float((shot > 245).all(axis=2).mean()), 0.5)
+                self.keep("later-start-" + state)
+        self.close(p)
+
 class MouseTest(ScreenCase):
     """The fitted image, and windowing, zoom and pan by the default mouse modes on the first
     pane."""

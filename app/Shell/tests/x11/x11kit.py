@@ -37,7 +37,10 @@ class XDisplay:
         # (ImageMagick's import was a fifth of a screen test's processor time). No cursor is
         # drawn: a grab leaves it out too.
         self.frames = tempfile.mkdtemp(prefix="pelidor-xvfb-")
-        args = ["Xvfb", "-displayfd", str(written), "-fbdir", self.frames, "-nocursor"]
+        # No key repeats: press and release are separate requests, and on a loaded machine a key
+        # held past the repeat delay was pressed again in the window its first press brought up
+        # (the Return that chose a menu entry closed the window the entry opened).
+        args = ["Xvfb", "-displayfd", str(written), "-fbdir", self.frames, "-nocursor", "-r"]
         for index, screen in enumerate(screens):
             args += ["-screen", str(index), screen]
         # No reset when the last client leaves: a reset refuses clients while it runs, so a start
