@@ -50,7 +50,9 @@ struct Host {
     bool withFontSet = true;
     Host()
     {
-        resources.RegRFontAfterCreate(77001u, L"DejaVu Sans", 9, 0, 0, 0, 0, CSize(0, 0));
+        // Light text, as the program's theme colours it for its dark controls.
+        resources.RegColor(77100u, RGB(209, 211, 231));
+        resources.RegRFontAfterCreate(77001u, L"DejaVu Sans", 9, 77100u, 0, 0, 0, CSize(0, 0));
         resources.RegRFontSetAfterCreate(ylvane::kTooltipFontSet, 77001, 77001, 77001, 77001);
     }
 };
@@ -356,4 +358,35 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
         light += p == 0xFFFFFFu;
     EXPECT_GT(light, box.Width() * box.Height() / 2);  // the edit's white page covers it
     edit.DestroyWindow();
+}
+
+TEST_F(TooltipBench, UnderXvfbTheTipWritesDarkOnItsLightGroundWhateverTheThemeFontsColour)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    ylvane_test::XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    ASSERT_TRUE(tip.Create(&owner, 0));
+    tip.SetDelayTime(10, static_cast<UINT>(-1));
+    tip.AddTool(tools[0].get(), L"MMMM WWWW");
+    MoveTo(0, 5, 5);
+    Settle(100);
+    ASSERT_TRUE(Shown());
+    const CRect box = CXWindowRect(&tip);
+    const COLORREF ground = GetSysColor(COLOR_INFOBK);
+    const std::uint32_t groundRgb = (GetRValue(ground) << 16) | (GetGValue(ground) << 8) | GetBValue(ground);
+    // Inside the frame: the ground, and ink no lighter than a mid grey.
+    const auto darkInk = [&] {
+        const ylvane_test::Pixels shot{box.Width() - 4, box.Height() - 4,
+                                       probe.Area(box.left + 2, box.top + 2, box.Width() - 4, box.Height() - 4)};
+        int dark = 0, grounds = 0;
+        for (const std::uint32_t p : shot.rgb) {
+            grounds += p == groundRgb;
+            dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+        }
+        return grounds > shot.width * shot.height / 2 ? dark : -1;
+    };
+    int dark = -1;
+    PumpUntil([&] { return (dark = darkInk()) > 0; });
+    EXPECT_GT(dark, 20);
 }
