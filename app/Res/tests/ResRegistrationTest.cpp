@@ -18,6 +18,8 @@
 #include "Wendril/RGrip.h"
 #include "Wendril/ResMessage.h"
 #include "api/framework/ObjectIds.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 
@@ -237,6 +239,42 @@ TEST_F(ResRegistrationTest, TextStandsOutFromWhatItIsDrawnOn)
             for (COLORREF text : {edit->m_crText, edit->m_pFont->GetTextColor()})
                 for (COLORREF ground : {edit->m_crBk, edit->m_crReadOnlyBk})
                     EXPECT_GE(Contrast(text, ground), kReadable) << id;
+        }
+    }
+}
+
+TEST_F(ResRegistrationTest, CaptionButtonsHoldMinimiseMaximiseCloseAndRestore)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    for (CEXResMngr* res : All()) {
+        for (UINT id : {5306001u, 5606001u}) {
+            IImage* buttons = res->GetImage(id);
+            ASSERT_NE(buttons, nullptr) << id;
+            const CSize size = buttons->GetSize();
+            ASSERT_GT(size.cx, 0) << id;
+            // The frame painter asks for the pictures by row: each is a face, and no two alike.
+            std::vector<std::vector<COLORREF>> pictures;
+            for (int row = 0; row < 4; ++row) {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap canvas;
+                canvas.CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+                CBitmap* old = dc.SelectObject(&canvas);
+                dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
+                buttons->Draw(&dc, CRect(0, 0, size.cx, size.cy), 0, row);
+                std::vector<COLORREF> picture;
+                int drawn = 0;
+                for (int y = 0; y < size.cy; ++y)
+                    for (int x = 0; x < size.cx; ++x) {
+                        picture.push_back(dc.GetPixel(x, y));
+                        drawn += picture.back() != RGB(0, 0, 0);
+                    }
+                dc.SelectObject(old);
+                EXPECT_GT(drawn, size.cx * size.cy / 2) << id << " row " << row;
+                for (const auto& before : pictures)
+                    EXPECT_NE(before, picture) << id << " row " << row;
+                pictures.push_back(picture);
+            }
         }
     }
 }
