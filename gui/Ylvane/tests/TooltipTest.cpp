@@ -102,6 +102,20 @@ protected:
         tip.RelayEvent(&msg);
     }
     bool Shown() const { return tip.IsWindowVisible() != FALSE; }
+    // The tip with only that tool, shown at once and kept, the cursor (dx, dy) into the tool.
+    void ShowAt(int tool, LPCWSTR text, int dx, int dy)
+    {
+        ASSERT_TRUE(tip.Create(&owner, 0));
+        tip.SetDelayTime(10, static_cast<UINT>(-1));
+        tip.AddTool(tools[static_cast<size_t>(tool)].get(), text);
+        MoveTo(tool, dx, dy);
+        Settle(100);
+    }
+    // A colour as the display probe reads pixels.
+    static std::uint32_t ProbeRgb(COLORREF colour)
+    {
+        return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    }
 
     Host host;
     CWnd owner;
@@ -328,15 +342,10 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
         return ylvane_test::RunCurrentTestUnderXvfb();
     ylvane_test::XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
-    ASSERT_TRUE(tip.Create(&owner, 0));
-    tip.SetDelayTime(10, static_cast<UINT>(-1));
-    tip.AddTool(tools[2].get(), L"A tip near the corner");  // still on the screen when moved
-    MoveTo(2, 50, 45);
-    Settle(100);
+    ShowAt(2, L"A tip near the corner", 50, 45);  // still on the screen when moved
     ASSERT_TRUE(Shown());
     const CRect bounds = CXWindowRect(&owner);
-    const std::uint32_t frame = GetSysColor(COLOR_WINDOWFRAME);
-    const std::uint32_t frameRgb = (GetRValue(frame) << 16) | (GetGValue(frame) << 8) | GetBValue(frame);
+    const std::uint32_t frameRgb = ProbeRgb(GetSysColor(COLOR_WINDOWFRAME));
     std::uint32_t seen = 0;
     PumpUntil([&] { return (seen = probe.Pixel(bounds.right - 11, bounds.bottom - 20)) == frameRgb; });
     // The tip's frame is the last column 10 pixels inside the owner's right edge.
@@ -366,15 +375,10 @@ TEST_F(TooltipBench, UnderXvfbTheTipWritesDarkOnItsLightGroundWhateverTheThemeFo
         return ylvane_test::RunCurrentTestUnderXvfb();
     ylvane_test::XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
-    ASSERT_TRUE(tip.Create(&owner, 0));
-    tip.SetDelayTime(10, static_cast<UINT>(-1));
-    tip.AddTool(tools[0].get(), L"MMMM WWWW");
-    MoveTo(0, 5, 5);
-    Settle(100);
+    ShowAt(0, L"MMMM WWWW", 5, 5);
     ASSERT_TRUE(Shown());
     const CRect box = CXWindowRect(&tip);
-    const COLORREF ground = GetSysColor(COLOR_INFOBK);
-    const std::uint32_t groundRgb = (GetRValue(ground) << 16) | (GetGValue(ground) << 8) | GetBValue(ground);
+    const std::uint32_t groundRgb = ProbeRgb(GetSysColor(COLOR_INFOBK));
     // Inside the frame: the ground, and ink no lighter than a mid grey.
     const auto darkInk = [&] {
         const ylvane_test::Pixels shot{box.Width() - 4, box.Height() - 4,
