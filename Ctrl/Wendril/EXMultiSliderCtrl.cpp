@@ -513,7 +513,9 @@ void CEXMultiSliderCtrl::DrawLabel(CDC* dc, const SGripInfo& grip, const CRect& 
     const CString text = LabelText(grip);
     if (text.IsEmpty()) return;
     const int w = font->GetTextSize(dc, text, 0).cx;
-    const int left = grip.x - w / 2;
+    // Centred on the grip, but kept inside the control: the labels of the range's ends would
+    // otherwise lose their outer half.
+    const int left = std::max(client.left, std::min(grip.x - w / 2, client.right - (w + 2)));
     const int top = client.top + m_pTheme->m_nTopMargin;
     const CRect box(left, top, left + w + 2, top + static_cast<int>(m_pTheme->m_nLabelHeight));
     CPen pen(PS_SOLID, 1, colors.border);

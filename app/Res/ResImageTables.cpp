@@ -25,10 +25,22 @@ const FixedCell kFixedCells[] = {
     {501001120, {19084, 4, 1, 0, 0}},
 };
 
+// The caption buttons: minimise, maximise, close and restore one below the other, each in its
+// four states, as the frame painter draws them. The numbered bitmap each would have had stays
+// unused, so every other element keeps its own.
+const FixedCell kCaptionButtonCells[] = {
+    {5306001, {19272, 4, 4, 0, 0}},
+    {5606001, {19273, 4, 4, 0, 0}},
+};
+
 } // namespace resimagetables
 
 BitmapCell CellOfElement(UINT id, int index)
 {
+    for (const resimagetables::FixedCell& buttons : resimagetables::kCaptionButtonCells) {
+        if (buttons.id == id)
+            return buttons.cell;
+    }
     int sequential = 0;
     for (const resimagetables::FixedCell& fixed : resimagetables::kFixedCells) {
         if (fixed.id == id && id != 0)

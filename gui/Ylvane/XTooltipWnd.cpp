@@ -273,6 +273,9 @@ void CXTooltipWnd::OnPaint()
     rect.left += 5;
     CRFont font;
     if (xtooltip::TipFont(m_fontSet, font)) {
+        // The theme's font is coloured for the dark controls; the tip's ground is the light
+        // system one, so the text takes the system's tip text colour to stay readable.
+        font.SetTextColor(::GetSysColor(COLOR_INFOTEXT));
         font.Draw(&buffer, rect, m_strText, 0, 1, 0, 0, 1);
         return;
     }

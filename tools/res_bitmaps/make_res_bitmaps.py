@@ -269,6 +269,34 @@ def corbant_bitmaps():
     return out
 
 
+# The caption buttons of the dialogs' and frames' own title bars: minimise, maximise, close and
+# restore in rows, their four states in columns.
+CAPTION_BUTTONS = (19272, 19273)
+
+
+def caption_glyph(row):
+    def outline(u, v, left, top, right, bottom):
+        inside = left <= u <= right and top <= v <= bottom
+        hollow = left + 0.09 < u < right - 0.09 and top + 0.16 < v < bottom - 0.09
+        return inside and not hollow
+    if row == 0:
+        return lambda u, v: 0.25 <= u <= 0.75 and 0.62 <= v <= 0.75
+    if row == 1:
+        return lambda u, v: outline(u, v, 0.25, 0.25, 0.75, 0.75)
+    if row == 2:
+        return lambda u, v: 0.25 <= u <= 0.75 and 0.25 <= v <= 0.75 and (abs(u - v) < 0.08 or abs(u + v - 1) < 0.08)
+    return lambda u, v: outline(u, v, 0.2, 0.4, 0.62, 0.8) or (outline(u, v, 0.38, 0.2, 0.8, 0.6) and not
+                                                            (0.2 <= u <= 0.62 and 0.4 <= v <= 0.8))
+
+
+def caption_buttons(side, face):
+    pixels = grid(4, 4, side, side, face)
+    for row in range(4):
+        for col in range(4):
+            mark(pixels, col * side, row * side, side, side, caption_glyph(row))
+    return pixels
+
+
 def bitmaps(zoom):
     def z(n):
         return max(1, int(n * zoom))
@@ -280,6 +308,8 @@ def bitmaps(zoom):
         out[number] = grid(4, 1, z(24), z(20), face_of(number))
     for number in GRIPS:
         out[number] = grid(4, 1, z(12), z(14), face_of(number))
+    for number in CAPTION_BUTTONS:
+        out[number] = caption_buttons(z(16), face_of(number))
     if zoom == 1.0:
         for (cols, rows), numbers in UTILITY_GRIDS.items():
             for number in numbers:

@@ -237,4 +237,27 @@ TEST_F(ThemedSliders, LabelsBoxTheirValues)
     EXPECT_GT(box.left, 200);
 }
 
+CString WideAtTheEnds(SGripInfo grip)
+{
+    return grip.dValue <= 0 || grip.dValue >= 10 ? CString(L"00000") : CString();
+}
+
+TEST_F(ThemedSliders, TheRangesEndLabelsStayWholeInsideTheControl)
+{
+    m_theme.m_pFontLabel = m_kit.Font(RGB(0, 0, 0), 9);
+    m_slider.TickDrawing(TRUE);
+    m_slider.SetFunctionToMakeTickText(&WideAtTheEnds);
+    m_slider.Invalidate();
+    const CScreenShot shot(m_host);
+    // Each end's box shows its outer side whole: a border line the label's height tall.
+    for (const CRect band : {CRect(0, 5, 100, 19), CRect(410, 5, 510, 19)}) {
+        const CRect box = shot.Box(band, m_theme.m_crLabelBorder);
+        ASSERT_FALSE(box.IsRectEmpty()) << band.left;
+        const int outer = band.left == 0 ? box.left : box.right - 1;
+        EXPECT_GE(shot.Count(CRect(outer, box.top, outer + 1, box.bottom), m_theme.m_crLabelBorder),
+                  static_cast<int>(m_theme.m_nLabelHeight) - 1)
+            << band.left;
+    }
+}
+
 } // namespace

@@ -18,11 +18,15 @@
 #include "Wendril/RGrip.h"
 #include "Wendril/ResMessage.h"
 #include "api/framework/ObjectIds.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -87,6 +91,23 @@ const UINT kThemeOrder[] = {
     915000231, 915000131, 903000022, 910000022, 916000022, 909000022, 908000022, 908000122, 913000022,
     917000022, 917000122, 904000011, 904000012, 904000013, 904000021, 904000022, 904000023, 904000031,
     904000032, 904000033, 904000024};
+
+// The contrast of two colours as the web's accessibility guidelines measure it: 1 for equal
+// colours up to 21 for black on white; text below 3 is hard to read.
+double Luminance(COLORREF colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -191,6 +212,71 @@ TEST_F(ResRegistrationTest, ThemesAreRegisteredInOrderFromElementsBeforeThem)
                                  Reference{903000022, 901000022}, Reference{910000022, 914000021},
                                  Reference{916000022, 907000122}, Reference{909000022, 901000022}})
         EXPECT_LT(res.GetThemeIndex(ref.named), res.GetThemeIndex(ref.theme));
+}
+
+TEST_F(ResRegistrationTest, TextStandsOutFromWhatItIsDrawnOn)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    constexpr double kReadable = 3.0;
+    for (CEXResMngr* res : All()) {
+        for (UINT id : {907000022u, 907000122u, 907000222u, 907000322u}) {
+            auto* list = dynamic_cast<CEXListCtrlTheme*>(res->GetTheme(id));
+            ASSERT_NE(list, nullptr) << id;
+            struct Row {
+                const char* what;
+                COLORREF text, ground;
+            };
+            for (const Row& row : {Row{"row", list->m_crText, list->m_crBk},
+                                   Row{"selected row", list->m_crSelText, list->m_crSelBk},
+                                   Row{"selected row without focus", list->m_crSelTextNoFocus, list->m_crSelBkNoFocus}})
+                EXPECT_GE(Contrast(row.text, row.ground), kReadable) << id << " " << row.what;
+        }
+        for (UINT id : {904000011u, 904000012u, 904000013u, 904000021u, 904000022u, 904000023u, 904000031u,
+                        904000032u, 904000033u}) {
+            auto* edit = dynamic_cast<CEXEditTheme*>(res->GetTheme(id));
+            ASSERT_NE(edit, nullptr) << id;
+            ASSERT_NE(edit->m_pFont, nullptr) << id;
+            for (COLORREF text : {edit->m_crText, edit->m_pFont->GetTextColor()})
+                for (COLORREF ground : {edit->m_crBk, edit->m_crReadOnlyBk})
+                    EXPECT_GE(Contrast(text, ground), kReadable) << id;
+        }
+    }
+}
+
+TEST_F(ResRegistrationTest, CaptionButtonsHoldMinimiseMaximiseCloseAndRestore)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    for (CEXResMngr* res : All()) {
+        for (UINT id : {5306001u, 5606001u}) {
+            IImage* buttons = res->GetImage(id);
+            ASSERT_NE(buttons, nullptr) << id;
+            const CSize size = buttons->GetSize();
+            ASSERT_GT(size.cx, 0) << id;
+            // The frame painter asks for the pictures by row: each is a face, and no two alike.
+            std::vector<std::vector<COLORREF>> pictures;
+            for (int row = 0; row < 4; ++row) {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap canvas;
+                canvas.CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+                CBitmap* old = dc.SelectObject(&canvas);
+                dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
+                buttons->Draw(&dc, CRect(0, 0, size.cx, size.cy), 0, row);
+                std::vector<COLORREF> picture;
+                int drawn = 0;
+                for (int y = 0; y < size.cy; ++y)
+                    for (int x = 0; x < size.cx; ++x) {
+                        picture.push_back(dc.GetPixel(x, y));
+                        drawn += picture.back() != RGB(0, 0, 0);
+                    }
+                dc.SelectObject(old);
+                EXPECT_GT(drawn, size.cx * size.cy / 2) << id << " row " << row;
+                for (const auto& before : pictures)
+                    EXPECT_NE(before, picture) << id << " row " << row;
+                pictures.push_back(picture);
+            }
+        }
+    }
 }
 
 TEST_F(ResRegistrationTest, MissingModulesStillRegisterEverything)

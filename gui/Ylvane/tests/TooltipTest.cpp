@@ -50,7 +50,9 @@ struct Host {
     bool withFontSet = true;
     Host()
     {
-        resources.RegRFontAfterCreate(77001u, L"DejaVu Sans", 9, 0, 0, 0, 0, CSize(0, 0));
+        // Light text, as the program's theme colours it for its dark controls.
+        resources.RegColor(77100u, RGB(209, 211, 231));
+        resources.RegRFontAfterCreate(77001u, L"DejaVu Sans", 9, 77100u, 0, 0, 0, CSize(0, 0));
         resources.RegRFontSetAfterCreate(ylvane::kTooltipFontSet, 77001, 77001, 77001, 77001);
     }
 };
@@ -100,6 +102,20 @@ protected:
         tip.RelayEvent(&msg);
     }
     bool Shown() const { return tip.IsWindowVisible() != FALSE; }
+    // The tip with only that tool, shown at once and kept, the cursor (dx, dy) into the tool.
+    void ShowAt(int tool, LPCWSTR text, int dx, int dy)
+    {
+        ASSERT_TRUE(tip.Create(&owner, 0));
+        tip.SetDelayTime(10, static_cast<UINT>(-1));
+        tip.AddTool(tools[static_cast<size_t>(tool)].get(), text);
+        MoveTo(tool, dx, dy);
+        Settle(100);
+    }
+    // A colour as the display probe reads pixels.
+    static std::uint32_t ProbeRgb(COLORREF colour)
+    {
+        return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    }
 
     Host host;
     CWnd owner;
@@ -326,15 +342,10 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
         return ylvane_test::RunCurrentTestUnderXvfb();
     ylvane_test::XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
-    ASSERT_TRUE(tip.Create(&owner, 0));
-    tip.SetDelayTime(10, static_cast<UINT>(-1));
-    tip.AddTool(tools[2].get(), L"A tip near the corner");  // still on the screen when moved
-    MoveTo(2, 50, 45);
-    Settle(100);
+    ShowAt(2, L"A tip near the corner", 50, 45);  // still on the screen when moved
     ASSERT_TRUE(Shown());
     const CRect bounds = CXWindowRect(&owner);
-    const std::uint32_t frame = GetSysColor(COLOR_WINDOWFRAME);
-    const std::uint32_t frameRgb = (GetRValue(frame) << 16) | (GetGValue(frame) << 8) | GetBValue(frame);
+    const std::uint32_t frameRgb = ProbeRgb(GetSysColor(COLOR_WINDOWFRAME));
     std::uint32_t seen = 0;
     PumpUntil([&] { return (seen = probe.Pixel(bounds.right - 11, bounds.bottom - 20)) == frameRgb; });
     // The tip's frame is the last column 10 pixels inside the owner's right edge.
@@ -356,4 +367,30 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
         light += p == 0xFFFFFFu;
     EXPECT_GT(light, box.Width() * box.Height() / 2);  // the edit's white page covers it
     edit.DestroyWindow();
+}
+
+TEST_F(TooltipBench, UnderXvfbTheTipWritesDarkOnItsLightGroundWhateverTheThemeFontsColour)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    ylvane_test::XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    ShowAt(0, L"MMMM WWWW", 5, 5);
+    ASSERT_TRUE(Shown());
+    const CRect box = CXWindowRect(&tip);
+    const std::uint32_t groundRgb = ProbeRgb(GetSysColor(COLOR_INFOBK));
+    // Inside the frame: the ground, and ink no lighter than a mid grey.
+    const auto darkInk = [&] {
+        const ylvane_test::Pixels shot{box.Width() - 4, box.Height() - 4,
+                                       probe.Area(box.left + 2, box.top + 2, box.Width() - 4, box.Height() - 4)};
+        int dark = 0, grounds = 0;
+        for (const std::uint32_t p : shot.rgb) {
+            grounds += p == groundRgb;
+            dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+        }
+        return grounds > shot.width * shot.height / 2 ? dark : -1;
+    };
+    int dark = -1;
+    PumpUntil([&] { return (dark = darkInk()) > 0; });
+    EXPECT_GT(dark, 20);
 }

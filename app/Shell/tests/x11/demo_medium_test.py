@@ -383,9 +383,9 @@ class DemoMediumTest(screen.ScreenCase):
         self.assertEqual(self.wrong_panes(*OPENED[0]), [])
         self.show_list(p)
         pitch = self.row_pitch(self.screenshot(False), self.list_left(self.screenshot(False)) + 1000)
-        # A selected row is white, the others light blue: each step waits for the row it selects.
+        # A selected row is dark blue, the others light blue: each step waits for the row it selects.
         def selected(row):
-            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] > 245, 60)
+            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] < 128, 60)
         self.display.tool("xdotool", "mousemove", "200", str(FIRST_ROW), "click", "1")
         self.assertTrue(selected(0), "the click did not select the first row")
         self.display.tool("xdotool", "key", "Down", "Down")

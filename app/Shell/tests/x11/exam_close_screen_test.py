@@ -18,7 +18,7 @@ CLOSE = ("<General><GUI_Option><Confirm_before_close>%d</Confirm_before_close></
 
 class ExamCloseTest(screen.ScreenCase):
     # The list theme's background of a selected row while the list has the keys, and without.
-    SELECTED = (255, 255, 255)
+    SELECTED = (47, 100, 180)
     SELECTED_WITHOUT_KEYS = (119, 123, 128)
 
     def first_row_colour(self):

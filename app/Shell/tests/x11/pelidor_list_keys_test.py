@@ -14,6 +14,8 @@ from x11kit import XDisplay, wait_for
 
 # An empty column of the study list and the series list (right of the series list's last one).
 PROBE_X = 1000
+# The list theme's colours: a row, its grid lines, and a selected row while the list has the keys.
+ROW, GRID_LINE, SELECTED = (214, 228, 253), (201, 206, 232), (47, 100, 180)
 SERIES_COUNTS = (3, 2)
 MR_COUNT = 2
 # Studies enough that the study list scrolls.
@@ -75,10 +77,15 @@ class ListKeysTest(screen.ScreenCase):
             y += 1
         return found
 
+    @staticmethod
+    def near(pixel, colours):
+        """Whether the pixel is one of the colours (within a few levels)."""
+        return any(max(abs(pixel[i] - colour[i]) for i in range(3)) <= 8 for colour in colours)
+
     def selected_studies(self, shot):
-        """The study rows drawn selected (white across the empty column), among the first four."""
+        """The study rows drawn selected across the empty column, among the first four."""
         (top, height), _ = self.lists(shot)
-        return {row for row in range(4) if shot[top + row * height + height // 2, PROBE_X].min() > 250}
+        return {row for row in range(4) if self.near(shot[top + row * height + height // 2, PROBE_X], (SELECTED,))}
 
     def series_rows(self, shot):
         """How many rows of the series list hold text (dark pixels)."""
@@ -94,10 +101,11 @@ class ListKeysTest(screen.ScreenCase):
         (top, height), _ = self.lists(shot)
         column = shot[:, PROBE_X]
         bottom = top
-        while bottom < len(column) and column[bottom].min() >= 190:
+        # The rows' colours end at the list's edge or its horizontal scroll bar.
+        while bottom < len(column) and self.near(column[bottom], (ROW, GRID_LINE, SELECTED)):
             bottom += 1
-        white = [y - top for y in range(top, bottom) if column[y].min() > 250]
-        return (white[0], white[-1]) if white else None, bottom - top, height
+        selected = [y - top for y in range(top, bottom) if self.near(column[y], (SELECTED,))]
+        return (selected[0], selected[-1]) if selected else None, bottom - top, height
 
     def start_on_first_row(self, medium=None, series=2):
         p = self.home.start(screen.PROGRAM, medium or self.medium)
