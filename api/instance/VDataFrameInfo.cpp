@@ -2,6 +2,7 @@
 
 #include "Ylvane/XTime.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -82,10 +83,7 @@ bool IsOneFloatFormat(const wchar_t* format)
     return conversions == 1;
 }
 
-int LeadingInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 } // namespace dataframeinfo
 
@@ -356,7 +354,7 @@ void CVDataFrameInfo::AddFrameAnnotation(const CString& record)
         if (slash < 0)
             return;
         CString count;
-        count.Format(L"%d", dataframeinfo::LeadingInt(m_strFrameAnnotation.Left(slash)) + 1);
+        count.Format(L"%d", dataframeinfo::ToInt(m_strFrameAnnotation.Left(slash)) + 1);
         m_strFrameAnnotation = count + m_strFrameAnnotation.Mid(slash) + record;
     }
     if (m_strFrameAnnotation.Right(1) != L"\\")
@@ -371,7 +369,7 @@ void CVDataFrameInfo::ModifyFrameAnnotation()
     if (slash < 0)
         return;
     const CString countText = m_strFrameAnnotation.Left(slash);
-    const int count = dataframeinfo::LeadingInt(countText);
+    const int count = dataframeinfo::ToInt(countText);
     CString result = countText + L"\\";
     int position = slash + 1;
     for (int i = 0; i < count; ++i) {
@@ -382,7 +380,7 @@ void CVDataFrameInfo::ModifyFrameAnnotation()
         position = end + 1;
         const int last = record.ReverseFind(L'|');
         const int before = last > 0 ? record.Left(last).ReverseFind(L'|') : -1;
-        if (before >= 0 && dataframeinfo::LeadingInt(record.Mid(before + 1, last - before - 1)) != m_nFrameIndex) {
+        if (before >= 0 && dataframeinfo::ToInt(record.Mid(before + 1, last - before - 1)) != m_nFrameIndex) {
             CString index;
             index.Format(L"|%d|", m_nFrameIndex);
             record = record.Left(before) + index;
@@ -438,7 +436,7 @@ CString CVDataFrameInfo::ConvertStr2NUM(CString text, LPCWSTR format)
     text.Trim();
     if (text.IsEmpty())
         return text;
-    return ChangeDCMInfoFormat(std::wcstod(text.GetString(), nullptr), format);
+    return ChangeDCMInfoFormat(corbant::ToDouble(text), format);
 }
 
 double CVDataFrameInfo::ConvertToDecimalValue(const CString& text)

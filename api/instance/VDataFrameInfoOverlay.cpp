@@ -4,6 +4,7 @@
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
@@ -16,7 +17,6 @@
 #include "base/CodePage.h"
 
 #include <cmath>
-#include <cwchar>
 #include <exception>
 #include <vector>
 
@@ -389,7 +389,7 @@ CString CVDataFrameInfo::AngleText(bool primary)
     CString text;
     if (!angleText.IsEmpty()) {
         const CString& increment = primary ? m_strPrimaryAngleIncrement : m_strSecondaryAngleIncrement;
-        const double angle = std::wcstod(angleText.GetString(), nullptr) + std::wcstod(increment.GetString(), nullptr);
+        const double angle = corbant::ToDouble(angleText) + corbant::ToDouble(increment);
         CString positioner;
         if (ReadText(header, kPositionerType, positioner) && positioner.Trim() == L"MAMMOGRAPHIC")
             text.Format(L"%.0lf%s", angle, L" deg");

@@ -1,6 +1,7 @@
 // The frame record and the archive's frame texts: the current form (fields separated by
 // ':'), the older form, the extended text, the written-back spacing and windowing, and the
 // frame's dimension index values.
+#include "api/framework/NumberText.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -51,10 +52,8 @@ std::vector<CString> SplitAll(const CString& text, wchar_t separator)
     }
 }
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToDouble;
+using corbant::ToInt;
 
 // Halves away from zero.
 int RoundedDecimal(const CString& text)
@@ -212,7 +211,7 @@ int CVDataFrameInfo::ParseFrameInfoEx(IXMLDOMNodePtr node)
     m_dGantryTilt = 0.0;
     const auto number = [](const CString& field, double& target) {
         if (!field.IsEmpty())
-            target = std::wcstod(field.GetString(), nullptr);
+            target = ToDouble(field);
     };
     number(fields[0], m_dSliceThickness);
     if (!fields[1].IsEmpty())

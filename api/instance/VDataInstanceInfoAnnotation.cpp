@@ -2,18 +2,14 @@
 // 4-character frame indexes after the records.
 #include "api/instance/VDataInstanceInfo.h"
 
+#include "api/framework/NumberText.h"
 #include "api/instance/VDataFrameInfo.h"
-
-#include <cwchar>
 
 namespace instanceannotation {
 
 constexpr wchar_t kRemoveShutter[] = L"SDREMOVE";
 
-int Count(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 // The text with its leading count (before the first "\") replaced.
 CString WithCount(const CString& text, int count)
@@ -63,7 +59,7 @@ int RecordFrameIndex(const CString& record, const CString& code, const std::vect
             return 0;
         const int last = record.ReverseFind(L'|');
         const int before = last > 0 ? record.Left(last).ReverseFind(L'|') : -1;
-        return before >= 0 ? Count(record.Mid(before + 1, last - before - 1)) : 0;
+        return before >= 0 ? ToInt(record.Mid(before + 1, last - before - 1)) : 0;
     }
     case 15:
         return position >= 0 && position < static_cast<int>(list.size()) ? list[static_cast<size_t>(position)] : 0;
@@ -78,7 +74,7 @@ std::vector<int> FrameIndexList(const CString& section, int count)
     std::vector<int> list;
     for (int at = 0; at + 4 <= section.GetLength() && static_cast<int>(list.size()) < count; at += 4) {
         CString field = section.Mid(at, 4);
-        list.push_back(Count(field.TrimLeft()));
+        list.push_back(ToInt(field.TrimLeft()));
     }
     return list;
 }
@@ -98,7 +94,7 @@ void CVDataInstanceInfo::AddOldAnnotation(CString record)
             if (end == text.GetLength())
                 ++start;
             text.Delete(start, end - start);
-            const int count = Count(text) - 1;
+            const int count = ToInt(text) - 1;
             if (count <= 0) {
                 text.Empty();
                 break;
@@ -114,7 +110,7 @@ void CVDataInstanceInfo::AddOldAnnotation(CString record)
     }
     if (record.Left(2) != L"SD") {
         text += record;
-        text = WithCount(text, Count(text) + 1);
+        text = WithCount(text, ToInt(text) + 1);
         return;
     }
     int start = 0;
@@ -127,7 +123,7 @@ void CVDataInstanceInfo::AddOldAnnotation(CString record)
     if (text.Right(1) != L"\\")
         text += L'\\';
     const int slash = text.Find(L'\\');
-    const int count = Count(text.Left(slash));
+    const int count = ToInt(text.Left(slash));
     const CString rest = text.Mid(slash + 1);
     int nth = -1;
     for (int i = 0, from = 0; i < count; ++i) {
@@ -154,7 +150,7 @@ void CVDataInstanceInfo::AddOldAnnotation3(CString text)
     if (slash < 0)
         return;
     m_strOldAnnotation += text.Mid(slash + 1);
-    m_strOldAnnotation = WithCount(m_strOldAnnotation, Count(m_strOldAnnotation) + Count(text.Left(slash)));
+    m_strOldAnnotation = WithCount(m_strOldAnnotation, ToInt(m_strOldAnnotation) + ToInt(text.Left(slash)));
 }
 
 void CVDataInstanceInfo::SetFrameAnnotation(CString text)
@@ -163,7 +159,7 @@ void CVDataInstanceInfo::SetFrameAnnotation(CString text)
     const int slash = text.Find(L'\\');
     if (text.IsEmpty() || slash < 0)
         return;
-    const int count = Count(text.Left(slash));
+    const int count = ToInt(text.Left(slash));
     CString rest = text.Mid(slash + 1);
     std::vector<CString> records;
     for (int i = 0; i < count; ++i) {

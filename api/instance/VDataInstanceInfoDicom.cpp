@@ -5,6 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ostrel/LData.h"
@@ -17,7 +18,6 @@
 #include "dicomkit/McTransferSyntax.h"
 
 #include <cstdlib>
-#include <cwchar>
 #include <exception>
 #include <string>
 #include <utility>
@@ -73,16 +73,8 @@ constexpr const wchar_t* kIntraOralClass = L"1.2.840.10008.5.1.4.1.1.1.3";
 constexpr const wchar_t* kMPEG2Syntax = L"1.2.840.10008.1.2.4.100";
 constexpr const wchar_t* kEncapsulatedPDFClass = L"1.2.840.10008.5.1.4.1.1.104.1";
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
-// A decimal number as atof reads it; 0.0 for text that is none.
-double ToDouble(const CString& text)
-{
-    return std::wcstod(text.GetString(), nullptr);
-}
+using corbant::ToDouble;
+using corbant::ToInt;
 
 CString Trimmed(CString text)
 {

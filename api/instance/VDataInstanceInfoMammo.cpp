@@ -4,6 +4,7 @@
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLoader.h"
 #include "api/config/VProperties.h"
@@ -12,8 +13,6 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-
-#include <cwchar>
 
 namespace instanceinfomammo {
 
@@ -332,7 +331,7 @@ int CVDataInstanceInfo::ReadToothCodes(CDcmObject* header, CString& toothCodes, 
             CString slide;
             header->GetValue(kDentalSlide, slide);
             m_strSliceNo = slide;
-            const int d = static_cast<int>(std::wcstol(slide.GetString(), nullptr, 10));
+            const int d = corbant::ToInt(slide);
             const int slot = d >= 14 && d <= 17 ? d - 13 : (d == 10 ? 1 : (d == 11 ? 2 : 0));
             if (slot != 0 && m_pParentSeries != nullptr)
                 m_pParentSeries->MarkBiteWingSlot(slot);

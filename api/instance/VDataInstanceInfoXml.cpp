@@ -2,6 +2,7 @@
 // video and calibration texts, the viewing state read, refreshed and written back.
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVScoutManager.h"
@@ -24,87 +25,16 @@
 
 namespace instancexml {
 
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
+using corbant::ToDouble;
+using corbant::ToInt;
 
-// A record holds dozens of short plain numbers: these are read here, and only what the fast
-// form does not cover (white space, exponents, hexadecimal, long or odd forms) goes to the C
-// library, which gives the same value for every form read here.
-// Past a leading sign; negative tells which.
-const wchar_t* PastSign(const wchar_t* text, bool& negative)
-{
-    negative = *text == L'-';
-    return negative || *text == L'+' ? text + 1 : text;
-}
-
-int ToInt(const wchar_t* text)
-{
-    bool negative = false;
-    const wchar_t* at = PastSign(text, negative);
-    long long value = 0;
-    int digits = 0;
-    for (; IsDigit(*at) && digits < 18; ++at, ++digits)
-        value = value * 10 + (*at - L'0');
-    if (digits == 0 || IsDigit(*at))
-        return static_cast<int>(std::wcstol(text, nullptr, 10));
-    return static_cast<int>(negative ? -value : value);
-}
-
-// A decimal of at most 15 digits is exact as a mantissa and its scale is an exact power of
-// ten, so one division rounds it as the C library does.
-double ToDouble(const wchar_t* text)
-{
-    static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    bool negative = false;
-    const wchar_t* at = PastSign(text, negative);
-    long long mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (;; ++at) {
-        if (IsDigit(*at) && digits < 15) {
-            mantissa = mantissa * 10 + (*at - L'0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (*at == L'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    const wchar_t next = *at;
-    const bool plain = digits > 0 && !IsDigit(next) && next != L'.' && !(next >= L'a' && next <= L'z') &&
-                       !(next >= L'A' && next <= L'Z');
-    if (!plain)
-        return std::wcstod(text, nullptr);
-    const double value = static_cast<double>(mantissa) / kScale[decimals];
-    return negative ? -value : value;
-}
-
-// Leading digits as _wtoi reads them; 0 when there are none.
-int ToInt(const CString& text)
-{
-    return ToInt(text.GetString());
-}
-
-// The same for a part of a packed text, read where it lies: the separator after the part
-// ends the number.
+// A part of a packed text, read where it lies: the separator after the part (a bar or
+// backslash, or the text's end) ends the number as the end of a copy would.
 int ToInt(std::wstring_view part)
 {
     return ToInt(part.data());
 }
 
-// A leading decimal number as atof reads it; 0.0 when there is none.
-double ToDouble(const CString& text)
-{
-    return ToDouble(text.GetString());
-}
-
-// The same for a part of a packed text, read where it lies: the separator after the part
-// (a bar or backslash, or the text's end) ends the number as the end of a copy would.
 double ToDouble(std::wstring_view part)
 {
     return ToDouble(part.data());

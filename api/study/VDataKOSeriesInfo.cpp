@@ -2,6 +2,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
+#include "api/framework/NumberText.h"
 #include "Keldra/DcmSimpleKO.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -17,7 +18,6 @@
 #include "base/File.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <memory>
 #include <utility>
 
@@ -28,10 +28,7 @@ constexpr unsigned long kSeriesDescription = 0x0008103E;
 constexpr unsigned long kSeriesInstanceUID = 0x0020000E;
 constexpr unsigned long kSeriesNumber = 0x00200011;
 
-int DecimalValue(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 // The frame numbers of one reference: an empty number, or "0", is frame 1.
 std::vector<int> FrameNumbers(const CString& text)
@@ -42,7 +39,7 @@ std::vector<int> FrameNumbers(const CString& text)
         const int end = text.Find(L'\\', start);
         CString piece = text.Mid(start, end < 0 ? text.GetLength() - start : end - start);
         piece.Trim();
-        frames.push_back(piece.IsEmpty() || piece.CompareNoCase(L"0") == 0 ? 1 : DecimalValue(piece));
+        frames.push_back(piece.IsEmpty() || piece.CompareNoCase(L"0") == 0 ? 1 : ToInt(piece));
         if (end < 0)
             return frames;
         start = end + 1;
@@ -225,7 +222,7 @@ void CVDataKOSeriesInfo::AddReferenceFrame(KOReferenceTree& tree, const CString&
                                    [&](const auto& node) { return node->uid.CompareNoCase(seriesUID) == 0; });
     if (seriesNode == tree.end()) {
         auto node = std::make_unique<_KO_REFERENCE_INFO>();
-        node->number = datakoseries::DecimalValue(series->GetSeriesNO());
+        node->number = datakoseries::ToInt(series->GetSeriesNO());
         node->uid = seriesUID;
         tree.push_back(std::move(node));
         seriesNode = tree.end() - 1;

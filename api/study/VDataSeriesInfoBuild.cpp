@@ -4,6 +4,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -119,11 +119,7 @@ CString NextField(const CString& text, int& position, bool last)
     return field;
 }
 
-// Leading digits as _wtoi reads them; 0 when there are none.
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 CString NodeText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
 {

@@ -2,6 +2,7 @@
 // filing the series of the answer into the study's four lists.
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
@@ -10,8 +11,6 @@
 #include "api/study/VDataKOSeriesInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-
-#include <cwchar>
 
 namespace datastudybuild {
 
@@ -26,11 +25,7 @@ struct Element {
     bool refreshed;  // re-read by RefreshStudyInfo
 };
 
-// Leading blanks skipped, 0 without digits.
-int DecimalValue(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 CString Blanked(CString text)
 {
@@ -144,7 +139,7 @@ void CVDataStudyInfo::ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool re
     };
     CString text;
     if (!refresh && GetAttribute(studyNode, L"mode", text) && !text.IsEmpty())
-        m_nOpenMode = DecimalValue(text) == 1 ? 1 : 0;
+        m_nOpenMode = ToInt(text) == 1 ? 1 : 0;
     for (const Element& element : elements) {
         if (refresh && !element.refreshed)
             continue;
@@ -157,10 +152,10 @@ void CVDataStudyInfo::ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool re
             *element.number = found && text.CompareNoCase(L"F") == 0 ? 0 : 1;
             break;
         case kStatus:
-            *element.number = found ? DecimalValue(text) : -1;
+            *element.number = found ? ToInt(text) : -1;
             break;
         case kAddendum:
-            *element.number = found ? DecimalValue(text) : 0;
+            *element.number = found ? ToInt(text) : 0;
             break;
         case kOtherPatientID:
             if (found || !refresh)

@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate3D.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParam3DMPR.h"
@@ -29,8 +30,6 @@
 #include "api/study/VKOManager.h"
 #include "base/Exception.h"
 
-#include <cwchar>
-
 namespace dataunit {
 
 // Showing instances whose hide flag is set.
@@ -38,10 +37,7 @@ constexpr int kPrivilegeShowHidden = 302;
 // The default-layout option that makes thumbnails show the first image.
 constexpr int kOptionThumbnailFirstImage = 7;
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+using corbant::ToInt;
 
 } // namespace dataunit
 

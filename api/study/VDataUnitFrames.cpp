@@ -1,5 +1,6 @@
 // The data unit's rows: built folded or unfolded from a series, a list of instances or the
 // whole study, re-arranged in the series' order, and sorted by the sort types' comparators.
+#include "api/framework/NumberText.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/SeriesRowKeys.h"
@@ -75,14 +76,14 @@ RowKey KeyOf(int sortType, CVDataFrameInfo* frame)
         break;
     case 7:
     case 8:
-        key.echo = static_cast<float>(std::wcstod(instance->GetEchoTime().GetString(), nullptr));
+        key.echo = static_cast<float>(corbant::ToDouble(instance->GetEchoTime()));
         break;
     case 9: {
         CVDataStudyInfo* study = instance->GetParentStudyInfo();
         CVDataSeriesInfo* series = instance->GetParentSeries();
         key.text = study != nullptr ? study->GetStudyUID() : CString();
         if (series != nullptr) {
-            key.seriesNo = static_cast<int>(std::wcstol(series->GetSeriesNO().GetString(), nullptr, 10));
+            key.seriesNo = corbant::ToInt(series->GetSeriesNO());
             key.text2 = series->GetSeriesUID(0, -1);
         }
         break;

@@ -3,6 +3,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Ambrel/DcmUIDGenerator.h"
+#include "api/framework/NumberText.h"
 #include "Keldra/DcmSimpleKO.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
@@ -37,7 +38,7 @@ CString Key(const CString& sopInstanceUID, const CString& frameNumber)
 
 int SeriesNumberOf(const CVDataSeriesInfo* series)
 {
-    return series != nullptr ? static_cast<int>(std::wcstol(series->GetSeriesNO().GetString(), nullptr, 10)) : 0;
+    return series != nullptr ? corbant::ToInt(series->GetSeriesNO()) : 0;
 }
 
 int NextSeriesNumber(const CVDataStudyInfo& study)

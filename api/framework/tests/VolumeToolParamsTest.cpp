@@ -7,6 +7,7 @@
 #include "api/framework/IVObserver.h"
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/MagicGlassParamIds.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VParam3DMPR.h"
 #include "api/framework/VParamBatch.h"
 #include "api/framework/VParamColon.h"
