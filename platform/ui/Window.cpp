@@ -219,7 +219,8 @@ void DestroyWithOwned(HWND hwnd, std::vector<HWND>& seen)
 {
     seen.push_back(hwnd);
     for (HWND top : TopLevelWindows())
-        if (WindowObj* t = FindWindowObj(top); t && t->owner == hwnd && std::find(seen.begin(), seen.end(), top) == seen.end())
+        if (WindowObj* t = FindWindowObj(top);
+            t && t->owner == hwnd && std::find(seen.begin(), seen.end(), top) == seen.end())
             DestroyWithOwned(top, seen);
     // An owned window's handlers may have destroyed this one already.
     WindowObj* w = FindWindowObj(hwnd);

@@ -801,7 +801,7 @@ TEST(Window, WindowFromPointNamesTheTopmostVisibleWindowUnderThePoint)
 
 TEST(Window, DestroyingAnOwnerLoopDestroysEveryWindowOnce)
 {
-    for (const int size : {2, 3}) {
+    for (const int size : {1, 2, 3}) {
         SCOPED_TRACE(size);
         Recorder w[3];
         std::vector<HWND> handles;
@@ -809,7 +809,7 @@ TEST(Window, DestroyingAnOwnerLoopDestroysEveryWindowOnce)
             ASSERT_TRUE(w[i].CreateTop(40 * i, 40 * i, 100, 80, WS_POPUP | WS_VISIBLE));
             handles.push_back(w[i].m_hWnd);
         }
-        // Each window owns the next, the last the first.
+        // Each window owns the next, the last the first (a single window owns itself).
         for (int i = 0; i < size; ++i)
             ::SetWindowLongPtr(handles[(i + 1) % size], GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handles[i]));
         EXPECT_TRUE(::DestroyWindow(handles[0]));
