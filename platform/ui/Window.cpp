@@ -128,10 +128,12 @@ void ApplyGeometry(WindowObj& w)
     --w.geometryBusy;
 }
 
+// A window owned through a control (a combo box's drop list) stacks with the control's
+// top-level window, as on Windows, where only a top-level window can own.
 HWND OwnerOf(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    return w && !w->parent ? w->owner : nullptr;
+    return w && !w->parent && w->owner ? GetAncestor(w->owner, GA_ROOT) : nullptr;
 }
 
 // Top-level windows in their stacking order, topmost first.
@@ -209,6 +211,22 @@ void DestroyTree(HWND hwnd)
         // The widget may be inside one of its own events: it goes when control is back in the loop.
         widget->deleteLater();
     }
+}
+
+// Owned windows go first, as Windows does. Each window is visited once, so an owner loop set
+// through GWLP_HWNDPARENT ends.
+void DestroyWithOwned(HWND hwnd, std::vector<HWND>& seen)
+{
+    seen.push_back(hwnd);
+    for (HWND top : TopLevelWindows())
+        if (WindowObj* t = FindWindowObj(top);
+            t && t->owner == hwnd && std::find(seen.begin(), seen.end(), top) == seen.end())
+            DestroyWithOwned(top, seen);
+    // An owned window's handlers may have destroyed this one already.
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || w->destroying) return;
+    if (!w->parent && IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
+    DestroyTree(hwnd);
 }
 
 // The window system's own resizing keeps to the smallest size the window answers, as the
@@ -310,11 +328,8 @@ BOOL DestroyWindow(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || w->destroying) return FALSE;
-    // Owned windows go first, as Windows does.
-    for (HWND top : TopLevelWindows())
-        if (WindowObj* t = FindWindowObj(top); t && t->owner == hwnd) DestroyWindow(top);
-    if (IsWindowVisible(hwnd) && w->parent == nullptr) ShowWindow(hwnd, SW_HIDE);
-    DestroyTree(hwnd);
+    std::vector<HWND> seen;
+    DestroyWithOwned(hwnd, seen);
     return TRUE;
 }
 
@@ -567,25 +582,12 @@ HWND WindowFromPoint(POINT screen)
 {
     const QPoint pt(screen.x, screen.y);
     HWND found = nullptr;
-    const std::vector<HWND> tops = TopLevelWindows();
-    for (HWND h : tops)
+    // The stacking order keeps owned windows above their owners (a drop list above its dialog).
+    for (HWND h : TopLevelZOrder())
         if (WindowObj* w = FindWindowObj(h); w && IsWindowVisible(h) && w->rect.contains(pt)) {
             found = h;
             break;
         }
-    // An owned window lies above its owner (a drop list above its dialog).
-    for (bool moved = found != nullptr; moved;) {
-        moved = false;
-        for (HWND h : tops) {
-            WindowObj* w = FindWindowObj(h);
-            if (!w || h == found || !w->owner || !IsWindowVisible(h) || !w->rect.contains(pt)) continue;
-            if (w->owner == found || IsChild(found, w->owner)) {
-                found = h;
-                moved = true;
-                break;
-            }
-        }
-    }
     // Descend into visible children.
     while (found) {
         WindowObj* w = FindWindowObj(found);

@@ -736,3 +736,86 @@ TEST(Window, OwnedTopLevelWindowsStayAboveTheirOwnerInTheirOrder)
         EXPECT_EQ(windows.Order(), c.order);
     }
 }
+
+namespace {
+
+// Two overlapping windows, the later on top; a button in the lower one under the overlap; a list
+// owned by that button; a hidden cover created last, over them all.
+struct Overlap {
+    CWnd low, high, button, list, cover;
+
+    void Create()
+    {
+        ASSERT_TRUE(low.CreateEx(0, nullptr, L"low", WS_POPUP | WS_VISIBLE, 3000, 3000, 200, 150, nullptr, nullptr));
+        ASSERT_TRUE(high.CreateEx(0, nullptr, L"high", WS_POPUP | WS_VISIBLE, 3100, 3080, 200, 150, nullptr, nullptr));
+        ASSERT_TRUE(button.Create(nullptr, L"button", WS_CHILD | WS_VISIBLE, CRect(150, 100, 190, 140), &low, 101));
+        ASSERT_TRUE(list.CreateEx(0, nullptr, L"list", WS_POPUP | WS_VISIBLE, 3010, 3010, 30, 30, button.m_hWnd, nullptr));
+        ASSERT_TRUE(cover.CreateEx(0, nullptr, L"cover", WS_POPUP, 3000, 3000, 400, 300, nullptr, nullptr));
+    }
+
+    // The window's title, "none" for no window.
+    static std::string NameOf(HWND h)
+    {
+        if (!h) return "none";
+        wchar_t text[16] = {};
+        ::GetWindowTextW(h, text, 16);
+        return CStringA(text).GetString();
+    }
+};
+
+}  // namespace
+
+TEST(Window, WindowFromPointNamesTheTopmostVisibleWindowUnderThePoint)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Overlap&)> act;
+        POINT at;
+        const char* expected;
+    };
+    const POINT overlap{3110, 3085}, inButton{3160, 3110}, inList{3015, 3015}, coverOnly{3350, 3250};
+    const Case cases[] = {
+        {"the later window is on top", [](Overlap&) {}, overlap, "high"},
+        {"the lower window raised", [](Overlap& o) { Raise(o.low); }, overlap, "low"},
+        {"raised in turn", [](Overlap& o) { Raise(o.low); Raise(o.high); }, overlap, "high"},
+        {"the lower window activated", [](Overlap& o) { ::SetActiveWindow(o.low); }, overlap, "low"},
+        {"the upper window lowered to the bottom",
+         [](Overlap& o) { ::SetWindowPos(o.high, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, overlap, "low"},
+        {"the upper window hidden", [](Overlap& o) { o.high.ShowWindow(SW_HIDE); }, overlap, "low"},
+        {"a hidden window on top is passed over", [](Overlap&) {}, coverOnly, "none"},
+        {"the cover shown", [](Overlap& o) { o.cover.ShowWindow(SW_SHOWNA); }, overlap, "cover"},
+        {"a child under the upper window", [](Overlap&) {}, inButton, "high"},
+        {"the child of the raised window", [](Overlap& o) { Raise(o.low); }, inButton, "button"},
+        {"a hidden child", [](Overlap& o) { Raise(o.low); o.button.ShowWindow(SW_HIDE); }, inButton, "low"},
+        {"a list owned by a control stays above the raised window", [](Overlap& o) { Raise(o.low); }, inList, "list"},
+        {"a point outside all", [](Overlap&) {}, POINT{2900, 2900}, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Overlap o;
+        o.Create();
+        c.act(o);
+        EXPECT_EQ(Overlap::NameOf(::WindowFromPoint(c.at)), c.expected);
+    }
+}
+
+TEST(Window, DestroyingAnOwnerLoopDestroysEveryWindowOnce)
+{
+    for (const int size : {1, 2, 3}) {
+        SCOPED_TRACE(size);
+        Recorder w[3];
+        std::vector<HWND> handles;
+        for (int i = 0; i < size; ++i) {
+            ASSERT_TRUE(w[i].CreateTop(40 * i, 40 * i, 100, 80, WS_POPUP | WS_VISIBLE));
+            handles.push_back(w[i].m_hWnd);
+        }
+        // Each window owns the next, the last the first (a single window owns itself).
+        for (int i = 0; i < size; ++i)
+            ::SetWindowLongPtr(handles[(i + 1) % size], GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handles[i]));
+        EXPECT_TRUE(::DestroyWindow(handles[0]));
+        for (int i = 0; i < size; ++i) {
+            EXPECT_FALSE(::IsWindow(handles[i])) << i;
+            EXPECT_EQ(std::count(w[i].log.begin(), w[i].log.end(), "destroy"), 1) << i;
+        }
+    }
+}
