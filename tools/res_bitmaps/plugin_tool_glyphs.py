@@ -3,8 +3,8 @@ columns no button uses keep a plain square. Drawn with the viewer's glyph shapes
 
 import math
 
-from viewer_tool_glyphs import (FLOPPY, GLYPHS, MONITOR, arc_arrow, arrow, centred_text, disc, ellipse, filled_ellipse,
-                                fit, frame, head, minus, poly, rect, ring, seg, tri, union)
+from viewer_tool_glyphs import (CUBE, FLOPPY, GLYPHS, MONITOR, arc_arrow, arrow, centred_text, disc, ellipse,
+                                filled_ellipse, fit, frame, head, minus, poly, rect, ring, seg, tri, union)
 
 PLAY = tri((0.34, 0.24), (0.34, 0.76), (0.76, 0.5))
 HALF_DISC = union(ring(0.5, 0.5, 0.28), lambda u, v: u <= 0.5 and (u - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.078)
@@ -47,6 +47,31 @@ OBJECT = (
     union(ring(0.5, 0.5, 0.34), fit(CROSS, 0.2, 0.2, 0.8, 0.8)),                           # cancel
 )
 
+# The measurement tools the annotation buttons select; the column no button uses stays plain.
+ANNOTATION = (
+    union(ellipse(0.5, 0.52, 0.38, 0.34, 0.04), seg((0.5, 0.12), (0.5, 0.92), 0.04),
+          seg((0.14, 0.66), (0.86, 0.66)), seg((0.34, 0.42), (0.72, 0.42))),                # cardiothoracic ratio
+    union(seg((0.34, 0.14), (0.34, 0.8)), seg((0.66, 0.14), (0.66, 0.66)), disc(0.34, 0.8, 0.06),
+          disc(0.66, 0.66, 0.06), seg((0.14, 0.8), (0.86, 0.8), 0.04),
+          seg((0.5, 0.66), (0.86, 0.66), 0.04)),                                            # limb length discrepancy
+    union(seg((0.2, 0.14), (0.2, 0.86), 0.04), seg((0.8, 0.14), (0.8, 0.86), 0.04),
+          *(seg((0.5, y), (0.5, y + 0.1)) for y in (0.12, 0.34, 0.56, 0.78))),                 # centre line
+    union(seg((0.12, 0.82), (0.88, 0.82), 0.04), seg((0.12, 0.74), (0.12, 0.9), 0.04),
+          seg((0.88, 0.74), (0.88, 0.9), 0.04),
+          poly([(0.12, 0.62), (0.3, 0.58), (0.42, 0.32), (0.52, 0.2), (0.62, 0.36), (0.74, 0.58),
+                (0.88, 0.62)])),                                                             # profile
+    union(frame(0.14, 0.22, 0.86, 0.78, 0.035), rect(0.14, 0.22, 0.86, 0.36), seg((0.5, 0.22), (0.5, 0.78), 0.04),
+          seg((0.14, 0.57), (0.86, 0.57), 0.04)),                                            # table
+    GLYPHS[7397],                                                                            # pixel spacing calibration
+    None,
+    union(*(union(rect(0.5, y, 0.8, y + 0.12), disc(0.2, y + 0.06, 0.06),
+                  seg((0.2, y + 0.06), (0.44, y + 0.06), 0.04)) for y in (0.12, 0.33, 0.54, 0.75))),  # spine labels
+    union(CUBE, seg((0.2, 0.9), (0.62, 0.9), 0.04), seg((0.2, 0.85), (0.2, 0.95), 0.04),
+          seg((0.62, 0.85), (0.62, 0.95), 0.04)),                                           # volume
+    union(*(seg((x, 0.3), (x, 0.7)) for x in (0.14, 0.32, 0.68, 0.86)), seg((0.5, 0.16), (0.5, 0.84), 0.04),
+          seg((0.14, 0.5), (0.86, 0.5), 0.04)),                                             # ratio by border lines
+)
+
 # (normal bitmap, large bitmap, glyph per column, None for a column no button uses)
 STRIPS = (
     (3000, 3010, (GLYPHS[6005], union(frame(0.12, 0.12, 0.88, 0.88, 0.03), fit(HALF_DISC, 0.2, 0.2, 0.8, 0.8)),
@@ -56,9 +81,7 @@ STRIPS = (
                   PLAY, rect(0.3, 0.3, 0.7, 0.7), FLOPPY,
                   union(tri((0.7, 0.24), (0.7, 0.76), (0.34, 0.5)), rect(0.22, 0.24, 0.3, 0.76)),
                   union(tri((0.3, 0.24), (0.3, 0.76), (0.66, 0.5)), rect(0.7, 0.24, 0.78, 0.76)))),
-    (3001, 3011, (union(seg((0.24, 0.76), (0.76, 0.24)), disc(0.24, 0.76, 0.07), disc(0.76, 0.24, 0.07)),
-                  GLYPHS[6043], GLYPHS[6038], ellipse(0.5, 0.5, 0.34, 0.22), GLYPHS[6033], GLYPHS[7397], None,
-                  GLYPHS[6039], GLYPHS[6047], union(disc(0.5, 0.5, 0.09), ring(0.5, 0.5, 0.24, 0.035)))),
+    (3001, 3011, ANNOTATION),
     (3002, 3012, (None, None, None, None, None, GLYPHS[6024], None)),
     (30210, 30209, (poly([(0.1, 0.55), (0.32, 0.55), (0.4, 0.4), (0.48, 0.8), (0.58, 0.2), (0.66, 0.55),
                           (0.9, 0.55)], 0.05),)),

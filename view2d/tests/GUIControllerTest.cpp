@@ -466,8 +466,10 @@ TEST(GUIControllerTest, ButtonRecordsCarryTheirGroupImageStyleFlagAndCaption)
         {29001, "2D", 3000, 0, 0x50000C44, 1, "Auto Windowing"},
         {29039, "2D", 3000, 2, 0x50000C44, 1, "Synchronise All Views"},
         {29045, "2D", 3000, 8, 0x50000C40, 1, "Next Saved Job"},
+        {29011, "Annotation", 3001, 0, 0x50000C44, 1, "Cardiothoracic Ratio"},
         {29016, "Annotation", 3001, 5, 0x50000C44, 1, "Pixel Spacing Calibration"},
-        {29018, "Annotation", 3001, 7, 0x50000C44, 1, "Polyline"},
+        {29018, "Annotation", 3001, 7, 0x50000C44, 1, "Spine Labels"},
+        {29020, "Annotation", 3001, 9, 0x50000C44, 1, "Cardiothoracic Ratio by Border Lines"},
         {29027, "Etc", 3002, 5, 0x50000C40, 1, "Reset"},
         {29038, "Etc", 30210, 0, 0x50000C40, 1, "Open Waveform"},
         {30131, "3DObject", 30151, 3, 0x50000C42, 0, "3"},
@@ -504,7 +506,7 @@ TEST(GUIControllerTest, ButtonRecordsCarryTheirGroupImageStyleFlagAndCaption)
 }
 
 // Each button shows a picture of its own; the two the viewer's default toolboxes hold show
-// their tools: the polyline's corners and the reset's circular arrow.
+// their tools: the spine labels' vertebrae and marks, and the reset's circular arrow.
 TEST(GUIControllerTest, EveryButtonShowsAPictureOfItsOwnTool)
 {
     Host host;
@@ -528,7 +530,7 @@ TEST(GUIControllerTest, EveryButtonShowsAPictureOfItsOwnTool)
         std::vector<Point> ink;
         std::vector<Point> bare;
     } cases[] = {
-        {29018, {{0.36, 0.3}, {0.84, 0.24}}, {{0.2, 0.3}, {0.7, 0.8}}},
+        {29018, {{0.65, 0.18}, {0.2, 0.81}}, {{0.3, 0.285}, {0.92, 0.5}}},
         {29027, {{0.24, 0.52}}, {{0.5, 0.35}}},
     };
     for (const auto& row : cases) {
