@@ -132,5 +132,6 @@ private:
     std::vector<cvPoint3s> m_patch;
     std::vector<cvDirection> m_patchForward;
     std::vector<cvDirection> m_patchBackward;
-    cvColonPath* m_owner;
+    // Back pointer to the path that made the engine; no step of a run reads it.
+    [[maybe_unused]] cvColonPath* m_owner;
 };

@@ -29,8 +29,8 @@ public:
     void LockState() { m_stateLock.lock(); }
     void UnlockState() { m_stateLock.unlock(); }
     // Item 100 (a pair) and item 103 (a value) of the plug-in's tool-information record.
-    int SetToolInfoPair(int first, int second);
-    int SetToolInfoValue(int value);
+    int SetToolInfoPair(int first, int second) override;
+    int SetToolInfoValue(int value) override;
 
 private:
     int* Setting(unsigned int id);

@@ -104,7 +104,7 @@ public:
     int GetPageIndicatorWidth() override;
     int DrawPageIndicator(CDC* dc) override;
     // The image alone; nothing for a hidden image without privilege 302.
-    int DrawImageOnly(CDC* dc);
+    int DrawImageOnly(CDC* dc) override;
     // The privilege test of the system (a test may stand in for it).
     virtual int CheckViewPrivilege(int code);
     int GetCaptureImage(WORD kind, CVDib* dib) override;

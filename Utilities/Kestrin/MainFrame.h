@@ -46,7 +46,8 @@ private:
     // Made but never created: the frame shows no status bar, toolbar or second dialog bar.
     CStatusBar m_wndStatusBar;
     CDialogBar m_wndDlgBar2;
-    RECT m_rcCaption{}, m_rcMinimize{}, m_rcMaximize{}, m_rcClose{};
-    RECT m_rcWindow{}, m_rcClient{};
+    // Kept for the themed caption's hit testing; until it is drawn the system draws the frame.
+    [[maybe_unused]] RECT m_rcCaption{}, m_rcMinimize{}, m_rcMaximize{}, m_rcClose{};
+    [[maybe_unused]] RECT m_rcWindow{}, m_rcClient{};
     const CEXFrameWndTheme* m_pTheme = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "Fendrix/VUIErrorImage.h"
 #include "api/render2d/VView.h"
 
-CVUIErrorImage::CVUIErrorImage(int kind) : CVUIComponent(0), m_kind(kind) {}
+CVUIErrorImage::CVUIErrorImage(int) : CVUIComponent(0) {}
 
 CVUIErrorImage::~CVUIErrorImage() = default;
 

@@ -14,6 +14,5 @@ public:
     int HasImage() const { return m_hasImage; }
 
 private:
-    int m_kind = 0;
     int m_hasImage = 0;
 };

@@ -1,6 +1,6 @@
 #include "Fendrix/VUIShutterPolyline.h"
 
-CVUIShutterPolyline::CVUIShutterPolyline(CVView* view) : CVUIComponent(0), m_view(view) {}
+CVUIShutterPolyline::CVUIShutterPolyline(CVView*) : CVUIComponent(0) {}
 
 CVUIShutterPolyline::~CVUIShutterPolyline() = default;
 

@@ -11,7 +11,4 @@ public:
     explicit CVUIShutterPolyline(CVView* view);
     ~CVUIShutterPolyline() override;
     int ApplyToWholeSeries();
-
-private:
-    CVView* m_view = nullptr;
 };

@@ -1,5 +1,5 @@
 #include "Fendrix/VUIShutterPolylineEdge.h"
 
-CVUIShutterPolylineEdge::CVUIShutterPolylineEdge(CVView* view) : CVUIComponent(0), m_view(view) {}
+CVUIShutterPolylineEdge::CVUIShutterPolylineEdge(CVView*) : CVUIComponent(0) {}
 
 CVUIShutterPolylineEdge::~CVUIShutterPolylineEdge() = default;

@@ -10,7 +10,4 @@ class FENDRIX_EXPORT CVUIShutterPolylineEdge : public CVUIComponent {
 public:
     explicit CVUIShutterPolylineEdge(CVView* view);
     ~CVUIShutterPolylineEdge() override;
-
-private:
-    CVView* m_view = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "Fendrix/VUISpineLabel.h"
 
-CVUISpineLabel::CVUISpineLabel(CVView* view) : CVUIComponent(0), m_view(view) {}
+CVUISpineLabel::CVUISpineLabel(CVView*) : CVUIComponent(0) {}
 
 CVUISpineLabel::~CVUISpineLabel() = default;
 

@@ -11,7 +11,4 @@ public:
     explicit CVUISpineLabel(CVView* view);
     ~CVUISpineLabel() override;
     int Property();
-
-private:
-    CVView* m_view = nullptr;
 };

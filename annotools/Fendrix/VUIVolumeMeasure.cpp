@@ -1,6 +1,6 @@
 #include "Fendrix/VUIVolumeMeasure.h"
 
-CVUIVolumeMeasure::CVUIVolumeMeasure(CVView* view) : CVUIComponent(0), m_view(view) {}
+CVUIVolumeMeasure::CVUIVolumeMeasure(CVView*) : CVUIComponent(0) {}
 
 CVUIVolumeMeasure::~CVUIVolumeMeasure() = default;
 

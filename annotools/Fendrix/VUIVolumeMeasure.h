@@ -11,7 +11,4 @@ public:
     explicit CVUIVolumeMeasure(CVView* view);
     ~CVUIVolumeMeasure() override;
     int Property();
-
-private:
-    CVView* m_view = nullptr;
 };

@@ -55,7 +55,8 @@ private:
 
     CDialogTemplate m_template;
     CString m_strStateName;
-    CVView* m_pView = nullptr;
+    // Kept with the state name it came from; the edits go to the function unit, not the view.
+    [[maybe_unused]] CVView* m_pView = nullptr;
     CListCtrl m_list;
     std::vector<_ZOOM_TO> m_entries;
 };

@@ -2,6 +2,7 @@
 // its relation shows.
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/host/IVRelationManager.h"
@@ -11,7 +12,6 @@
 #include "api/study/VDataUnit.h"
 
 #include <cmath>
-#include <cwchar>
 
 namespace param2dconverter {
 
@@ -62,7 +62,7 @@ double CVParam2D::GetDiagonalFOV()
     CVDataInstanceInfo* instance =
         unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance != nullptr && !instance->GetPercentPhase().IsEmpty())
-        phase = static_cast<double>(std::wcstol(instance->GetPercentPhase().GetString(), nullptr, 10));
+        phase = corbant::ToInt(instance->GetPercentPhase());
     const double width = m_width * m_spacingX * phase / 100.0;
     const double height = m_height * m_spacingY;
     return std::sqrt(width * width + height * height);

@@ -3,6 +3,7 @@
 #include "api/framework/VParamShutter.h"
 
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/NumberText.h"
 #include "api/framework/ShutterParamIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 #include <vector>
 
 namespace vparamshutterforms {
@@ -98,7 +98,7 @@ int XmlInt(IXMLDOMNodePtr node, const wchar_t* name, int fallback)
     CString text;
     if (!GetNodeTextByXPath(node, name, text))
         return fallback;
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return corbant::ToInt(text);
 }
 
 } // namespace vparamshutterforms
@@ -259,7 +259,7 @@ int CVParamShutter::LoadParam(void* node)
         const int bar = text.Find(L'|', start);
         if (bar < 0)
             break;
-        values.push_back(static_cast<int>(std::wcstol(text.Mid(start, bar - start).GetString(), nullptr, 10)));
+        values.push_back(corbant::ToInt(text.Mid(start, bar - start)));
         start = bar + 1;
     }
     const int held = static_cast<int>(values.size() / 2);

@@ -27,7 +27,8 @@ public:
     CPoint GetImageOrigin() const;
 
 private:
-    int m_kind = -1;
+    // The creator's tag: kept for it, read by nothing here.
+    [[maybe_unused]] int m_kind = -1;
     std::shared_ptr<CVDib> m_dib;
     int m_panX = 0;
     int m_panY = 0;

@@ -22,5 +22,6 @@ public:
     int Enable(int enable) override;
 
 private:
-    int m_state[6] = {1, 0, 1, 0, 0, 0};
+    // Held at their first values: no operation of the pick reads them.
+    [[maybe_unused]] int m_state[6] = {1, 0, 1, 0, 0, 0};
 };

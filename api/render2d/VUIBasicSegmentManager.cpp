@@ -1,5 +1,5 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
-CVUIBasicSegmentManager::CVUIBasicSegmentManager(CVView* view) : CVUIComponent(0), m_view(view) {}
+CVUIBasicSegmentManager::CVUIBasicSegmentManager(CVView*) : CVUIComponent(0) {}
 
 CVUIBasicSegmentManager::~CVUIBasicSegmentManager() = default;

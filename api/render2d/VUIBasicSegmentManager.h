@@ -10,7 +10,4 @@ class CORBANT_EXPORT CVUIBasicSegmentManager : public CVUIComponent {
 public:
     explicit CVUIBasicSegmentManager(CVView* view);
     ~CVUIBasicSegmentManager() override;
-
-private:
-    CVView* m_view = nullptr;
 };

@@ -13,8 +13,8 @@ class CORBANT_EXPORT CVUIFreehand : public CVUIComponent {
 public:
     // With `discardShort` a line of two points or fewer is dropped when its drawing ends.
     CVUIFreehand(CVView* view, int discardShort);
-    CVUIFreehand(const CVUIFreehand& other) = default;
-    CVUIFreehand& operator=(const CVUIFreehand& other) = default;
+    CVUIFreehand(const CVUIFreehand& other) = delete;
+    CVUIFreehand& operator=(const CVUIFreehand& other) = delete;
     ~CVUIFreehand() override;
 
     int Draw(CDC* dc) override;

@@ -56,5 +56,6 @@ private:
     IVObserver* m_observer = nullptr;
     CVSubject* m_subject = nullptr;
     int m_displayPageType = 0;
-    int m_reserved = 0;
+    // A word of the panel base that no panel reads.
+    [[maybe_unused]] int m_reserved = 0;
 };

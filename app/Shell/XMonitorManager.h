@@ -106,8 +106,10 @@ private:
     int m_bWorklistSuspended = 0;
     CStringArray m_mergePatterns;
     CString m_strMergePattern;
-    int m_bUseMonitorIndex = 0;
+    // Always 0: the settings written for the chosen monitor turn it off.
+    [[maybe_unused]] int m_bUseMonitorIndex = 0;
     int m_bAutoHideViewer = 0;
-    int m_nTaskbarMonitor = -1;
+    // The monitor under the taskbar, -1 while none is known; nothing here fits frames to it.
+    [[maybe_unused]] int m_nTaskbarMonitor = -1;
     int m_nSelectedMonitor = 0;
 };

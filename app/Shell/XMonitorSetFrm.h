@@ -44,6 +44,7 @@ private:
     void PostMouseMoveToViewer(WPARAM wParam, LPARAM lParam) const;
 
     std::unique_ptr<CXMonitorSetFrmTheme> m_pTheme;
-    int m_nReserved1 = 0;
-    int m_nReserved2 = 0;
+    // Two words of the frame that nothing reads.
+    [[maybe_unused]] int m_nReserved1 = 0;
+    [[maybe_unused]] int m_nReserved2 = 0;
 };

@@ -59,7 +59,8 @@ private:
     CEXStatic m_stPrompt;
     std::vector<std::unique_ptr<CEXButton>> m_radios;
     std::vector<CRect> m_drawn;
-    int m_nMonitorIndex = -1;
+    // Always -1 (the monitor under the cursor): there is no setter.
+    [[maybe_unused]] int m_nMonitorIndex = -1;
     float m_fRatio = 1.0f;
     bool m_ready = false;
 };

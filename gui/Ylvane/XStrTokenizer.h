@@ -32,6 +32,7 @@ private:
     CString m_strOwnText;
     LPCWSTR m_pText = nullptr;
     LPCWSTR m_pPosition = nullptr;
-    int m_nOwnsText = 0;
+    // Whether m_strOwnText holds the text; the CString frees it either way.
+    [[maybe_unused]] int m_nOwnsText = 0;
     CString m_strDelimiters;
 };

@@ -41,11 +41,12 @@ protected:                                          \
     static const AFX_MSGMAP* GetThisMessageMap();   \
     const AFX_MSGMAP* GetMessageMap() const override;
 
+// ThisClass may go unused: an empty map names no handler.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                 \
     {                                                                               \
-        using ThisClass = theClass;                                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                \
         using TheBaseClass = baseClass;                                             \
         static const AFX_MSGMAP_ENTRY entries[] = {
 

@@ -96,7 +96,8 @@ private:
     void EnableRefreshTools();
 
     UINT m_uploadJobMessage = 0;
-    int m_refreshBusy = 0;
+    // Keeps a second exam-information refresh from starting while one runs.
+    [[maybe_unused]] int m_refreshBusy = 0;
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
     HWND m_advancedThumbnail = nullptr;

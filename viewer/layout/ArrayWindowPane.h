@@ -40,7 +40,8 @@ public:
     void RemoveAll();
 
 private:
-    int m_nCounter = 0;
+    // Part of the record the layout parameter hands out; nothing counts with it.
+    [[maybe_unused]] int m_nCounter = 0;
     std::vector<_WINDOWPANE_INFO> m_panes;
     std::vector<_WINDOWPANE_INFO> m_further;
 };

@@ -22,5 +22,6 @@ protected:
 
 private:
     int m_type;
-    int m_zoomPercent;
+    // The zoom of the monitor that holds the bar, for the sizes of what the bar draws.
+    [[maybe_unused]] int m_zoomPercent;
 };

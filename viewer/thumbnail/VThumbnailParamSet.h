@@ -51,7 +51,8 @@ private:
     int m_columns = 0;
     int m_firstIndex = 0;
     CRect m_viewport;
-    int m_reserved = 0;
+    // A word of the parameter set that no id reads or writes.
+    [[maybe_unused]] int m_reserved = 0;
     int m_mode = 0;
     int m_sizeFactor = 1;
 };

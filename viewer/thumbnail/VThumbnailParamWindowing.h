@@ -83,7 +83,8 @@ private:
     int m_width = 0;
     int m_rangeMax = 4095;
     int m_rangeMin = 0;
-    short m_pixelRepresentation = 0;
+    // Kept with the windowing, which takes the sign of its tables from the presentation info.
+    [[maybe_unused]] short m_pixelRepresentation = 0;
     int m_reservedTableSize = 4096;
     int m_tableSize = 4096;
     int m_inversionBase = 0;

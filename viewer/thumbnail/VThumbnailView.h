@@ -90,7 +90,8 @@ private:
     int m_topMarginFlag[2] = {0, 0};
     int m_topMargin = kTopMargin;
     int m_pageBase = 0;
-    int m_slots[2] = {-1, -1};
+    // Two words of the view, -1 from construction, that no operation reads.
+    [[maybe_unused]] int m_slots[2] = {-1, -1};
     CV2DUIDisplayImage* m_picture = nullptr;       // owned as a component
     CVThumbnailErrorImage* m_errorImage = nullptr; // owned as a component
     CVThumbnailUIKO* m_text = nullptr;             // owned as a component

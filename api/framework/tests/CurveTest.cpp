@@ -143,7 +143,8 @@ TEST(CurveTest, TwoPointsAreAStraightLineAndEditsRegenerate)
         EXPECT_EQ(c->GetSamplePointCount(), 0);
     }
     EXPECT_EQ(copy.GetNumPoint(), 3);
-    assigned = assigned;
+    const CVCurve& self = assigned; // a plain x = x draws a compiler warning
+    assigned = self;
     EXPECT_EQ(assigned.GetNumPoint(), 3) << "self-assignment keeps the curve";
 }
 

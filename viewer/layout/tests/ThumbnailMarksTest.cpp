@@ -287,7 +287,7 @@ TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
     std::vector<LoadingMonitorFake*> vms;
     for (int i = 0; i < 4; ++i)
         vms.push_back(layout->AddVirtualMonitor(std::make_unique<LoadingMonitorFake>(i, 0)));
-    auto answer = [&study](std::vector<std::pair<const wchar_t*, const wchar_t*>> series) {
+    auto answer = [](std::vector<std::pair<const wchar_t*, const wchar_t*>> series) {
         CString text = L"<worklist><response><study>";
         for (const auto& [uid, modality] : series)
             text += L"<series study_instance_uid=\"1.2&quot;']\" series_instance_uid=\"" + CString(uid) +
