@@ -20,12 +20,15 @@
 
 namespace param2dconvertertest {
 
-std::unique_ptr<CVDataStudyInfo> Study()
+// Six single-frame MR instances, each with infoEx, when given, as its extended image record.
+std::unique_ptr<CVDataStudyInfo> Study(const std::wstring& infoEx = L"")
 {
     std::wstring xml = L"<series><series_instance_uid>6.6</series_instance_uid><modality>MR</modality>";
     for (int i = 0; i < 6; ++i)
         xml += L"<instance><sop_instance_uid>6.6." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
-               std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info></instance>";
+               std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info>" +
+               (infoEx.empty() ? L"" : L"<image_info_ex>" + infoEx + L"</image_info_ex>") +
+               L"</instance>";
     xml += L"</series>";
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
@@ -77,6 +80,36 @@ TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
     EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(128.0 * 128.0 + 32.0 * 32.0));
     relations.data = nullptr;
     EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(128.0 * 128.0 + 32.0 * 32.0));
+}
+
+// The percent phase counts as an integer: blanks and a sign are taken, a fraction and a tail
+// are cut off, a text that is no number counts as 0.
+TEST(Param2DConverter, TheDiagonalTakesThePercentPhaseAsAnInteger)
+{
+    struct Case {
+        const wchar_t* phase;
+        double percent;
+    };
+    const Case cases[] = {{L"50", 50}, {L" 75", 75}, {L"62.9", 62}, {L"+80x", 80}, {L"abc", 0}};
+    for (const Case& c : cases) {
+        ScopedLookups lookups;
+        OneRelation relations;
+        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+        TestParamSet2D set(512, 400);
+        TestParam2D& param = set.Param();
+        param.SetImage(256, 128);
+        param.SetSpacing(0.5, 0.25);
+        relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&set));
+        // Nine acquisition texts and the slice spacing, then echo train length, percent sampling
+        // and percent phase.
+        auto study = Study(L"::::::::::1:100:" + std::wstring(c.phase) + L":::::");
+        CVDataUnit unit(study.get(), CString(L"6.6"), CString(), 1, 1, -1);
+        ASSERT_FALSE(unit.GetInstanceInfo(static_cast<unsigned int>(param.GetComponentID()))->GetPercentPhase().IsEmpty())
+            << c.phase;
+        relations.data = &unit;
+        const double width = 128.0 * c.percent / 100.0;
+        EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(width * width + 32.0 * 32.0)) << c.phase;
+    }
 }
 
 } // namespace param2dconvertertest
