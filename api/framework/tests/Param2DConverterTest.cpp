@@ -37,17 +37,26 @@ std::unique_ptr<CVDataStudyInfo> Study(const std::wstring& infoEx = L"")
     return study;
 }
 
-TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
-{
+// A 256 by 128 image parameter in a 512 by 400 set that the one relation holds.
+struct RelatedParam {
+    RelatedParam()
+    {
+        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+        set.Param().SetImage(256, 128);
+        // The relation names the set by its whole object, as the relation manager holds it.
+        relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&set));
+    }
     ScopedLookups lookups;
     OneRelation relations;
-    lookups.SetViewer(corbant::kViewerRelationManager, &relations);
-    TestParamSet2D set(512, 400);
-    TestParam2D& param = set.Param();
-    param.SetImage(256, 128);
+    TestParamSet2D set{512, 400};
+};
+
+TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
+{
+    RelatedParam related;
+    OneRelation& relations = related.relations;
+    TestParam2D& param = related.set.Param();
     param.SetGeometry(1.5, 7, -3, 90, 1);
-    // The relation names the set by its whole object, as the relation manager holds it.
-    relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&set));
 
     // Without a data unit nothing is fed: the converter stays the identity.
     param.SetConverterInfo();
@@ -92,21 +101,16 @@ TEST(Param2DConverter, TheDiagonalTakesThePercentPhaseAsAnInteger)
     };
     const Case cases[] = {{L"50", 50}, {L" 75", 75}, {L"62.9", 62}, {L"+80x", 80}, {L"abc", 0}};
     for (const Case& c : cases) {
-        ScopedLookups lookups;
-        OneRelation relations;
-        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
-        TestParamSet2D set(512, 400);
-        TestParam2D& param = set.Param();
-        param.SetImage(256, 128);
+        RelatedParam related;
+        TestParam2D& param = related.set.Param();
         param.SetSpacing(0.5, 0.25);
-        relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&set));
         // Nine acquisition texts and the slice spacing, then echo train length, percent sampling
         // and percent phase.
         auto study = Study(L"::::::::::1:100:" + std::wstring(c.phase) + L":::::");
         CVDataUnit unit(study.get(), CString(L"6.6"), CString(), 1, 1, -1);
         ASSERT_FALSE(unit.GetInstanceInfo(static_cast<unsigned int>(param.GetComponentID()))->GetPercentPhase().IsEmpty())
             << c.phase;
-        relations.data = &unit;
+        related.relations.data = &unit;
         const double width = 128.0 * c.percent / 100.0;
         EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(width * width + 32.0 * 32.0)) << c.phase;
     }
