@@ -1,9 +1,13 @@
 #include "viewer/workflow/VDlgExamClose.h"
 
+#include "Wendril/EXResMngr.h"
+#include "api/framework/ApiHelpers.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinStyles.h"
 
 namespace vdlgexamclose {
+
+constexpr UINT kDialogTheme = 903000022;
 
 // The template joins the program's templates the first time a dialog is made.
 void RegisterTemplate()
@@ -37,6 +41,11 @@ CVDlgExamClose::CVDlgExamClose(int closeOption, int nextOperation, CWnd* parent)
 BOOL CVDlgExamClose::OnInitDialog()
 {
     CEXDialog::OnInitDialog();
+    // The theme of the monitor the box opens on; its buttons take the theme's button look.
+    CRect rect;
+    GetWindowRect(&rect);
+    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint())))
+        SetTheme(resources->GetTheme(vdlgexamclose::kDialogTheme));
     const int option = m_closeOption >= 0 && m_closeOption <= 2 ? m_closeOption : 0;
     CheckRadioButton(kCloseExam, kClosePatient, static_cast<int>(kCloseExam) + option);
     CheckRadioButton(kNextList, kNextExam, m_nextOperation == 2 ? kNextExam : kNextList);
