@@ -290,11 +290,12 @@ def caption_glyph(row):
                                                             (0.2 <= u <= 0.62 and 0.4 <= v <= 0.8))
 
 
-def caption_buttons(side, face):
-    pixels = grid(4, 4, side, side, face)
-    for row in range(4):
+def glyph_rows(rows, side, face, glyph):
+    """Four state columns of square cells, each row marked with the glyph of that row."""
+    pixels = grid(4, rows, side, side, face)
+    for row in range(rows):
         for col in range(4):
-            mark(pixels, col * side, row * side, side, side, caption_glyph(row))
+            mark(pixels, col * side, row * side, side, side, glyph(row))
     return pixels
 
 
@@ -321,14 +322,6 @@ def check_glyph(row):
     return lambda u, v: ring(u, v) or math.hypot(u - 0.5, v - 0.5) <= 0.13
 
 
-def check_marks(side, face):
-    pixels = grid(4, 5, side, side, face)
-    for row in range(5):
-        for col in range(4):
-            mark(pixels, col * side, row * side, side, side, check_glyph(row))
-    return pixels
-
-
 def bitmaps(zoom):
     def z(n):
         return max(1, int(n * zoom))
@@ -341,9 +334,9 @@ def bitmaps(zoom):
     for number in GRIPS:
         out[number] = grid(4, 1, z(12), z(14), face_of(number))
     for number in CAPTION_BUTTONS:
-        out[number] = caption_buttons(z(16), face_of(number))
+        out[number] = glyph_rows(4, z(16), face_of(number), caption_glyph)
     for number in CHECK_MARKS:
-        out[number] = check_marks(z(16), face_of(number))
+        out[number] = glyph_rows(5, z(16), face_of(number), check_glyph)
     if zoom == 1.0:
         for (cols, rows), numbers in UTILITY_GRIDS.items():
             for number in numbers:
