@@ -116,6 +116,8 @@ int CV2DView::SetPosition(RECT* rect, int flag)
     }
     const CRect cell = root ? CRect(0, 0, std::max(0, (rc.Width() - 4)), std::max(0, (rc.Height() - 4)))
                             : CRect(0, 0, rc.Width(), rc.Height());
+    // The images are fitted to this cell; whoever re-sends the cell later must send the same.
+    SetCellRect(cell);
     const int start = GetSubViewStart();
     const int own = start < 0 ? GetComponentCount() : start;
     for (int i = 0; i < own; ++i)

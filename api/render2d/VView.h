@@ -206,6 +206,8 @@ protected:
     // Reads an int parameter; -1 on a failed read or without a parameter set.
     int ReadParam(unsigned int id, int index, int* value);
     int WriteParam(unsigned int id, int index, int value);
+    // A view whose one cell lies inside a border keeps that cell, not its whole position.
+    void SetCellRect(const CRect& cell) { m_cellRect = cell; }
 
     int m_suppressDraw = 0;
     int m_cineShown = 0;

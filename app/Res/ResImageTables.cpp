@@ -25,21 +25,23 @@ const FixedCell kFixedCells[] = {
     {501001120, {19084, 4, 1, 0, 0}},
 };
 
-// The caption buttons: minimise, maximise, close and restore one below the other, each in its
-// four states, as the frame painter draws them. The numbered bitmap each would have had stays
-// unused, so every other element keeps its own.
-const FixedCell kCaptionButtonCells[] = {
-    {5306001, {19272, 4, 4, 0, 0}},
-    {5606001, {19273, 4, 4, 0, 0}},
+// Pictures in rows, each in its four states: the caption buttons (minimise, maximise, close
+// and restore, as the frame painter draws them) and the buttons' check marks (check box clear,
+// checked and indeterminate, radio button clear and checked, as a check-like button draws
+// them). The numbered bitmap each would have had stays unused, so every other element keeps
+// its own.
+const FixedCell kRowCells[] = {
+    {5306001, {19272, 4, 4, 0, 0}}, {5606001, {19273, 4, 4, 0, 0}}, {5030100, {19274, 4, 5, 0, 0}},
+    {5330100, {19275, 4, 5, 0, 0}}, {5660100, {19276, 4, 5, 0, 0}},
 };
 
 } // namespace resimagetables
 
 BitmapCell CellOfElement(UINT id, int index)
 {
-    for (const resimagetables::FixedCell& buttons : resimagetables::kCaptionButtonCells) {
-        if (buttons.id == id)
-            return buttons.cell;
+    for (const resimagetables::FixedCell& rows : resimagetables::kRowCells) {
+        if (rows.id == id)
+            return rows.cell;
     }
     int sequential = 0;
     for (const resimagetables::FixedCell& fixed : resimagetables::kFixedCells) {

@@ -10,6 +10,7 @@ library's cine buttons the same way. Each bitmap is a grid of equal cells; magen
 marks transparent pixels. The numbers and grids are those the registration cuts its images, image
 maps and grips from."""
 
+import math
 import struct
 import sys
 import zlib
@@ -289,12 +290,36 @@ def caption_glyph(row):
                                                             (0.2 <= u <= 0.62 and 0.4 <= v <= 0.8))
 
 
-def caption_buttons(side, face):
-    pixels = grid(4, 4, side, side, face)
-    for row in range(4):
+def glyph_rows(rows, side, face, glyph):
+    """Four state columns of square cells, each row marked with the glyph of that row."""
+    pixels = grid(4, rows, side, side, face)
+    for row in range(rows):
         for col in range(4):
-            mark(pixels, col * side, row * side, side, side, caption_glyph(row))
+            mark(pixels, col * side, row * side, side, side, glyph(row))
     return pixels
+
+
+# The check marks of the check-like buttons: check box clear, checked and indeterminate, radio
+# button clear and checked in rows, their four states in columns.
+CHECK_MARKS = (19274, 19275, 19276)
+
+
+def check_glyph(row):
+    def box(u, v):
+        return 0.2 <= u <= 0.8 and 0.2 <= v <= 0.8 and not (0.28 < u < 0.72 and 0.28 < v < 0.72)
+
+    def ring(u, v):
+        return 0.22 <= math.hypot(u - 0.5, v - 0.5) <= 0.32
+    if row == 0:
+        return box
+    if row == 1:
+        return lambda u, v: box(u, v) or (0.3 <= u <= 0.7 and 0.3 <= v <= 0.7 and
+                                          (abs(u - v) < 0.07 or abs(u + v - 1) < 0.07))
+    if row == 2:
+        return lambda u, v: box(u, v) or (0.38 <= u <= 0.62 and 0.38 <= v <= 0.62)
+    if row == 3:
+        return ring
+    return lambda u, v: ring(u, v) or math.hypot(u - 0.5, v - 0.5) <= 0.13
 
 
 def bitmaps(zoom):
@@ -309,7 +334,9 @@ def bitmaps(zoom):
     for number in GRIPS:
         out[number] = grid(4, 1, z(12), z(14), face_of(number))
     for number in CAPTION_BUTTONS:
-        out[number] = caption_buttons(z(16), face_of(number))
+        out[number] = glyph_rows(4, z(16), face_of(number), caption_glyph)
+    for number in CHECK_MARKS:
+        out[number] = glyph_rows(5, z(16), face_of(number), check_glyph)
     if zoom == 1.0:
         for (cols, rows), numbers in UTILITY_GRIDS.items():
             for number in numbers:

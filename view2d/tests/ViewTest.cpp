@@ -386,6 +386,34 @@ TEST_F(ViewTest, CellsFollowTheBorderFormula)
     EXPECT_EQ(rootPoint.x, 5);
 }
 
+// A root view's one cell lies inside its 2-pixel border, where its image is fitted; what the
+// view re-sends later as its cell (a cine bar shown or hidden) must be that cell, not the view.
+TEST_F(ViewTest, TheOneCellOfARootViewLiesInsideItsBorder)
+{
+    AddImages(20);
+    CV2DView view(0);
+    view.SetViewLayout(2, 2, 0);
+    auto* child = dynamic_cast<CV2DView*>(view.GetComponent(37));
+    ASSERT_NE(child, nullptr);
+    CV2DView root(0);
+    root.SetViewLayout(1, 1, 0);
+    const struct {
+        CV2DView* view;
+        RECT position;
+        CRect cell;
+    } cases[] = {
+        {&root, {0, 0, 540, 434}, CRect(0, 0, 536, 430)},
+        {&root, {0, 0, 540, 410}, CRect(0, 0, 536, 406)},
+        {&root, {0, 0, 3, 3}, CRect(0, 0, 0, 0)},
+        {child, {0, 0, 199, 149}, CRect(0, 0, 199, 149)},
+    };
+    for (const auto& c : cases) {
+        RECT position = c.position;
+        c.view->SetPosition(&position, 0);
+        EXPECT_EQ(c.view->GetCellRect(), c.cell) << (c.view == &root ? "root " : "child ") << position.bottom;
+    }
+}
+
 TEST_F(ViewTest, InvalidatingCellsErasesTheirCine)
 {
     AddImages(20);

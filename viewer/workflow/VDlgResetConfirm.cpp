@@ -1,6 +1,8 @@
 #include "viewer/workflow/VDlgResetConfirm.h"
 
+#include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
@@ -9,6 +11,8 @@
 #include "ui/WinStyles.h"
 
 namespace vdlgresetconfirm {
+
+constexpr UINT kDialogTheme = 903000022;
 
 void RegisterTemplate()
 {
@@ -59,6 +63,11 @@ CVDlgResetConfirm::CVDlgResetConfirm(CWnd* parent)
 BOOL CVDlgResetConfirm::OnInitDialog()
 {
     CEXDialog::OnInitDialog();
+    // The theme of the monitor the question opens on; its buttons and boxes take its button look.
+    CRect rect;
+    GetWindowRect(&rect);
+    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint())))
+        SetTheme(resources->GetTheme(vdlgresetconfirm::kDialogTheme));
     m_selectedMonitor = vdlgresetconfirm::ReadOption(kSelectedMonitorOption);
     CheckDlgButton(kSelectedMonitorOnly, m_selectedMonitor != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kAlwaysConfirm, vdlgresetconfirm::ReadOption(kAlwaysConfirmOption) != 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -10,7 +10,8 @@
           <td align="right"><font color="#FFFFFF" size="+1"><b><xsl:value-of select="Document/@Title"/></b></font></td></tr>
     </table>
     <table cellspacing="0" cellpadding="3">
-      <tr><td><b>Patient</b></td><td><xsl:value-of select="Patient/@N"/></td>
+      <!-- A person name's components are kept apart by "^": shown as words of one name. -->
+      <tr><td><b>Patient</b></td><td><xsl:value-of select="normalize-space(translate(Patient/@N, '^', ' '))"/></td>
           <td><b>Patient ID</b></td><td><xsl:value-of select="Patient/@I"/></td></tr>
       <tr><td><b>Sex</b></td><td><xsl:value-of select="Patient/@S"/></td>
           <td><b>Birth date</b></td><td><xsl:value-of select="Patient/@B"/></td></tr>

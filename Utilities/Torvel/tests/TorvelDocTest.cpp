@@ -1,6 +1,7 @@
 // The report document: a report made by xml2dsr (and the same data set bare) converted as
 // xsltproc converts our export, the patient's name and id as dcmdump reads them, a page that
-// holds every text dsr2xml lists and no script, and the failures of bad input.
+// holds every text dsr2xml lists and no script, the patient's name shown as words, and the
+// failures of bad input.
 #include "TorvelFixtures.h"
 
 #include "Torvel/TorvelApp.h"
@@ -206,6 +207,30 @@ TEST_F(TorvelDocOpenTest, AListShowsItsFirstReportWithAPath)
     doc.SetKeepList(FALSE);
     ASSERT_TRUE(doc.OnOpenDocument(WidePath(a)));
     EXPECT_EQ(doc.GetRecordCount(), 0);
+}
+
+// The page's patient cell, as xsltproc turns a converted report with that name into the page.
+TEST(TorvelPage, ThePatientsNameShowsItsComponentsAsWords)
+{
+    const fs::path dir = torveltest::Scratch("names");
+    const fs::path sheet = fs::path(PELIDOR_PAGE_FILES) / "SRReader.xsl";
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"HARTLEY^ROSE", "HARTLEY ROSE"},
+                 {"DOE^JOHN^Q^DR^JR", "DOE JOHN Q DR JR"},
+                 {"DOE^^^^", "DOE"},
+                 {"^ROSE", "ROSE"},
+                 {"SMITH", "SMITH"},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        torveltest::WriteText(dir / "sr.xml", std::string("<SR><Patient N=\"") + c.stored + "\" I=\"1\"/></SR>");
+        Shell("xsltproc " + Quote(sheet) + " " + Quote(dir / "sr.xml") + " > " + Quote(dir / "page.html"));
+        EXPECT_EQ(Shell("xmllint --html --xpath 'string((//table)[2]//tr[1]/td[2])' " + Quote(dir / "page.html") +
+                        " 2>/dev/null"),
+                  std::string(c.shown) + "\n")
+            << c.stored;
+    }
 }
 
 } // namespace

@@ -243,40 +243,58 @@ TEST_F(ResRegistrationTest, TextStandsOutFromWhatItIsDrawnOn)
     }
 }
 
+namespace {
+
+// Each row of the image, drawn in its first state: a face, and no two rows alike.
+void ExpectDistinctRows(CEXResMngr* res, UINT id, int rows)
+{
+    IImage* image = res->GetImage(id);
+    ASSERT_NE(image, nullptr) << id;
+    const CSize size = image->GetSize();
+    ASSERT_GT(size.cx, 0) << id;
+    std::vector<std::vector<COLORREF>> pictures;
+    for (int row = 0; row < rows; ++row) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap canvas;
+        canvas.CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+        CBitmap* old = dc.SelectObject(&canvas);
+        dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
+        image->Draw(&dc, CRect(0, 0, size.cx, size.cy), 0, row);
+        std::vector<COLORREF> picture;
+        int drawn = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                picture.push_back(dc.GetPixel(x, y));
+                drawn += picture.back() != RGB(0, 0, 0);
+            }
+        dc.SelectObject(old);
+        EXPECT_GT(drawn, size.cx * size.cy / 2) << id << " row " << row;
+        for (const auto& before : pictures)
+            EXPECT_NE(before, picture) << id << " row " << row;
+        pictures.push_back(picture);
+    }
+}
+
+} // namespace
+
 TEST_F(ResRegistrationTest, CaptionButtonsHoldMinimiseMaximiseCloseAndRestore)
 {
     Fill(PELIDOR_PROGRAM_DIR);
-    for (CEXResMngr* res : All()) {
-        for (UINT id : {5306001u, 5606001u}) {
-            IImage* buttons = res->GetImage(id);
-            ASSERT_NE(buttons, nullptr) << id;
-            const CSize size = buttons->GetSize();
-            ASSERT_GT(size.cx, 0) << id;
-            // The frame painter asks for the pictures by row: each is a face, and no two alike.
-            std::vector<std::vector<COLORREF>> pictures;
-            for (int row = 0; row < 4; ++row) {
-                CDC dc;
-                dc.CreateCompatibleDC(nullptr);
-                CBitmap canvas;
-                canvas.CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
-                CBitmap* old = dc.SelectObject(&canvas);
-                dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
-                buttons->Draw(&dc, CRect(0, 0, size.cx, size.cy), 0, row);
-                std::vector<COLORREF> picture;
-                int drawn = 0;
-                for (int y = 0; y < size.cy; ++y)
-                    for (int x = 0; x < size.cx; ++x) {
-                        picture.push_back(dc.GetPixel(x, y));
-                        drawn += picture.back() != RGB(0, 0, 0);
-                    }
-                dc.SelectObject(old);
-                EXPECT_GT(drawn, size.cx * size.cy / 2) << id << " row " << row;
-                for (const auto& before : pictures)
-                    EXPECT_NE(before, picture) << id << " row " << row;
-                pictures.push_back(picture);
-            }
-        }
-    }
+    // The frame painter asks for the pictures by row.
+    for (CEXResMngr* res : All())
+        for (UINT id : {5306001u, 5606001u})
+            ExpectDistinctRows(res, id, 4);
+}
+
+TEST_F(ResRegistrationTest, CheckMarksHoldCheckBoxAndRadioButtonPictures)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    // A check-like button asks for rows 0 to 2 (check box clear, checked, indeterminate) and 3
+    // and 4 (radio button clear, checked).
+    for (CEXResMngr* res : All())
+        for (UINT id : {5030100u, 5330100u, 5660100u})
+            ExpectDistinctRows(res, id, 5);
 }
 
 TEST_F(ResRegistrationTest, MissingModulesStillRegisterEverything)

@@ -27,6 +27,18 @@ class ExamCloseTest(screen.ScreenCase):
         colours, counts = np.unique(row, axis=0, return_counts=True)
         return tuple(int(v) for v in colours[counts.argmax()])
 
+    # The themed dialogs' client ground.
+    DIALOG_GROUND = (108, 111, 133)
+
+    def commonest_colour(self, window):
+        """The commonest colour inside the window."""
+        shape = dict(line.split("=") for line in
+                     self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        x, y, w, h = (int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        area = self.colour_shot()[y:y + h, x:x + w].reshape(-1, 3).astype(int)
+        colours, counts = np.unique(area, axis=0, return_counts=True)
+        return tuple(int(v) for v in colours[counts.argmax()])
+
     def open_with(self, confirm):
         screen.write_profile(self.medium, general=CLOSE % confirm)
         return self.opened_pane()
@@ -53,6 +65,12 @@ class ExamCloseTest(screen.ScreenCase):
     def test_with_confirm_the_dialog_comes_and_cancel_keeps_the_exam(self):
         p, pane = self.open_with(1)
         self.key("c")
+        # The box wears the program's dialog theme: its commonest colour is the theme's ground.
+        shown = wait_for(lambda: self.display.windows("^Close exam$", p.pid, visible_only=True), 60)
+        self.assertTrue(shown, self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.commonest_colour(shown[0]) == self.DIALOG_GROUND, 60),
+                        "the box is drawn %s" % (self.commonest_colour(shown[0]),))
+        self.keep("exam-close-box")
         box = self.display.answer("^Close exam$", p.pid, key="Escape")
         self.assertTrue(box, self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
