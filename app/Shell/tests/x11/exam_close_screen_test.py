@@ -61,7 +61,7 @@ class ExamCloseTest(screen.ScreenCase):
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
         # The loading message (untitled) holds the keys while it shows, as any active window does.
-        wait_for(lambda: not self.display.windows("^$", p.pid, visible_only=True), 60)
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         self.key("c")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         "C did nothing before a click on the viewer")
