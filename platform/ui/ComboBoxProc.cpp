@@ -247,6 +247,17 @@ LRESULT FocusMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// Escape closes a dropped list and drops the choice, Return closes it and keeps the choice.
+bool CloseListByKey(WindowObj& w, UINT key)
+{
+    const State& s = St(w);
+    if ((key != VK_ESCAPE && key != VK_RETURN) || !s.listDropped || !IsWindowVisible(s.comboList)) return false;
+    const HWND box = w.hwnd;
+    ShowList(w, false);
+    if (WindowObj* again = FindWindowObj(box)) NotifyParent(*again, key == VK_ESCAPE ? CBN_SELENDCANCEL : CBN_SELENDOK);
+    return true;
+}
+
 }  // namespace combo_box_proc
 
 void CreateComboChildren(WindowObj& w)
@@ -319,6 +330,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (GetFocus() != hwnd && GetFocus() != St(*w).comboEdit) SetFocus(hwnd);
         if ((w = FindWindowObj(hwnd))) ShowList(*w, !(St(*w).listDropped && IsWindowVisible(St(*w).comboList)));
         return 0;
+    case WM_KEYDOWN:
+        if (CloseListByKey(*w, static_cast<UINT>(wParam))) return 0;
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return FocusMessage(*w, msg, wParam, lParam);
     case WM_COMMAND: return ChildCommand(*w, wParam, lParam);

@@ -158,6 +158,7 @@ void CDialog::EndDialog(int result)
     // layer's record moves: raising the frame in the window system could take the focus from
     // the window that the user turns to next.
     const bool wasActive = ::GetActiveWindow() == m_hWnd;
+    if (wasActive) ui::detail::NoteActiveWindow(nullptr);
     ShowWindow(SW_HIDE);
     const HWND owner = wasActive ? ::GetWindow(m_hWnd, GW_OWNER) : nullptr;
     const HWND frame = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;

@@ -115,8 +115,10 @@ void SendMouseTo(QWidget* widget, QMouseEvent* me)
 }
 
 // A press that the X server routed to a window for a grab it has since given up (the capture
-// was released while the press waited in the queue) belongs, as on Windows, to the window
-// under the pointer, and so does its release: sends them there and says whether it did.
+// was released while the press waited in the queue), or that Qt gave to the window it last
+// saw the pointer in when another window has just been opened over that spot, belongs, as on
+// Windows, to the window under the pointer, and so does its release: sends them there and
+// says whether it did.
 bool RoutedByStaleGrab(HWND hwnd, QMouseEvent* me, const QPoint& screen)
 {
     const QEvent::Type type = me->type();
@@ -128,8 +130,10 @@ bool RoutedByStaleGrab(HWND hwnd, QMouseEvent* me, const QPoint& screen)
     }
     if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || g_capture != nullptr) return false;
     RECT own{};
-    if (!GetWindowRect(hwnd, &own) || PtInRect(&own, POINT{screen.x(), screen.y()})) return false;
-    const HWND under = WindowFromPoint(POINT{screen.x(), screen.y()});
+    const POINT at{screen.x(), screen.y()};
+    const HWND under = WindowFromPoint(at);
+    const bool inOwn = GetWindowRect(hwnd, &own) && PtInRect(&own, at);
+    if (inOwn && (!under || GetAncestor(under, GA_ROOT) == GetAncestor(hwnd, GA_ROOT))) return false;
     WindowObj* target = under && under != hwnd ? FindWindowObj(under) : nullptr;
     if (!target || !target->widget) return false;
     g_reroutedPress = target->widget.data();
@@ -185,11 +189,12 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
 {
     const QPoint screen = me->globalPosition().toPoint();
     g_cursor = screen;
+    // Before the disabled test: the window Qt chose may be a disabled one under the press's own.
+    if (RoutedByStaleGrab(hwnd, me, screen)) return *result = true;
     if (InputBlocked(hwnd)) {
         *result = true;
         return true;
     }
-    if (RoutedByStaleGrab(hwnd, me, screen)) return *result = true;
     FocusTakenByPress(hwnd, w, me);
     if (!FindWindowObj(hwnd)) return *result = true;
     const QPoint local = me->position().toPoint();

@@ -751,6 +751,20 @@ BOOL IsZoomed(HWND hwnd)
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
+namespace {
+
+// As on Windows, the owner of the active window that hides, when shown and enabled, becomes
+// active and so takes the focus: keys go on reaching the program when a list or a passing
+// message that had them goes away.
+void ActivateOwnerOfHidden(const WindowObj& hidden)
+{
+    g_active = nullptr;
+    const HWND owner = hidden.owner ? GetAncestor(hidden.owner, GA_ROOT) : nullptr;
+    if (owner && owner != hidden.hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner)) SetActiveWindow(owner);
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int cmd)
 {
     WindowObj* w = FindWindowObj(hwnd);
@@ -807,7 +821,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (w->widget) w->widget->hide();
         if (was && !w->parent) InvalidateUncovered(hwnd, w->rect);
         if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) NoteFocus(nullptr);
-        if (g_active == hwnd) g_active = nullptr;
+        if (g_active == hwnd) ActivateOwnerOfHidden(*w);
     }
     return was;
 }

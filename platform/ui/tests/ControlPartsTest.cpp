@@ -131,6 +131,37 @@ TEST_F(ControlParts, ComboBoxPartsAndNotifications)
     EXPECT_FALSE(IsWindow(listHwnd));
 }
 
+// Escape and Return close a dropped list as a click elsewhere does; Escape drops the choice,
+// Return keeps it. Other keys, and these keys with the list closed, leave it as it is.
+TEST_F(ControlParts, EscapeAndReturnCloseTheDroppedList)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 210, 150, 234), &parent, 3));
+    combo.AddString(L"one");
+    combo.AddString(L"two");
+    const struct {
+        UINT key;
+        bool closes;
+        UINT ending;
+    } cases[] = {{VK_ESCAPE, true, CBN_SELENDCANCEL}, {VK_RETURN, true, CBN_SELENDOK}, {VK_DOWN, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        combo.ShowDropDown(TRUE);
+        ASSERT_TRUE(combo.GetDroppedState());
+        parent.notifications.clear();
+        combo.SendMessage(WM_KEYDOWN, c.key, 1);
+        EXPECT_EQ(combo.GetDroppedState() != FALSE, !c.closes);
+        const auto& n = parent.notifications;
+        EXPECT_EQ(std::count(n.begin(), n.end(), CBN_CLOSEUP), c.closes ? 1 : 0);
+        if (c.closes) EXPECT_EQ(std::count(n.begin(), n.end(), c.ending), 1);
+        combo.ShowDropDown(FALSE);
+        parent.notifications.clear();
+        combo.SendMessage(WM_KEYDOWN, c.key, 1);
+        EXPECT_FALSE(combo.GetDroppedState());
+        EXPECT_EQ(std::count(n.begin(), n.end(), CBN_SELENDCANCEL) + std::count(n.begin(), n.end(), CBN_SELENDOK), 0);
+    }
+}
+
 int CountFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM count)
 {
     EXPECT_EQ(type, TRUETYPE_FONTTYPE);

@@ -377,6 +377,69 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     EXPECT_EQ(top.clicks, std::vector<UINT>{12});
 }
 
+// The active window that hides or goes hands the activation to its owner when that is shown
+// and enabled, and the owner takes the focus: keys keep reaching the program.
+TEST(Window, TheActiveWindowThatHidesOrGoesActivatesItsOwner)
+{
+    const struct {
+        const char* what;
+        bool destroy;
+        bool ownerHidden;
+        bool ownerDisabled;
+        bool ownerTakesOver;
+    } cases[] = {
+        {"hidden", false, false, false, true},
+        {"destroyed", true, false, false, true},
+        {"hidden, its owner hidden", false, true, false, false},
+        {"destroyed, its owner disabled", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder owner, popup;
+        ASSERT_TRUE(owner.CreateTop(100, 100, 300, 200, WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(popup.CreateEx(0, nullptr, L"Popup", WS_POPUP, 150, 150, 100, 50, owner.m_hWnd, nullptr));
+        popup.ShowWindow(SW_SHOW);
+        ASSERT_EQ(GetActiveWindow(), popup.m_hWnd);
+        popup.SetFocus();
+        if (c.ownerHidden) owner.ShowWindow(SW_HIDE);
+        if (c.ownerDisabled) owner.EnableWindow(FALSE);
+        if (c.destroy) popup.DestroyWindow();
+        else popup.ShowWindow(SW_HIDE);
+        EXPECT_EQ(GetActiveWindow(), c.ownerTakesOver ? owner.m_hWnd : nullptr);
+        EXPECT_EQ(GetFocus(), c.ownerTakesOver ? owner.m_hWnd : nullptr);
+        if (popup.m_hWnd) popup.DestroyWindow();
+        owner.DestroyWindow();
+    }
+}
+
+// A press that Qt hands to the window it last saw the pointer in, below one that has just opened
+// over the spot, belongs to the window on top, even when the one below is disabled there.
+TEST(Window, APressBelowAWindowJustOpenedOverItGoesToThatWindow)
+{
+    ClickLog bottom, top;
+    CButton under, over;
+    ASSERT_TRUE(bottom.CreateTop(100, 100, 400, 300, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(under.Create(L"Under", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 400, 300), &bottom, 31));
+    Pump();
+    QWidget* bottomWidget = QApplication::widgetAt(QPoint(105, 105));
+    ASSERT_TRUE(bottomWidget && bottomWidget->window()->windowHandle());
+    under.EnableWindow(FALSE);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 150, 150, 200, 100, bottom.m_hWnd, nullptr));
+    ASSERT_TRUE(over.Create(L"Over", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 200, 100), &top, 32));
+    Pump();
+    QTest::mouseClick(bottomWidget->window()->windowHandle(), Qt::LeftButton, {}, QPoint(100, 75));
+    Pump();
+    EXPECT_EQ(top.clicks, std::vector<UINT>{32});
+    EXPECT_TRUE(bottom.clicks.empty());
+    // Outside the window on top the press stays where it was sent.
+    under.EnableWindow(TRUE);
+    QTest::mouseClick(bottomWidget->window()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    Pump();
+    EXPECT_EQ(bottom.clicks, std::vector<UINT>{31});
+    top.DestroyWindow();
+    bottom.DestroyWindow();
+}
+
 // A radio button takes a click anywhere in its window, as every button does: an image button
 // of the radio kind has no indicator or text under its middle.
 TEST(Window, ARadioButtonTakesAClickAnywhereInItsWindow)

@@ -1,7 +1,7 @@
 """Key C on screen: the CT study opened from the study list; with Confirm_before_close 0 and the
-close settings "this exam" then "study list", C closes the exam at once: the study list comes
-back, and with no exam left Alt+F4 ends the program without asking, exit code 0; with
-Confirm_before_close 1 the "Close exam" dialog comes and its Cancel keeps the exam shown.
+close settings "this exam" then "study list", C closes the exam at once, also when the viewer
+was not clicked since the study list opened it: the study list comes back, and with no exam left
+Alt+F4 ends the program without asking, exit code 0; with Confirm_before_close 1 the "Close exam" dialog comes and its Cancel keeps the exam shown.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import sys
 import unittest
@@ -56,11 +56,28 @@ class ExamCloseTest(screen.ScreenCase):
                         (self.first_row_colour(), self.SELECTED_WITHOUT_KEYS))
         self.assertTrue(self.display.windows("^CD Publisher$", p.pid, visible_only=True))
         self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "asked with confirm 0")
+        self.quit_without_exam(p)
+
+    def quit_without_exam(self, p):
         # No exam is left open: Alt+F4 ends the program without asking, exit code 0.
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.key("--clearmodifiers", "alt+F4")
         self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])
+
+    def test_c_closes_the_exam_opened_from_the_list_before_any_click_on_the_viewer(self):
+        # The viewer takes the keys when the study list and the loading message go.
+        screen.write_profile(self.medium, general=CLOSE % 0)
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
+        # The loading message (untitled) holds the keys while it shows, as any active window does.
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        self.key("c")
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        "C did nothing before a click on the viewer")
+        self.quit_without_exam(p)
 
     def test_with_confirm_the_dialog_comes_and_cancel_keeps_the_exam(self):
         p, pane = self.open_with(1)

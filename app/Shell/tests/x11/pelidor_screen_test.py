@@ -357,6 +357,10 @@ class ScreenCase(unittest.TestCase):
         found = wait_for(shows, seconds)
         return found[0] if found else None
 
+    def loading_message_gone(self, p):
+        """Waits for the loading message (untitled), centred over the viewer, to close by itself."""
+        return wait_for(lambda: not self.display.windows("^$", p.pid, visible_only=True), 60)
+
     def close(self, p):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
@@ -642,6 +646,7 @@ class OverlayTest(ScreenCase):
         right_bottom = self.corner(pane, "br")
         shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)
         self.assertTrue(shown, "the right-bottom corner stays without text")
+        self.assertTrue(self.loading_message_gone(p), "the loading message stays over the pane")
         pixels = self.colour_shot()
         self.assertGreater(self.text_pixels(pixels, self.corner(pane, "tl")), 50)
         # tesseract reads the small glyphs well but not always their blanks, case and colons.

@@ -163,16 +163,9 @@ class ToolboxTest(screen.ScreenCase):
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
             return (left + 10 + int(xs[ys == ys.min()].min()) + SAVE_ANNOTATIONS_ON_2D_PAGE * 40 + 20,
                     top + 50 + int(ys.min()) + 15) if settled and len(xs) > 200 else None
-        # A click that brought no page within a few seconds went astray on a loaded machine: given
-        # again, as a user would (the tab shown once more changes nothing).
-        clicked = [0.0]
-
-        def tab_clicked():
-            if time.monotonic() - clicked[0] > 5:
-                self.click(left + (right - left) * 3 // 8, top + 30)
-                clicked[0] = time.monotonic()
-            return page_tool()
-        spot = wait_for(tab_clicked)
+        # One click on the tab, the first since the dialog opened, shows its page.
+        self.click(left + (right - left) * 3 // 8, top + 30)
+        spot = wait_for(page_tool)
         self.assertTrue(spot, (left, top, right, bottom))
         self.assertTrue(np.array_equal(self.colour()[top:top + TITLE, left:right], shot[top:top + TITLE, left:right]),
                         "Escape ended the more-tools dialog")
