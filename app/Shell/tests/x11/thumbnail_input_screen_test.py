@@ -230,6 +230,8 @@ class ViewExportTest(screen.ScreenCase):
     def export_from_pane_menu(self, p, at, shots):
         """The pane's menu at a point, its "Export Images..." entry, and OK on the "Convert"
         dialog's stored choice."""
+        # The loading message takes the keys while it is up: the menu's would reach it instead.
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
         self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before, *at)),
                         "no menu over the pane")
