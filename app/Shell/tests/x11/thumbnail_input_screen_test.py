@@ -141,6 +141,7 @@ class ThumbnailInputTest(screen.ScreenCase):
     def export_from_menu(self, p, at, keys):
         """The bar's menu at a thumbnail, its entry reached by keys, and OK on the "Convert"
         dialog's defaults (DICOM files named FILE<n> in the user's data folder)."""
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
         self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before,
                                                                                   at[0], at[1])),
@@ -187,6 +188,7 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.assertTrue(self.thumbnail_shows(2, 3), "thumbnail 3 is not its image")
         rects = self.cell_rects(self.screenshot())
         third = (rects[2][0] + rects[2][2] // 2, rects[2][1] + rects[2][3] // 2)
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
         self.assertTrue(self.click_until(third[0], third[1], 3,
                                          lambda: self.menu_opened(self.screenshot(False), before, *third)),
