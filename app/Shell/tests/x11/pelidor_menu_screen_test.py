@@ -410,6 +410,8 @@ class ClipboardAsShownTest(MenuScreenCase):
             previous[0] = shot
             return same
         self.assertTrue(wait_for(settled, 60), self.home.output(p)[-3000:])
+        # The loading message takes the keys while it is up: a menu's would reach it instead.
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         return p
 
     def where_shown(self, png):
