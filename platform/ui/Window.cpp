@@ -169,8 +169,6 @@ void RemoveFromParent(WindowObj& w)
     }
 }
 
-std::wstring ToW(LPCWSTR s) { return s ? std::wstring(s) : std::wstring(); }
-
 // Destroys one window and its descendants the way Windows orders it: WM_DESTROY parent first,
 // WM_NCDESTROY children first.
 void DestroyTree(HWND hwnd)
