@@ -647,10 +647,17 @@ class OverlayTest(ScreenCase):
         shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)
         self.assertTrue(shown, "the right-bottom corner stays without text")
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the pane")
-        pixels = self.colour_shot()
+
+        # On a loaded machine the loading message may come up only now, over the corner: the
+        # corner is read again until it shows its window lines.
+        def corner_read():
+            # tesseract reads the small glyphs well but not always their blanks, case and colons.
+            shot = self.colour_shot()
+            read = squeezed(self.read_text(shot, right_bottom))
+            return [(shot, read)] if "WW:%d" % width in read and "WL:%d" % centre in read else None
+        found = wait_for(corner_read, 60)
+        pixels, text = found[0] if found else (self.colour_shot(), "")
         self.assertGreater(self.text_pixels(pixels, self.corner(pane, "tl")), 50)
-        # tesseract reads the small glyphs well but not always their blanks, case and colons.
-        text = squeezed(self.read_text(pixels, right_bottom))
         self.assertIn("WW:%d" % width, text)
         self.assertIn("WL:%d" % centre, text)
         self.assertIn("ZOOM:", text)
