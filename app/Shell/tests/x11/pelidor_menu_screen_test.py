@@ -20,9 +20,18 @@ SHOTS = screen.SHOTS
 
 
 class MenuScreenCase(screen.ScreenCase):
+    program = None
+
+    def open_study(self):
+        self.program = super().open_study()
+        return self.program
+
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
-        the screen gives way to it (keys sent before would reach the pane instead)."""
+        the screen gives way to it (keys sent before would reach the pane instead). The loading
+        message takes the keys while it is up, so the menu waits for it to close."""
+        if self.program is not None and not self.loading_message_gone(self.program):
+            return False
         before = self.screen_before_menu(x, y)
         return self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
 
