@@ -231,7 +231,7 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
             && std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
         dropReceived(incoming);
     } else {
-        outcome = check(incoming, kind);
+        outcome = check(incoming, kind, peer);
         incoming = nullptr;
     }
     if (outcome.association)

@@ -49,7 +49,9 @@ struct IncomingOutcome {
 
 // Checks a received request against the wait's service list and makes its association;
 // runs on the connection's thread and takes ownership of `incoming`.
-using RequestCheck = std::function<IncomingOutcome(T_ASC_Association* incoming, const WaitKind& kind)>;
+// `peer` is the connection's numeric address and port, for what is logged of it.
+using RequestCheck =
+    std::function<IncomingOutcome(T_ASC_Association* incoming, const WaitKind& kind, const std::string& peer)>;
 
 class IncomingConnections {
 public:

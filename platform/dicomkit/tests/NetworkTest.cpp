@@ -359,4 +359,47 @@ TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
     MC_Register_MemoryLog_Function(nullptr);
 }
 
+
+// Each refusal of an association is one line of the log naming the peer's numeric address.
+TEST_F(Network, EachRefusalIsOneLineWithThePeersAddress)
+{
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    server.join();
+    struct Case {
+        const char* called;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SOMEONE", "to unknown AE title \"SOMEONE\" rejected"},
+        // The listener rejects a known title, as one over its cap of associations does.
+        {"PELIDOR", "rejected: local limit of associations exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            std::lock_guard<std::mutex> lock(g_networkLogMutex);
+            g_networkLog.clear();
+        }
+        std::thread listener([&] {
+            int application = 0;
+            int association = 0;
+            if (MC_Wait_For_Association("Storage", 20, &application, &association) == MC_NORMAL_COMPLETION)
+                MC_Reject_Association(association, TRANSIENT_LOCAL_LIMIT_EXCEEDED);
+        });
+        EXPECT_NE(runProgram({"echoscu", "-aec", c.called, "127.0.0.1", std::to_string(listenPort)},
+                             folder + "/refused.log"),
+                  0);
+        listener.join();
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        ASSERT_EQ(g_networkLog.size(), 1u) << (g_networkLog.empty() ? "" : g_networkLog[0]);
+        EXPECT_NE(g_networkLog[0].find("Association from 127.0.0.1:"), std::string::npos) << g_networkLog[0];
+        EXPECT_NE(g_networkLog[0].find(c.line), std::string::npos) << g_networkLog[0];
+    }
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
 } // namespace
