@@ -4,6 +4,7 @@
 #include <dcmtk/dcmdata/dcistrmb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace dicomkit {
@@ -183,13 +184,19 @@ bool checkedRecordCodeLength(const unsigned char* header, size_t& length)
         return group == 0x0004 && (element == 0x1430 || element == 0x1500);
     };
     const bool explicitVr = header[4] == 'C' && header[5] == 'S';
-    if (isChecked(header[0] | (header[1] << 8), header[2] | (header[3] << 8))) {
+    // Two capitals are another explicit VR (a long one's header is longer): no code string.
+    const bool otherVr = std::isupper(header[4]) && std::isupper(header[5]) && !explicitVr;
+    if (!otherVr && isChecked(header[0] | (header[1] << 8), header[2] | (header[3] << 8))) {
         length = explicitVr ? size_t(header[6] | (header[7] << 8))
                             : size_t(header[4]) | size_t(header[5]) << 8 | size_t(header[6]) << 16 |
                                   size_t(header[7]) << 24;
         return true;
     }
-    if (explicitVr && isChecked((header[0] << 8) | header[1], (header[2] << 8) | header[3])) {
+    // Big endian's (0004,1500) has the bytes of little endian's MAC Algorithm (0400,0015), a
+    // short code string of signed files: taken as big endian only where it is no such string.
+    const size_t littleLength = header[6] | (header[7] << 8);
+    if (explicitVr && littleLength > kCodeStringMax
+        && isChecked((header[0] << 8) | header[1], (header[2] << 8) | header[3])) {
         length = size_t(header[6]) << 8 | header[7];
         return true;
     }
@@ -228,6 +235,7 @@ bool ChunkInputStream::refusesValueAt() const
     size_t length = 0;
     if (header == nullptr || !checkedRecordCodeLength(header, length))
         return false;
+
     // An implicit length past what any code string could hold is damage, not a value to fetch.
     if (length > kLongestHeldCode)
         return true;
