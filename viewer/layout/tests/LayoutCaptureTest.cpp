@@ -2,7 +2,7 @@
 // offscreen screens.
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/IWindowSystem.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
 #include "ui/Bitmap.h"
@@ -212,7 +212,7 @@ TEST_F(LayoutCaptureTest, PresentationFailsWithoutItsPieces)
 }
 
 // Counts the capture presentation dialogs run, closing each at once.
-class PresentationRuns : public corbant::IWindowSystem {
+class PresentationRuns : public QuietWindowSystem {
 public:
     INT_PTR DoModal(CDialog* dialog) override
     {
@@ -220,15 +220,6 @@ public:
             ++runs;
         return IDCANCEL;
     }
-    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
-    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
-    void SetCursor(HCURSOR) override {}
-    void DestroyCursor(HCURSOR) override {}
-    void ShowArrowCursor() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    POINT GetCursorPos() override { return POINT{}; }
-    HINSTANCE GetAppInstance() override { return nullptr; }
     long runs = 0;
 };
 
