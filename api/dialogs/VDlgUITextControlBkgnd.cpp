@@ -10,6 +10,7 @@
 #include "ui/ResourceModule.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
+#include "ui/WinUserConst.h"
 
 #include <algorithm>
 
@@ -311,6 +312,16 @@ LRESULT CVDlgUITextControlBkgnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
         OnMouse(message, static_cast<UINT>(wParam),
                 CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
+    case WM_KEYDOWN:
+        // Keys that reach the popup itself (its text field is disabled but for the editable list).
+        if (wParam == VK_ESCAPE || wParam == VK_RETURN) {
+            if (wParam == VK_ESCAPE)
+                OnCancel();
+            else
+                OnOK();
+            return 0;
+        }
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == kTextField && HIWORD(wParam) == EN_CHANGE && m_kind == kEditableList) {
             WidenForText();

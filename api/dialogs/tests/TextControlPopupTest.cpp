@@ -1,5 +1,5 @@
 // The popup over a clickable text, run modally offscreen and driven by the mouse and keys as a
-// user would: the list kinds with hover, releases inside and outside, a cancel and a typed text
+// user would: the list kinds with hover, releases inside and outside, Escape and a typed text
 // that widens the popup; null entries skipped; the percentage bar started at 40.
 #include "api/dialogs/VDlgUITextControlBkgnd.h"
 #include "api/framework/IWindowSystem.h"
@@ -8,6 +8,7 @@
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
+#include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ using textcontrolpopuptest::Mouse;
 using textcontrolpopuptest::RunPopup;
 using textcontrolpopuptest::Seen;
 
-TEST(TextControlPopup, ListKindsHoverReleaseAndCancel)
+TEST(TextControlPopup, ListKindsHoverReleaseAndEscape)
 {
     const std::vector<const wchar_t*> choices = {L"Axial", nullptr, L"Coronal", nullptr, L"Sagittal"};
     using Popup = CVDlgUITextControlBkgnd;
@@ -105,12 +106,13 @@ TEST(TextControlPopup, ListKindsHoverReleaseAndCancel)
              return true;
          },
          IDOK, L"Sagittal", {2}, {L"Sagittal"}},
-        {"right release inside does nothing, then a cancel", Popup::kReadOnlyList,
+        {"right release inside does nothing, Escape cancels", Popup::kReadOnlyList,
          [](Popup& p, std::vector<Seen>& seen) {
              Mouse(p, WM_LBUTTONDOWN, Centre(p.GetItemRect(0)), MK_LBUTTON);
              Mouse(p, WM_RBUTTONUP, Centre(p.GetItemRect(0)));
              seen.push_back(Look(p));
-             return false; // then the cancel that Escape gives
+             ::PostMessageW(p.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+             return true;
          },
          IDCANCEL, L"Axial", {0}, {L"Axial"}},
         {"right button held keeps the highlight", Popup::kReadOnlyList,
@@ -151,8 +153,9 @@ TEST(TextControlPopup, ListKindsHoverReleaseAndCancel)
         }
         EXPECT_EQ(highlights, c.highlights) << c.name;
         EXPECT_EQ(fields, c.fields) << c.name;
-        if (c.result == IDOK)
+        if (c.result == IDOK) {
             EXPECT_EQ(std::wstring(popup.GetSelectedString().GetString()), c.text) << c.name;
+        }
     }
 }
 
@@ -192,9 +195,20 @@ TEST(TextControlPopup, ThePercentageBarStartsAtItsBaseAndNeverFallsBelowIt)
         });
         EXPECT_EQ(result, IDOK) << "any release accepts";
         EXPECT_EQ(popup.GetPercentValue(), c.percent);
-        if (!c.moves.empty())
+        if (!c.moves.empty()) {
             EXPECT_EQ(field, std::to_wstring(c.percent));
+        }
     }
+    // Enter accepts what the bar shows.
+    Popup entered(nullptr, Popup::kPercentBar, 14, 40);
+    entered.SetPosition(CRect(0, 0, 80, 20));
+    EXPECT_EQ(RunPopup(entered, [&](Popup& p) {
+                  Mouse(p, WM_MOUSEMOVE, CPoint(p.GetArea().right, 25));
+                  ::PostMessageW(p.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+                  return true;
+              }),
+              IDOK);
+    EXPECT_EQ(entered.GetPercentValue(), 100);
     // Half way: 40 + trunc(0.5 x 60).
     Popup half(nullptr, Popup::kPercentBar, 14, 40);
     half.SetPosition(CRect(0, 0, 80, 20));
