@@ -13,6 +13,7 @@ public:
     static constexpr wchar_t kClassId[] = L"{3AC8E67E-7080-47A0-83DD-66A57CED12E9}";
 
     CDPViewerCtrl() = default;
+    using CWnd::Create;
     // A plain child window in the control's place; no outside component is loaded.
     BOOL Create(LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 };

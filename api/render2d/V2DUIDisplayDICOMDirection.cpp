@@ -17,6 +17,7 @@
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/V2DUIDisplayDICOMState.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
