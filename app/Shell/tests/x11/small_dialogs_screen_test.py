@@ -5,7 +5,8 @@ reset button asks "Reset": its box unchecked and Cancel leave the next reset ask
 and OK, the next reset turns a rotated image back at once, and the viewer_config.xml saved when
 the program ends (exit code 0) holds the option 0 (xmllint). The pane menu's "Capture Image
 Only", "Image Only" shows "Capture(Presentation)" over the still empty presentation set, its
-list black between its two page buttons, and Escape closes it. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+list black between its two page buttons, and Escape closes it. PELIDOR_SHOTS=<folder> keeps the
+screenshots."""
 import os
 import shutil
 import subprocess
