@@ -294,16 +294,42 @@ void CV3DPerspectiveRenderer::CalcRayEquation()
     IVParameter* param = RelatedParameter();
     if (param == nullptr)
         return;
+    // The image plane of the pass's own snapshot, as the camera maps an image point (device
+    // coordinates through its inverse viewing matrix): the related camera may have turned since
+    // the request, and a plane of the newer camera seen from the older position bends the rays.
+    CVMatrix4D inverse;
+    const CSize frame = ViewFrame();
+    IVParameter* snapshot = m_current.object;
+    const bool own = snapshot != nullptr && frame.cx > 0 && frame.cy > 0 &&
+                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10052, m_current.index), &inverse, nullptr) == 2;
     const std::uint64_t id = CVParamIDGen::GenID(L"", 0, 10073, m_current.index);
     CVVect4D image[3] = {CVVect4D(0, 0, 0), CVVect4D(1.0 / m_currentScale, 0, 0), CVVect4D(0, 1.0 / m_currentScale, 0)};
     CVVect4D point[3];
     for (int i = 0; i < 3; ++i) {
-        param->GetParam(id, &image[i], &point[i]);
+        if (own) {
+            const double w = frame.cx / 2.0, h = frame.cy / 2.0;
+            CVVect4D q = inverse * CVVect4D((image[i].x - w) / w, (image[i].y - h) / h, 0.0, 1.0);
+            if (q.w == 0.0)
+                q.w = 1e-8;
+            point[i] = CVVect4D(q.x / q.w, q.y / q.w, q.z / q.w, 1.0);
+        } else {
+            param->GetParam(id, &image[i], &point[i]);
+        }
         point[i] = m_nvsToGcs * point[i];
     }
     m_columnStep = point[1] - point[0];
     m_rowStep = point[2] - point[0];
     m_origin = point[0];
+}
+
+CSize CV3DPerspectiveRenderer::ViewFrame()
+{
+    IVRelationManager* relations = CasterRelations();
+    CVView* view = relations != nullptr ? relations->GetView(this, 0) : nullptr;
+    if (view == nullptr)
+        return CSize(0, 0);
+    const CRect rect = view->GetPosition();
+    return CSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 CVVect4D CV3DPerspectiveRenderer::GetRayEquation(int column, int row) const

@@ -109,11 +109,14 @@ private:
     int Sampling(const double p[3], const double step[3], Colour& colour) const;
     Colour Shading(const double p[3], Colour colour, const double view[3]) const;
     int IsEmptyBlock(const double p[3]) const;
-    float EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3], const double quarter[3],
-                             const int forward[3], float t) const;
+    // The steps to just past the nearest face of the cell of side voxels round p, at least a
+    // tenth of a step.
+    float EmptyBlockSkipping(const double p[3], const double inverseStep[3], const int forward[3], double side) const;
     static unsigned int GetDIBColorFrom(const Colour& colour);
     Colour GetColorEngel1D(int a, int b) const;
     double NextScale(int level, int keep) const;
+    // The related view's size in pixels, as the camera maps its image points; (0, 0) without.
+    CSize ViewFrame();
     int SendToParameter(unsigned int id, void* value, void* extra);
 
     CString m_fuName;

@@ -19,6 +19,12 @@
 namespace {
 
 constexpr int kFixedOne = 32767;
+// Beyond any exit: a ray parallel to every face it could meet.
+constexpr double kNoFace = 1e30;
+// How far past a block's face a skip lands, in steps: the next sample lies in the next block.
+constexpr double kPastFace = 0.1;
+constexpr double kBlockSide = 4.0;
+constexpr double kGroupSide = 16.0;
 
 // The same weights without the 16-bit saturation, for gradients that may reach twice the range.
 long long WideLerp(long long a, long long b, int f)
@@ -174,17 +180,21 @@ int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
     return m_emptyBlocks[block] != 0 ? 4 : 0;
 }
 
-float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3],
-                                                  const double quarter[3], const int forward[3], float t) const
+float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double p[3], const double inverseStep[3], const int forward[3],
+                                                  double side) const
 {
-    double smallest = 1e30;
+    // The cell of `side` voxels that holds p, by floor: a position below 0 (the ray leaving
+    // through a low face) lies in the cell before the volume, not in the first one. A lane whose
+    // step is 0 never meets a face and has no say.
+    double smallest = kNoFace;
     for (int k = 0; k < 3; ++k) {
-        const double value = (t - boundary[k]) * quarter[k];
-        // The whole part by conversion: std::trunc is a library call without SSE 4.1.
-        const double face = static_cast<double>(static_cast<long long>(value)) + forward[k];
-        smallest = std::min(smallest, (face - value) * inverseQuarter[k]);
+        if (inverseStep[k] == 0.0)
+            continue;
+        const double face = (std::floor(p[k] / side) + forward[k]) * side;
+        smallest = std::min(smallest, (face - p[k]) * inverseStep[k]);
     }
-    return static_cast<float>(smallest + 0.1);
+    // A landing exactly on a face, or a position that is no number, still moves the ray on.
+    return static_cast<float>(smallest >= 0.0 ? smallest + kPastFace : kPastFace);
 }
 
 unsigned int CV3DPerspectiveRenderer::GetDIBColorFrom(const Colour& colour)
@@ -205,25 +215,21 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     const CVVect4D d = m_gcsToRvs * CVVect4D(direction.x, direction.y, direction.z, 0.0);
     const double step[3] = {d.x, d.y, d.z};
     const double length = std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]);
+    // A ray that does not move (a zero or undefined direction) or has no span sees nothing.
+    if (!(length > 0.0) || !std::isfinite(length) || !(entry < exit) || !std::isfinite(entry) || !std::isfinite(exit))
+        return 0;
     const double view[3] = {step[0] / length, step[1] / length, step[2] / length};
     double p[3] = {eye.x + entry * step[0], eye.y + entry * step[1], eye.z + entry * step[2]};
-    const CVVect4D b = GetVolumeBoundary(eye, d);
-    const double boundary[3] = {b.x, b.y, b.z};
-    double quarter[3];
-    double inverseQuarter[3];
-    double sixteenth[3];
-    double inverseSixteenth[3];
+    double inverseStep[3];
     int forward[3];
     for (int k = 0; k < 3; ++k) {
-        quarter[k] = step[k] / 4.0 == 0.0 ? 0.0001 : step[k] / 4.0;
-        inverseQuarter[k] = 1.0 / quarter[k];
-        sixteenth[k] = quarter[k] / 4.0;
-        inverseSixteenth[k] = 1.0 / sixteenth[k];
+        inverseStep[k] = step[k] != 0.0 ? 1.0 / step[k] : 0.0;
         forward[k] = step[k] > 0.0 ? 1 : 0;
     }
     bool hit = false;
-    float t = entry;
-    const float end = exit - 1.0f;
+    // The ray parameter in double: in float the sum of many skips drifts from the position.
+    double t = entry;
+    const double end = static_cast<double>(exit) - 1.0;
     while (t < end) {
         // Inside a group of empty blocks the skip goes to the group's face at once: the block
         // skips would cross the same faces to the same landing just past it.
@@ -231,8 +237,7 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
                             p[2] < m_samples.nz;
         const bool group = inside && IsEmptyGroup(p);
         if (group || IsEmptyBlock(p) != 0) {
-            const float k = group ? EmptyBlockSkipping(boundary, inverseSixteenth, sixteenth, forward, t)
-                                  : EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
+            const double k = EmptyBlockSkipping(p, inverseStep, forward, group ? kGroupSide : kBlockSide);
             for (int a = 0; a < 3; ++a)
                 p[a] += k * step[a];
             t += k;
@@ -245,14 +250,14 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
             sum = Colour{sum.a + left * colour.a, sum.b + left * colour.b, sum.g + left * colour.g, sum.r + left * colour.r};
             if (!hit) {
                 hit = true;
-                *depth = t;
+                *depth = static_cast<float>(t);
             }
             if (sum.a > 0.99f)
                 break;
         }
         for (int a = 0; a < 3; ++a)
             p[a] += step[a];
-        t += 1.0f;
+        t += 1.0;
     }
     return static_cast<int>(GetDIBColorFrom(sum));
 }
