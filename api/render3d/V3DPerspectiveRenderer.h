@@ -50,6 +50,12 @@ public:
     virtual int CheckUnseen(gpu::GpuVolumeTexture* texture, int flag) { return 1; }
 
     void SetFUName(const CString& name) { m_fuName = name; }
+    // The light and material of the passes from now on, as their parameters hold them (records
+    // 34012 and 34011): each colour scales its part of the headlight (ambient 0.2, diffuse 0.65,
+    // specular the unit's highlight strength), the material's power is the highlight's exponent
+    // and the light's direction is taken in the camera's frame, (0, 0, 1) along its axis. Null
+    // for both gives the headlight back; the emissive colour is not read.
+    void SetLighting(IVParameter* light, IVParameter* material);
     void SetOTFParamIndex(int index) { m_otfIndex = index; }
 
     // Ray set-up, public for the tools and tests that check it.
@@ -93,6 +99,16 @@ private:
     struct Colour {
         float a, b, g, r;
     };
+    // Per colour lane (blue, green, red) as the colours hold them.
+    struct Lighting {
+        float ambient[3] = {0.2f, 0.2f, 0.2f};
+        float diffuse[3] = {0.65f, 0.65f, 0.65f};
+        float specular[3] = {1.0f, 1.0f, 1.0f};  // times the highlight strength
+        float power = 128.0f;
+        double direction[3] = {0.0, 0.0, 1.0};   // in the camera's frame
+    };
+    // The pass's lighting in GCS: the light and the half way vector between it and the view.
+    void PrepareLighting(IVParameter* snapshot);
     bool PrepareTables(CVDataUnit* unit);
     // While the data unit holds objects, the pass reads their mask under its read lock: a
     // sample counts only inside a shown object, so cut and hidden parts leave the picture.
@@ -107,7 +123,7 @@ private:
     int GetTLSample(const double p[3]) const;
     void GetGradient(const double p[3], int g[3]) const;
     int Sampling(const double p[3], const double step[3], Colour& colour) const;
-    Colour Shading(const double p[3], Colour colour, const double view[3]) const;
+    Colour Shading(const double p[3], Colour colour) const;
     int IsEmptyBlock(const double p[3]) const;
     // The steps to just past the nearest face of the cell of side voxels round p, at least a
     // tenth of a step.
@@ -123,6 +139,16 @@ private:
     int m_otfIndex = 0;
     float m_preIntegrationFactor = 1.0f;
     float m_specular = 0.5f;
+    std::mutex m_lightingLock;
+    Lighting m_requestedLighting;
+    // Read by the workers: written by PrepareRendering before the segments start.
+    Lighting m_lighting;
+    float m_highlight[3] = {0.5f, 0.5f, 0.5f};
+    int m_powerSquarings = 7;  // the exponent as a count of squarings, -1 when it is none
+    double m_lightGcs[3] = {0.0, 0.0, 1.0};
+    double m_halfGcs[3] = {0.0, 0.0, 1.0};
+    // The transpose of GCS-to-RVS: a gradient over voxel indices into one over GCS units.
+    double m_gradientToGcs[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     int m_gpuMode = 0;
     int m_colonGPU = 0;
     int m_colonSelector = 0;

@@ -86,8 +86,11 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(int a, 
     const Colour& bottom = m_runningSum[static_cast<size_t>(lo)];
     Colour d{(top.a - bottom.a) * inverse, (top.b - bottom.b) * inverse, (top.g - bottom.g) * inverse,
              (top.r - bottom.r) * inverse};
-    d.a = 1.0f - std::exp(-d.a);
-    return d;
+    // The colours are premultiplied by the table's opacity: they follow it to the segment's
+    // opacity, or an opaque colour would outshine its opacity and the lit surface saturate.
+    const float opacity = 1.0f - std::exp(-d.a);
+    const float follow = d.a > 0.0f ? opacity / d.a : 0.0f;
+    return Colour{opacity, d.b * follow, d.g * follow, d.r * follow};
 }
 
 bool CV3DPerspectiveRenderer::InShownObject(const double p[3]) const
@@ -115,23 +118,40 @@ int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], C
     return 1;
 }
 
-CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[3], Colour colour,
-                                                                 const double view[3]) const
+CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[3], Colour colour) const
 {
     int g[3];
     GetGradient(p, g);
-    const double length = std::sqrt(static_cast<double>(g[0]) * g[0] + static_cast<double>(g[1]) * g[1] +
-                                    static_cast<double>(g[2]) * g[2]);
-    // A flat neighbourhood has no surface to light: it gets the ambient part alone.
-    const float a = length > 0.0 ? static_cast<float>(std::fabs((g[0] * view[0] + g[1] * view[1] + g[2] * view[2]) / length))
-                                 : 0.0f;
-    const float diffuse = 0.2f + 0.65f * a;
-    float specular = a;
-    for (int i = 0; i < 7; ++i)
-        specular *= specular;
-    specular *= m_specular;
-    auto lane = [&](float c) { return std::min(c * diffuse + specular * colour.a, colour.a); };
-    return Colour{colour.a, lane(colour.b), lane(colour.g), lane(colour.r)};
+    // The gradient over GCS units, so that slices further apart than the pixels tilt no normal.
+    double n[3];
+    for (int r = 0; r < 3; ++r)
+        n[r] = m_gradientToGcs[r][0] * g[0] + m_gradientToGcs[r][1] * g[1] + m_gradientToGcs[r][2] * g[2];
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    // Two-sided: a surface lit from behind is lit as from the front. A flat neighbourhood has
+    // no surface to light: it gets the ambient part alone.
+    float diffuse = 0.0f;
+    float shine = 0.0f;
+    if (length > 0.0) {
+        auto cosine = [&n, length](const double v[3]) {
+            return static_cast<float>(std::fabs((n[0] * v[0] + n[1] * v[1] + n[2] * v[2]) / length));
+        };
+        diffuse = cosine(m_lightGcs);
+        const float half = cosine(m_halfGcs);
+        if (m_powerSquarings >= 0) {
+            shine = half;
+            for (int i = 0; i < m_powerSquarings; ++i)
+                shine *= shine;
+        } else {
+            shine = std::pow(half, m_lighting.power);
+        }
+    }
+    const float lanes[3] = {colour.b, colour.g, colour.r};
+    float lit[3];
+    for (int c = 0; c < 3; ++c)
+        lit[c] = std::min(lanes[c] * (m_lighting.ambient[c] + m_lighting.diffuse[c] * diffuse) +
+                              m_highlight[c] * shine * colour.a,
+                          colour.a);
+    return Colour{colour.a, lit[0], lit[1], lit[2]};
 }
 
 void CV3DPerspectiveRenderer::MarkEmptyBlocks()
@@ -218,7 +238,6 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     // A ray that does not move (a zero or undefined direction) or has no span sees nothing.
     if (!(length > 0.0) || !std::isfinite(length) || !(entry < exit) || !std::isfinite(entry) || !std::isfinite(exit))
         return 0;
-    const double view[3] = {step[0] / length, step[1] / length, step[2] / length};
     double p[3] = {eye.x + entry * step[0], eye.y + entry * step[1], eye.z + entry * step[2]};
     double inverseStep[3];
     int forward[3];
@@ -245,7 +264,7 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
         }
         Colour colour;
         if (Sampling(p, step, colour) == 1) {
-            colour = Shading(p, colour, view);
+            colour = Shading(p, colour);
             const float left = 1.0f - sum.a;
             sum = Colour{sum.a + left * colour.a, sum.b + left * colour.b, sum.g + left * colour.g, sum.r + left * colour.r};
             if (!hit) {

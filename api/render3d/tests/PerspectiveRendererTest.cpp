@@ -13,6 +13,8 @@
 #include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VLightParam.h"
+#include "api/render3d/VMaterialParam.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeObject.h"
 #include "base/CodePage.h"
@@ -339,6 +341,7 @@ TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
     for (const auto& r : toVoxel.m)
         setup << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
     setup << caster.threshold << " " << caster.opacity << " 0.5\n";
+    setup << "0 0 -1\n"; // the camera's axis, along which the headlight falls
     setup.close();
     std::vector<double> rays;
     for (int y = 0; y < size.cy; ++y)
@@ -421,6 +424,50 @@ TEST_F(PerspectiveRendererTest, RaysThatCannotAdvanceEnd)
     ASSERT_EQ(caster.GetEntryExitPoints(tilted, &entry, &exit), 1);
     EXPECT_EQ(caster.TraceRay(entry, exit, tilted, &nearDepth), onAxis);
     EXPECT_NEAR(depth, nearDepth, 1e-3);
+}
+
+TEST_F(PerspectiveRendererTest, LightAndMaterialReachTheColour)
+{
+    double near[9] = {0, 0, 70, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, near, nullptr);
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.opacity = 1.0f;
+    auto picture = [this]() {
+        caster.SetLastInteractivePass(0.001, 1.0);
+        EXPECT_EQ(caster.Pass(camera, 2, 0), 1);
+        return caster.GetRenderBuffer();
+    };
+    auto grey = [](const std::vector<unsigned int>& p, int x, int y) {
+        return static_cast<int>(p[static_cast<size_t>(y * 80 + x)] & 0xFF);
+    };
+    const std::vector<unsigned int> head = picture();
+    // The sphere's middle faces the camera; (32, 30) lies on its flank, seen at a slant.
+    const int middle = grey(head, 40, 30), flank = grey(head, 32, 30);
+    ASSERT_GT(middle, flank);
+
+    // A light from the camera's side lights the flank and leaves the middle with the ambient part.
+    CVLightParam light;
+    double side[3] = {1.0, 0.0, 0.0};
+    light.SetParam(34017, side, nullptr);
+    caster.SetLighting(&light, nullptr);
+    const std::vector<unsigned int> sideways = picture();
+    EXPECT_LT(grey(sideways, 40, 30), middle / 2);
+    EXPECT_GT(grey(sideways, 32, 30), flank);
+
+    // A material of a quarter of the diffuse and ambient colour and no highlight: a quarter as bright.
+    CVMaterialParam material;
+    VMATERIAL_RECORD dim{};
+    dim.diffuse = dim.ambient = VLIGHT_COLOR{0.25f, 0.25f, 0.25f, 1.0f};
+    dim.power = 128.0f;
+    material.SetParam(34011, &dim, nullptr);
+    caster.SetLighting(nullptr, &material);
+    const std::vector<unsigned int> dimmed = picture();
+    EXPECT_NEAR(grey(dimmed, 32, 30), flank / 4, 3);
+    EXPECT_LE(grey(dimmed, 40, 30), middle / 4 + 1);
+
+    // Both null: the headlight again.
+    caster.SetLighting(nullptr, nullptr);
+    EXPECT_EQ(picture(), head);
 }
 
 // Records the pictures the render thread hands over: 0 interactive, 1 refined.
