@@ -116,18 +116,21 @@ private:
     void ReleaseObjectMask();
     bool InShownObject(const double p[3]) const;
     // Marks the blocks in which no value of the range has any opacity under the pass's table,
-    // and the groups of 4 x 4 x 4 blocks that are all empty.
+    // and how far each lies from one that is not empty.
     void MarkEmptyBlocks();
-    bool IsEmptyGroup(const double p[3]) const;
-    short Voxel(int x, int y, int z) const;
-    int GetTLSample(const double p[3]) const;
-    void GetGradient(const double p[3], int g[3]) const;
-    int Sampling(const double p[3], const double step[3], Colour& colour) const;
-    Colour Shading(const double p[3], Colour colour) const;
-    int IsEmptyBlock(const double p[3]) const;
-    // The steps to just past the nearest face of the cell of side voxels round p, at least a
-    // tenth of a step.
-    float EmptyBlockSkipping(const double p[3], const double inverseStep[3], const int forward[3], double side) const;
+    void MeasureEmptyReach();
+    // The lower corner and the 15-bit weights of the sample at p; false outside the data.
+    bool CellOf(const double p[3], int i[3], int f[3]) const;
+    int SampleCell(const int i[3], const int f[3]) const;
+    void GradientCell(const int i[3], const int f[3], int g[3]) const;
+    Colour Shading(const int i[3], const int f[3], Colour colour) const;
+    // 4 when nothing at p can be drawn (outside the volume, or an empty block), else 0; reach
+    // is the empty block's distance to the nearest one that is not (0 outside the volume).
+    int IsEmptyBlock(const double p[3], int& reach) const;
+    // The steps to just past the nearest face of the empty blocks round p, at least a tenth of
+    // a step.
+    float EmptyBlockSkipping(const double p[3], const double inverseStep[3], const int forward[3], int reach) const;
+    int TraceFrom(const CVVect4D& eye, float entry, float exit, CVVect4D direction, float* depth) const;
     static unsigned int GetDIBColorFrom(const Colour& colour);
     Colour GetColorEngel1D(int a, int b) const;
     double NextScale(int level, int keep) const;
@@ -174,11 +177,11 @@ private:
     int m_depthSize[2] = {0, 0};
     // Running sums of the colour table over the value range, one entry before the minimum.
     std::vector<Colour> m_runningSum;
-    // Per block of the volume's block data: nothing of its value range is opaque.
+    // Per block of the volume's block data: nothing of its value range is opaque; and the
+    // chessboard distance in blocks to the nearest block that is not empty (0 for those).
     std::vector<unsigned char> m_emptyBlocks;
-    std::vector<unsigned char> m_emptyGroups;
-    int m_groupsX = 0;
-    int m_groupsY = 0;
+    std::vector<unsigned char> m_emptyReach;
+    int m_blockGrid[3] = {0, 0, 0};
     CVVolumeObject* m_maskObject = nullptr;
     const CVScatteredVolume<unsigned char>* m_mask = nullptr;
     unsigned char m_maskShown = 0;

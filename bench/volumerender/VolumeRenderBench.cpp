@@ -1,4 +1,4 @@
-// Volume rendering of the CT phantom of the volume view test (512 x 512 x 300 at 512 x 512
+// Volume rendering of the CT phantom of the volume view test (512 x 512 x 200 at 512 x 512
 // pixels; 64 x 64 x 40 at 64 pixels in the tests' short pass), placed in the caster's GCS (one
 // unit a pixel, centred) for VTK as well: 20 frames, the camera turning 2
 // degrees a frame, our refinement pass at scale 1.0 on every core against VTK 9 with the same
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 300), kView = benchkit::SmokeOr(64, 512);
+const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 200), kView = benchkit::SmokeOr(64, 512);
 const int kFrames = benchkit::SmokeOr(3, 20);
 // Each peer run starts an X server and Python: one run in the short pass. llvmpipe takes
 // minutes for the twenty frames: one run of it.
