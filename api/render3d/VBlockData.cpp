@@ -17,6 +17,41 @@ constexpr int kBlockSize = 4;
 // A block folds the voxels it touches: one more than its size along each axis.
 constexpr int kBlockReach = kBlockSize + 1;
 
+// The running ranges of a row of blocks take a row of samples, 16 bytes at a time: the
+// compiler leaves a loop of unknown length with its tail unpacked at this optimisation level.
+template <typename T>
+struct PackedLanes;
+template <>
+struct PackedLanes<short> {
+    typedef short Type __attribute__((vector_size(16)));
+};
+template <>
+struct PackedLanes<unsigned char> {
+    typedef unsigned char Type __attribute__((vector_size(16)));
+};
+
+template <typename T>
+void FoldRow(const T* row, T* minRow, T* maxRow, int count)
+{
+    using Lanes = typename PackedLanes<T>::Type;
+    constexpr int kLanes = static_cast<int>(sizeof(Lanes) / sizeof(T));
+    int x = 0;
+    for (; x + kLanes <= count; x += kLanes) {
+        Lanes v, lo, hi;
+        __builtin_memcpy(&v, row + x, sizeof v);
+        __builtin_memcpy(&lo, minRow + x, sizeof lo);
+        __builtin_memcpy(&hi, maxRow + x, sizeof hi);
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+        __builtin_memcpy(minRow + x, &lo, sizeof lo);
+        __builtin_memcpy(maxRow + x, &hi, sizeof hi);
+    }
+    for (; x < count; ++x) {
+        minRow[x] = std::min(minRow[x], row[x]);
+        maxRow[x] = std::max(maxRow[x], row[x]);
+    }
+}
+
 int PadToEight(int n)
 {
     return n % 8 == 0 ? n : n / 8 * 8 + 8;
@@ -128,10 +163,7 @@ int CVBlockData::CreateIsoBlockOf(const unsigned char* samples, const long long*
             for (int y = yb * kBlockSize; y < lastRow; ++y)
                 for (int z = zb * kBlockSize; z < lastSlice; ++z) {
                     const T* row = reinterpret_cast<const T*>(samples + static_cast<size_t>(y) * rowBytes + sliceOffsets[z]);
-                    for (int x = 0; x < m_volX; ++x) {
-                        minRow[x] = std::min(minRow[x], row[x]);
-                        maxRow[x] = std::max(maxRow[x], row[x]);
-                    }
+                    FoldRow(row, minRow, maxRow, m_volX);
                 }
             // A minimum and a maximum filter five samples wide from each block's first sample.
             T* out = pairs + 2 * (static_cast<size_t>(zb) * m_blocksY + yb) * m_blocksX;
