@@ -7,7 +7,8 @@ the rendering cell's bone outline lies within 2 pixels of VTK's rendering of the
 placement, camera and transfer function; a right drag in it cuts the object away under the rectangle
 through the whole depth: the rays that stay inside the cut find nothing (black), those that never
 meet it show what they showed, and "u" brings the picture back; a drag gives an interactive
-picture, then its refinement, and a changed cell; "q" ends the program with status 0."""
+picture, then its refinement, and a changed cell; three long random drags keep interactive
+pictures coming and end in a refinement; "q" ends the program with status 0."""
 import os
 import select
 import shutil
@@ -78,6 +79,14 @@ class Demo:
                     break
                 self.lines.append(line.strip())
         raise AssertionError("no %r in time; output:\n%s" % (prefix, "\n".join(self.lines[-40:])))
+
+    def read_waiting(self):
+        """The lines the demo has written so far, without waiting for more."""
+        while select.select([self.proc.stdout], [], [], 0)[0]:
+            line = self.proc.stdout.readline()
+            if not line:
+                return
+            self.lines.append(line.strip())
 
 
 def shot(path):
@@ -194,6 +203,26 @@ def wheel_in_reslice(demo, x, y):
     raise AssertionError("the wheel over the axial cell never reached it")
 
 
+def long_drags(demo, x0, y0, cell):
+    """Three drags of 300 random moves each over the rendering: interactive pictures keep coming
+    while the camera turns, and each drag ends in its refinement."""
+    rng = np.random.default_rng(11)
+    for drag in range(3):
+        x, y = x0 + cell // 2, y0 + cell // 2
+        seen_before = len(demo.lines)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"], check=True)
+        for _ in range(300):
+            x = int(np.clip(x + rng.integers(-12, 13), x0 + 5, x0 + cell - 5))
+            y = int(np.clip(y + rng.integers(-12, 13), y0 + 5, y0 + cell - 5))
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            demo.read_waiting()
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        released = len(demo.lines)
+        demo.wait_for("picture vr 1", 60, released)
+        shown = sum(1 for line in demo.lines[seen_before:released] if line.startswith("picture vr 0"))
+        assert shown >= 10, "drag %d: %d interactive pictures in 300 moves" % (drag, shown)
+
+
 def agreement(before, after, where):
     """The smaller of the shares of drawn and of empty pixels that stay so, four pixels or more
     from an edge (a refinement at a lower scale blurs its edges outwards)."""
@@ -240,6 +269,7 @@ def main():
         changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
         assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
 
+        long_drags(demo, x0, y0, cell)
         wheel_in_reslice(demo, x0 + cell + 100, y0 + 100)
         subprocess.run(["xdotool", "key", "q"], check=True)
         status = demo.proc.wait(60)
