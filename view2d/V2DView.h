@@ -205,6 +205,9 @@ public:
     // The tool window's cine button shows or hides the control.
     void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
     void RefreshCine() { RefreshCineControl(1); }
+    // The toolbox's "Play Cine" (on: the pane's cine bar shown and played forward) and "Stop
+    // Cine"; 0 when the pane has no bar to play.
+    int PlayCine(int on);
     // Operations that need the study list or the teaching file, which this view does not reach
     // yet: each answers 0.
     int RequestCurrentImages() { return 0; }

@@ -461,6 +461,14 @@ void CVWndCineControl::StartPlayTimer()
     SetPlayStatus(1);
 }
 
+int CVWndCineControl::StartPlaying()
+{
+    m_playDirection = 1;
+    StartPlayTimer();
+    Invalidate();
+    return 2;
+}
+
 int CVWndCineControl::StopPlaying()
 {
     m_hoverIndex = 3;

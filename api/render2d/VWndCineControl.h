@@ -36,6 +36,8 @@ public:
     // Steps by offset inside the range, looping or sweeping; 0 without a parameter set, else 2.
     int MoveFrameByOffset(int offset, int notify);
     int StopPlaying();
+    // Plays forward, as the play button does; 2.
+    int StartPlaying();
     // Places the window at (0, 0) of its parent with the size, shown.
     void ResizeWindow(CSize size);
     static void ResizeBarWindow(CWnd* bar, CSize size);
