@@ -346,15 +346,19 @@ int CVWndCineControl::Refresh(int readFromParameter)
     if (m_frameImage >= 0 || (FUName() == L"2D" && FindFrameImage(params) >= 0)) {
         // The view paged to another image or stepped the frames itself: the bar follows.
         const int image = FindFrameImage(params);
-        if (image != m_frameImage && image >= 0) {
+        if (image != m_frameImage) {
             int speed = m_speedPosition + 1;
             m_frameImage = image;
-            ReadImageFrames(params, speed);
+            if (image >= 0) {
+                ReadImageFrames(params, speed);
+            } else if (auto* composite = dynamic_cast<CVComposite*>(params)) {
+                // Back on images of one frame: the bar pages the images again.
+                m_frameCount = composite->GetComponentCount();
+            }
             m_frameSlider->SetRange(1, std::max(m_frameCount, 1), FALSE);
             m_frameSlider->SetValueOfStartGrip(1, FALSE);
             m_frameSlider->SetValueOfEndGrip(std::max(m_frameCount, 1), FALSE);
         }
-        m_frameImage = image;
         if (m_frameImage >= 0)
             m_currentFrame = vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kFrameIndex, m_frameImage);
     }

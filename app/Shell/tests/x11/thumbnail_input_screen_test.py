@@ -296,7 +296,10 @@ class ViewDicomExportTest(ViewExportTest):
                 return False
             with open(copy, "rb") as f:
                 return f.read() == original
-        self.assertTrue(wait_for(written, 60), "%s\n%s" % (os.listdir(self.out), self.home.output(p)[-3000:]))
+        if not wait_for(written, 60):
+            dumps = [subprocess.run(["dcmdump", "-q", path], capture_output=True, text=True).stdout.splitlines()
+                     for path in (self.files[1][0], copy)]
+            self.fail("%s: %s" % (os.listdir(self.out), [line for line in dumps[1] if line not in dumps[0]]))
         self.keep("pane-dicom-exported")
         self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.dcm"])
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
