@@ -205,11 +205,16 @@ public:
     // The tool window's cine button shows or hides the control.
     void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
     void RefreshCine() { RefreshCineControl(1); }
-    // Operations that need the study list, the teaching file or the data layout of the pane,
-    // which this view does not reach yet: each answers 0.
+    // The toolbox's "Play Cine" (on: the pane's cine bar shown and played forward) and "Stop
+    // Cine"; 0 when the pane has no bar to play.
+    int PlayCine(int on);
+    // Operations that need the study list or the teaching file, which this view does not reach
+    // yet: each answers 0.
     int RequestCurrentImages() { return 0; }
     int SendToTeachingFile() { return 0; }
-    int SetDataLayout(int value) { return 0; }
+    // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
+    // of that number, which the preset box lists beside the key's name.
+    int SetDataLayout(int value) { return RunOperation(V2DOperation::ApplyWindowingPreset, value, 0); }
     // The single entry of the host's menus, toolbars and the popup menu; always 2.
     int CmdExcute(int command);
     // One operation of the dispatcher with its values; 2 when it acted.
