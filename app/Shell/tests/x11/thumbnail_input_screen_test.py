@@ -291,8 +291,10 @@ class ViewDicomExportTest(ViewExportTest):
         with open(self.files[1][0], "rb") as f:
             original = f.read()
 
+        # The copy is made, then written again with the view's window beside a temporary name:
+        # the export has ended once the folder holds the copy alone.
         def written():
-            if not os.path.exists(copy):
+            if sorted(os.listdir(self.out)) != ["VIEW0.dcm"]:
                 return False
             with open(copy, "rb") as f:
                 return f.read() == original
