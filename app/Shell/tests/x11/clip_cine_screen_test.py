@@ -113,6 +113,20 @@ def rate_of(times):
     return (len(times) - 1) / (times[-1] - times[0]) if len(times) > 1 else 0.0
 
 
+# A build without optimisation (the sanitizer build of CI) may draw an image more slowly than the
+# rate asks for: the bar then steps on each late tick and plays slower, never faster.
+UNOPTIMISED = os.environ.get("PELIDOR_UNOPTIMISED") == "1"
+
+
+def check_rate(case, times, rate):
+    """The rate the screen showed: within 10 % of `rate`, or in a build without optimisation at
+    most 10 % above it (twice the rate was the fault)."""
+    shown = rate_of(times)
+    case.assertLess(shown, rate * 1.1, shown)
+    if not UNOPTIMISED:
+        case.assertGreater(shown, rate * 0.9, shown)
+
+
 class ClipCase(xa.CineCase):
     @classmethod
     def setUpClass(cls):
@@ -170,7 +184,7 @@ class ClipPlayTest(ClipCase):
         self.press(pane, STOP)
         self.close(p)
         self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        self.assertLess(abs(rate_of(times) - CLIP_RATE), CLIP_RATE * 0.1, rate_of(times))
+        check_rate(self, times, CLIP_RATE)
 
     def test_the_wheel_and_down_step_one_frame(self):
         p, pane, middle = self.open_clip()
@@ -211,7 +225,7 @@ class CTRateTest(screen.ScreenCase):
         self.keep("ct-playing")
         self.close(p)
         self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        self.assertLess(abs(rate_of(times) - 20), 2, rate_of(times))
+        check_rate(self, times, 20)
 
 
 if __name__ == "__main__":
