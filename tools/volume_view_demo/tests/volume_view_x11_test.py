@@ -211,16 +211,22 @@ def long_drags(demo, x0, y0, cell):
         x, y = x0 + cell // 2, y0 + cell // 2
         seen_before = len(demo.lines)
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"], check=True)
-        for _ in range(300):
+        # Where each third of the moves ends in the program's output: a picture comes in every
+        # third, however slow the build draws, where a frozen renderer shows none after the first.
+        thirds = [seen_before]
+        for move in range(1, 301):
             x = int(np.clip(x + rng.integers(-12, 13), x0 + 5, x0 + cell - 5))
             y = int(np.clip(y + rng.integers(-12, 13), y0 + 5, y0 + cell - 5))
             subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
             demo.read_waiting()
+            if move % 100 == 0:
+                thirds.append(len(demo.lines))
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
         released = len(demo.lines)
         demo.wait_for("picture vr 1", 60, released)
-        shown = sum(1 for line in demo.lines[seen_before:released] if line.startswith("picture vr 0"))
-        assert shown >= 10, "drag %d: %d interactive pictures in 300 moves" % (drag, shown)
+        shown = [sum(1 for line in demo.lines[start:end] if line.startswith("picture vr 0"))
+                 for start, end in zip(thirds, thirds[1:])]
+        assert all(count >= 1 for count in shown), "drag %d: interactive pictures per 100 moves %s" % (drag, shown)
 
 
 def agreement(before, after, where):
