@@ -4,6 +4,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
 #include "api/study/VDataUnit.h"
 #include "units3d/Units3DEntry.h"
@@ -60,6 +61,8 @@ bool CV3DUnit::CheckSeries()
     if (data != m_checkedData) {
         m_checkedData = data;
         m_view->SetReason(data != nullptr ? volumeseriescheck::WhyNoVolume(data->GetVolumeSeriesInfo()) : CString());
+        if (!m_view->GetReason().IsEmpty())
+            ZeltoTraceEx(L"units3d reason %s\n", m_view->GetReason().GetString());
     }
     return data != nullptr && m_view->GetReason().IsEmpty();
 }

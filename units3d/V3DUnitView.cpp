@@ -174,8 +174,9 @@ void CV3DUnitView::PlaceCamera()
         return;
     // The camera in front of the patient looking back at the volume's centre, head up; the
     // endoscopic units start inside the body.
-    const double reach = 1.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
-    const double distance = m_unitName == L"VR" ? reach : reach * 0.25;
+    // Far enough that the field of 60 degrees takes in the volume's widest extent.
+    const double reach = 1.2 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
+    const double distance = m_unitName == L"VR" ? reach : reach * 0.3;
     CString field(L"60");
     m_camera->SetParam(34033, &field, nullptr);
     double place[9] = {0, -distance, 0, 0, 1, 0, 0, 0, 1};
