@@ -84,6 +84,9 @@ CString WhyNoVolume(const std::vector<SLICE_GEOMETRY>& slices)
     const double usual = sorted[sorted.size() / 2];
     if (!(usual > 1e-3))
         return L"Several images of the series lie at the same position: they do not stack into one volume.";
+    for (double gap : gaps)
+        if (gap <= usual * kSpacingTolerance)
+            return L"Several images of the series lie at the same position: they do not stack into one volume.";
     for (double gap : gaps) {
         if (std::fabs(gap - usual) <= usual * kSpacingTolerance)
             continue;
