@@ -161,6 +161,19 @@ class VolumeUnitsTest(VolumeScreenCase):
             self.assertTrue(rod.any(), names[kind])
             if half == "top right":
                 self.assertLess(rows[rod].max(), picture.shape[0] * 0.5, "the rod below the middle: head down")
+        # A wheel notch in the axial cell moves its plane by one slice (2 mm) and the coronal's
+        # scout line with it; the new reslice equals scipy's again.
+        before = len([m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"])
+        left, top, width, height, plane = cells[0]
+        self.display.tool("xdotool", "mousemove", str(left + width // 3), str(top + height // 3), "click", "4")
+        moved = wait_for(lambda: [m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"][before:])
+        self.assertTrue(moved, "the wheel moved no plane")
+        plane = self.cells(p, "MPR", 4)[0][4]
+        self.assertAlmostEqual(abs(plane["centre"][2] - cells[0][4]["centre"][2]), phantom.STEP, places=6)
+        expected = self.windowed(map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant",
+                                                 cval=-1000.0))
+        found = wait_for(lambda: np.percentile(np.abs(self.shown(self.screenshot(), cells[0]) - expected), 99) <= 2)
+        self.assertTrue(found, "the moved axial reslice")
         self.close_within(p, 60)
 
     def test_mip_equals_numpys_maximum_along_the_view_axis(self):
