@@ -17,6 +17,7 @@
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
+#include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitParam.h"
 
@@ -175,7 +176,7 @@ void CV3DUnitView::PlaceCamera()
     // The camera in front of the patient looking back at the volume's centre, head up; the
     // endoscopic units start inside the body.
     // Far enough that the field of 60 degrees takes in the volume's widest extent.
-    const double reach = 1.2 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
+    const double reach = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     const double distance = m_unitName == L"VR" ? reach : reach * 0.3;
     CString field(L"60");
     m_camera->SetParam(34033, &field, nullptr);
@@ -187,32 +188,6 @@ void CV3DUnitView::RequestRendering(bool final)
 {
     if (m_caster != nullptr && m_camera != nullptr && m_caster->IsPrepared())
         m_caster->Request(m_camera->Duplicate(), final);
-}
-
-void CV3DUnitView::Orbit(int dx, int dy)
-{
-    double now[9];
-    m_camera->GetParam(34003, now, nullptr);
-    CVVect4D position(now[0], now[1], now[2], 1.0);
-    CVVect4D up(now[6], now[7], now[8], 0.0);
-    CVVect4D look(now[3], now[4], now[5], 0.0);
-    CVVect4D right = look.CrossProduct(up);
-    right.w = 0.0;
-    if (right.Normalize() == 0)
-        return;
-    CVMatrix4D turn;
-    turn.Rotate(up, -dx * 0.5 * v3dunitview::kPi / 180.0);
-    CVMatrix4D tilt;
-    tilt.Rotate(right, -dy * 0.5 * v3dunitview::kPi / 180.0);
-    turn = tilt * turn;
-    position = turn.TransformVect3D(position);
-    up = turn.TransformVect3D(up);
-    const double length = position.Magnitude();
-    if (!(length > 0.0) || up.Normalize() == 0)
-        return;
-    double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
-                      -position.z / length, up.x, up.y, up.z};
-    m_camera->SetParam(34003, next, nullptr);
 }
 
 void CV3DUnitView::TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const
@@ -421,7 +396,8 @@ int CV3DUnitView::CellAt(POINT point) const
 
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
-    if (point == nullptr || !m_reslicer.IsAttached() || (flags & MK_LBUTTON) == 0)
+    // The volume is looked at again first: the pane may show another series by now.
+    if (point == nullptr || (flags & MK_LBUTTON) == 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
     m_dragCell = CellAt(*point);
     if (m_dragCell < 0)
@@ -438,6 +414,10 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
     if (!m_dragging || point == nullptr || (flags & MK_LBUTTON) == 0)
         return 0;
+    if (!AttachVolume()) {
+        m_dragging = false;
+        return 0;
+    }
     const int dx = point->x - m_last.x;
     const int dy = point->y - m_last.y;
     if (dx == 0 && dy == 0)
@@ -445,7 +425,7 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
     m_last = *point;
     Cell& cell = m_cells[static_cast<size_t>(m_dragCell)];
     if (cell.kind == CV3DCellView::kRendering) {
-        Orbit(dx, dy);
+        units3d::OrbitCamera(*m_camera, dx, dy);
         RequestRendering(false);
         return 2;
     }
@@ -477,10 +457,17 @@ int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
 {
     (void)flags;
     const int index = CellAt(point);
-    if (index < 0 || !m_reslicer.IsAttached() || delta == 0)
+    if (index < 0 || delta == 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
     Cell& cell = m_cells[static_cast<size_t>(index)];
-    if (cell.kind == CV3DCellView::kRendering || cell.kind == CV3DCellView::kProjection)
+    if (cell.kind == CV3DCellView::kRendering) {
+        // The wheel steps the camera forward or back.
+        short forward = static_cast<short>(delta > 0 ? 10 : -10);
+        m_camera->SetParam(34010, &forward, nullptr);
+        RequestRendering(true);
+        return 2;
+    }
+    if (cell.kind == CV3DCellView::kProjection)
         return 0;
     const CVVect4D n = v3dunitview::Normal(cell.plane);
     const double step = m_reslicer.VoxelStepAlong(n) * (delta > 0 ? 1.0 : -1.0);

@@ -70,7 +70,6 @@ private:
     int CellAt(POINT point) const;
     void PlaceCamera();
     void RequestRendering(bool final);
-    void Orbit(int dx, int dy);
     void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
 
     CString m_unitName;

@@ -204,10 +204,13 @@ class VolumeUnitsTest(VolumeScreenCase):
         picture = shot[top:top + height, left:left + width]
         bone = picture > 40
         self.assertGreater(bone.sum(), 500, "no bone rendered")
+        self.keep("vr")
         ys, xs = np.nonzero(bone)
-        # The rod (patient's left) right of the spine, seen from the front.
-        middle = xs.mean()
-        self.assertTrue((xs > middle + 0.15 * width).any(), "no rod on the screen's right")
+        # Seen from the front with the head up: the rod (patient's left, head half) right of the
+        # spine and above the spine's middle.
+        rod = xs > np.median(xs) + 0.08 * width
+        self.assertTrue(rod.any(), "no rod on the screen's right")
+        self.assertLess(ys[rod].mean(), ys[~rod].mean(), "the rod below the spine's middle: head down")
         # Shaded, not flat: the bone's greys spread.
         greys = picture[bone]
         self.assertGreater(np.percentile(greys, 95) - np.percentile(greys, 5), 20, "a flat rendering")
