@@ -1,11 +1,13 @@
 #include "viewer/module/VWndFUBar.h"
 
 #include "Wendril/EXComboBox.h"
+#include "Wendril/EXResMngr.h"
 #include "api/framework/FUBarCommands.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/PaintDC.h"
 #include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VFUManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
@@ -46,7 +48,13 @@ int CVWndFUBar::OnCreate(LPCREATESTRUCT create)
     m_listRect = CRect(static_cast<int>(r), static_cast<int>(r), static_cast<int>(89 * r), static_cast<int>(20 * r));
     m_pList = std::make_unique<CEXComboBox>();
     m_pList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_HASSTRINGS | CBS_DROPDOWNLIST, CRect(), this, kListId);
-    m_pList->SetAutoDroppedWidth(TRUE);
+    // The theme of the units' own lists, from the resources of the zoom's band.
+    if (CEXResMngr* resources = toolbox::BandResManager(m_zoom))
+        if (ITheme* theme = resources->GetTheme(kListTheme))
+            m_pList->SetTheme(theme);
+    // The drop list keeps the box's width: the automatic width follows the last name added,
+    // which cuts the longer ones.
+    m_pList->SetAutoDroppedWidth(FALSE);
     m_pList->UseMouseWheelAtEdit(FALSE);
     FillList();
     return 0;
@@ -173,10 +181,13 @@ BOOL CVWndFUBar::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    if (LOWORD(wParam) == kListId && HIWORD(wParam) == CBN_SELCHANGE) {
-        CString name = GetSelectedName();
-        if (!name.IsEmpty() && m_pOwner != nullptr)
-            m_pOwner->SetValue(8301, &name, nullptr);
+    if (LOWORD(wParam) == kListId) {
+        // The list's other notices stay here: the frame above would take them for its commands.
+        if (HIWORD(wParam) == CBN_SELCHANGE) {
+            CString name = GetSelectedName();
+            if (!name.IsEmpty() && m_pOwner != nullptr)
+                m_pOwner->SetValue(8301, &name, nullptr);
+        }
         return TRUE;
     }
     return CWnd::OnCommand(wParam, lParam);
@@ -214,6 +225,7 @@ void CVWndFUBar::OnSize(UINT type, int cx, int cy)
         CRect dropped = m_listRect;
         dropped.bottom = dropped.top + static_cast<int>(100 * r);
         m_pList->MoveWindow(&dropped, TRUE);
+        m_pList->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(dropped.Width()));
         if (cy > 8) {
             m_pList->SetItemHeight(-1, static_cast<UINT>(cy - 8));
             m_pList->SetItemHeight(0, static_cast<UINT>(cy - 8));

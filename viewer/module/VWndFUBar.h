@@ -19,6 +19,7 @@ public:
     static constexpr COLORREF kColour = RGB(108, 111, 133);
     static constexpr COLORREF kEdgeColour = RGB(20, 20, 40);
     static constexpr UINT kListId = 105;
+    static constexpr UINT kListTheme = 902000402;
     // Sent to the bar: fill the list again and drop it down.
     static constexpr UINT kRefillCommand = 104;
 
