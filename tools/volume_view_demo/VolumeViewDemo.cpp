@@ -40,6 +40,7 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+#include "units3d/CameraOrbit.h"
 
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
@@ -332,7 +333,7 @@ protected:
         }
         if (!m_dragging || point == m_last)
             return;
-        Orbit(point.x - m_last.x, point.y - m_last.y);
+        units3d::OrbitCamera(m_camera, point.x - m_last.x, point.y - m_last.y);
         m_last = point;
         RequestRendering(0);
     }
@@ -414,30 +415,6 @@ private:
                     static_cast<long>(band.right), static_cast<long>(band.bottom));
         std::fflush(stdout);
         RequestRendering(0);
-    }
-    // Turns the camera about the volume's centre: across by dx, up and down by dy, half a
-    // degree a pixel.
-    void Orbit(int dx, int dy)
-    {
-        double now[9];
-        m_camera.GetParam(34003, now, nullptr);
-        CVVect4D position(now[0], now[1], now[2]);
-        CVVect4D up(now[6], now[7], now[8]);
-        CVMatrix4D turn;
-        turn.Rotate(up, -dx * 0.5 * 3.14159265358979 / 180.0);
-        CVVect4D right = CVVect4D(now[3], now[4], now[5]).CrossProduct(up);
-        right.Normalize();
-        turn = [&] {
-            CVMatrix4D tilt;
-            tilt.Rotate(CVVect4D(right.x, right.y, right.z, 0.0), -dy * 0.5 * 3.14159265358979 / 180.0);
-            return tilt * turn;
-        }();
-        position = turn.TransformVect3D(position);
-        up = turn.TransformVect3D(up);
-        const double length = position.Magnitude();
-        double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
-                          -position.z / length, up.x, up.y, up.z};
-        m_camera.SetParam(34003, next, nullptr);
     }
     void RequestRendering(int final) { m_caster.InsertQueueToRender(m_camera.Duplicate(), 0, final, 1); }
     void Reslice(int cell)
