@@ -10,7 +10,7 @@
 // the rendering's material: its diffuse, ambient and specular grey and its power.
 //   volume_view_demo <series folder> [<folder for each cell's viewing parameter>] [--render-to <file.ppm>]
 //                    [--material <diffuse> <ambient> <specular> <power>]
-// The folder holds the series' files and uids.txt ("file sop-uid" a line). Printed:
+// The folder holds the series' files, and may hold uids.txt ("file sop-uid" a line). Printed:
 //   ready <x> <y> <cell size>          the window's client origin on the screen
 //   picture vr <0 interactive | 1 refined> <the caster's scale for it>
 //   slice <cell> <plane depth>
@@ -42,6 +42,7 @@
 #include "viewer/loading/VLoaderNotifier.h"
 #include "units3d/CameraOrbit.h"
 
+#include "base/CodePage.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
@@ -207,14 +208,55 @@ public:
     int DoCommand(UINT, void*, void*, void*) override { return 0; }
 };
 
+struct SeriesFile {
+    std::string name;
+    std::string sopUid;
+    CString syntax;
+};
+
+// The series' files as uids.txt lists them (explicit VR little endian), else every DICOM file of
+// the folder with its own instance UID and transfer syntax, as a medium's series folder holds them.
+std::vector<SeriesFile> SeriesFiles(const fs::path& folder)
+{
+    std::vector<SeriesFile> files;
+    std::ifstream uids(folder / "uids.txt");
+    if (uids) {
+        for (SeriesFile file{{}, {}, L"1.2.840.10008.1.2.1"}; uids >> file.name >> file.sopUid;)
+            files.push_back(file);
+        return files;
+    }
+    std::vector<fs::path> paths;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+    for (const fs::path& path : paths) {
+        CDcmObject header;
+        long stop = 0;
+        CString uid;
+        TRANSFER_SYNTAX syntax{};
+        CString syntaxUid;
+        if (app == nullptr || header.Open(CString(path.c_str())) != DCM_SUCCESS ||
+            header.ReadFileUptoTag(*app, 0x7FE0000F, &stop) != DCM_SUCCESS ||
+            header.GetValue(0x00080018, uid) != DCM_SUCCESS || header.GetTransferSyntax(&syntax) != DCM_SUCCESS ||
+            CDcmObject::GetTransferSyntaxUID(syntax, syntaxUid) != DCM_SUCCESS)
+            continue;
+        const std::string sopUid = base::ToNarrow(std::wstring_view(uid.GetString(), uid.GetLength()), CP_UTF8);
+        files.push_back({path.filename().string(), sopUid, syntaxUid});
+    }
+    return files;
+}
+
 // The series' headers read and the loader started; false with the reason printed.
 bool ReadSeries(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader)
 {
-    std::ifstream uids(folder / "uids.txt");
-    std::string name;
     int count = 0;
-    for (std::string uid; uids >> name >> uid; ++count) {
-        CVDataInstanceInfo* instance = records.Add(folder / name, uid, L"1.2.840.10008.1.2.1");
+    for (const SeriesFile& file : SeriesFiles(folder)) {
+        ++count;
+        const std::string& name = file.name;
+        CVDataInstanceInfo* instance = records.Add(folder / name, file.sopUid, file.syntax);
         CString caller(L"header");
         CString type;
         void* header = nullptr;
