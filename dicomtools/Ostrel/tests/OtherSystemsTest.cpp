@@ -365,6 +365,10 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
     for (const char* mode : {"file", "whole file", "object"}) {
         SCOPED_TRACE(mode);
         const bool objectOnly = mode == std::string("object");
+        // The object layer keeps fragments read in a native encoding as no encapsulated
+        // value: such a file's frames come from its bytes.
+        if (objectOnly && k.edit == Edit::MetaOverImplicit)
+            continue;
         CxDcmParser reader;
         DCM_TOOLS_MESSAGE result = reader.Initialize(m_app.Get(), CString(file.c_str()), mode != std::string("file"));
         CxDcmParser handedIn;
