@@ -750,8 +750,11 @@ void CxDcmParser::CountFramesOfUnreadNumber()
     // Taking such a value as 1 would hide every later frame without a word.
     m_nFramesOfUnreadCount = NativeFramesHeld();
     CString line;
-    line.Format(L"Number of Frames \"%s\" is not a number; the pixel data holds %d whole frames\n", text.GetString(),
-                m_nFramesOfUnreadCount);
+    if (m_nFramesOfUnreadCount > 0)
+        line.Format(L"Number of Frames \"%s\" is not a number; the pixel data holds %d whole frames\n",
+                    text.GetString(), m_nFramesOfUnreadCount);
+    else
+        line.Format(L"Number of Frames \"%s\" is not a number; one frame is read\n", text.GetString());
     Trace(line.GetString());
 }
 
