@@ -298,6 +298,32 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
     }
 }
 
+// A Number of Frames that is no number: every frame the pixel data holds is loaded, the last
+// as the file holds it.
+TEST_F(LoaderTest, AFrameCountThatIsNoNumberLoadsEveryFrameThePixelDataHolds)
+{
+    std::string pixels;
+    for (int i = 0; i < 15 * 6 * 5; ++i)
+        pixels += static_cast<char>((i * 11 + i / 30) & 0xFF);
+    const std::vector<std::string> lines = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]",
+                                            "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
+                                            "(0028,0008) IS [1A]", "(0028,0010) US 6", "(0028,0011) US 5",
+                                            "(0028,0100) US 8", "(0028,0101) US 8", "(0028,0102) US 7",
+                                            "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("count.dcm"), "1.2.826.0.1.3680043.2.1125.7.5.1", lines, pixels));
+    CVDataInstanceInfo* instance = records.Add(File("count.dcm"), "1.2.826.0.1.3680043.2.1125.7.5.1", kExplicit);
+    ASSERT_EQ(RequestHeader(instance), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_EQ(instance->GetFrameCount(), 15);
+    ASSERT_EQ(RequestFrame(instance->GetFrameInfo(14), L"view"), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    std::string frame;
+    ASSERT_EQ(records.Status(instance, 14, &frame), FDS_DECODED);
+    EXPECT_EQ(frame, pixels.substr(14 * 30, 30));
+}
+
 // The records of an enhanced CT or MR file split by frame: the first frame's record reads the
 // file's header with its bytes and keeps it for the others, which read only their own range
 // and take that header as theirs.
