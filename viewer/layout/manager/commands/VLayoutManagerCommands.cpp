@@ -90,7 +90,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
         SelectStudyTab(p1, p2);
         return 1;
     case kLayoutScoutSyncOff:
-        SetScoutSync(nullptr);
+        SetSyncOtherExam(0);
         for (const auto& frame : m_frames)
             if (frame != nullptr)
                 frame->UncheckMonitorToolbarSync();
