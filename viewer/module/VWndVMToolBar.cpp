@@ -220,7 +220,7 @@ void CVWndVMToolBar::OnPaint()
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout()) {
         int index = -1;
         if (layout->GetParam(CVParamLayout::kActiveVirtualMonitor, &index, nullptr) == 2 && index >= 0)
-            active = index == m_pMonitor->GetMonitorWnd() ? 1 : 0;
+            active = index == MonitorIndex() ? 1 : 0;
     }
     const COLORREF fill = active != 0 ? kActiveColour : kInactiveColour;
     for (CEXButton* button : {m_pToggle.get(), m_pStudy.get(), m_pSeries.get()})

@@ -100,6 +100,8 @@ private:
     void EndDrag(int dropMode);
     void OpenExamInformation(CPoint screen, int mode);
     int SharedMonitorCount() const;
+    // The monitor's place among the layout manager's virtual monitors.
+    int MonitorIndex() const;
 
     CVVirtualMonitor* m_pMonitor;
     CString m_strTitle;

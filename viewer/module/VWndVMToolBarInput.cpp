@@ -124,7 +124,7 @@ void CVWndVMToolBar::EndDrag(int dropMode)
         m_bDragging = 0;
         POINT cursor{0, 0};
         ::GetCursorPos(&cursor);
-        int index = m_pMonitor->GetMonitorWnd();
+        int index = MonitorIndex();
         int mode = dropMode;
         if (CVLayoutManager* layout = vmonitorlookups::LayoutManager())
             layout->ApplyDataLayout(corbant::kDataMoveBetweenMonitors, &index, &cursor, &mode);
@@ -158,6 +158,15 @@ void CVWndVMToolBar::OnLButtonDblClk(UINT flags, CPoint point)
     (void)flags;
     (void)point;
     m_bDoubleClicked = 1;
+}
+
+int CVWndVMToolBar::MonitorIndex() const
+{
+    if (CVLayoutManager* layout = vmonitorlookups::LayoutManager())
+        for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
+            if (layout->GetVirtualMonitor(i) == m_pMonitor)
+                return i;
+    return m_pMonitor != nullptr ? m_pMonitor->GetMonitorWnd() : -1;
 }
 
 int CVWndVMToolBar::SharedMonitorCount() const
@@ -195,7 +204,7 @@ BOOL CVWndVMToolBar::PreTranslateMessage(MSG* msg)
     switch (msg->message) {
     case WM_LBUTTONUP:
         if (msg->hwnd == GetSafeHwnd() && m_bDoubleClicked != 0 && SharedMonitorCount() != 1) {
-            int index = m_pMonitor->GetMonitorWnd();
+            int index = MonitorIndex();
             if (CVLayoutManager* layout = vmonitorlookups::LayoutManager())
                 layout->DoCommand(corbant::kLayoutMaximiseVirtualMonitor, &index, nullptr, nullptr);
             m_bDoubleClicked = 0;
