@@ -6,6 +6,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/ViewerObject.h"
+#include "api/framework/CorbantEntry.h"
 
 namespace {
 

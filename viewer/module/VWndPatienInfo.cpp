@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CVWndPatienInfo, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_CBN_SELCHANGE(CVWndPatienInfo::kExamList, OnExamChosen)
+    ON_CBN_CLOSEUP(CVWndPatienInfo::kExamList, OnListClosed)
 END_MESSAGE_MAP()
 
 namespace vwndpatieninfo {
@@ -104,10 +105,6 @@ void CVWndPatienInfo::OnSize(UINT type, int cx, int cy)
     CWnd::OnSize(type, cx, cy);
     if (cx <= 0 || cy <= 0 || m_list == nullptr || m_list->GetSafeHwnd() == nullptr)
         return;
-    CRect client;
-    GetClientRect(&client);
-    client.bottom = client.top + 100;
-    m_list->MoveWindow(&client, FALSE);
     CRect window;
     GetWindowRect(&window);
     const int height = std::max(1, static_cast<int>(36 * GetResRatio(window.CenterPoint())));
@@ -115,11 +112,34 @@ void CVWndPatienInfo::OnSize(UINT type, int cx, int cy)
     m_list->SetItemHeight(0, height);
 }
 
+// The hidden list draws its face wherever it stands: it takes the bar's place only while
+// dropped.
+void CVWndPatienInfo::PlaceList(bool dropped)
+{
+    CRect place(0, 0, 0, 0);
+    if (dropped) {
+        GetClientRect(&place);
+        place.bottom = place.top + 100;
+    }
+    m_list->MoveWindow(&place, FALSE);
+}
+
 void CVWndPatienInfo::OnLButtonDown(UINT flags, CPoint point)
 {
     CWnd::OnLButtonDown(flags, point);
-    if (m_list != nullptr && m_list->GetSafeHwnd() != nullptr && m_list->GetCount() > 0)
-        m_list->ShowDropDown(m_list->GetDroppedState() == FALSE ? TRUE : FALSE);
+    if (m_list == nullptr || m_list->GetSafeHwnd() == nullptr || m_list->GetCount() == 0)
+        return;
+    const BOOL drop = m_list->GetDroppedState() == FALSE ? TRUE : FALSE;
+    if (drop != FALSE)
+        PlaceList(true);
+    m_list->ShowDropDown(drop);
+}
+
+void CVWndPatienInfo::OnListClosed()
+{
+    if (m_list != nullptr && m_list->GetSafeHwnd() != nullptr)
+        PlaceList(false);
+    Invalidate(FALSE);
 }
 
 void CVWndPatienInfo::OnExamChosen()
@@ -237,14 +257,14 @@ CString CVWndPatienInfo::GetPaintedText() const
 void CVWndPatienInfo::OnPaint()
 {
     CPaintDC dc(this);
-    if (vwndpatieninfo::Data() == nullptr)
-        return;
     CRect client;
     GetClientRect(&client);
+    if (vwndpatieninfo::Data() == nullptr)
+        return;
     const double ratio = m_zoomPercent / 100.0;
+    dc.FillSolidRect(&client, kBand);
     CRect band = client;
     band.DeflateRect(0, 2);
-    dc.FillSolidRect(&band, kBand);
     const CString text = GetPaintedText();
     if (text.IsEmpty())
         return;

@@ -49,6 +49,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc) { (void)dc; return TRUE; }
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnExamChosen();
+    afx_msg void OnListClosed();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -56,6 +57,7 @@ private:
         CString entry, studyKey, accession, patient;
     };
     void ClearEntries();
+    void PlaceList(bool dropped);
     void Publish(const Shown& shown);
     CString MonitorStudyUID() const;
 

@@ -16,12 +16,13 @@
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/StudyFieldText.h"
-#include "viewer/module/ViewerObject.h"
+#include "api/framework/CorbantEntry.h"
 #include "viewer/toolbox/VDlgVMToolbarSeriesList.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/module/ViewerObject.h"
 
 #include <algorithm>
 

@@ -14,13 +14,13 @@
 #include "api/host/ViewCommandIds.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VDlgVMToolbarSeriesList.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
+#include "viewer/module/ViewerObject.h"
 
 namespace vwndvmtoolbarinput {
 

@@ -1,6 +1,7 @@
 #include "viewer/toolbox/VDlgVMToolbarListBase.h"
 
 #include "ui/DialogTemplate.h"
+#include "ui/HeaderCtrl.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
@@ -154,8 +155,20 @@ void CVDlgVMToolbarListBase::AdjustSize()
     int width = 0;
     for (size_t c = 0; c < Columns().size(); ++c)
         width += m_list.GetColumnWidth(static_cast<int>(c));
-    const int rowHeight = 20 * m_zoomPercent / 100;
-    int height = rowHeight * (1 + GetRowCount()) + 4;
+    // The list's own measures where it has rows and a header, the design sizes otherwise.
+    int rowHeight = 20 * m_zoomPercent / 100;
+    if (CRect row; GetRowCount() > 0 && m_list.GetItemRect(0, &row, LVIR_BOUNDS) != FALSE && row.Height() > 0)
+        rowHeight = row.Height();
+    int headerHeight = rowHeight;
+    if (CHeaderCtrl* header = m_list.GetHeaderCtrl(); header != nullptr && header->GetSafeHwnd() != nullptr) {
+        CRect rect;
+        header->GetWindowRect(&rect);
+        if (rect.Height() > 0)
+            headerHeight = rect.Height();
+    }
+    // The list's border and room for its vertical scroll bar.
+    width += 24;
+    int height = headerHeight + rowHeight * GetRowCount() + 8;
     if (width >= widthLimit) {
         width = widthLimit;
         height += rowHeight;

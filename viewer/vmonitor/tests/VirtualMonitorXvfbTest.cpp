@@ -10,6 +10,7 @@
 #include "ui/WinApp.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VViewerFrm.h"
+#include "Wendril/EXButton.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"

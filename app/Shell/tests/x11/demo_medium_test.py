@@ -349,7 +349,7 @@ class DemoMediumTest(screen.ScreenCase):
         return last[0]
 
     def show_list(self, p):
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))

@@ -60,7 +60,7 @@ class ExamCloseTest(screen.ScreenCase):
 
     def quit_without_exam(self, p):
         # No exam is left open: Alt+F4 ends the program without asking, exit code 0.
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.key("--clearmodifiers", "alt+F4")
         self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])

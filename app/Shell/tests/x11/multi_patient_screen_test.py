@@ -98,7 +98,7 @@ class MultiPatientTest(screen.ScreenCase):
 
     def toggle_list(self, p):
         """Alt+V in the viewer: the hidden study list shown, the shown one hidden."""
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
 

@@ -323,7 +323,7 @@ class ScreenCase(unittest.TestCase):
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the
         medium's order) is opened."""
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
@@ -362,7 +362,7 @@ class ScreenCase(unittest.TestCase):
         return wait_for(lambda: not self.display.windows("^$", p.pid, visible_only=True), 60)
 
     def close(self, p):
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertTrue(self.display.answer("^Information$", p.pid), self.home.output(p))
@@ -447,13 +447,15 @@ class OpenedStudyTest(ScreenCase):
         self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
 
     def stacking(self, pid):
-        """The program's shown top-level windows, topmost first, by name."""
+        """The program's shown top-level windows, topmost first, by name (the main frame's without
+        the exam its title shows)."""
         shown = {int(w) for w in self.display.windows(".", pid, visible_only=True)}
         order = []
         for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
             parts = line.split()
             if parts and parts[0].startswith("0x") and int(parts[0], 16) in shown and '"' in line:
-                order.append(line.split('"')[1])
+                # The main frame's title carries the shown exam after " - ".
+                order.append(line.split('"')[1].split(" - ")[0])
         return order
 
     def test_a_later_start_leaves_the_list_and_the_viewer_over_the_main_frame(self):
@@ -464,7 +466,7 @@ class OpenedStudyTest(ScreenCase):
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p))
         wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.assertIn("IsViewable", self.display.tool("xwininfo", "-id", main).stdout)
 
         def covering():

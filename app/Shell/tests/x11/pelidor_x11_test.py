@@ -47,7 +47,7 @@ class PelidorX11Test(unittest.TestCase):
 
     def main_window(self, process):
         # A search that meets a window going away finds nothing: ask again.
-        found = wait_for(lambda: self.windows("^Tessarin Pelidor$", process.pid))
+        found = wait_for(lambda: self.windows("^Tessarin Pelidor( - .*)?$", process.pid))
         self.assertTrue(found, self.output(process))
         return found[0]
 
@@ -70,7 +70,7 @@ class PelidorX11Test(unittest.TestCase):
         visible = [w for w in frames if "IsViewable" in self.display.tool("xwininfo", "-id", w).stdout]
         self.assertEqual(len(visible), 1)
         self.assertEqual(self.geometry(visible[0]), (0, 0, 1280, 1024))
-        self.assertTrue(self.windows("^Tessarin Pelidor$", first.pid))
+        self.assertTrue(self.windows("^Tessarin Pelidor( - .*)?$", first.pid))
 
         # A later start with a folder and a command line of more than 255 characters.
         long_line = [self.medium] + ["/op:" + "x" * 300, "/us:doctor"]
@@ -84,7 +84,7 @@ class PelidorX11Test(unittest.TestCase):
         third = self.start()
         boxes = wait_for(lambda: self.windows("^Pelidor$", third.pid))
         self.assertTrue(boxes, self.output(third))
-        self.assertFalse(self.windows("^Tessarin Pelidor$", third.pid))
+        self.assertFalse(self.windows("^Tessarin Pelidor( - .*)?$", third.pid))
         third.kill()
         third.wait()
 
@@ -135,11 +135,11 @@ class PelidorX11Test(unittest.TestCase):
 
     def test_lock_of_a_killed_copy_does_not_block(self):
         first = self.start()
-        self.assertTrue(wait_for(lambda: self.windows("^Tessarin Pelidor$", first.pid)))
+        self.assertTrue(wait_for(lambda: self.windows("^Tessarin Pelidor( - .*)?$", first.pid)))
         first.send_signal(signal.SIGKILL)
         first.wait()
         again = self.start()
-        self.assertTrue(wait_for(lambda: self.windows("^Tessarin Pelidor$", again.pid)), self.output(again))
+        self.assertTrue(wait_for(lambda: self.windows("^Tessarin Pelidor( - .*)?$", again.pid)), self.output(again))
 
     def test_missing_merge_ini_ends_start_up(self):
         # A copy of the program in a folder of its own: no merge.ini beside it either.
@@ -149,7 +149,7 @@ class PelidorX11Test(unittest.TestCase):
         shutil.copy(PROGRAM, alone)
         p = self.start(program=os.path.join(alone, os.path.basename(PROGRAM)))
         self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
-        self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
+        self.assertFalse(self.windows("^Tessarin Pelidor( - .*)?$", p.pid))
         self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
         self.assertIsNotNone(wait_for(lambda: p.poll() is not None))
 
@@ -161,7 +161,7 @@ class PelidorX11Test(unittest.TestCase):
             f.write("<local_aetitle>BAD\\TITLE</local_aetitle>")
         p = self.start()
         self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
-        self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
+        self.assertFalse(self.windows("^Tessarin Pelidor( - .*)?$", p.pid))
         self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
         self.assertEqual(p.wait(timeout=60), 0)
         self.assertIn("LocalAETitle setting failed.", self.output(p))

@@ -41,7 +41,7 @@ class RelatedExamTest(screen.ScreenCase):
 
     def show_list_and_open(self, p, row):
         """Alt+V shows the study list again; its row `row` (from 0) is opened."""
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])

@@ -98,7 +98,7 @@ class SendDialogTest(screen.ScreenCase):
 
     def end_program(self, p):
         """Alt+F4 on the main window ends the program with exit code 0."""
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.key("--clearmodifiers", "alt+F4")
         self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])
