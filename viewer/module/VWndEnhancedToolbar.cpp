@@ -3,6 +3,7 @@
 #include "Wendril/EXComboBox.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XToolTipComboBox.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -35,8 +36,8 @@ namespace vwndenhancedtoolbar {
 constexpr UINT kComboTheme = 902000322;
 constexpr LPCWSTR kOriginal = L"Exam(Original)";
 
-CVLayoutManager* Layout() { return static_cast<CVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)); }
-CVDataManager* Data() { return static_cast<CVDataManager*>(GetViewerObject(corbant::kViewerDataManager)); }
+CVLayoutManager* Layout() { return dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager))); }
+CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
 
 CVVirtualMonitor* MonitorUnder(CWnd& bar)
 {

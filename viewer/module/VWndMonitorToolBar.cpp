@@ -3,6 +3,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -43,7 +44,7 @@ CVScoutManager* Scouts()
 
 CVLayoutManager* Layout()
 {
-    return static_cast<CVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
+    return dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
 }
 
 void RefreshAllFrames()

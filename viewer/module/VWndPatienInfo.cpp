@@ -2,6 +2,7 @@
 
 #include "Wendril/EXComboBox.h"
 #include "Wendril/EXResMngr.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -36,7 +37,7 @@ namespace vwndpatieninfo {
 constexpr UINT kListTheme = 902000022;
 constexpr DWORD kListStyle = 0x40200203;
 
-CVDataManager* Data() { return static_cast<CVDataManager*>(GetViewerObject(corbant::kViewerDataManager)); }
+CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
 
 // The opened exams' position (1-based) of the UID counted from the last one down; 0 when none.
 int PositionOf(const CVDataManager& data, const CString& uid)
@@ -161,7 +162,7 @@ void CVWndPatienInfo::ClearEntries()
 
 CString CVWndPatienInfo::MonitorStudyUID() const
 {
-    auto* layout = static_cast<CVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
+    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     if (layout == nullptr || GetSafeHwnd() == nullptr)
         return CString();
     return layout->GetMonitorStudyKey(GetMonitorIndexOfWindow(const_cast<CVWndPatienInfo*>(this), 1));
