@@ -252,6 +252,26 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         self.assertIn("%.2fmm" % np.hypot(0.4 * dx, 0.5 * dy), texts)
         self.close(p)
 
+    def test_a_distance_ending_near_the_edge_has_its_length_above_its_end(self):
+        """Where the length does not fit beside the end with its gap, it stands above the end: kept
+        inside the pane beside it, it ran into the pane's edge texts (the orientation label)."""
+        p, picture = self.open_pane()
+        left, top, width, height = picture
+        right = FIRST_PANE[0] + FIRST_PANE[2]
+        end = (right - 60, top + height // 2)
+        start = (end[0] - 200, end[1])
+        self.choose_tool(DISTANCE_TOOL)
+        self.press_drag(start, end)
+        self.move((start[0], end[1] + 120))
+        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, end,
+                                                    np.linspace(0.1, 0.9, 9)) >= 8), "no line")
+        self.keep_shot("measure-distance-at-the-edge")
+        self.assertTrue(wait_for(lambda: self.text_near((end[0] - 80, end[1] - 70, right, end[1] - 4)) > 30),
+                        "no length above the end\n" + self.home.output(p)[-3000:])
+        # Beside the end, short of the scale bar at the edge.
+        self.assertEqual(self.text_near((end[0] + 5, end[1] - 3, right - 15, end[1] + 4)), 0)
+        self.close(p)
+
     def test_shift_at_the_press_draws_a_level_distance(self):
         p, picture = self.open_pane()
         left, top, width, height = picture
