@@ -54,4 +54,9 @@ QString MapFontFace(const QString& face)
     return cache.value(key);
 }
 
+bool FaceNamesBold(const QString& face)
+{
+    return face.trimmed().endsWith(QLatin1String(" bold"), Qt::CaseInsensitive);
+}
+
 }  // namespace ui::detail
