@@ -233,7 +233,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1367, L"Function key F12"},
     {1368, L"Previous hanging protocol"},
     {1369, L"Next hanging protocol"},
-    {1371, L"Default"},
+    {1371, L"Default hanging protocol"},
     {1391, L"Hanging protocols..."},
     {1395, L"Shift series: previous page"},
     {1396, L"Shift series: previous"},

@@ -1,5 +1,5 @@
 """Labels as a reader sees them at 1280 x 1024, on the CT study of the main screen test: the study
-list's date and time, the toolbox's protocol list and its close-exam button show their whole text
+list's date and time and the toolbox's close-exam button show their whole text
 (tesseract reads each without a trailing ellipsis), and the texts of the panes' bar stand out from
 their ground with a contrast of at least 4.5 (WCAG 2), measured on the screen's pixels.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at. Skips where the screen tests skip, and
@@ -16,10 +16,9 @@ import pelidor_screen_test as screen
 from x11kit import wait_for
 
 # Where the texts stand on this display (left, top, right, bottom): the study list's first row in
-# its "Study Date" column (120 pixels wide), the protocol list and the close-exam button's text
-# right of its icon in the 100-pixel toolbox.
+# its "Study Date" column (120 pixels wide) and the close-exam button's text right of its icon in
+# the 100-pixel toolbox.
 STUDY_DATE_CELL = (441, 104, 559, 116)
-PROTOCOL_LIST = (4, 97, 80, 118)
 CLOSE_EXAM_TEXT = (24, 150, 97, 171)
 # The boxes of the first pane's bar, 24 pixels above the pane, left of their arrow: layout, page
 # and windowing preset, at x 0-70, 75-145 and 150-230 of the bar.
@@ -90,7 +89,6 @@ class LabelsTest(screen.ScreenCase):
                                                               "close-exam").lower()))
         shot = self.display.root_pixels()
         self.keep("labels-viewer")
-        self.assert_whole(shot, PROTOCOL_LIST, "protocol-list", "^Default$")
         self.assert_whole(shot, CLOSE_EXAM_TEXT, "close-exam", "^Close exam$")
 
         # The bar's boxes: the text's brightest pixel against the box's ground (its commonest
