@@ -5,6 +5,7 @@ their ground with a contrast of at least 4.5 (WCAG 2), measured on the screen's 
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at. Skips where the screen tests skip, and
 without tesseract."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -71,23 +72,24 @@ class LabelsTest(screen.ScreenCase):
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         self.assertTrue(wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60), self.home.output(p)[-3000:])
-        # The list fills its rows once it has read the medium: the date cell has ink then. The
-        # date and the time whole: tesseract confuses some digits of this small face, never
-        # their count.
+        # The list fills its rows once it has read the medium, and on a loaded machine paints them
+        # a while later: the cell is read until it shows the date and the time whole (tesseract
+        # confuses some digits of this small face, never their count), else the last reading
+        # says what it shows.
+        date = r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$"
         listed = wait_for(lambda: [shot for shot in [self.display.root_pixels()]
-                                   if self.read(shot, STUDY_DATE_CELL, "study-date")])
+                                   if re.search(date, self.read(shot, STUDY_DATE_CELL, "study-date"))])
         self.keep("labels-list")
-        self.assertTrue(listed, self.home.output(p)[-3000:])
-        self.assert_whole(listed[0], STUDY_DATE_CELL, "study-date", r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$")
+        self.assert_whole(listed[0] if listed else self.display.root_pixels(), STUDY_DATE_CELL, "study-date", date)
 
         self.open_row(p, 110)
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # Away from the toolbox and the bar, so that neither shows hovered.
         self.display.tool("xdotool", "mousemove", "--sync", "700", "700")
-        self.assertTrue(wait_for(lambda: "close" in self.read(self.display.root_pixels(), CLOSE_EXAM_TEXT,
-                                                              "close-exam").lower()))
-        shot = self.display.root_pixels()
+        whole = wait_for(lambda: [shot for shot in [self.display.root_pixels()]
+                                  if self.read(shot, CLOSE_EXAM_TEXT, "close-exam") == "Close exam"])
+        shot = whole[0] if whole else self.display.root_pixels()
         self.keep("labels-viewer")
         self.assert_whole(shot, CLOSE_EXAM_TEXT, "close-exam", "^Close exam$")
 
