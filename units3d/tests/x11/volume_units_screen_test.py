@@ -199,6 +199,8 @@ class VolumeUnitsTest(VolumeScreenCase):
         def pictures():
             return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
         self.assertTrue(wait_for(lambda: any(r == 1 for _, r in pictures()), 120), self.log(p)[-3000:])
+        # The loading message lies over the pane until it closes by itself.
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         shot = self.wait_settled() and self.screenshot(False)
         left, top, width, height = pane
         picture = shot[top:top + height, left:left + width]
