@@ -231,4 +231,6 @@ private:
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
     int m_allAnnotationsSaved = 1;
+    // Whether the last saved presentation state was kept on this computer, no archive taking it.
+    bool m_stateKeptHere = false;
 };

@@ -278,7 +278,12 @@ int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
 
 int CV2DView::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
 {
-    RECT cell = {0, 0, v2dview::CellExtent(width, cols), v2dview::CellExtent(height, rows)};
+    // A root view's one cell lies inside its border, where the image is placed and the mouse is
+    // mapped from; a layout's cells are sub-views of their own.
+    const bool inside = rows * cols == 1 && GetParent() == nullptr;
+    const int left = inside ? m_viewRect.left + 2 : 0;
+    const int top = inside ? m_viewRect.top + 2 : 0;
+    RECT cell = {left, top, left + v2dview::CellExtent(width, cols), top + v2dview::CellExtent(height, rows)};
     return set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, index), &cell, nullptr);
 }
 

@@ -430,6 +430,7 @@ private:
     int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width, int flag);
     int CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index);
     void CreateComponents();
+    CRect SingleCellRect(const CRect& position);
     void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
     int IsImageShowable();
     // The dispatcher's passes and its own rows.

@@ -206,7 +206,10 @@ int CV2DView::SetViewRectAndCellSize(int left, int top, int right, int bottom)
     const CSize layout = GetViewLayout();
     const int rows = std::max(1, static_cast<int>(layout.cx));
     const int cols = std::max(1, static_cast<int>(layout.cy));
-    RECT cell = {0, 0, std::max(0, (right - 2 * cols - left - 2) / cols), std::max(0, (bottom - 2 * rows - top - 2) / rows)};
+    // A single cell is the one the position placed the image in, inside the border.
+    RECT cell = rows * cols == 1 ? RECT(GetCellRect())
+                                 : RECT{0, 0, std::max(0, (right - 2 * cols - left - 2) / cols),
+                                        std::max(0, (bottom - 2 * rows - top - 2) / rows)};
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, -1), &cell, nullptr);
     return 2;
 }

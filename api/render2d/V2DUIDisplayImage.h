@@ -39,4 +39,8 @@ private:
     // The size of the whole image on the screen; the bitmap is smaller when the view cuts it.
     int m_shownWidth = 0;
     int m_shownHeight = 0;
+    // The image's top-left in the view when the sender placed it by the view's mapping.
+    bool m_placed = false;
+    int m_originX = 0;
+    int m_originY = 0;
 };
