@@ -15,7 +15,7 @@ import warnings
 import numpy
 import pydicom
 from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian, ImplicitVRLittleEndian, JPEGBaseline8Bit
+from pydicom.uid import ExplicitVRBigEndian, ExplicitVRLittleEndian, ImplicitVRLittleEndian, JPEGBaseline8Bit
 
 # Margin over the input's size for what a reader needs besides the input itself (its
 # dictionary, its own buffers, a decoded frame of the small images made here).
@@ -55,7 +55,7 @@ def write(ds, path, syntax, preamble=True):
     meta.TransferSyntaxUID = syntax
     ds.file_meta = meta
     ds.is_implicit_VR = syntax == ImplicitVRLittleEndian
-    ds.is_little_endian = True
+    ds.is_little_endian = syntax != ExplicitVRBigEndian
     ds.save_as(path, write_like_original=not preamble)
 
 
@@ -100,8 +100,8 @@ def jpeg_meta_says_explicit(path, scratch):
     assert pydicom.dcmread(path).file_meta.TransferSyntaxUID == JPEGBaseline8Bit
 
 
-def dicomdir(path, scratch):
-    """A file set whose first record holds a value claiming gigabytes."""
+def clean_dicomdir(path, scratch):
+    """A file set of eight small images in two patients, as dcmmkdir makes it."""
     folder = os.path.join(scratch, "set")
     os.makedirs(folder, exist_ok=True)
     names = []
@@ -114,6 +114,11 @@ def dicomdir(path, scratch):
         names.append(name)
     subprocess.run(["dcmmkdir", "--general-purpose", "+I", "+id", folder, "+D", path] + names, check=True,
                    cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def dicomdir(path, scratch):
+    """A file set whose first record holds a value claiming gigabytes."""
+    clean_dicomdir(path, scratch)
     data = bytearray(open(path, "rb").read())
     assert len(data) >= 4096, len(data)
     # The first record's type (CS, 16-bit length) turned into UN, whose length is 32-bit.

@@ -194,6 +194,7 @@ int CV2DFunctionUnit::SetValue(std::uint64_t id, void* value, void* extra)
     case corbant::kUnitSavePresentation:
     case corbant::kUnitDataLayout:
     case corbant::kUnitRefreshCine:
+    case corbant::kUnitPlayCine:
     case corbant::kUnitNoOperation:
         return ViewCommand(id, value);
     default:
@@ -221,6 +222,8 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
     case corbant::kUnitRefreshCine:
         m_view->RefreshCine();
         return 2;
+    case corbant::kUnitPlayCine:
+        return m_view->PlayCine(in);
     default:
         return m_view->SaveImageForSite(1);
     }

@@ -427,8 +427,10 @@ int CV2DGUIController::RunCommand(const Command& c)
     case plimsor::kTool2DStopCine: {
         auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(corbant::kViewerLayoutManager);
         if (CVFunctionUnit* unit = layout != nullptr ? layout->GetActiveFU(L"2D") : nullptr) {
+            // The buttons play and stop the cine of the active pane (they once saved its
+            // annotations instead).
             int on = c.id == plimsor::kTool2DPlayCine ? 1 : 0;
-            unit->SetValue(corbant::kUnitSavePresentation, &on, nullptr);
+            unit->SetValue(corbant::kUnitPlayCine, &on, nullptr);
         }
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -19,6 +20,8 @@
 #include "view2d/V2DParamSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <cstring>
 #include <optional>
 
@@ -123,6 +126,19 @@ CString CV2DParam::FilterText() const
     if (m_filterLevel >= 1 && m_filterLevel <= 3)
         text += kLevels[m_filterLevel];
     return text;
+}
+
+int CV2DParam::DisplayFrameRate()
+{
+    const CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+    const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (instance == nullptr)
+        return 0;
+    if (instance->GetDisplayFrameRate() > 0)
+        return instance->GetDisplayFrameRate();
+    const double frameTime = std::wcstod(instance->GetFrameTime().GetString(), nullptr);
+    const double rate = frameTime > 0.0 && std::isfinite(frameTime) ? 1000.0 / frameTime : 0.0;
+    return rate >= 1.0 && rate < 1000.0 ? static_cast<int>(rate) : 0;
 }
 
 int CV2DParam::GetParam(std::uint64_t id, void* value, void* extra)
@@ -288,7 +304,7 @@ std::optional<int> CV2DParam::GetFrameState(unsigned int id, void* value, void* 
         As<int>(value) = m_koState;
         return 2;
     case corbant::kImage2DFrameRate:
-        As<int>(value) = 0;
+        As<int>(value) = DisplayFrameRate();
         return 2;
     case corbant::kImage2DMeasuredRate:
         As<float>(value) = m_held10;

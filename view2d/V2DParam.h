@@ -56,6 +56,7 @@ public:
     }
     CString GetSOPInstanceUID() const { return m_sopInstanceUID; }
     int GetFrameIndex() const { return m_frameIndex; }
+    int GetFrameCount() const { return m_frameCount; }
     int GetImageIndex() { return GetComponentID(); }
 
 protected:
@@ -72,6 +73,9 @@ private:
     // The steps of GetOwn and SetOwn by family; no value when the id is not the step's.
     std::optional<int> GetGeometry(unsigned int id, void* value, void* extra);
     std::optional<int> GetFrameState(unsigned int id, void* value, void* extra);
+    // Frames a second the instance asks to be shown at: its recommended rate, else 1000 / its
+    // frame time; 0 when it names neither.
+    int DisplayFrameRate();
     std::optional<int> GetDisplay(unsigned int id, void* value, void* extra);
     std::optional<int> SetGeometry(unsigned int id, std::uint64_t packed, void* value, void* extra,
                                    std::uint64_t& notifyId);

@@ -822,6 +822,30 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
     return 2;
 }
 
+int CV2DParamSet::StepFrames(int distance, int wrap, int count, int page)
+{
+    CV2DParam* shown = GetImage(m_startIndex);
+    if (m_frameMode == 0 || page != 1 || shown == nullptr || shown->GetFrameCount() < 2 || distance == 0)
+        return 0;
+    // A multi-frame image shown as one image pages through its own frames; past its first or
+    // last frame the next image of the set is shown, or with a single image the frames wrap.
+    const int frames = shown->GetFrameCount();
+    const long long wanted = static_cast<long long>(shown->GetFrameIndex()) + distance;
+    int frame = static_cast<int>(std::clamp<long long>(wanted, 0, frames - 1));
+    if (wanted < 0 || wanted >= frames) {
+        if (count > 1)
+            return 0;
+        if (wrap != 0)
+            frame = static_cast<int>(((wanted % frames) + frames) % frames);
+    }
+    const std::uint64_t goTo = CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DGoToFrame, m_startIndex);
+    // The image tells the set's observers: not under the set's lock.
+    UnlockParam();
+    shown->SetParam(goTo, &frame, nullptr);
+    LockParam();
+    return 2;
+}
+
 int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
 {
     if (value == nullptr)
@@ -835,6 +859,8 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
     const int count = GetImageCount();
     const int page = GetPageSize();
+    if (const int stepped = StepFrames(distance, wrap, count, page); stepped != 0)
+        return stepped;
     // With the shift delay the previous first image is given time to be shown.
     if (shiftDelay && GetImage(m_lastShiftFirst) != nullptr) {
         m_notWaiting = 0;

@@ -81,6 +81,8 @@ public:
     void SetDataOrder(std::vector<ImageKey> order) { m_dataOrder = std::move(order); }
 
 private:
+    // Steps the frames of a multi-frame image shown alone; 0 when the images scroll instead.
+    int StepFrames(int distance, int wrap, int count, int page);
     int Scroll(std::uint64_t id, void* value, void* extra);
     // Notices for the renderers go into told, to be sent once the set's lock is given back.
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled, std::vector<std::uint64_t>& told);
@@ -229,4 +231,6 @@ private:
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
     int m_allAnnotationsSaved = 1;
+    // Whether the last saved presentation state was kept on this computer, no archive taking it.
+    bool m_stateKeptHere = false;
 };

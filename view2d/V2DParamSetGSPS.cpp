@@ -1,4 +1,5 @@
-// The view's annotations saved as one grayscale softcopy presentation state on the server.
+// The view's annotations saved as one grayscale softcopy presentation state on the server, or
+// kept on this computer with the study where no archive takes it.
 #include "view2d/V2DParamSet.h"
 
 #include "Ambrel/DcmApp.h"
@@ -16,6 +17,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/study/VKeptPresentationStates.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTimeMsg.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -32,6 +34,8 @@ namespace v2dparamsetgsps {
 constexpr UINT kTextUploadFailed = 1101;
 constexpr UINT kTextArchiveOnly = 1302;
 constexpr const wchar_t* kTextNothingToSave = L"No image has annotations to save.";
+constexpr const wchar_t* kTextKeptHere =
+    L"\nNo archive took the presentation state: it is kept on this computer with the study.";
 
 // A record with the annotation objects handed to it, freed together.
 using Record = std::unique_ptr<CXGSPSInfo>;
@@ -74,8 +78,8 @@ CString FileFor(CVDataInstanceInfo* instance, CDcmObject& state)
     return path;
 }
 
-// Makes and writes the state; the file's path, empty when it could not be written.
-CString WriteState(CDcmObject* reference, CVDataInstanceInfo* instance, std::vector<Record>& records)
+// Makes the state from the records; null when it could not be made.
+std::unique_ptr<CDcmObject> MakeState(CDcmObject* reference, std::vector<Record>& records)
 {
     std::vector<CXGSPSInfo*> pointers;
     for (const Record& record : records)
@@ -83,19 +87,38 @@ CString WriteState(CDcmObject* reference, CVDataInstanceInfo* instance, std::vec
     CDcmObject* made = nullptr;
     CXGSPSObject writer;
     const int written = writer.MakeGSPSObject(reference, pointers.data(), static_cast<int>(pointers.size()), made);
-    const std::unique_ptr<CDcmObject> state(made);
-    auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
-    if (written != 1 || !state || app == nullptr) {
+    std::unique_ptr<CDcmObject> state(made);
+    if (written != 1 || !state) {
         ZeltoTraceEx(L"[CV2DParamSet] the presentation state could not be made (%d)", written);
-        return CString();
+        return nullptr;
     }
-    const CString path = FileFor(instance, *state);
-    if (state->RenameFile(path) != DCM_SUCCESS || state->WriteFile(*app) != DCM_SUCCESS) {
+    return state;
+}
+
+// Writes the state for the upload; the file's path, empty when it could not be written.
+CString WriteState(CDcmObject& state, CVDataInstanceInfo* instance)
+{
+    auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
+    if (app == nullptr)
+        return CString();
+    const CString path = FileFor(instance, state);
+    if (state.RenameFile(path) != DCM_SUCCESS || state.WriteFile(*app) != DCM_SUCCESS) {
         ZeltoTraceEx(L"[CV2DParamSet] the presentation state could not be written to %s", path.GetString());
         return CString();
     }
     ZeltoTraceEx(L"[CV2DParamSet] presentation state written to %s", path.GetString());
     return path;
+}
+
+// Where no archive takes the state, it is kept on this computer with its study and added to
+// the open study, so that "Apply Presentation State" lists it now and whenever the study opens.
+bool KeepState(CDcmObject& state, CVDataUnit& unit)
+{
+    CVDataStudyInfo* study = unit.GetBaseStudy();
+    if (study == nullptr || CVKeptPresentationStates::Keep(state, study->GetStudyUID()).IsEmpty())
+        return false;
+    CVKeptPresentationStates::LoadInto(*study);
+    return true;
 }
 
 } // namespace v2dparamsetgsps
@@ -113,6 +136,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
     }
     // Each save says whether it, not an earlier one, kept everything.
     m_allAnnotationsSaved = 1;
+    m_stateKeptHere = false;
     std::vector<Record> records;
     CDcmObject* reference = nullptr;
     CVDataInstanceInfo* referenced = nullptr;
@@ -145,10 +169,16 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
     }
     if (reference == nullptr)
         ZeltoTraceEx(L"[CV2DParamSet] no image header to make the presentation state from");
-    const CString file = reference != nullptr ? WriteState(reference, referenced, records) : CString();
+    const std::unique_ptr<CDcmObject> state = reference != nullptr ? MakeState(reference, records) : nullptr;
+    const CString file = state ? WriteState(*state, referenced) : CString();
     auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
-    // A file that could not be stored stays where it was written.
-    if (file.IsEmpty() || agent == nullptr || agent->StoreFiles({file}) == 0) {
+    const bool uploaded = !file.IsEmpty() && agent != nullptr && agent->StoreFiles({file}) != 0;
+    std::error_code ignored;
+    if (!file.IsEmpty())
+        std::filesystem::remove(std::filesystem::path(file.GetString()), ignored);
+    // Work that no archive took is kept here rather than lost.
+    m_stateKeptHere = !uploaded && state && KeepState(*state, *unit);
+    if (!uploaded && !m_stateKeptHere) {
         ShowBox(CV2DMLSupport::GetString(kTextUploadFailed));
         return -1;
     }
@@ -156,8 +186,6 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
         if ((record->m_textObjects.empty() && record->m_graphicObjects.empty()) || record->m_nConversionMark == 0)
             m_allAnnotationsSaved = 0;
     records.clear();
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(file.GetString()), ignored);
     return m_allAnnotationsSaved != 0 ? 2 : 0;
 }
 
@@ -168,10 +196,11 @@ int CV2DParamSet::SaveAnnotationsCommand(const void* value, bool& handled)
     const int result = SaveAnnotationsAsGSPS(which, refused);
     if (refused)
         return 0;
+    const CString where = m_stateKeptHere ? CString(v2dparamsetgsps::kTextKeptHere) : CString();
     if (result == 2)
-        v2dparamsetgsps::ShowBox(L"Success");
+        v2dparamsetgsps::ShowBox(L"Success" + where);
     else if (result == 0)
-        v2dparamsetgsps::ShowBox(L"Success\nThe image may include the annotations that were not saved as GSPS");
+        v2dparamsetgsps::ShowBox(L"Success\nThe image may include the annotations that were not saved as GSPS" + where);
     else
         handled = false;
     return result;

@@ -278,7 +278,12 @@ int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
 
 int CV2DView::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
 {
-    RECT cell = {0, 0, v2dview::CellExtent(width, cols), v2dview::CellExtent(height, rows)};
+    // A root view's one cell lies inside its border, where the image is placed and the mouse is
+    // mapped from; a layout's cells are sub-views of their own.
+    const bool inside = rows * cols == 1 && GetParent() == nullptr;
+    const int left = inside ? m_viewRect.left + 2 : 0;
+    const int top = inside ? m_viewRect.top + 2 : 0;
+    RECT cell = {left, top, left + v2dview::CellExtent(width, cols), top + v2dview::CellExtent(height, rows)};
     return set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, index), &cell, nullptr);
 }
 
@@ -439,6 +444,34 @@ int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
     if (CVView* child = GetSubView(pane))
         child->SetDibInfo(-1, info);
     return 2;
+}
+
+int CV2DView::Draw(CDC* dc)
+{
+    if (dc == nullptr || GetChildViewCount() > 1 || m_pDisplayImage->GetDib() == nullptr)
+        return CVView::Draw(dc);
+    const CString& pictured = m_pDisplayImage->GetStudyUID();
+    const CString shown = pictured.IsEmpty() ? CString() : ShownStudyUID();
+    if (shown.IsEmpty() || shown == pictured)
+        return CVView::Draw(dc);
+    const CRect cell = GetPosition();
+    dc->FillSolidRect(&cell, RGB(0, 0, 0));
+    return 2;
+}
+
+CString CV2DView::ShownStudyUID()
+{
+    IVRelationManager* relations = v2dview::Relations();
+    const int relation = relations != nullptr ? v2dview::RootRelation(*relations, GetRoot()) : -1;
+    auto* unit = relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
+    if (unit == nullptr)
+        return CString();
+    auto* root = dynamic_cast<CV2DView*>(GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    const int index = GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
+    CVDataInstanceInfo* instance = index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    return series != nullptr ? series->GetStudyUID() : CString();
 }
 
 bool CV2DView::IsShowingImage(int index)

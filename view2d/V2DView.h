@@ -105,6 +105,10 @@ public:
     int DrawPageIndicator(CDC* dc) override;
     // The image alone; nothing for a hidden image without privilege 302.
     int DrawImageOnly(CDC* dc) override;
+    // A cell whose picture is of another study than the image it now shows (its pane was just
+    // given another patient's or exam's images) stays black, texts and all, until its own
+    // picture comes: the new study's texts never stand over the former study's picture.
+    int Draw(CDC* dc) override;
     // The privilege test of the system (a test may stand in for it).
     virtual int CheckViewPrivilege(int code);
     int GetCaptureImage(WORD kind, CVDib* dib) override;
@@ -205,11 +209,16 @@ public:
     // The tool window's cine button shows or hides the control.
     void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
     void RefreshCine() { RefreshCineControl(1); }
-    // Operations that need the study list, the teaching file or the data layout of the pane,
-    // which this view does not reach yet: each answers 0.
+    // The toolbox's "Play Cine" (on: the pane's cine bar shown and played forward) and "Stop
+    // Cine"; 0 when the pane has no bar to play.
+    int PlayCine(int on);
+    // Operations that need the study list or the teaching file, which this view does not reach
+    // yet: each answers 0.
     int RequestCurrentImages() { return 0; }
     int SendToTeachingFile() { return 0; }
-    int SetDataLayout(int value) { return 0; }
+    // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
+    // of that number, which the preset box lists beside the key's name.
+    int SetDataLayout(int value) { return RunOperation(V2DOperation::ApplyWindowingPreset, value, 0); }
     // The single entry of the host's menus, toolbars and the popup menu; always 2.
     int CmdExcute(int command);
     // One operation of the dispatcher with its values; 2 when it acted.
@@ -405,6 +414,8 @@ private:
     void InvalidateLeaves();
     int PerPage(CV2DParamSet* set);
     int PageStart(CV2DParamSet* set);
+    // The Study Instance UID of the image this cell shows now; empty without one.
+    CString ShownStudyUID();
     static void ShowTimedText(const CString& text);
     int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
@@ -419,6 +430,7 @@ private:
     int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width, int flag);
     int CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index);
     void CreateComponents();
+    CRect SingleCellRect(const CRect& position);
     void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
     int IsImageShowable();
     // The dispatcher's passes and its own rows.

@@ -114,19 +114,17 @@ int CV2DView::SetPosition(RECT* rect, int flag)
         ReDrawView(-1);
         return 2;
     }
-    const CRect cell = root ? CRect(0, 0, std::max(0, (rc.Width() - 4)), std::max(0, (rc.Height() - 4)))
-                            : CRect(0, 0, rc.Width(), rc.Height());
-    // The images are fitted to this cell; whoever re-sends the cell later must send the same.
+    // The images are fitted to this cell and mapped to and from the view's points through it;
+    // whoever re-sends the cell later must send the same.
+    const CRect cell = SingleCellRect(rc);
     SetCellRect(cell);
     const int start = GetSubViewStart();
     const int own = start < 0 ? GetComponentCount() : start;
     for (int i = 0; i < own; ++i)
         if (CVUIComponent* component = GetUIComponent(i))
             component->SetPosition(&rc);
-    // The one cell of a root view lies inside the border, where its image is fitted.
     if (root && m_pDisplayImage != nullptr) {
-        CRect inner = rc;
-        inner.DeflateRect(2, 2);
+        CRect inner = cell;
         m_pDisplayImage->SetPosition(&inner);
     }
     auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
@@ -136,6 +134,19 @@ int CV2DView::SetPosition(RECT* rect, int flag)
                                           GetInstanceIndex() + PageStart(set)), &value, &flag);
     }
     return 2;
+}
+
+// The one cell of a root view lies inside the border, in the view's own coordinates; a cell of a
+// layout is the whole of its sub-view.
+CRect CV2DView::SingleCellRect(const CRect& position)
+{
+    if (GetParent() != nullptr)
+        return CRect(0, 0, position.Width(), position.Height());
+    CRect inner = position;
+    inner.DeflateRect(2, 2);
+    inner.right = std::max(inner.left, inner.right);
+    inner.bottom = std::max(inner.top, inner.bottom);
+    return inner;
 }
 
 void CV2DView::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)

@@ -19,6 +19,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/VClipBoard.h"
+#include "Ylvane/XMsgBox.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -30,6 +31,9 @@
 #include <string>
 
 namespace v2dviewhandlers {
+
+constexpr const wchar_t* kTextReplaceAnnotations =
+    L"The presentation state replaces the annotations, zoom and window shown. Apply it?";
 
 std::uint64_t HandlerId2D(UINT param, int index)
 {
@@ -127,6 +131,11 @@ int CV2DView::ApplyPresentationState(int n)
     if (set == nullptr)
         return 0;
     int chosen = CurrentImageIndex();
+    // A state replaces the annotations, zoom and window shown: only when the user says so.
+    CV2DParam* image = set->GetImage(chosen);
+    if (image != nullptr && image->HasAnnotations() != 0 &&
+        CXMsgBox(h::kTextReplaceAnnotations, 1, nullptr).DoModal() != IDOK)
+        return 0;
     BEGINWAITCURSOR();
     const int result = set->SetParam(h::HandlerId2D(31002, -1), &n, &chosen);
     ENDWAITCURSOR();

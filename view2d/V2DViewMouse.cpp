@@ -582,14 +582,24 @@ int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags,
     }
     auto* keys = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager));
     const UINT keyCode = keys != nullptr ? keys->GetKeyCode(key, repeat, flags) : 0;
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    const CSize cells = (parent != nullptr ? *parent : static_cast<CVView&>(*this)).GetViewLayout();
+    const UINT cellCount = static_cast<UINT>(cells.cx * cells.cy);
     if (keys != nullptr) {
         const _ACTIONHANDLER handler = keys->GetActionHandler(keyCode, L"2D");
-        if (handler.view != nullptr) {
-            auto* parent = dynamic_cast<CVView*>(GetParent());
-            CVView& owner = parent != nullptr ? *parent : *this;
-            const CSize cells = owner.GetViewLayout();
-            return (this->*(handler.view))(static_cast<UINT>(cells.cx * cells.cy), 0);
-        }
+        if (handler.view != nullptr)
+            return (this->*(handler.view))(cellCount, 0);
+    }
+    // Page Up and Page Down page through the images, as Up and Down do, unless the viewer binds
+    // an action of its own to them.
+    constexpr unsigned int kPageUp = 0x21;
+    constexpr unsigned int kPageDown = 0x22;
+    if ((code == kPageUp || code == kPageDown) && (keys == nullptr || !keys->GetActionHandler(keyCode, L"SYSTEM").IsSet())) {
+        if (code == kPageDown)
+            ActionNextPage(cellCount, 0);
+        else
+            ActionPrevPage(cellCount, 0);
+        return 2;
     }
     // A function key is a windowing preset unless the viewer binds its own action to it.
     const int systemAction = static_cast<int>(code) + 45009;

@@ -4,9 +4,12 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VUICineControl.h"
+#include "api/render2d/VWndCineControl.h"
 #include "api/render2d/VWnd.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/Wnd2DFUTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +206,10 @@ int CV2DView::SetViewRectAndCellSize(int left, int top, int right, int bottom)
     const CSize layout = GetViewLayout();
     const int rows = std::max(1, static_cast<int>(layout.cx));
     const int cols = std::max(1, static_cast<int>(layout.cy));
-    RECT cell = {0, 0, std::max(0, (right - 2 * cols - left - 2) / cols), std::max(0, (bottom - 2 * rows - top - 2) / rows)};
+    // A single cell is the one the position placed the image in, inside the border.
+    RECT cell = rows * cols == 1 ? RECT(GetCellRect())
+                                 : RECT{0, 0, std::max(0, (right - 2 * cols - left - 2) / cols),
+                                        std::max(0, (bottom - 2 * rows - top - 2) / rows)};
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, -1), &cell, nullptr);
     return 2;
 }
@@ -262,4 +268,19 @@ void CV2DView::GetSavedLayout(int& rows, int& cols) const
 int CV2DView::IsCinePlaying()
 {
     return GetCineFlag() != 0 || (GetCineControl() != nullptr && GetCineControl()->IsPlaying() != 0) ? 1 : 0;
+}
+
+int CV2DView::PlayCine(int on)
+{
+    auto* bar = dynamic_cast<CVWndCineControl*>(GetWndCineControl());
+    if (bar == nullptr && on != 0)
+        if (auto* tool = dynamic_cast<CVWnd2DFUTool*>(GetRelatedToolWindow())) {
+            // The bar comes as from the pane's own cine button, whose picture shows it on.
+            unsigned char cine = 1;
+            tool->Process(corbant::kFUToolCine, &cine, nullptr);
+            bar = dynamic_cast<CVWndCineControl*>(GetWndCineControl());
+        }
+    if (bar == nullptr)
+        return 0;
+    return on != 0 ? bar->StartPlaying() : bar->StopPlaying();
 }

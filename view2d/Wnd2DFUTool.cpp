@@ -290,10 +290,10 @@ void CVWnd2DFUTool::ToggleFrameMode()
     set->SetParam(wnd2dfutool::Id2D(corbant::kView2DFrameMode), &flag, &reload);
     CV2DView* view = RootView();
     if (m_cine != 0 && m_frameMode == 1) {
-        if (view != nullptr)
-            view->ShowCineControl(0, 0);
         int cine = m_cine;
         set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnit), &cine, nullptr);
+        if (view != nullptr)
+            view->ShowCineControl(m_cine, 1);
     } else if (m_cine != 0) {
         int off = 0;
         set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnitToo), &off, nullptr);
@@ -478,14 +478,13 @@ void CVWnd2DFUTool::ApplyCine()
 {
     Invalidate();
     CV2DParamSet* set = ParamSet();
-    if (m_frameMode == 1) {
-        if (set != nullptr) {
-            int flag = m_cine;
-            set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag, nullptr);
-        }
-    } else if (CV2DView* view = RootView()) {
-        view->ShowCineControl(m_cine, 1);
+    if (m_frameMode == 1 && set != nullptr) {
+        int flag = m_cine;
+        set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag, nullptr);
     }
+    // A multi-frame image shown as one image plays its own frames in the same bar.
+    if (CV2DView* view = RootView())
+        view->ShowCineControl(m_cine, 1);
 }
 
 void CVWnd2DFUTool::ResetTool()

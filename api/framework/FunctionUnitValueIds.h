@@ -30,5 +30,6 @@ constexpr unsigned int kUnitDataLayout = 5725;
 constexpr unsigned int kUnitRefreshCine = 5726;
 constexpr unsigned int kUnitHeldValue = 5727;         // kept and given back
 constexpr unsigned int kUnitNoOperation = 5728;
+constexpr unsigned int kUnitPlayCine = 5729;         // value: 1 plays the view's cine, 0 stops it
 
 } // namespace corbant

@@ -16,6 +16,12 @@ void CV2DLCConverter::SetSizeInfo(SIZE viewSize, SIZE imageSize)
     m_imageCy = imageSize.cy;
 }
 
+void CV2DLCConverter::SetViewOrigin(POINT origin)
+{
+    m_viewLeft = origin.x;
+    m_viewTop = origin.y;
+}
+
 void CV2DLCConverter::SetParamInfo(double zoom, POINT pan, int rotation, int flip)
 {
     m_zoom = zoom;
@@ -40,5 +46,5 @@ void CV2DLCConverter::Calculate()
     }
     m_viewport.Scale(m_zoom, m_zoom, 1.0);
     m_viewport.Translate(m_panX, m_panY, 0.0);
-    m_viewport.Translate(m_viewCx / 2.0, m_viewCy / 2.0, 0.0);
+    m_viewport.Translate(m_viewLeft + m_viewCx / 2.0, m_viewTop + m_viewCy / 2.0, 0.0);
 }

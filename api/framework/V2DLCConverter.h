@@ -18,6 +18,9 @@ public:
     // The number of frames above the shown one, and the volume's slice count.
     void SetSliceNumber(int slice, int sliceCount);
     void SetSizeInfo(SIZE viewSize, SIZE imageSize);
+    // Where the view's cell starts in the coordinates of the view's points (a root view's cell
+    // lies inside its border).
+    void SetViewOrigin(POINT origin);
     void SetParamInfo(double zoom, POINT pan, int rotation, int flip);
     void Calculate() override;
 
@@ -26,6 +29,8 @@ private:
     int m_sliceCount = 0;
     int m_viewCx = 0;
     int m_viewCy = 0;
+    int m_viewLeft = 0;
+    int m_viewTop = 0;
     int m_imageCx = 0;
     int m_imageCy = 0;
     double m_zoom = 0.0;

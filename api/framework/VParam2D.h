@@ -251,6 +251,9 @@ protected:
     int m_memoryKey = 0;
     int m_processingState = 0;
     int m_force = 0;
+    // The frame of the instance the pixels hold (-1 none): a multi-frame image shown as one
+    // image changes frames under the same parameter.
+    int m_pixelsFrame = -1;
     RECT m_shutterBounds = {0, 0, 0, 0};
     std::recursive_mutex m_maskLock;
     SubtractionMask m_mask;

@@ -51,6 +51,7 @@ void CVParam2D::SetConverterInfo()
     m_converter.SetSliceNumber(above, volume->GetSliceNum());
     const RECT view = GetViewRect();
     m_converter.SetSizeInfo(SIZE{view.right - view.left, view.bottom - view.top}, SIZE{m_width, m_height});
+    m_converter.SetViewOrigin(POINT{view.left, view.top});
     m_converter.SetParamInfo(m_zoom, POINT{m_panX, m_panY}, m_rotation, m_mirror);
 }
 

@@ -45,6 +45,13 @@ int ViewRotation(int rotation, int flip)
     return flip != 0 && rotation % 180 != 0 ? 360 - rotation : rotation;
 }
 
+// The offset that centres a picture of the shown extent in the view's extent, in whole screen
+// pixels: the picture is drawn on whole pixels, and the mouse is mapped back by the same offset.
+double Centring(double view, double shown)
+{
+    return std::floor((view - shown) / 2.0 + 0.5);
+}
+
 bool IsQuarterTurn(int rotation)
 {
     return rotation == 90 || rotation == 270;
@@ -100,9 +107,12 @@ CVPoint3D<double> CVParam2D::ConvertImage2View(CVPoint3D<double> point)
         u = y, v = dw - x, sw = dh, sh = dw;
         break;
     default:
-        return CVPoint3D<double>(m_panX, m_panY, 0.0);
+        return CVPoint3D<double>(view.left + m_panX, view.top + m_panY, 0.0);
     }
-    return CVPoint3D<double>((vw - sw) / 2.0 + u + m_panX, (vh - sh) / 2.0 + v + m_panY, 0.0);
+    // The view rectangle is the cell in the coordinates of the view's components (a root view's
+    // cell lies inside its border): mouse points and the drawn picture use this one mapping.
+    return CVPoint3D<double>(view.left + vparam2dgeometry::Centring(vw, sw) + u + m_panX,
+                             view.top + vparam2dgeometry::Centring(vh, sh) + v + m_panY, 0.0);
 }
 
 CPoint CVParam2D::ConvertImage2View(CPoint point)
@@ -119,8 +129,8 @@ CVPoint3D<double> CVParam2D::ConvertView2Image(CVPoint3D<double> point)
     ShownSize(dw, dh);
     const bool quarter = vparam2dgeometry::IsQuarterTurn(m_rotation);
     const double sw = quarter ? dh : dw, sh = quarter ? dw : dh;
-    const double u = point.x - (vw - sw) / 2.0 - m_panX;
-    const double v = point.y - (vh - sh) / 2.0 - m_panY;
+    const double u = point.x - view.left - vparam2dgeometry::Centring(vw, sw) - m_panX;
+    const double v = point.y - view.top - vparam2dgeometry::Centring(vh, sh) - m_panY;
     double x, y;
     switch (m_rotation) {
     case 90:

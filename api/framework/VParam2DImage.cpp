@@ -252,6 +252,7 @@ int CVParam2D::FlushImage()
         m_pixels.reset();
         m_bytesPerPixel = 0;
         m_storeValue2 = 0;
+        m_pixelsFrame = -1;
     }
     m_borrowedPixels = 0;
     if (m_memoryKey == 0)
@@ -305,7 +306,7 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
             manager->Restore(data);
     const bool final = data->m_nState == vparam2dimage::kFinalData;
     int result = 2;
-    if (m_force == 1 || m_processingState == 0 || (final && m_processingState == 1))
+    if (m_force == 1 || m_processingState == 0 || (final && m_processingState == 1) || frame != m_pixelsFrame)
         result = PrepareNewPixels(image, frame, data, instance, record, width, height, bytes);
     else if (m_processingState == 2 && !changed) {
         if (final)
@@ -401,6 +402,7 @@ int CVParam2D::PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataI
             m_bytesPerPixel = made.bytesPerPixel;
             m_pixels = std::move(made.pixels);
             m_pixelKind = made.kind;
+            m_pixelsFrame = frame;
         }
         m_loadFailed = 0;
         if (instance->GetPostProcessMLUTImage() != 0 && record != nullptr)
@@ -437,6 +439,7 @@ int CVParam2D::SwapInFramePixels(CLImage* image, int frame, CLData* data, CVData
             m_pixelKind = 1;
         m_pixels = std::move(pixels);
         m_borrowedPixels = m_pixels && !palette ? 1 : 0;
+        m_pixelsFrame = frame;
     }
     const bool shown = static_cast<bool>(m_pixels);
     if (!shown)

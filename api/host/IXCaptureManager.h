@@ -152,6 +152,9 @@ public:
     // 1 when the window was registered and is forgotten.
     virtual int UnregisterWindow(CWnd* /*window*/) { return 0; }
     virtual void RedrawWindows() {}
+    // The same list of windows under the names the dialogs over a capture set use.
+    int AddNotifyWnd(CWnd* window) { return RegisterWindow(window); }
+    int RemoveNotifyWnd(CWnd* window) { return UnregisterWindow(window); }
     // The capture set of the key (a study UID, or "Presentation"), made when missing; null for
     // an empty key.
     virtual IXCaptureSet* GetCaptureSet(CString key) { return key.IsEmpty() ? nullptr : GetSet(key); }

@@ -18,6 +18,7 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/Library.h"
 #include "api/render2d/VDib.h"
@@ -28,6 +29,7 @@
 #include "ui/UiThread.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -930,6 +932,31 @@ std::unique_ptr<CVDib> CV2DRenderer::ApplyPseudoPalette(const CVDib& grey, const
     return colour;
 }
 
+// The picture's top-left in the view by the view parameter's image-to-view mapping of the image,
+// the one that maps the mouse back onto it: the smallest corner of the turned image.
+void CV2DRenderer::PlacePicture(_DISPLAY_INFO& info)
+{
+    const double corners[4][2] = {{0.0, 0.0},
+                                  {static_cast<double>(m_rawWidthPx), 0.0},
+                                  {0.0, static_cast<double>(m_rawHeightPx)},
+                                  {static_cast<double>(m_rawWidthPx), static_cast<double>(m_rawHeightPx)}};
+    double left = 0.0;
+    double top = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        double in[3] = {corners[i][0], corners[i][1], 0.0};
+        double out[3] = {0.0, 0.0, 0.0};
+        if (ViewParamGet(corbant::kImage2DImageToView, out, in) != 2)
+            return;
+        left = i == 0 ? out[0] : std::min(left, out[0]);
+        top = i == 0 ? out[1] : std::min(top, out[1]);
+    }
+    if (!std::isfinite(left) || !std::isfinite(top) || std::fabs(left) > 1e8 || std::fabs(top) > 1e8)
+        return;
+    info.placed = true;
+    info.originX = static_cast<int>(std::floor(left + 0.5));
+    info.originY = static_cast<int>(std::floor(top + 0.5));
+}
+
 int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height)
 {
     if (m_current.object == nullptr)
@@ -941,6 +968,7 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     info.height = height;
     info.panX = m_pan.x;
     info.panY = m_pan.y;
+    PlacePicture(info);
     info.zoom = m_zoom / m_step;
     info.spacingX = m_spacing[0];
     info.spacingY = m_spacing[1];
@@ -958,6 +986,9 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
         frame = multiFrame ? (instance != nullptr ? instance->GetFrameInfo(shown) : nullptr)
                            : unit->GetFrameInfo(static_cast<unsigned int>(index));
+        // Read now: by the time the picture reaches the view, its pane may show another study.
+        if (CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr)
+            info.study = series->GetStudyUID();
     }
     // The view, its parameter, the data model and the layout manager belong to the
     // user-interface thread.

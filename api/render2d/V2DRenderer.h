@@ -18,6 +18,7 @@ class CVDataUnit;
 class CVDib;
 class CVView;
 class IVParameter;
+struct _DISPLAY_INFO;
 
 // The decoded pixels of an image as the view parameter lends them (10441) until released
 // (10442). The copy for the magic glass (10411) is made with new[] and freed by the renderer.
@@ -130,6 +131,7 @@ private:
     // The magnified picture of the glass over the pane (view parameter 10602).
     int CreateMagicGlassImg(int index, int pane);
     int SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height);
+    void PlacePicture(_DISPLAY_INFO& info);
     void FreeBuffers();
 
     IVParameter* ViewParam();

@@ -1,10 +1,14 @@
 // The geometry of the DICOM overlay: the patient directions of the image's bottom and right
 // edges after the view's rotation and flip, the spine label of the image's plane, the layout's
 // message and the percentage picker.
+#include "api/dialogs/VDlgUITextControlBkgnd.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/host/IVRelationManager.h"
 #include "api/render3d/VPlane.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVScoutManager.h"
@@ -13,6 +17,7 @@
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/V2DUIDisplayDICOMState.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -175,8 +180,36 @@ void CV2DUIDisplayDICOM::DrawLayoutMessage(v2duidisplaydicom::DrawState& s)
     s.dc->SetTextColor(s.textColour);
 }
 
-// The percentage picker is not part of this library yet: nothing opens.
+// The percentage picker over the number the user clicked; its choice becomes the frame's
+// progressive loading value, told to the view's parameter observers. 2 when set.
 int CV2DUIDisplayDICOM::MakeControl()
 {
-    return 0;
+    CVDataUnit* unit = HostDataUnit();
+    CVView* view = HostView();
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    if (unit == nullptr || view == nullptr)
+        return 0;
+    CWnd* window = relations != nullptr ? relations->GetWnd(view, 0) : nullptr;
+    POINT corners[2] = {{m_hotRect.left, m_hotRect.top}, {m_hotRect.right, m_hotRect.bottom}};
+    view->GetAbsolutePostion(&corners[0]);
+    view->GetAbsolutePostion(&corners[1]);
+    CRect place(corners[0], corners[1]);
+    place.OffsetRect(-3, 0);
+    CVDlgUITextControlBkgnd picker(window, CVDlgUITextControlBkgnd::kPercentBar, m_fontHeight, m_progressive);
+    picker.SetPosition(place);
+    if (DOMODAL(&picker) != IDOK)
+        return 0;
+    const int percent = picker.GetPercentValue();
+    IVParameter* params = HostParameter();
+    if (params == nullptr)
+        return 0;
+    const int row = CellRow(params);
+    const int frame = ReadInt(params, L"", 10406, row, 0);
+    CVDataFrameInfo* record = unit->GetFrameInfo(row, frame);
+    if (record == nullptr)
+        record = unit->GetFrameInfo(static_cast<unsigned int>(row));
+    if (record != nullptr)
+        record->SetProgressiveLoadingValue(percent);
+    params->SetParam(CVParamIDGen::GenID(L"2D", 0, 10485, row), nullptr, nullptr);
+    return 2;
 }

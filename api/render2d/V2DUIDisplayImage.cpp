@@ -14,9 +14,12 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
 {
     if (info.dib == nullptr || info.dib->GetDimensions().cx <= 0) {
         m_dib.reset();
+        m_study.Empty();
         m_panX = m_panY = m_shownWidth = m_shownHeight = 0;
+        m_placed = false;
         return 2;
     }
+    m_study = info.study;
     if (info.owner.get() == info.dib)
         m_dib = info.owner;
     else
@@ -25,11 +28,19 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
     m_panY = info.panY;
     m_shownWidth = info.width;
     m_shownHeight = info.height;
+    m_placed = info.placed;
+    m_originX = info.originX;
+    m_originY = info.originY;
     return 2;
 }
 
 CPoint CV2DUIDisplayImage::GetImageOrigin() const
 {
+    // The bitmap holds the visible part only: where the image starts before the cell, the
+    // bitmap starts at the cell's edge.
+    if (m_placed)
+        return CPoint(std::max(m_position.left, static_cast<LONG>(m_originX)),
+                      std::max(m_position.top, static_cast<LONG>(m_originY)));
     const CSize size = m_dib ? m_dib->GetDimensions() : CSize(0, 0);
     const int width = m_shownWidth > 0 ? m_shownWidth : static_cast<int>(size.cx);
     const int height = m_shownHeight > 0 ? m_shownHeight : std::abs(static_cast<int>(size.cy));

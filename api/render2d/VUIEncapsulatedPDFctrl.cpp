@@ -1,5 +1,7 @@
 #include "api/render2d/VUIEncapsulatedPDFctrl.h"
 
-CVUIEncapsulatedPDFctrl::CVUIEncapsulatedPDFctrl() : CVUIComponent(0) {}
+#include "api/dialogs/cvDlgPDFViewer.h"
+
+CVUIEncapsulatedPDFctrl::CVUIEncapsulatedPDFctrl() : CVUIComponent(0), m_pdfViewer(std::make_unique<cvDlgPDFViewer>()) {}
 
 CVUIEncapsulatedPDFctrl::~CVUIEncapsulatedPDFctrl() = default;

@@ -17,6 +17,8 @@
 #include "ui/User.h"
 #include "ui/Wnd.h"
 
+#include <algorithm>
+
 namespace vview {
 
 constexpr unsigned int kImageOffset = 10419;
@@ -169,48 +171,51 @@ int CVView::GetComponentIDFromLayout(int column, int row)
     return column % group + group * (row + (column / group) * m_rows);
 }
 
+// Cells are drawn 2 pixels apart inside a 2-pixel border, under the bar when it shows; the
+// points of the mouse are placed into cells by the same grid. The column and row of a point
+// inside the view, or false beyond the grid.
+bool CVView::GridSlotAt(POINT point, int& column, int& row) const
+{
+    if (m_rows < 1 || m_columns < 1)
+        return false;
+    const int y = point.y - (IsBarShown() ? m_cineSpace : 0);
+    const int stepX = m_cellRect.Width() + 2;
+    const int stepY = m_cellRect.Height() + 2;
+    if (point.x < 0 || y < 0 || point.x >= m_position.Width() || y >= m_position.Height() || stepX <= 0 || stepY <= 0)
+        return false;
+    // The border before the first cell and the gap after a cell belong to that cell.
+    column = std::clamp((point.x - 2) / stepX, 0, m_columns - 1);
+    row = std::clamp((y - 2) / stepY, 0, m_rows - 1);
+    return true;
+}
+
 int CVView::GetComponentIDFromPoint(POINT* point)
 {
-    if (point == nullptr || m_rows < 1 || m_columns < 1)
-        return -1;
-    const int column = point->x / (m_position.Width() / m_columns + 1);
-    int y = point->y;
-    if (IsBarShown())
-        y -= m_cineSpace;
-    const int row = y / (m_position.Height() / m_rows + 1);
-    // A point beyond the grid has no cell (the numbering would wrap it into another row).
-    if (point->x < 0 || y < 0 || column >= m_columns || row >= m_rows)
+    int column = 0;
+    int row = 0;
+    if (point == nullptr || !GridSlotAt(*point, column, row))
         return -1;
     return GetComponentIDFromLayout(column, row);
 }
 
 int CVView::TranslateIntoCell(POINT& point)
 {
-    if (m_rows < 1 || m_columns < 1)
+    int column = 0;
+    int row = 0;
+    if (!GridSlotAt(point, column, row))
         return -1;
-    const int stepX = m_position.Width() / m_columns + 1;
-    const int stepY = m_position.Height() / m_rows + 1;
-    const int column = point.x / stepX;
-    point.x -= column * stepX;
-    int row;
-    if (!IsBarShown()) {
-        row = point.y / stepY;
-        point.y -= row * stepY;
-    } else {
-        row = (point.y - m_cineSpace) / stepY;
-        point.y = point.y - row * stepY - m_cineSpace;
-    }
-    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows || point.x < 0)
-        return -1;
-    return GetComponentIDFromLayout(column, row);
+    const int cell = GetComponentIDFromLayout(column, row);
+    const POINT origin = CellOrigin(cell);
+    point.x -= origin.x;
+    point.y -= origin.y;
+    return cell;
 }
 
 POINT CVView::CellOrigin(int cell)
 {
     const CSize rowColumn = GetLayoutPos(cell);
-    const int stepX = m_columns > 0 ? m_position.Width() / m_columns + 1 : 0;
-    const int stepY = m_rows > 0 ? m_position.Height() / m_rows + 1 : 0;
-    return POINT{rowColumn.cy * stepX, rowColumn.cx * stepY + (IsBarShown() ? m_cineSpace : 0)};
+    return POINT{(m_cellRect.Width() + 2) * rowColumn.cy + 2,
+                 (m_cellRect.Height() + 2) * rowColumn.cx + 2 + (IsBarShown() ? m_cineSpace : 0)};
 }
 
 int CVView::SetViewLayout(int rows, int columns, int reserved)
@@ -298,10 +303,8 @@ int CVView::Draw(CDC* dc)
         CVView* sub = GetSubView(k);
         if (sub == nullptr)
             continue;
-        const CSize rowColumn = GetLayoutPos(k);
-        const int x = (m_cellRect.Width() + 2) * rowColumn.cy + 2;
-        const int y = (m_cellRect.Height() + 2) * rowColumn.cx + 2 + (m_cineShown != 0 ? m_cineSpace : 0);
-        dc->SetViewportOrg(x, y);
+        const POINT cell = CellOrigin(k);
+        dc->SetViewportOrg(cell.x, cell.y);
         dc->SelectClipRgn(&region);
         dc->IntersectClipRect(0, 0, m_cellRect.Width(), m_cellRect.Height());
         sub->Draw(dc);
@@ -344,9 +347,9 @@ int CVView::ReDrawView(int index)
         if (m_cellCount <= 1) {
             rect = GetBitmapRect();
         } else {
-            const CSize rowColumn = GetLayoutPos(index);
-            rect.left = (m_cellRect.Width() + 2) * rowColumn.cy + 2;
-            rect.top = (m_cellRect.Height() + 2) * rowColumn.cx + 2 + (IsBarShown() ? m_cineSpace : 0);
+            const POINT cell = CellOrigin(index);
+            rect.left = cell.x;
+            rect.top = cell.y;
             rect.right = rect.left + m_cellRect.Width();
             rect.bottom = rect.top + m_cellRect.Height();
         }

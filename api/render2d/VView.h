@@ -34,8 +34,15 @@ struct CORBANT_EXPORT _DISPLAY_INFO {
     double zoom = 0.0;
     double spacingX = 0.0;
     double spacingY = 0.0;
+    // Where the whole image's top-left lands in the view, by the view parameter's mapping (the
+    // one the mouse is mapped back by); without it the picture is centred in its cell and panned.
+    bool placed = false;
+    int originX = 0;
+    int originY = 0;
     // The index of the image the picture (or its error) is of; -1 when the sender does not say.
     int image = -1;
+    // The Study Instance UID of that image; empty when the sender does not say.
+    CString study;
     // The owner of dib when the sender gives the bitmap away: a receiver keeps it instead of a
     // copy. Empty when dib stays the sender's.
     std::shared_ptr<CVDib> owner;
@@ -223,7 +230,9 @@ protected:
 private:
     // Moves point into its cell; the cell index (or -1 outside the grid).
     int TranslateIntoCell(POINT& point);
+    // Where a cell is drawn in the view; the one placement of drawing and of the mouse.
     POINT CellOrigin(int cell);
+    bool GridSlotAt(POINT point, int& column, int& row) const;
     using ComponentOp = int (*)(CVUIComponent&, POINT*, void*);
     // Offers an event to the view's own components in order until one takes it (2 or more);
     // handled is set when any of them asks for a redraw.

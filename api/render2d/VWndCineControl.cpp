@@ -33,6 +33,11 @@ constexpr unsigned int kCurrentFrame = 10419;
 constexpr unsigned int kStepFrames = 10002;
 constexpr unsigned int kCineSpeed = 10201;
 constexpr unsigned int kCineMode = 10118;
+constexpr unsigned int kFrameMode = 10404;
+constexpr unsigned int kFrameIndex = 10406;
+constexpr unsigned int kFrameCount = 10407;
+constexpr unsigned int kGoToFrame = 31061;
+constexpr unsigned int kDisplayFrameRate = 31106;
 constexpr UINT kFrameSliderId = 1;
 constexpr UINT kSpeedSliderId = 2;
 constexpr UINT_PTR kPlayTimer = 0;
@@ -45,6 +50,19 @@ constexpr COLORREF kTransparent = RGB(255, 0, 255);
 std::uint64_t CineParamId(unsigned int id)
 {
     return CVParamIDGen::GenID(CString(), 0, id, -1);
+}
+
+std::uint64_t ImageParamId(unsigned int id, int image)
+{
+    return CVParamIDGen::GenID(L"2D", 0, id, image);
+}
+
+int ReadImageInt(IVParameter* params, unsigned int id, int image)
+{
+    int value = 0;
+    if (params == nullptr || params->GetParam(ImageParamId(id, image), &value, nullptr) != 2)
+        return 0;
+    return value;
 }
 
 IVRelationManager* CineRelations()
@@ -287,6 +305,9 @@ void CVWndCineControl::ReadSpeedAndFrames()
     m_currentFrame = 0;
     if (params != nullptr)
         params->GetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kCurrentFrame), &m_currentFrame, nullptr);
+    m_frameImage = name == L"2D" ? FindFrameImage(params) : -1;
+    if (m_frameImage >= 0)
+        ReadImageFrames(params, speed);
     if (name != L"2D" && m_currentFrame != m_frameCount - 1) {
         m_currentFrame = m_frameCount - 1;
         if (params != nullptr)
@@ -305,8 +326,8 @@ void CVWndCineControl::ReadSpeedAndFrames()
         m_speedSlider->SetRange(0, 20, FALSE);
         m_speedSlider->SetFunctionToMakeTickText(&vwndcinecontrol::SpeedText3D);
     } else {
-        m_speedPosition = std::clamp(speed, 1, 45) - 1;
-        m_speedSlider->SetRange(0, 44, FALSE);
+        m_speedPosition = std::clamp(speed, 1, m_maximumSpeed) - 1;
+        m_speedSlider->SetRange(0, m_maximumSpeed - 1, FALSE);
         m_speedSlider->SetFunctionToMakeTickText(&CVUICineControl::MakeTickTextForSpeed);
     }
     m_speedSlider->SetValueOfSelGrip(0, m_speedPosition, TRUE);
@@ -322,6 +343,25 @@ int CVWndCineControl::Refresh(int readFromParameter)
         params->GetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kCurrentFrame), &m_currentFrame, nullptr);
     if (!m_frameSlider)
         return 1;
+    if (m_frameImage >= 0 || (FUName() == L"2D" && FindFrameImage(params) >= 0)) {
+        // The view paged to another image or stepped the frames itself: the bar follows.
+        const int image = FindFrameImage(params);
+        if (image != m_frameImage) {
+            int speed = m_speedPosition + 1;
+            m_frameImage = image;
+            if (image >= 0) {
+                ReadImageFrames(params, speed);
+            } else if (auto* composite = dynamic_cast<CVComposite*>(params)) {
+                // Back on images of one frame: the bar pages the images again.
+                m_frameCount = composite->GetComponentCount();
+            }
+            m_frameSlider->SetRange(1, std::max(m_frameCount, 1), FALSE);
+            m_frameSlider->SetValueOfStartGrip(1, FALSE);
+            m_frameSlider->SetValueOfEndGrip(std::max(m_frameCount, 1), FALSE);
+        }
+        if (m_frameImage >= 0)
+            m_currentFrame = vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kFrameIndex, m_frameImage);
+    }
     int lo = 0;
     int hi = 0;
     GetRange(lo, hi);
@@ -375,18 +415,24 @@ int CVWndCineControl::MoveFrameByOffset(int offset, int notify)
         m_frameSlider->SetCurGrip(-2);
     if (notify != 0) {
         m_stepTime = std::chrono::steady_clock::now();
-        params->SetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kStepFrames), &step, nullptr);
+        if (m_frameImage >= 0) {
+            int frame = m_currentFrame;
+            params->SetParam(vwndcinecontrol::ImageParamId(vwndcinecontrol::kGoToFrame, m_frameImage), &frame, nullptr);
+        } else {
+            params->SetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kStepFrames), &step, nullptr);
+        }
     }
     return 2;
 }
 
 int CVWndCineControl::IntervalOfSpeed(int position)
 {
+    // The slider's "%.0ffps" is the rate played: one step per 1000 / fps ms. (Taking a
+    // rendering's 25 ms off each step played 20 fps as 40.)
     const int fps = position + 1;
     if (fps <= 0)
         return 0;
-    const int interval = static_cast<int>((1.0 - fps * 0.025) * 1000.0 / fps);
-    return std::max(interval, 0);
+    return 1000 / fps;
 }
 
 int CVWndCineControl::DeterminInterval()
@@ -403,7 +449,7 @@ int CVWndCineControl::GetFrameSpeed()
     double position = m_speedPosition;
     if (m_speedSlider)
         m_speedSlider->GetValueOfSelGrip(0, position);
-    return std::min(static_cast<int>(position) + 1, 45);
+    return std::min(static_cast<int>(position) + 1, m_maximumSpeed);
 }
 
 void CVWndCineControl::SetPlayStatus(int status)
@@ -417,6 +463,14 @@ void CVWndCineControl::StartPlayTimer()
 {
     SetTimer(vwndcinecontrol::kPlayTimer, static_cast<UINT>(DeterminInterval()));
     SetPlayStatus(1);
+}
+
+int CVWndCineControl::StartPlaying()
+{
+    m_playDirection = 1;
+    StartPlayTimer();
+    Invalidate();
+    return 2;
 }
 
 int CVWndCineControl::StopPlaying()
@@ -547,8 +601,37 @@ void CVWndCineControl::OnTimer(UINT_PTR id)
     MoveFrameByOffset(m_playDirection, 1);
 }
 
+int CVWndCineControl::FindFrameImage(IVParameter* params) const
+{
+    if (params == nullptr || m_view == nullptr)
+        return -1;
+    const CSize layout = m_view->GetViewLayout();
+    int frameMode = 0;
+    if (layout.cx * layout.cy != 1 ||
+        params->GetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kFrameMode), &frameMode, nullptr) != 2 ||
+        frameMode == 0)
+        return -1;
+    int image = 0;
+    params->GetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kCurrentFrame), &image, nullptr);
+    return image >= 0 && vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kFrameCount, image) > 1 ? image : -1;
+}
+
+void CVWndCineControl::ReadImageFrames(IVParameter* params, int& speed)
+{
+    m_frameCount = vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kFrameCount, m_frameImage);
+    m_currentFrame = std::clamp(vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kFrameIndex, m_frameImage), 0,
+                                std::max(m_frameCount - 1, 0));
+    // A clip plays at its own rate, which the slider can double.
+    const int rate = vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kDisplayFrameRate, m_frameImage);
+    m_maximumSpeed = rate > 0 ? std::clamp(2 * rate, 45, 1000) : 45;
+    if (rate > 0)
+        speed = std::min(rate, m_maximumSpeed);
+}
+
 bool CVWndCineControl::CurrentFrameShown() const
 {
+    if (m_frameImage >= 0)
+        return true;
     return m_view == nullptr || m_view->IsShowingImage(m_currentFrame) ||
            std::chrono::steady_clock::now() - m_stepTime > vwndcinecontrol::kLongestRender;
 }

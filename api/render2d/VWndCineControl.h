@@ -36,6 +36,8 @@ public:
     // Steps by offset inside the range, looping or sweeping; 0 without a parameter set, else 2.
     int MoveFrameByOffset(int offset, int notify);
     int StopPlaying();
+    // Plays forward, as the play button does; 2.
+    int StartPlaying();
     // Places the window at (0, 0) of its parent with the size, shown.
     void ResizeWindow(CSize size);
     static void ResizeBarWindow(CWnd* bar, CSize size);
@@ -51,8 +53,8 @@ public:
     static int AddCapturedImage(CVView* view, CVDib& dib, CString label, CDcmObject* object, int frameCount,
                                 int frameNumber, int framesPerSecond, int firstFrame);
 
-    // The play interval in milliseconds for the speed slider's position (1000 / fps - 25, not
-    // below 0) and the frame speed p + 1 (at most 45).
+    // The play interval in milliseconds for the speed slider's position (1000 / fps) and the
+    // frame speed p + 1 (at most 45).
     static int IntervalOfSpeed(int position);
     int GetFrameSpeed();
     int DeterminInterval();
@@ -109,6 +111,11 @@ private:
     void RecordTick();
     // Whether the view shows the current frame, or has been given long enough to since the step.
     bool CurrentFrameShown() const;
+    // The image of a one-cell "2D" view whose own frames the bar plays (a multi-frame image
+    // shown as one image), else -1: the bar pages the view's images.
+    int FindFrameImage(IVParameter* params) const;
+    // Takes over the frames and the display rate of the image played frame by frame.
+    void ReadImageFrames(IVParameter* params, int& speed);
     int HalfButtons() const { return IsRecordingVariant() ? 6 : 4; }
 
     float m_resRatio = 1.0f;
@@ -131,5 +138,7 @@ private:
     int m_lastRecordedFrame = -1;
     std::chrono::steady_clock::time_point m_stepTime;
     int m_sweepReversed = 0;
+    int m_frameImage = -1;
+    int m_maximumSpeed = 45;
     std::unique_ptr<CEXMultiSliderCtrlTheme> m_sliderTheme;
 };

@@ -10,6 +10,7 @@
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VBlockData.h"
+#include "api/render3d/LightRecords.h"
 #include "api/render3d/VGPUManager.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
@@ -276,6 +277,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     }
     if (!PrepareTables(unit))
         return 0;
+    PrepareLighting(snapshot);
     MarkEmptyBlocks();
     HoldObjectMask(unit);
     m_currentScale = NextScale(level, m_current.keep);
@@ -289,21 +291,127 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     return 1;
 }
 
+void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* material)
+{
+    Lighting lighting;
+    VLIGHT_RECORD l{};
+    if (light != nullptr && light->GetParam(34012, &l, nullptr) == 2) {
+        const float diffuse[3] = {l.diffuse.b, l.diffuse.g, l.diffuse.r};
+        const float ambient[3] = {l.ambient.b, l.ambient.g, l.ambient.r};
+        const float specular[3] = {l.specular.b, l.specular.g, l.specular.r};
+        for (int c = 0; c < 3; ++c) {
+            lighting.ambient[c] *= ambient[c];
+            lighting.diffuse[c] *= diffuse[c];
+            lighting.specular[c] *= specular[c];
+        }
+        const double d[3] = {l.direction.x, l.direction.y, l.direction.z};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (length > 0.0 && std::isfinite(length))
+            for (int k = 0; k < 3; ++k)
+                lighting.direction[k] = d[k] / length;
+    }
+    VMATERIAL_RECORD m{};
+    if (material != nullptr && material->GetParam(34011, &m, nullptr) == 2) {
+        const float diffuse[3] = {m.diffuse.b, m.diffuse.g, m.diffuse.r};
+        const float ambient[3] = {m.ambient.b, m.ambient.g, m.ambient.r};
+        const float specular[3] = {m.specular.b, m.specular.g, m.specular.r};
+        for (int c = 0; c < 3; ++c) {
+            lighting.ambient[c] *= std::max(ambient[c], 0.0f);
+            lighting.diffuse[c] *= std::max(diffuse[c], 0.0f);
+            lighting.specular[c] *= std::max(specular[c], 0.0f);
+        }
+        if (m.power >= 0.0f && std::isfinite(m.power))
+            lighting.power = m.power;
+    }
+    const std::lock_guard<std::mutex> lock(m_lightingLock);
+    m_requestedLighting = lighting;
+}
+
+void CV3DPerspectiveRenderer::PrepareLighting(IVParameter* snapshot)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lightingLock);
+        m_lighting = m_requestedLighting;
+    }
+    for (int c = 0; c < 3; ++c)
+        m_highlight[c] = m_lighting.specular[c] * m_specular;
+    // 128, the headlight's, and every other power of two by squaring; the rest by pow.
+    m_powerSquarings = -1;
+    for (int n = 0; n <= 10; ++n)
+        if (m_lighting.power == static_cast<float>(1 << n))
+            m_powerSquarings = n;
+    // The camera's frame: right, up and the axis it looks along.
+    double place[9] = {0, 0, 0, 0, 0, 1, 0, 1, 0};
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34003, m_current.index), place, nullptr);
+    CVVect4D axis(place[3], place[4], place[5], 0.0);
+    CVVect4D up(place[6], place[7], place[8], 0.0);
+    axis.Normalize();
+    CVVect4D right = up.CrossProduct(axis);
+    right.Normalize();
+    up = axis.CrossProduct(right);
+    const double* d = m_lighting.direction;
+    CVVect4D light = right * d[0] + up * d[1] + axis * d[2];
+    CVVect4D half = light + axis;
+    // A light from behind the camera's axis lights two-sided surfaces as one along it.
+    if (half.Magnitude() < 1e-9)
+        half = axis;
+    light.Normalize();
+    half.Normalize();
+    const double l[3] = {light.x, light.y, light.z}, h[3] = {half.x, half.y, half.z};
+    for (int k = 0; k < 3; ++k) {
+        m_lightGcs[k] = std::isfinite(l[k]) ? l[k] : 0.0;
+        m_halfGcs[k] = std::isfinite(h[k]) ? h[k] : 0.0;
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_gradientToGcs[r][c] = m_gcsToRvs.m[c][r];
+}
+
 void CV3DPerspectiveRenderer::CalcRayEquation()
 {
     IVParameter* param = RelatedParameter();
     if (param == nullptr)
         return;
+    // The image plane of the pass's own snapshot, as the camera maps an image point (device
+    // coordinates through its inverse viewing matrix): the related camera may have turned since
+    // the request, and a plane of the newer camera seen from the older position bends the rays.
+    CVMatrix4D inverse;
+    const CSize frame = ViewFrame();
+    IVParameter* snapshot = m_current.object;
+    const bool own = snapshot != nullptr && frame.cx > 0 && frame.cy > 0 &&
+                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10052, m_current.index), &inverse, nullptr) == 2;
     const std::uint64_t id = CVParamIDGen::GenID(L"", 0, 10073, m_current.index);
-    CVVect4D image[3] = {CVVect4D(0, 0, 0), CVVect4D(1.0 / m_currentScale, 0, 0), CVVect4D(0, 1.0 / m_currentScale, 0)};
+    // Through the centres of the buffer's pixels, as the stretch to the view maps them: rays
+    // through their corners would shift the picture by half a buffer pixel, several of the
+    // view's in an interactive pass, and it would jump when the refinement comes.
+    const double centre = 0.5 / m_currentScale, pixel = 1.0 / m_currentScale;
+    CVVect4D image[3] = {CVVect4D(centre, centre, 0), CVVect4D(centre + pixel, centre, 0), CVVect4D(centre, centre + pixel, 0)};
     CVVect4D point[3];
     for (int i = 0; i < 3; ++i) {
-        param->GetParam(id, &image[i], &point[i]);
+        if (own) {
+            const double w = frame.cx / 2.0, h = frame.cy / 2.0;
+            CVVect4D q = inverse * CVVect4D((image[i].x - w) / w, (image[i].y - h) / h, 0.0, 1.0);
+            if (q.w == 0.0)
+                q.w = 1e-8;
+            point[i] = CVVect4D(q.x / q.w, q.y / q.w, q.z / q.w, 1.0);
+        } else {
+            param->GetParam(id, &image[i], &point[i]);
+        }
         point[i] = m_nvsToGcs * point[i];
     }
     m_columnStep = point[1] - point[0];
     m_rowStep = point[2] - point[0];
     m_origin = point[0];
+}
+
+CSize CV3DPerspectiveRenderer::ViewFrame()
+{
+    IVRelationManager* relations = CasterRelations();
+    CVView* view = relations != nullptr ? relations->GetView(this, 0) : nullptr;
+    if (view == nullptr)
+        return CSize(0, 0);
+    const CRect rect = view->GetPosition();
+    return CSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 CVVect4D CV3DPerspectiveRenderer::GetRayEquation(int column, int row) const

@@ -50,6 +50,12 @@ public:
     virtual int CheckUnseen(gpu::GpuVolumeTexture* texture, int flag) { return 1; }
 
     void SetFUName(const CString& name) { m_fuName = name; }
+    // The light and material of the passes from now on, as their parameters hold them (records
+    // 34012 and 34011): each colour scales its part of the headlight (ambient 0.2, diffuse 0.65,
+    // specular the unit's highlight strength), the material's power is the highlight's exponent
+    // and the light's direction is taken in the camera's frame, (0, 0, 1) along its axis. Null
+    // for both gives the headlight back; the emissive colour is not read.
+    void SetLighting(IVParameter* light, IVParameter* material);
     void SetOTFParamIndex(int index) { m_otfIndex = index; }
 
     // Ray set-up, public for the tools and tests that check it.
@@ -93,6 +99,16 @@ private:
     struct Colour {
         float a, b, g, r;
     };
+    // Per colour lane (blue, green, red) as the colours hold them.
+    struct Lighting {
+        float ambient[3] = {0.2f, 0.2f, 0.2f};
+        float diffuse[3] = {0.65f, 0.65f, 0.65f};
+        float specular[3] = {1.0f, 1.0f, 1.0f};  // times the highlight strength
+        float power = 128.0f;
+        double direction[3] = {0.0, 0.0, 1.0};   // in the camera's frame
+    };
+    // The pass's lighting in GCS: the light and the half way vector between it and the view.
+    void PrepareLighting(IVParameter* snapshot);
     bool PrepareTables(CVDataUnit* unit);
     // While the data unit holds objects, the pass reads their mask under its read lock: a
     // sample counts only inside a shown object, so cut and hidden parts leave the picture.
@@ -100,26 +116,42 @@ private:
     void ReleaseObjectMask();
     bool InShownObject(const double p[3]) const;
     // Marks the blocks in which no value of the range has any opacity under the pass's table,
-    // and the groups of 4 x 4 x 4 blocks that are all empty.
+    // and how far each lies from one that is not empty.
     void MarkEmptyBlocks();
-    bool IsEmptyGroup(const double p[3]) const;
-    short Voxel(int x, int y, int z) const;
-    int GetTLSample(const double p[3]) const;
-    void GetGradient(const double p[3], int g[3]) const;
-    int Sampling(const double p[3], const double step[3], Colour& colour) const;
-    Colour Shading(const double p[3], Colour colour, const double view[3]) const;
-    int IsEmptyBlock(const double p[3]) const;
-    float EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3], const double quarter[3],
-                             const int forward[3], float t) const;
+    void MeasureEmptyReach();
+    // The lower corner and the 15-bit weights of the sample at p; false outside the data.
+    bool CellOf(const double p[3], int i[3], int f[3]) const;
+    int SampleCell(const int i[3], const int f[3]) const;
+    void GradientCell(const int i[3], const int f[3], int g[3]) const;
+    Colour Shading(const int i[3], const int f[3], Colour colour) const;
+    // 4 when nothing at p can be drawn (outside the volume, or an empty block), else 0; reach
+    // is the empty block's distance to the nearest one that is not (0 outside the volume).
+    int IsEmptyBlock(const double p[3], int& reach) const;
+    // The steps to just past the nearest face of the empty blocks round p, at least a tenth of
+    // a step.
+    float EmptyBlockSkipping(const double p[3], const double inverseStep[3], const int forward[3], int reach) const;
+    int TraceFrom(const CVVect4D& eye, float entry, float exit, CVVect4D direction, float* depth) const;
     static unsigned int GetDIBColorFrom(const Colour& colour);
     Colour GetColorEngel1D(int a, int b) const;
     double NextScale(int level, int keep) const;
+    // The related view's size in pixels, as the camera maps its image points; (0, 0) without.
+    CSize ViewFrame();
     int SendToParameter(unsigned int id, void* value, void* extra);
 
     CString m_fuName;
     int m_otfIndex = 0;
     float m_preIntegrationFactor = 1.0f;
     float m_specular = 0.5f;
+    std::mutex m_lightingLock;
+    Lighting m_requestedLighting;
+    // Read by the workers: written by PrepareRendering before the segments start.
+    Lighting m_lighting;
+    float m_highlight[3] = {0.5f, 0.5f, 0.5f};
+    int m_powerSquarings = 7;  // the exponent as a count of squarings, -1 when it is none
+    double m_lightGcs[3] = {0.0, 0.0, 1.0};
+    double m_halfGcs[3] = {0.0, 0.0, 1.0};
+    // The transpose of GCS-to-RVS: a gradient over voxel indices into one over GCS units.
+    double m_gradientToGcs[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     int m_gpuMode = 0;
     int m_colonGPU = 0;
     int m_colonSelector = 0;
@@ -145,11 +177,11 @@ private:
     int m_depthSize[2] = {0, 0};
     // Running sums of the colour table over the value range, one entry before the minimum.
     std::vector<Colour> m_runningSum;
-    // Per block of the volume's block data: nothing of its value range is opaque.
+    // Per block of the volume's block data: nothing of its value range is opaque; and the
+    // chessboard distance in blocks to the nearest block that is not empty (0 for those).
     std::vector<unsigned char> m_emptyBlocks;
-    std::vector<unsigned char> m_emptyGroups;
-    int m_groupsX = 0;
-    int m_groupsY = 0;
+    std::vector<unsigned char> m_emptyReach;
+    int m_blockGrid[3] = {0, 0, 0};
     CVVolumeObject* m_maskObject = nullptr;
     const CVScatteredVolume<unsigned char>* m_mask = nullptr;
     unsigned char m_maskShown = 0;

@@ -46,11 +46,11 @@ protected:
     void ReleaseBlocks();
     void IsoIndexTableInit(int blockSize);
     // 1, or 0 when memory runs out.
-    int CreateIsoBlock(const unsigned char* samples, const int* sliceOffsets, int minValue, int maxValue);
+    int CreateIsoBlock(const unsigned char* samples, const long long* sliceOffsets, int minValue, int maxValue);
 
 private:
     template <typename T>
-    int CreateIsoBlockOf(const unsigned char* samples, const int* sliceOffsets, int minValue, int maxValue);
+    int CreateIsoBlockOf(const unsigned char* samples, const long long* sliceOffsets, int minValue, int maxValue);
 
     std::unique_ptr<unsigned char[]> m_blocks;
     std::size_t m_blockBytes = 0;

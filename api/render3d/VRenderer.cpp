@@ -91,6 +91,9 @@ DWORD CVRenderer::RenderThreadFunc()
         if (IsCanceled() == 0 && taken == 1) {
             while (Render() != 0) {
                 CSingleLock lock(&m_queueLock, TRUE);
+                // A newer request waits: this one's refinement would be thrown away unseen.
+                if (!m_queue.empty())
+                    break;
                 ++m_current.level;
                 m_current.cancelable = 1;
             }

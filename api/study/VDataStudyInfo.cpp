@@ -1,5 +1,6 @@
 #include "api/study/VDataStudyInfo.h"
 
+#include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/IVParameter.h"

@@ -89,6 +89,8 @@ public:
     int AddGSPS(CDcmObject* gsps);
     // The same for the object the image store was decoded from.
     int AddGSPS(CLImage* image);
+    // The same for a state read from this computer's kept states, which the study then owns.
+    int AddKeptGSPS(std::unique_ptr<CDcmObject> gsps);
     // The study level of the saved viewing state under parent: 2, or 0 (nothing written) when
     // no image series has its presentation state updated.
     int WritePSInfo(IXMLDOMNodePtr parent);
@@ -304,6 +306,7 @@ protected:
     SeriesList m_ecgSeries;
     SeriesList m_combinedSeries;  // combined into image series of their description; owned here
     std::vector<CDcmObject*> m_presentationStates;  // not owned
+    std::vector<std::unique_ptr<CDcmObject>> m_keptStates;  // the kept ones of those, owned
     unsigned int m_nDataUID = 0;
     int m_nSelected = 0;
     int m_nHasSeries = 0;

@@ -51,6 +51,14 @@ int CVDataStudyInfo::AddGSPS(CDcmObject* gsps)
     return 2;
 }
 
+int CVDataStudyInfo::AddKeptGSPS(std::unique_ptr<CDcmObject> gsps)
+{
+    if (!gsps)
+        return 0;
+    m_keptStates.push_back(std::move(gsps));
+    return AddGSPS(m_keptStates.back().get());
+}
+
 int CVDataStudyInfo::AddGSPS(CLImage* image)
 {
     return image != nullptr ? AddGSPS(image->GetDcmObject()) : 0;

@@ -1,10 +1,13 @@
-// Volume rendering of the CT phantom of the volume view test (512 x 512 x 300 at 512 x 512
+// Volume rendering of the CT phantom of the volume view test (512 x 512 x 200 at 512 x 512
 // pixels; 64 x 64 x 40 at 64 pixels in the tests' short pass), placed in the caster's GCS (one
 // unit a pixel, centred) for VTK as well: 20 frames, the camera turning 2
 // degrees a frame, our refinement pass at scale 1.0 on every core against VTK 9 with the same
 // volume, transfer function, one-voxel sampling, shading and camera, in one run: the processor's
 // vtkFixedPointVolumeRayCastMapper on all threads and vtkGPUVolumeRayCastMapper on the X server's
-// OpenGL (llvmpipe under Xvfb). Also the interactive pass against its budget of 0.1 s.
+// OpenGL (llvmpipe under Xvfb). Also the interactive passes of a drag as frames a second, and
+// the volume built from the decoded frames (each slice a block of its own, as the loader keeps
+// them: index tables and block value ranges, the frames read in place) against copying the
+// frames' bytes into one block.
 #include "api/render3d/tests/ParamFixture.h"
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
@@ -16,6 +19,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 300), kView = benchkit::SmokeOr(64, 512);
+const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 200), kView = benchkit::SmokeOr(64, 512);
 const int kFrames = benchkit::SmokeOr(3, 20);
 // Each peer run starts an X server and Python: one run in the short pass. llvmpipe takes
 // minutes for the twenty frames: one run of it.
@@ -215,6 +220,60 @@ void BM_InteractivePass_Corbant(benchmark::State& state)
 }
 BENCHMARK(BM_InteractivePass_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The scene's slices as decoded frames, each in a block of its own, and one block of their size.
+struct DecodedFrames {
+    DecodedFrames()
+    {
+        const std::vector<short>& hu = Scene().hu;
+        const size_t plane = static_cast<size_t>(kSide) * kSide;
+        for (int k = 0; k < kSlices; ++k)
+            frames.emplace_back(hu.begin() + static_cast<std::ptrdiff_t>(k * plane),
+                                hu.begin() + static_cast<std::ptrdiff_t>((k + 1) * plane));
+        const auto [lo, hi] = std::minmax_element(hu.begin(), hu.end());
+        minimum = *lo;
+        maximum = *hi;
+        copy.assign(plane * kSlices, 1); // touched: the copy pays for no page faults
+    }
+    std::vector<std::vector<short>> frames;
+    std::vector<short> copy;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+DecodedFrames& Frames()
+{
+    static DecodedFrames frames;
+    return frames;
+}
+
+void BM_VolumeFromFrames_Corbant(benchmark::State& state)
+{
+    DecodedFrames& f = Frames();
+    CVVolumeData volume;
+    const auto* first = reinterpret_cast<const unsigned char*>(f.frames[0].data());
+    for (auto _ : state) {
+        std::vector<long long> offsets;
+        for (const std::vector<short>& frame : f.frames)
+            offsets.push_back(reinterpret_cast<const unsigned char*>(frame.data()) - first);
+        if (volume.SetSamples(first, kSide, kSide, 2, f.minimum, f.maximum, std::move(offsets)) != 2 ||
+            volume.BlockInitialize() != 2)
+            state.SkipWithError("the volume took no frames");
+    }
+}
+BENCHMARK(BM_VolumeFromFrames_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VolumeFromFrames_Copy(benchmark::State& state)
+{
+    DecodedFrames& f = Frames();
+    const size_t plane = static_cast<size_t>(kSide) * kSide;
+    for (auto _ : state) {
+        for (size_t k = 0; k < f.frames.size(); ++k)
+            std::memcpy(f.copy.data() + k * plane, f.frames[k].data(), plane * sizeof(short));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_VolumeFromFrames_Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,12 +287,18 @@ int main(int argc, char** argv)
                              " x " + std::to_string(kSlices) + " CT at " + std::to_string(kView) + " pixels";
     const std::string runs = "/iterations:" + std::to_string(kRuns);
     reporter.printRatio(what, "VTK fixed point / Corbant", "BM_Frames_VtkFixedPoint" + runs + "/manual_time",
-                        "BM_Frames_Corbant" + runs + "/real_time", "at least 1.5");
+                        "BM_Frames_Corbant" + runs + "/real_time", "at least 2");
     reporter.printRatio(what, "VTK OpenGL (llvmpipe) / Corbant",
                         "BM_Frames_VtkGpu/iterations:" + std::to_string(kGpuRuns) + "/manual_time",
                         "BM_Frames_Corbant" + runs + "/real_time", "at least 1");
     if (const auto pass = reporter.time("BM_InteractivePass_Corbant/iterations:1/real_time"))
-        std::printf("interactive pass: %.1f ms (budget 100 ms)\n", *pass / 10.0);
+        std::printf("interactive frames while dragging: %.1f a second, %.1f ms each (at least 15 a second; budget "
+                    "100 ms)\n",
+                    10000.0 / *pass, *pass / 10.0);
+    const std::string volume = "a volume of " + std::to_string(kSlices) + " decoded frames of " + std::to_string(kSide) +
+                               " x " + std::to_string(kSide);
+    reporter.printRatio(volume, "built / copying the bytes", "BM_VolumeFromFrames_Corbant/real_time",
+                        "BM_VolumeFromFrames_Copy/real_time", "at most 1.5");
     benchmark::Shutdown();
     return 0;
 }

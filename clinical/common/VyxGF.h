@@ -80,6 +80,18 @@ public:
     static int ReadCStringEx(CFile& file, CString& text, int wide);
     static int WriteCStringEx(CFile& file, CString text, int wide);
 
+    // Byte scrambler: a reversible obfuscation of texts kept in files, which protects nothing;
+    // secrets are sealed with SealSecret instead.
+    static int Encrypt(const void* plain, int length, void* target, int size, int seed);
+    static int Decrypt(const void* scrambled, int length, void* target, int size, int seed);
+    static CString EncryptForXML(CString text, int seed);
+    static CString DecryptForXML(CString text, int seed);
+    // Sealed secrets (AES-256-GCM, a fresh nonce per value) under the key of a file that only
+    // the user may read; the sealed form is hexadecimal text. Empty or 0 on any failure,
+    // including a sealed value that was changed.
+    static CString SealSecret(LPCTSTR text);
+    static int UnsealSecret(LPCTSTR sealed, CString& text);
+
     // Paths and file names.
     static void SplitPath(LPCTSTR path, CString& drive, CString& dir, CString& name, CString& ext);
     static CString ExtractDir(LPCTSTR path);

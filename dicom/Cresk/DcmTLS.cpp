@@ -46,8 +46,9 @@ std::string Utf8Of(const CString& text)
     return base::ToNarrow(std::wstring_view(text.GetString(), text.GetLength()), CP_UTF8);
 }
 
-// Logs each certificate of the peer's chain that fails verification; with `ignore` the
-// handshake goes on and the lines are warnings.
+// Logs each certificate of the peer's chain that fails verification when `ignore` lets the
+// handshake go on (as warnings); a failure that ends the handshake is kept for the one line
+// that reports it with the peer's address.
 class VerifyFailureLog final : public crypto::ITlsVerifyObserver {
 public:
     VerifyFailureLog(CJqLogger* logger, int ignore, const CString& role)
@@ -57,23 +58,30 @@ public:
 
     bool OnVerifyFailure(const std::string& issuer, const std::string& subject, const std::string& reason) override
     {
-        const UINT level = m_bIgnore ? JQLOG_LEVEL_WARNING : JQLOG_LEVEL_ERROR;
-        const UINT kind = m_bIgnore ? JQLOG_KIND_WARNING : JQLOG_KIND_ERROR;
+        if (!m_bIgnore) {
+            m_strVerdict.Format(L"; verification failed: %s (peer certificate subject: %s, issuer: %s)",
+                                WideFromUtf8(reason).GetString(), WideFromUtf8(subject).GetString(),
+                                WideFromUtf8(issuer).GetString());
+            return false;
+        }
         const LPCTSTR role = m_strRole.GetString();
-        JqLog(m_pLogger, level, kind, L"dcmtls: open[%s]: peer certificate issuer: %s", role,
-              WideFromUtf8(issuer).GetString());
-        JqLog(m_pLogger, level, kind, L"dcmtls: open[%s]: peer certificate subject: %s", role,
-              WideFromUtf8(subject).GetString());
-        JqLog(m_pLogger, level, kind,
-              m_bIgnore ? L"dcmtls: open[%s]: verification ignored: %s" : L"dcmtls: open[%s]: verification failed: %s",
-              role, WideFromUtf8(reason).GetString());
-        return m_bIgnore != 0;
+        JqLog(m_pLogger, JQLOG_LEVEL_WARNING, JQLOG_KIND_WARNING, L"dcmtls: open[%s]: peer certificate issuer: %s",
+              role, WideFromUtf8(issuer).GetString());
+        JqLog(m_pLogger, JQLOG_LEVEL_WARNING, JQLOG_KIND_WARNING, L"dcmtls: open[%s]: peer certificate subject: %s",
+              role, WideFromUtf8(subject).GetString());
+        JqLog(m_pLogger, JQLOG_LEVEL_WARNING, JQLOG_KIND_WARNING, L"dcmtls: open[%s]: verification ignored: %s", role,
+              WideFromUtf8(reason).GetString());
+        return true;
     }
+
+    // Empty, or the failure that ended the handshake, to follow its reason.
+    const CString& Verdict() const { return m_strVerdict; }
 
 private:
     CJqLogger* m_pLogger;
     int m_bIgnore;
     CString m_strRole;
+    CString m_strVerdict;
 };
 
 enum class Wait { Ready, TimedOut, Failed };
@@ -246,7 +254,7 @@ void CDcmTLS::Error(int socket, const CString& alert, LPCTSTR format, ...)
 // gives an accepted connection, else the handshake time-out. A failure is logged once,
 // with the TLS library's reason and the peer's address, and announced once.
 bool CDcmTLS::Handshake(crypto::CTlsSession& session, int socket, bool server, const CString& role,
-                        const CString& peer)
+                        const CString& peer, const CString& verdict)
 {
     const LPCTSTR r = role.GetString();
     int budget = 0;
@@ -282,7 +290,7 @@ bool CDcmTLS::Handshake(crypto::CTlsSession& session, int socket, bool server, c
             output = step.result == crypto::TlsResult::WantWrite;
             continue;
         }
-        const CString reason = WideFromUtf8(step.reason);
+        const CString reason = WideFromUtf8(step.reason) + verdict;
         if (server)
             Error(socket, L"open: SSL_accept failed",
                   L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d): %s (peer %s)", r, step.status,
@@ -400,7 +408,7 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
     session->SetSocket(socket);
     // Taken now: a peer that has gone has no address any more.
     const CString peer = PeerAddressText(socket);
-    if (!Handshake(*session, socket, server, role, peer))
+    if (!Handshake(*session, socket, server, role, peer, verifyLog.Verdict()))
         return SS_ERROR;
     if (m_bVerify && session->PeerVerified()) {
         const crypto::CX509Certificate peerCertificate = session->PeerCertificate();

@@ -64,7 +64,8 @@ private:
     void Error(int socket, const CString& alert, LPCTSTR format, ...);
     bool Configure(crypto::CTlsContext& context, int socket, LPCTSTR r);
     void LogNames(const crypto::CX509Certificate& certificate, int socket, LPCTSTR r, bool self);
-    bool Handshake(crypto::CTlsSession& session, int socket, bool server, const CString& role, const CString& peer);
+    bool Handshake(crypto::CTlsSession& session, int socket, bool server, const CString& role, const CString& peer,
+                   const CString& verdict);
 
     CJqLogger* m_pLogger;
     CString m_strSelfCertificate;

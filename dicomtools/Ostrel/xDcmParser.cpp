@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -271,8 +272,9 @@ bool HasExplicitPixelVr(const BYTE* tag)
 }
 
 // Offset of the first data set byte after the file meta of a Part 10 buffer (group 0002 in
-// explicit VR little endian after the preamble); 0 when the meta runs past the buffer.
-DWORD DataSetStart(const BYTE* data, DWORD size)
+// explicit VR little endian after the preamble); 0 when the meta runs past the buffer. The
+// meta's Transfer Syntax UID goes to syntaxUid when asked for.
+DWORD DataSetStart(const BYTE* data, DWORD size, CString* syntaxUid = nullptr)
 {
     DWORD at = kPart10Minimum;
     while (at <= size - std::min<DWORD>(size, 8) && ReadWordLE(data + at) == 0x0002) {
@@ -289,6 +291,10 @@ DWORD DataSetStart(const BYTE* data, DWORD size)
         }
         if (next > size) {
             return 0;
+        }
+        if (syntaxUid != nullptr && !longForm && ReadWordLE(data + at + 2) == 0x0010) {
+            const std::string text(reinterpret_cast<const char*>(data + at + 8), ReadWordLE(data + at + 6));
+            *syntaxUid = CString(text.c_str()).Trim();
         }
         at = static_cast<DWORD>(next);
     }
@@ -389,6 +395,7 @@ CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
         m_pBuffer = std::exchange(other.m_pBuffer, nullptr);
         m_nBufferSize = std::exchange(other.m_nBufferSize, 0);
         m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
+        m_nFramesOfUnreadCount = std::exchange(other.m_nFramesOfUnreadCount, 0);
         m_ownedObject = std::move(other.m_ownedObject);
         m_pObject = std::exchange(other.m_pObject, nullptr);
         m_pApp = other.m_pApp;
@@ -455,6 +462,8 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
         parsed = ParseDicomHeaderOfNonPart10File(path, whole);
     }
     NormaliseSamplesPerPixel();
+    TakeMetaSyntaxOverEncapsulatedPixels();
+    CountFramesOfUnreadNumber();
     if (!parsed) {
         ReleaseBuffer();
         Trace(L"DTM_ERROR_FAILED_TO_PARSE_DICOM error\n");
@@ -691,6 +700,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, CDcmObject* object, BYTE
     ReleaseObject();
     m_pObject = object;
     NormaliseSamplesPerPixel();
+    CountFramesOfUnreadNumber();
     return DTM_SUCCESS;
 }
 
@@ -699,7 +709,83 @@ int CxDcmParser::GetFrameCount() const
     if (m_pObject == nullptr) {
         return 0;
     }
-    return ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, 1);
+    return ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, std::max(1, m_nFramesOfUnreadCount));
+}
+
+void CxDcmParser::TakeMetaSyntaxOverEncapsulatedPixels()
+{
+    TRANSFER_SYNTAX read{};
+    DWORD valueStart = 0;
+    if (m_pObject == nullptr || m_bPart10 == 0 || m_pObject->GetTransferSyntax(&read) != DCM_SUCCESS ||
+        !IsNativeSyntax(static_cast<int>(read)) || !PixelDataValueStart(static_cast<int>(read), valueStart) ||
+        !IsEncapsulated(valueStart)) {
+        return;
+    }
+    CString uid;
+    TRANSFER_SYNTAX named{};
+    if (DataSetStart(m_pBuffer, m_nBufferSize, &uid) == 0 || CDcmObject::GetSyntaxCode(uid, &named) != DCM_SUCCESS ||
+        IsNativeSyntax(static_cast<int>(named))) {
+        return;
+    }
+    // The data set is in another encoding than the meta names, but its pixel data is
+    // encapsulated: the fragments are in the meta's encoding, as other readers take them.
+    if (m_pObject->SetTransferSyntax(named) != DCM_SUCCESS) {
+        return;
+    }
+    CString line;
+    line.Format(L"The data set is not in the encoding its meta names (%s); its encapsulated pixel data is read in it\n",
+                uid.GetString());
+    Trace(line.GetString());
+}
+
+void CxDcmParser::CountFramesOfUnreadNumber()
+{
+    m_nFramesOfUnreadCount = 0;
+    CString text;
+    int count = 0;
+    if (m_pObject == nullptr || m_pObject->GetValue(tag::NumberOfFrames, &count) == DCM_SUCCESS ||
+        m_pObject->GetValue(tag::NumberOfFrames, text) != DCM_SUCCESS || text.Trim().IsEmpty()) {
+        return;
+    }
+    // Taking such a value as 1 would hide every later frame without a word.
+    m_nFramesOfUnreadCount = NativeFramesHeld();
+    CString line;
+    if (m_nFramesOfUnreadCount > 0)
+        line.Format(L"Number of Frames \"%s\" is not a number; the pixel data holds %d whole frames\n",
+                    text.GetString(), m_nFramesOfUnreadCount);
+    else
+        line.Format(L"Number of Frames \"%s\" is not a number; one frame is read\n", text.GetString());
+    Trace(line.GetString());
+}
+
+int CxDcmParser::NativeFramesHeld() const
+{
+    TRANSFER_SYNTAX syntax{};
+    if (m_pObject == nullptr || m_pBuffer == nullptr || m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS ||
+        !IsNativeSyntax(static_cast<int>(syntax))) {
+        return 0;
+    }
+    ImageAttributes image;
+    image.rows = ostrel::ReadInt(*m_pObject, tag::Rows, 0);
+    image.columns = ostrel::ReadInt(*m_pObject, tag::Columns, 0);
+    image.samplesPerPixel = ostrel::ReadInt(*m_pObject, tag::SamplesPerPixel, 0);
+    image.bitsAllocated = ostrel::ReadInt(*m_pObject, tag::BitsAllocated, 0);
+    m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
+    DWORD valueStart = 0;
+    if (image.rows <= 0 || image.columns <= 0 || image.FrameBits() == 0 ||
+        !PixelDataValueStart(static_cast<int>(syntax), valueStart) || IsEncapsulated(valueStart)) {
+        return 0;
+    }
+    const BYTE* field = m_pBuffer + valueStart - 4;
+    const bool bigEndian = m_pBuffer[m_nPixelDataOffset] == 0x7F;
+    const DWORD length = bigEndian ? (static_cast<DWORD>(field[0]) << 24 | static_cast<DWORD>(field[1]) << 16 |
+                                      static_cast<DWORD>(field[2]) << 8 | field[3])
+                                   : ReadDwordLE(field);
+    if (length == 0xFFFFFFFFU) {
+        return 0;
+    }
+    const ULONGLONG held = std::min<ULONGLONG>(length, m_nBufferSize - valueStart);
+    return static_cast<int>(std::min<ULONGLONG>(held * 8 / image.FrameBits(), 0x7FFFFFFF));
 }
 
 bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) const
@@ -719,6 +805,12 @@ bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) con
     const DWORD explicitHeader = 12;
     if (m_bPart10 == 0 && HasExplicitPixelVr(tag) && m_nBufferSize - m_nPixelDataOffset >= explicitHeader) {
         valueStart = m_nPixelDataOffset + explicitHeader;
+        return true;
+    }
+    // An implicit VR data set under a meta that names an encapsulated syntax: an undefined
+    // length right after the tag, which no explicit VR header can hold, and an item there.
+    if (header == explicitHeader && ReadDwordLE(tag + 4) == 0xFFFFFFFFU && IsEncapsulated(m_nPixelDataOffset + 8)) {
+        valueStart = m_nPixelDataOffset + 8;
         return true;
     }
     valueStart = m_nPixelDataOffset + header;

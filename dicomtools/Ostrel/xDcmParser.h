@@ -112,6 +112,13 @@ private:
     // found where the toolkit's offsets point.
     bool InflateDataSet();
     void NormaliseSamplesPerPixel();
+    // A Number of Frames that does not read as a number counts the whole native frames that
+    // the pixel data holds, with a trace.
+    void CountFramesOfUnreadNumber();
+    // Encapsulated pixel data in a data set read in a native encoding takes the syntax of the
+    // file's meta.
+    void TakeMetaSyntaxOverEncapsulatedPixels();
+    int NativeFramesHeld() const;
     bool IsEncapsulated(DWORD valueStart) const;
     bool PixelDataValueStart(int transferSyntax, DWORD& valueStart) const;
     DCM_TOOLS_MESSAGE CollectFrame(int frame, const ImageAttributes& image, int transferSyntax,
@@ -150,6 +157,7 @@ private:
     BYTE* m_pBuffer = nullptr;  // one block of virtual memory
     DWORD m_nBufferSize = 0;
     DWORD m_nPixelDataOffset = 0;  // of the Pixel Data tag within the buffer
+    int m_nFramesOfUnreadCount = 0;  // frames held when Number of Frames is no number
     std::unique_ptr<CDcmObject> m_ownedObject;  // null while the object is the caller's
     CDcmObject* m_pObject = nullptr;            // the one read, owned or the caller's
     CDcmApp* m_pApp = nullptr;

@@ -70,6 +70,11 @@ bool WaitForEnd(pid_t pid, std::chrono::milliseconds limit)
 
 DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& arguments)
 {
+    return StartRecordedProcessIn(path, arguments, CString());
+}
+
+DWORD StartRecordedProcessIn(const CString& path, const std::vector<CString>& arguments, const CString& folder)
+{
     if (path.IsEmpty())
         return 0;
     std::vector<std::string> texts;
@@ -80,8 +85,15 @@ DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& argu
     for (std::string& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    const std::string where = base::ToNarrow(started_process::NormalPath(folder), CP_UTF8);
+    if (!where.empty())
+        ::posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
         return 0;
     std::lock_guard<std::mutex> hold(started_process::g_lock);
     started_process::g_started.push_back({pid, started_process::NormalPath(path)});

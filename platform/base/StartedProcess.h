@@ -14,6 +14,9 @@ PLATFORM_BASE_EXPORT_BEGIN
 // Starts the program with these arguments (the program's path is its first argument) and
 // records it; the process id, or 0 when it could not be started.
 DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& arguments);
+// The same, started in that working folder (none: this process's); 0 also when the folder
+// cannot be entered.
+DWORD StartRecordedProcessIn(const CString& path, const std::vector<CString>& arguments, const CString& folder);
 // The id of the running process last started from that path ('\' or '/' as separators); 0
 // when none runs.
 DWORD FindRecordedProcess(const CString& path);

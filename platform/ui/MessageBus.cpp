@@ -65,7 +65,8 @@ std::unique_ptr<Listener>& TheListener()
 // One message per connection: the kind, the number, wParam, lParam and the name (a registered
 // message's or a class), one field per line, UTF-8. Kinds: "R" broadcast a registered message,
 // "P" post a plain one to a class; to the window of a title (a sixth line) "S" send a registered
-// message and answer its result, "T" post one, "F" only answer whether the window is there.
+// message and answer its result, "T" post one, "F" only answer whether the window is there;
+// "Q" answers whether a top-level window carries the window property of the name.
 // Answers are one line: "1 <result>" or "0".
 struct Message {
     char kind = 0;
@@ -95,7 +96,7 @@ bool Decode(const std::string& data, Message& m)
     long long wParam = 0, lParam = 0;
     unsigned long number = 0;
     if (!(in >> kind >> number >> wParam >> lParam) || kind.size() != 1
-        || (kind[0] != 'R' && kind[0] != 'P' && !IsToWindow(kind[0])))
+        || (kind[0] != 'R' && kind[0] != 'P' && kind[0] != 'Q' && !IsToWindow(kind[0])))
         return false;
     in.get();
     std::getline(in, name);
@@ -185,6 +186,14 @@ void Deliver(const Message& m)
     }
 }
 
+bool HasPropertyWindow(const std::wstring& property)
+{
+    for (HWND h : ui::detail::TopLevelWindows())
+        if (GetPropW(h, property.c_str()) != nullptr)
+            return true;
+    return false;
+}
+
 void AcceptOne(int listenFd)
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -195,7 +204,10 @@ void AcceptOne(int listenFd)
     if (!SameUser(fd))
         OutputDebugStringW(L"Message bus: a message from another user was refused\n");
     else if (ReadMessage(fd, data) && Decode(data, m)) {
-        if (IsToWindow(m.kind)) {
+        if (m.kind == 'Q') {
+            const std::string answer = HasPropertyWindow(m.name) ? "1 0\n" : "0\n";
+            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        } else if (IsToWindow(m.kind)) {
             const std::string answer = DeliverToWindow(m);
             ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
         } else {
@@ -216,6 +228,8 @@ bool IsPeer(int fd, DWORD processId)
 
 // Sends the message to the program of that process id and reads its one-line answer within
 // the time; false when it is not reached or does not answer.
+bool AskOnSocket(int fd, const Message& m, UINT timeoutMs, LRESULT* result);
+
 bool Exchange(DWORD processId, const Message& m, UINT timeoutMs, LRESULT* result)
 {
     const std::string folder = Folder();
@@ -226,10 +240,18 @@ bool Exchange(DWORD processId, const Message& m, UINT timeoutMs, LRESULT* result
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+    const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                          && IsPeer(fd, processId) && AskOnSocket(fd, m, timeoutMs, result);
+    ::close(fd);
+    return answered;
+}
+
+// Sends the message on the connected socket and reads its one-line answer within the time.
+bool AskOnSocket(int fd, const Message& m, UINT timeoutMs, LRESULT* result)
+{
     const std::string data = Encode(m);
     bool answered = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && IsPeer(fd, processId)
-        && ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size())
+    if (::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size())
         && ::shutdown(fd, SHUT_WR) == 0) {
         std::string reply;
         char buffer[64];
@@ -251,8 +273,41 @@ bool Exchange(DWORD processId, const Message& m, UINT timeoutMs, LRESULT* result
         if (answered && result != nullptr)
             *result = static_cast<LRESULT>(value);
     }
-    ::close(fd);
     return answered;
+}
+
+// The process id of the first other program of this user whose socket answers the question.
+DWORD FirstAnsweringPeer(const Message& m)
+{
+    const std::string folder = Folder();
+    if (folder.empty())
+        return 0;
+    const std::string own = std::to_string(::getpid()) + ".sock";
+    DWORD found = 0;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (found == 0) {
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr)
+                break;
+            const std::string name = entry->d_name;
+            sockaddr_un address;
+            if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".sock") != 0 || name == own
+                || !MakeAddress(folder + "/" + name, address))
+                continue;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            ucred peer {};
+            socklen_t size = sizeof peer;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid()
+                && peer.pid != ::getpid() && AskOnSocket(fd, m, kPeerWaitMs, nullptr))
+                found = static_cast<DWORD>(peer.pid);
+            ::close(fd);
+        }
+        ::closedir(dir);
+    }
+    return found;
 }
 
 bool SendTo(const std::string& path, const std::string& data)
@@ -362,4 +417,12 @@ BOOL BusFindWindow(DWORD processId, LPCWSTR windowName)
         return FALSE;
     const message_bus::Message m{'F', L"find", 0, 0, 0, windowName};
     return message_bus::Exchange(processId, m, message_bus::kPeerWaitMs, nullptr) ? TRUE : FALSE;
+}
+
+DWORD BusFindPropertyWindow(LPCWSTR property)
+{
+    if (property == nullptr || *property == 0)
+        return 0;
+    const message_bus::Message m{'Q', property, 0, 0, 0};
+    return message_bus::FirstAnsweringPeer(m);
 }

@@ -30,3 +30,6 @@ PLATFORM_UI_EXPORT BOOL BusPostRegisteredMessageTo(DWORD processId, LPCWSTR wind
                                                    WPARAM wParam, LPARAM lParam);
 // TRUE when the listening program with that process id shows a top-level window of that title.
 PLATFORM_UI_EXPORT BOOL BusFindWindow(DWORD processId, LPCWSTR windowName);
+// The process id of another listening program of this user that shows a top-level window
+// carrying the window property of that name (SetProp); 0 when there is none.
+PLATFORM_UI_EXPORT DWORD BusFindPropertyWindow(LPCWSTR property);

@@ -4,9 +4,13 @@
 // drag in the rendering orbits the camera about the centre, the wheel steps it forward; a right
 // drag in it cuts the volume's object away under the drawn rectangle through the whole depth
 // (the sculpt manager's region cut) and "u" undoes the last cut; the wheel in a reslice moves
-// its plane by one voxel; "q" ends the program.
-//   volume_view_demo <series folder> [<folder for each cell's viewing parameter>]
-// The folder holds the series' files and uids.txt ("file sop-uid" a line). Printed:
+// its plane by one voxel; "q" ends the program. With --render-to no window opens: the
+// rendering cell's first camera is rendered once at full scale on every core into a binary
+// PPM (for the tests that set it beside other renderers), and the program ends. --material sets
+// the rendering's material: its diffuse, ambient and specular grey and its power.
+//   volume_view_demo <series folder> [<folder for each cell's viewing parameter>] [--render-to <file.ppm>]
+//                    [--material <diffuse> <ambient> <specular> <power>]
+// The folder holds the series' files, and may hold uids.txt ("file sop-uid" a line). Printed:
 //   ready <x> <y> <cell size>          the window's client origin on the screen
 //   picture vr <0 interactive | 1 refined> <the caster's scale for it>
 //   slice <cell> <plane depth>
@@ -27,6 +31,7 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/V3DViewingParam.h"
+#include "api/render3d/VMaterialParam.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VSculptManager.h"
 #include "api/render3d/VVolumeObject.h"
@@ -35,7 +40,9 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+#include "units3d/CameraOrbit.h"
 
+#include "base/CodePage.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
@@ -45,6 +52,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -97,7 +105,21 @@ public:
 class ViewCaster : public CV3DPerspectiveRenderer {
 public:
     ViewCaster() : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency()))) {}
+    ~ViewCaster() override { Stop(); }
     int Update(CVSubject*, std::uint64_t) override { return 0; }
+    // One refinement pass at scale 1.0 of the camera on this thread, with the worker pool.
+    int RenderOnce(CV3DPerspectiveViewingParam& camera)
+    {
+        InitThread();
+        SetLastInteractivePass(0.001, 1.0);
+        DropObject(m_current);
+        m_current = _THREAD_QUEUE{};
+        m_current.level = 2;
+        m_current.object = camera.Duplicate();
+        const int result = Render();
+        EndThread();
+        return result;
+    }
     int RenderGPUImage(unsigned char*, int, int) override { return 0; }
     int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
 };
@@ -186,14 +208,55 @@ public:
     int DoCommand(UINT, void*, void*, void*) override { return 0; }
 };
 
+struct SeriesFile {
+    std::string name;
+    std::string sopUid;
+    CString syntax;
+};
+
+// The series' files as uids.txt lists them (explicit VR little endian), else every DICOM file of
+// the folder with its own instance UID and transfer syntax, as a medium's series folder holds them.
+std::vector<SeriesFile> SeriesFiles(const fs::path& folder)
+{
+    std::vector<SeriesFile> files;
+    std::ifstream uids(folder / "uids.txt");
+    if (uids) {
+        for (SeriesFile file{{}, {}, L"1.2.840.10008.1.2.1"}; uids >> file.name >> file.sopUid;)
+            files.push_back(file);
+        return files;
+    }
+    std::vector<fs::path> paths;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+    for (const fs::path& path : paths) {
+        CDcmObject header;
+        long stop = 0;
+        CString uid;
+        TRANSFER_SYNTAX syntax{};
+        CString syntaxUid;
+        if (app == nullptr || header.Open(CString(path.c_str())) != DCM_SUCCESS ||
+            header.ReadFileUptoTag(*app, 0x7FE0000F, &stop) != DCM_SUCCESS ||
+            header.GetValue(0x00080018, uid) != DCM_SUCCESS || header.GetTransferSyntax(&syntax) != DCM_SUCCESS ||
+            CDcmObject::GetTransferSyntaxUID(syntax, syntaxUid) != DCM_SUCCESS)
+            continue;
+        const std::string sopUid = base::ToNarrow(std::wstring_view(uid.GetString(), uid.GetLength()), CP_UTF8);
+        files.push_back({path.filename().string(), sopUid, syntaxUid});
+    }
+    return files;
+}
+
 // The series' headers read and the loader started; false with the reason printed.
 bool ReadSeries(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader)
 {
-    std::ifstream uids(folder / "uids.txt");
-    std::string name;
     int count = 0;
-    for (std::string uid; uids >> name >> uid; ++count) {
-        CVDataInstanceInfo* instance = records.Add(folder / name, uid, L"1.2.840.10008.1.2.1");
+    for (const SeriesFile& file : SeriesFiles(folder)) {
+        ++count;
+        const std::string& name = file.name;
+        CVDataInstanceInfo* instance = records.Add(folder / name, file.sopUid, file.syntax);
         CString caller(L"header");
         CString type;
         void* header = nullptr;
@@ -312,7 +375,7 @@ protected:
         }
         if (!m_dragging || point == m_last)
             return;
-        Orbit(point.x - m_last.x, point.y - m_last.y);
+        units3d::OrbitCamera(m_camera, point.x - m_last.x, point.y - m_last.y);
         m_last = point;
         RequestRendering(0);
     }
@@ -394,30 +457,6 @@ private:
                     static_cast<long>(band.right), static_cast<long>(band.bottom));
         std::fflush(stdout);
         RequestRendering(0);
-    }
-    // Turns the camera about the volume's centre: across by dx, up and down by dy, half a
-    // degree a pixel.
-    void Orbit(int dx, int dy)
-    {
-        double now[9];
-        m_camera.GetParam(34003, now, nullptr);
-        CVVect4D position(now[0], now[1], now[2]);
-        CVVect4D up(now[6], now[7], now[8]);
-        CVMatrix4D turn;
-        turn.Rotate(up, -dx * 0.5 * 3.14159265358979 / 180.0);
-        CVVect4D right = CVVect4D(now[3], now[4], now[5]).CrossProduct(up);
-        right.Normalize();
-        turn = [&] {
-            CVMatrix4D tilt;
-            tilt.Rotate(CVVect4D(right.x, right.y, right.z, 0.0), -dy * 0.5 * 3.14159265358979 / 180.0);
-            return tilt * turn;
-        }();
-        position = turn.TransformVect3D(position);
-        up = turn.TransformVect3D(up);
-        const double length = position.Magnitude();
-        double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
-                          -position.z / length, up.x, up.y, up.z};
-        m_camera.SetParam(34003, next, nullptr);
     }
     void RequestRendering(int final) { m_caster.InsertQueueToRender(m_camera.Duplicate(), 0, final, 1); }
     void Reslice(int cell)
@@ -519,17 +558,69 @@ void SaveRendering(const fs::path& folder, CVOTFParam& otf, int minimum, const C
     out << "\n" << fov * 180.0 / 3.14159265358979323846 << "\n" << minimum << "\n";
 }
 
+// The picture as a binary PPM, top row first (the bitmap keeps its bottom row first).
+bool WritePicture(const fs::path& path, const CVDib& dib)
+{
+    const CSize size = dib.GetDimensions();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << size.cx << " " << size.cy << "\n255\n";
+    std::vector<char> row(static_cast<size_t>(size.cx) * 3);
+    for (int y = size.cy - 1; y >= 0; --y) {
+        const unsigned char* bgra = dib.GetBMPImage() + static_cast<size_t>(y) * size.cx * 4;
+        for (int x = 0; x < size.cx; ++x) {
+            row[3 * static_cast<size_t>(x)] = static_cast<char>(bgra[4 * x + 2]);
+            row[3 * static_cast<size_t>(x) + 1] = static_cast<char>(bgra[4 * x + 1]);
+            row[3 * static_cast<size_t>(x) + 2] = static_cast<char>(bgra[4 * x]);
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    return static_cast<bool>(out);
+}
+
 } // namespace volume_view_demo
 
 int main(int argc, char** argv)
 {
     using namespace volume_view_demo;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: volume_view_demo <series folder> [<folder for the cells' parameters>]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path renderTo;
+    if (const auto flag = std::find(args.begin(), args.end(), "--render-to"); flag != args.end()) {
+        if (flag + 1 == args.end()) {
+            std::fprintf(stderr, "--render-to needs a file\n");
+            return 2;
+        }
+        renderTo = *(flag + 1);
+        args.erase(flag, flag + 2);
+    }
+    std::unique_ptr<CVMaterialParam> material;
+    if (const auto flag = std::find(args.begin(), args.end(), "--material"); flag != args.end()) {
+        float v[4] = {0, 0, 0, 0};
+        bool read = args.end() - flag > 4;
+        for (int i = 0; read && i < 4; ++i) {
+            char* end = nullptr;
+            v[i] = std::strtof((flag + 1 + i)->c_str(), &end);
+            read = end != nullptr && *end == '\0' && std::isfinite(v[i]) && v[i] >= 0.0f;
+        }
+        if (!read) {
+            std::fprintf(stderr, "--material needs four numbers from 0 on\n");
+            return 2;
+        }
+        VMATERIAL_RECORD record{};
+        record.diffuse = VLIGHT_COLOR{v[0], v[0], v[0], 1.0f};
+        record.ambient = VLIGHT_COLOR{v[1], v[1], v[1], 1.0f};
+        record.specular = VLIGHT_COLOR{v[2], v[2], v[2], 1.0f};
+        record.power = v[3];
+        material = std::make_unique<CVMaterialParam>();
+        material->SetParam(34011, &record, nullptr);
+        args.erase(flag, flag + 5);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: volume_view_demo <series folder> [<folder for the cells' parameters>] "
+                             "[--render-to <file.ppm>] [--material <diffuse> <ambient> <specular> <power>]\n");
         return 2;
     }
-    const fs::path folder = argv[1];
-    const fs::path save = argc > 2 ? fs::path(argv[2]) : fs::path();
+    const fs::path folder = args[0];
+    const fs::path save = args.size() > 1 ? fs::path(args[1]) : fs::path();
 
     // The windows' application first, on this thread, before the DICOM toolkit starts its own.
     volumesink::VolumeSink sink;
@@ -614,6 +705,8 @@ int main(int argc, char** argv)
         std::printf("error the caster took no volume\n");
         return 1;
     }
+    if (material)
+        caster.SetLighting(nullptr, material.get());
     VOLUME_SAMPLES samples{data->GetRawSamples(), data->GetXIndexTable64(), data->GetYIndexTable64(),
                            data->GetZIndexTable64(), columns, rows, slices};
     VolumeViewWnd window(camera, caster, reslices, samples, 0.0, object, sculptView);
@@ -625,6 +718,13 @@ int main(int argc, char** argv)
         CVVect4D((columns - 1) / 2.0, (rows - 1) / 2.0, (slices - 1) / 2.0, 1.0);
     if (!save.empty())
         SaveRendering(save, *otf, data->GetMinValue(), window.m_rvsToGcs, camera);
+    if (!renderTo.empty()) {
+        const bool written = caster.RenderOnce(camera) == 1 && camera.picture && WritePicture(renderTo, *camera.picture);
+        if (!written)
+            std::printf("error no picture for %s\n", renderTo.string().c_str());
+        loader->StopLoader();
+        return written ? 0 : 1;
+    }
     window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,
                     nullptr);
     camera.window = window.GetSafeHwnd();

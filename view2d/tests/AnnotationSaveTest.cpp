@@ -25,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,10 @@ protected:
         dir = fs::path(PELIDOR_TEST_TMP) / "annotation_save";
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
+        // States no archive takes are kept in the user's data folder: the test's own.
+        const char* data = std::getenv("XDG_DATA_HOME");
+        savedDataHome = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         image = dir / "image.dcm";
         ASSERT_TRUE(testkit::MakeDicom(
             image, {"(0002,0002) UI =CTImageStorage", "(0002,0003) UI [7.1.0]", "(0002,0010) UI =LittleEndianExplicit",
@@ -140,6 +147,10 @@ protected:
     }
     void TearDown() override
     {
+        if (savedDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         CXTimeMsg::Release();
         CXMsgBox::SetAnswerHook(nullptr);
         if (set)
@@ -167,6 +178,16 @@ protected:
     {
         return set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31006, -1), &which, nullptr);
     }
+    // The states kept by study in the user's data folder.
+    std::vector<fs::path> Kept() const
+    {
+        std::vector<fs::path> files;
+        std::error_code none;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "data", none))
+            if (entry.path().extension() == ".dcm")
+                files.push_back(entry.path());
+        return files;
+    }
     std::vector<fs::path> Written() const
     {
         std::vector<fs::path> files;
@@ -183,6 +204,7 @@ protected:
     Upload upload;
     CDcmObject header;
     fs::path dir;
+    std::optional<std::string> savedDataHome;
     fs::path image;
     std::unique_ptr<plimsortest::Study> study;
     std::unique_ptr<CVDataUnit> unit;
@@ -254,15 +276,20 @@ TEST_F(Saving, AStoredStateSaysSuccessAndLeavesNoFileBehind)
     EXPECT_EQ(boxes[0], L"Success");
 }
 
-TEST_F(Saving, AFailedUploadKeepsTheValidFileAndSaysSo)
+TEST_F(Saving, AFailedUploadKeepsTheValidStateWithItsStudyAndSaysSo)
 {
     AnnotateArrow();
     upload.answer = 0;
-    EXPECT_EQ(Save(0), -1);
+    EXPECT_EQ(Save(0), 2);
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0], CV2DMLSupport::GetString(1101));
-    const std::vector<std::filesystem::path> files = Written();
+    EXPECT_NE(boxes[0].Find(L"kept on this computer"), -1) << boxes[0].GetString();
+    EXPECT_TRUE(Written().empty()) << "the file for the upload is not left behind";
+    const std::vector<std::filesystem::path> files = Kept();
     ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files[0].parent_path().parent_path(), dir / "data" / "pelidor" / "presentation-states");
+    EXPECT_EQ(files[0].parent_path().filename().string(), testkit::DcmdumpAnyValue(files[0], "0020,000d"));
+    // The open study holds it, so the menu lists it at once.
+    EXPECT_NE(study->GetGSPS(0), nullptr);
     std::string report;
     testkit::RunTool("dciodvfy " + testkit::Quote(files[0]), &report);
     std::string errors;
@@ -277,10 +304,12 @@ TEST_F(Saving, AFailedUploadKeepsTheValidFileAndSaysSo)
     EXPECT_EQ(files[0].stem().string(), testkit::DcmdumpAnyValue(files[0], "0008,0018"));
 }
 
-TEST_F(Saving, AnUnwritableFolderFailsWithTheUploadText)
+TEST_F(Saving, UnwritableFoldersFailWithTheUploadText)
 {
     AnnotateArrow();
     folder.folder = CString((dir / "out" / "missing" / "deeper").wstring().c_str()) + L"/";
+    std::ofstream(dir / "no-folder") << "a file where the data folder should be";
+    ::setenv("XDG_DATA_HOME", (dir / "no-folder").c_str(), 1);
     EXPECT_EQ(Save(0), -1);
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0], CV2DMLSupport::GetString(1101));

@@ -640,8 +640,9 @@ TEST(GUIControllerTest, OnCmdCarriesOutEachCommandAgainstItsService)
         {29038, {}, 1, {"set 2 12303"}},
         {29039, {}, 1, {"set 2 10123", "unit 5530=1"}},
         {29040, {}, 1, {"cine mode of monitor 1"}},
-        {29041, {}, 1, {"unit 5602=1"}},
-        {29042, {}, 1, {"unit 5602=0"}},
+        // "Play Cine" and "Stop Cine" play and stop the active pane's cine.
+        {29041, {}, 1, {"unit 5729=1"}},
+        {29042, {}, 1, {"unit 5729=0"}},
         {29043, {}, 1, {"message 1974"}},
         {29045, {}, 1, {"message 1976"}},
         {29011, {}, 1, {"set 10200 10224"}},

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,8 +155,11 @@ public:
     _ACTIONHANDLER GetActionHandler(UINT keyCode, CString module) override
     {
         const auto it = bound.find(keyCode);
+        if (module == L"SYSTEM")
+            return systemKeys.count(keyCode) != 0 ? handler.Handler() : _ACTIONHANDLER{};
         return module == L"2D" && it != bound.end() && it->second == 40007 ? handler.Handler() : _ACTIONHANDLER{};
     }
+    std::set<UINT> systemKeys;
     std::map<UINT, UINT> bound;
     std::map<UINT, int> systemActions;
     _ACTIONINFO handler{L"Zoom In", 40007, static_cast<PFN_VIEW_ACTION>(&CV2DView::ActionZoomIn), L"2D"};
@@ -376,7 +380,7 @@ TEST_F(MouseTest, ARightClickShowsThePopupWithThePointerThenTheConfiguredTool)
     EXPECT_EQ(state, 10101u);
 }
 
-TEST_F(MouseTest, KeysRunTheBoundActionOrTheWindowingPresetOfAFunctionKey)
+TEST_F(MouseTest, KeysRunTheBoundActionTheWindowingPresetOfAFunctionKeyOrPageTheImages)
 {
     mousetest::KeyMap keys;
     keys.bound = {{'Z', 40007}};
@@ -387,24 +391,30 @@ TEST_F(MouseTest, KeysRunTheBoundActionOrTheWindowingPresetOfAFunctionKey)
         unsigned int key;
         std::vector<int> presets;
         mousetest::Calls calls;
+        std::set<UINT> systemKeys;
     };
     const Case cases[] = {
-        {116, {4}, {}},           // F5 applies windowing preset 4
-        {112, {0}, {}},           // F1 preset 0
-        {121, {}, {}},            // F10 belongs to the system
+        {116, {4}, {}, {}},           // F5 applies windowing preset 4
+        {112, {0}, {}, {}},           // F1 preset 0
+        {121, {}, {}, {}},            // F10 belongs to the system
         // The bound action of module "2D"; before any press the zoom centre is the initial last point.
-        {'Z', {}, {"zoom@4 20 at -1,-1"}},
-        {'Q', {}, {}},
+        {'Z', {}, {"zoom@4 20 at -1,-1"}, {}},
+        {'Q', {}, {}, {}},
+        // Page Down and Page Up page by the cells, unless the system binds them.
+        {0x22, {}, {"scroll 1"}, {}},
+        {0x21, {}, {"scroll -1"}, {}},
+        {0x22, {}, {}, {0x22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         mousetest::MouseView view;
         set.calls.clear();
+        keys.systemKeys = c.systemKeys;
         Run(view, {{mousetest::Key, 0, static_cast<int>(c.key), 0}});
         EXPECT_EQ(view.presets, c.presets);
         mousetest::Calls calls;
         for (const std::string& call : set.calls)
-            if (call.rfind("zoom", 0) == 0)
+            if (call.rfind("zoom", 0) == 0 || call.rfind("scroll", 0) == 0)
                 calls.push_back(call);
         EXPECT_EQ(calls, c.calls);
     }

@@ -386,8 +386,9 @@ TEST_F(ViewTest, CellsFollowTheBorderFormula)
     EXPECT_EQ(rootPoint.x, 5);
 }
 
-// A root view's one cell lies inside its 2-pixel border, where its image is fitted; what the
-// view re-sends later as its cell (a cine bar shown or hidden) must be that cell, not the view.
+// A root view's one cell lies inside its 2-pixel border, in the view's own coordinates, where its
+// image is fitted and mouse points are mapped from; what the view re-sends later as its cell (a
+// cine bar shown or hidden) must be that cell, not the view.
 TEST_F(ViewTest, TheOneCellOfARootViewLiesInsideItsBorder)
 {
     AddImages(20);
@@ -402,9 +403,9 @@ TEST_F(ViewTest, TheOneCellOfARootViewLiesInsideItsBorder)
         RECT position;
         CRect cell;
     } cases[] = {
-        {&root, {0, 0, 540, 434}, CRect(0, 0, 536, 430)},
-        {&root, {0, 0, 540, 410}, CRect(0, 0, 536, 406)},
-        {&root, {0, 0, 3, 3}, CRect(0, 0, 0, 0)},
+        {&root, {0, 0, 540, 434}, CRect(2, 2, 538, 432)},
+        {&root, {0, 0, 540, 410}, CRect(2, 2, 538, 408)},
+        {&root, {0, 0, 3, 3}, CRect(2, 2, 2, 2)},
         {child, {0, 0, 199, 149}, CRect(0, 0, 199, 149)},
     };
     for (const auto& c : cases) {

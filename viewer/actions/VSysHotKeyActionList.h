@@ -15,7 +15,7 @@
     X(ActionCriticalResult) X(ActionDedicatedMovePatientNext) X(ActionDedicatedMovePatientPrev) X(ActionDemoJob1)      \
     X(ActionDemoJob2) X(ActionDemoJob3) X(ActionDemoJob4) X(ActionDemoJob5) X(ActionDictate) X(ActionDictate2)         \
     X(ActionDisplayImageOnly) X(ActionDynamicScoutNavigator) X(ActionExternalLink1) X(ActionExternalLink2)             \
-    X(ActionExternalLink3) X(ActionExternalLinkPontrel) X(ActionFIT) X(ActionFullScreen) X(ActionFunctionKey)          \
+    X(ActionExternalLink3) X(ActionExternalLinkPontrel) X(ActionFIT) X(ActionFullScreen)                               \
     X(ActionInverse) X(ActionKEYImage) X(ActionLens) X(ActionLine2DArrow) X(ActionLine2DText) X(ActionMagnification)   \
     X(ActionMammoCommand) X(ActionMarking) X(ActionMeasure2DAngle)     \
     X(ActionMeasure2DLine) X(ActionMeasureEllips) X(ActionMeasureFreehand) X(ActionMeasureRectangle) X(ActionMinimize) \

@@ -58,6 +58,10 @@ public:
     int ActionAdvancedThumbnail(UINT key = 0, UINT info = 0);
     // The dialog while its window lives (it deletes itself when the window goes), else null.
     CVDlgAdvancedThumbnail* GetAdvancedThumbnail() const;
+    // F1 to F12 (actions 45121 to 45132): the number of the action bound to the key goes to the
+    // shown function units of the monitor under the mouse, whose 2D views apply that windowing
+    // preset; 2, or 0 with no study loaded or no action bound to the key.
+    int ActionFunctionKey(UINT key = 0, UINT info = 0);
     // The periodic checks of module messages 1979 and 1999.
     int ActionAutoLoading(UINT key = 0, UINT info = 0);
     int ActionAdditionalImage(UINT key = 0, UINT info = 0);

@@ -1,8 +1,14 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 #include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVUIMapManager.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "ui/User.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 
@@ -43,5 +49,26 @@ int CVSysHotKeyActionProcessor::ActionAdvancedThumbnail(UINT, UINT)
     // Modeless: the dialog deletes itself when its window goes.
     m_advancedThumbnail = dialog.release()->GetSafeHwnd();
     ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionFunctionKey(UINT key, UINT info)
+{
+    constexpr int kFirstFunctionKeyAction = 45121;
+    constexpr int kLastFunctionKeyAction = 45132;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto* keyMap = static_cast<IVUIMapManager*>(GetViewerObject(corbant::kViewerUIMapManager));
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (data == nullptr || data->GetLoadedStudyCount() == 0 || keyMap == nullptr || layout == nullptr)
+        return 0;
+    // The action that the key map has just dispatched: the key may have been bound anew.
+    const UINT code = keyMap->GetKeyCode(key, info & 0xFFFF, info >> 16);
+    int number = -1;
+    for (int action = kFirstFunctionKeyAction; action <= kLastFunctionKeyAction && number < 0; ++action)
+        if (code != 0 && keyMap->GetActionKeyCode(action, L"SYSTEM") == code)
+            number = action - kFirstFunctionKeyAction;
+    if (number < 0)
+        return 0;
+    layout->ApplyDataLayout(corbant::kDataValueToShownUnits, &number, nullptr, nullptr);
     return 2;
 }

@@ -14,6 +14,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VKeptPresentationStates.h"
 #include "base/CodePage.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDataManipulator.h"
@@ -195,9 +196,12 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
 }
 
 // The headers of the study's presentation-state instances, read at once so that the views
-// can apply them; an instance without a readable header is passed over.
+// can apply them; an instance without a readable header is passed over. The states kept on
+// this computer for the study (saved where no archive took them) join them.
 int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
 {
+    if (study != nullptr)
+        CVKeptPresentationStates::LoadInto(*study);
     auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
     if (study == nullptr || loader == nullptr)
         return 1;

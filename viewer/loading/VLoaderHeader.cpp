@@ -302,6 +302,12 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
     DWORD frameSize = loaderheader::DecodedSize(header.get());
     const int frames = std::max(1, loaderheader::ReadNumber(header.get(), 0x00280008));
+    // A count that is no number is the parser's to replace by the frames the pixel data holds.
+    int parsed = 0;
+    CString count;
+    if (header->GetValue(0x00280008, &parsed) != DCM_SUCCESS && header->GetValue(0x00280008, count) == DCM_SUCCESS &&
+        !count.Trim().IsEmpty())
+        return false;
     // Bit-packed, 32-bit samples, several compressed frames and odd layouts are the parser's.
     const bool compressed = !native && frames == 1 && syntax != L"1.2.840.10008.1.2.2" &&
                             syntax.Find(L"1.2.840.10008.1.2.") == 0 && syntax != L"1.2.840.10008.1.2.1.99";

@@ -20,6 +20,7 @@
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/workflow/VAbout.h"
 #include "viewer/workflow/VDlgResetConfirm.h"
 
 #include <algorithm>
@@ -47,9 +48,10 @@ constexpr int kAutoLoadingOff = 2;
 constexpr UINT kCommandButtons[] = {1203, 1204, 1205, 1206, 6007, 6009, 6010, 6011, 6012, 6013, 6015, 6816, 6817};
 
 // Buttons whose callee is not in this program yet, and 32808, which is meant to do nothing.
-constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7200, 7559, 32808};
+constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7559, 32808};
 constexpr UINT kCurrentUnitCommand = 32834;
 constexpr UINT kCurrentUnitValue = 5728;
+constexpr UINT kAboutCommand = 7200;
 
 struct HotKeyRow {
     UINT button;
@@ -267,6 +269,14 @@ bool RunSpecial(UINT button, UINT action)
     case kCurrentUnitCommand:
         SendToCurrentUnit();
         return true;
+    case kAboutCommand: {
+        // Over the frame of the monitor under the mouse, so it opens there.
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        CVAbout about(CWnd::FromHandle(GetMonitorFrm(cursor)));
+        DOMODAL(&about);
+        return true;
+    }
     case kScrollCommand: {
         // The scroll tool's observers read the side value it hands along.
         int side = 0;

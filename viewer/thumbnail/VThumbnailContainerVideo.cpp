@@ -163,9 +163,9 @@ void CVThumbnailContainer::SaveSeriesAsAvi(void* view)
         return;
     const bool server = images.study->GetOpenType() != 3 && images.study->GetOpenType() != 4;
     const bool movie = dialog.m_nImageType == CVThumbnailImageExport::kAvi && largest == 1;
-    // Anonymising the DICOM copies of a view is kept to privileges this system does not grant.
-    if (!movie && dialog.m_nImageType == CVThumbnailImageExport::kDicom)
-        return;
+    // Anonymising is kept to privileges this system does not grant: the DICOM copies of the
+    // view's images go as they are, as the thumbnail bar's do (ending here wrote nothing and said
+    // nothing).
     BEGINWAITCURSOR();
     const bool written = movie ? WritePictureMovie(images, dialog)
                                : ExportEach(images, dialog, server ? L"SERVER" : L"DICOMDIR") > 0;

@@ -61,13 +61,6 @@ private:
     CString m_path;
 };
 
-// The three pointers a request to the study list carries: server data, request, answer.
-struct RequestRecord {
-    void* server = nullptr;
-    void* request = nullptr;
-    void* answer = nullptr;
-};
-
 void ShowFailure()
 {
     CXMsgBox box(CVViewerMLSupport::GetString(kFailedText), 2, nullptr);
@@ -239,11 +232,13 @@ bool CVThumbnailImageExport::WriteDicom(const CString& target)
     CxDcmMaker maker;
     if (maker.MakeDcmObject(app, object, &settings, 0) != DTM_SUCCESS)
         return false;
-    if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule)) {
-        RequestRecord record;
-        if (studyList->Request(kAccessionRequest, nullptr, &record, nullptr) > 0)
-            object->SetNullValue(kAccessionNumber);
-    }
+    // The answer, not the call's result, says whether the accession number goes: a module that
+    // answers nothing leaves it 0 (taking the result emptied every copy's accession number).
+    int emptyAccession = 0;
+    if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
+        studyList->Request(kAccessionRequest, nullptr, nullptr, &emptyAccession);
+    if (emptyAccession != 0)
+        object->SetNullValue(kAccessionNumber);
     object->RenameFile(target);
     return object->WriteFile(*app) == DCM_SUCCESS;
 }

@@ -1,4 +1,5 @@
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/workflow/VDlgReportPreview.h"
 
 #include "Wendril/EXButton.h"
 #include "Wendril/EXComboBox.h"
@@ -297,6 +298,7 @@ void CVToolboxContainer::OnDestroy()
 {
     DestroyChildControls();
     vtoolboxcontainer::DestroyChild(m_tooltip);
+    vtoolboxcontainer::DestroyChild(m_reportPreview);
     Default();
 }
 

@@ -24,6 +24,7 @@ class CRFontSet;
 class CRImage;
 class CVToolbox;
 class CVToolboxDataManager;
+class CVDlgReportPreview;
 class CVToolboxMore;
 class CVToolsInfoDlg;
 class CVToolsInfoWnd;
@@ -122,6 +123,11 @@ public:
     CVToolsInfoWnd* GetToolsInfoWnd() const { return m_infoWnd.get(); }
     CVWndPatienInfo* GetPatientInfo() const { return m_patientInfo.get(); }
     CVWndMammoHPSeq* GetMammoSequence() const { return m_mammo.get(); }
+    // The report preview above the more-tools strip, made on the first study report asked for;
+    // collapsed when the study has no report the user may see. 1 when shown.
+    int ShowStudyReport(const CString& studyUID);
+    CVDlgReportPreview* GetReportPreview() const { return m_reportPreview.get(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -188,6 +194,7 @@ private:
     std::unique_ptr<CEXComboBox> m_hpList;
     std::unique_ptr<CEXComboBox> m_configurationList;
     std::unique_ptr<CVToolboxMore> m_more;
+    std::unique_ptr<CVDlgReportPreview> m_reportPreview;
     std::unique_ptr<CEXButton> m_closeExam;
     std::unique_ptr<CEXButton> m_minimise;
     std::unique_ptr<CEXButton> m_resizeMode;

@@ -6,6 +6,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
@@ -23,6 +24,7 @@
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "viewer/workflow/VComboineSelectedSeries.h"
 
 #include <cwchar>
 
@@ -193,12 +195,17 @@ int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows
     return 0;
 }
 
+// The user's choice among the study's image series, the kept keys checked; 1 after OK, with
+// keys replaced by the chosen ones.
 int CVVirtualMonitor::ChooseCombinedSeries(CStringList& keys)
 {
-    // The series-combining dialog lands with its own work; until then every choice is
-    // cancelled.
-    (void)keys;
-    return 0;
+    CVComboineSelectedSeries dialog(m_strStudyUID, keys, nullptr);
+    if (DOMODAL(&dialog) != IDOK)
+        return 0;
+    keys.RemoveAll();
+    for (int i = 0; i < dialog.GetSelectedCount(); ++i)
+        keys.AddTail(dialog.GetSelectedSeries(i));
+    return 1;
 }
 
 int CVVirtualMonitor::ChangeData()

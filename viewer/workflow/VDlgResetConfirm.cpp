@@ -68,26 +68,26 @@ BOOL CVDlgResetConfirm::OnInitDialog()
     GetWindowRect(&rect);
     if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint())))
         SetTheme(resources->GetTheme(vdlgresetconfirm::kDialogTheme));
-    m_selectedMonitor = vdlgresetconfirm::ReadOption(kSelectedMonitorOption);
+    m_selectedMonitor = vdlgresetconfirm::ReadOption(kSelectedMonitorOption) != 0 ? 1 : 0;
     CheckDlgButton(kSelectedMonitorOnly, m_selectedMonitor != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kAlwaysConfirm, vdlgresetconfirm::ReadOption(kAlwaysConfirmOption) != 0 ? BST_CHECKED : BST_UNCHECKED);
+    m_alwaysConfirm = vdlgresetconfirm::ReadOption(kAlwaysConfirmOption) != 0 ? 1 : 0;
+    CheckDlgButton(kAlwaysConfirm, m_alwaysConfirm != 0 ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* hidden = GetDlgItem(kSelectedMonitorOnly))
         hidden->ShowWindow(SW_HIDE);
     CenterWindow();
     return TRUE;
 }
 
-BOOL CVDlgResetConfirm::OnCommand(WPARAM wParam, LPARAM lParam)
+// Only a changed choice is stored: an OK on the choices as shown writes nothing.
+void CVDlgResetConfirm::OnOK()
 {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        const UINT id = LOWORD(wParam);
-        const int checked = IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED ? 1 : 0;
-        if (id == kAlwaysConfirm)
-            vdlgresetconfirm::WriteOption(kAlwaysConfirmOption, checked);
-        else if (id == kSelectedMonitorOnly) {
-            m_selectedMonitor = checked;
-            vdlgresetconfirm::WriteOption(kSelectedMonitorOption, checked);
-        }
+    const int selected = IsDlgButtonChecked(kSelectedMonitorOnly) == BST_CHECKED ? 1 : 0;
+    if (selected != m_selectedMonitor) {
+        m_selectedMonitor = selected;
+        vdlgresetconfirm::WriteOption(kSelectedMonitorOption, selected);
     }
-    return CEXDialog::OnCommand(wParam, lParam);
+    const int always = IsDlgButtonChecked(kAlwaysConfirm) == BST_CHECKED ? 1 : 0;
+    if (always != m_alwaysConfirm)
+        vdlgresetconfirm::WriteOption(kAlwaysConfirmOption, always);
+    CEXDialog::OnOK();
 }

@@ -1,5 +1,5 @@
 // The question asked before the viewer resets all its views, with the choice to stop asking:
-// that choice is written to the option store the moment it is clicked, not on OK.
+// that choice is stored on OK only, so a cancelled question leaves the next reset asking.
 #pragma once
 
 #include "Wendril/EXDialog.h"
@@ -20,8 +20,9 @@ public:
     int AppliesToSelectedMonitor() const { return 0; }
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
 
 private:
     int m_selectedMonitor = 1;
+    int m_alwaysConfirm = 1; // as shown when the question opened
 };

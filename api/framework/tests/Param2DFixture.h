@@ -104,8 +104,17 @@ public:
     TestParam2D& Param() { return *m_param; }
     void SetView(int width, int height)
     {
-        m_view[2] = width;
-        m_view[3] = height;
+        m_view[2] = m_view[0] + width;
+        m_view[3] = m_view[1] + height;
+    }
+    // The view rectangle moved to start at (left, top), its size kept.
+    void SetViewOrigin(int left, int top)
+    {
+        const int width = m_view[2] - m_view[0];
+        const int height = m_view[3] - m_view[1];
+        m_view[0] = left;
+        m_view[1] = top;
+        SetView(width, height);
     }
     void SetZoomAnswer(double zoom) { m_zoomAnswer = zoom; }
 

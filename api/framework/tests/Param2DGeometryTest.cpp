@@ -20,6 +20,9 @@ struct GeometryCase {
     double aspectX, aspectY;
     int rotation, mirror;
     double px, py;
+    // Where the view's cell starts in the view's points: a root view's cell lies inside its
+    // 2-pixel border, where the picture is drawn and the mouse is mapped from.
+    int viewLeft = 0, viewTop = 0;
 };
 
 const GeometryCase kGeometryCases[] = {
@@ -33,6 +36,12 @@ const GeometryCase kGeometryCases[] = {
     {64, 1000, 500, 500, 3.0, 0, -200, 1.5, 1, 270, 1, 12, 987.75},
     {1000, 64, 320, 200, 0.125, 15, 15, 1, 1, 0, 1, 500, 32},
     {17, 23, 90, 70, 4.0, -3, -4, 1, 1, 90, 0, 16.9, 0.1},
+    // A 512 x 512 CT fitted (460 / 512) and at 100% in a 536 x 460 cell inside a border, panned:
+    // a cell point maps to the image pixel drawn under it, not one two pixels further.
+    {512, 512, 536, 460, 0.8984375, 0, 0, 1, 1, 0, 0, 398.5, 202.25, 2, 2},
+    {512, 512, 536, 460, 1.0, 0, 0, 1, 1, 0, 0, 398.5, 202.25, 2, 2},
+    {512, 512, 537, 461, 1.0, 13, -7, 1, 1, 0, 0, 100, 100, 2, 26},
+    {512, 512, 537, 461, 0.8984375, 0, 0, 1, 1, 90, 1, 100, 100, 202, 2},
 };
 
 std::vector<double> OracleAnswers()
@@ -42,7 +51,7 @@ std::vector<double> OracleAnswers()
     for (const auto& c : kGeometryCases)
         input << c.width << ' ' << c.height << ' ' << c.viewWidth << ' ' << c.viewHeight << ' ' << c.zoom
               << ' ' << c.panX << ' ' << c.panY << ' ' << c.aspectX << ' ' << c.aspectY << ' ' << c.rotation
-              << ' ' << c.mirror << ' ' << c.px << ' ' << c.py << '\n';
+              << ' ' << c.mirror << ' ' << c.px << ' ' << c.py << ' ' << c.viewLeft << ' ' << c.viewTop << '\n';
     return RunNumpyOracle("param2d_oracle.py", input.str());
 }
 
@@ -69,6 +78,7 @@ TEST(Param2DGeometry, ConversionsFitAndAreaEqualNumpyComposition)
         SCOPED_TRACE("case " + std::to_string(i));
         const double* e = expected.data() + i * kAnswersPerCase;
         TestParamSet2D set(c.viewWidth, c.viewHeight);
+        set.SetViewOrigin(c.viewLeft, c.viewTop);
         TestParam2D& p = PrepareCase(set, c);
 
         const CVPoint3D<double> view = p.ConvertImage2View(CVPoint3D<double>(c.px, c.py, 0));

@@ -234,6 +234,9 @@ TEST(InstanceDicomTest, BadBytesGiveFewerFramesNeverACrash)
         {"huge", {"(0028,0008) IS [2000000000]", "(0028,0010) US 2", "(0028,0011) US 2",
                   "(7fe0,0010) OB =" + Pixels(folder, 8)}, 2},
         {"nopixels", {"(0028,0008) IS [3]", "(0028,0010) US 4", "(0028,0011) US 4"}, 1},
+        // A count that is no number: the frames the pixel data holds.
+        {"unreadcount", {"(0028,0008) IS [1A]", "(0028,0010) US 4", "(0028,0011) US 4",
+                         "(7fe0,0010) OB =" + Pixels(folder, 15 * 16)}, 15},
     };
     for (const Case& c : cases) {
         const fs::path file = folder / c.name;

@@ -162,7 +162,7 @@ TEST(CineControl, PlayIntervalFollowsTheSpeed)
     const struct {
         int position;
         int interval;
-    } cases[] = {{0, 975}, {1, 475}, {19, 25}, {24, 15}, {39, 0}, {44, 0}, {-1, 0}};
+    } cases[] = {{0, 1000}, {1, 500}, {19, 50}, {24, 40}, {39, 25}, {44, 22}, {-1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CVWndCineControl::IntervalOfSpeed(c.position), c.interval) << c.position;
 

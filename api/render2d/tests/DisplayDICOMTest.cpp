@@ -3,7 +3,12 @@
 // numpy, and the cases where nothing may be drawn.
 #include "OverlayFixture.h"
 
+#include "api/dialogs/VDlgUITextControlBkgnd.h"
+#include "api/framework/IWindowSystem.h"
+#include "api/framework/UiWindowSystem.h"
 #include "api/host/IVDataManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "ui/UiThread.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/VVect4D.h"
 #include "xml/MsXml.h"
@@ -104,6 +109,53 @@ TEST_F(Overlay, ViewStateLinesFollowTheirParameters)
     params.ints[{31112, 0}] = 1;
     DrawCell();
     EXPECT_NE(overlay->Find(L"VOI LUT applied"), nullptr);
+}
+
+// The percentage picker over the clicked number, driven as a user drags it: released at the
+// bar's right end the frame's progressive loading value becomes 100 and the view's observers
+// hear of 10485; at its left end the value opened with; a cancelled picker changes nothing.
+TEST_F(Overlay, ThePercentagePickerSetsTheFramesProgressiveLoadingValue)
+{
+    Build("picker", {kAxial});
+    params.ints[{10485, 0}] = 40;
+    ASSERT_EQ(DrawCell(), 2);
+    ASSERT_FALSE(overlay->GetHotRect().IsRectNull());
+    CVDataFrameInfo* frame = unit->GetFrameInfo(0, 0);
+    ASSERT_NE(frame, nullptr);
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
+    ASSERT_TRUE(MakeUiThread());
+    const struct {
+        int end;  // 1 the bar's right end, 0 its left end, -1 a cancel
+        int result;
+        int value;
+    } cases[] = {{1, 2, 100}, {-1, 0, 100}, {0, 2, 40}};
+    for (const auto& c : cases) {
+        params.changed.clear();
+        CRect shown;
+        RunOnUiThreadAfter(50, [&] {
+            auto* picker = dynamic_cast<CVDlgUITextControlBkgnd*>(CWnd::FromHandlePermanent(::GetCapture()));
+            ASSERT_NE(picker, nullptr) << "the picker holds the mouse";
+            picker->GetWindowRect(&shown);
+            const CRect bar = picker->GetArea();
+            if (c.end < 0) {
+                ::SendMessageW(picker->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
+            const LPARAM at = MAKELPARAM(static_cast<WORD>(c.end == 1 ? bar.right : bar.left), static_cast<WORD>(bar.top));
+            ::SendMessageW(picker->m_hWnd, WM_MOUSEMOVE, 0, at);
+            ::SendMessageW(picker->m_hWnd, WM_LBUTTONUP, 0, at);
+        });
+        EXPECT_EQ(overlay->MakeControl(), c.result) << c.end;
+        EXPECT_EQ(frame->GetProgressiveLoadingValue(), c.value) << c.end;
+        EXPECT_EQ(params.changed.size(), c.result == 2 ? 1U : 0U) << c.end;
+        if (!params.changed.empty()) {
+            EXPECT_EQ(CVParamIDGen::FetchID(params.changed[0]), 10485U);
+            EXPECT_EQ(CVParamIDGen::FetchParamIndex(params.changed[0]), 0);
+        }
+        // As wide as the number, three pixels left of it.
+        EXPECT_EQ(shown.Width(), overlay->GetHotRect().Width()) << c.end;
+    }
+    corbant::SetWindowSystem(previous);
 }
 
 TEST_F(Overlay, FieldsTakeTheirDressingAndLongCommentsAreCut)

@@ -85,7 +85,12 @@ public:
         *static_cast<int*>(value) = it->second;
         return 2;
     }
-    int SetParam(std::uint64_t, void*, void*) override { return 2; }
+    int SetParam(std::uint64_t id, void*, void*) override
+    {
+        changed.push_back(id);
+        return 2;
+    }
+    std::vector<std::uint64_t> changed;
 };
 
 class CellRelations : public IVRelationManager {

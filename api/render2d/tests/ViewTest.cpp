@@ -129,8 +129,11 @@ TEST(View, EventsReachTheCellUnderThePointTranslated)
         int cell;
         POINT inCell;
     };
-    // Steps: 606 / 3 + 1 = 203 across, 406 / 2 + 1 = 204 down.
-    const Case cases[] = {{{10, 10}, 0, {10, 10}}, {{210, 250}, 4, {7, 46}}, {{605, 405}, 5, {199, 201}}};
+    // Cells of 199 x 200 drawn 2 pixels apart from (2, 2): cell 4 at (203, 204), cell 5 at
+    // (404, 204); a point is translated by the place its cell is drawn at, and the border and
+    // gaps belong to the cell before them.
+    const Case cases[] = {{{10, 10}, 0, {8, 8}}, {{210, 250}, 4, {7, 46}}, {{605, 405}, 5, {201, 201}},
+                          {{1, 0}, 0, {-1, -2}}, {{202, 10}, 0, {200, 8}}, {{203, 10}, 1, {0, 8}}};
     for (const Case& c : cases) {
         grid.view.journal.clear();
         grid.window.redraws.clear();

@@ -13,19 +13,26 @@
 #include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VLightParam.h"
+#include "api/render3d/VMaterialParam.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeObject.h"
 #include "base/CodePage.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,7 +73,8 @@ public:
 // white of the given opacity from it on.
 class TestCaster : public CV3DPerspectiveRenderer {
 public:
-    TestCaster() : CV3DPerspectiveRenderer(0, 0) {}
+    explicit TestCaster(int threads = 0) : CV3DPerspectiveRenderer(0, threads) {}
+    ~TestCaster() override { Stop(); }
     int Update(CVSubject*, std::uint64_t) override { return 0; }
     int RenderGPUImage(unsigned char*, int, int) override { return 0; }
     int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
@@ -83,10 +91,14 @@ public:
     }
     int threshold = 1000;
     float opacity = 0.2f;
+    // Called on the render thread as a pass prepares, before its rays.
+    std::function<void()> preparing;
 
 protected:
     bool FetchColorTable(CVDataUnit*, float* table, int count) override
     {
+        if (preparing)
+            preparing();
         for (int i = 0; i < count; ++i) {
             const bool on = i >= threshold && opacity > 0.0f;
             float* e = table + 4 * i;
@@ -329,6 +341,7 @@ TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
     for (const auto& r : toVoxel.m)
         setup << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
     setup << caster.threshold << " " << caster.opacity << " 0.5\n";
+    setup << "0 0 -1\n"; // the camera's axis, along which the headlight falls
     setup.close();
     std::vector<double> rays;
     for (int y = 0; y < size.cy; ++y)
@@ -354,6 +367,165 @@ TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
     EXPECT_GE(close, 0.99) << output;
     EXPECT_GE(along, 0.99) << output;
     EXPECT_GT(hits, 200) << output;
+}
+
+TEST_F(PerspectiveRendererTest, RaysThatCannotAdvanceEnd)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // From the camera at z = 120: rays with components that are exactly 0 cross empty blocks
+    // parallel to their faces, leave through the low faces, or do not move at all.
+    struct Ray {
+        CVVect4D direction;
+        bool lit;
+    };
+    const Ray rays[] = {
+        {CVVect4D(0, 0, -1, 0), true},        // along the axis through the sphere's centre
+        {CVVect4D(0, 0.25, -1, 0), false},    // x 0, passing beside the sphere through air
+        {CVVect4D(0.1, 0, -1, 0), true},      // y 0
+        {CVVect4D(-0.25, 0, -1, 0), false},   // out through the low x face
+        {CVVect4D(0, -0.25, -1, 0), false},   // out through the low y face
+        {CVVect4D(0, 0, 0, 0), false},        // no direction
+        {CVVect4D(nan, nan, nan, 0), false},  // undefined after a turn
+        {CVVect4D(inf, 0, -1, 0), false},
+    };
+    for (const Ray& ray : rays) {
+        CVVect4D d = ray.direction;
+        const double length = d.Magnitude();
+        if (length > 0.0 && std::isfinite(length))
+            d = CVVect4D(d.x / length, d.y / length, d.z / length, 0.0);
+        float entry = 90.0f, exit = 150.0f;
+        caster.GetEntryExitPoints(d, &entry, &exit);
+        std::atomic<bool> done{false};
+        int pixel = -1;
+        float depth = -1.0f;
+        std::thread trace([&] {
+            pixel = caster.TraceRay(entry, exit, d, &depth);
+            done = true;
+        });
+        const bool ended = testkit::WaitUntil([&] { return done.load(); }, std::chrono::seconds(20));
+        if (!ended) {
+            trace.detach();
+            FAIL() << "the ray " << ray.direction.x << " " << ray.direction.y << " " << ray.direction.z << " never ended";
+        }
+        trace.join();
+        EXPECT_EQ(pixel != 0, ray.lit) << ray.direction.x << " " << ray.direction.y << " " << ray.direction.z;
+        EXPECT_EQ(depth > 0.0f, ray.lit);
+    }
+    // The axis ray sees what a ray a hair off the axis sees.
+    float entry = 0, exit = 0, depth = 0, nearDepth = 0;
+    const CVVect4D axis(0, 0, -1, 0);
+    CVVect4D tilted(1e-9, 1e-9, -1, 0);
+    ASSERT_EQ(caster.GetEntryExitPoints(axis, &entry, &exit), 1);
+    const int onAxis = caster.TraceRay(entry, exit, axis, &depth);
+    ASSERT_EQ(caster.GetEntryExitPoints(tilted, &entry, &exit), 1);
+    EXPECT_EQ(caster.TraceRay(entry, exit, tilted, &nearDepth), onAxis);
+    EXPECT_NEAR(depth, nearDepth, 1e-3);
+}
+
+TEST_F(PerspectiveRendererTest, LightAndMaterialReachTheColour)
+{
+    double near[9] = {0, 0, 70, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, near, nullptr);
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.opacity = 1.0f;
+    auto picture = [this]() {
+        caster.SetLastInteractivePass(0.001, 1.0);
+        EXPECT_EQ(caster.Pass(camera, 2, 0), 1);
+        return caster.GetRenderBuffer();
+    };
+    auto grey = [](const std::vector<unsigned int>& p, int x, int y) {
+        return static_cast<int>(p[static_cast<size_t>(y * 80 + x)] & 0xFF);
+    };
+    const std::vector<unsigned int> head = picture();
+    // The sphere's middle faces the camera; (32, 30) lies on its flank, seen at a slant.
+    const int middle = grey(head, 40, 30), flank = grey(head, 32, 30);
+    ASSERT_GT(middle, flank);
+
+    // A light from the camera's side lights the flank and leaves the middle with the ambient part.
+    CVLightParam light;
+    double side[3] = {1.0, 0.0, 0.0};
+    light.SetParam(34017, side, nullptr);
+    caster.SetLighting(&light, nullptr);
+    const std::vector<unsigned int> sideways = picture();
+    EXPECT_LT(grey(sideways, 40, 30), middle / 2);
+    EXPECT_GT(grey(sideways, 32, 30), flank);
+
+    // A material of a quarter of the diffuse and ambient colour and no highlight: a quarter as bright.
+    CVMaterialParam material;
+    VMATERIAL_RECORD dim{};
+    dim.diffuse = dim.ambient = VLIGHT_COLOR{0.25f, 0.25f, 0.25f, 1.0f};
+    dim.power = 128.0f;
+    material.SetParam(34011, &dim, nullptr);
+    caster.SetLighting(nullptr, &material);
+    const std::vector<unsigned int> dimmed = picture();
+    EXPECT_NEAR(grey(dimmed, 32, 30), flank / 4, 3);
+    EXPECT_LE(grey(dimmed, 40, 30), middle / 4 + 1);
+
+    // Both null: the headlight again.
+    caster.SetLighting(nullptr, nullptr);
+    EXPECT_EQ(picture(), head);
+}
+
+// Records the pictures the render thread hands over: 0 interactive, 1 refined.
+class RecordingCamera : public CV3DPerspectiveViewingParam {
+public:
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) != 10410)
+            return CV3DPerspectiveViewingParam::SetParam(id, value, extra);
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_finished.push_back(extra != nullptr ? *static_cast<int*>(extra) : -1);
+        return 2;
+    }
+    std::vector<int> Finished()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_finished;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<int> m_finished;
+};
+
+TEST(PerspectiveRendererThreadTest, ANewerCameraSupersedesTheRefinement)
+{
+    SpherePhantom sphere;
+    VolumeRelation relation(SpherePhantom::kSize, SpherePhantom::kSize, SpherePhantom::kSize, 1.0, 1.0);
+    std::vector<long long> offsets;
+    for (int k = 0; k < SpherePhantom::kSize; ++k)
+        offsets.push_back(2LL * k * SpherePhantom::kSize * SpherePhantom::kSize);
+    relation.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(sphere.voxels.data()), SpherePhantom::kSize,
+                                  SpherePhantom::kSize, 2, 0, 2000, offsets);
+    RecordingCamera camera;
+    relation.relations.parameter = &camera;
+    relation.Relate(&camera, 80, 60);
+    double place[9] = {0, 0, 120, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, place, nullptr);
+    TestCaster caster(4);
+    ASSERT_EQ(caster.InitVolume(), 2);
+    ASSERT_EQ(caster.Start(), 2);
+    // While the first request's interactive pass runs, the camera turns and asks again: that
+    // pass still shows, its refinement is never rendered, the newer request is refined.
+    std::atomic<int> passes{0};
+    caster.preparing = [&] {
+        if (passes.fetch_add(1) == 0) {
+            double turned[9] = {0, 120, 0, 0, -1, 0, 0, 0, 1};
+            camera.SetParam(34003, turned, nullptr);
+            caster.InsertQueueToRender(camera.Duplicate(), 0, 0, 1);
+        }
+    };
+    caster.InsertQueueToRender(camera.Duplicate(), 0, 0, 1);
+    ASSERT_TRUE(testkit::WaitUntil([&] {
+        const std::vector<int> finished = camera.Finished();
+        return std::find(finished.begin(), finished.end(), 1) != finished.end();
+    }));
+    caster.Stop();
+    EXPECT_EQ(camera.Finished(), (std::vector<int>{0, 0, 1}));
 }
 
 TEST(PerspectiveRendererAloneTest, WithoutAVolumeNothingStarts)

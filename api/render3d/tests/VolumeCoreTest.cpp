@@ -15,6 +15,7 @@
 #include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -238,6 +239,33 @@ TEST(VolumeCoreBlocks, OneSliceAndNoSamples)
     ASSERT_EQ(one.Volume()->BlockInitialize(), 2);
     EXPECT_EQ(one.Volume()->GetBlockData()->GetIsoMinmaxWORD(8, 6, 0), 5u << 16);
     EXPECT_EQ(one.Volume()->Is3DPossible(), 0);
+}
+
+TEST(VolumeCoreBlocks, FramesFurtherApartThan32BitsReach)
+{
+    // Two frames at each end of 3 GB of address space reserved without memory, as separately
+    // allocated frames of a loader may lie: each block reads its own slices.
+    constexpr size_t kSpan = size_t{3} << 30, kFrame = 4096;
+    void* reserved = mmap(nullptr, kSpan, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(reserved, MAP_FAILED);
+    auto* low = static_cast<unsigned char*>(reserved);
+    unsigned char* high = low + kSpan - 2 * kFrame;
+    ASSERT_EQ(mprotect(low, 2 * kFrame, PROT_READ | PROT_WRITE), 0);
+    ASSERT_EQ(mprotect(high, 2 * kFrame, PROT_READ | PROT_WRITE), 0);
+    unsigned char* frames[8] = {low, low + kFrame, high, high + kFrame};
+    for (int k = 0; k < 4; ++k) {
+        auto* voxels = reinterpret_cast<short*>(frames[k]);
+        std::fill(voxels, voxels + 8 * 8, static_cast<short>(100 * (k + 1)));
+    }
+    std::vector<long long> offsets;
+    for (int k = 0; k < 4; ++k)
+        offsets.push_back(frames[k] - frames[0]);
+    CVVolumeData volume;
+    ASSERT_EQ(volume.SetSamples(frames[0], 8, 8, 2, 100, 400, offsets), 2);
+    ASSERT_EQ(volume.BlockInitialize(), 2);
+    // The one layer of blocks folds all four slices.
+    EXPECT_EQ(volume.GetBlockData()->GetIsoMinmaxWORD(0, 0, 0), 100u | 400u << 16);
+    munmap(reserved, kSpan);
 }
 
 // ---- shader ----

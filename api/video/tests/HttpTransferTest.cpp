@@ -133,6 +133,8 @@ TEST_F(HttpTransferTest, RangeIsWhatCurlFetches)
     ASSERT_EQ(testkit::RunTool("curl -s --cacert " + testkit::Quote(server.CAFile()) + " -u test:secret -r 100-199 " +
                                    server.HttpsBase("/auth/big.bin") + " -o " + testkit::Quote(host.folder / "curl.bin")),
               0);
+    // nginx writes curl's line after its answer: clear the log once that line is there.
+    LogOf(1);
     server.ClearLog();
     CVFileDownloader downloader;
     ASSERT_EQ(Download(downloader, L"big.bin|S", 100, 199), 1);

@@ -335,7 +335,10 @@ TEST_F(Tls, UntrustedAuthorityAndOtherHostFailUnlessIgnored)
         EXPECT_EQ(assoc.Connect(L"STORESCP", L"127.0.0.1", peerPort, L"Storage", &tls), DCM_FAILURE) << c.cert;
         EXPECT_EQ(assoc.GetStatus(), MC_SECURE_CONNECTION_FAILED);
         EXPECT_TRUE(tls.HasAlert(L"open: TLS connection failed")) << c.cert;
-        EXPECT_NE(Log().find("dcmtls: open[client]: verification failed: "), std::string::npos);
+        // The chain's verdict follows the reason of the one line that ends the handshake.
+        EXPECT_NE(LineWith(Log(), "dcmtls: open[client]: TLS connection failed").find("; verification failed: "),
+                  std::string::npos)
+            << Log();
 
         RecordingTLS lenient(logger.get());
         Configure(lenient);
@@ -581,6 +584,7 @@ TEST_F(Tls, EveryRefusedHandshakeLogsItsReasonAndPeerOnce)
     ASSERT_TRUE(LogShows("unexpected eof"));
     for (const auto& c : cases) {
         const size_t lines = Count(Log(), failed);
+        const size_t errors = Count(Log(), " E: ");
         const size_t alerts = tls.Alerts();
         if (c.tls.empty()) {
             RawClient gone(listenPort);
@@ -592,14 +596,17 @@ TEST_F(Tls, EveryRefusedHandshakeLogsItsReasonAndPeerOnce)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const std::string log = Log();
         EXPECT_EQ(Count(log, failed), lines + 1) << c.name << "\n" << log;
+        // The refusal is that line alone.
+        EXPECT_EQ(Count(log, " E: "), errors + 1) << c.name << "\n" << log;
         EXPECT_EQ(tls.Alerts(), alerts + 1) << c.name;
         const std::string line = LineWith(log, failed);
         EXPECT_NE(line.find(" E: "), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << c.name << ": " << line;
         EXPECT_NE(line.find("(peer 127.0.0.1:"), std::string::npos) << line;
     }
-    // The chain's verdict is told once, by the check of the certificate.
-    EXPECT_EQ(Count(Log(), "dcmtls: open[server]: verification failed: "), 1u);
+    // The chain's verdict is told once, in the line of its refusal.
+    EXPECT_EQ(Count(Log(), "; verification failed: unable to get local issuer certificate"), 1u);
+    EXPECT_NE(LineWith(Log(), "; verification failed: ").find("(peer 127.0.0.1:"), std::string::npos);
     EXPECT_EQ(tls.AlertCount(L"open: SSL_accept failed"), tls.Alerts());
     EXPECT_EQ(Echoscu("after.log"), 0);
 }

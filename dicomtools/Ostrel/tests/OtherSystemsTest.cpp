@@ -365,6 +365,10 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
     for (const char* mode : {"file", "whole file", "object"}) {
         SCOPED_TRACE(mode);
         const bool objectOnly = mode == std::string("object");
+        // The object layer keeps fragments read in a native encoding as no encapsulated
+        // value: such a file's frames come from its bytes.
+        if (objectOnly && k.edit == Edit::MetaOverImplicit)
+            continue;
         CxDcmParser reader;
         DCM_TOOLS_MESSAGE result = reader.Initialize(m_app.Get(), CString(file.c_str()), mode != std::string("file"));
         CxDcmParser handedIn;
@@ -421,8 +425,9 @@ const Kind kKinds[] = {
     {"jpegls-named-jpeg", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::NameJpegLossless, kDjpls, Layout::Samples, kOk, 0},
     {"jpeg-lossless-named-jpegls", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpeg +el %in %out", Edit::NameJpegLs, kDjpeg, Layout::Samples, kOk, 0},
     {"jpeg-baseline-named-jpegls", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb %in %out", Edit::NameJpegLs, kDjpeg, Layout::Samples, kOk, 1},
-    // A meta that names RLE over an implicit VR data set holding the RLE fragments.
-    {"meta-not-the-encoding", 10, 12, 1, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::MetaOverImplicit, nullptr, Layout::Samples, DTM_ERROR_FAILED_TO_GET_FRAME, 0},
+    // A meta that names RLE over an implicit VR data set holding the RLE fragments: the
+    // fragments decide, as they do for GDCM.
+    {"meta-not-the-encoding", 10, 12, 1, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::MetaOverImplicit, kDrle, Layout::Samples, kOk, 0},
     // JPEG colour without markers follows the label, unless the chroma is subsampled.
     {"jpeg-rgb-no-markers", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +cr +s4 %in %out", Edit::StripJpegMarkers, kDjpeg, Layout::Samples, kOk, 1},
     {"jpeg-rgb-component-ids", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +cr +s4 %in %out", Edit::None, kDjpeg, Layout::Samples, kOk, 1},

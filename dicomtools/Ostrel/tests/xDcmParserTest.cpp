@@ -4,6 +4,7 @@
 #include "PixelToolsTestUtil.h"
 
 #include "Ambrel/DcmObject.h"
+#include "base/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct ImageSpec {
     int columns = 10;
     int frames = 1;
     bool framesLine = false;  // write Number of Frames
+    std::string framesValue;  // its value when not the frame count
     int samples = 1;
     std::string photometric = "MONOCHROME2";
     int planar = 0;
@@ -66,7 +68,7 @@ std::string MakeImage(const std::string& dir, const std::string& name, const Ima
                       {"@SAMPLES@", std::to_string(s.samples)},
                       {"@PHOTOMETRIC@", s.photometric},
                       {"@PLANARLINE@", s.samples > 1 ? "(0028,0006) US " + std::to_string(s.planar) : ""},
-                      {"@FRAMESLINE@", s.framesLine ? "(0028,0008) IS [" + std::to_string(s.frames) + "]" : ""},
+                      {"@FRAMESLINE@", s.framesLine ? "(0028,0008) IS [" + (s.framesValue.empty() ? std::to_string(s.frames) : s.framesValue) + "]" : ""},
                       {"@ROWS@", std::to_string(s.rows)},
                       {"@COLUMNS@", std::to_string(s.columns)},
                       {"@BITS@", std::to_string(s.bits)},
@@ -220,6 +222,68 @@ TEST_F(ParserTest, NativeFramesInEveryByteOrder)
         DWORD size = 0;
         EXPECT_EQ(parser.GetAFrameOffsetSize(-1, offset, size), DTM_ERROR_INVALID_FRAME_INDEX);
     }
+}
+
+// A Number of Frames that is no number ("1A") would hide all but the first frame: the frames
+// are those the pixel data holds whole, with a trace naming the value.
+TEST_F(ParserTest, FrameCountThatIsNoNumberCountsTheFramesHeld)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        int framesWritten;
+        std::string dumpOptions;
+        int expected;
+    } cases[] = {
+        {"implicit", "1A", 15, "+ti", 15},
+        {"big", "1A", 15, "+tb", 15},
+        {"explicit", "x", 3, "+te", 3},
+    };
+    for (const Case& c : cases) {
+        ImageSpec spec;
+        spec.rows = 6;
+        spec.columns = 5;
+        spec.frames = c.framesWritten;
+        spec.framesLine = true;
+        spec.framesValue = c.value;
+        spec.dumpOptions = c.dumpOptions;
+        const Bytes pixels = Pixels(spec);
+        const std::string file = MakeImage(m_dir, c.name, spec, pixels);
+        ::testing::internal::CaptureStderr();
+        CxDcmParser parser;
+        const DCM_TOOLS_MESSAGE opened = parser.Initialize(m_app.Get(), CString(file.c_str()), 0);
+        const std::string traced = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(opened, DTM_SUCCESS) << c.name;
+        ASSERT_EQ(parser.GetFrameCount(), c.expected) << c.name;
+        for (int f = 0; f < c.expected; ++f)
+            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(spec))) << c.name << f;
+        // The test program runs with debug output shown.
+        if (IsDebugOutputEnabled())
+            EXPECT_NE(traced.find("Number of Frames \"" + std::string(c.value) + "\" is not a number"), std::string::npos)
+                << c.name << ": " << traced;
+    }
+}
+
+// The meta names JPEG Baseline, the data set is in implicit VR and holds the JPEG fragments:
+// the pixel data's own form decides, and the frame decodes as GDCM decodes it.
+TEST_F(ParserTest, EncapsulatedPixelsUnderAMetaOfAnotherEncodingDecodeAsGdcmDoes)
+{
+    ASSERT_TRUE(RunTool("/usr/bin/python3 " + Quote(std::string(PELIDOR_TEST_DATA) + "/jpeg_meta_over_implicit.py") +
+                        " " + Quote(m_dir)));
+    const Bytes reference = ReadBytes(m_dir + "/reference.rgb");
+    ASSERT_EQ(reference.size(), 24u * 32u * 3u);
+    CxDcmParser parser;
+    ASSERT_EQ(parser.Initialize(m_app.Get(), CString((m_dir + "/image.dcm").c_str()), 0), DTM_SUCCESS);
+    ASSERT_EQ(parser.GetFrameCount(), 1);
+    DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
+    const Bytes ours = Decode(parser, 0, &result);
+    ASSERT_EQ(result, DTM_SUCCESS);
+    ASSERT_EQ(ours.size(), reference.size());
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        worst = std::max(worst, std::abs(int(ours[i]) - int(reference[i])));
+    // The two decoders and the colour conversion round apart by a step or two.
+    EXPECT_LE(worst, 2);
 }
 
 struct EncapsulatedCase {

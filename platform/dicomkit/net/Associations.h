@@ -47,6 +47,7 @@ struct Association {
     std::string serviceList;
     std::string remoteHost;
     int remotePort = 0;
+    std::string peerAddress; // acceptor: the peer's numeric address and port, for the log
     std::vector<AcceptedService> accepted;
     size_t cursor = 0;
     std::map<std::string, std::vector<unsigned char>> negotiationReceived;

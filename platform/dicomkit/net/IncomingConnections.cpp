@@ -6,6 +6,7 @@
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmnet/assoc.h>
+#include <dcmtk/dcmnet/cond.h>
 #include <dcmtk/dcmnet/dul.h>
 
 #include <algorithm>
@@ -47,20 +48,32 @@ int requestSeconds()
     return kDefaultRequestSeconds;
 }
 
-std::string peerAddressText(const sockaddr_storage& from)
+// The peer's numeric address without its port: connections are counted per host.
+std::string peerHostText(const sockaddr_storage& from)
 {
     char host[INET6_ADDRSTRLEN] = "?";
-    if (from.ss_family == AF_INET) {
-        const auto* address = reinterpret_cast<const sockaddr_in*>(&from);
-        inet_ntop(AF_INET, &address->sin_addr, host, sizeof host);
-        return std::string(host) + ":" + std::to_string(ntohs(address->sin_port));
-    }
-    if (from.ss_family == AF_INET6) {
-        const auto* address = reinterpret_cast<const sockaddr_in6*>(&from);
-        inet_ntop(AF_INET6, &address->sin6_addr, host, sizeof host);
-        return "[" + std::string(host) + "]:" + std::to_string(ntohs(address->sin6_port));
-    }
+    if (from.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&from)->sin_addr, host, sizeof host);
+    else if (from.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&from)->sin6_addr, host, sizeof host);
     return host;
+}
+
+std::string peerAddressText(const sockaddr_storage& from)
+{
+    if (from.ss_family == AF_INET)
+        return peerHostText(from) + ":" + std::to_string(ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port));
+    if (from.ss_family == AF_INET6)
+        return "[" + peerHostText(from) + "]:"
+               + std::to_string(ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port));
+    return peerHostText(from);
+}
+
+// One host may hold this share of the pending connections, so that a host that floods the
+// listener with silent connections leaves room for every other host's association.
+int pendingPerHost(int bound)
+{
+    return std::max(1, bound / 4);
 }
 
 ino_t socketIdentity(int socket)
@@ -137,18 +150,24 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     if (socket < 0)
         return;
     const std::string peer = peerAddressText(from);
+    const std::string host = peerHostText(from);
     const int bound = std::max(1, configuredValue(MAX_PENDING_CONNECTIONS, 32));
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (static_cast<int>(m_pending.size()) >= bound) {
+    const auto fromHost = std::count_if(m_pending.begin(), m_pending.end(),
+                                        [&](const auto& entry) { return entry.second.host == host; });
+    const bool overall = static_cast<int>(m_pending.size()) >= bound;
+    if (overall || fromHost >= pendingPerHost(bound)) {
         lock.unlock();
-        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: "
-                                                    + std::to_string(bound)
-                                                    + " connections are still sending their association request"
+        const std::string reason = overall ? std::to_string(bound) + " connections are"
+                                           : std::to_string(fromHost) + " connections from " + host + " are";
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: " + reason
+                                                    + " still sending their association request"
                                                       " (MAX_PENDING_CONNECTIONS)");
         ::close(socket);
         return;
     }
     Pending pending;
+    pending.host = host;
     pending.watchSocket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     pending.identity = socketIdentity(socket);
     pending.context = kind.context;
@@ -160,7 +179,7 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     m_changed.notify_all();
     lock.unlock();
     try {
-        std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline).detach();
+        std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline, peer).detach();
     } catch (const std::system_error&) {
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: no thread to receive it");
         ::close(socket);
@@ -171,7 +190,7 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
 // The connection's own thread: DCMTK takes the accepted socket as handed over, runs the
 // secure handshake and reads the association request within the deadline.
 void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, RequestCheck check,
-                                  Clock::time_point deadline)
+                                  Clock::time_point deadline, std::string peer)
 {
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
     const int seconds = left < 1 ? 1 : static_cast<int>(left);
@@ -201,13 +220,18 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     if (!handedOver)
         ::close(socket);
     IncomingOutcome outcome;
+    // The secure layer reports its own failures, a time-out among them; a peer that hangs up
+    // is refused nothing.
+    if (cond == DUL_READTIMEOUT && !kind.secure)
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " dropped: no association request"
+                                                    " within the ARTIM time-out (" + std::string(cond.text()) + ")");
     // A peer that closes before its request arrives leaves an empty request behind.
     if (cond.bad() || !incoming
         || (ASC_countPresentationContexts(incoming->params) == 0
             && std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
         dropReceived(incoming);
     } else {
-        outcome = check(incoming, kind);
+        outcome = check(incoming, kind, peer);
         incoming = nullptr;
     }
     if (outcome.association)

@@ -49,7 +49,9 @@ struct IncomingOutcome {
 
 // Checks a received request against the wait's service list and makes its association;
 // runs on the connection's thread and takes ownership of `incoming`.
-using RequestCheck = std::function<IncomingOutcome(T_ASC_Association* incoming, const WaitKind& kind)>;
+// `peer` is the connection's numeric address and port, for what is logged of it.
+using RequestCheck =
+    std::function<IncomingOutcome(T_ASC_Association* incoming, const WaitKind& kind, const std::string& peer)>;
 
 class IncomingConnections {
 public:
@@ -74,6 +76,7 @@ private:
         int watchSocket = -1; // a duplicate: cutting it never reaches a socket that reused the number
         ino_t identity = 0;   // of the accepted socket, which OnOpen is handed
         void* context = nullptr;
+        std::string host; // the peer's numeric address
         Clock::time_point deadline;
         bool cut = false;
         bool dropped = false; // its outcome is not kept
@@ -84,7 +87,8 @@ private:
     // and the watcher, instead of destroying a running thread.
     ~IncomingConnections();
     void accept(int listenSocket, const WaitKind& kind, const RequestCheck& check);
-    void receive(uint64_t id, int socket, WaitKind kind, RequestCheck check, Clock::time_point deadline);
+    void receive(uint64_t id, int socket, WaitKind kind, RequestCheck check, Clock::time_point deadline,
+                 std::string peer);
     void finish(uint64_t id, const WaitKind& kind, IncomingOutcome outcome);
     bool take(const WaitKind& kind, IncomingOutcome& outcome);
     void watch();

@@ -318,7 +318,7 @@ void negotiateContexts(Association& a, const std::vector<ServiceDef>& services)
 
 // Checks a request received on a connection's own thread: the called title must be
 // registered and some proposed context must be in the wait's service list.
-IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind)
+IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind, const std::string& peer)
 {
     IncomingOutcome outcome;
     applySocketOptions(incoming);
@@ -331,7 +331,8 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind)
     const std::string called = trimmed(incoming->params->DULparams.calledAPTitle);
     if (Applications::instance().findByTitle(called, configuredBool(ACCEPT_ANY_APPLICATION_TITLE), application)
         != MC_NORMAL_COMPLETION) {
-        KitConfig::instance().log(MC_LOG_WARNING, "Association to unknown AE title \"" + called + "\" rejected");
+        KitConfig::instance().log(MC_LOG_WARNING,
+                                  "Association from " + peer + " to unknown AE title \"" + called + "\" rejected");
         reject(incoming, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED);
         dropIncoming(incoming);
         outcome.status = MC_ASSOCIATION_REJECTED;
@@ -343,13 +344,15 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind)
     a->secure = kind.secure;
     a->serviceList = kind.serviceList;
     a->remoteHost = incoming->params->DULparams.callingPresentationAddress;
+    a->peerAddress = peer;
     int port = 0;
     KitConfig::instance().getInt(TCPIP_LISTEN_PORT, &port);
     a->remotePort = port;
     negotiateContexts(*a, services);
     if (a->accepted.empty()) {
         KitConfig::instance().log(MC_LOG_WARNING,
-                                  "Association proposing no service of list \"" + kind.serviceList + "\" rejected");
+                                  "Association from " + peer + " proposing no service of list \"" + kind.serviceList
+                                      + "\" rejected");
         reject(a->assoc, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_NOREASON);
         outcome.status = MC_ASSOCIATION_REJECTED;
         return outcome; // the association object drops it
@@ -478,6 +481,24 @@ MC_STATUS MC_Accept_Association(int associationId)
     });
 }
 
+namespace {
+
+const char* rejectReasonText(REJECT_REASON reason)
+{
+    switch (reason) {
+    case TRANSIENT_NO_REASON_GIVEN: return "no reason given";
+    case PERMANENT_NO_REASON_GIVEN: return "no reason given";
+    case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED: return "calling AE title not recognized";
+    case TRANSIENT_TEMPORARY_CONGESTION: return "temporary congestion";
+    case TRANSIENT_LOCAL_LIMIT_EXCEEDED: return "local limit of associations exceeded";
+    case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED: return "called AE title not recognized";
+    case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED: return "application context not supported";
+    default: return "rejected by the application";
+    }
+}
+
+} // namespace
+
 MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
 {
     return guarded([&]() -> MC_STATUS {
@@ -507,6 +528,8 @@ MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
             default: break;
             }
             reject(a->assoc, result, why);
+            KitConfig::instance().log(MC_LOG_WARNING, "Association from " + a->peerAddress + " rejected: "
+                                                          + rejectReasonText(reason));
         }
         Associations::instance().remove(associationId);
         return MC_NORMAL_COMPLETION;

@@ -3,13 +3,16 @@
 
 #include "dicomkit/McKit.h"
 #include "dicomkit/internal/Registry.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -288,6 +291,115 @@ TEST_F(Network, ASilentClientHoldsUpNoOtherAssociation)
     server.join();
     EXPECT_EQ(waitStatus, MC_NEGOTIATION_ABORTED);
     ::close(silent);
+}
+
+
+std::mutex g_networkLogMutex;
+std::vector<std::string> g_networkLog;
+
+void keepNetworkLog(MsgLogType, const char* message)
+{
+    std::lock_guard<std::mutex> lock(g_networkLogMutex);
+    g_networkLog.emplace_back(message);
+}
+
+size_t networkLogLines(const std::string& part)
+{
+    std::lock_guard<std::mutex> lock(g_networkLogMutex);
+    return static_cast<size_t>(std::count_if(g_networkLog.begin(), g_networkLog.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    }));
+}
+
+// Silent connections of one host fill only that host's share of the pending connections: a
+// store from another address is served while they wait, each refusal and drop is one line
+// naming the numeric address, and the ARTIM time-out still ends the ones accepted.
+TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
+{
+    g_networkLog.clear();
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    server.join();
+    std::vector<std::string> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back(makeCtFile(folder, "ct" + std::to_string(i), "1.2.826.0.1.3680043.10.1437.9.4." + std::to_string(i)));
+    MC_STATUS end = MC_NORMAL_COMPLETION;
+    server = std::thread([&] { end = serveOne("Storage", 30, &waitStatus); });
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl(0x7f000002); // 127.0.0.2
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(listenPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(socket);
+    }
+    // 32 pending connections in all, a quarter of them for one host: the other 32 are refused.
+    testkit::WaitUntil([] { return networkLogLines("refused") >= 32; });
+    std::vector<std::string> store = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)};
+    store.insert(store.end(), files.begin(), files.end());
+    EXPECT_EQ(runProgram(store, folder + "/storescu.log"), 0);
+    server.join();
+    EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
+    EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
+    EXPECT_EQ(networkLogLines("refused: 8 connections from 127.0.0.2 are still sending"), 32u);
+    testkit::WaitUntil([] { return networkLogLines("dropped") >= 8; });
+    EXPECT_EQ(networkLogLines("Connection from 127.0.0.2:"), 40u);
+    EXPECT_EQ(networkLogLines("dropped: no association request within the ARTIM time-out"), 8u);
+    for (const int socket : silent)
+        ::close(socket);
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
+
+// Each refusal of an association is one line of the log naming the peer's numeric address.
+TEST_F(Network, EachRefusalIsOneLineWithThePeersAddress)
+{
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    server.join();
+    struct Case {
+        const char* called;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SOMEONE", "to unknown AE title \"SOMEONE\" rejected"},
+        // The listener rejects a known title, as one over its cap of associations does.
+        {"PELIDOR", "rejected: local limit of associations exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            std::lock_guard<std::mutex> lock(g_networkLogMutex);
+            g_networkLog.clear();
+        }
+        std::thread listener([&] {
+            int application = 0;
+            int association = 0;
+            if (MC_Wait_For_Association("Storage", 20, &application, &association) == MC_NORMAL_COMPLETION)
+                MC_Reject_Association(association, TRANSIENT_LOCAL_LIMIT_EXCEEDED);
+        });
+        EXPECT_NE(runProgram({"echoscu", "-aec", c.called, "127.0.0.1", std::to_string(listenPort)},
+                             folder + "/refused.log"),
+                  0);
+        listener.join();
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        ASSERT_EQ(g_networkLog.size(), 1u) << (g_networkLog.empty() ? "" : g_networkLog[0]);
+        EXPECT_NE(g_networkLog[0].find("Association from 127.0.0.1:"), std::string::npos) << g_networkLog[0];
+        EXPECT_NE(g_networkLog[0].find(c.line), std::string::npos) << g_networkLog[0];
+    }
+    MC_Register_MemoryLog_Function(nullptr);
 }
 
 } // namespace

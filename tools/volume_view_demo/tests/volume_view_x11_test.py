@@ -7,7 +7,8 @@ the rendering cell's bone outline lies within 2 pixels of VTK's rendering of the
 placement, camera and transfer function; a right drag in it cuts the object away under the rectangle
 through the whole depth: the rays that stay inside the cut find nothing (black), those that never
 meet it show what they showed, and "u" brings the picture back; a drag gives an interactive
-picture, then its refinement, and a changed cell; "q" ends the program with status 0."""
+picture, then its refinement, and a changed cell; three long random drags keep interactive
+pictures coming and end in a refinement; "q" ends the program with status 0."""
 import os
 import select
 import shutil
@@ -17,11 +18,10 @@ import tempfile
 import time
 
 import numpy as np
-import pydicom
 from PIL import Image
-from pydicom.dataset import FileDataset, FileMetaDataset
-from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 from scipy.ndimage import binary_erosion, distance_transform_edt, map_coordinates
+from ct_series import write_ct_series
+from vtk_scene import vtk_rendering
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
@@ -56,35 +56,7 @@ def phantom_slice(k):
 
 
 def make_series(folder, volume):
-    study, series = generate_uid(), generate_uid()
-    order = np.random.default_rng(3).permutation(SLICES)
-    with open(os.path.join(folder, "uids.txt"), "w") as uids:
-        for k in range(SLICES):
-            name = "s%03d.dcm" % order[k]
-            meta = FileMetaDataset()
-            meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
-            meta.MediaStorageSOPInstanceUID = generate_uid()
-            meta.TransferSyntaxUID = ExplicitVRLittleEndian
-            ds = FileDataset(name, {}, file_meta=meta, preamble=b"\0" * 128)
-            ds.SOPClassUID = meta.MediaStorageSOPClassUID
-            ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
-            ds.Modality = "CT"
-            ds.PatientName = "Phantom^Volume"
-            ds.StudyInstanceUID, ds.SeriesInstanceUID = study, series
-            ds.InstanceNumber = k + 1
-            ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
-            ds.ImagePositionPatient = [-179.0, -179.0, -150.0 + STEP * k]
-            ds.PixelSpacing = [PIXEL, PIXEL]
-            ds.SliceThickness = STEP
-            ds.Rows = ds.Columns = SIZE
-            ds.SamplesPerPixel = 1
-            ds.PhotometricInterpretation = "MONOCHROME2"
-            ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 1
-            ds.RescaleIntercept, ds.RescaleSlope = -1024, 1
-            ds.PixelData = (volume[k] + 1024).astype(np.int16).tobytes()
-            ds.is_little_endian, ds.is_implicit_VR = True, False
-            ds.save_as(os.path.join(folder, name), write_like_original=False)
-            uids.write("%s %s\n" % (name, ds.SOPInstanceUID))
+    write_ct_series(folder, volume, PIXEL, STEP, np.random.default_rng(3).permutation(SLICES))
 
 
 class Demo:
@@ -107,6 +79,14 @@ class Demo:
                     break
                 self.lines.append(line.strip())
         raise AssertionError("no %r in time; output:\n%s" % (prefix, "\n".join(self.lines[-40:])))
+
+    def read_waiting(self):
+        """The lines the demo has written so far, without waiting for more."""
+        while select.select([self.proc.stdout], [], [], 0)[0]:
+            line = self.proc.stdout.readline()
+            if not line:
+                return
+            self.lines.append(line.strip())
 
 
 def shot(path):
@@ -135,56 +115,6 @@ def expected_cell(volume, save, cell):
     grey = np.floor(np.clip((hu + 160.0) / 400.0 * 255.0, 0, 255))
     grey[~inside] = 0
     return grey.reshape(512, 512), inside.reshape(512, 512)
-
-
-def vtk_rendering(volume, save, cell):
-    """VTK's processor ray caster on the same voxels placed by the demo's voxel-to-GCS matrix,
-    seen by the demo's camera through its transfer function; RGB rows top first."""
-    import vtk
-    from vtk.util import numpy_support
-    from vtk_scene import caster_property
-    rows = open(os.path.join(save, "vr.txt")).read().split()
-    placement = np.array([float(v) for v in rows[0:16]]).reshape(4, 4)
-    camera_place = [float(v) for v in rows[16:25]]
-    fov, minimum = float(rows[25]), int(rows[26])
-    table = np.fromfile(os.path.join(save, "vr_table.bin"), np.float32).reshape(-1, 4)
-    nz, ny, nx = volume.shape
-    image = vtk.vtkImageData()
-    image.SetDimensions(nx, ny, nz)
-    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.astype(np.int16).ravel(), deep=True,
-                                                               array_type=vtk.VTK_SHORT))
-    prop = caster_property(table, minimum)
-    mapper = vtk.vtkFixedPointVolumeRayCastMapper()
-    mapper.SetInputData(image)
-    mapper.SetAutoAdjustSampleDistances(0)
-    mapper.SetSampleDistance(0.5)
-    actor = vtk.vtkVolume()
-    actor.SetMapper(mapper)
-    actor.SetProperty(prop)
-    matrix = vtk.vtkMatrix4x4()
-    for r in range(4):
-        for c in range(4):
-            matrix.SetElement(r, c, placement[r, c])
-    actor.SetUserMatrix(matrix)
-    renderer = vtk.vtkRenderer()
-    renderer.AddVolume(actor)
-    window = vtk.vtkRenderWindow()
-    window.SetOffScreenRendering(1)
-    window.SetSize(cell, cell)
-    window.AddRenderer(renderer)
-    camera = renderer.GetActiveCamera()
-    position, direction, up = camera_place[0:3], camera_place[3:6], camera_place[6:9]
-    camera.SetPosition(*position)
-    camera.SetFocalPoint(*(p + 100.0 * d for p, d in zip(position, direction)))
-    camera.SetViewUp(*up)
-    camera.SetViewAngle(fov)
-    renderer.ResetCameraClippingRange()
-    window.Render()
-    grab = vtk.vtkWindowToImageFilter()
-    grab.SetInput(window)
-    grab.Update()
-    pixels = numpy_support.vtk_to_numpy(grab.GetOutput().GetPointData().GetScalars()).reshape(cell, cell, -1)
-    return pixels[::-1, :, :3].astype(np.int32)
 
 
 def check_outline(volume, save, work, vr, cell, scale):
@@ -273,6 +203,32 @@ def wheel_in_reslice(demo, x, y):
     raise AssertionError("the wheel over the axial cell never reached it")
 
 
+def long_drags(demo, x0, y0, cell):
+    """Three drags of 300 random moves each over the rendering: interactive pictures keep coming
+    while the camera turns, and each drag ends in its refinement."""
+    rng = np.random.default_rng(11)
+    for drag in range(3):
+        x, y = x0 + cell // 2, y0 + cell // 2
+        seen_before = len(demo.lines)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"], check=True)
+        # Where each third of the moves ends in the program's output: a picture comes in every
+        # third, however slow the build draws, where a frozen renderer shows none after the first.
+        thirds = [seen_before]
+        for move in range(1, 301):
+            x = int(np.clip(x + rng.integers(-12, 13), x0 + 5, x0 + cell - 5))
+            y = int(np.clip(y + rng.integers(-12, 13), y0 + 5, y0 + cell - 5))
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            demo.read_waiting()
+            if move % 100 == 0:
+                thirds.append(len(demo.lines))
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        released = len(demo.lines)
+        demo.wait_for("picture vr 1", 60, released)
+        shown = [sum(1 for line in demo.lines[start:end] if line.startswith("picture vr 0"))
+                 for start, end in zip(thirds, thirds[1:])]
+        assert all(count >= 1 for count in shown), "drag %d: interactive pictures per 100 moves %s" % (drag, shown)
+
+
 def agreement(before, after, where):
     """The smaller of the shares of drawn and of empty pixels that stay so, four pixels or more
     from an edge (a refinement at a lower scale blurs its edges outwards)."""
@@ -319,6 +275,7 @@ def main():
         changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
         assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
 
+        long_drags(demo, x0, y0, cell)
         wheel_in_reslice(demo, x0 + cell + 100, y0 + 100)
         subprocess.run(["xdotool", "key", "q"], check=True)
         status = demo.proc.wait(60)

@@ -31,12 +31,14 @@ class FrameModeTest(xa.CineCase):
     def page_list_rows(self, pane):
         """How far the page box's list drops (pixels) once it is open; the list is closed again."""
         before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 110), str(pane[1] - 12), "click", "1")
-        area = (slice(pane[1] + 2, pane[1] + 14), slice(pane[0] + 80, pane[0] + 140))
+        # The 2D unit's tool window stands right of the bar's function-unit list.
+        tool = pane[0] + screen.UNIT_LIST_WIDTH
+        self.display.tool("xdotool", "mousemove", str(tool + 110), str(pane[1] - 12), "click", "1")
+        area = (slice(pane[1] + 2, pane[1] + 14), slice(tool + 80, tool + 140))
         self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
                         "the page box's list did not open")
         shot = self.screenshot(False)
-        columns = slice(pane[0] + 80, pane[0] + 140)
+        columns = slice(tool + 80, tool + 140)
         changed = [y for y in range(0, 110)
                    if np.abs(shot[pane[1] + 2 + y, columns] - before[pane[1] + 2 + y, columns]).mean() > 20]
         self.keep("page-box")

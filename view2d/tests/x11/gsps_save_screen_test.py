@@ -1,9 +1,10 @@
 """Saving annotations as a presentation state on screen: the CT study made at test time opened
 from the study list, an arrow drawn on the first pane with the toolbox's arrow tool, then a right
 click on the image and "Presentation States" -> "Save Annotations as Presentation State". With no
-upload service on a medium the save ends with "The upload failed." and keeps the state it wrote in
-the program's temporary folder: dciodvfy finds nothing wrong with it beyond what the test image
-itself leaves out, and dcmdump finds the arrow's polyline on the image clicked. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+upload service on a medium the save says so and keeps the state in the user's data folder, by
+study, and nothing in the program's temporary folder: dciodvfy finds nothing wrong with it beyond
+what the test image itself leaves out, and dcmdump finds the arrow's polyline on the image
+clicked. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import glob
 import os
 import re
@@ -49,13 +50,12 @@ class GspsSaveTest(ScreenCase):
                 raise unittest.SkipTest(name + " missing")
         super().setUpClass()
 
-    def states(self):
-        """The presentation states in the program's temporary folder."""
-        found = []
-        for path in glob.glob(os.path.join(self.temp, "pelidor-*", "*.dcm")):
-            if GSPS_CLASS in dump(path):
-                found.append(path)
-        return found
+    def states(self, folder):
+        """The presentation states in the program's temporary folder, or in the folder of the
+        states kept by study in its data folder."""
+        pattern = os.path.join(self.temp, "pelidor-*", "*.dcm") if folder == "temporary" else \
+            os.path.join(self.home.env["XDG_DATA_HOME"], "pelidor", "presentation-states", "*", "*.dcm")
+        return [path for path in glob.glob(pattern) if GSPS_CLASS in dump(path)]
 
     def test_the_menus_save_entry_writes_a_valid_state_of_the_arrow(self):
         self.temp = os.path.join(self.home.root, "tmp")
@@ -73,7 +73,7 @@ class GspsSaveTest(ScreenCase):
         start = (left + width // 3, top + height // 3)
         self.drag("1", start, [(12, 8)] * 6)
         before = self.screenshot(False)
-        self.assertEqual(self.states(), [])
+        self.assertEqual(self.states("kept"), [])
 
         x, y = left + width // 2, top + height // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
@@ -86,11 +86,12 @@ class GspsSaveTest(ScreenCase):
         self.keep("gsps-states-popup")
         self.display.tool("xdotool", "key", "Down", "key", "Return")
 
-        # No upload service: the box says so, and the written state stays.
+        # No upload service: the box says where the state is kept.
         boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
         self.assertTrue(boxes, self.home.output(p)[-3000:])
         self.keep("gsps-upload-box")
-        states = self.states()
+        states = self.states("kept")
+        self.assertEqual(self.states("temporary"), [])
         self.display.tool("xdotool", "windowfocus", "--sync", boxes[0], "key", "Return")
         log = self.home.output(p)
         self.close(p)

@@ -53,8 +53,9 @@ class PresetSheetTest(ScreenCase):
 
     def test_preset_box_opens_the_modality_list(self):
         p, pane = self.opened_pane()
-        # The preset box is the bar's third control; its last item edits the modality list.
-        self.click(pane[0] + 190, pane[1] - 12)
+        # The preset box is the third control of the 2D unit's tool window, right of the bar's
+        # function-unit list; its last item edits the modality list.
+        self.click(pane[0] + screens.UNIT_LIST_WIDTH + 190, pane[1] - 12)
         self.keep("preset-box-open")
         self.key("End", "Return")
         dialog = wait_for(lambda: self.display.windows("^Modality config$", p.pid))

@@ -1,7 +1,9 @@
 """Windowing presets on screen: the CT study made at test time opened from the study list, a click
 in the first pane, then function keys apply the presets of CT. With the function keys left to the panes by the medium's key map and without a WindowingPresets section
 the viewer's built-in ones apply (F2 Abdomen 50/250, F6 Lung -750/1500); a section of the
-medium's viewer settings, written in lower case, gives its own (F1 Liver 60/160). Screenshot
+medium's viewer settings, written in lower case, gives its own (F1 Liver 60/160). With the
+default key map the keys the preset menu prints beside the presets (the viewer's own function-key
+actions, F1 to F12 or the keys the user gave them) apply the same presets. Screenshot
 probes are compared with dcmj2pnm's renders at those windows, as the main road's tests do."""
 import os
 import sys
@@ -37,6 +39,22 @@ class WindowingPresetTest(ScreenCase):
         for key, window in (("F2", (50, 250)), ("F6", (-750, 1500))):
             self.assertIsNotNone(self.press(pane, key, window), "%s: window %s\n%s" % (
                 key, window, self.home.output(p)[-2000:]))
+        self.close(p)
+
+    def test_the_keys_the_preset_menu_prints_apply_the_presets(self):
+        # The default key map: the viewer's function-key actions carry the preset number.
+        screens.write_profile(self.medium)
+        p, pane = self.opened_pane()
+        for key, window in (("F6", (-750, 1500)), ("F2", (50, 250))):
+            self.assertIsNotNone(self.press(pane, key, window), "%s: window %s\n%s" % (
+                key, window, self.home.output(p)[-2000:]))
+        self.close(p)
+        # A key map that moves the second preset's action to G: G applies it, and the menu
+        # prints G beside it.
+        screens.write_profile(self.medium, general='<General><ui_map><key_map module_id="SYSTEM" key_code="71" '
+                                                   'action_id="45122"/></ui_map></General>')
+        p, pane = self.opened_pane()
+        self.assertIsNotNone(self.press(pane, "g", (50, 250)), self.home.output(p)[-2000:])
         self.close(p)
 
     def test_the_mediums_own_preset_on_f1(self):

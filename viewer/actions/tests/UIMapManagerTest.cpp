@@ -154,6 +154,34 @@ TEST_F(KeyMapTest, CatalogueDefaultsAndLookups)
     EXPECT_EQ(text, L"");
 }
 
+TEST_F(KeyMapTest, TheKeysThePresetMenuPrintsAreTheFunctionKeysAndThePagingKeysStayFree)
+{
+    Build(kEmptyGeneral);
+    CVUIMapManager& map = Map();
+    // The preset menu prints the key of action 45121 + n beside preset n.
+    struct Printed {
+        int action;
+        UINT code;
+        const wchar_t* text;
+    };
+    const Printed printed[] = {{45121, 0x70, L"F1"}, {45122, 0x71, L"F2"}, {45123, 0x72, L"F3"},
+                               {45124, 0x73, L"F4"}, {45125, 0x74, L"F5"}, {45126, 0x75, L"F6"}};
+    for (const Printed& p : printed) {
+        CString text;
+        map.GetActionKeyText(text, p.action, L"SYSTEM");
+        EXPECT_EQ(text, CString(p.text)) << p.action;
+        EXPECT_TRUE(map.GetActionHandler(p.code, L"SYSTEM").system == &CVSysHotKeyActionProcessor::ActionFunctionKey)
+            << p.action;
+    }
+    // Page Up and Page Down, alone or with a modifier the dedicated keypad does not send, are
+    // no system action's: the 2D view pages with them.
+    const UINT paging[] = {0x21, 0x22, 0x100021, 0x100022, 0x110021, 0x110022};
+    for (UINT code : paging) {
+        EXPECT_EQ(map.FindSystemActionByKey(code), nullptr) << std::hex << code;
+        EXPECT_FALSE(map.GetActionHandler(code, L"SYSTEM").IsSet()) << std::hex << code;
+    }
+}
+
 TEST_F(KeyMapTest, KeyTexts)
 {
     struct Case {

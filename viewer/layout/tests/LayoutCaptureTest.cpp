@@ -2,17 +2,19 @@
 // offscreen screens.
 #include "viewer/layout/tests/LayoutFixture.h"
 
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"
 #include "ui/User.h"
-#include "api/framework/StandInJournal.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/workflow/VDlgCapturePresentation.h"
 
 #include <algorithm>
 
 #include <memory>
+#include <utility>
 
 namespace layoutcapturetest {
 
@@ -209,19 +211,29 @@ TEST_F(LayoutCaptureTest, PresentationFailsWithoutItsPieces)
     EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "no capture manager";
 }
 
+// Counts the capture presentation dialogs run, closing each at once.
+class PresentationRuns : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        if (dynamic_cast<CVDlgCapturePresentation*>(dialog) != nullptr)
+            ++runs;
+        return IDCANCEL;
+    }
+    long runs = 0;
+};
+
 TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
 {
-    auto dialogs = [] {
-        const std::vector<std::string> calls = TakeStandInCalls();
-        return std::count(calls.begin(), calls.end(), std::string("CVDlgCapturePresentation::DoModal"));
-    };
+    PresentationRuns windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    auto dialogs = [&windows] { return std::exchange(windows.runs, 0L); };
     std::unique_ptr<CVDataStudyInfo> left(MakeStudy(L"1.2", L"G", {L"CT"}));
     std::unique_ptr<CVDataStudyInfo> right(MakeStudy(L"1.3", L"G", {L"CT"}));
     frames[0]->bar.current = left.get();
     frames[0]->bar.currentUID = L"1.2";
     frames[1]->bar.current = right.get();
     frames[1]->bar.currentUID = L"1.3";
-    TakeStandInCalls();
     const struct {
         const wchar_t* uid;
         bool firstShowsNothing;
@@ -240,6 +252,7 @@ TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
     }
     EXPECT_EQ(layout->DoCommand(8107, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(dialogs(), 0);
+    corbant::SetWindowSystem(previous);
 }
 
 } // namespace layoutcapturetest

@@ -241,6 +241,21 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
                                              "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
     ASSERT_TRUE(MakeRaw(File("rgb.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.2", colour, rgb));
     ASSERT_EQ(testkit::RunTool("dcmcjpeg +eb " + testkit::Quote(File("rgb.dcm")) + " " + testkit::Quote(File("rgbj.dcm"))), 0);
+    // The JPEG file's data set rewritten in implicit VR under its own meta, as pydicom writes it.
+    {
+        std::ofstream script(File("implicit.py"));
+        script << "import sys, pydicom\n"
+                  "from pydicom.filebase import DicomBytesIO\n"
+                  "from pydicom.filewriter import write_dataset, write_file_meta_info\n"
+                  "d = pydicom.dcmread(sys.argv[1])\n"
+                  "body = DicomBytesIO(); body.is_little_endian = True; body.is_implicit_VR = True\n"
+                  "write_dataset(body, d)\n"
+                  "head = DicomBytesIO(); head.is_little_endian = True; head.is_implicit_VR = False\n"
+                  "write_file_meta_info(head, d.file_meta, enforce_standard=False)\n"
+                  "open(sys.argv[2], 'wb').write(bytes(128) + b'DICM' + head.getvalue() + body.getvalue())\n";
+    }
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(File("implicit.py")) + " " +
+                               testkit::Quote(File("rgbj.dcm")) + " " + testkit::Quote(File("rgbji.dcm"))), 0);
     std::string mono;
     for (int i = 0; i < 32 * 32; ++i)
         mono += static_cast<char>((i * 3 + (i / 32) * 5) & 0xFF);
@@ -258,6 +273,7 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
         {"ct.dcm", "1.2.826.0.1.3680043.2.1125.7.3.1", kExplicit, 0},
         {"rgb.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", kExplicit, 0},
         {"rgbj.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
+        {"rgbji.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
         {"bare.dcm", "1.2.826.0.1.3680043.2.1125.7.3.3", L"1.2.840.10008.1.2", 0},
         {"cti.dcm", "1.2.826.0.1.3680043.2.1125.7.3.4", L"1.2.840.10008.1.2", 0},
     };
@@ -269,7 +285,8 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
             ASSERT_EQ(loader->ProcessOneOrder(), 1);
         std::string pixels;
         ASSERT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED) << image.file;
-        std::string oracle = OraclePixels(File(image.file), host.folder);
+        // DCMTK does not read the rewritten file: its oracle is the JPEG file's.
+        std::string oracle = OraclePixels(File(image.file == "rgbji.dcm" ? "rgbj.dcm" : image.file), host.folder);
         if (image.file == "bare.dcm")
             oracle = mono;
         ASSERT_EQ(pixels.size(), oracle.size()) << image.file;
@@ -279,6 +296,32 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
                                              static_cast<int>(static_cast<unsigned char>(oracle[i]))));
         EXPECT_LE(worst, image.tolerance) << image.file;
     }
+}
+
+// A Number of Frames that is no number: every frame the pixel data holds is loaded, the last
+// as the file holds it.
+TEST_F(LoaderTest, AFrameCountThatIsNoNumberLoadsEveryFrameThePixelDataHolds)
+{
+    std::string pixels;
+    for (int i = 0; i < 15 * 6 * 5; ++i)
+        pixels += static_cast<char>((i * 11 + i / 30) & 0xFF);
+    const std::vector<std::string> lines = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]",
+                                            "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
+                                            "(0028,0008) IS [1A]", "(0028,0010) US 6", "(0028,0011) US 5",
+                                            "(0028,0100) US 8", "(0028,0101) US 8", "(0028,0102) US 7",
+                                            "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("count.dcm"), "1.2.826.0.1.3680043.2.1125.7.5.1", lines, pixels));
+    CVDataInstanceInfo* instance = records.Add(File("count.dcm"), "1.2.826.0.1.3680043.2.1125.7.5.1", kExplicit);
+    ASSERT_EQ(RequestHeader(instance), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_EQ(instance->GetFrameCount(), 15);
+    ASSERT_EQ(RequestFrame(instance->GetFrameInfo(14), L"view"), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    std::string frame;
+    ASSERT_EQ(records.Status(instance, 14, &frame), FDS_DECODED);
+    EXPECT_EQ(frame, pixels.substr(14 * 30, 30));
 }
 
 // The records of an enhanced CT or MR file split by frame: the first frame's record reads the

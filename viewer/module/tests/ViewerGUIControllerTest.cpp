@@ -18,6 +18,7 @@
 #include "base/CodePage.h"
 #include "viewer/options/VOptionProperties.h"
 #include "viewer/options/VPropertyManager.h"
+#include "viewer/workflow/VAbout.h"
 #include "viewer/workflow/VDlgResetConfirm.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
@@ -523,6 +524,29 @@ TEST_F(ViewerGUIControllerCommandTest, ResetAsksFirstWhenTheUserWantsToBeAskedAn
     corbant::SetWindowSystem(previous);
 }
 
+// Counts the information boxes run, answering each at once.
+class AboutShown : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        if (dynamic_cast<CVAbout*>(dialog) != nullptr)
+            ++shown;
+        return IDOK;
+    }
+    int shown = 0;
+};
+
+TEST_F(ViewerGUIControllerCommandTest, TheInformationButtonRunsTheAboutBoxAndChangesNoState)
+{
+    AboutShown windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    EXPECT_EQ(Click(7200), 1);
+    EXPECT_EQ(windows.shown, 1);
+    EXPECT_TRUE(group.changes.empty());
+    EXPECT_TRUE(HotKeyCalls().empty());
+    corbant::SetWindowSystem(previous);
+}
+
 TEST_F(ViewerGUIControllerCommandTest, ResetWithoutTheOptionsDoesNothingButAnswersOne)
 {
     auto* properties = static_cast<CVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
@@ -565,7 +589,7 @@ TEST_F(ViewerGUIControllerCommandTest, ButtonsWhoseServiceIsMissingDoNothingButA
 {
     // No function unit is active, no study is open; voice recognition is not installed; some
     // have no callee in this program, 32808 does nothing by design.
-    for (UINT button : {6800u, 6802u, 6814u, 32807u, 6027u, 6801u, 6810u, 7200u, 7559u, 32808u, 32834u, 6524u, 6525u}) {
+    for (UINT button : {6800u, 6802u, 6814u, 32807u, 6027u, 6801u, 6810u, 7559u, 32808u, 32834u, 6524u, 6525u}) {
         EXPECT_EQ(Click(button), 1) << button;
         EXPECT_TRUE(HotKeyCalls().empty()) << button;
     }

@@ -180,9 +180,24 @@ TEST(ThumbnailExport, DicomCopiesKeepTheirDataTakeTheThumbnailWindowAndNeverOver
     if (!Output("command -v dciodvfy").empty())
         EXPECT_LE(Errors(copy), Errors(fixture.files[bare]));
 
-    fixture.host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&fixture.studyList));
+    // A study list that answers nothing (as this system's does) keeps it; one whose answer is
+    // non-zero has it go.
+    struct AccessionAnswer : viewertesthost::StudyListFake {
+        int answer = 0;
+        int Request(UINT id, IXCommonModule*, void*, void* out) override
+        {
+            if (id == 1559 && out != nullptr && answer != 0)
+                *static_cast<int*>(out) = answer;
+            return 1;
+        }
+    } studyList;
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    EXPECT_EQ(fixture.Export(bare, CVThumbnailImageExport::kDicom, "kept"), 1);
+    EXPECT_EQ(Dump(Out() / "kept.dcm", "0008,0050"), Dump(fixture.files[bare], "0008,0050")) << "nothing answered";
+    studyList.answer = 1;
     EXPECT_EQ(fixture.Export(bare, CVThumbnailImageExport::kDicom, "acc"), 1);
     EXPECT_EQ(Dump(Out() / "acc.dcm", "0008,0050").find("ACC88"), std::string::npos) << "the study list asked for it";
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&fixture.studyList));
     EXPECT_EQ(fixture.messages, 0);
     EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
 }

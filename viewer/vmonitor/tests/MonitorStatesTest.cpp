@@ -4,6 +4,7 @@
 #include "MonitorDataFixture.h"
 
 #include "api/framework/StandInJournal.h"
+#include "api/framework/tests/QuietWindowSystem.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeData.h"
@@ -18,6 +19,7 @@
 #include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "viewer/workflow/VComboineSelectedSeries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +203,18 @@ protected:
     std::unique_ptr<viewertesthost::MonitorFake> screen;
 };
 
+// Cancels the series-combining dialog, counting it.
+class CombineCancelled : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        if (dynamic_cast<CVComboineSelectedSeries*>(dialog) != nullptr)
+            ++asked;
+        return IDCANCEL;
+    }
+    int asked = 0;
+};
+
 } // namespace
 
 TEST_F(MonitorStatesTest, TheMonitorRecordIsWhatPythonWrites)
@@ -338,11 +352,15 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     EXPECT_EQ(unit.state, 7);
     EXPECT_EQ(monitor.GetLayoutPS()->GetFileCount(), 2) << "COMBINE and CT side by side";
 
-    // The stored state restarts the unit; the combine dialog's seam cancels every choice.
+    // The stored state restarts the unit; a cancelled combine dialog changes nothing.
     log.clear();
     EXPECT_EQ(monitor.LoadFU(map), 1);
     EXPECT_NE(std::find(log.begin(), log.end(), "2D load 2D"), log.end());
+    CombineCancelled windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
     EXPECT_EQ(monitor.ChangeData(), 0);
+    corbant::SetWindowSystem(previous);
+    EXPECT_EQ(windows.asked, 1);
     Monitor nothing(2);
     EXPECT_EQ(nothing.LoadFU(map), 0) << "a monitor that shows nothing touches no unit";
 

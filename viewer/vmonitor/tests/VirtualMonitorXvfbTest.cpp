@@ -200,7 +200,9 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
     auto expectedAt = [&](int x, int y, COLORREF& fill) {
         for (const Placed& p : placed)
             if (x >= p.screen.left && x < p.screen.right && y >= p.screen.top && y < p.screen.bottom) {
-                fill = p.fill;
+                // The pane bar draws a darker line along its bottom and right edges.
+                const bool barEdge = p.kind == "WindowPaneBar" && (y == p.screen.bottom - 1 || x == p.screen.right - 1);
+                fill = barEdge ? CVWndFUBar::kEdgeColour : p.fill;
                 return true;
             }
         return false;

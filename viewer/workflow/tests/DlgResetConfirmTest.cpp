@@ -1,6 +1,6 @@
-// The question before a reset, run modally offscreen: it shows the stored choice, a click on
-// "Always confirm before resetting" stores the choice at once (read back by xmllint), also when
-// the user then cancels, and the box for the selected virtual monitor is never shown.
+// The question before a reset, run modally offscreen: it shows the stored choice, the choice
+// "Always confirm before resetting" is stored on OK only (read back by xmllint), a cancelled
+// question stores nothing, and the box for the selected virtual monitor is never shown.
 #include "api/config/tests/ConfigTestHost.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
@@ -96,17 +96,23 @@ TEST(DlgResetConfirm, OkAndCancelEndItAndTheSelectedMonitorBoxStaysHidden)
     EXPECT_EQ(host.settings.saves, 0) << "nothing clicked, nothing stored";
 }
 
-TEST(DlgResetConfirm, TheChoiceToStopAskingIsStoredOnTheClickEvenWhenCancelled)
+TEST(DlgResetConfirm, TheChoiceToStopAskingIsStoredOnOkOnlyAndACancelKeepsAsking)
 {
     Host host;
     Seen seen;
     EXPECT_EQ(RunDialog(seen, dlgresetconfirmtest::ClickAlwaysConfirm, IDCANCEL), IDCANCEL);
+    EXPECT_EQ(host.Option(CVDlgResetConfirm::kAlwaysConfirmOption), 1) << "Cancel kept the unchecked box";
+    EXPECT_EQ(host.settings.saves, 0);
+    // Unchecked and OK: stored, and the next question shows it unchecked.
+    Seen second;
+    EXPECT_EQ(RunDialog(second, dlgresetconfirmtest::ClickAlwaysConfirm, IDOK), IDOK);
+    EXPECT_TRUE(second.alwaysChecked);
     EXPECT_EQ(host.Option(CVDlgResetConfirm::kAlwaysConfirmOption), 0);
     EXPECT_EQ(host.Stored(), "0");
-    // Opened again, it shows the stored choice; a second click asks again.
-    Seen again;
-    EXPECT_EQ(RunDialog(again, dlgresetconfirmtest::ClickAlwaysConfirm, IDOK), IDOK);
-    EXPECT_FALSE(again.alwaysChecked);
+    // Checked again and OK: asking again.
+    Seen third;
+    EXPECT_EQ(RunDialog(third, dlgresetconfirmtest::ClickAlwaysConfirm, IDOK), IDOK);
+    EXPECT_FALSE(third.alwaysChecked);
     EXPECT_EQ(host.Option(CVDlgResetConfirm::kAlwaysConfirmOption), 1);
     EXPECT_EQ(host.Stored(), "1");
 }

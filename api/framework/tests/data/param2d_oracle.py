@@ -1,10 +1,11 @@
 # The 2D view geometry composed as affine matrices with numpy. Each input line: W H Vw Vh zoom
-# panX panY aspectX aspectY rotation mirror px py; prints per line the view point of (px, py),
-# the image point of the view point (px, py), the fitted zoom and the displayed area.
+# panX panY aspectX aspectY rotation mirror px py Vl Vt (the view rectangle's left and top: a
+# cell inside a border); prints per line the view point of (px, py), the image point of the view
+# point (px, py), the fitted zoom and the displayed area. The picture is centred on whole pixels.
 import sys
 import numpy as np
 
-def image_to_view(W, H, Vw, Vh, z, pan, ax, ay, rot, mirror):
+def image_to_view(W, H, Vw, Vh, z, pan, ax, ay, rot, mirror, origin):
     if ax == 0 or ay == 0:
         ax = ay = 1.0
     sx, sy = ax * z, ay * z
@@ -19,7 +20,9 @@ def image_to_view(W, H, Vw, Vh, z, pan, ax, ay, rot, mirror):
             270: ([[0, 1, 0], [-1, 0, Dw]], (Dh, Dw))}[rot]
     m = np.vstack([np.array(turn[0], float), [0, 0, 1]]) @ m
     sw, sh = turn[1]
-    m = np.array([[1, 0, (Vw - sw) / 2 + pan[0]], [0, 1, (Vh - sh) / 2 + pan[1]], [0, 0, 1.0]]) @ m
+    centre = np.floor((Vw - sw) / 2 + 0.5), np.floor((Vh - sh) / 2 + 0.5)
+    m = np.array([[1, 0, origin[0] + centre[0] + pan[0]], [0, 1, origin[1] + centre[1] + pan[1]],
+                  [0, 0, 1.0]]) @ m
     return m
 
 def fit_zoom(W, H, Vw, Vh, ax, ay, rot):
@@ -50,8 +53,8 @@ for line in sys.stdin:
     n = [float(x) for x in line.split()]
     if not n:
         continue
-    W, H, Vw, Vh, z, panx, pany, ax, ay, rot, mirror, px, py = n
-    m = image_to_view(W, H, Vw, Vh, z, (panx, pany), ax, ay, int(rot), mirror != 0)
+    W, H, Vw, Vh, z, panx, pany, ax, ay, rot, mirror, px, py, vl, vt = n
+    m = image_to_view(W, H, Vw, Vh, z, (panx, pany), ax, ay, int(rot), mirror != 0, (vl, vt))
     view = m @ [px, py, 1]
     image = np.linalg.inv(m) @ [px, py, 1]
     area = display_area(W, H, Vw, Vh, z, (panx, pany), ax, ay, int(rot), mirror != 0)

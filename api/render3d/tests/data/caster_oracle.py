@@ -2,11 +2,12 @@
 """A perspective ray caster written from the description, on the 64-cubed sphere phantom (value
 2000 within radius 20 of the centre, 0 outside) with a flat white transfer function (opacity and
 colour OPACITY from THRESHOLD on): slab entry and exit against the box, 4-voxel block skipping,
-15-bit trilinear samples, pre-integrated colours from running sums, the two-sided headlight,
-front-to-back compositing to 0.99. Rays come from the caster (their set-up is checked apart).
+15-bit trilinear samples, pre-integrated colours from running sums (the colours following the
+opacity's correction), the two-sided headlight along the camera's axis on the gradient in GCS
+units, front-to-back compositing to 0.99. Rays come from the caster (their set-up is checked apart).
 Prints the share of pixels within 3 grey levels of the caster's picture and the share of first
 hits within a voxel.
-    caster_oracle.py FOLDER    (setup.txt: width, height, camera, GCS-to-voxel matrix, threshold, opacity, specular strength;
+    caster_oracle.py FOLDER    (setup.txt: width, height, camera, GCS-to-voxel matrix, threshold, opacity, specular strength, camera axis;
     rays.f64, picture.u32 and depth.f32 per pixel, written by the test)"""
 import math
 import os
@@ -32,6 +33,8 @@ def main():
     camera = np.array([float(v) for v in setup[2:5]])
     gcs_to_rvs = np.array([float(v) for v in setup[5:21]]).reshape(4, 4)
     threshold, opacity, specular_strength = int(setup[21]), np.float32(setup[22]), np.float32(setup[23])
+    axis = np.array([float(v) for v in setup[24:27]])
+    axis /= np.linalg.norm(axis)
     # The box: the voxel corners just inside the volume, in GCS.
     rvs_to_gcs = np.linalg.inv(gcs_to_rvs)
     corners = [(rvs_to_gcs @ np.array([c, c, c, 1.0]))[:3] for c in (0.0001, N - 1 - 0.0001)]
@@ -101,13 +104,14 @@ def main():
         lo = min(max(min(a, b), lo_value), hi_value) - lo_value
         hi = min(max(max(a, b), lo_value), hi_value) - lo_value
         d = (sums[hi + 1] - sums[lo]) * np.float32(1.0 / (hi - lo + 1))
-        d[0] = np.float32(1.0) - np.exp(-d[0])
-        return d
+        corrected = np.float32(1.0) - np.exp(-d[0])
+        follow = corrected / d[0] if d[0] > 0 else np.float32(0)
+        return np.array([corrected, d[1] * follow, d[2] * follow, d[3] * follow], np.float32)
 
-    def shade(p, c, view):
-        g = gradient(p)
-        length = math.sqrt(sum(x * x for x in g))
-        a = np.float32(abs(sum(g[k] * view[k] for k in range(3)) / length)) if length > 0 else np.float32(0)
+    def shade(p, c):
+        g = gcs_to_rvs[:3, :3].T @ np.array(gradient(p), np.float64)
+        length = math.sqrt(float(g @ g))
+        a = np.float32(abs(float(g @ axis) / length)) if length > 0 else np.float32(0)
         diffuse = np.float32(0.2) + np.float32(0.65) * a
         shine = a
         for _ in range(7):
@@ -140,35 +144,32 @@ def main():
             if span is None:
                 continue
             d = (gcs_to_rvs @ np.append(d_gcs, 0.0))[:3]
-            view = d / np.linalg.norm(d)
-            boundary = [0.0 if d[k] == 0 else -eye[k] / d[k] for k in range(3)]
-            quarter = [d[k] / 4.0 if d[k] / 4.0 != 0 else 0.0001 for k in range(3)]
             forward = [1 if d[k] > 0 else 0 for k in range(3)]
             p = eye + float(span[0]) * d
-            t, end = span[0], np.float32(span[1] - np.float32(1.0))
+            t, end = float(span[0]), float(span[1]) - 1.0
             acc = np.zeros(4, np.float32)
             hit = False
             while t < end:
                 inside = min(p) >= 0 and p[0] < N and p[1] < N and p[2] < N
                 if not inside or empty[int(p[2]) // 4, int(p[1]) // 4, int(p[0]) // 4]:
-                    k = min(((int((t - boundary[a]) * quarter[a]) + forward[a]) - (t - boundary[a]) * quarter[a]) / quarter[a]
-                            for a in range(3)) + 0.1
-                    k = np.float32(k)
-                    p = p + float(k) * d
-                    t = np.float32(t + k)
+                    # To just past the nearest face of the 4-voxel block (the lanes that move).
+                    k = min(((math.floor(p[a] / 4.0) + forward[a]) * 4.0 - p[a]) / d[a] for a in range(3) if d[a] != 0)
+                    k = float(np.float32(k + 0.1 if k >= 0 else 0.1))
+                    p = p + k * d
+                    t = t + k
                     continue
                 s0, s1 = sample(p), sample(p + d)
                 if s0 != OUTSIDE and s1 != OUTSIDE:
                     c = colour(s0, s1)
                     if c[0] != 0:
-                        c = shade(p, c, view)
+                        c = shade(p, c)
                         acc = acc + (np.float32(1) - acc[0]) * c
                         if not hit:
                             hit, depth[row, col] = True, t
                         if acc[0] > 0.99:
                             break
                 p = p + d
-                t = np.float32(t + np.float32(1.0))
+                t = t + 1.0
             lanes = [int(min(x, np.float32(1.0)) * np.float32(255.0)) for x in acc]
             picture[row, col] = lanes[3] * 65536 + lanes[2] * 256 + lanes[1]
     grey = lambda img: (img & 0xFF).astype(np.int64)  # noqa: E731 (red = green = blue)

@@ -68,9 +68,10 @@ class MultiPatientTest(screen.ScreenCase):
         super().tearDown()
 
     def view_of(self, shot, monitor):
-        """The view area of a screen: right of the frame's bars, under its toolbar, to the edges."""
+        """The view area of a screen: right of the frame's bars, under its toolbar and the pane's
+        bar (whose function-unit list is grey too), to the edges."""
         left = monitor * WIDTH + screen.FRAME_BARS_WIDTH
-        return (left, 40, WIDTH - screen.FRAME_BARS_WIDTH - 4, shot.shape[0] - 40)
+        return (left, 48, WIDTH - screen.FRAME_BARS_WIDTH - 4, shot.shape[0] - 48)
 
     def showing(self, shot, monitor, key):
         """The screen's view shows the study's first image: a square of grey, probed."""

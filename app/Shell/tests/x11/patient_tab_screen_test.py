@@ -108,7 +108,9 @@ class PatientTabTest(screen.ScreenCase):
         # the lower left pane lays the study out there.
         tabs = wait_for(lambda: self.tabs_settled(strip, 2))
         self.assertEqual(len(tabs or []), 2)
-        lower = (pane[0], pane[1] + pane[3] + 40, pane[2], pane[3])
+        # Below the first pane: the lower monitor's toolbar and its pane's bar (whose
+        # function-unit list is grey too), 24 pixels each.
+        lower = (pane[0], pane[1] + pane[3] + 48, pane[2], pane[3])
         start = (tabs[0][1] - 40, y)
         goal = (lower[0] + lower[2] // 2, lower[1] + lower[3] // 2)
         steps = [(0, 4)] * 3 + [((goal[0] - start[0]) // 10, (goal[1] - start[1] - 12) // 10)] * 10

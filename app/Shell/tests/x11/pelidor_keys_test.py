@@ -40,7 +40,8 @@ class KeysTest(ScreenCase):
 
     def test_arrow_and_page_keys_page_the_series(self):
         p, pane = self.opened_pane()
-        for key, number in (("Down", 2), ("Down", 3), ("Up", 2), ("End", LAST), ("Home", 1)):
+        for key, number in (("Down", 2), ("Down", 3), ("Up", 2), ("Next", 3), ("Next", 4), ("Prior", 3),
+                            ("End", LAST), ("Home", 1)):
             self.assertIsNotNone(self.press(pane, key, number), "%s: image %d\n%s" % (
                 key, number, self.home.output(p)[-2000:]))
         self.close(p)

@@ -20,9 +20,18 @@ SHOTS = screen.SHOTS
 
 
 class MenuScreenCase(screen.ScreenCase):
+    program = None
+
+    def open_study(self):
+        self.program = super().open_study()
+        return self.program
+
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
-        the screen gives way to it (keys sent before would reach the pane instead)."""
+        the screen gives way to it (keys sent before would reach the pane instead). The loading
+        message takes the keys while it is up, so the menu waits for it to close."""
+        if self.program is not None and not self.loading_message_gone(self.program):
+            return False
         before = self.screen_before_menu(x, y)
         return self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
 
@@ -280,10 +289,12 @@ class ToolWindowPagesTest(MenuScreenCase):
         return wrong()
 
     def open_page_box(self, pane):
-        """The page box stands from 75 to 145 pixels in the bar; its list drops below it."""
+        """The page box stands from 75 to 145 pixels in the 2D unit's tool window, right of the
+        bar's function-unit list; its list drops below it."""
         before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 110), str(pane[1] - 12), "click", "1")
-        area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 80, pane[0] + 140))
+        tool = pane[0] + screen.UNIT_LIST_WIDTH
+        self.display.tool("xdotool", "mousemove", str(tool + 110), str(pane[1] - 12), "click", "1")
+        area = (slice(pane[1] + 2, pane[1] + 40), slice(tool + 80, tool + 140))
         self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
                         "the page box's list did not open")
         return before
@@ -297,10 +308,11 @@ class ToolWindowPagesTest(MenuScreenCase):
         self.keep("page-box-open")
         # Three items of 17 pixels: the list ends below the third, over the image again.
         shot = self.screenshot(False)
-        rows = [np.abs(shot[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140] - before[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140]).mean()
+        tool = pane[0] + screen.UNIT_LIST_WIDTH
+        rows = [np.abs(shot[pane[1] + 2 + y, tool + 80:tool + 140] - before[pane[1] + 2 + y, tool + 80:tool + 140]).mean()
                 for y in range(0, 100)]
         changed = [y for y, d in enumerate(rows) if d > 20]
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 95), str(pane[1] + 10 + 17), "click", "1")
+        self.display.tool("xdotool", "mousemove", str(tool + 95), str(pane[1] + 10 + 17), "click", "1")
         second_page = self.wrong_cells(pane, 10)
         self.keep("page-2")
         self.close(p)

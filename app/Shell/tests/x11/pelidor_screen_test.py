@@ -25,6 +25,8 @@ TOLERANCE = 2
 OVERLAY_COLOUR = 0x408080
 # The toolbox and the thumbnail bar on the left of a viewer frame on a 1280 x 1024 screen.
 FRAME_BARS_WIDTH = 200
+# A pane's bar starts with its function-unit list; the unit's tool window stands right of it.
+UNIT_LIST_WIDTH = 90
 
 
 def fitted(cell, size=ct_medium.SIZE):
@@ -145,18 +147,20 @@ class ScreenCase(unittest.TestCase):
 
     def choose_layout(self, pane, item):
         """Item `item` (1 for "1 X 1", 2 for "2 X 2", ...) of the layout box, the first control of
-        the pane's bar, 24 pixels above the view; its list drops below it, one item of the box's
+        the 2D unit's tool window in the pane's bar, right of the function-unit list, 24 pixels
+        above the view; its list drops below it, one item of the box's
         height each. The list must be open before its item is clicked: on a slow machine a click
         sent at once lands on the image under the list that is not there yet."""
         before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 35), str(pane[1] - 12), "click", "1")
+        tool = pane[0] + UNIT_LIST_WIDTH
+        self.display.tool("xdotool", "mousemove", str(tool + 35), str(pane[1] - 12), "click", "1")
 
         def list_open():
-            area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 4, pane[0] + 60))
+            area = (slice(pane[1] + 2, pane[1] + 40), slice(tool + 4, tool + 60))
             return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
         self.assertTrue(wait_for(list_open, 60), "the layout box's list did not open")
         self.keep("layout-box-open")
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + 10 + 17 * (item - 1)), "click", "1")
+        self.display.tool("xdotool", "mousemove", str(tool + 20), str(pane[1] + 10 + 17 * (item - 1)), "click", "1")
 
     @classmethod
     def setUpClass(cls):
@@ -592,7 +596,8 @@ class CellLayoutTest(ScreenCase):
 
 
 def squeezed(text):
-    text = text.upper().replace(" ", "").replace(";", ":")
+    # tesseract reads the small bold 8 as a pound sign now and then.
+    text = text.upper().replace(" ", "").replace(";", ":").replace("\u00a3", "8")
     for dash in "\u2010\u2012\u2013\u2014\u2212":
         text = text.replace(dash, "-")
     return text
@@ -667,8 +672,9 @@ class OverlayTest(ScreenCase):
         left, top, w, h = pane
         right_edge = self.read_text(pixels, (left + w - 60, top + h // 2 - 15, 56, 30))
         bottom_edge = self.read_text(pixels, (left + w // 2 - 40, top + h - 34, 80, 30))
-        self.assertIn("[L]", squeezed(right_edge))
-        self.assertIn("[P]", squeezed(bottom_edge))
+        # tesseract takes this face's brackets for a parenthesis, a J or an F now and then.
+        self.assertRegex(squeezed(right_edge), r"[\[(]L")
+        self.assertRegex(squeezed(bottom_edge), r"[\[(]P")
         # The ruler: a white line a few pixels inside the right edge, around the middle.
         def ruler(shot):
             return (shot[top + h // 2 - 20:top + h // 2 + 20, left + w - 12:left + w - 2].min(axis=2) >= 250).any()

@@ -5,7 +5,8 @@ bar shows its next page. Thumbnail and pane probes are compared with dcmj2pnm's 
 menu exports a thumbnail's images and the whole study through the "Convert" dialog as DICOM copies
 under the first free names, with the images' own data (dcmdump); its "DICOM send" opens the study
 list's send dialog. A pane's menu exports its image through the same dialog to the thumbnail bar
-under the cursor: a JPEG of 150 dpi (identify) that matches dcmj2pnm's render, and a multi-frame
+under the cursor: a JPEG of 150 dpi (identify) that matches dcmj2pnm's render, the original DICOM
+file byte for byte, and a multi-frame
 XA image as a movie of its frames (ffprobe), kept uncompressed when the encoder is missing.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
@@ -269,6 +270,41 @@ class ViewExportTest(screen.ScreenCase):
         self.assertLessEqual(np.abs(got - want).mean(), 3.0)
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
         self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.jpg"])
+        self.close(p)
+
+
+class ViewDicomExportTest(ViewExportTest):
+    """The export of a pane's image, with the dialog's stored choice of the original DICOM file."""
+    TOOLS = ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool")
+    CHOICE = "<cvt_Image_type>0</cvt_Image_type>"
+
+    # The JPEG export is the other class's.
+    test_the_pane_menu_exports_its_image_as_jpeg = None
+
+    def test_the_pane_menu_writes_the_original_dicom_file(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
+        self.export_from_pane_menu(p, at, "pane-dicom")
+        copy = os.path.join(self.out, "VIEW0.dcm")
+        with open(self.files[1][0], "rb") as f:
+            original = f.read()
+
+        # The copy is made, then written again with the view's window beside a temporary name:
+        # the export has ended once the folder holds the copy alone.
+        def written():
+            if sorted(os.listdir(self.out)) != ["VIEW0.dcm"]:
+                return False
+            with open(copy, "rb") as f:
+                return f.read() == original
+        if not wait_for(written, 60):
+            dumps = [subprocess.run(["dcmdump", "-q", path], capture_output=True, text=True).stdout.splitlines()
+                     for path in (self.files[1][0], copy)]
+            self.fail("%s: %s" % (os.listdir(self.out), [line for line in dumps[1] if line not in dumps[0]]))
+        self.keep("pane-dicom-exported")
+        self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.dcm"])
+        self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
         self.close(p)
 
 

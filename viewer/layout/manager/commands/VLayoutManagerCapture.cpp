@@ -7,6 +7,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -314,9 +315,9 @@ void CVLayoutManager::ShowCapturePresentation(const CString* studyUID)
             return;
         if (studyUID == nullptr || bar->GetCurrentStudyUID() != *studyUID || m_pCapturePresentation != nullptr)
             continue;
-        auto dialog = std::make_unique<CVDlgCapturePresentation>();
+        auto dialog = std::make_unique<CVDlgCapturePresentation>(frame.get());
         m_pCapturePresentation = dialog.get();
-        dialog->DoModal();
+        DOMODAL(dialog.get());
         m_pCapturePresentation = nullptr;
         return;
     }

@@ -18,6 +18,7 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolbox.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/workflow/VDlgReportPreview.h"
 #include "viewer/toolbox/VToolboxMore.h"
 #include "viewer/toolbox/VToolboxMoreDlg.h"
 #include "viewer/toolbox/VToolboxMorePage.h"
@@ -770,6 +771,18 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     ASSERT_EQ(services.controller->runs.size(), 2u);
     EXPECT_EQ(services.controller->runs[1].second, 103u);
     EXPECT_FALSE(dialog->IsWindowVisible());
+}
+
+TEST_F(Toolboxes, AStudyReportAskedForWithoutAStudyOrTheRightLeavesThePreviewCollapsed)
+{
+    Container container = Make(CSize(1280, 1024));
+    const wchar_t uid[] = L"1.2.3";
+    EXPECT_EQ(container->SendMessage(CVDlgReportPreview::kShowStudyReport, reinterpret_cast<WPARAM>(uid), 0), 0);
+    CVDlgReportPreview* preview = container->GetReportPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(RectIn(preview, container.get()).IsRectEmpty());
+    EXPECT_FALSE(preview->IsWindowVisible());
+    EXPECT_EQ(container->SendMessage(CVDlgReportPreview::kShowStudyReport, 0, 0), 0) << "no UID";
 }
 
 } // namespace toolbox_test

@@ -3,8 +3,9 @@ program's screen tests open it: on the left, 100 pixels wide, a header of 40 row
 group at y 153, the more-tools strip at y 929 and the bottom row at y 999, the thumbnail bar from
 x 100. Every tool button shows its picture; a click on a tool puts it on the recent strip beside
 the more button and on its pop-up; the more-tools dialog stays open on Escape and ends on a
-page's tool. The 2D plug-in's tool that saves annotations tells that there are none in a box,
-which holds the frame: the exit button does nothing under it. Once it is answered, the exit
+page's tool: the 2D plug-in's "Play Cine" shows the active pane's cine bar and plays its images.
+The 2D view's saving of annotations (on a key the medium's key map gives it) tells that there are
+none in a box, which holds the frame: the exit button does nothing under it. Once it is answered, the exit
 button asks once whether to quit, and Return on that box ends the program with code 0. A tool
 button hovered shows its name as a tip beside the cursor, read back by tesseract. Skips where
 the screen tests skip."""
@@ -35,7 +36,7 @@ EXIT = (80, 1010)
 # The recent pop-up right of the band, growing upwards from the strip with its rows.
 POPUP = (98, 850, 154, 970)
 # The saving of annotations: its place in the first row of the more-tools dialog's "2D" page.
-SAVE_ANNOTATIONS_ON_2D_PAGE = 4
+PLAY_CINE_ON_2D_PAGE = 4
 # The more-tools dialog's title rows, above its tabs.
 TITLE = 16
 
@@ -84,6 +85,10 @@ class ToolboxTest(screen.ScreenCase):
         return found
 
     def test_the_toolbox_stands_on_the_left_and_its_buttons_run_their_tools(self):
+        # K saves the annotations of all images as a presentation state (the 2D view's action
+        # 40044, which has no key of its own).
+        screen.write_profile(self.medium, general='<General><ui_map><key_map module_id="2D" key_code="75" '
+                                                  'action_id="40044"/></ui_map></General>')
         p = self.open_study()
         self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
         shot = self.colour()
@@ -149,7 +154,7 @@ class ToolboxTest(screen.ScreenCase):
         # Escape left the dialog open.
         self.display.tool("xdotool", "key", "Escape")
         # The tabs across the dialog's top, four of equal width: the "2D" page (the second) has
-        # the saving of annotations as the fifth of its first row's 40-pixel buttons (the 2D
+        # "Play Cine" as the fifth of its first row's 40-pixel buttons (the 2D
         # plug-in's tools, then the viewer's), clicked, which ends the dialog. Its spot is taken
         # from the 2D page only once shown and drawn whole: the first page (still shown until the
         # program takes the tab's click) holds tools too.
@@ -161,7 +166,7 @@ class ToolboxTest(screen.ScreenCase):
             settled = np.array_equal(area, last[0]) and not np.array_equal(area, first_page)
             last[0] = area
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
-            return (left + 10 + int(xs[ys == ys.min()].min()) + SAVE_ANNOTATIONS_ON_2D_PAGE * 40 + 20,
+            return (left + 10 + int(xs[ys == ys.min()].min()) + PLAY_CINE_ON_2D_PAGE * 40 + 20,
                     top + 50 + int(ys.min()) + 15) if settled and len(xs) > 200 else None
         # One click on the tab, the first since the dialog opened, shows its page.
         self.click(left + (right - left) * 3 // 8, top + 30)
@@ -170,10 +175,30 @@ class ToolboxTest(screen.ScreenCase):
         self.assertTrue(np.array_equal(self.colour()[top:top + TITLE, left:right], shot[top:top + TITLE, left:right]),
                         "Escape ended the more-tools dialog")
         self.click(*spot)
-        # The dialog's title and tab rows are gone, and the tool's box tells that no image has
-        # annotations to save.
+        # The dialog's title and tab rows are gone, and a pane shows its cine bar (its buttons'
+        # fill along the pane's top, where the image is black) and plays: the pane changes on.
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
                                                          before[top:top + 45, left:right])))
+        panes = self.panes(self.screenshot(False))
+
+        def playing_pane():
+            now = self.colour()
+            for pane in panes:
+                stop = now[pane[1] + 3, pane[0] + pane[2] // 2 - 59]
+                if np.abs(stop - np.array(BACKGROUND)).max() <= 2:
+                    return pane, now
+            return None
+        shown = wait_for(playing_pane)
+        self.assertTrue(shown, self.home.output(p)[-3000:])
+        pane, first = shown
+        area = (slice(pane[1] + 30, pane[1] + pane[3]), slice(pane[0], pane[0] + pane[2]))
+        self.assertTrue(wait_for(lambda: not np.array_equal(self.colour()[area], first[area])),
+                        "the pane's cine does not play")
+        # The key of the saving, in the first pane: the box tells that no image has annotations
+        # to save.
+        x, y = panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2
+        self.click(x, y)
+        self.display.tool("xdotool", "key", "k")
         notices = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
         self.assertEqual(len(notices or []), 1, self.home.output(p)[-3000:])
         # The box holds the frame: a click on the exit button asks nothing.

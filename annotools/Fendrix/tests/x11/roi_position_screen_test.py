@@ -1,0 +1,282 @@
+"""Rectangle regions on the pixels under the mouse: a CT made at test time with pydicom (a stepped
+pattern that changes every few columns and rows, a bright frame and two bright marker lines that
+show where the picture lies) opened from the study list; a rectangle dragged with xdotool on the
+first pane, fitted (89.84%) and at 100% (the pane menu's "100%"). The presentation state saved
+from the view carries the statistics texts the pane shows: their minimum, maximum, mean and
+standard deviation equal numpy's over the pixels under the outline (rescale applied); its
+corners lie within half a pixel of the drag's image points, and DCMTK's dcmp2pgm rendering of
+that state shows, just inside the stored outline, the pixels the screen shows just inside the
+drawn one. Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
+
+import measure_screen_test  # noqa: E402
+import more_tools  # noqa: E402
+import region_screen_test  # noqa: E402
+from more_tools import MoreTools  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+try:
+    import pydicom
+    from pydicom.dataset import Dataset, FileMetaDataset
+    from pydicom.uid import ExplicitVRLittleEndian
+except ImportError:  # pragma: no cover - the check below skips
+    pydicom = None
+
+ROOT_UID = "1.2.826.0.1.3680043.9.7041"
+SIZE = 512
+INTERCEPT = -1024
+WINDOW = (200, 2400)
+# The bright marker row and column (two pixels each), away from the regions.
+MARKER = 60
+# The rectangle button of the more-tools dialog's "Annotation" page, the first pane.
+RECTANGLE_BUTTON = region_screen_test.RECTANGLE_BUTTON
+FIRST_PANE = (200, 48, 540, 464)
+CELL_HEIGHT = 460
+
+
+def hounsfield():
+    """Steps of 200 HU every 3 columns and 2 rows, over a slow ramp: a region moved by a pixel
+    or two covers other values."""
+    y, x = np.mgrid[0:SIZE, 0:SIZE]
+    values = 200 * ((x // 3 + y // 2) % 5) + x + 2 * y - 1000
+    values[:4, :] = values[-4:, :] = values[:, :4] = values[:, -4:] = 3000
+    values[MARKER:MARKER + 2, :] = values[:, MARKER:MARKER + 2] = 3000
+    return values
+
+
+def make_medium(root):
+    medium = os.path.join(root, "medium")
+    folder = os.path.join(medium, "DICOM")
+    os.makedirs(folder)
+    path = os.path.join(folder, "CT1")
+    sop = ROOT_UID + ".3.1"
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+    meta.MediaStorageSOPInstanceUID = sop
+    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds = Dataset()
+    ds.file_meta = meta
+    ds.SpecificCharacterSet = "ISO_IR 100"
+    ds.SOPClassUID = meta.MediaStorageSOPClassUID
+    ds.SOPInstanceUID = sop
+    ds.StudyDate, ds.StudyTime, ds.AccessionNumber = "20240301", "101010", "POS1"
+    ds.Modality, ds.StudyDescription, ds.SeriesDescription = "CT", "ROI POSITION", "CT"
+    ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "POSITION^ROI", "POS1", "19700101", "O"
+    ds.StudyInstanceUID = ROOT_UID + ".1"
+    ds.SeriesInstanceUID = ROOT_UID + ".2.1"
+    ds.StudyID, ds.SeriesNumber, ds.InstanceNumber = "S1", 1, 1
+    ds.ImagePositionPatient = [0, 0, 0]
+    ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
+    ds.Rows = ds.Columns = SIZE
+    ds.PixelSpacing = [0.5, 0.5]
+    ds.SamplesPerPixel = 1
+    ds.PhotometricInterpretation = "MONOCHROME2"
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 1
+    ds.RescaleIntercept, ds.RescaleSlope = INTERCEPT, 1
+    ds.WindowCenter, ds.WindowWidth = WINDOW
+    ds.PixelData = (hounsfield() - INTERCEPT).astype("<i2").tobytes()
+    ds.is_little_endian = True
+    ds.is_implicit_VR = False
+    ds.save_as(path, write_like_original=False)
+    subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
+    return medium, path
+
+
+def statistics(state, corner):
+    """The minimum, maximum, mean and standard deviation of the region text whose box lies
+    nearest the corner (a region's text stands beside its far corner)."""
+    best = None
+    for layer in state.GraphicAnnotationSequence:
+        for text in getattr(layer, "TextObjectSequence", []):
+            found = dict(re.findall(r"(Min|Max|Avg|SD) : (-?[0-9.]+)", text.UnformattedTextValue))
+            if len(found) != 4:
+                continue
+            distance = np.hypot(*np.subtract(list(map(float, text.BoundingBoxTopLeftHandCorner)), corner))
+            if best is None or distance < best[0]:
+                best = (distance, tuple(float(found[key]) for key in ("Min", "Max", "Avg", "SD")))
+    return best[1] if best else None
+
+
+def boxes(state):
+    """The corner pairs ((x0, y0), (x1, y1)) of the state's rectangles, in image pixels."""
+    found = []
+    edges = []
+    for layer in state.GraphicAnnotationSequence:
+        for graphic in getattr(layer, "GraphicObjectSequence", []):
+            points = np.reshape(list(map(float, graphic.GraphicData)), (-1, 2))
+            if len(points) >= 4:
+                found.append((points.min(axis=0), points.max(axis=0)))
+            elif len(points) == 2:
+                edges.append(points)
+    # A rectangle may be kept as its four edges: the box of four joined lines.
+    for k in range(0, len(edges) - 3):
+        four = np.concatenate(edges[k:k + 4])
+        low, high = four.min(axis=0), four.max(axis=0)
+        if all(np.isin(np.round(line, 3), np.round([low, high], 3)).any(axis=1).all() for line in edges[k:k + 4]):
+            found.append((low, high))
+    return found
+
+
+class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
+    OVERLAY = True
+    saved_states = measure_screen_test.MeasureScreenTest.saved_states
+    save_state = measure_screen_test.MeasureScreenTest.save_state
+
+    def setUp(self):
+        super().setUp()
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
+        os.makedirs(self.home.env["TMPDIR"])
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dcmmkdir", "dcmp2pgm", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if pydicom is None:
+            raise unittest.SkipTest("pydicom missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-roi-position-")
+        cls.medium, cls.file = make_medium(cls.folder)
+        keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
+        screen.write_profile(cls.medium, general=keys % 89, overlay=True)
+        cls.renders = {}
+
+    def bright(self):
+        left, top, width, height = FIRST_PANE
+        return self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 240
+
+    def picture(self, zoom):
+        """The picture's top-left on the screen at that zoom: the first columns and rows of the
+        frame, or of the marker lines where the frame is cut off; None until it shows so."""
+        mask = self.bright()
+        columns = np.nonzero(mask.mean(axis=0) > 0.5)[0]
+        rows = np.nonzero(mask.mean(axis=1) > 0.5)[0]
+        if columns.size == 0 or rows.size == 0:
+            return None
+        shown = SIZE * zoom
+        left = FIRST_PANE[0] + columns[0]
+        top = FIRST_PANE[1] + rows[0]
+        # Taller than the pane's cell, the picture is cut off at the top: the first bright row is
+        # the marker's.
+        if shown > CELL_HEIGHT:
+            top -= int(round(MARKER * zoom))
+        right = FIRST_PANE[0] + columns[-1] + 1
+        return (left, top) if abs(right - left - shown) <= 1 else None
+
+    def choose_rectangle_again(self, p):
+        """The rectangle chosen once more: the more-tools dialog opens on the page it showed last."""
+        self.display.tool("xdotool", "mousemove", str(more_tools.MORE_TOOLS[0]), str(more_tools.MORE_TOOLS[1]),
+                          "click", "1")
+        self.assertTrue(wait_for(self.more_tools_shown, 60), "no more-tools dialog\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(self.page_settled(), 60))
+        tab = more_tools.ANNOTATION_TAB
+        self.display.tool("xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1")
+        self.assertTrue(wait_for(self.page_settled(), 60))
+        # The tool is taken as the dialog ends (a second tooltip of the same button may not show).
+        closed = self.click_until(RECTANGLE_BUTTON[0], RECTANGLE_BUTTON[1], "1", lambda: not self.more_tools_shown())
+        self.assertTrue(closed, "the more-tools dialog stayed")
+
+    def drag_rectangle(self, start, end):
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for k in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
+                              str(start[1] + (end[1] - start[1]) * k // 4))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(start[0] - 60), str(start[1] - 30))
+
+        def outlined():
+            mask = measure_screen_test.yellow(self.colour_shot())
+            return mask[start[1] - 1:start[1] + 2, start[0] + 5:end[0] - 5].any(axis=0).mean() > 0.9
+        self.assertTrue(wait_for(outlined, 60), "no outline along the drag")
+
+    def check_region(self, p, origin, zoom, start, end):
+        state = self.save_state(p)
+        expected = [(np.subtract(point, origin)) / zoom for point in (start, end)]
+        corners = [c for c in boxes(state) if np.abs(c[0] - expected[0]).max() < 4]
+        self.assertEqual(len(corners), 1, (boxes(state), expected))
+        stored = corners[0]
+        # The stored corners are the drag's image points, not two pixels further.
+        for got, want in zip(stored, expected):
+            np.testing.assert_allclose(got, want, atol=0.5, err_msg="zoom %.4f" % zoom)
+        shown = statistics(state, stored[1])
+        self.assertIsNotNone(shown, state.GraphicAnnotationSequence)
+        (x0, y0), (x1, y1) = (np.floor(c).astype(int) for c in stored)
+        pixels = hounsfield()[y0:y1, x0:x1].astype(float)
+        numpy_says = (pixels.min(), pixels.max(), round(pixels.mean(), 2), round(pixels.std(ddof=1), 2))
+        np.testing.assert_allclose(shown, numpy_says, atol=0.011, err_msg="zoom %.4f" % zoom)
+        return state
+
+    def rendered_by_dcmtk(self, state):
+        path = os.path.join(self.home.root, "state.dcm")
+        state.save_as(path)
+        out = os.path.join(self.home.root, "state.pgm")
+        subprocess.run(["dcmp2pgm", "-q", "-p", path, self.file, out], check=True)
+        with open(out, "rb") as f:
+            data = f.read()
+        magic, width, height, top = data.split(maxsplit=4)[:4]
+        width, height = int(width), int(height)
+        self.assertEqual((magic, int(top)), (b"P5", 255))
+        picture = np.frombuffer(data[len(data) - width * height:], dtype=np.uint8).reshape(height, width)
+        self.assertEqual((width, height), (SIZE, SIZE))
+        return picture
+
+    def test_rectangle_statistics_and_saved_corners_lie_on_the_outlined_pixels(self):
+        p = self.start_and_open_first_row()
+        fitted = CELL_HEIGHT / SIZE
+        origin = wait_for(lambda: self.picture(fitted), 60)
+        self.assertIsNotNone(origin, self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
+        self.choose_more_tool(RECTANGLE_BUTTON, p)
+        start = (origin[0] + 181, origin[1] + 121)
+        end = (start[0] + 97, start[1] + 83)
+        self.drag_rectangle(start, end)
+        self.check_region(p, origin, fitted, start, end)
+
+        # "100%" from the pane menu ("Zoom Factor" is the 17th entry from the bottom; its popup
+        # opens on its steps dialog, then 50%, 100%).
+        menu_at = (origin[0] + 40, origin[1] + 400)
+        before = self.screen_before_menu(*menu_at)
+        self.assertTrue(self.click_until(menu_at[0], menu_at[1], 3,
+                                         lambda: self.menu_opened(self.screenshot(False), before, *menu_at)))
+        self.key(*(["Up"] * 17), "Right", "Down", "Down", "Return")
+        origin = wait_for(lambda: self.picture(1.0), 60)
+        self.assertIsNotNone(origin, "the picture is not shown at 100%")
+        self.assertTrue(self.wait_settled())
+        start = (origin[0] + 101, origin[1] + 301)
+        end = (start[0] + 64, start[1] + 41)
+        self.choose_rectangle_again(p)
+        self.drag_rectangle(start, end)
+        state = self.check_region(p, origin, 1.0, start, end)
+
+        # At 100% a screen pixel is an image pixel: just inside the outline, DCMTK's rendering of
+        # the saved state shows the screen's pixels at the stored corner and at no place beside it.
+        theirs = self.rendered_by_dcmtk(state).astype(float)
+        (x0, y0), _ = (np.floor(c).astype(int) for c in [c for c in boxes(state)
+                                                            if np.abs(c[0] - (101, 301)).max() < 4][0])
+        ours = self.colour_shot()[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
+
+        def likeness(dx, dy):
+            part = theirs[y0 + 3 + dy:y0 + 13 + dy, x0 + 3 + dx:x0 + 40 + dx]
+            return np.corrcoef(ours.ravel(), part.ravel())[0, 1]
+        shifts = [(dx, dy) for dy in range(-3, 4) for dx in range(-3, 4)]
+        best = max(shifts, key=lambda shift: likeness(*shift))
+        self.assertEqual(best, (0, 0), {shift: round(likeness(*shift), 3) for shift in shifts})
+        self.assertGreater(likeness(0, 0), 0.95)
+        self.close(p)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])

@@ -1,0 +1,40 @@
+// The parameter set of a 3D unit, the one its relation holds: the camera of the perspective
+// renderings (its base), which also takes the pictures the ray caster hands over on its
+// threads and the volume data's notices of a new or a dropped volume. Both only mark what
+// changed and wake the unit's view on the user-interface thread.
+#pragma once
+
+#include "api/render3d/V3DPerspectiveViewingParam.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class CVDib;
+
+class CV3DUnitParam : public CV3DPerspectiveViewingParam {
+public:
+    CV3DUnitParam();
+    ~CV3DUnitParam() override;
+
+    int GetParam(std::uint64_t id, void* value, void* extra) override;
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
+
+    // Called on any thread after a picture or a volume notice; it must only post.
+    void SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+    // The latest picture (empty before the first), copied under the lock.
+    bool CopyPicture(CVDib& out, int& refined);
+    // Counts the pictures handed over so far.
+    long long GetPictureCount() const { return m_pictures.load(); }
+    // Whether a volume notice came since the last call.
+    bool TakeVolumeNotice() { return m_volumeNotice.exchange(false); }
+
+private:
+    std::function<void()> m_wake;
+    std::mutex m_pictureLock;
+    std::unique_ptr<CVDib> m_picture;
+    int m_refined = 0;
+    std::atomic<long long> m_pictures{0};
+    std::atomic<bool> m_volumeNotice{false};
+};

@@ -1,0 +1,87 @@
+// The view of a 3D unit. "MPR" shows four cells: axial, coronal and sagittal reslices through
+// one point and an oblique plane, each with the other planes as scout lines; "MIP" the maximum
+// along the viewing direction; "VR", "Endo" and "Colon" the perspective caster's rendering.
+// Until the volume is there the pane shows the loading progress; a series that cannot make a
+// volume shows why. The wheel moves a reslice plane by a voxel; a left drag turns the oblique
+// plane, the projection or the camera; the window of the reslices is the series' own.
+#pragma once
+
+#include "Gorvane/V3DView.h"
+#include "api/render2d/VDib.h"
+#include "units3d/V3DCellView.h"
+#include "units3d/VolumeReslicer.h"
+
+#include <memory>
+#include <vector>
+
+class CV3DUnitCaster;
+class CV3DUnitParam;
+class CVDataUnit;
+class CVVolumeData;
+
+class CV3DUnitView : public CV3DView {
+public:
+    CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DUnitCaster* caster);
+    ~CV3DUnitView() override;
+
+    int Draw(CDC* dc) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int SetPosition(RECT* rect, int flag) override;
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+
+    // Forgets the volume and the reason; the next drawing looks again.
+    void ResetVolume();
+    // Why the shown series makes no volume (empty when it does, or before it is known).
+    CString GetReason() const { return m_reason; }
+    void SetReason(const CString& reason) { m_reason = reason; }
+    // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
+    bool GetPlane(int index, PICTURE_PLANE& plane) const;
+    void Redraw();
+
+protected:
+    CVView* CreateCellView(int index) override;
+
+private:
+    struct Cell {
+        CV3DCellView::Kind kind;
+        CRect rect;
+        PICTURE_PLANE plane;
+        CVDib picture;
+        bool dirty = true;
+    };
+    CVDataUnit* DataUnit();
+    CVVolumeData* Volume();
+    // Takes the volume when it is loaded; false while there is none to show.
+    bool AttachVolume();
+    void LayOutCells();
+    void ResetPlanes();
+    static GREY_WINDOW SeriesWindow(CVVolumeData* volume);
+    void RenderCell(Cell& cell, bool coarse);
+    void DrawCell(CDC* dc, Cell& cell);
+    void TraceCell(const Cell& cell);
+    void DrawScoutLines(CDC* dc, const Cell& cell);
+    void DrawMessage(CDC* dc, const CString& text);
+    int CellAt(POINT point) const;
+    void PlaceCamera();
+    void RequestRendering(bool final);
+    void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
+
+    CString m_unitName;
+    CV3DUnitParam* m_camera;
+    CV3DUnitCaster* m_caster;
+    CVVolumeReslicer m_reslicer;
+    CVVolumeData* m_volume = nullptr;
+    GREY_WINDOW m_window;
+    std::vector<Cell> m_cells;
+    CString m_reason;
+    CVDib m_rendering;
+    bool m_dragging = false;
+    int m_dragCell = -1;
+    CPoint m_last;
+};

@@ -1,0 +1,274 @@
+"""The 3D units on screen: a CT series made at test time (pydicom, JPEG lossless by dcmcjpeg, a
+DICOMDIR by dcmmkdir) opened from the study list, then "MPR", "MIP" and "VR" chosen in the first
+pane's function-unit list as a user does. The reslices equal scipy's trilinear resampling of the
+files stacked by Image Position Patient, and the MIP numpy's maximum along the viewing axis,
+both at window 40/400 within two grey levels at 99 % of the pixels, with the patient's left on
+the screen's right and the head up; the rendering shows the spine and the marker rod shaded and
+keeps new pictures coming through a drag of 300 random moves; Alt+F4 ends the program within 5 s.
+Series that make no volume get a reason in the pane, and the pane shows their images again as
+2D. Skips when Xvfb, xdotool or DCMTK are missing."""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from scipy.ndimage import map_coordinates
+
+sys.path.insert(0, sys.argv.pop(1))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pelidor_screen_test as screens  # noqa: E402
+import volume_phantom as phantom  # noqa: E402
+from x11kit import wait_for  # noqa: E402
+
+CELL = re.compile(r"units3d cell (\w+) (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\S+) " + r"(\S+) " * 9 + r"(\d+) (\d+) (\S+) (\S+)")
+PICTURE = re.compile(r"units3d picture (\d+) (\d+)")
+UNITS = re.compile(r"Function-unit list of pane 0:((?: \w+)+)")
+REASON = re.compile(r"units3d reason (.+)")
+# The pane bar is 24 pixels high; its list drops below it in entries of 16 pixels.
+BAR = 24
+ENTRY = 16
+
+
+class VolumeScreenCase(screens.ScreenCase):
+    BAD = None
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("dcmcjpeg", "dcmdjpeg", "dcmmkdir"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = screens.XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-volume-")
+        cls.medium, cls.slices = phantom.make_medium(cls.folder, cls.BAD)
+        screens.write_profile(cls.medium)
+        if cls.BAD is None:
+            cls.volume, cls.matrix = phantom.read_volume(cls.slices)
+
+    def log(self, p):
+        return self.home.output(p)
+
+    def open_pane(self):
+        """The study opened and its first pane found, showing its first image as 2D."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+        return p, pane
+
+    def choose(self, p, pane, unit):
+        """The unit chosen in the pane's list: the list dropped by a click on it and the unit's
+        entry clicked."""
+        listed = wait_for(lambda: UNITS.findall(self.log(p)))
+        self.assertTrue(listed, self.log(p)[-3000:])
+        names = listed[-1].split()
+        self.assertIn(unit, names)
+        x = pane[0] + 40
+        self.display.tool("xdotool", "mousemove", str(x), str(pane[1] - BAR // 2), "click", "1")
+        # The last entry's background, right of its name, is white once the list drops.
+        bottom = pane[1] + 8 + ENTRY * (len(names) - 1)
+        dropped = wait_for(lambda: self.screenshot(False)[bottom, pane[0] + 60] > 200, 10)
+        if not dropped and os.environ.get("PELIDOR_KEEP_SHOTS"):
+            from PIL import Image
+            Image.fromarray(self.display.root_pixels()).save(os.path.join(os.environ["PELIDOR_KEEP_SHOTS"], "list.png"))
+        self.assertTrue(dropped, "the unit list did not drop at %s" % (pane,))
+        y = pane[1] + 8 + ENTRY * names.index(unit)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def cells(self, p, unit, count):
+        """The latest placement of each of the unit's cells as it traced them, once all are
+        there: kind -> (left, top, width, height, plane)."""
+        def placed():
+            found = {}
+            for m in CELL.findall(self.log(p)):
+                if m[0] == unit:
+                    v = [float(x) for x in m[6:16]]
+                    plane = dict(mm=v[0], centre=np.array(v[1:4]), right=np.array(v[4:7]), down=np.array(v[7:10]),
+                                 size=(int(m[16]), int(m[17])), window=(float(m[18]), float(m[19])))
+                    found[int(m[1])] = (int(m[2]), int(m[3]), int(m[4]), int(m[5]), plane)
+            return found if len(found) >= count else None
+        found = wait_for(placed, 120)
+        self.assertTrue(found, self.log(p)[-3000:])
+        return found
+
+    def voxels_of(self, plane):
+        """The voxel positions (slice, row, column) of the picture's pixels."""
+        w, h = plane["size"]
+        v, u = np.mgrid[0:h, 0:w].astype(float)
+        a = (u - w / 2.0 + 0.5) * plane["mm"]
+        b = (v - h / 2.0 + 0.5) * plane["mm"]
+        points = plane["centre"][:, None, None] + plane["right"][:, None, None] * a + plane["down"][:, None, None] * b
+        inverse = np.linalg.inv(self.matrix)
+        homogeneous = np.concatenate([points, np.ones((1, h, w))])
+        ijk = np.tensordot(inverse, homogeneous, axes=1)[:3]
+        return np.array([ijk[2], ijk[1], ijk[0]])
+
+    @staticmethod
+    def windowed(hu, window=phantom.WINDOW):
+        low = window[0] - window[1] / 2.0
+        return np.floor(np.clip((hu - low) / window[1] * 255.0, 0, 255))
+
+    def shot_when_bright(self, cell):
+        """The screenshot once the cell shows bone (its picture drawn), else None."""
+        def bright():
+            shot = self.screenshot()
+            return (shot,) if self.shown(shot, cell).max() > 200 else None
+        found = wait_for(bright)
+        return found[0] if found else None
+
+    def shown(self, shot, cell):
+        left, top, width, height, _ = cell
+        return shot[top:top + height, left:left + width]
+
+    def assert_equal_pictures(self, shown, expected, what):
+        differ = np.abs(shown - expected)
+        self.assertLessEqual(np.percentile(differ, 99), 2, "%s: 99th percentile of the difference" % what)
+
+    def close_within(self, p, seconds):
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.log(p)[-3000:])
+        self.assertEqual(p.wait(timeout=seconds), 0, self.log(p)[-6000:])
+
+
+class VolumeUnitsTest(VolumeScreenCase):
+    def test_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "MPR")
+        cells = self.cells(p, "MPR", 4)
+        axes = {0: ((1, 0, 0), (0, 1, 0)), 1: ((1, 0, 0), (0, 0, -1)), 2: ((0, 1, 0), (0, 0, -1))}
+        # The reslices are grey; the scout lines over them are coloured and left out.
+        shot = self.shot_when_bright(cells[0])
+        self.assertIsNotNone(shot, self.log(p)[-3000:])
+        names = {0: "axial", 1: "coronal", 2: "sagittal"}
+        for kind, (right, down) in axes.items():
+            plane = cells[kind][4]
+            # The radiologist's view: the axial from the feet, the coronal from the front, the
+            # sagittal from the patient's left; the patient's left (+x) on the screen's right.
+            np.testing.assert_allclose(plane["right"], right, atol=1e-6, err_msg=names[kind])
+            np.testing.assert_allclose(plane["down"], down, atol=1e-6, err_msg=names[kind])
+            hu = map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant", cval=-1000.0)
+            expected = self.windowed(hu)
+            self.assert_equal_pictures(self.shown(shot, cells[kind]), expected, names[kind])
+        # The rod lies on the patient's left in the head half: right in the axial, top right in
+        # the coronal.
+        for kind, half in ((0, "right"), (1, "top right")):
+            picture = self.shown(shot, cells[kind])
+            rows, columns = np.nonzero(picture >= 254)
+            rod = columns > picture.shape[1] * 0.62
+            self.assertTrue(rod.any(), names[kind])
+            if half == "top right":
+                self.assertLess(rows[rod].max(), picture.shape[0] * 0.5, "the rod below the middle: head down")
+        # A wheel notch in the axial cell moves its plane by one slice (2 mm) and the coronal's
+        # scout line with it; the new reslice equals scipy's again.
+        before = len([m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"])
+        left, top, width, height, plane = cells[0]
+        self.display.tool("xdotool", "mousemove", str(left + width // 3), str(top + height // 3), "click", "4")
+        moved = wait_for(lambda: [m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"][before:])
+        self.assertTrue(moved, "the wheel moved no plane")
+        plane = self.cells(p, "MPR", 4)[0][4]
+        self.assertAlmostEqual(abs(plane["centre"][2] - cells[0][4]["centre"][2]), phantom.STEP, places=6)
+        expected = self.windowed(map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant",
+                                                 cval=-1000.0))
+        found = wait_for(lambda: np.percentile(np.abs(self.shown(self.screenshot(), cells[0]) - expected), 99) <= 2)
+        self.assertTrue(found, "the moved axial reslice")
+        self.close_within(p, 60)
+
+    def test_mip_equals_numpys_maximum_along_the_view_axis(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "MIP")
+        cell = self.cells(p, "MIP", 1)[4]
+        plane = cell[4]
+        # Seen from the front: the maximum along the patient's front-to-back axis (the rows).
+        np.testing.assert_allclose(np.cross(plane["right"], plane["down"]), (0, 1, 0), atol=1e-6)
+        maximum = self.volume.max(axis=1)
+        zyx = self.voxels_of(plane)
+        hu = map_coordinates(maximum, zyx[[0, 2]], order=1, mode="constant", cval=-1000.0)
+        expected = self.windowed(hu)
+        shot = self.shot_when_bright(cell)
+        self.assertIsNotNone(shot)
+        self.assert_equal_pictures(self.shown(shot, cell), expected, "MIP")
+        self.close_within(p, 60)
+
+    def test_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+
+        def pictures():
+            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
+        self.assertTrue(wait_for(lambda: any(r == 1 for _, r in pictures()), 120), self.log(p)[-3000:])
+        # The loading message lies over the pane until it closes by itself.
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        shot = self.wait_settled() and self.screenshot(False)
+        left, top, width, height = pane
+        picture = shot[top:top + height, left:left + width]
+        bone = picture > 40
+        self.assertGreater(bone.sum(), 500, "no bone rendered")
+        self.keep("vr")
+        ys, xs = np.nonzero(bone)
+        # Seen from the front with the head up: the rod (patient's left, head half) right of the
+        # spine and above the spine's middle.
+        rod = xs > np.median(xs) + 0.08 * width
+        self.assertTrue(rod.any(), "no rod on the screen's right")
+        self.assertLess(ys[rod].mean(), ys[~rod].mean(), "the rod below the spine's middle: head down")
+        # Shaded, not flat: the bone's greys spread.
+        greys = picture[bone]
+        self.assertGreater(np.percentile(greys, 95) - np.percentile(greys, 5), 20, "a flat rendering")
+
+        rng = np.random.default_rng(11)
+        x, y = left + width // 2, top + height // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        last = pictures()[-1][0]
+        stalls = []
+        for move in range(300):
+            x = int(np.clip(x + rng.integers(-12, 13), left + 10, left + width - 10))
+            y = int(np.clip(y + rng.integers(-12, 13), top + 10, top + height - 10))
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+            if move % 10 == 9:
+                # A new picture within a second of the last look.
+                if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
+                    stalls.append(move)
+                last = pictures()[-1][0]
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertEqual(stalls, [], "no new picture for a second after these moves")
+        self.close_within(p, 5)
+
+
+def bad_case(kind):
+    class BadSeriesTest(VolumeScreenCase):
+        BAD = kind
+
+        def test_the_unit_says_why_and_the_pane_shows_the_images_again(self):
+            p, pane = self.open_pane()
+            self.choose(p, pane, "MPR")
+            said = wait_for(lambda: REASON.findall(self.log(p)))
+            self.assertTrue(said, self.log(p)[-3000:])
+            self.assertIn(BAD_SERIES[kind], said[-1])
+            # The reason's words are drawn in the pane, white on black.
+            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
+                                                                     pane[0]:pane[0] + pane[2]] > 200).sum() > 50))
+            self.choose(p, pane, "2D")
+            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+            self.close_within(p, 60)
+    BadSeriesTest.__name__ = "BadSeries_" + kind.replace(" ", "_")
+    return BadSeriesTest
+
+
+# Each series that makes no volume and the words the unit gives for it.
+BAD_SERIES = {
+    "one image": "one image",
+    "uneven spacing": "not evenly spaced",
+    "gantry tilt": "gantry tilt",
+    "mixed orientations": "different orientations",
+    "missing slices": "missing",
+}
+for _kind in BAD_SERIES:
+    globals()["BadSeries_" + _kind.replace(" ", "_")] = bad_case(_kind)
+
+
+if __name__ == "__main__":
+    if not screens.PROGRAM:
+        sys.exit("usage: volume_units_screen_test.py <x11 helpers> <Pelidor>")
+    unittest.main()
