@@ -446,6 +446,34 @@ int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
     return 2;
 }
 
+int CV2DView::Draw(CDC* dc)
+{
+    if (dc == nullptr || GetChildViewCount() > 1 || m_pDisplayImage->GetDib() == nullptr)
+        return CVView::Draw(dc);
+    const CString& pictured = m_pDisplayImage->GetStudyUID();
+    const CString shown = pictured.IsEmpty() ? CString() : ShownStudyUID();
+    if (shown.IsEmpty() || shown == pictured)
+        return CVView::Draw(dc);
+    const CRect cell = GetPosition();
+    dc->FillSolidRect(&cell, RGB(0, 0, 0));
+    return 2;
+}
+
+CString CV2DView::ShownStudyUID()
+{
+    IVRelationManager* relations = v2dview::Relations();
+    const int relation = relations != nullptr ? v2dview::RootRelation(*relations, GetRoot()) : -1;
+    auto* unit = relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
+    if (unit == nullptr)
+        return CString();
+    auto* root = dynamic_cast<CV2DView*>(GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    const int index = GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
+    CVDataInstanceInfo* instance = index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    return series != nullptr ? series->GetStudyUID() : CString();
+}
+
 bool CV2DView::IsShowingImage(int index)
 {
     if (GetChildViewCount() <= 1)

@@ -105,6 +105,10 @@ public:
     int DrawPageIndicator(CDC* dc) override;
     // The image alone; nothing for a hidden image without privilege 302.
     int DrawImageOnly(CDC* dc) override;
+    // A cell whose picture is of another study than the image it now shows (its pane was just
+    // given another patient's or exam's images) stays black, texts and all, until its own
+    // picture comes: the new study's texts never stand over the former study's picture.
+    int Draw(CDC* dc) override;
     // The privilege test of the system (a test may stand in for it).
     virtual int CheckViewPrivilege(int code);
     int GetCaptureImage(WORD kind, CVDib* dib) override;
@@ -410,6 +414,8 @@ private:
     void InvalidateLeaves();
     int PerPage(CV2DParamSet* set);
     int PageStart(CV2DParamSet* set);
+    // The Study Instance UID of the image this cell shows now; empty without one.
+    CString ShownStudyUID();
     static void ShowTimedText(const CString& text);
     int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);

@@ -507,27 +507,33 @@ CString CEXMultiSliderCtrl::LabelText(const SGripInfo& grip) const
     return m_strPrefix + text + m_strSuffix;
 }
 
-void CEXMultiSliderCtrl::DrawLabel(CDC* dc, const SGripInfo& grip, const CRect& client, const LabelColors& colors)
+CEXMultiSliderCtrl::Label CEXMultiSliderCtrl::PlaceLabel(CDC* dc, const SGripInfo& grip, const CRect& client,
+                                                       const LabelColors& colors) const
 {
-    CRFont* font = m_pTheme->m_pFontLabel;
-    const CString text = LabelText(grip);
-    if (text.IsEmpty()) return;
-    const int w = font->GetTextSize(dc, text, 0).cx;
+    Label label{LabelText(grip), CRect(), colors};
+    if (label.text.IsEmpty()) return label;
+    const int w = m_pTheme->m_pFontLabel->GetTextSize(dc, label.text, 0).cx;
     // Centred on the grip, but kept inside the control: the labels of the range's ends would
     // otherwise lose their outer half.
     const int left = std::max(client.left, std::min(grip.x - w / 2, client.right - (w + 2)));
     const int top = client.top + m_pTheme->m_nTopMargin;
-    const CRect box(left, top, left + w + 2, top + static_cast<int>(m_pTheme->m_nLabelHeight));
-    CPen pen(PS_SOLID, 1, colors.border);
-    CBrush brush(colors.fill);
+    label.box = CRect(left, top, left + w + 2, top + static_cast<int>(m_pTheme->m_nLabelHeight));
+    return label;
+}
+
+void CEXMultiSliderCtrl::DrawLabel(CDC* dc, const Label& label) const
+{
+    CRFont* font = m_pTheme->m_pFontLabel;
+    CPen pen(PS_SOLID, 1, label.colors.border);
+    CBrush brush(label.colors.fill);
     {
         const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
-        dc->Rectangle(&box);
+        dc->Rectangle(&label.box);
     }
     const COLORREF color = font->GetTextColor();
-    font->SetTextColor(colors.text);
-    font->Draw(dc, box, text, 0, 1, 0, 0, 1);
+    font->SetTextColor(label.colors.text);
+    font->Draw(dc, label.box, label.text, 0, 1, 0, 0, 1);
     font->SetTextColor(color);
 }
 
@@ -538,18 +544,31 @@ void CEXMultiSliderCtrl::DrawLabels(CDC* dc, const CRect& client)
     const LabelColors indicator{t.m_crIndLabelText, t.m_crIndLabelFill, t.m_crIndLabelBorder};
     const LabelColors normal{t.m_crLabelText, t.m_crLabelFill, t.m_crLabelBorder};
     const LabelColors current{t.m_crCurLabelText, t.m_crCurLabelFill, t.m_crCurLabelBorder};
-    for (const auto& g : m_indicators) DrawLabel(dc, *g, client, indicator);
+    std::vector<Label> labels;
+    for (const auto& g : m_indicators) labels.push_back(PlaceLabel(dc, *g, client, indicator));
     for (const double end : {m_dMin, m_dMax}) {
         SGripInfo bound;
         bound.dValue = end;
         PlaceGrip(bound);
-        DrawLabel(dc, bound, client, normal);
+        labels.push_back(PlaceLabel(dc, bound, client, normal));
     }
-    if (m_pStartGrip && m_pStartGrip.get() != m_pCurGrip) DrawLabel(dc, *m_pStartGrip, client, normal);
-    if (m_pEndGrip && m_pEndGrip.get() != m_pCurGrip) DrawLabel(dc, *m_pEndGrip, client, normal);
+    if (m_pStartGrip && m_pStartGrip.get() != m_pCurGrip) labels.push_back(PlaceLabel(dc, *m_pStartGrip, client, normal));
+    if (m_pEndGrip && m_pEndGrip.get() != m_pCurGrip) labels.push_back(PlaceLabel(dc, *m_pEndGrip, client, normal));
     for (const auto& g : m_selGrips)
-        if (g.get() != m_pCurGrip) DrawLabel(dc, *g, client, normal);
-    if (m_pCurGrip) DrawLabel(dc, *m_pCurGrip, client, current);
+        if (g.get() != m_pCurGrip) labels.push_back(PlaceLabel(dc, *g, client, normal));
+    if (m_pCurGrip) labels.push_back(PlaceLabel(dc, *m_pCurGrip, client, current));
+    // A label that a later one would cover is left out: drawn under it, its digits ran into the
+    // later one's ("28" beside the end's "30" read "280"). Later labels are the grips' own, the
+    // current grip's last.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (labels[i].text.IsEmpty()) continue;
+        bool covered = false;
+        for (std::size_t j = i + 1; j < labels.size() && !covered; ++j) {
+            CRect overlap;
+            covered = !labels[j].text.IsEmpty() && overlap.IntersectRect(&labels[i].box, &labels[j].box);
+        }
+        if (!covered) DrawLabel(dc, labels[i]);
+    }
 }
 
 LRESULT CEXMultiSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

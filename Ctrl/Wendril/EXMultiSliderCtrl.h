@@ -127,8 +127,14 @@ private:
     bool PickGrip(CRGrip* image, SGripInfo* grip, int id, CPoint point);
     void PostToParent(UINT message);
     void DrawGrip(CDC* dc, CRGrip* image, const SGripInfo& grip, const CRect& client);
+    struct Label {
+        CString text;
+        CRect box;
+        LabelColors colors;
+    };
     void DrawLabels(CDC* dc, const CRect& client);
-    void DrawLabel(CDC* dc, const SGripInfo& grip, const CRect& client, const LabelColors& colors);
+    Label PlaceLabel(CDC* dc, const SGripInfo& grip, const CRect& client, const LabelColors& colors) const;
+    void DrawLabel(CDC* dc, const Label& label) const;
     CString LabelText(const SGripInfo& grip) const;
 
     COLORREF m_crBk = 0x00856F6C;

@@ -664,13 +664,18 @@ void CVUIMeasureTool::PlaceTextBox(const Point& p, const Point& q, bool keeping)
     const CRect view = ViewRect();
     const int width = view.right - view.left;
     const bool leftward = p.x > q.x;
+    // The gap between the line's end and the text's side that faces it.
+    const double gap = keeping ? (leftward ? 10 : 7) : (leftward ? 25 : 22) * m_ratio;
     Point anchor;
     if (keeping)
         anchor = Point(leftward ? q.x - cx - 10 : q.x + 7, q.y - cy / 2, 0);
     else
         anchor = Point(leftward ? q.x - cx - 25 * m_ratio : q.x + 22 * m_ratio, q.y - cy / 2, 0);
-    const bool atLeft = leftward && q.x - cx <= 3;
-    const bool atRight = p.x < q.x && q.x + cx >= width - 3;
+    // Where the text does not fit beside the end with its gap (and the box's 3 pixels), it
+    // stands above the end: pushed back into the view beside it, it ran into the view's own
+    // texts at the edge, such as the orientation label.
+    const bool atLeft = leftward && q.x - gap - cx <= 3;
+    const bool atRight = p.x < q.x && q.x + gap + 3 + cx >= width - 3;
     if (atLeft || atRight) {
         anchor.y = q.y - cx / 2;
         if (keeping && atRight)

@@ -18,7 +18,7 @@ constexpr int kCaptureAllMonitorsDelayed = 10169;
 // The frame's monitor area changed: first the address of the frame's window handle, second
 // the frame's monitor index over shown monitors, third the layout pass's value (ints).
 constexpr UINT kLayoutMonitorAreaChanged = 8100;
-constexpr UINT kLayoutRefreshEnhancedToolbars = 8101;
+constexpr UINT kLayoutRefreshMonitorToolbars = 8101;
 // Study data changed: the study record, or null.
 constexpr UINT kLayoutStudyDataChanged = 8102;
 constexpr UINT kLayoutSelectStudyTab = 8103;

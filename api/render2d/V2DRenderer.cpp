@@ -18,6 +18,7 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/Library.h"
 #include "api/render2d/VDib.h"
@@ -985,6 +986,9 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
         frame = multiFrame ? (instance != nullptr ? instance->GetFrameInfo(shown) : nullptr)
                            : unit->GetFrameInfo(static_cast<unsigned int>(index));
+        // Read now: by the time the picture reaches the view, its pane may show another study.
+        if (CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr)
+            info.study = series->GetStudyUID();
     }
     // The view, its parameter, the data model and the layout manager belong to the
     // user-interface thread.

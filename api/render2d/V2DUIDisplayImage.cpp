@@ -14,10 +14,12 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
 {
     if (info.dib == nullptr || info.dib->GetDimensions().cx <= 0) {
         m_dib.reset();
+        m_study.Empty();
         m_panX = m_panY = m_shownWidth = m_shownHeight = 0;
         m_placed = false;
         return 2;
     }
+    m_study = info.study;
     if (info.owner.get() == info.dib)
         m_dib = info.owner;
     else

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
 
 #include <memory>
 
@@ -25,11 +26,14 @@ public:
     CVDib* GetDib() { return m_dib.get(); }
     // Where the bitmap's top-left corner lands in the view's rectangle.
     CPoint GetImageOrigin() const;
+    // The study the kept bitmap is of; empty when its sender did not say.
+    const CString& GetStudyUID() const { return m_study; }
 
 private:
     // The creator's tag: kept for it, read by nothing here.
     [[maybe_unused]] int m_kind = -1;
     std::shared_ptr<CVDib> m_dib;
+    CString m_study;
     int m_panX = 0;
     int m_panY = 0;
     // The size of the whole image on the screen; the bitmap is smaller when the view cuts it.

@@ -41,6 +41,8 @@ struct CORBANT_EXPORT _DISPLAY_INFO {
     int originY = 0;
     // The index of the image the picture (or its error) is of; -1 when the sender does not say.
     int image = -1;
+    // The Study Instance UID of that image; empty when the sender does not say.
+    CString study;
     // The owner of dib when the sender gives the bitmap away: a receiver keeps it instead of a
     // copy. Empty when dib stays the sender's.
     std::shared_ptr<CVDib> owner;

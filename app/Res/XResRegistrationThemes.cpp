@@ -121,6 +121,17 @@ CEXComboBoxTheme* ComboBox(const Elements& e, UINT fontSet)
     return theme;
 }
 
+// The panes' bar draws its boxes' light texts on a dark face of their own; on the light face
+// of the other boxes they read as disabled.
+void PaneBarFace(const Elements& e, CEXComboBoxTheme& theme)
+{
+    theme.m_pImageBk = e.Image(502041002);
+    theme.m_pImageArrow = e.Image(502043002);
+    theme.m_pImageArrowBk = e.Image(502042002);
+    theme.m_crEditBk[0] = Rgb(0x2D2E33);
+    theme.m_crEditBk[3] = Rgb(0x4B4D5B);
+}
+
 CEXMultiSliderCtrlTheme* MultiSlider(const Elements& e, UINT firstGrip)
 {
     auto* theme = new CEXMultiSliderCtrlTheme();
@@ -296,8 +307,12 @@ int CXResRegistration::RegTheme4ComboBoxToResMngr(CEXResMngr* resMngr)
                               {902000122, 302010202}, {902000132, 302010302}, {902000201, 302020001},
                               {902000312, 302030012}, {902000322, 302040022}, {902000402, 302050002},
                               {902000592, 302000202}, {902000692, 302000302}};
-    for (const auto& theme : themes)
-        e.Register(theme[0], RES_CLASS_COMBOBOX_THEME, ComboBox(e, theme[1]));
+    for (const auto& theme : themes) {
+        CEXComboBoxTheme* box = ComboBox(e, theme[1]);
+        if (theme[0] == 902000402)
+            PaneBarFace(e, *box);
+        e.Register(theme[0], RES_CLASS_COMBOBOX_THEME, box);
+    }
     return 1;
 }
 

@@ -124,7 +124,8 @@ QFont FontFromLogFont(const LOGFONTW& lf)
         const int cell = QFontMetrics(probe).height();
         f.setPixelSize(std::max(1, cell > 0 ? (height * 100 + cell / 2) / cell : height));
     }
-    const int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
+    int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
+    if (FaceNamesBold(QString::fromWCharArray(lf.lfFaceName, len))) weight = std::max<int>(weight, FW_BOLD);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);

@@ -87,8 +87,17 @@ def grid(cols, rows, width, height, face):
     return pixels
 
 
+# The panes' bar's boxes (the bitmaps of their body and arrow background): a face dark enough
+# that their light text (147, 151, 191) keeps a contrast above 4.5 on it, also in its lighter
+# hover picture and where the small face's smoothed strokes never reach the full colour; tinted
+# blue in every state and edge, so that no part of the bar reads as an image's grey.
+PANE_BAR_BOX_FACES = {20113: (30, 31, 42), 20114: (50, 52, 64)}
+
+
 def face_of(number):
     """A blue-grey face whose tint varies with the bitmap number, so neighbours differ."""
+    if number in PANE_BAR_BOX_FACES:
+        return PANE_BAR_BOX_FACES[number]
     k = number % 7
     return (76 + 6 * k, 77 + 4 * k, 97 + 8 * k)
 

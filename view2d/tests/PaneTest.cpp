@@ -1,5 +1,6 @@
 // A 2D view in a real pane window on the offscreen platform: the cells it shows, the page
 // indicator beside them and the captures, checked by pixel probes.
+#include "StudyFixture.h"
 #include "TestHost.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -9,6 +10,7 @@
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
 #include "api/study/IVData.h"
+#include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "api/render2d/VWnd.h"
 #include "ui/DC.h"
@@ -197,6 +199,45 @@ TEST_F(PaneTest, CellsShowTheirImagesInOneToThreeByThreeLayouts)
             EXPECT_EQ(Pixel(left + 1, top + 1), RGB(0, 0, 0)) << c.rows << "x" << c.cols << " cell " << cell;
         }
     }
+}
+
+TEST_F(PaneTest, ACellShowsNoPictureOfAnotherStudyThanItsImage)
+{
+    // The pane was just given study 7 (another patient's images): the picture it still has of
+    // its former study 8 shows neither alone nor under the new study's texts; its own does.
+    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(20);
+    ASSERT_NE(study, nullptr);
+    CVDataUnit unit(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    ASSERT_EQ(unit.GetNumOfInstance(), 20);
+    relations.data = &unit;
+    CV2DView view(0);
+    Show(view, 404, 304);
+    view.SetViewLayout(1, 1, 0);
+    CRect area(0, 0, 404, 304);
+    view.SetPosition(&area, 0);
+    const int size = 40;
+    CVDib image = Ramp(size, size, 60);
+    const int left = (404 - size) / 2;
+    const int top = (304 - size) / 2;
+    const struct {
+        const wchar_t* study;
+        bool shown;
+    } cases[] = {{L"8", false}, {L"7", true}, {L"8", false}, {L"", true}};
+    for (const auto& c : cases) {
+        _DISPLAY_INFO info;
+        info.dib = &image;
+        info.image = 0;
+        info.study = c.study;
+        view.SetDibInfo(-1, info);
+        Redraw();
+        const COLORREF pixel = Pixel(left + 30, top + 10);
+        const std::string of = "picture of study '" + plimsortest::Narrow(CString(c.study)) + "'";
+        if (c.shown)
+            EXPECT_LE(std::abs(GetRValue(pixel) - RampValue(30, 10, 60)), 2) << of;
+        else
+            EXPECT_EQ(pixel, RGB(0, 0, 0)) << of;
+    }
+    relations.data = nullptr;
 }
 
 TEST_F(PaneTest, PageIndicatorShowsTrackThumbAndPageCount)

@@ -75,6 +75,15 @@ public:
     BOOL IsLastMonitor(void* entity) override;
     BOOL IsFirstMonitor(void* entity) override;
     int SetScoutSync(void* on) override;
+    // The scout-line links between monitors showing different exams on (1) or off (0); every
+    // frame's monitor toolbar follows.
+    void SetSyncOtherExam(int flag);
+    int GetSyncOtherExam() const { return m_nSyncOtherExam; }
+    // The frames' monitor toolbars shown (5) or hidden (0).
+    void ShowMonitorToolbars(int show) { SetToolbarModeAll(show); }
+    // Host key 10079: 0 while the scout mode is on, else 0 too until the protocols tell
+    // whether a step of theirs asks for it.
+    void NotifyHostHPState(int flag);
     int GetAutoCombine() override { return m_nAutoCombine; }
     int ToggleMonitorCineMode(int monitor) override;
     CVISCommonParam* GetActiveISParam(HINSTANCE module) override;
@@ -359,6 +368,7 @@ private:
     CCriticalSection m_layoutLock;
     std::unique_ptr<CVParamLayout> m_pParamLayout;
     int m_nHoverIndex = -1;
+    int m_nSyncOtherExam = 0;
     int m_nReservedFlag = 0;
     int m_nAutoCloseCount = 5;
     int m_nOpenFromWorklist = 0;

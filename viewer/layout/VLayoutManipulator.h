@@ -26,6 +26,12 @@ public:
 
     // The study of the monitor under the window becomes the key's; the simple view follows.
     void ChangeStudyInMonitor(CWnd* window, CString key);
+    // The opened exam of that UID on the monitor that holds the window; the bars hear that the
+    // shown exams changed (100).
+    void ShowExamInMonitor(CString studyUID, CWnd* window);
+    // The study on that monitor with that dimension; an empty dimension keeps the study's own
+    // (0 when the study or the dimension is not there).
+    int ApplyDimension(int monitor, CString dimensionUID, CString studyUID);
     // 1 when either count is 1 or one divides the other; 0 when either is 0.
     static int IsDivisibleLayout(int a, int b);
     // Multi-patient mode: the monitor shows the study (opened as a related exam when needed);

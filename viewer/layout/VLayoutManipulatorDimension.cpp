@@ -217,3 +217,14 @@ int CVLayoutManipulator::ShowDimensionOnMonitor(int monitor, CString studyUID, C
     ActivateAndNotify(*layout, last);
     return 1;
 }
+
+int CVLayoutManipulator::ApplyDimension(int monitor, CString dimensionUID, CString studyUID)
+{
+    if (studyUID.IsEmpty())
+        return 0;
+    if (dimensionUID.IsEmpty()) {
+        ShowExamOnMonitor(monitor, studyUID);
+        return 1;
+    }
+    return ShowDimensionOnMonitor(monitor, studyUID, dimensionUID);
+}

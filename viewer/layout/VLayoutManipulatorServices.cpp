@@ -3,6 +3,9 @@
 // series thumbnail carries.
 #include "viewer/layout/VLayoutManipulator.h"
 
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+
 #include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XTime.h"
 #include "api/framework/CorbantEntry.h"
@@ -169,6 +172,14 @@ int CVLayoutManipulator::ShowStudyOnMonitor(int monitor, CString key)
     }
     RefreshSimpleView(*layout, false);
     return 1;
+}
+
+void CVLayoutManipulator::ShowExamInMonitor(CString studyUID, CWnd* window)
+{
+    ChangeStudyInMonitor(window, studyUID);
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr)
+        container->Notify(100);
 }
 
 CString CVLayoutManipulator::GetStudyInfoText(CVDataStudyInfo* study, int kind)

@@ -13,6 +13,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "api/host/LayoutQueryIds.h"
 #include "ui/User.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -47,7 +48,9 @@ constexpr int kAutoLoadingOff = 2;
 constexpr UINT kCommandButtons[] = {1203, 1204, 1205, 1206, 6007, 6009, 6010, 6011, 6012, 6013, 6015, 6816, 6817};
 
 // Buttons whose callee is not in this program yet, and 32808, which is meant to do nothing.
-constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7559, 32808, 32834};
+constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7559, 32808};
+constexpr UINT kCurrentUnitCommand = 32834;
+constexpr UINT kCurrentUnitValue = 5728;
 constexpr UINT kAboutCommand = 7200;
 
 struct HotKeyRow {
@@ -232,6 +235,23 @@ void RunAutoLoading()
         layout->DisableToolButton32833();
 }
 
+// The function unit of the active virtual monitor, when it is one of the units that take the
+// command, gets it.
+void SendToCurrentUnit()
+{
+    CVLayoutManager* layout = Layout();
+    if (layout == nullptr)
+        return;
+    CString name;
+    layout->GetValue(corbant::kQueryActiveFirstUnitName, &name, nullptr);
+    for (const wchar_t* unit : {L"2D", L"ENDO", L"MIP", L"MPR", L"VR"})
+        if (name == unit) {
+            if (CVFunctionUnit* active = layout->GetActiveFU(name))
+                active->SetValue(kCurrentUnitValue, nullptr, nullptr);
+            return;
+        }
+}
+
 // The rows of their own that need no table: 1 when the button is one of them.
 bool RunSpecial(UINT button, UINT action)
 {
@@ -245,6 +265,9 @@ bool RunSpecial(UINT button, UINT action)
         return true;
     case kAutoLoadingCommand:
         RunAutoLoading();
+        return true;
+    case kCurrentUnitCommand:
+        SendToCurrentUnit();
         return true;
     case kAboutCommand: {
         // Over the frame of the monitor under the mouse, so it opens there.

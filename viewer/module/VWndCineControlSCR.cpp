@@ -1,30 +1,310 @@
 #include "viewer/module/VWndCineControlSCR.h"
 
-CVWndCineControlSCR::CVWndCineControlSCR(int frameIndex, float ratio)
-    : CVStripWnd(30, 3, RGB(108, 111, 133)), m_frameIndex(frameIndex), m_ratio(ratio)
+#include "Wendril/EXMultiSliderCtrl.h"
+#include "Wendril/EXMultiSliderCtrlTheme.h"
+#include "Wendril/EXResMngr.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "ui/PaintDC.h"
+#include "viewer/viewmodel/VMonitorCineProcessor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+BEGIN_MESSAGE_MAP(CVWndCineControlSCR, CVStripWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_EXMULTISLIDER_MOVED, OnGripMoved)
+    ON_MESSAGE(WM_EXMULTISLIDER_DONE, OnGripMoved)
+END_MESSAGE_MAP()
+
+namespace vwndcinecontrolscr {
+
+constexpr UINT kSliderTheme = 915000231;
+constexpr COLORREF kFace = RGB(108, 111, 133);
+
+CString SpeedTickText(SGripInfo grip)
 {
+    CString text;
+    text.Format(L"%.1fx", (grip.dValue + 1) * 0.5);
+    return text;
+}
+
+} // namespace vwndcinecontrolscr
+
+CVWndCineControlSCR::CVWndCineControlSCR(int frameIndex, float ratio)
+    : CVStripWnd(30, 3, vwndcinecontrolscr::kFace), m_processor(std::make_unique<CVMonitorCineProcessor>(frameIndex, ratio)),
+      m_ratio(ratio), m_frameIndex(frameIndex)
+{
+    m_processor->SetFrameRate(SpeedOfPosition(m_speedPosition));
+    SetSizeByRatio();
+}
+
+CVWndCineControlSCR::~CVWndCineControlSCR()
+{
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+void CVWndCineControlSCR::SetSizeByRatio()
+{
+    const bool large = m_ratio * 100 >= 160;
+    m_buttonWidth = m_buttonHeight = large ? 41 : 24;
+    m_toggleWidth = large ? 43 : 26;
+    m_toggleHeight = large ? 41 : 24;
+    m_syncWidth = large ? 51 : 31;
+    m_syncHeight = large ? 41 : 24;
+    m_optionsWidth = m_optionsHeight = large ? 41 : 24;
+}
+
+int CVWndCineControlSCR::GetControlPosition() const
+{
+    return m_processor != nullptr ? m_processor->GetOptions().controlPosition : -1;
+}
+
+void CVWndCineControlSCR::RecalcLayout(const CRect& client)
+{
+    const int top = client.top + 3;
+    int x = client.left;
+    const auto place = [&](int width, int height) {
+        const CRect rect(x, top, x + width, top + height);
+        x += width;
+        return rect;
+    };
+    m_controls[0] = place(m_toggleWidth, m_toggleHeight);
+    m_controls[1] = place(static_cast<int>(m_ratio * 100), m_buttonHeight);
+    m_controls[2] = place(8 * m_buttonWidth, m_buttonHeight);
+    m_controls[3] = place(m_syncWidth, m_syncHeight);
+    m_controls[4] = place(m_optionsWidth, m_optionsHeight);
+    const int shift = (client.right - m_controls[4].right) / 2;
+    for (CRect& control : m_controls)
+        control.OffsetRect(shift, 0);
+    for (int i = 0; i < 8; ++i) {
+        const int left = m_controls[2].left + i * m_buttonWidth;
+        m_buttons[static_cast<size_t>(i)] = CRect(left, m_controls[2].top, left + m_buttonWidth, m_controls[2].top + m_buttonHeight);
+    }
+}
+
+CRect CVWndCineControlSCR::GetCtrlRect(int index) const
+{
+    return index >= 0 && index < 5 ? m_controls[static_cast<size_t>(index)] : CRect();
+}
+
+CRect CVWndCineControlSCR::GetButtonRect(int index) const
+{
+    return index >= 0 && index < 8 ? m_buttons[static_cast<size_t>(index)] : CRect();
+}
+
+int CVWndCineControlSCR::HitTest(CPoint point, int previous) const
+{
+    for (int i = 0; i < 8; ++i)
+        if (m_buttons[static_cast<size_t>(i)].PtInRect(point) != FALSE)
+            return i;
+    if (m_controls[0].PtInRect(point) != FALSE)
+        return 8;
+    if (m_controls[3].PtInRect(point) != FALSE)
+        return 9;
+    if (m_controls[4].PtInRect(point) != FALSE)
+        return 10;
+    if (m_controls[1].PtInRect(point) != FALSE || m_controls[2].PtInRect(point) != FALSE)
+        return previous;
+    return -1;
+}
+
+int CVWndCineControlSCR::CommandOfIndex(int index)
+{
+    static constexpr int kCommands[11] = {0, 1, 3, 5, 4, 6, 7, 8, 9, 10, 11};
+    return index >= 0 && index <= 10 ? kCommands[index] : -1;
+}
+
+int CVWndCineControlSCR::IndexOfFrameCommand(int command)
+{
+    switch (command) {
+    case 0: return 0;
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 4;
+    case 5: return 3;
+    case 6: return 5;
+    case 7: return 6;
+    case 8: return 7;
+    default: return -1;
+    }
+}
+
+int CVWndCineControlSCR::ProcessButton()
+{
+    if (const int command = CommandOfIndex(m_hover); command >= 0 && m_processor != nullptr)
+        m_processor->SendCommand(command);
+    return 1;
 }
 
 int CVWndCineControlSCR::StopCine()
 {
-    m_playing = 0;
-    return 1;
+    return m_processor != nullptr ? m_processor->SendCommand(5) : 0;
 }
 
 int CVWndCineControlSCR::ToggleCine()
 {
-    m_playing = m_playing != 0 ? 0 : 1;
-    return 1;
+    if (m_processor == nullptr)
+        return 0;
+    if (m_processor->IsPlaying() != 0)
+        return m_processor->SendCommand(5);
+    return m_processor->SendCommand(m_processor->IsBackward() != 0 ? 3 : 4);
 }
 
 int CVWndCineControlSCR::SetCineDirection(int direction)
 {
-    m_direction = direction;
+    if (m_processor == nullptr)
+        return 0;
+    m_processor->SetDirection(direction < 0 ? 1 : 0);
     return 1;
 }
 
 int CVWndCineControlSCR::SetCineMode(int mode)
 {
-    m_mode = mode;
+    const int index = IndexOfFrameCommand(mode);
+    if (index < 0)
+        return 0;
+    m_hover = index;
+    ProcessButton();
+    m_hover = -1;
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(FALSE);
     return 1;
+}
+
+bool CVWndCineControlSCR::IsCinePlaying() const
+{
+    return m_processor != nullptr && m_processor->IsPlaying() != 0;
+}
+
+LRESULT CVWndCineControlSCR::OnSpeedGrip(WPARAM slider, LPARAM grip)
+{
+    if (slider == 0 || grip == 0)
+        return -1;
+    const auto* info = reinterpret_cast<const SGripInfo*>(grip);
+    const double rounded = info->dValue + 0.5;
+    // The slider's range is 0 to 3; another value is no speed of the bar.
+    if (!(rounded >= 0.0 && rounded < 4.0))
+        return 0;
+    const int value = static_cast<int>(rounded);
+    m_speedPosition = value;
+    if (m_processor != nullptr) {
+        m_processor->SetFrameRate(SpeedOfPosition(value));
+        if (m_processor->IsPlaying() != 0)
+            m_processor->Restart();
+    }
+    return 0;
+}
+
+int CVWndCineControlSCR::OnCreate(LPCREATESTRUCT create)
+{
+    if (CWnd::OnCreate(create) == -1)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client);
+    m_slider = std::make_unique<CEXMultiSliderCtrl>();
+    if (m_slider->Create(WS_CHILD | WS_VISIBLE, m_controls[1], this, kSpeedSlider) == FALSE)
+        return 2;
+    const int percent = static_cast<int>(m_ratio * 100);
+    const int global = percent < 120   ? corbant::kGlobalResMngrOrdinary
+                       : percent < 160 ? corbant::kGlobalResMngrHigh
+                                       : corbant::kGlobalResMngrVeryHigh;
+    if (auto* resources = GetGlobalObject<CEXResMngr>(global))
+        if (auto* theme = dynamic_cast<CEXMultiSliderCtrlTheme*>(resources->GetTheme(vwndcinecontrolscr::kSliderTheme))) {
+            m_sliderTheme = std::make_unique<CEXMultiSliderCtrlTheme>(*theme);
+            m_slider->SetTheme(m_sliderTheme.get(), FALSE);
+        }
+    m_slider->TickDrawing(TRUE);
+    m_slider->AddSelGrip(1);
+    m_slider->SetCurGrip(0);
+    m_slider->SetRange(0, 3, FALSE);
+    m_slider->SetFunctionToMakeTickText(&vwndcinecontrolscr::SpeedTickText);
+    m_slider->SetValueOfSelGrip(0, m_speedPosition, TRUE);
+    return 2;
+}
+
+void CVWndCineControlSCR::OnDestroy()
+{
+    if (m_slider != nullptr && m_slider->GetSafeHwnd() != nullptr)
+        m_slider->DestroyWindow();
+    m_slider.reset();
+    CWnd::OnDestroy();
+}
+
+void CVWndCineControlSCR::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (cx <= 0 || cy <= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client);
+    if (m_slider != nullptr && m_slider->GetSafeHwnd() != nullptr)
+        m_slider->MoveWindow(&m_controls[1], TRUE);
+}
+
+void CVWndCineControlSCR::OnMouseMove(UINT flags, CPoint point)
+{
+    (void)flags;
+    const int hover = HitTest(point, m_hover);
+    if (hover != m_hover) {
+        m_hover = hover;
+        Invalidate(FALSE);
+    }
+}
+
+void CVWndCineControlSCR::OnLButtonDown(UINT flags, CPoint point)
+{
+    (void)point;
+    if ((flags & MK_LBUTTON) != 0 && m_hover >= 0) {
+        m_pressed = 1;
+        Invalidate(FALSE);
+    }
+}
+
+void CVWndCineControlSCR::OnLButtonUp(UINT flags, CPoint point)
+{
+    (void)flags;
+    (void)point;
+    m_pressed = 0;
+    if (m_hover >= 0) {
+        ProcessButton();
+        Invalidate(FALSE);
+    }
+}
+
+// The buttons' pictures are drawn as plain shapes: the strips of pictures come with the
+// library's resources.
+void CVWndCineControlSCR::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(0, 0, 0));
+    dc.FillSolidRect(&client, vwndcinecontrolscr::kFace);
+    for (int i = 0; i < 8; ++i) {
+        CRect face = m_buttons[static_cast<size_t>(i)];
+        face.DeflateRect(2, 2);
+        const bool hovered = m_hover == i;
+        dc.FillSolidRect(&face, hovered && m_pressed != 0 ? RGB(70, 72, 90) : hovered ? RGB(140, 143, 165) : RGB(88, 91, 111));
+    }
+    const bool all = m_processor != nullptr && m_processor->IsSelectAll() != 0;
+    const bool sync = m_processor != nullptr && m_processor->IsSynchronised() != 0;
+    CRect toggle = m_controls[0];
+    toggle.DeflateRect(2, 2);
+    dc.FillSolidRect(&toggle, all ? RGB(200, 170, 60) : RGB(88, 91, 111));
+    CRect link = m_controls[3];
+    link.DeflateRect(2, 2);
+    dc.FillSolidRect(&link, sync ? RGB(200, 170, 60) : RGB(88, 91, 111));
+    CRect options = m_controls[4];
+    options.DeflateRect(2, 2);
+    dc.FillSolidRect(&options, m_hover == 10 ? RGB(140, 143, 165) : RGB(88, 91, 111));
 }

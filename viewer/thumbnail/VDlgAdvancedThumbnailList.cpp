@@ -13,7 +13,9 @@
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "ui/ClientDC.h"
 #include "ui/ListCtrl.h"
+#include "ui/SelectedObject.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -30,6 +32,8 @@ namespace advthumbnaillist {
 // The series count, image count and request name headers have ids (1354, 1355, 1340) that the
 // viewer's table gives to other texts, so they are worded here.
 constexpr UINT kColumnTexts[7] = {1339, 1096, 1101, 0, 0, 1097, 0};
+// The room the list keeps on each side of a cell's text.
+constexpr int kCellMargin = 3;
 const wchar_t* const kColumnWords[7] = {nullptr, nullptr, nullptr, L"Series", L"Images", nullptr, L"Request"};
 const wchar_t* const kDefaultCaptions[] = {L"CT", L"MR", L"CR", L"DR", L"DX", L"US", L"XA", L"MG", L"ES"};
 
@@ -298,8 +302,22 @@ void CVDlgAdvancedThumbnail::InitColumns()
         return;
     CRect client;
     m_list->GetClientRect(&client);
-    const int third = std::max(40, (static_cast<int>(client.Width()) - 80 - 70) / 3);
-    const int widths[7] = {80, 70, third, 50, 50, third, third};
+    // The date and modality columns fit their texts in the list's font: fixed widths cut the
+    // date short in wider faces.
+    CVDataStudyInfo* current = advthumbnaillist::BaseStudy();
+    const CString date = current != nullptr ? current->GetStudyDate() : CString();
+    int dateWidth = 0;
+    int modalityWidth = 0;
+    {
+        CClientDC dc(m_list.get());
+        CFont* font = m_list->GetFont();
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        dateWidth = static_cast<int>(dc.GetTextExtent(date).cx) + 4 * advthumbnaillist::kCellMargin;
+        modalityWidth = static_cast<int>(dc.GetTextExtent(CVViewerMLSupport::GetString(1096)).cx) +
+                        8 * advthumbnaillist::kCellMargin;
+    }
+    const int third = std::max(40, (static_cast<int>(client.Width()) - dateWidth - modalityWidth) / 3);
+    const int widths[7] = {dateWidth, modalityWidth, third, 50, 50, third, third};
     for (int i = 0; i < 7; ++i)
         m_list->InsertColumn(i,
                              advthumbnaillist::kColumnTexts[i] != 0

@@ -400,7 +400,7 @@ int CVToolboxContainer::SetToolboxPos(int position)
     if (m_more != nullptr)
         m_more->SetToolboxPos(current);
     if (m_patientInfo != nullptr)
-        m_patientInfo->SetDropDirection(current != 2 ? 1 : 0);
+        m_patientInfo->SetDropDirection(current);
     for (std::vector<std::unique_ptr<CVToolbox>>* groups : {&m_groups1, &m_groups2})
         for (const auto& group : *groups)
             group->SetArrangement(current);

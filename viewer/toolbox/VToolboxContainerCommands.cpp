@@ -130,7 +130,7 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
     switch (code) {
     case 100:
         if (m_patientInfo != nullptr)
-            m_patientInfo->Refresh();
+            m_patientInfo->UpdateExamList();
         break;
     case 104:
     case 105:

@@ -44,6 +44,9 @@ public:
     int SetAllLines(int value) override { return SetSetting(m_nAllLines, value, L"all_lines"); }
     int SetScoutSync(int value) override;
     int SetFocusImage(int value) override { return SetSetting(m_nFocusImage, value, L"focus_image"); }
+    // Scout lines between monitors showing different exams: kept for the run, not stored.
+    int GetSyncOtherExam() { return GetScoutSync(); }
+    int SetSyncOtherExam(int value) { return SetScoutSync(value); }
     int SetNavigatorDialog(CVDlgSimpleView* dialog) override;
     int SetLocalizerPoint(CVPoint3D<double> point, CString key1, CString key2) override;
     int GetLocalizerPoint(CVPoint3D<double>* out, CString key1, CString key2) override;

@@ -44,11 +44,11 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     case corbant::kDataStepSeries:
     case corbant::kLayoutScrollPane:
         for (const auto& toolbar : m_arrToolBar)
-            toolbar->StepSeriesList(id == corbant::kDataStepSeries ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
+            toolbar->SelectNextSeries(id == corbant::kDataStepSeries ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
         return 2;
     case corbant::kDataStepStudy:
         for (const auto& toolbar : m_arrToolBar)
-            toolbar->StepSeriesBox(IntOf(in, 0));
+            toolbar->SelectNextRelatedExam(IntOf(in, 0));
         return 2;
     case corbant::kLayoutStudyDataChanged:
         for (const auto& toolbar : m_arrToolBar)
@@ -107,7 +107,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     case corbant::kLayoutForwardPair:
         if (in != nullptr)
             for (const auto& toolbar : m_arrToolBar)
-                toolbar->ClosePopupsOutside(static_cast<int*>(in)[0], static_cast<int*>(in)[1]);
+                toolbar->HidePopupsOutside(POINT{static_cast<int*>(in)[0], static_cast<int*>(in)[1]});
         return 2;
     case corbant::kLayoutPaneRecords: {
         if (in == nullptr || extra == nullptr)

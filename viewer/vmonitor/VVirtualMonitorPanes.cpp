@@ -154,7 +154,7 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
 void CVVirtualMonitor::SetActive(int active)
 {
     for (const auto& toolbar : m_arrToolBar)
-        toolbar->SetActiveTheme(active);
+        toolbar->SetActiveLook(active);
 }
 
 void CVVirtualMonitor::EnableToolbars(int enable)
@@ -175,20 +175,23 @@ int CVVirtualMonitor::RedrawToolbars()
 void CVVirtualMonitor::UpdateToolbars()
 {
     for (const auto& toolbar : m_arrToolBar)
-        toolbar->UpdateOptionalPart();
+        toolbar->RefreshLayout();
 }
 
 void CVVirtualMonitor::UpdateSequenceList(CString sequenceUID)
 {
     for (const auto& toolbar : m_arrToolBar)
-        toolbar->FillSequenceList(sequenceUID);
+        toolbar->UpdateSequenceList(sequenceUID);
 }
 
 CString CVVirtualMonitor::GetToolbarName(int index)
 {
     // The layout manager asks for toolbar 0 of monitors that may have none.
+    // The title without the padding it is drawn with.
     const CVWndVMToolBar* toolbar = GetToolbar(index);
-    return toolbar != nullptr ? toolbar->GetText() : CString();
+    CString name = toolbar != nullptr ? toolbar->GetTitle() : CString();
+    name.TrimLeft();
+    return name;
 }
 
 CVWndVMToolBar* CVVirtualMonitor::GetToolbar(int index) const

@@ -115,7 +115,7 @@ int CVVirtualMonitor::ReleaseData()
             if (CVView* view = unit->GetView(0))
                 relations->DeleteRelation(view->GetRelationID());
     for (const auto& toolbar : m_arrToolBar) {
-        toolbar->ClearStudyText();
+        toolbar->ClearTitle();
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(EXMultiSlider, ValuesAreStoredAndClampedWithoutATheme)
@@ -258,6 +260,31 @@ TEST_F(ThemedSliders, TheRangesEndLabelsStayWholeInsideTheControl)
                   static_cast<int>(m_theme.m_nLabelHeight) - 1)
             << band.left;
     }
+}
+
+CString Tenths(SGripInfo grip)
+{
+    CString text;
+    text.Format(L"%d", static_cast<int>(std::lround(grip.dValue * 10)));
+    return text;
+}
+
+TEST_F(ThemedSliders, AGripsLabelLeavesOutTheEndLabelItWouldCover)
+{
+    m_theme.m_pFontLabel = m_kit.Font(RGB(0, 0, 0), 9);
+    m_slider.TickDrawing(TRUE);
+    m_slider.SetFunctionToMakeTickText(&Tenths);
+    m_slider.AddSelGrip(5);
+    m_slider.Invalidate();
+    const CRect middle(100, 5, 410, 19);
+    const CRect right(410, 5, 510, 19);
+    const int alone = CScreenShot(m_host).Box(middle, m_theme.m_crLabelBorder).Width();
+    ASSERT_GT(alone, 0);
+    EXPECT_GT(CScreenShot(m_host).Box(right, m_theme.m_crLabelBorder).Width(), 0) << "the end's own label";
+    // At 9.8 the grip's "98" would stand over the end's "100": only the grip's label shows there.
+    m_slider.SetValueOfSelGrip(0, 9.8, TRUE);
+    m_slider.Invalidate();
+    EXPECT_EQ(CScreenShot(m_host).Box(right, m_theme.m_crLabelBorder).Width(), alone);
 }
 
 } // namespace

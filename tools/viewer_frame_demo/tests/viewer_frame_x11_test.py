@@ -132,7 +132,7 @@ class ViewerFrameX11Test(unittest.TestCase):
         self.assertEqual(at(10, 500), (108, 111, 133))
         self.assertEqual(at(99, 500), (0, 0, 0))
         self.assertEqual(at(100, 500), (108, 111, 133))
-        self.assertEqual(at(x + 10, y - 5), (92, 64, 64))
+        self.assertEqual(at(x + w - 10, y - 5), (26, 28, 37))  # right of its check boxes
         self.assertEqual(at(x + 10, y + h + 5), (108, 111, 133))
         self.assertEqual(y, 20)
         self.assertEqual(HEIGHT - (y + h), 30)

@@ -3,6 +3,7 @@
 #include "MonitorDataFixture.h"
 
 #include "api/render2d/VWnd.h"
+#include "api/video/VCineTimer.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "viewer/layout/WindowPaneInfo.h"

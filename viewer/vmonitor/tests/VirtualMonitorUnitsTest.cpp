@@ -6,6 +6,7 @@
 #include "api/render2d/VWnd.h"
 #include "ui/UiThread.h"
 #include "viewer/module/VWndFUBar.h"
+#include "viewer/module/VWndVMToolBar.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
 

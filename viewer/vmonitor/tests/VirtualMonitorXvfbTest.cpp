@@ -10,6 +10,7 @@
 #include "ui/WinApp.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VViewerFrm.h"
+#include "Wendril/EXButton.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -167,6 +168,8 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         ASSERT_EQ(monitor->GetPaneCount(), 1);
         CVWndVMToolBar* strip = monitor->GetToolbar(0);
         note(strip, strip->IsActiveTheme() != 0 ? CVWndVMToolBar::kActiveColour : CVWndVMToolBar::kInactiveColour);
+        // The strip shows its own fill left of its buttons only.
+        placed.back().screen.right = ScreenRect(strip->GetScoutToggle()).left;
         note(monitor->GetPane(0)->GetFUBar(), CVWndFUBar::kColour);
         note(monitor->GetPane(0)->GetWnd(), RGB(0, 0, 0));
     }

@@ -31,10 +31,11 @@ except ImportError:  # pragma: no cover - the check below skips
 
 # On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of
 # the toolbox "Default3"), the angle's button on the more-tools dialog's "Annotation" page (the
-# 19th of the page: the 2D view's nine, then the viewer's group in its order), and the first pane.
+# 19th of the page, in rows of 13: the 2D view's nine, then the viewer's group in its order), and the
+# first pane.
 SELECT_TOOL = (30, 186)
 DISTANCE_TOOL = (70, 488)
-ANGLE_BUTTON = (294, 852)
+ANGLE_BUTTON = (334, 852)
 PANES = ((200, 48, 540, 464), (740, 48, 540, 464), (200, 560, 540, 464), (740, 560, 540, 464))
 FIRST_PANE = PANES[0]
 # The key bound to action 40044 (save the view's annotations as a presentation state).
@@ -250,6 +251,26 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         dx, dy = distance[0][1] - distance[0][0]
         self.assertAlmostEqual(dx, (moved[0] - start[0]) / zoom, delta=2)
         self.assertIn("%.2fmm" % np.hypot(0.4 * dx, 0.5 * dy), texts)
+        self.close(p)
+
+    def test_a_distance_ending_near_the_edge_has_its_length_above_its_end(self):
+        """Where the length does not fit beside the end with its gap, it stands above the end: kept
+        inside the pane beside it, it ran into the pane's edge texts (the orientation label)."""
+        p, picture = self.open_pane()
+        left, top, width, height = picture
+        right = FIRST_PANE[0] + FIRST_PANE[2]
+        end = (right - 60, top + height // 2)
+        start = (end[0] - 200, end[1])
+        self.choose_tool(DISTANCE_TOOL)
+        self.press_drag(start, end)
+        self.move((start[0], end[1] + 120))
+        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, end,
+                                                    np.linspace(0.1, 0.9, 9)) >= 8), "no line")
+        self.keep_shot("measure-distance-at-the-edge")
+        self.assertTrue(wait_for(lambda: self.text_near((end[0] - 80, end[1] - 70, right, end[1] - 4)) > 30),
+                        "no length above the end\n" + self.home.output(p)[-3000:])
+        # Beside the end, short of the scale bar at the edge.
+        self.assertEqual(self.text_near((end[0] + 5, end[1] - 3, right - 15, end[1] + 4)), 0)
         self.close(p)
 
     def test_shift_at_the_press_draws_a_level_distance(self):

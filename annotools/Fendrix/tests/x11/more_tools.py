@@ -6,7 +6,7 @@ import numpy as np
 from x11kit import wait_for
 
 MORE_TOOLS = (49, 982)
-ANNOTATION_TAB = (472, 774)
+ANNOTATION_TAB = (426, 774)
 # The page's rows of tool buttons, under the tabs; and a strip of the page's face below them.
 PAGE = (slice(800, 880), slice(150, 600))
 FACE = (slice(880, 960), slice(150, 600))

@@ -23,8 +23,8 @@ from x11kit import XDisplay, wait_for  # noqa: E402
 
 # On a 1280 x 1024 screen: the rectangle's button on the more-tools dialog's "Annotation" page (the
 # viewer's own buttons carry no picture, so the place is counted: the seventeenth button, 40 pixels
-# apart in rows of 14), and the Cobb angle of "Default3".
-RECTANGLE_BUTTON = (373, 851)
+# apart in rows of 13), and the Cobb angle of "Default3".
+RECTANGLE_BUTTON = (413, 851)
 COBB_TOOL = (70, 526)
 FIRST_PANE = (200, 50, 500, 460)
 

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 
 import measure_screen_test  # noqa: E402
 import more_tools  # noqa: E402
+import region_screen_test  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
@@ -41,7 +42,7 @@ WINDOW = (200, 2400)
 # The bright marker row and column (two pixels each), away from the regions.
 MARKER = 60
 # The rectangle button of the more-tools dialog's "Annotation" page, the first pane.
-RECTANGLE_BUTTON = (373, 851)
+RECTANGLE_BUTTON = region_screen_test.RECTANGLE_BUTTON
 FIRST_PANE = (200, 48, 540, 464)
 CELL_HEIGHT = 460
 

@@ -23,7 +23,7 @@ from x11kit import XDisplay, wait_for
 
 GENERATOR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
                                           "tools", "demo_medium", "make_demo_medium.py"))
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"
 # The study list's columns from its left edge (x from, x to), and where its first row and the
 # "View study" button stand on a 1280 x 1024 screen.
 COLUMNS = {"name": (2, 118), "sex": (242, 288), "birth": (292, 408), "series": (752, 798), "images": (802, 848)}

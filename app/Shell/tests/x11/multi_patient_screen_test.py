@@ -13,6 +13,8 @@ import sys
 import tempfile
 import unittest
 
+import numpy as np
+
 import ct_medium
 import pelidor_screen_test as screen
 import thumbnail_input_screen_test as thumbnails
@@ -73,10 +75,23 @@ class MultiPatientTest(screen.ScreenCase):
         left = monitor * WIDTH + screen.FRAME_BARS_WIDTH
         return (left, 48, WIDTH - screen.FRAME_BARS_WIDTH - 4, shot.shape[0] - 48)
 
+    def image_in(self, shot, area):
+        """The bounding box of the tallest band of rows holding grey pixels inside an area: the
+        image of the screen's top left pane. A screen standing ready is split into panes, and
+        the lower panes' bars write their titles and buttons in light grey, a band of their own."""
+        left, top, width, height = area
+        part = shot[top:top + height, left:left + width] > 8
+        rows = np.nonzero(part.any(axis=1))[0]
+        if len(rows) == 0:
+            return None
+        band = max(np.split(rows, np.nonzero(np.diff(rows) > 2)[0] + 1), key=len)
+        cols = np.nonzero(part[band[0]:band[-1] + 1].any(axis=0))[0]
+        return (left + cols.min(), top + band[0], cols.max() - cols.min() + 1, band[-1] - band[0] + 1)
+
     def showing(self, shot, monitor, key):
         """The screen's view shows the study's first image: a square of grey, probed."""
         series, number = FIRST[key]
-        rect = self.shown_image(shot, self.view_of(shot, monitor))
+        rect = self.image_in(shot, self.view_of(shot, monitor))
         if rect is None or rect[2] < 64 or abs(rect[2] - rect[3]) > 2:
             return False
         return self.mismatch(shot, rect, series, number) <= screen.TOLERANCE

@@ -74,9 +74,9 @@ class CrossLinkCase(MenuScreenCase):
     SWITCH = (56, 54)
     SCOUT_KEYS = ("auto_sync", "scout_line", "all_lines", "focus_image")
     # The monitor toolbar across the top of the viewer frame, shown while the views are
-    # cross-linked, in its own colour.
-    MONITOR_BAR = (600, 8)
-    MONITOR_BAR_COLOUR = (92, 64, 64)
+    # cross-linked, in its own colour (right of its check boxes).
+    MONITOR_BAR = (1000, 8)
+    MONITOR_BAR_COLOUR = (26, 28, 37)
     # The picture of the first series' thumbnail in the bar beside the toolbox.
     FIRST_THUMBNAIL = (slice(70, 135), slice(110, 190))
 
@@ -97,7 +97,8 @@ class CrossLinkCase(MenuScreenCase):
 
     def monitor_bar_shown(self):
         colour = self.colour_shot()[self.MONITOR_BAR[1], self.MONITOR_BAR[0]]
-        return bool(np.abs(colour - self.MONITOR_BAR_COLOUR).max() <= 8)
+        # Exact within 3: the active virtual monitor toolbar beneath is a near grey.
+        return bool(np.abs(colour - self.MONITOR_BAR_COLOUR).max() <= 3)
 
     def thumbnail_marked(self, unmarked):
         """True once the first series' thumbnail carries the scout series' mark (white strokes

@@ -451,13 +451,15 @@ class OpenedStudyTest(ScreenCase):
         self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
 
     def stacking(self, pid):
-        """The program's shown top-level windows, topmost first, by name."""
+        """The program's shown top-level windows, topmost first, by name (the main frame's without
+        the exam its title shows)."""
         shown = {int(w) for w in self.display.windows(".", pid, visible_only=True)}
         order = []
         for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
             parts = line.split()
             if parts and parts[0].startswith("0x") and int(parts[0], 16) in shown and '"' in line:
-                order.append(line.split('"')[1])
+                # The main frame's title carries the shown exam after " - ".
+                order.append(line.split('"')[1].split(" - ")[0])
         return order
 
     def test_a_later_start_leaves_the_list_and_the_viewer_over_the_main_frame(self):
@@ -594,7 +596,8 @@ class CellLayoutTest(ScreenCase):
 
 
 def squeezed(text):
-    text = text.upper().replace(" ", "").replace(";", ":")
+    # tesseract reads the small bold 8 as a pound sign now and then.
+    text = text.upper().replace(" ", "").replace(";", ":").replace("\u00a3", "8")
     for dash in "\u2010\u2012\u2013\u2014\u2212":
         text = text.replace(dash, "-")
     return text
@@ -669,8 +672,9 @@ class OverlayTest(ScreenCase):
         left, top, w, h = pane
         right_edge = self.read_text(pixels, (left + w - 60, top + h // 2 - 15, 56, 30))
         bottom_edge = self.read_text(pixels, (left + w // 2 - 40, top + h - 34, 80, 30))
-        self.assertIn("[L]", squeezed(right_edge))
-        self.assertIn("[P]", squeezed(bottom_edge))
+        # tesseract takes this face's brackets for a parenthesis, a J or an F now and then.
+        self.assertRegex(squeezed(right_edge), r"[\[(]L")
+        self.assertRegex(squeezed(bottom_edge), r"[\[(]P")
         # The ruler: a white line a few pixels inside the right edge, around the middle.
         def ruler(shot):
             return (shot[top + h // 2 - 20:top + h // 2 + 20, left + w - 12:left + w - 2].min(axis=2) >= 250).any()

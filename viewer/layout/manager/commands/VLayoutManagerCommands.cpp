@@ -78,10 +78,10 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
         return Capture(p1, p2, p3);
     case kLayoutMonitorAreaChanged:
         return MonitorAreaChanged(p1, p2, p3);
-    case kLayoutRefreshEnhancedToolbars:
+    case kLayoutRefreshMonitorToolbars:
         for (const auto& frame : m_frames)
             if (frame != nullptr)
-                frame->GetEnhancedToolbarState();
+                frame->RefreshMonitorToolbar();
         return 1;
     case kLayoutStudyDataChanged:
         ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
@@ -90,7 +90,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
         SelectStudyTab(p1, p2);
         return 1;
     case kLayoutScoutSyncOff:
-        SetScoutSync(nullptr);
+        SetSyncOtherExam(0);
         for (const auto& frame : m_frames)
             if (frame != nullptr)
                 frame->UncheckMonitorToolbarSync();

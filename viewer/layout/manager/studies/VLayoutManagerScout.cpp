@@ -8,6 +8,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVScoutManager.h"
+#include "api/host/IXSystemInfo.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -131,4 +132,20 @@ void CVLayoutManager::FillSeriesList(CVVirtualMonitor* monitor, CStringList* lis
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s))
             list->AddTail(series->GetSeriesUID(0, -1));
+}
+
+void CVLayoutManager::SetSyncOtherExam(int flag)
+{
+    m_nSyncOtherExam = flag != 0 ? 1 : 0;
+    int on = m_nSyncOtherExam;
+    SetScoutSync(on != 0 ? &on : nullptr);
+}
+
+void CVLayoutManager::NotifyHostHPState(int flag)
+{
+    (void)flag;
+    if (auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
+        int state = 0;
+        system->SetInfo(10079, &state, nullptr);
+    }
 }

@@ -193,7 +193,7 @@ TEST_F(Frames, SpecialStudiesGetTheEnhancedToolbarAndTheScrollBarItsFlag)
     frame->SetScrollBarFlag(1);
     frame->RecalcLayout(0, 0, 0);
     const CRect area = frame->GetLastMonitorArea();
-    EXPECT_EQ(area.top, 91 + 100 + 30);
+    EXPECT_EQ(area.top, 91 + 100 + 48);
     EXPECT_EQ(area.right, 800 - 18);
     // The prediction leaves both out.
     CRect predicted;
