@@ -126,7 +126,7 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertLessEqual(np.percentile(differ, 99), 2, "%s: 99th percentile of the difference" % what)
 
     def close_within(self, p, seconds):
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertTrue(self.display.answer("^Information$", p.pid), self.log(p)[-3000:])
