@@ -138,6 +138,8 @@ class VolumeUnitsTest(VolumeScreenCase):
         p, pane = self.open_pane()
         self.choose(p, pane, "MPR")
         cells = self.cells(p, "MPR", 4)
+        # The loading message lies over the cells until it closes by itself.
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         axes = {0: ((1, 0, 0), (0, 1, 0)), 1: ((1, 0, 0), (0, 0, -1)), 2: ((0, 1, 0), (0, 0, -1))}
         # The reslices are grey; the scout lines over them are coloured and left out.
         shot = self.shot_when_bright(cells[0])
@@ -179,6 +181,7 @@ class VolumeUnitsTest(VolumeScreenCase):
     def test_mip_equals_numpys_maximum_along_the_view_axis(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "MIP")
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         cell = self.cells(p, "MIP", 1)[4]
         plane = cell[4]
         # Seen from the front: the maximum along the patient's front-to-back axis (the rows).
