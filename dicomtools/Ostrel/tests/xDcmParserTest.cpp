@@ -16,7 +16,7 @@ namespace {
 using namespace ostrel_test;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ImageSpec {
+struct ImageLayout {
     int rows = 12;
     int columns = 10;
     int frames = 1;
@@ -35,13 +35,13 @@ struct ImageSpec {
     std::string paletteLines;
 };
 
-size_t FrameBytes(const ImageSpec& s)
+size_t FrameBytes(const ImageLayout& s)
 {
     return static_cast<size_t>(s.rows) * s.columns * s.samples * (s.bits > 8 ? 2 : 1);
 }
 
 // Deterministic pixels within the stored bits, different in every frame.
-Bytes Pixels(const ImageSpec& s, unsigned seed = 1)
+Bytes Pixels(const ImageLayout& s, unsigned seed = 1)
 {
     std::mt19937 random(seed);
     const size_t samples = static_cast<size_t>(s.rows) * s.columns * s.samples * s.frames;
@@ -58,7 +58,7 @@ Bytes Pixels(const ImageSpec& s, unsigned seed = 1)
     return out;
 }
 
-std::string MakeImage(const std::string& dir, const std::string& name, const ImageSpec& s, const Bytes& pixels)
+std::string MakeImage(const std::string& dir, const std::string& name, const ImageLayout& s, const Bytes& pixels)
 {
     WriteBytes(dir + "/" + name + ".raw", pixels);
     return MakeDicom(dir, "image.dump",
@@ -168,23 +168,23 @@ TEST_F(ParserTest, NativeFramesInEveryByteOrder)
 {
     struct Case {
         const char* name;
-        ImageSpec sample;
+        ImageLayout sample;
     };
-    ImageSpec implicit8;
+    ImageLayout implicit8;
     implicit8.bits = 8;
     implicit8.stored = 8;
     implicit8.frames = 3;
     implicit8.framesLine = true;
     implicit8.dumpOptions = "+ti";
-    ImageSpec explicit16;
+    ImageLayout explicit16;
     explicit16.frames = 2;
     explicit16.framesLine = true;
     explicit16.dumpOptions = "+te";
-    ImageSpec big16 = explicit16;
+    ImageLayout big16 = explicit16;
     big16.dumpOptions = "+tb";
-    ImageSpec big8 = implicit8;
+    ImageLayout big8 = implicit8;
     big8.dumpOptions = "+tb";
-    ImageSpec rgbPlanar;
+    ImageLayout rgbPlanar;
     rgbPlanar.samples = 3;
     rgbPlanar.photometric = "RGB";
     rgbPlanar.planar = 1;
@@ -240,15 +240,15 @@ TEST_F(ParserTest, FrameCountThatIsNoNumberCountsTheFramesHeld)
         {"explicit", "x", 3, "+te", 3},
     };
     for (const Case& c : cases) {
-        ImageSpec spec;
-        spec.rows = 6;
-        spec.columns = 5;
-        spec.frames = c.framesWritten;
-        spec.framesLine = true;
-        spec.framesValue = c.value;
-        spec.dumpOptions = c.dumpOptions;
-        const Bytes pixels = Pixels(spec);
-        const std::string file = MakeImage(m_dir, c.name, spec, pixels);
+        ImageLayout layout;
+        layout.rows = 6;
+        layout.columns = 5;
+        layout.frames = c.framesWritten;
+        layout.framesLine = true;
+        layout.framesValue = c.value;
+        layout.dumpOptions = c.dumpOptions;
+        const Bytes pixels = Pixels(layout);
+        const std::string file = MakeImage(m_dir, c.name, layout, pixels);
         ::testing::internal::CaptureStderr();
         CxDcmParser parser;
         const DCM_TOOLS_MESSAGE opened = parser.Initialize(m_app.Get(), CString(file.c_str()), 0);
@@ -256,7 +256,7 @@ TEST_F(ParserTest, FrameCountThatIsNoNumberCountsTheFramesHeld)
         ASSERT_EQ(opened, DTM_SUCCESS) << c.name;
         ASSERT_EQ(parser.GetFrameCount(), c.expected) << c.name;
         for (int f = 0; f < c.expected; ++f)
-            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(spec))) << c.name << f;
+            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(layout))) << c.name << f;
         // The test program runs with debug output shown.
         if (IsDebugOutputEnabled())
             EXPECT_NE(traced.find("Number of Frames \"" + std::string(c.value) + "\" is not a number"), std::string::npos)
@@ -290,23 +290,23 @@ struct EncapsulatedCase {
     const char* name;
     const char* encoder;  // command and options; the input and output files follow
     const char* decoder;
-    ImageSpec sample;
+    ImageLayout sample;
 };
 
 TEST_F(ParserTest, EncapsulatedFramesMatchDcmtk)
 {
-    ImageSpec grey16;
+    ImageLayout grey16;
     grey16.rows = 40;
     grey16.columns = 33;
     grey16.frames = 3;
     grey16.framesLine = true;
-    ImageSpec grey8 = grey16;
+    ImageLayout grey8 = grey16;
     grey8.bits = 8;
     grey8.stored = 8;
-    ImageSpec rgb8 = grey8;
+    ImageLayout rgb8 = grey8;
     rgb8.samples = 3;
     rgb8.photometric = "RGB";
-    ImageSpec single16 = grey16;
+    ImageLayout single16 = grey16;
     single16.rows = 64;
     single16.columns = 64;
     single16.frames = 1;
@@ -359,7 +359,7 @@ TEST_F(ParserTest, EncapsulatedFramesMatchDcmtk)
 
 TEST_F(ParserTest, HeaderlessDataSetBehindGarbage)
 {
-    ImageSpec sample;
+    ImageLayout sample;
     sample.dumpOptions = "-F +ti";
     const Bytes pixels = Pixels(sample);
     const std::string bare = MakeImage(m_dir, "bare", sample, pixels);
@@ -423,7 +423,7 @@ TEST_F(ParserTest, FilesThatCannotBeOpenedOrParsed)
 
 TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
 {
-    ImageSpec sample;
+    ImageLayout sample;
     sample.frames = 3;
     sample.framesLine = true;
     sample.rows = 32;
@@ -518,7 +518,7 @@ TEST_F(ParserTest, SamplesPerPixelFollowsThePhotometricInterpretation)
         int expected;
     };
     for (const Case c : {Case{"YBR_FULL_422", 1, 3}, Case{"PALETTE COLOR", 3, 1}, Case{"MONOCHROME1", 3, 1}}) {
-        ImageSpec sample;
+        ImageLayout sample;
         sample.samples = c.samplesInFile;
         sample.photometric = c.photometric;
         sample.bits = 8;
@@ -544,7 +544,7 @@ TEST_F(ParserTest, PaletteColourToRGB)
     WriteBytes(m_dir + "/red.raw", Words(red));
     WriteBytes(m_dir + "/green.raw", Words(green));
     WriteBytes(m_dir + "/blue.raw", Words({0, 1, 0, 1, 255, 65535}));
-    ImageSpec sample;
+    ImageLayout sample;
     sample.rows = 16;
     sample.columns = 16;
     sample.bits = 8;
@@ -584,7 +584,7 @@ TEST_F(ParserTest, PaletteColourToRGB)
 
 TEST_F(ParserTest, PaletteWithoutTablesIsRefused)
 {
-    ImageSpec sample;
+    ImageLayout sample;
     sample.bits = 8;
     sample.stored = 8;
     sample.photometric = "PALETTE COLOR";
@@ -621,7 +621,7 @@ TEST_F(ParserTest, SliceLocationAlongTheImageNormal)
         {"nothing", "", "", "", 0, 0},
     };
     for (const Case& c : cases) {
-        ImageSpec sample;
+        ImageLayout sample;
         sample.positionLine = c.position;
         sample.orientationLine = c.orientation;
         sample.sliceLine = c.slice;
@@ -641,7 +641,7 @@ TEST_F(ParserTest, SliceLocationAlongTheImageNormal)
 
 TEST_F(ParserTest, OpenedOnAnObjectAndItsBytes)
 {
-    ImageSpec sample;
+    ImageLayout sample;
     sample.frames = 2;
     sample.framesLine = true;
     const Bytes pixels = Pixels(sample);
@@ -669,7 +669,7 @@ namespace {
 
 TEST_F(ParserTest, OpenedOnAWholeObjectWithoutBytes)
 {
-    ImageSpec sample;
+    ImageLayout sample;
     sample.frames = 3;
     sample.framesLine = true;
     sample.rows = 20;
@@ -701,7 +701,7 @@ TEST_F(ParserTest, DamagedBytesNeverBreakTheParser)
 {
     // Single damaged bytes anywhere in small native, RLE and JPEG files: every open and
     // every frame either works or fails with a code (the sanitizer build checks reads).
-    ImageSpec sample;
+    ImageLayout sample;
     sample.frames = 2;
     sample.framesLine = true;
     sample.rows = 8;
