@@ -59,6 +59,8 @@ protected:
     {
         bar.DestroyWindow();
         parent.DestroyWindow();
+        // The manager only lends its sets out when it goes; the test's own set is freed here.
+        properties.RemoveAllProperties();
         // The slots as the other tests of the program left them.
         for (size_t i = 0; i < kIds.size(); ++i)
             halvex::SetViewerObjectSlot(kIds[i], saved[i]);
