@@ -171,13 +171,15 @@ void CVVolumeReslicer::Reslice(const PICTURE_PLANE& plane, const GREY_WINDOW& wi
     const CVVect4D origin = m_pcsToRvs * PointOf(plane, 0, 0);
     const CVVect4D across = m_pcsToRvs * PointOf(plane, 1, 0) - origin;
     const CVVect4D below = m_pcsToRvs * PointOf(plane, 0, 1) - origin;
+    const double step[3] = {across.x, across.y, across.z};
     volumereslicer::ForEachRowBand(plane.height, [&](int first, int last) {
+        std::vector<int> values(static_cast<size_t>(plane.width));
         for (int v = first; v < last; ++v) {
             unsigned int* row = pixels + static_cast<size_t>(v) * plane.width;
+            const double start[3] = {origin.x + v * below.x, origin.y + v * below.y, origin.z + v * below.z};
+            FixedPointTrilinearRow(m_samples, start, step, plane.width, values.data());
             for (int u = 0; u < plane.width; ++u) {
-                const double p[3] = {origin.x + u * across.x + v * below.x, origin.y + u * across.y + v * below.y,
-                                     origin.z + u * across.z + v * below.z};
-                const int value = FixedPointTrilinearSample(m_samples, p);
+                const int value = values[static_cast<size_t>(u)];
                 row[u] = value == volumereslicer::kOutside ? 0u : volumereslicer::GreyPixel(Hounsfield(value), window);
             }
         }

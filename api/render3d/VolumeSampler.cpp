@@ -19,9 +19,7 @@ short SamplerVoxel(const VOLUME_SAMPLES& s, int x, int y, int z)
     return *reinterpret_cast<const short*>(s.base + s.x[x] + s.y[y] + s.z[z]);
 }
 
-} // namespace
-
-int FixedPointTrilinearSample(const VOLUME_SAMPLES& s, const double p[3])
+inline int SampleAt(const VOLUME_SAMPLES& s, const double p[3])
 {
     if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0))
         return CVVolumeVoxels::kOutside;
@@ -41,4 +39,21 @@ int FixedPointTrilinearSample(const VOLUME_SAMPLES& s, const double p[3])
         alongX[c] = SamplerLerp(SamplerVoxel(s, ix, y, z), SamplerVoxel(s, ix + 1, y, z), fx);
     }
     return SamplerLerp(SamplerLerp(alongX[0], alongX[1], fy), SamplerLerp(alongX[2], alongX[3], fy), fz);
+}
+
+} // namespace
+
+int FixedPointTrilinearSample(const VOLUME_SAMPLES& s, const double p[3])
+{
+    return SampleAt(s, p);
+}
+
+void FixedPointTrilinearRow(const VOLUME_SAMPLES& s, const double origin[3], const double step[3], int count, int* out)
+{
+    // Each position from the origin and its index, as the single sample would be asked: the
+    // same values, without a call per sample.
+    for (int u = 0; u < count; ++u) {
+        const double p[3] = {origin[0] + u * step[0], origin[1] + u * step[1], origin[2] + u * step[2]};
+        out[u] = SampleAt(s, p);
+    }
 }

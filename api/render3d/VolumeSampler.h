@@ -17,3 +17,6 @@ struct VOLUME_SAMPLES {
 // The sample at the voxel position p (x, y, slice); -30000, the value of the space outside the
 // data, when the cell of p does not lie wholly inside the volume.
 CORBANT_EXPORT int FixedPointTrilinearSample(const VOLUME_SAMPLES& samples, const double p[3]);
+// The samples at origin + u step for u in [0, count), each as FixedPointTrilinearSample gives it.
+CORBANT_EXPORT void FixedPointTrilinearRow(const VOLUME_SAMPLES& samples, const double origin[3], const double step[3],
+                                           int count, int* out);

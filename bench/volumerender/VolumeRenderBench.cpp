@@ -7,7 +7,9 @@
 // OpenGL (llvmpipe under Xvfb). Also the interactive passes of a drag as frames a second, and
 // the volume built from the decoded frames (each slice a block of its own, as the loader keeps
 // them: index tables and block value ranges, the frames read in place) against copying the
-// frames' bytes into one block.
+// frames' bytes into one block. The MPR unit's first picture once the volume is there (its four
+// cells of 512 x 512 resliced and windowed) against VTK's vtkImageReslice of the same planes, and
+// what the viewer holds resident with a 200-image 512 x 512 CT in MPR.
 #include "api/render3d/tests/ParamFixture.h"
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
@@ -21,12 +23,14 @@
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "units3d/VolumeReslicer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +278,89 @@ void BM_VolumeFromFrames_Copy(benchmark::State& state)
 }
 BENCHMARK(BM_VolumeFromFrames_Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The MPR unit's four cells as it lays them out when the volume comes: axial, coronal and
+// sagittal through the centre, and the oblique one (here turned 30 degrees about the head-foot
+// axis), each fitted to its cell.
+std::vector<PICTURE_PLANE> MprPlanes(const CVVolumeReslicer& reslicer, int side)
+{
+    const double turn = 30.0 * kPi / 180.0;
+    const CVVect4D axes[4][2] = {{CVVect4D(1, 0, 0, 0), CVVect4D(0, 1, 0, 0)},
+                                 {CVVect4D(1, 0, 0, 0), CVVect4D(0, 0, -1, 0)},
+                                 {CVVect4D(0, 1, 0, 0), CVVect4D(0, 0, -1, 0)},
+                                 {CVVect4D(std::cos(turn), std::sin(turn), 0, 0), CVVect4D(0, 0, -1, 0)}};
+    std::vector<PICTURE_PLANE> planes;
+    for (const auto& axis : axes) {
+        PICTURE_PLANE plane;
+        plane.centre = reslicer.Centre();
+        plane.right = axis[0];
+        plane.down = axis[1];
+        plane.width = plane.height = side;
+        plane.mmPerPixel = reslicer.FitScale(plane.right, plane.down, side, side);
+        planes.push_back(plane);
+    }
+    return planes;
+}
+
+void BM_FirstMprPicture_Units3D(benchmark::State& state)
+{
+    RenderScene& s = Scene();
+    std::vector<unsigned int> pixels(static_cast<size_t>(kView) * kView);
+    for (auto _ : state) {
+        CVVolumeReslicer reslicer;
+        if (!reslicer.Attach(s.relation.Volume())) {
+            state.SkipWithError("the reslicer took no volume");
+            return;
+        }
+        for (const PICTURE_PLANE& plane : MprPlanes(reslicer, kView))
+            reslicer.Reslice(plane, GREY_WINDOW{40.0, 400.0}, pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_FirstMprPicture_Units3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstMprPicture_VtkReslice(benchmark::State& state)
+{
+    benchkit::RunTimedPeer(state, Scene().PeerCommand("reslice"), "VTK's vtkImageReslice did not run");
+}
+BENCHMARK(BM_FirstMprPicture_VtkReslice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+
+// The viewer itself on a 200-image 512 x 512 CT medium with the MPR unit shown: its resident
+// memory against the pixels' bytes. A run of the program under the sanitizers of the tests' short
+// pass would measure them, not the viewer: that pass leaves it out (main registers it).
+const double kStudyPixelMB = 200.0 * 512 * 512 * 2 / (1024.0 * 1024.0);
+
+void BM_MprResident_Pelidor(benchmark::State& state)
+{
+    const fs::path script = fs::path(BENCH_SOURCE_DIR) / "volumerender" / "mpr_resident.py";
+    const fs::path shell = fs::path(BENCH_SOURCE_DIR).parent_path() / "app" / "Shell" / "tests" / "x11";
+    const fs::path units = fs::path(BENCH_SOURCE_DIR).parent_path() / "units3d" / "tests" / "x11";
+    const std::string command = "/usr/bin/python3 " + benchkit::ShellQuoted(script.string()) + " " +
+                                benchkit::ShellQuoted(shell.string()) + " " + benchkit::ShellQuoted(units.string()) +
+                                " " + benchkit::ShellQuoted(PELIDOR_PROGRAM);
+    double resident = -1;
+    for (auto _ : state)
+        resident = benchkit::PeerSeconds(command);
+    if (resident <= 0) {
+        state.SkipWithError("the viewer did not show the MPR unit");
+        return;
+    }
+    state.counters["resident_MB"] = resident;
+    state.counters["limit_MB"] = kStudyPixelMB * 2 + 150;
+}
+
+// Prints the viewer's resident memory in MPR beside its limit, pixels x 2 + 150 MB.
+class MemoryReporter : public benchkit::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchkit::RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_name.function_name == "BM_MprResident_Pelidor" && run.counters.count("resident_MB") != 0)
+                resident = run.counters.at("resident_MB");
+    }
+    double resident = -1;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -281,7 +368,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchkit::RatioReporter reporter;
+    if (std::getenv("PELIDOR_BENCH_SMOKE") == nullptr)
+        benchmark::RegisterBenchmark("BM_MprResident_Pelidor", BM_MprResident_Pelidor)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    MemoryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string what = std::to_string(kFrames) + " frames of a " + std::to_string(kSide) + " x " + std::to_string(kSide) +
                              " x " + std::to_string(kSlices) + " CT at " + std::to_string(kView) + " pixels";
@@ -299,6 +391,14 @@ int main(int argc, char** argv)
                                " x " + std::to_string(kSide);
     reporter.printRatio(volume, "built / copying the bytes", "BM_VolumeFromFrames_Corbant/real_time",
                         "BM_VolumeFromFrames_Copy/real_time", "at most 1.5");
+    const std::string mpr = "the MPR unit's first picture, four " + std::to_string(kView) + "-pixel cells of that CT";
+    reporter.printRatio(mpr, "VTK reslice / Units3D", "BM_FirstMprPicture_VtkReslice/iterations:" + std::to_string(kRuns) +
+                        "/manual_time", "BM_FirstMprPicture_Units3D/real_time");
+    if (const auto first = reporter.time("BM_FirstMprPicture_Units3D/real_time"))
+        std::printf("first MPR picture after the volume is loaded: %.1f ms (under 100 ms)\n", *first);
+    if (reporter.resident > 0)
+        std::printf("viewer resident in MPR with 200 x 512 x 512 CT: %.0f MB (at most pixels x 2 + 150 = %.0f MB)\n",
+                    reporter.resident, kStudyPixelMB * 2 + 150);
     benchmark::Shutdown();
     return 0;
 }

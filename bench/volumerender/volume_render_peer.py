@@ -3,7 +3,10 @@
 with the benchmark's transfer function, one-voxel sampling, shading and camera, the camera
 turning 2 degrees a frame; prints the seconds of the frames alone (the first, which uploads the
 volume and builds the mapper's tables, is not counted), and the OpenGL renderer on standard error.
-    volume_render_peer.py fixed|gpu TABLE MINIMUM W H D VIEW FRAMES
+With `reslice`, vtkImageReslice cuts the MPR unit's four planes (axial, coronal, sagittal and one
+turned 30 degrees about the head-foot axis) through the centre, trilinear, VIEW x VIEW pixels each
+fitted to the volume, windowed 40/400 to bytes; prints the seconds of the four.
+    volume_render_peer.py fixed|gpu|reslice TABLE MINIMUM W H D VIEW FRAMES
 TABLE holds the benchmark's colour table: per value from MINIMUM on, four float32 (opacity and
 blue, green, red premultiplied by it). The phantom is the one of the volume view test."""
 import os
@@ -38,6 +41,39 @@ def phantom(w, h, d):
     return volume
 
 
+def reslice_seconds(image, view):
+    extent = [(n - 1) * s for n, s in zip(image.GetDimensions(), image.GetSpacing())]
+    turn = np.radians(30.0)
+    planes = (((1, 0, 0), (0, 1, 0)), ((1, 0, 0), (0, 0, -1)), ((0, 1, 0), (0, 0, -1)),
+              ((np.cos(turn), np.sin(turn), 0), (0, 0, -1)))
+    pipelines = []
+    for right, down in planes:
+        normal = np.cross(right, down)
+        reslice = vtk.vtkImageReslice()
+        reslice.SetInputData(image)
+        reslice.SetResliceAxesDirectionCosines(*right, *down, *normal)
+        reslice.SetResliceAxesOrigin(0, 0, 0)
+        reslice.SetInterpolationModeToLinear()
+        reslice.SetOutputDimensionality(2)
+        reach = max(sum(abs(a) * e for a, e in zip(axis, extent)) for axis in (right, down))
+        step = reach / view
+        reslice.SetOutputSpacing(step, step, 1)
+        reslice.SetOutputOrigin(-reach / 2, -reach / 2, 0)
+        reslice.SetOutputExtent(0, view - 1, 0, view - 1, 0, 0)
+        reslice.SetBackgroundLevel(-1000)
+        window = vtk.vtkImageShiftScale()
+        window.SetInputConnection(reslice.GetOutputPort())
+        window.SetShift(-(40 - 400 / 2.0))
+        window.SetScale(255.0 / 400)
+        window.SetOutputScalarTypeToUnsignedChar()
+        window.ClampOverflowOn()
+        pipelines.append((reslice, window))
+    start = time.perf_counter()
+    for _, window in pipelines:
+        window.Update()
+    return time.perf_counter() - start
+
+
 def main():
     kind, table_path, minimum = sys.argv[1], sys.argv[2], int(sys.argv[3])
     w, h, d, view, frames = (int(v) for v in sys.argv[4:9])
@@ -50,6 +86,9 @@ def main():
     image.SetSpacing(*spacing)
     image.SetOrigin(*(-(n - 1) * s / 2.0 for n, s in zip((w, h, d), spacing)))
     image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(voxels.ravel(), deep=True, array_type=vtk.VTK_SHORT))
+    if kind == "reslice":
+        print(reslice_seconds(image, view))
+        return
 
     if kind == "fixed":
         mapper = vtk.vtkFixedPointVolumeRayCastMapper()
