@@ -5,6 +5,7 @@
 #include "api/render2d/VDib.h"
 #include "api/render3d/tests/ParamFixture.h"
 #include "testkit/TestKit.h"
+#include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitParam.h"
 
@@ -60,13 +61,13 @@ public:
             inRows(Tag(CurrentEntry().object));
         return CV3DUnitCaster::RenderOneSegment(segment, count);
     }
+    // Recorded once the camera has the picture.
     int ArrangeRendering() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_pictures.push_back(Picture{Tag(CurrentEntry().object), CurrentEntry().level});
-        }
-        return CV3DUnitCaster::ArrangeRendering();
+        const int result = CV3DUnitCaster::ArrangeRendering();
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_pictures.push_back(Picture{Tag(CurrentEntry().object), CurrentEntry().level});
+        return result;
     }
     std::function<void(double)> inRows;
 
@@ -200,13 +201,28 @@ TEST_F(UnitCasterTest, ManySupersededPassesAndHaltsOnEveryCore)
 {
     // For the thread checker: requests faster than the passes, a halt while they run, again.
     ASSERT_TRUE(caster.Prepare());
+    std::atomic<int> wakes{0};
+    camera.SetWake([&wakes] { ++wakes; });
+    delete Camera(0.0);
     for (int round = 0; round < 3; ++round) {
         const long long before = camera.GetPictureCount();
-        for (int i = 0; i < 40; ++i)
-            caster.Request(Camera(10.0 * round + (i % 7)), i % 10 == 9);
+        // As a drag does: the live camera turns and the view copies the latest picture while
+        // the passes read their snapshots and hand over pictures and depth maps.
+        CVDib shown;
+        int refined = 0;
+        for (int i = 0; i < 40; ++i) {
+            units3d::OrbitCamera(camera, 3, i % 3 - 1);
+            caster.Request(camera.Duplicate(), i % 10 == 9);
+            camera.CopyPicture(shown, refined);
+            if (i % 8 == 0)
+                camera.SetWake([&wakes] { ++wakes; });
+        }
         ASSERT_TRUE(testkit::WaitUntil([&] { return camera.GetPictureCount() > before; }));
         caster.Request(Camera(-1.0), false);
+        // The unit lets go of its wake while pictures may still come, then halts.
+        camera.SetWake(nullptr);
         caster.Halt();
+        camera.SetWake([&wakes] { ++wakes; });
     }
     caster.Request(Camera(99.0), true);
     ASSERT_TRUE(testkit::WaitUntil([&] { return caster.Shown(99.0, 2); }));
@@ -215,4 +231,6 @@ TEST_F(UnitCasterTest, ManySupersededPassesAndHaltsOnEveryCore)
     ASSERT_TRUE(camera.CopyPicture(picture, refined));
     EXPECT_EQ(refined, 1);
     EXPECT_EQ(picture.GetDimensions(), CSize(64, 48));
+    EXPECT_GT(wakes.load(), 0);
+    camera.SetWake(nullptr);
 }
