@@ -61,18 +61,18 @@ int CV3DUnitCaster::IsCanceled()
     if (CV3DPerspectiveRenderer::IsCanceled() != 0)
         return 1;
     // The cancel event stands for a newer request waiting in the queue.
-    const _THREAD_QUEUE& entry = CurrentEntry();
-    if (entry.level == 1) {
-        const long long start = m_passStart.load();
-        if (start == 0 || m_lastGaveWay.load() || m_gaveWay.load())
-            return m_gaveWay.load() ? 1 : 0;
-        const double seconds = static_cast<double>(v3dunitcaster::Now() - start) * 1e-9;
-        if (seconds <= GetTimeLimit(1) || !m_cancelEvent.IsSet())
-            return 0;
-        m_gaveWay = true;
+    if (CurrentEntry().level != 1)
+        return m_cancelEvent.IsSet() ? 1 : 0;
+    if (m_gaveWay.load())
         return 1;
-    }
-    return m_cancelEvent.IsSet() ? 1 : 0;
+    const long long start = m_passStart.load();
+    if (start == 0 || m_lastGaveWay.load())
+        return 0;
+    const double seconds = static_cast<double>(v3dunitcaster::Now() - start) * 1e-9;
+    if (seconds <= GetTimeLimit(1) || !m_cancelEvent.IsSet())
+        return 0;
+    m_gaveWay = true;
+    return 1;
 }
 
 int CV3DUnitCaster::Render()
