@@ -43,9 +43,10 @@ CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(dis
 CV3DUnit::~CV3DUnit()
 {
     units3d::UnregisterUnit(this);
-    m_camera->SetWake(nullptr);
+    // The render threads end before the wake they call goes.
     if (m_caster != nullptr)
         m_caster->Halt();
+    m_camera->SetWake(nullptr);
 }
 
 CVDataUnit* CV3DUnit::DataUnit() const

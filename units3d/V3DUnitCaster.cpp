@@ -3,7 +3,18 @@
 #include "api/framework/IVParameter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
+
+namespace v3dunitcaster {
+
+long long Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace v3dunitcaster
 
 CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
     : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
@@ -43,4 +54,42 @@ void CV3DUnitCaster::Halt()
         return;
     Stop();
     m_running = false;
+}
+
+int CV3DUnitCaster::IsCanceled()
+{
+    if (CV3DPerspectiveRenderer::IsCanceled() != 0)
+        return 1;
+    // The cancel event stands for a newer request waiting in the queue.
+    if (CurrentEntry().level != 1)
+        return m_cancelEvent.IsSet() ? 1 : 0;
+    if (m_gaveWay.load())
+        return 1;
+    const long long start = m_passStart.load();
+    if (start == 0 || m_lastGaveWay.load())
+        return 0;
+    const double seconds = static_cast<double>(v3dunitcaster::Now() - start) * 1e-9;
+    if (seconds <= GetTimeLimit(1) || !m_cancelEvent.IsSet())
+        return 0;
+    m_gaveWay = true;
+    return 1;
+}
+
+int CV3DUnitCaster::Render()
+{
+    const bool interactive = CurrentEntry().level == 1;
+    const long long start = v3dunitcaster::Now();
+    m_gaveWay = false;
+    m_passStart = start;
+    const int result = CV3DPerspectiveRenderer::Render();
+    m_passStart = 0;
+    if (interactive) {
+        const bool gaveWay = m_gaveWay.load();
+        // The time it ran is less than the pass would have taken: the next one is made smaller.
+        if (gaveWay)
+            SetLastInteractivePass(static_cast<double>(v3dunitcaster::Now() - start) * 1e-9, GetCurrentScale());
+        m_lastGaveWay = gaveWay;
+    }
+    m_gaveWay = false;
+    return result;
 }

@@ -1,9 +1,14 @@
 // The ray caster of the rendering units (VR, Endo, Colon): the imaging library's perspective
 // caster on every core, its pictures going to the unit's camera. Started on the first request
 // once a volume is there, stopped (its threads joined) with the unit.
+// Every request carries a newer camera, so the running pass gives way to it: a refined or final
+// pass at its next row; an interactive pass once it has overrun its time budget, but never two
+// interactive passes in a row, so that a drag keeps its pictures coming.
 #pragma once
 
 #include "api/render3d/V3DPerspectiveRenderer.h"
+
+#include <atomic>
 
 class IVParameter;
 
@@ -15,6 +20,7 @@ public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     int RenderGPUImage(unsigned char* bits, int width, int height) override;
     int RenderGPUColonImage(unsigned char* bits, int width, int height) override;
+    int IsCanceled() override;
 
     // Reads the related volume; false when it cannot be rendered.
     bool Prepare();
@@ -23,7 +29,14 @@ public:
     void Request(IVParameter* snapshot, bool final);
     void Halt();
 
+protected:
+    int Render() override;
+
 private:
     bool m_prepared = false;
     bool m_running = false;
+    // Read by the workers' cancel checks while the render thread runs a pass.
+    std::atomic<long long> m_passStart{0};  // steady clock, nanoseconds; 0 while no pass runs
+    std::atomic<bool> m_gaveWay{false};     // the running interactive pass was cancelled
+    std::atomic<bool> m_lastGaveWay{false}; // so was the one before it
 };

@@ -35,17 +35,28 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
             m_refined = extra != nullptr ? *static_cast<int*>(extra) : 0;
         }
         ZeltoTraceEx(L"units3d picture %lld %d\n", static_cast<long long>(++m_pictures), m_refined);
-        if (m_wake)
-            m_wake();
+        CallWake();
         return 2;
     }
     const int result = CV3DPerspectiveViewingParam::SetParam(id, value, extra);
     if (which == corbant::kVolumeNoticeNew || which == corbant::kVolumeNoticeReset) {
         m_volumeNotice = true;
-        if (m_wake)
-            m_wake();
+        CallWake();
     }
     return result;
+}
+
+void CV3DUnitParam::SetWake(std::function<void()> wake)
+{
+    const std::lock_guard<std::mutex> lock(m_wakeLock);
+    m_wake = std::move(wake);
+}
+
+void CV3DUnitParam::CallWake()
+{
+    const std::lock_guard<std::mutex> lock(m_wakeLock);
+    if (m_wake)
+        m_wake();
 }
 
 bool CV3DUnitParam::CopyPicture(CVDib& out, int& refined)

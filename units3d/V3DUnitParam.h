@@ -21,8 +21,9 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
 
-    // Called on any thread after a picture or a volume notice; it must only post.
-    void SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+    // Called on any thread after a picture or a volume notice; it must only post. Once this
+    // returns, the wake it replaced has ended and is not called again.
+    void SetWake(std::function<void()> wake);
     // The latest picture (empty before the first), copied under the lock.
     bool CopyPicture(CVDib& out, int& refined);
     // Counts the pictures handed over so far.
@@ -31,6 +32,9 @@ public:
     bool TakeVolumeNotice() { return m_volumeNotice.exchange(false); }
 
 private:
+    void CallWake();
+
+    std::mutex m_wakeLock;
     std::function<void()> m_wake;
     std::mutex m_pictureLock;
     std::unique_ptr<CVDib> m_picture;

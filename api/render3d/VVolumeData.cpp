@@ -86,6 +86,11 @@ int CVVolumeData::GetPatientBoundingBox(CVVect4D* pos) const
 {
     if (m_pUnit == nullptr)
         return -1;
+    if (m_hasEnds) {
+        pos[1] = m_firstSlice;
+        pos[0] = m_lastSlice;
+        return 2;
+    }
     const int count = m_pUnit->GetNumOfInstance();
     const CVDataInstanceInfo* first = count > 0 ? m_pUnit->GetInstanceInfo(0u) : nullptr;
     const CVDataInstanceInfo* last = count > 0 ? m_pUnit->GetInstanceInfo(static_cast<unsigned int>(count - 1)) : nullptr;

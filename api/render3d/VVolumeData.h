@@ -76,8 +76,10 @@ public:
     int GetOrientationVector(CVVect4D* dirs) const;
     // The direction in which the slices follow each other; 2.
     int GetVolumeOrientation(CVVect4D& dir) const;
-    // pos[1] the patient position of the first frame of the first instance, pos[0] that of
-    // the last frame of the last instance; 2, or -1 (pos unchanged) without them.
+    // pos[1] the patient position of the volume's first slice, pos[0] that of its last: the
+    // slices the loader stacked, whose order in space the instances' order need not follow
+    // (numbers out of order, part of a series); before a loaded volume, the first frame of the
+    // first instance and the last frame of the last. 2, or -1 (pos unchanged) without them.
     int GetPatientBoundingBox(CVVect4D* pos) const;
     // Slice interval over pixel spacing; 1 while the pixel spacing is 0.
     double GetRatioZ() const { return m_ratioZ; }
@@ -111,6 +113,10 @@ private:
     CVVect4D m_rowDir{1.0, 0.0, 0.0};
     CVVect4D m_colDir{0.0, 1.0, 0.0};
     CVVect4D m_orientation{0.0, 0.0, 1.0};
+    // The positions of the first and the last stacked slice, when a loaded volume gave them.
+    bool m_hasEnds = false;
+    CVVect4D m_firstSlice;
+    CVVect4D m_lastSlice;
     CVCoordinateConverter m_converter;
     std::mutex m_commonLock;
     std::shared_ptr<CDcmObject> m_commonObject;

@@ -93,6 +93,13 @@ bool CVVolumeData::InstallRecord(const CLVolume& record, int complete)
     const double* stack = record.GetStackingDirection();
     AssignGeometry(record.GetPixelSpacing(), record.GetSliceSpacing(), CVVect4D(iop[0], iop[1], iop[2]),
                    CVVect4D(iop[3], iop[4], iop[5]), CVVect4D(stack[0], stack[1], stack[2]));
+    const CLVolume::_SLICE_INFO* firstSlice = record.GetSlice(0);
+    const CLVolume::_SLICE_INFO* lastSlice = record.GetSlice(record.GetSliceCount() - 1);
+    m_hasEnds = firstSlice != nullptr && lastSlice != nullptr;
+    if (m_hasEnds) {
+        m_firstSlice = CVVect4D(firstSlice->dPosition[0], firstSlice->dPosition[1], firstSlice->dPosition[2], 1.0);
+        m_lastSlice = CVVect4D(lastSlice->dPosition[0], lastSlice->dPosition[1], lastSlice->dPosition[2], 1.0);
+    }
     m_postIntercept = record.GetIntercept();
     SetRescale(record.GetModalityLutFlag(), record.GetRescaleSlope(), record.GetRescaleIntercept());
     m_complete = complete;

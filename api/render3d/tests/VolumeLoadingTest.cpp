@@ -2,17 +2,25 @@
 // tables and instance rows taken from the record, the notices to the data unit's parameters,
 // the layout's progress commands, and what a second or broken record changes.
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VCoordinateConverter.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/render3d/tests/VolumeCoreFixture.h"
 #include "api/render3d/tests/VolumeRecord.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -264,4 +272,107 @@ TEST(VolumeLoading, OnlyAFailureWhileAskedTakesTheOrdersProgressBack)
         using Told = std::vector<std::pair<int, int>>;
         EXPECT_EQ(scene.layout.values, (during ? Told() : Told{{1, 0}}));
     }
+}
+
+// An oblique stack whose instances are listed out of their order in space (as a series whose
+// numbers do not follow its positions, or a volume of part of a series): every corner voxel
+// lies in the patient where numpy, stacking the slices by their positions on the normal, puts it.
+TEST(VolumeLoading, AnObliqueVolumesCornersLieWhereNumpyPutsThem)
+{
+    namespace fs = std::filesystem;
+    constexpr int kColumns = 5, kRows = 4, kSlices = 11;
+    constexpr double kPixel = 0.5, kInterval = 2.5;
+    LoadingScene scene(kSlices);
+    // Turned 25 degrees about z and 15 about x: the normal still mainly along z.
+    const double cz = std::cos(25 * M_PI / 180), sz = std::sin(25 * M_PI / 180);
+    const double cx = std::cos(15 * M_PI / 180), sx = std::sin(15 * M_PI / 180);
+    const double row[3] = {cz, sz, 0.0};
+    const double column[3] = {-sz * cx, cz * cx, sx};
+    const double normal[3] = {row[1] * column[2] - row[2] * column[1], row[2] * column[0] - row[0] * column[2],
+                              row[0] * column[1] - row[1] * column[0]};
+    const double origin[3] = {-30.0, 12.5, 80.0};
+    // Instance i of the data unit holds slice place[i] of the stack.
+    const int place[kSlices] = {6, 0, 9, 3, 10, 1, 8, 4, 2, 7, 5};
+    std::vector<std::vector<short>> pixels(kSlices, std::vector<short>(kColumns * kRows, 0));
+    std::vector<std::unique_ptr<CLData>> frames;
+    auto record = std::make_unique<CLVolume>(kSlices);
+    const fs::path folder = fs::path(PELIDOR_TEST_TMP) / "oblique_corners";
+    fs::create_directories(folder);
+    std::ofstream geometry(folder / "geometry.txt");
+    geometry.precision(17);
+    geometry << kColumns << " " << kRows << " " << kPixel << "\n";
+    for (double v : row)
+        geometry << v << " ";
+    for (double v : column)
+        geometry << v << " ";
+    geometry << "\n";
+    for (int i = 0; i < kSlices; ++i) {
+        double at[3];
+        for (int a = 0; a < 3; ++a)
+            at[a] = origin[a] + place[i] * kInterval * normal[a];
+        scene.volume.unit->GetInstanceInfo(static_cast<unsigned int>(i))
+            ->GetFrameInfo(0)
+            ->Set3DPosition(CVPoint3D<double>(at[0], at[1], at[2]));
+        geometry << at[0] << " " << at[1] << " " << at[2] << "\n";
+        auto frame = std::make_unique<CLData>();
+        frame->m_pPixels = reinterpret_cast<BYTE*>(pixels[static_cast<size_t>(i)].data());
+        frame->m_nColumns = kColumns;
+        frame->m_nRows = kRows;
+        frame->m_nBitsAllocated = 16;
+        frame->m_nSamplesPerPixel = 1;
+        frame->m_dColumnSpacing = frame->m_dRowSpacing = kPixel;
+        for (int a = 0; a < 3; ++a) {
+            frame->m_dOrientation[a] = row[a];
+            frame->m_dOrientation[3 + a] = column[a];
+            frame->m_dPosition[a] = at[a];
+        }
+        record->AddSlice(frame.get(), i + 1);
+        record->SetSliceIndex(i, i);
+        frames.push_back(std::move(frame));
+    }
+    geometry.close();
+    ASSERT_EQ(record->ComputeSpacing(), 1);
+    record->SetMinMax(0, 1);
+    ASSERT_EQ(scene.volume.unit->SetRawVolume(0, 0, 0, record.release(), 1), 2);
+    CVVolumeData* data = scene.Data();
+    ASSERT_EQ(data->IsVolumeLoaded(), 1);
+    EXPECT_NEAR(data->GetSliceInterval(), kInterval, 1e-9);
+
+    const fs::path script = folder / "corners.py";
+    std::ofstream(script) << R"PY(
+import sys
+import numpy as np
+lines = open(sys.argv[1]).read().split('\n')
+columns, rows, pixel = lines[0].split()
+columns, rows, pixel = int(columns), int(rows), float(pixel)
+iop = np.array(lines[1].split(), dtype=float)
+ipp = np.array([l.split() for l in lines[2:] if l.strip()], dtype=float)
+row, col = iop[:3], iop[3:]
+n = np.cross(row, col)
+stack = ipp[np.argsort(ipp @ n, kind='stable')]
+for k in (0, len(stack) - 1):
+    for j in (0, rows - 1):
+        for i in (0, columns - 1):
+            p = stack[k] + i * pixel * row + j * pixel * col
+            print(i, j, k, '%.9f %.9f %.9f' % tuple(p))
+)PY";
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(folder / "geometry.txt"),
+                               &output),
+              0)
+        << output;
+    std::istringstream corners(output);
+    int checked = 0;
+    const CVCoordinateConverter* converter = data->GetCoordinateConverter();
+    for (int i, j, k; corners >> i >> j >> k;) {
+        double expected[3];
+        corners >> expected[0] >> expected[1] >> expected[2];
+        const CVVect4D p = converter->ConvertRVStoPCS(CVVect4D(i, j, k, 1.0));
+        SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k));
+        EXPECT_NEAR(p.x, expected[0], 1e-6);
+        EXPECT_NEAR(p.y, expected[1], 1e-6);
+        EXPECT_NEAR(p.z, expected[2], 1e-6);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);
 }

@@ -4,7 +4,8 @@ pane's function-unit list as a user does. The reslices equal scipy's trilinear r
 files stacked by Image Position Patient, and the MIP numpy's maximum along the viewing axis,
 both at window 40/400 within two grey levels at 99 % of the pixels, with the patient's left on
 the screen's right and the head up; the rendering shows the spine and the marker rod shaded and
-keeps new pictures coming through a drag of 300 random moves; Alt+F4 ends the program within 5 s.
+keeps new pictures coming through three drags of 300 random moves, each refined once the mouse lets
+go; Alt+F4 straight after the last ends the program within 5 s.
 Series that make no volume get a reason in the pane, and the pane shows their images again as
 2D. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
@@ -132,6 +133,25 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertTrue(self.display.answer("^Information$", p.pid), self.log(p)[-3000:])
         self.assertEqual(p.wait(timeout=seconds), 0, self.log(p)[-6000:])
 
+    def drag(self, rng, pane, pictures, moves=300):
+        """A left drag of random moves over the pane; the moves after which no new picture came
+        within a second (looked for every tenth move)."""
+        left, top, width, height = pane
+        x, y = left + width // 2, top + height // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        last = pictures()[-1][0]
+        stalls = []
+        for move in range(moves):
+            x = int(np.clip(x + rng.integers(-12, 13), left + 10, left + width - 10))
+            y = int(np.clip(y + rng.integers(-12, 13), top + 10, top + height - 10))
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+            if move % 10 == 9:
+                if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
+                    stalls.append(move)
+                last = pictures()[-1][0]
+        self.display.tool("xdotool", "mouseup", "1")
+        return stalls
+
 
 class VolumeUnitsTest(VolumeScreenCase):
     def test_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self):
@@ -220,22 +240,16 @@ class VolumeUnitsTest(VolumeScreenCase):
         greys = picture[bone]
         self.assertGreater(np.percentile(greys, 95) - np.percentile(greys, 5), 20, "a flat rendering")
 
+        # Three drags of 300 random moves, each ending in its refined picture; the program is
+        # closed straight after the last, while that picture may still be rendering.
         rng = np.random.default_rng(11)
-        x, y = left + width // 2, top + height // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        last = pictures()[-1][0]
-        stalls = []
-        for move in range(300):
-            x = int(np.clip(x + rng.integers(-12, 13), left + 10, left + width - 10))
-            y = int(np.clip(y + rng.integers(-12, 13), top + 10, top + height - 10))
-            self.display.tool("xdotool", "mousemove", str(x), str(y))
-            if move % 10 == 9:
-                # A new picture within a second of the last look.
-                if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
-                    stalls.append(move)
-                last = pictures()[-1][0]
-        self.display.tool("xdotool", "mouseup", "1")
-        self.assertEqual(stalls, [], "no new picture for a second after these moves")
+        for drag in range(3):
+            stalls = self.drag(rng, pane, pictures)
+            self.assertEqual(stalls, [], "drag %d: no new picture for a second after these moves" % drag)
+            if drag < 2:
+                self.assertTrue(wait_for(lambda: pictures()[-1][1] == 1, 10),
+                                "drag %d: no refined picture after the mouse let go" % drag)
+        self.keep("vr-dragged")
         self.close_within(p, 5)
 
 
