@@ -4,6 +4,8 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateArrow.h"
+#include "Fendrix/VUIAnnotatePolyline.h"
+#include "Fendrix/VUIAnnotateText.h"
 #include "Fendrix/VUIAnnotateArrow3D.h"
 #include "Fendrix/VUIAnnotateStraightArrow.h"
 #include "Fendrix/VUIMeasureAngle.h"
@@ -101,6 +103,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, 0);
     case annotatekind::kCobb:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
+    case annotatekind::kTextObject:
+        return std::make_unique<CVUIAnnotateText>(this, id);
     default:
         return nullptr;
     }
@@ -136,11 +140,17 @@ int CVUIAnnotateManager::AddNewAnnotateUI(int id, ANNOTATE_INFO* info, int fromO
     return 2;
 }
 
-// The shape classes of graphic objects come later: nothing is built for them yet.
+// A graphic object by its graphic type; the types without a class of their own yet give 0.
 int CVUIAnnotateManager::AddNewAnnotateGraphicObjUI(ANNOTATE_INFO* info)
 {
-    (void)info;
-    return 0;
+    auto* record = info != nullptr ? dynamic_cast<ANNOTATE_GRAPHIC_OBJECT*>(info->record) : nullptr;
+    if (record == nullptr || record->graphicType != 2)
+        return 0;
+    CVUIAnnotate* object = Append(std::make_unique<CVUIAnnotatePolyline>(this, info->id));
+    if (object == nullptr)
+        return 0;
+    object->SetAnnotateInfo(info, 0);
+    return 2;
 }
 
 int CVUIAnnotateManager::SyncAnnotate()

@@ -4,7 +4,7 @@ Presentation State" chosen from the pane's menu. The disc has no archive: the st
 user's data folder by study, and dciodvfy finds nothing wrong with it beyond what the test image
 itself leaves out. The exam is closed, the program ended and started again, the study opened again:
 "Presentation States" lists the kept state, and choosing it while a distance is on screen asks
-first, and No keeps the distance.
+first: No keeps the distance, Yes shows the kept distance where it was drawn.
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import glob
 import os
@@ -150,12 +150,15 @@ class KeptStateTest(ScreenCase):
         p = self.open_study()
         pane = self.shown_pane(p)
         self.assertFalse(self.line_shown(start, end), "the distance shows before the state is applied")
-        # A new distance on screen: applying the kept state, the first entry after "Apply
-        # Presentation State", would replace it, so the program asks first, and No keeps it.
+        # A new distance on screen, below the kept one: applying the kept state, the first entry
+        # after "Apply Presentation State", would replace it, so the program asks first, and No
+        # keeps it.
+        below = (start[0], start[1] + height // 4)
+        below_end = (end[0], end[1] + height // 4)
         self.choose_tool(DISTANCE_TOOL)
-        self.drag("1", start, [((end[0] - start[0]) // 6, (end[1] - start[1]) // 6)] * 6)
+        self.drag("1", below, [((end[0] - start[0]) // 6, (end[1] - start[1]) // 6)] * 6)
         self.display.tool("xdotool", "mousemove", str(end[0] + 80), str(end[1] + 80))
-        self.assertTrue(wait_for(lambda: self.line_shown(start, end), 60), "no distance drawn after the restart")
+        self.assertTrue(wait_for(lambda: self.line_shown(below, below_end), 60), "no distance drawn after the restart")
         asked = lambda: self.display.windows("^Information$", p.pid, visible_only=True)  # noqa: E731
         self.assertTrue(self.states_menu(p, pane, "Down", "Return", done=asked),
                         "no question before the annotations are replaced\n" + self.home.output(p)[-3000:])
@@ -163,7 +166,21 @@ class KeptStateTest(ScreenCase):
         self.assertIn("[CV2DView::CmdExcute] 1000", self.home.output(p))
         self.display.tool("xdotool", "windowfocus", "--sync", asked()[0], "key", "Escape")
         self.assertTrue(wait_for(lambda: not asked(), 60))
-        self.assertTrue(wait_for(lambda: self.line_shown(start, end), 10), "No did not keep the distance")
+        self.assertTrue(wait_for(lambda: self.line_shown(below, below_end), 10), "No did not keep the distance")
+        self.assertFalse(self.line_shown(start, end), "No applied the kept state")
+
+        # Chosen again and answered Yes: the kept distance shows where it was drawn before the
+        # restart, in place of the new one.
+        self.choose_tool(SELECT_TOOL)
+        self.assertTrue(self.states_menu(p, pane, "Down", "Return", done=asked),
+                        "no question the second time\n" + self.home.output(p)[-3000:])
+        self.assertTrue(self.display.answer("^Information$", p.pid))
+        self.assertTrue(wait_for(lambda: not asked(), 60))
+        self.display.tool("xdotool", "mousemove", str(end[0] + 80), str(end[1] + 80))
+        shown = wait_for(lambda: self.line_shown(start, end), 60)
+        self.keep("kept-state-applied")
+        self.assertTrue(shown, "the kept distance is not shown where it was\n" + self.home.output(p)[-3000:])
+        self.assertFalse(self.line_shown(below, below_end), "the new distance stayed beside the kept state's")
         self.close(p)
 
 
