@@ -13,6 +13,7 @@
 #include "api/render3d/V3DViewingParam.h"
 #include "api/render3d/VPlane.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render2d/VWnd.h"
 
 #include <array>
 #include <cmath>
@@ -218,6 +219,12 @@ public:
     int redraws = 0;
 };
 
+// The relations of the view: its parameter, its data unit and its window.
+struct Relations : scoutview::Relations {
+    CVWnd* GetWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
+    CVWnd* window = nullptr;
+};
+
 inline std::map<int, void*>& ViewerTable()
 {
     static std::map<int, void*> table;
@@ -366,7 +373,7 @@ protected:
     std::unique_ptr<CVDataUnit> ct;
     std::vector<short> samples;
     ScopedLookups lookups;
-    scoutview::Relations relations;
+    view3d::Relations relations;
     Properties properties;
     CVStateVariablesManager states;
     ToolGroup group;
