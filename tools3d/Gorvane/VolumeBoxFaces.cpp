@@ -7,6 +7,11 @@
 
 namespace volumebox {
 
+bool IsProjective(const CVMatrix4D& m)
+{
+    return m.m[3][0] != 0.0 || m.m[3][1] != 0.0 || m.m[3][2] != 0.0 || m.m[3][3] != 1.0;
+}
+
 void Apexes(const CVVect4D& min, const CVVect4D& max, const CVMatrix4D& m, CVVect4D apex[8])
 {
     const double x[2] = {min.x, max.x};
@@ -16,10 +21,41 @@ void Apexes(const CVVect4D& min, const CVVect4D& max, const CVMatrix4D& m, CVVec
                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (int i = 0; i < 8; ++i)
         apex[i] = m * CVVect4D(x[kCorner[i][0]], y[kCorner[i][1]], z[kCorner[i][2]], 1.0);
+    if (!IsProjective(m))
+        return;
+    // A box that reaches the eye's plane (its corners' w of both signs, or none) has no outline.
+    bool positive = false;
+    bool negative = false;
+    for (int i = 0; i < 8; ++i) {
+        positive = positive || apex[i].w > 1e-9;
+        negative = negative || apex[i].w < -1e-9;
+        if (!(std::fabs(apex[i].w) > 1e-9))
+            positive = negative = true;
+    }
+    for (int i = 0; i < 8; ++i) {
+        const double w = apex[i].w;
+        apex[i] = positive != negative ? CVVect4D(apex[i].x / w, apex[i].y / w, apex[i].z / w, 1.0)
+                                       : CVVect4D(std::nan(""), std::nan(""), std::nan(""), 1.0);
+    }
 }
 
-bool InverseDirection(const CVMatrix4D& m, const CVVect4D& v, CVVect4D& out)
+CVMatrix4D LinearPart(const CVMatrix4D& m)
 {
+    if (!IsProjective(m))
+        return m;
+    // The Jacobian of the divided map at the unit cube's centre.
+    const CVVect4D q = m * CVVect4D(0.5, 0.5, 0.5, 1.0);
+    CVMatrix4D j;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            j.m[r][c] = q.w != 0.0 ? (m.m[r][c] - (r == 0 ? q.x : r == 1 ? q.y : q.z) / q.w * m.m[3][c]) / q.w
+                                   : std::nan("");
+    return j;
+}
+
+bool InverseDirection(const CVMatrix4D& matrix, const CVVect4D& v, CVVect4D& out)
+{
+    const CVMatrix4D m = LinearPart(matrix);
     double scale = 0.0;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {

@@ -22,9 +22,12 @@ inline constexpr int kFaceSign[kFaceCount] = {-1, 1, 1, -1, -1, 1};
 constexpr double kEdgeOnTolerance = 0.00001;
 
 // The images under m of (x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0) and the same
-// at z1, each taken with w = 1.
+// at z1, each taken with w = 1. A perspective camera's m (its bottom row not (0, 0, 0, 1)) is
+// divided through; a corner behind its eye gets no finite place.
 GORVANE_EXPORT void Apexes(const CVVect4D& min, const CVVect4D& max, const CVMatrix4D& m, CVVect4D apex[8]);
-// (0, 0, -1) through the inverse of m's 3 x 3 part; false when that part has no inverse or
+// m's 3 x 3 part, or for a perspective m its Jacobian at the unit cube's centre.
+GORVANE_EXPORT CVMatrix4D LinearPart(const CVMatrix4D& m);
+// (0, 0, -1) through the inverse of m's linear part; false when that part has no inverse or
 // the matrix holds a value that is not finite, so that nothing is drawn, hit or moved.
 GORVANE_EXPORT bool DepthDirection(const CVMatrix4D& m, CVVect4D& d);
 // A vector through the inverse of m's 3 x 3 part, with the same refusal.

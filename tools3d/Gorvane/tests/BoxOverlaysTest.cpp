@@ -162,7 +162,13 @@ TEST_F(BoxOverlaysTest, BoundingBoxDrawsThePickedFacesOfBothBoxes)
     view->AddComponent(box);
     const double unitLo[3] = {0, 0, 0}, unitHi[3] = {1, 1, 1};
     const double lo[3] = {0.2, 0.1, 0.3}, hi[3] = {0.8, 0.7, 0.9};
-    for (const Pose& pose : Poses()) {
+    // A perspective camera's matrix too: the box 2 to 3 units before the eye, 300 pixels a unit
+    // at distance 1, its depth the inverse distance.
+    const CVMatrix4D lens(300, 0, 128, 0, 0, 300, 128, 0, 0, 0, 0, 1, 0, 0, 1, 0);
+    const CVMatrix4D before(1, 0, 0, -0.5, 0, 1, 0, -0.5, 0, 0, 1, 2.0, 0, 0, 0, 1);
+    std::vector<Pose> poses = Poses();
+    poses.push_back({"perspective", lens * before});
+    for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.name);
         parameter.matrix = pose.matrix;
         Clear();
@@ -178,7 +184,8 @@ TEST_F(BoxOverlaysTest, BoundingBoxDrawsThePickedFacesOfBothBoxes)
         int count = 0;
         for (int p : picked)
             count += p;
-        EXPECT_EQ(count, std::string(pose.name) == "oblique" ? 3 : std::string(pose.name) == "head-on" ? 5 : 4);
+        const std::string name = pose.name;
+        EXPECT_EQ(count, name == "oblique" ? 3 : name == "edge-on" ? 4 : 5);
         EXPECT_GT(CheckOnEdges(gorvane::kWholeVolumeColour, whole, 1.0), 50);
         EXPECT_GT(CheckOnEdges(gorvane::kVolumeBoxColour, inner, 1.0), 50);
         EXPECT_EQ(CountOther({gorvane::kWholeVolumeColour, gorvane::kVolumeBoxColour}), 0);

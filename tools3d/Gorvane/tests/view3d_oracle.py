@@ -22,12 +22,26 @@ def matrix(words):
     return np.array([float(w) for w in words[:16]]).reshape(4, 4), words[16:]
 
 
+def projective(m):
+    return not np.array_equal(m[3], [0.0, 0.0, 0.0, 1.0])
+
+
 def apexes(m, lo, hi):
     points = []
     for c in CORNERS:
         p = np.array([hi[k] if c[k] else lo[k] for k in range(3)] + [1.0])
-        points.append(m @ p)
+        q = m @ p
+        points.append(q / q[3] if projective(m) else q)
     return np.array(points)
+
+
+def linear_part(m):
+    """The 3 x 3 part, or for a perspective matrix the Jacobian of the divided map at the cube's
+    centre."""
+    if not projective(m):
+        return m[:3, :3]
+    q = m @ np.array([0.5, 0.5, 0.5, 1.0])
+    return (m[:3, :3] - np.outer(q[:3] / q[3], m[3, :3])) / q[3]
 
 
 def fit(words):
@@ -64,7 +78,7 @@ def slab(words):
 
 
 def depth(m):
-    return np.linalg.inv(m[:3, :3]) @ np.array([0.0, 0.0, -1.0])
+    return np.linalg.inv(linear_part(m)) @ np.array([0.0, 0.0, -1.0])
 
 
 def faces(words):
