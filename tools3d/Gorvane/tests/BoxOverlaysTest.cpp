@@ -10,7 +10,7 @@
 #include "ui/DC.h"
 #include "ui/User.h"
 
-namespace {
+namespace boxoverlays {
 
 using namespace view3d;
 
@@ -383,4 +383,4 @@ TEST_F(BoxOverlaysTest, BadInputDrawsHitsAndMovesNothing)
     EXPECT_EQ(crop->DoCropVolume(CPoint(5, 5), 0), 0);
 }
 
-} // namespace
+} // namespace boxoverlays

@@ -2,7 +2,7 @@
 // parameter over a pydicom-made CT, against the writes the rules give and numpy's geometry.
 #include "View3DFixture.h"
 
-namespace {
+namespace viewmotion {
 
 using namespace view3d;
 
@@ -267,4 +267,4 @@ TEST_F(V3DViewMotionTest, SlabPlanesAndThicknessAreNumpysThroughTheConverter)
     }
 }
 
-} // namespace
+} // namespace viewmotion

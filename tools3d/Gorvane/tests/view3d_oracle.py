@@ -7,6 +7,10 @@ slab M(16) n1(3) p1(3) n2(3) p2(3): the two planes carried into patient space by
 faces M(16) min(3) max(3): the faces the rule picks (z-, z+, x+, x-, y-, y+ order, 1 or 0), then
     the eight apexes' screen x, y.
 crop M(16) box(6) face dx dy: the box after moving the face by the screen offset.
+ring M(16) P(3) x y: the camera's screen x, y, the outer ring's radius, the point's distance.
+flip M(16) d(3): the direction with its depth on the screen reversed.
+aim N2G(16) Vinv(16) P(3) x y flag: 1 and the direction to the sphere's crossing, or 0.
+arrow x0 y0 xt yt: 1 and the head's three corners, or 0.
 """
 import sys
 
@@ -110,7 +114,61 @@ def crop(words):
     return b
 
 
-COMMANDS = {'fit': fit, 'axis': axis, 'slab': slab, 'faces': faces, 'crop': crop}
+def unit(v):
+    return v / np.linalg.norm(v)
+
+
+def ring(words):
+    m, rest = matrix(words)
+    v = [float(w) for w in rest]
+    p = np.array(v[0:3] + [1.0])
+    s0 = m @ p
+    q = unit(m[0, :3])
+    r28 = abs((m @ np.append(p[:3] + 28 * q, 1.0))[0] - s0[0])
+    return [s0[0], s0[1], r28, np.hypot(v[3] - s0[0], v[4] - s0[1])]
+
+
+def flip(words):
+    m, rest = matrix(words)
+    s = m[:3, :3] @ unit(np.array([float(w) for w in rest]))
+    s[2] = -s[2]
+    return list(unit(np.linalg.inv(m)[:3, :3] @ s))
+
+
+def aim(words):
+    n2g, rest = matrix(words)
+    vinv, rest = matrix(rest)
+    v = [float(w) for w in rest]
+    k = n2g @ vinv
+    w = k @ np.array([v[3], v[4], 0.0, 1.0])
+    r = unit(k[:3, :3] @ np.array([0.0, 0.0, -1.0 if v[5] == 1 else 1.0]))
+    o = w[:3] - 48 * r
+    c = np.array(v[0:3])
+    a = r @ r
+    h = 2 * r @ (o - c)
+    e = c @ c + o @ o - 2 * c @ o - 24 * 24
+    disc = h * h - 4 * a * e
+    if disc < 0:
+        return [0]
+    t = -h / (2 * a) if disc <= 1e-10 else (-h - np.sqrt(disc)) / (2 * a)
+    return [1] + list(unit(o + t * r - c))
+
+
+def arrow(words):
+    x0, y0, xt, yt = (float(w) for w in words)
+    length = np.hypot(xt - x0, yt - y0)
+    if length < 0.1:
+        return [0]
+    size = 0.7 * length if length < 10 else 7 if length < 20 else 9
+    u = np.array([x0 - xt, y0 - yt]) / length
+    out = [1, xt, yt]
+    for angle in (np.pi / 6, -np.pi / 6):
+        c, s = np.cos(angle), np.sin(angle)
+        out += [xt + np.trunc((u[0] * c - u[1] * s) * size), yt + np.trunc((u[0] * s + u[1] * c) * size)]
+    return out
+
+
+COMMANDS = {'ring': ring, 'flip': flip, 'aim': aim, 'arrow': arrow, 'fit': fit, 'axis': axis, 'slab': slab, 'faces': faces, 'crop': crop}
 
 with open(sys.argv[1]) as f:
     for line in f:
