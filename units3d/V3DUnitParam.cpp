@@ -4,9 +4,31 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/render2d/VDib.h"
 #include "api/render3d/VolumeNoticeIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
+
+#include <algorithm>
 
 namespace v3dunitparam {
 constexpr unsigned int kPicture = 10410;
+constexpr unsigned int kVolumeBox = 30002;
+
+// The view's overlays ask by the unpacked ids: the matrix to the view's pixels and the box.
+bool AnswersOverlay(std::uint64_t id, void* value, const std::function<bool(CVMatrix4D&)>& matrix, const double box[6])
+{
+    if (value == nullptr || id != CVParamIDGen::FetchID(id))
+        return false;
+    if (id == kVolumeBox) {
+        std::copy_n(box, 6, static_cast<double*>(value));
+        return true;
+    }
+    if ((id != corbant::kViewing3DMatrix && id != corbant::kViewing3DInverse) || !matrix)
+        return false;
+    CVMatrix4D toView;
+    if (!matrix(toView))
+        return false;
+    *static_cast<CVMatrix4D*>(value) = id == corbant::kViewing3DMatrix ? toView : toView.Inverse();
+    return true;
+}
 } // namespace v3dunitparam
 
 CV3DUnitParam::CV3DUnitParam() = default;
@@ -14,6 +36,8 @@ CV3DUnitParam::~CV3DUnitParam() = default;
 
 int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (v3dunitparam::AnswersOverlay(id, value, m_overlayMatrix, m_volumeBox))
+        return 2;
     if (CVParamIDGen::FetchID(id) == corbant::kVolumeNoticeWanted) {
         if (value != nullptr)
             *static_cast<int*>(value) = 1;
@@ -36,6 +60,14 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
         }
         ZeltoTraceEx(L"units3d picture %lld %d\n", static_cast<long long>(++m_pictures), m_refined);
         CallWake();
+        return 2;
+    }
+    if (which == v3dunitparam::kVolumeBox && id == which) {
+        if (value == nullptr)
+            return 0;
+        std::copy_n(static_cast<const double*>(value), 6, m_volumeBox);
+        if (m_wake)
+            m_wake();
         return 2;
     }
     const int result = CV3DPerspectiveViewingParam::SetParam(id, value, extra);

@@ -30,6 +30,14 @@ public:
     long long GetPictureCount() const { return m_pictures.load(); }
     // Whether a volume notice came since the last call.
     bool TakeVolumeNotice() { return m_volumeNotice.exchange(false); }
+    // What the view's overlays read as the unpacked viewing matrix (10051, 10052): the matrix to
+    // the view's own pixels; the renderer asks for the camera's by its packed id.
+    void SetOverlayMatrix(std::function<bool(CVMatrix4D&)> matrix) { m_overlayMatrix = std::move(matrix); }
+    // The camera's own answer, whatever the overlays read.
+    int GetCameraParam(std::uint64_t id, void* value, void* extra)
+    {
+        return CV3DPerspectiveViewingParam::GetParam(id, value, extra);
+    }
 
 private:
     void CallWake();
@@ -41,4 +49,7 @@ private:
     int m_refined = 0;
     std::atomic<long long> m_pictures{0};
     std::atomic<bool> m_volumeNotice{false};
+    std::function<bool(CVMatrix4D&)> m_overlayMatrix;
+    // The box the volume is cropped to, in normalised volume coordinates (30002).
+    double m_volumeBox[6] = {0, 1, 0, 1, 0, 1};
 };

@@ -83,9 +83,14 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         m_cells[i].kind = unitName == L"MPR"   ? static_cast<CV3DCellView::Kind>(i)
                           : unitName == L"MIP" ? CV3DCellView::kProjection
                                                : CV3DCellView::kRendering;
+    AddVolumeBoxes();
 }
 
-CV3DUnitView::~CV3DUnitView() = default;
+CV3DUnitView::~CV3DUnitView()
+{
+    if (m_camera != nullptr)
+        m_camera->SetOverlayMatrix(nullptr);
+}
 
 CVView* CV3DUnitView::CreateCellView(int index)
 {
@@ -373,6 +378,7 @@ int CV3DUnitView::Draw(CDC* dc)
         return 2;
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
+    DrawVolumeBoxes(dc);
     return 2;
 }
 
@@ -394,10 +400,11 @@ int CV3DUnitView::CellAt(POINT point) const
     return -1;
 }
 
-int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
+int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 {
     // The volume is looked at again first: the pane may show another series by now.
-    if (point == nullptr || (flags & MK_LBUTTON) == 0 || !m_reason.IsEmpty() || !AttachVolume())
+    m_dragButton = flags & (MK_LBUTTON | MK_RBUTTON);
+    if (point == nullptr || m_dragButton == 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
     m_dragCell = CellAt(*point);
     if (m_dragCell < 0)
@@ -410,9 +417,9 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
     return 2;
 }
 
-int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
+int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 {
-    if (!m_dragging || point == nullptr || (flags & MK_LBUTTON) == 0)
+    if (!m_dragging || point == nullptr || (flags & m_dragButton) == 0)
         return 0;
     if (!AttachVolume()) {
         m_dragging = false;
@@ -435,7 +442,7 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
     return 2;
 }
 
-int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
+int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 {
     (void)flags;
     (void)point;

@@ -15,6 +15,8 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CVUI3DBoundingBox;
+class CVUI3DCrop;
 class CV3DUnitParam;
 class CVDataUnit;
 class CVVolumeData;
@@ -43,6 +45,9 @@ public:
     // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
     bool GetPlane(int index, PICTURE_PLANE& plane) const;
     void Redraw();
+    // The overlays' matrix from normalised volume space to the pixels of the cell they stand
+    // over (the rendering, the projection or the turned reslice); false without a volume.
+    bool OverlayMatrix(CVMatrix4D& matrix);
 
 protected:
     CVView* CreateCellView(int index) override;
@@ -71,6 +76,13 @@ private:
     void PlaceCamera();
     void RequestRendering(bool final);
     void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
+    // The turning drags; the overrides add the volume's box outlines and the crop box to them.
+    int StartTurn(unsigned int flags, POINT* point);
+    int DragTurn(unsigned int flags, POINT* point);
+    int EndTurn(unsigned int flags, POINT* point);
+    void AddVolumeBoxes();
+    void DrawVolumeBoxes(CDC* dc);
+    int BoxCell() const;
 
     CString m_unitName;
     CV3DUnitParam* m_camera;
@@ -84,4 +96,9 @@ private:
     bool m_dragging = false;
     int m_dragCell = -1;
     CPoint m_last;
+    unsigned int m_dragButton = 0;
+    CVUI3DBoundingBox* m_boundingBox = nullptr;
+    CVUI3DCrop* m_crop = nullptr;
+    int m_boxCell = -1;
+    bool m_cropping = false;
 };

@@ -110,6 +110,7 @@ public:
     // 1 to 6 (MPR parallel, MPR, rendering, endoscopy, volume of interest, endoscopy); type 2
     // limits a rotating batch to 180 degrees, the others to 360.
     int GetBatchViewType() const { return m_nBatchViewType; }
+    int GetBatchState() const { return m_nBatchState; }
     void SetBatchViewType(int type) { m_nBatchViewType = type; }
     int GetValidBatchNumber() const { return m_nValidBatchNumber; }
     void SetValidBatchNumber(int number) { m_nValidBatchNumber = number; }

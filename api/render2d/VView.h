@@ -200,6 +200,8 @@ public:
     CWnd* GetWndBatchControl() const { return m_batchBar.get(); }
     CVUIBatch* GetUIBatch() const { return m_uiBatch; }
     CPoint GetDragStartPoint() const { return m_dragStart; }
+    // A view that handles its own drags keeps the point each drag step starts from.
+    void SetDragStartPoint(CPoint point) { m_dragStart = point; }
     int GetCapturedCell() const { return m_capturedCell; }
 
 protected:

@@ -105,14 +105,6 @@ int CV3DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags,
     return (this->*(handler.view))(static_cast<UINT>(GetChildViewCount()), 0);
 }
 
-int CV3DView::ResetZoom()
-{
-    m_previousSize = CSize(0, 0);
-    return 2;
-}
-
-int CV3DView::DoFit(int) { return 0; }
-
 void CV3DView::ReadPreviousSize(CVParameter* parameter)
 {
     if (m_position.Width() * m_position.Height() >= 1) {

@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class CVMatrix4D;
 class CVParameter;
+class CVVect4D;
 class CVUIDisplayDICOM;
 class CVUIDisplayImage;
 class CVUIDisplayObject;
@@ -34,6 +36,13 @@ constexpr unsigned int kParamCellOffset = 10419;
 constexpr unsigned int kParamCineRefresh = 11;
 constexpr unsigned int kParamImageSize3D = 10104;
 constexpr unsigned int kParamImageSizeEndo = 34005;
+constexpr unsigned int kParamVolumeBox = 30002;
+constexpr unsigned int kParamPresetZoom = 10111;
+constexpr unsigned int kParamSlab = 30000;
+constexpr unsigned int kParamSlabCentre = 30003;
+constexpr unsigned int kParamHasVOI = 30004;
+constexpr unsigned int kParamSlabThickness = 30006;
+constexpr double kMinimumZoom = 0.1;
 } // namespace gorvane
 
 class GORVANE_EXPORT CV3DView : public CVView {
@@ -45,7 +54,23 @@ public:
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
     int DoScrollBarCtl(UINT command, void* data);
     CVUIDisplayImage* GetUIDisplayImage() const { return m_pImage; }
-    virtual int ResetZoom();
+    // Refresh 1 writes the unit's notification after a preset zoom.
+    virtual int ResetZoom(int refresh = 1);
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+
+    // Key-map actions, each 2.
+    int ActionZoomIn(UINT count, int value);
+    int ActionZoomOut(UINT count, int value);
+    int ActionRotateUp(UINT count, int value);
+    int ActionRotateDown(UINT count, int value);
+    int ActionRotateLeft(UINT count, int value);
+    int ActionRotateRight(UINT count, int value);
+    int ActionFitToWindow(UINT count, int value);
+
+    // The volume-of-interest slab: type 2 across x, 4 across z, any other across y.
+    void ResetVOI(int type);
+    // 0 axial, 1 coronal, 2 sagittal: a slab of the configured thickness about the centre.
+    void SetVOIOrientation(int orientation);
     CSize GetPreviousSize() const { return m_previousSize; }
     int IsScrollBarShown() const { return m_bScrollBarShown; }
     CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar.get(); }
@@ -56,9 +81,22 @@ public:
 
 protected:
     virtual CVView* CreateCellView(int index) = 0;
-    // Fits the volume into the view (the unit's zoom and pan tools); 0 when not done.
-    virtual int DoFit(int mode);
+    // Centres the volume in the view and fills 0.8 of its tighter axis; 0 when not done.
+    virtual int DoFit(int flag);
+    // The same into a part of the view (a unit whose volume shows in one of its cells).
+    int FitInto(const CRect& rect, int flag);
     int AddCommonComponent();
+    // Only the vertical offset counts: up zooms in, 300 pixels a unit of scale.
+    int DoZoom(CPoint offset);
+    int DoZoomABS(double factor);
+    int DoPan(CPoint offset);
+    // Turns by 0.12 degrees a pixel about the trackball axis from the drag point, or about a
+    // screen axis while the unit's properties lock the rotation.
+    int DoRotate(CPoint offset);
+    // The volume box's extent in view pixels into the screen-extent fields; false without the
+    // view parameter or with a matrix that gives no finite point.
+    bool CalculateUVWMinMax();
+    const int* GetUVWMinMax() const { return m_uvwMinMax; }
 
 private:
     IVRelationManager* Relations() const;
@@ -72,10 +110,17 @@ private:
     void ResizeBars(const CRect& rect);
     // Places the view at its rectangle narrowed (or widened) by the scroll bar's width.
     void PlaceBesideScrollBar(int widen);
+    int RotateAbout(double degrees, const CVVect4D& axis);
+    // The data unit's volume-to-patient matrices; false without a volume and its converter.
+    bool VolumeMatrices(CVMatrix4D& toPatient, CVMatrix4D& fromPatient);
+    int WheelBatch(short delta, CPoint point);
+    // Moves the volume's screen extent to the rectangle's centre; a zero move only when always.
+    void CentreIn(CVParameter* parameter, const CRect& rect, bool always);
 
     CVUIDisplayDICOM* m_pDicom = nullptr;
     CVUIDisplayImage* m_pImage = nullptr;
     CVUIDisplayObject* m_pObject = nullptr;
+    int m_uvwMinMax[6] = {0, 0, 0, 0, 0, 0};
     CSize m_previousSize{0, 0};
     std::unique_ptr<CVWndScrollBarControl> m_pScrollBar;
     int m_bScrollBarShown = 0;

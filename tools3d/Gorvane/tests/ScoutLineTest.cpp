@@ -383,7 +383,9 @@ TEST_F(ScoutLineTest, PlacementCarriesTheZoom)
         CRect large(0, 0, 400, 200);
         EXPECT_EQ(view.SetPosition(&small, 0), 2);
         EXPECT_EQ(view.fits, 1);
-        EXPECT_TRUE(parameter.zooms.empty());
+        // The fit's own zoom; then the resizes carry theirs.
+        EXPECT_EQ(parameter.zooms.size(), 1u);
+        parameter.zooms.clear();
         EXPECT_EQ(view.SetPosition(&small, 0), 0);
         EXPECT_EQ(view.SetPosition(&large, 0), 2);
         EXPECT_EQ(view.SetPosition(&small, 0), 2);

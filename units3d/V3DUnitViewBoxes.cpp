@@ -1,0 +1,148 @@
+// The unit view's volume boxes: the whole volume and its crop box outlined while a drag turns
+// the rendering, the projection or the oblique reslice, and the crop box under the crop tool,
+// both over the cell they are drawn for.
+#include "units3d/V3DUnitView.h"
+
+#include "Gorvane/VUI3DBoundingBox.h"
+#include "Gorvane/VUI3DCrop.h"
+#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "ui/DC.h"
+#include "units3d/V3DUnitParam.h"
+
+namespace v3dunitboxes {
+
+// The perspective camera's device square (-1 to 1 each way) onto the cell.
+CVMatrix4D DeviceToCell(const CRect& cell)
+{
+    return CVMatrix4D(cell.Width() / 2.0, 0, 0, cell.left + cell.Width() / 2.0, 0, cell.Height() / 2.0, 0,
+                      cell.top + cell.Height() / 2.0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+// Patient millimetres onto the cell that shows the plane's picture stretched over it, the depth
+// in pixels along the plane's normal.
+CVMatrix4D PatientToCell(const PICTURE_PLANE& plane, const CRect& cell)
+{
+    const double sx = static_cast<double>(cell.Width()) / plane.width / plane.mmPerPixel;
+    const double sy = static_cast<double>(cell.Height()) / plane.height / plane.mmPerPixel;
+    CVVect4D normal = plane.right.CrossProduct(plane.down);
+    normal.w = 0.0;
+    normal.Normalize();
+    const CVVect4D& r = plane.right;
+    const CVVect4D& d = plane.down;
+    const CVVect4D& c = plane.centre;
+    const double x0 = cell.left + cell.Width() / 2.0 - 0.5 - sx * r.DotProduct(c);
+    const double y0 = cell.top + cell.Height() / 2.0 - 0.5 - sy * d.DotProduct(c);
+    const double depth = 1.0 / plane.mmPerPixel;
+    return CVMatrix4D(sx * r.x, sx * r.y, sx * r.z, x0, sy * d.x, sy * d.y, sy * d.z, y0, depth * normal.x,
+                      depth * normal.y, depth * normal.z, -depth * normal.DotProduct(c), 0, 0, 0, 1);
+}
+
+} // namespace v3dunitboxes
+
+void CV3DUnitView::AddVolumeBoxes()
+{
+    m_boundingBox = new CVUI3DBoundingBox;
+    m_crop = new CVUI3DCrop;
+    AddComponent(m_boundingBox);
+    AddComponent(m_crop);
+    if (m_camera != nullptr)
+        m_camera->SetOverlayMatrix([this](CVMatrix4D& matrix) { return OverlayMatrix(matrix); });
+}
+
+int CV3DUnitView::BoxCell() const
+{
+    const int count = static_cast<int>(m_cells.size());
+    if (m_boxCell >= 0 && m_boxCell < count)
+        return m_boxCell;
+    // The oblique reslice of the four MPR cells, else the one cell.
+    return count == 4 ? 3 : 0;
+}
+
+bool CV3DUnitView::OverlayMatrix(CVMatrix4D& matrix)
+{
+    const int index = BoxCell();
+    if (m_volume == nullptr || index >= static_cast<int>(m_cells.size()))
+        return false;
+    const Cell& cell = m_cells[static_cast<size_t>(index)];
+    if (cell.rect.IsRectEmpty())
+        return false;
+    if (cell.kind == CV3DCellView::kRendering) {
+        CVMatrix4D device;
+        if (m_camera == nullptr || m_camera->GetCameraParam(corbant::kViewing3DMatrix, &device, nullptr) != 2)
+            return false;
+        matrix = v3dunitboxes::DeviceToCell(cell.rect) * device;
+        return true;
+    }
+    const PICTURE_PLANE& plane = cell.plane;
+    if (plane.width < 1 || plane.height < 1 || !(plane.mmPerPixel > 0.0))
+        return false;
+    matrix = v3dunitboxes::PatientToCell(plane, cell.rect) * m_volume->GetCoordinateConverter()->GetMatrixNVStoPCS();
+    return true;
+}
+
+void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
+{
+    const int index = BoxCell();
+    if (m_boundingBox == nullptr || index >= static_cast<int>(m_cells.size()))
+        return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&m_cells[static_cast<size_t>(index)].rect);
+    m_boundingBox->Draw(dc);
+    m_crop->Draw(dc);
+    dc->RestoreDC(saved);
+}
+
+int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
+{
+    if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
+        const int cell = CellAt(*point);
+        if (cell >= 0)
+            m_boxCell = cell;
+        if (m_crop->StartDragging(flags, point) != 0) {
+            m_cropping = true;
+            Redraw();
+            return 2;
+        }
+    }
+    const int result = StartTurn(flags, point);
+    if (result == 2)
+        m_boxCell = m_dragCell;
+    return result;
+}
+
+int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
+{
+    if (m_cropping) {
+        m_crop->Dragging(flags, point);
+        Redraw();
+        return 2;
+    }
+    if (!m_dragging) {
+        // Hovering: the crop box's face under the mouse.
+        if (m_crop != nullptr && m_crop->Dragging(flags, point) != 0)
+            Redraw();
+        return DragTurn(flags, point);
+    }
+    const int result = DragTurn(flags, point);
+    if (result == 2 && m_boundingBox->Dragging(flags, point) != 0)
+        Redraw();
+    return result;
+}
+
+int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
+{
+    if (m_cropping) {
+        m_cropping = false;
+        m_crop->EndDragging(flags, point);
+        Redraw();
+        return 2;
+    }
+    const bool shown = m_boundingBox->IsVisible() != 0;
+    const int result = EndTurn(flags, point);
+    m_boundingBox->EndDragging(flags, point);
+    if (shown)
+        Redraw();
+    return result;
+}
