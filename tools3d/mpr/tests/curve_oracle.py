@@ -5,6 +5,9 @@ straight M(16) nvs_to_gcs(16) gcs_to_rvs(16) nvs_to_rvs(16) x0 y0 x1 y1 z0 z1 fl
        then a line with the depth axis (6 numbers)
 polyline gcs_to_rvs(16) n x y z (n points in gantry space)
     -> numpy's arc-length resample every 1.0 of the polyline, in RVS
+freehand M(16) nvs_to_gcs(16) gcs_to_rvs(16) z flip n x y (n points in view pixels)
+    -> numpy's arc-length resample every 1.0 in gantry space of the path through M^-1 at the
+       depth z (walked backwards when flip is 1), in RVS
 plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
     -> the four corners in RVS of the plane through the cut line's ends and the view's depth,
        sorted
@@ -90,6 +93,14 @@ for line in sys.stdin:
         n = int(v[16])
         poly = np.array(v[17:17 + 3 * n]).reshape(n, 3)
         say(apply(g2r, resample(poly)))
+    elif kind == 'freehand':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        z, flip, n = v[48], v[49], int(v[50])
+        xy = np.array(v[51:51 + 2 * n]).reshape(n, 2)
+        view = np.hstack([xy, np.full((n, 1), z)])
+        if flip:
+            view = view[::-1]
+        say(apply(g2r, resample(apply(n2g @ np.linalg.inv(m), view))))
     elif kind == 'plane':
         m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
         x0, y0, x1, y1, z0, z1 = v[48:54]
