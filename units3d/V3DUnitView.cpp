@@ -19,6 +19,8 @@
 #include "ui/SelectedObject.h"
 #include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitMPRParam.h"
+#include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitParam.h"
 
 #include <algorithm>
@@ -83,6 +85,8 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         m_cells[i].kind = unitName == L"MPR"   ? static_cast<CV3DCellView::Kind>(i)
                           : unitName == L"MIP" ? CV3DCellView::kProjection
                                                : CV3DCellView::kRendering;
+    if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
+        m_tools = CV3DUnitMPRTools::Install(this, params);
 }
 
 CV3DUnitView::~CV3DUnitView() = default;
@@ -260,6 +264,8 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.dirty = coarse;
     if (!coarse)
         TraceCell(cell);
+    if (m_tools != nullptr && cell.kind == CV3DCellView::kAxial && !coarse)
+        m_tools->Place(cell.rect, cell.plane, m_volume);
 }
 
 void CV3DUnitView::TraceCell(const Cell& cell)
@@ -289,6 +295,9 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
             m_rendering.DrawStretched(dc, cell.rect.TopLeft(), cell.rect.Size());
         return;
     }
+    if (m_tools != nullptr && cell.kind == CV3DCellView::kOblique &&
+        m_tools->DrawCurved(dc, cell.rect, m_reslicer, m_window, m_volume))
+        return;
     if (cell.dirty && !(m_dragging && &cell == &m_cells[static_cast<size_t>(std::max(0, m_dragCell))]))
         RenderCell(cell, false);
     if (cell.picture.GetDimensions() == cell.rect.Size())
@@ -373,6 +382,8 @@ int CV3DUnitView::Draw(CDC* dc)
         return 2;
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
+    if (m_tools != nullptr)
+        m_tools->DrawTools(dc);
     return 2;
 }
 
@@ -397,7 +408,11 @@ int CV3DUnitView::CellAt(POINT point) const
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
     // The volume is looked at again first: the pane may show another series by now.
-    if (point == nullptr || (flags & MK_LBUTTON) == 0 || !m_reason.IsEmpty() || !AttachVolume())
+    if (point == nullptr || !m_reason.IsEmpty() || !AttachVolume())
+        return 0;
+    if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
+        return 2;
+    if ((flags & MK_LBUTTON) == 0)
         return 0;
     m_dragCell = CellAt(*point);
     if (m_dragCell < 0)
@@ -412,6 +427,8 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
+    if (m_tools != nullptr && !m_dragging && m_tools->OfferMove(flags, point) != 0)
+        return 2;
     if (!m_dragging || point == nullptr || (flags & MK_LBUTTON) == 0)
         return 0;
     if (!AttachVolume()) {
@@ -437,8 +454,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
-    (void)flags;
-    (void)point;
+    if (m_tools != nullptr && m_tools->OfferRelease(flags, point) != 0)
+        return 2;
     if (!m_dragging)
         return 0;
     m_dragging = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CV3DUnitMPRTools;
 class CV3DUnitParam;
 class CVDataUnit;
 class CVVolumeData;
@@ -84,4 +85,5 @@ private:
     bool m_dragging = false;
     int m_dragCell = -1;
     CPoint m_last;
+    CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
 };
