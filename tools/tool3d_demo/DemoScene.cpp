@@ -4,6 +4,7 @@
 #include "tool3d_demo/SurfaceUnit.h"
 
 #include "mpr/VUICurveMPR.h"
+#include "mpr/VUIDefinePathMPR.h"
 #include "mpr/VUIFreehandMPR.h"
 #include "mpr/VUIFreehandPolylineMPR.h"
 #include "mpr/VUIObliqueMPR.h"
@@ -45,6 +46,7 @@ const std::map<std::string, ToolEntry>& Tools()
 {
     static const std::map<std::string, ToolEntry> tools = {
         {"curve", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUICurveMPR(view)); }}},
+        {"define-path", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIDefinePathMPR(view)); }}},
         {"freehand", {10503, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIFreehandMPR(view)); }}},
         {"polyline", {10503, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIFreehandPolylineMPR(view)); }}},
         {"oblique", {10504, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIObliqueMPR(view)); }}},

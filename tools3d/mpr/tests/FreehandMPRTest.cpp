@@ -2,6 +2,7 @@
 // view window drives them, with numpy's resample of the drawn path as the oracle.
 #include "CurveMPRFixture.h"
 
+#include "mpr/VUIDefinePathMPR.h"
 #include "mpr/VUIFreehandMPR.h"
 #include "mpr/VUIFreehandPolylineMPR.h"
 
@@ -423,4 +424,116 @@ TEST(FreehandPolylineMPR, ShortPathsAndMoves)
     tool->StartDragging(MK_RBUTTON, &p);
     EXPECT_EQ(tool->EndDragging(MK_RBUTTON, &p), 7);
     EXPECT_EQ(tool->GetPath().GetNumPoint(), 0);
+}
+
+namespace freehandmprtest {
+
+// The curved image's geometry as the unit holds it: samples and depth axis (RVS), the picture.
+void PutCurvedImage(CurveBed& bed, const std::vector<CVPoint3D<double>>& samples, CVPoint3D<double> a0,
+                    CVPoint3D<double> a1, CSize picture)
+{
+    bed.host.unit.SetFreehand(Id(L"MPR", 3, 32008), samples);
+    bed.host.unit.SetFreehand(Id(L"MPR", 3, 32009), {a0, a1});
+    bed.host.unit.SetDib(Id(L"MPR", 3, 10410), CVDib(picture, 32));
+    bed.host.unit.SetInts(Id(L"", 1, 32045), {1});
+}
+
+} // namespace freehandmprtest
+
+// Image points to volume points on a curved image along x (depth along z) and on one along z
+// with the depth along x, which is transposed: numpy's mapping, off-image clicks give none.
+TEST(DefinePathMPR, ImagePointsMapToVolumePointsAsNumpy)
+{
+    struct Case {
+        const char* name;
+        CVPoint3D<double> step;
+        CVPoint3D<double> a0, a1;
+        int transposed;
+    };
+    const Case cases[] = {
+        {"along x, depth along z", {1.0, 0.1, 0.0}, {0, 0, 0}, {0, 0, 40}, 0},
+        {"along z, depth along x", {0.0, 0.2, 1.0}, {10, 20, 5}, {90, 20, 5}, 1},
+        {"along y, depth along z", {0.0, 1.0, 0.0}, {0, 0, 0}, {0, 0, 40}, 0},
+    };
+    const std::vector<CPoint> clicks = {{206, 226}, {250, 260}, {305, 285}, {306, 300}, {205, 240},
+                                        {240, 225}, {380, 330}, {220, 400}, {211, 270}};
+    std::ostringstream input;
+    input.precision(17);
+    std::vector<std::vector<double>> ours;
+    for (const Case& c : cases) {
+        CurveBed bed(Options("define-path"));
+        auto* tool = dynamic_cast<CVUIDefinePathMPR*>(bed.scene.GetTool());
+        ASSERT_NE(tool, nullptr);
+        std::vector<CVPoint3D<double>> samples;
+        for (int k = 0; k < 100; ++k)
+            samples.emplace_back(50 + k * c.step.x, 60 + k * c.step.y, 8 + k * c.step.z);
+        const CSize picture = c.transposed != 0 ? CSize(60, 100) : CSize(100, 60);
+        PutCurvedImage(bed, samples, c.a0, c.a1, picture);
+        EXPECT_EQ(tool->Update(nullptr, Id(L"", 1, 32045)), 2) << c.name;
+        EXPECT_EQ(tool->GetTransposed(), c.transposed) << c.name;
+        const double ratio = bed.scene.GetData()->GetVolumeData()->GetRatioZ();
+        input << "ip2vp " << picture.cx << ' ' << picture.cy << " 512 512 " << ratio << ' ' << c.transposed << ' '
+              << samples.size();
+        for (const auto& s : samples)
+            input << ' ' << s.x << ' ' << s.y << ' ' << s.z;
+        input << ' ' << c.a0.x << ' ' << c.a0.y << ' ' << c.a0.z << ' ' << c.a1.x << ' ' << c.a1.y << ' ' << c.a1.z
+              << ' ' << clicks.size();
+        std::vector<double> mapped;
+        for (const CPoint& click : clicks) {
+            input << ' ' << click.x << ' ' << click.y;
+            const CVPoint3D<double> p = tool->IP2VP(click);
+            mapped.insert(mapped.end(), {p.x, p.y, p.z});
+        }
+        input << '\n';
+        ours.push_back(mapped);
+    }
+    const auto oracle = curvemprtest::RunOracle(input.str());
+    ASSERT_EQ(oracle.size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        curvemprtest::ExpectNear(ours[i], oracle[i], 1e-9, cases[i].name);
+}
+
+// The path keeps one volume point per control point: laid, moved and inserted on the line.
+TEST(DefinePathMPR, PathKeepsOnePointPerControlPoint)
+{
+    CurveBed bed(Options("define-path"));
+    auto* tool = dynamic_cast<CVUIDefinePathMPR*>(bed.scene.GetTool());
+    std::vector<CVPoint3D<double>> samples;
+    for (int k = 0; k < 300; ++k)
+        samples.emplace_back(20 + k, 60, 8);
+    PutCurvedImage(bed, samples, {0, 0, 0}, {0, 0, 40}, CSize(300, 60));
+    ASSERT_EQ(tool->Update(nullptr, Id(L"", 1, 32045)), 2);
+    const auto expectInStep = [&](const char* when) {
+        ASSERT_EQ(tool->GetPath().GetNumPoint(), tool->GetCurve().GetNumPoint()) << when;
+        for (int i = 0; i < tool->GetCurve().GetNumPoint(); ++i) {
+            const CVPoint3D<double> c = tool->GetCurve().GetPointAt(i);
+            const CVPoint3D<double> want = tool->IP2VP(CPoint(static_cast<int>(c.x), static_cast<int>(c.y)));
+            const CVPoint3D<double> got = tool->GetPath().GetPointAt(i);
+            EXPECT_NEAR(got.x, want.x, 1e-9) << when << " point " << i;
+            EXPECT_NEAR(got.z, want.z, 1e-9) << when << " point " << i;
+        }
+    };
+    for (const CPoint& p : {CPoint(120, 240), CPoint(250, 250), CPoint(380, 270)})
+        bed.Click(p.x, p.y);
+    bed.Move(420, 300);
+    // The right button ends the curve without the point that followed the pointer.
+    bed.Press(420, 300, MK_RBUTTON);
+    bed.Release(420, 300, MK_RBUTTON);
+    ASSERT_EQ(tool->GetCurve().GetNumPoint(), 3);
+    expectInStep("laid");
+    // A press on the line between the first two control points inserts one there.
+    const int samplesOnLine = tool->GetCurve().GetSamplePointCount();
+    ASSERT_GT(samplesOnLine, 40);
+    const CVPoint3D<double> on = tool->GetCurve().GetSamplePointAt(samplesOnLine / 4);
+    bed.Click(static_cast<int>(on.x), static_cast<int>(on.y));
+    EXPECT_EQ(tool->GetCurve().GetNumPoint(), 4);
+    expectInStep("a point inserted on the line");
+    Drag(bed, CPoint(250, 250), 0, 12);
+    expectInStep("a point moved");
+    EXPECT_EQ(tool->MakeSamplePoint(), 2);
+    const tool3d::UnitWrite* axis = bed.host.unit.LastWriteOf(Id(L"MPR", 3, 32009));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->text, "extra 2");
+    EXPECT_TRUE(freehandmprtest::AllFinite(bed.Last(Id(L"MPR", 3, 32008))));
+    EXPECT_GT(bed.Last(Id(L"MPR", 3, 32008)).size(), 3u * 100);
 }
