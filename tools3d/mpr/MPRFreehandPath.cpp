@@ -21,10 +21,13 @@ bool Finite(const CVPoint3D<double>& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-CVPoint3D<double> Apply(const CVMatrix4D& m, double x, double y, double z)
+// The matrix times (x, y, z, 1), in the matrix product's own order, kept inline: a move maps
+// some thousands of points.
+inline CVPoint3D<double> Apply(const CVMatrix4D& m, double x, double y, double z)
 {
-    const CVVect4D v = m * CVVect4D(x, y, z, 1.0);
-    return CVPoint3D<double>(v.x, v.y, v.z);
+    return CVPoint3D<double>(m.m[0][0] * x + m.m[0][1] * y + m.m[0][2] * z + m.m[0][3] * 1.0,
+                             m.m[1][0] * x + m.m[1][1] * y + m.m[1][2] * z + m.m[1][3] * 1.0,
+                             m.m[2][0] * x + m.m[2][1] * y + m.m[2][2] * z + m.m[2][3] * 1.0);
 }
 
 } // namespace mprfreehandpath
@@ -43,14 +46,24 @@ std::vector<CVPoint3D<double>> PointsOf(const CVFreehandLine& line)
 bool MapLine(const CVFreehandLine& line, const CVMatrix4D& m, CVFreehandLine& out)
 {
     using namespace mprfreehandpath;
-    CVFreehandLine mapped;
-    for (int i = 0; i < line.GetNumPoint(); ++i) {
+    const int n = line.GetNumPoint();
+    std::vector<CVPoint3D<double>> points(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
         const CVPoint3D<double> p = line.GetPointAt(i);
         const CVPoint3D<double> q = Apply(m, p.x, p.y, p.z);
         if (!Finite(p) || !Finite(q))
             return false;
-        mapped.AddPoint(q);
+        points[static_cast<std::size_t>(i)] = q;
     }
+    // One append under the line's lock, not one a point.
+    CPtrArray entries;
+    if (n > 0)
+        entries.InsertAt(0, nullptr, n);
+    void** slots = entries.GetData();
+    for (int i = 0; i < n; ++i)
+        slots[i] = &points[static_cast<std::size_t>(i)];
+    CVFreehandLine mapped;
+    mapped.AddPtrArray(&entries);
     out = mapped;
     return true;
 }
@@ -131,7 +144,8 @@ bool SamplePath(const std::vector<CVPoint3D<double>>& path, const CVPoint3D<doub
     out.axis[0] = out.flipDepth != 0 ? r1 : r0;
     out.axis[1] = out.flipDepth != 0 ? r0 : r1;
     const double depth = out.flipDepth != 0 ? extent[1] : extent[0];
-    std::vector<CVPoint3D<double>> gantry(path.size());
+    std::vector<CVPoint3D<double>>& gantry = out.gantry;
+    gantry.resize(path.size());
     const std::size_t n = path.size();
     for (std::size_t k = 0; k < n; ++k) {
         const CVPoint3D<double> p = shifted(out.flipPath != 0 ? n - 1 - k : k);

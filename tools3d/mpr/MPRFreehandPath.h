@@ -40,6 +40,8 @@ void ClearStoredPath(IVParameter* params, const CVFreehandLine& path, int compon
 struct PathSamples {
     CVPoint3D<double> axis[2];
     std::vector<CVPoint3D<double>> samples;
+    // The path in gantry space, kept with its room from one move to the next.
+    std::vector<CVPoint3D<double>> gantry;
     int flipPath = 0;
     int flipDepth = 0;
 };

@@ -11,7 +11,10 @@
 
 namespace mpr {
 
-PathSampler::PathSampler() : m_inverses(std::make_unique<KeptInverses>()) {}
+PathSampler::PathSampler()
+    : m_inverses(std::make_unique<KeptInverses>()), m_samples(std::make_unique<PathSamples>())
+{
+}
 
 PathSampler::~PathSampler() = default;
 
@@ -33,11 +36,21 @@ bool PathSampler::Write(CVView* view, const CVFreehandLine& path, int fuIndex, i
     CVMatrix4D toView;
     params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, corbant::kViewing3DMatrix, component), &toView, nullptr);
     SampleWorkspace::Lease work(m_workspace);
-    PathSamples samples;
-    if (!SamplePath(PointsOf(path), shift, toView, extent, *converter, *m_inverses, samples))
-        return false;
-    WritePathSamples(params, *work, samples, axisId, axisExtra, samplesId);
-    return true;
+    // The kept samples, or fresh ones while another sampling holds them.
+    std::unique_ptr<PathSamples> fresh;
+    PathSamples* samples = m_samples.get();
+    if (m_samplesBusy || samples == nullptr) {
+        fresh = std::make_unique<PathSamples>();
+        samples = fresh.get();
+    }
+    const bool kept = fresh == nullptr;
+    m_samplesBusy = m_samplesBusy || kept;
+    const bool made = SamplePath(PointsOf(path), shift, toView, extent, *converter, *m_inverses, *samples);
+    if (made)
+        WritePathSamples(params, *work, *samples, axisId, axisExtra, samplesId);
+    if (kept)
+        m_samplesBusy = false;
+    return made;
 }
 
 } // namespace mpr

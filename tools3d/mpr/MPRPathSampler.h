@@ -16,6 +16,7 @@ namespace mpr {
 
 class KeptInverses;
 class SampleWorkspace;
+struct PathSamples;
 
 class PathSampler {
 public:
@@ -35,6 +36,10 @@ public:
 private:
     std::unique_ptr<KeptInverses> m_inverses;
     std::unique_ptr<SampleWorkspace> m_workspace;
+    // The samples kept with their room; a unit that samples again when told of a write gets
+    // fresh ones.
+    std::unique_ptr<PathSamples> m_samples;
+    bool m_samplesBusy = false;
 };
 
 } // namespace mpr
