@@ -8,6 +8,7 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/render2d/VUIComponent.h"
+#include "api/render3d/VVect4D.h"
 
 #include <cstdint>
 

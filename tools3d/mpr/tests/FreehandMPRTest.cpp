@@ -237,6 +237,19 @@ TEST(FreehandMPR, PlacedPathEventScripts)
         curvemprtest::ExpectNear(PathNumbers(Freehand(bed)->GetPath()), moved, 1e-9, "reloaded");
     }
     {
+        SCOPED_TRACE("a click on the line inserts a point there, and it is stored");
+        CurveBed bed(Options("freehand"));
+        Draw(bed, {{100, 200}, {200, 200}, {300, 260}, {400, 200}});
+        ASSERT_EQ(Freehand(bed)->GetPath().GetNumPoint(), 4);
+        // The line is hit on its samples, which a reload makes.
+        ASSERT_EQ(Freehand(bed)->Update(nullptr, Id(L"", 1, 11)), 2);
+        bed.host.unit.ClearWrites();
+        bed.Click(150, 200);
+        ASSERT_EQ(Freehand(bed)->GetPath().GetNumPoint(), 5);
+        EXPECT_EQ(Freehand(bed)->GetPath().GetPointAt(1).x, 150.0);
+        EXPECT_EQ(bed.Last(Id(L"", 1, 32011)).size(), 3u * 5);
+    }
+    {
         SCOPED_TRACE("batch only: a click on the centre handle is refused, no new path begins");
         CurveBed bed(Options("freehand"));
         Draw(bed, stroke);
