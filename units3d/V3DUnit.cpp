@@ -9,6 +9,7 @@
 #include "api/study/VDataUnit.h"
 #include "units3d/Units3DEntry.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitSignal.h"
 #include "units3d/V3DUnitView.h"
@@ -28,7 +29,7 @@ bool Renders(const CString& name) { return name == L"VR" || name == L"Endo" || n
 CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(display), m_name(name)
 {
     SetFUName(name);
-    m_camera = std::make_unique<CV3DUnitParam>();
+    m_camera = name == L"MPR" ? std::make_unique<CV3DUnitMPRParam>() : std::make_unique<CV3DUnitParam>();
     AddParameter(m_camera.get());
     if (v3dunit::Renders(name))
         m_caster = std::make_unique<CV3DUnitCaster>(name);

@@ -19,6 +19,8 @@
 #include "ui/SelectedObject.h"
 #include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitMPRParam.h"
+#include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitParam.h"
 
 #include <algorithm>
@@ -84,6 +86,8 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
                           : unitName == L"MIP" ? CV3DCellView::kProjection
                                                : CV3DCellView::kRendering;
     AddVolumeBoxes();
+    if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
+        m_tools = CV3DUnitMPRTools::Install(this, params);
 }
 
 CV3DUnitView::~CV3DUnitView()
@@ -265,6 +269,8 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.dirty = coarse;
     if (!coarse)
         TraceCell(cell);
+    if (m_tools != nullptr && cell.kind == CV3DCellView::kAxial && !coarse)
+        m_tools->Place(cell.rect, cell.plane, m_volume);
 }
 
 void CV3DUnitView::TraceCell(const Cell& cell)
@@ -294,6 +300,9 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
             m_rendering.DrawStretched(dc, cell.rect.TopLeft(), cell.rect.Size());
         return;
     }
+    if (m_tools != nullptr && cell.kind == CV3DCellView::kOblique &&
+        m_tools->DrawCurved(dc, cell.rect, m_reslicer, m_window, m_volume))
+        return;
     if (cell.dirty && !(m_dragging && &cell == &m_cells[static_cast<size_t>(std::max(0, m_dragCell))]))
         RenderCell(cell, false);
     if (cell.picture.GetDimensions() == cell.rect.Size())
@@ -379,6 +388,8 @@ int CV3DUnitView::Draw(CDC* dc)
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
     DrawVolumeBoxes(dc);
+    if (m_tools != nullptr)
+        m_tools->DrawTools(dc);
     return 2;
 }
 
@@ -404,7 +415,11 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 {
     // The volume is looked at again first: the pane may show another series by now.
     m_dragButton = flags & (MK_LBUTTON | MK_RBUTTON);
-    if (point == nullptr || m_dragButton == 0 || !m_reason.IsEmpty() || !AttachVolume())
+    if (point == nullptr || !m_reason.IsEmpty() || !AttachVolume())
+        return 0;
+    if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
+        return 2;
+    if (m_dragButton == 0)
         return 0;
     m_dragCell = CellAt(*point);
     if (m_dragCell < 0)
@@ -419,6 +434,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 
 int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 {
+    if (m_tools != nullptr && !m_dragging && m_tools->OfferMove(flags, point) != 0)
+        return 2;
     if (!m_dragging || point == nullptr || (flags & m_dragButton) == 0)
         return 0;
     if (!AttachVolume()) {
@@ -444,8 +461,8 @@ int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 {
-    (void)flags;
-    (void)point;
+    if (m_tools != nullptr && m_tools->OfferRelease(flags, point) != 0)
+        return 2;
     if (!m_dragging)
         return 0;
     m_dragging = false;

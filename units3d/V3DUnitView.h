@@ -17,6 +17,7 @@
 class CV3DUnitCaster;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
+class CV3DUnitMPRTools;
 class CV3DUnitParam;
 class CVDataUnit;
 class CVVolumeData;
@@ -101,4 +102,5 @@ private:
     CVUI3DCrop* m_crop = nullptr;
     int m_boxCell = -1;
     bool m_cropping = false;
+    CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
 };

@@ -186,6 +186,29 @@ void CVVolumeReslicer::Reslice(const PICTURE_PLANE& plane, const GREY_WINDOW& wi
     });
 }
 
+void CVVolumeReslicer::ResliceAlong(const std::vector<CVVect4D>& starts, const CVVect4D& step, int rows,
+                                    const GREY_WINDOW& window, unsigned int* pixels) const
+{
+    const int columns = static_cast<int>(starts.size());
+    if (pixels == nullptr || rows < 1 || columns < 1)
+        return;
+    if (!IsAttached() || !(window.width > 0.0)) {
+        std::fill_n(pixels, static_cast<size_t>(columns) * rows, 0u);
+        return;
+    }
+    volumereslicer::ForEachRowBand(rows, [&](int first, int last) {
+        for (int v = first; v < last; ++v) {
+            unsigned int* row = pixels + static_cast<size_t>(v) * columns;
+            for (int u = 0; u < columns; ++u) {
+                const CVVect4D& s = starts[static_cast<size_t>(u)];
+                const double p[3] = {s.x + v * step.x, s.y + v * step.y, s.z + v * step.z};
+                const int value = FixedPointTrilinearSample(m_samples, p);
+                row[u] = value == volumereslicer::kOutside ? 0u : volumereslicer::GreyPixel(Hounsfield(value), window);
+            }
+        }
+    });
+}
+
 int CVVolumeReslicer::AlignedAxis(const CVVect4D& direction) const
 {
     CVVect4D voxel = m_pcsToRvs * CVVect4D(direction.x, direction.y, direction.z, 0.0);

@@ -45,6 +45,10 @@ public:
 
     // 32-bit pixels, rows top first, width a row. Outside the volume is black.
     void Reslice(const PICTURE_PLANE& plane, const GREY_WINDOW& window, unsigned int* pixels) const;
+    // A curved picture of rows x starts.size () pixels, rows top first: column k shows the voxel
+    // points starts[k] + j step (voxel indexes) down its rows j.
+    void ResliceAlong(const std::vector<CVVect4D>& starts, const CVVect4D& step, int rows, const GREY_WINDOW& window,
+                      unsigned int* pixels) const;
     // The maximum along right x down over the whole volume.
     void MaximumProjection(const PICTURE_PLANE& plane, const GREY_WINDOW& window, unsigned int* pixels);
 

@@ -85,11 +85,11 @@ public:
     virtual int DeleteSelectedSpineLabel() { return -1; }
     virtual int SetSpineLabelsFromText(CString /*text*/, CVDataInstanceInfo* /*instance*/) { return 0; }
     virtual CString GetSpineLabelsText(CVDataInstanceInfo* /*instance*/) { return CString(); }
-    // The colon tools' position, kept as given.
+    // The colon and MPR positions the synchronised views publish, kept as given.
     virtual void SetColonSyncPosition(const _COLON_SYNC_POSITION* /*position*/) {}
     virtual _COLON_SYNC_POSITION* GetColonSyncPosition(_COLON_SYNC_POSITION* out) { return out; }
-    virtual void SetColonSyncInfo(const int* /*info*/) {}
-    virtual int* GetColonSyncInfo(int* out) { return out; }
+    virtual void SetMPRSyncPosition(const _MPR_SYNC_POSITION* /*position*/) {}
+    virtual _MPR_SYNC_POSITION* GetMPRSyncPosition(_MPR_SYNC_POSITION* out) { return out; }
     virtual void LoadSettings() {}
     virtual void SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* /*font*/, _ANNOTATE_PROPERTY_TEXTBOX* /*box*/) {}
     virtual void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* /*font*/, _ANNOTATE_PROPERTY_TEXTBOX* /*box*/) {}

@@ -1,11 +1,13 @@
 // The scout manager's records: the planes of an image set on a monitor, a monitor's shown
-// image, the current instance and the colon tools' shared position.
+// image, the current instance and the positions the colon and MPR views synchronise by.
 #pragma once
 
 #include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 
 #include <vector>
+
+class CVDisplay;
 
 // One image plane of a scout-line source.
 struct _SCOUT_INFO {
@@ -45,10 +47,23 @@ struct _SCOUT_CURRENT_INSTANCE {
     int frameNo = 0;
 };
 
-// Kept for the colon tools and handed back unchanged.
+// The colon fly-through position one display publishes for the others: the camera's place on
+// its path (as an index and as a share of the path), its direction and up, the double-clicked
+// volume point, and the display that wrote it, so that it never applies its own record.
 struct _COLON_SYNC_POSITION {
-    double distance = 0;
+    double ratio = 0;
     int index = 0;
-    CVVect4D points[3];
-    int flag = 0;
+    CVVect4D direction;
+    CVVect4D up;
+    CVVect4D clicked;
+    CVDisplay* source = nullptr;
+};
+
+// An MPR plane centre one display publishes for the others: the principal axis of the plane's
+// normal (0 x, 1 y, 2 z), the centre's coordinate along it (normalised volume coordinates) and
+// the writer's display.
+struct _MPR_SYNC_POSITION {
+    int axis = 0;
+    double coordinate = 0;
+    CVDisplay* source = nullptr;
 };

@@ -384,6 +384,9 @@ int main(int argc, char** argv)
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/iterations:1/manual_time", "BM_CurveSamples_numpy/iterations:1/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");
+    reporter.printRatio("one freehand step: samples of a 500-point path and both writes", "Gorvane / numpy",
+                        "BM_FreehandStep_Gorvane/iterations:20/manual_time",
+                        "BM_FreehandStep_numpy/iterations:5/manual_time", "at most 0.5, and under 1000 us a mouse move");
     reporter.printRatio("36 batch copies of the curve with scouts on a 512-pixel view", "Gorvane / ImageMagick",
                         "BM_BatchMake_Gorvane/real_time", "BM_BatchMake_ImageMagick/iterations:3/manual_time",
                         "at most 0.2");

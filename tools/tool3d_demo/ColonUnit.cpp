@@ -4,6 +4,7 @@
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/Viewing3DParamIds.h"
+#include "base/PtrArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,16 +13,60 @@ namespace tool3d {
 
 int ColonViewParams::GetParam(std::uint64_t id, void* value, void* extra)
 {
-    if (CVParamIDGen::FetchID(id) == corbant::kViewing3DMatrix && value != nullptr) {
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (value == nullptr)
+        return m_unit.GetParam(param, value, extra);
+    switch (param) {
+    case corbant::kViewing3DMatrix:
         *static_cast<CVMatrix4D*>(value) = m_toView;
         return 2;
+    case 32013: {
+        const auto it = m_unit.centres.find(CVParamIDGen::FetchFUIndex(id));
+        if (it == m_unit.centres.end())
+            return 0;
+        std::copy(it->second.begin(), it->second.end(), static_cast<double*>(value));
+        return 2;
     }
-    return m_unit.GetParam(CVParamIDGen::FetchID(id), value, extra);
+    case 10072:
+        if (extra == nullptr)
+            return 0;
+        *static_cast<CVVect4D*>(extra) = m_toView * *static_cast<const CVVect4D*>(value);
+        return 2;
+    case 10073: {
+        if (extra == nullptr)
+            return 0;
+        const auto* p = static_cast<const CVVect4D*>(value);
+        *static_cast<CVVect4D*>(extra) = m_toView.Inverse() * CVVect4D(p->x, p->y, 0.0, 1.0);
+        return 2;
+    }
+    case 10076:
+        if (extra == nullptr)
+            return 0;
+        *static_cast<int*>(extra) = seen;
+        return 2;
+    case 10077: {
+        if (!wallHit || extra == nullptr)
+            return 0;
+        const auto* pixel = static_cast<const int*>(value);
+        *static_cast<CVVect4D*>(extra) = CVVect4D(pixel[0] - 256.0, pixel[1] - 256.0, 10.0, 1.0);
+        return 2;
+    }
+    default:
+        return m_unit.GetParam(param, value, extra);
+    }
 }
 
 int ColonViewParams::SetParam(std::uint64_t id, void* value, void* extra)
 {
-    return m_unit.SetParam(CVParamIDGen::FetchID(id), value, extra);
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (param == 32013 && value != nullptr) {
+        const auto* xyz = static_cast<const double*>(value);
+        m_unit.centres[CVParamIDGen::FetchFUIndex(id)] = {xyz[0], xyz[1], xyz[2]};
+        m_unit.SetParam(param, value, extra);
+        Notify(id);
+        return 2;
+    }
+    return m_unit.SetParam(param, value, extra);
 }
 
 std::vector<ColonUnit::Path> ColonUnit::TubePaths()
@@ -101,10 +146,36 @@ int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
         Fill(paths[static_cast<std::size_t>(arriving)], *static_cast<_COLON_PATH_INFO*>(value));
         return 2;
     case corbant::kColonPathPointCount: {
-        const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;
+        // Without a path id: the points of the fly-through camera's path.
+        if (extra == nullptr) {
+            *ints = cameraPoints;
+            return 2;
+        }
+        const Path* path = Find(*static_cast<int*>(extra));
         *ints = path != nullptr ? static_cast<int>(path->points.size()) : 0;
         return 2;
     }
+    case 37112: *ints = cameraIndex; return 2;
+    case 37107: {
+        auto* block = static_cast<double*>(value);
+        const double at[9] = {static_cast<double>(cameraIndex), 0, 0, 0, 1, 0, 0, 0, 1};
+        std::copy(at, at + 9, block);
+        return 2;
+    }
+    case 34000: {
+        auto* xyz = static_cast<double*>(value);
+        xyz[0] = cameraIndex, xyz[1] = 0.0, xyz[2] = 0.0;
+        return 2;
+    }
+    case 34001: *static_cast<CVVect4D*>(value) = direction; return 2;
+    case 34002: *static_cast<CVVect4D*>(value) = up; return 2;
+    case 37118:
+        if (!seedSet)
+            return 0;
+        *static_cast<CVVect4D*>(value) = seed;
+        return 2;
+    case 37001: case 37002: case 37005: case 37054:
+        return GetMarks(id, value, extra);
     case corbant::kColonPathDisplay: *ints = display; return 2;
     case corbant::kColonPathLastChanged: *ints = lastChanged; return 2;
     case corbant::kColonPathCount: *ints = Count(); return 2;
@@ -196,9 +267,102 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
             path->deleted = 1;
         Record(id, {static_cast<double>(ints[0])});
         return 2;
+    case 37112:
+        if (ints == nullptr)
+            return 0;
+        cameraIndex = ints[0];
+        Record(id, {static_cast<double>(cameraIndex)});
+        return 2;
+    case 34003: {
+        if (value == nullptr)
+            return 0;
+        const auto* block = static_cast<const double*>(value);
+        camera.assign(block, block + 9);
+        Record(id, camera);
+        return 2;
+    }
+    case 37118: {
+        if (value == nullptr)
+            return 0;
+        seed = *static_cast<const CVVect4D*>(value);
+        seedSet = true;
+        Record(id, {seed.x, seed.y, seed.z});
+        return 2;
+    }
+    case 32013: {
+        const auto* xyz = static_cast<const double*>(value);
+        Record(id, {xyz[0], xyz[1], xyz[2]});
+        return 2;
+    }
+    case 37002: case 37007: case 37009:
+        return SetMarks(id, value, extra);
     default:
         Record(id, {});
         return 2;
+    }
+}
+
+int ColonUnit::GetMarks(unsigned int id, void* value, void* extra)
+{
+    switch (id) {
+    case 37001:
+        // Copies the receiver frees.
+        for (const COLON_MARKING_INFO& mark : marks)
+            static_cast<CPtrArray*>(value)->Add(new COLON_MARKING_INFO(mark));
+        return 2;
+    case 37002: {
+        const int wanted = extra != nullptr ? *static_cast<const int*>(extra) : -1;
+        for (const COLON_MARKING_INFO& mark : marks)
+            if (mark.markingId == wanted) {
+                *static_cast<COLON_MARKING_INFO*>(value) = mark;
+                return 2;
+            }
+        return 0;
+    }
+    case 37005: *static_cast<int*>(value) = currentMark; return 2;
+    case 37054: *static_cast<double*>(value) = 0.25; return 2;
+    default: return 0;
+    }
+}
+
+int ColonUnit::SetMarks(unsigned int id, void* value, void* extra)
+{
+    switch (id) {
+    case 37002: {
+        if (value == nullptr || !acceptMarks)
+            return 0;
+        COLON_MARKING_INFO mark = *static_cast<const COLON_MARKING_INFO*>(value);
+        if (extra == value) {
+            mark.markingId = nextMark++;
+            marks.push_back(mark);
+        } else {
+            const int wanted = extra != nullptr ? *static_cast<const int*>(extra) : -1;
+            auto it = std::find_if(marks.begin(), marks.end(), [wanted](const auto& m) { return m.markingId == wanted; });
+            if (it == marks.end())
+                return 0;
+            *it = mark;
+        }
+        currentMark = mark.markingId;
+        Record(id, {static_cast<double>(mark.markingId), mark.lesionPoint.x, mark.lesionPoint.y, mark.lesionPoint.z});
+        return 2;
+    }
+    case 37007: {
+        const int wanted = value != nullptr ? *static_cast<const int*>(value) : -1;
+        auto it = std::find_if(marks.begin(), marks.end(), [wanted](const auto& m) { return m.markingId == wanted; });
+        if (!acceptDeletes || it == marks.end())
+            return 0;
+        marks.erase(it);
+        Record(id, {static_cast<double>(wanted)});
+        return 2;
+    }
+    case 37009:
+        if (!acceptDeletes)
+            return 0;
+        marks.clear();
+        Record(id, {});
+        return 2;
+    default:
+        return 0;
     }
 }
 

@@ -4,6 +4,9 @@
 #include "tool3d_demo/SurfaceUnit.h"
 
 #include "mpr/VUICurveMPR.h"
+#include "mpr/VUIDefinePathMPR.h"
+#include "mpr/VUIFreehandMPR.h"
+#include "mpr/VUIFreehandPolylineMPR.h"
 #include "mpr/VUIObliqueMPR.h"
 #include "sculpt/VUISculptExcavatingEllipse.h"
 #include "sculpt/VUISculptExcavatingFreehand.h"
@@ -43,6 +46,9 @@ const std::map<std::string, ToolEntry>& Tools()
 {
     static const std::map<std::string, ToolEntry> tools = {
         {"curve", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUICurveMPR(view)); }}},
+        {"define-path", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIDefinePathMPR(view)); }}},
+        {"freehand", {10503, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIFreehandMPR(view)); }}},
+        {"polyline", {10503, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIFreehandPolylineMPR(view)); }}},
         {"oblique", {10504, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIObliqueMPR(view)); }}},
         {"sculpt-square", Sculpt<CVUISculptExcavatingRectangle>()},
         {"sculpt-circle", Sculpt<CVUISculptExcavatingEllipse>()},
@@ -96,7 +102,7 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     const double tilt = options.tilt * kPi / 180.0;
     geometry.stack = CVVect4D(0.0, std::sin(tilt), std::cos(tilt));
     m_data = host.MakeVolume(geometry);
-    m_view = std::make_unique<HostView>(CString(L"MPR"), options.fuIndex, kRelationId);
+    m_view = std::make_unique<HostView>(CString(options.unit.c_str()), options.fuIndex, kRelationId);
     const int u = options.fuIndex;
     host.unit.SetMatrix(CVParamIDGen::GenID(CString(), u, 10051, 0), PlaneMatrix(options.view));
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 10101, 0), {1.0});
@@ -120,7 +126,7 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});
     if (options.batch != 0)
         host.unit.SetInts(CVParamIDGen::GenID(CString(), 0, 45009, 0), {1, kRelationId});
-    ToolGroup& group = host.Group(L"MPR");
+    ToolGroup& group = host.Group(CString(options.unit.c_str()));
     group.group = entry->second.action / 100 * 100;
     group.action = entry->second.action;
     group.lastMPRTool = entry->second.action;

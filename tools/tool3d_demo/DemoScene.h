@@ -16,6 +16,8 @@ namespace tool3d {
 
 struct SceneOptions {
     std::string tool = "curve";
+    // The view's unit and state name ("MPR", "VR" or "MIP").
+    std::wstring unit = L"MPR";
     int fuIndex = 1;
     std::string view = "axial";
     double tilt = 0.0;

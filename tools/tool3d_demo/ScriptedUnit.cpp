@@ -39,6 +39,8 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
         return Kind::Matrix;
     case corbant::kMPRCurve:
         return Kind::Curve;
+    case corbant::kMPRFreehand:
+        return Kind::Freehand;
     case corbant::kMPRCurveOwner: case corbant::kMPRFreehandOwner: case corbant::kMPRObliqueOwner:
     case corbant::kMPRSlabText:
         return Kind::Text;
@@ -120,6 +122,15 @@ int ScriptedUnit::GetParam(std::uint64_t raw, void* value, void* extra)
             return 2;
         }
         return 0;
+    case Kind::Freehand:
+        if (auto it = m_points.find(id); it != m_points.end() && value != nullptr) {
+            auto* line = static_cast<CVFreehandLine*>(value);
+            line->Reset();
+            for (const CVPoint3D<double>& p : it->second)
+                line->AddPoint(p);
+            return 2;
+        }
+        return 0;
     case Kind::Text:
         if (auto it = m_texts.find(id); it != m_texts.end() && value != nullptr) {
             *static_cast<CString*>(value) = it->second;
@@ -187,6 +198,18 @@ void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, 
             for (int i = 0; i < curve->GetNumPoint(); ++i) {
                 const CVPoint3D<double> p = curve->GetPointAt(i);
                 kept.AddPoint(p);
+                write.numbers.insert(write.numbers.end(), {p.x, p.y, p.z});
+            }
+        }
+        break;
+    case Kind::Freehand:
+        if (value != nullptr) {
+            std::vector<CVPoint3D<double>>& kept = m_points[id];
+            const auto* line = static_cast<CVFreehandLine*>(value);
+            kept.clear();
+            for (int i = 0; i < line->GetNumPoint(); ++i) {
+                const CVPoint3D<double> p = line->GetPointAt(i);
+                kept.push_back(p);
                 write.numbers.insert(write.numbers.end(), {p.x, p.y, p.z});
             }
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/framework/VCurve.h"
+#include "api/framework/VFreehandLine.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMultiParam.h"
 #include "api/render2d/VDib.h"
@@ -50,6 +51,7 @@ public:
     void SetInts(std::uint64_t id, std::vector<int> values) { m_ints[Normalize(id)] = std::move(values); }
     void SetText(std::uint64_t id, const CString& text) { m_texts[Normalize(id)] = text; }
     void SetCurve(std::uint64_t id, const CVCurve& curve) { m_curves[Normalize(id)] = curve; }
+    void SetFreehand(std::uint64_t id, std::vector<CVPoint3D<double>> points) { m_points[Normalize(id)] = std::move(points); }
     void SetPoint(std::uint64_t id, CPoint point) { m_ints[Normalize(id)] = {static_cast<int>(point.x), static_cast<int>(point.y)}; }
     void SetDib(std::uint64_t id, const CVDib& dib) { m_dibs[Normalize(id)] = dib; }
     // The picture last written under the id, null when none.
@@ -68,7 +70,7 @@ public:
     std::vector<BatchCall> batchCalls;
 
 private:
-    enum class Kind { Matrix, Curve, Text, Double, Doubles, Int, Point, Points, Dib, None, Unknown };
+    enum class Kind { Matrix, Curve, Freehand, Text, Double, Doubles, Int, Point, Points, Dib, None, Unknown };
     static Kind KindOf(unsigned int param);
     void Store(std::uint64_t id, Kind kind, void* value, void* extra, UnitWrite& write);
 

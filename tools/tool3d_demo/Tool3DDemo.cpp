@@ -9,7 +9,7 @@
 //   sculpt region <view> <width> <height> <origin x> <origin y> <bytes 0 of the mask>
 // Lines on stdin set the unit's integer parameters as a unit would (its views are told):
 //   int <unit or -> <index> <param> <param index> <value> [<second value>]
-// Options: --tool curve (default) or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
+// Options: --tool curve (default), freehand, polyline, define-path or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
 // degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
 // making on for the view); --zoom z (the zoom the sculpt tools read); --surface x (left of view x
 // the volume's surface lies at depth 0.5, else there is none). --tool sculpt-circle,

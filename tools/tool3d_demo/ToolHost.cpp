@@ -53,11 +53,46 @@ int ToolGroup::GetParam(std::uint64_t id, void* value, void* extra)
             *static_cast<DWORD*>(extra) = action;
         return 2;
     }
+    if (id == 10600) {
+        if (extra != nullptr)
+            *static_cast<int*>(extra) = mprSync;
+        return 2;
+    }
     if ((id == 10500 || id == 10100) && value != nullptr) {
         *static_cast<DWORD*>(value) = id == 10500 ? lastMPRTool : lastViewTool;
         return 2;
     }
     return 0;
+}
+
+void ScoutRecords::SetColonSyncPosition(const _COLON_SYNC_POSITION* position)
+{
+    if (position != nullptr) {
+        colon = *position;
+        ++colonWrites;
+    }
+}
+
+_COLON_SYNC_POSITION* ScoutRecords::GetColonSyncPosition(_COLON_SYNC_POSITION* out)
+{
+    if (out != nullptr)
+        *out = colon;
+    return out;
+}
+
+void ScoutRecords::SetMPRSyncPosition(const _MPR_SYNC_POSITION* position)
+{
+    if (position != nullptr) {
+        mpr = *position;
+        ++mprWrites;
+    }
+}
+
+_MPR_SYNC_POSITION* ScoutRecords::GetMPRSyncPosition(_MPR_SYNC_POSITION* out)
+{
+    if (out != nullptr)
+        *out = mpr;
+    return out;
 }
 
 int ToolWindow::Process(int command, void* value, void* extra)
@@ -235,6 +270,7 @@ void* ToolHost::Lookup(int id)
     case corbant::kViewerStateVariablesManager: return &g_host->states;
     case corbant::kViewerMeasureCalculator: return &g_host->calculator;
     case corbant::kViewerSculptManager: return static_cast<IVSculptManager*>(&g_host->sculpt);
+    case corbant::kViewerScoutManager: return static_cast<IVScoutManager*>(&g_host->scouts);
     default: return nullptr;
     }
 }

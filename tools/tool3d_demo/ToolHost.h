@@ -14,6 +14,8 @@
 #include "api/host/IVFUManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/ScoutRecords.h"
 #include "api/host/IXLogManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
@@ -46,6 +48,8 @@ public:
     DWORD action = 10502;
     DWORD lastMPRTool = 10502;
     DWORD lastViewTool = 10101;
+    // The MPR synchronisation option (10600).
+    int mprSync = 0;
     int EnableState(int, int) override { return 1; }
     int GetParam(std::uint64_t id, void* value, void* extra) override;
 };
@@ -67,6 +71,21 @@ public:
     int DoCommand(UINT, void*, void*, void*) override { return 0; }
     CVFunctionUnit* GetActiveFU(CString name) override;
     CVFunctionUnit mpr3d;
+};
+
+// The scout manager's records that the synchronised colon and MPR views publish.
+class ScoutRecords : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    void SetColonSyncPosition(const _COLON_SYNC_POSITION* position) override;
+    _COLON_SYNC_POSITION* GetColonSyncPosition(_COLON_SYNC_POSITION* out) override;
+    void SetMPRSyncPosition(const _MPR_SYNC_POSITION* position) override;
+    _MPR_SYNC_POSITION* GetMPRSyncPosition(_MPR_SYNC_POSITION* out) override;
+
+    _COLON_SYNC_POSITION colon;
+    _MPR_SYNC_POSITION mpr;
+    int colonWrites = 0;
+    int mprWrites = 0;
 };
 
 class Log : public IXLogManager {
@@ -153,6 +172,7 @@ public:
     CVStateVariablesManager states;
     CVMeasureCalculator calculator;
     SculptRecorder sculpt;
+    ScoutRecords scouts;
     Log log;
 
 private:

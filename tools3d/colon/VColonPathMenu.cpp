@@ -32,7 +32,7 @@ HMENU BuiltIn(std::initializer_list<std::pair<UINT, const wchar_t*>> items)
 
 HMENU Load(UINT id)
 {
-    if (id != CVColonPathMenu::kPointMenu && id != CVColonPathMenu::kLineMenu)
+    if (id != CVColonPathMenu::kPointMenu && id != CVColonPathMenu::kLineMenu && id != CVColonPathMenu::kMarkMenu)
         return nullptr;
     if (HMENU loaded = ::LoadMenuW(GetLibraryModuleUI2(), MAKEINTRESOURCEW(id)))
         return loaded;
@@ -42,6 +42,8 @@ HMENU Load(UINT id)
                         {kCut1, L"Cut 1"},
                         {kCut2, L"Cut 2"},
                         {kLink, L"Link"}});
+    if (id == CVColonPathMenu::kMarkMenu)
+        return BuiltIn({{45100, L"Delete"}, {45101, L"Delete All"}});
     return BuiltIn({{kSelect, L"Select"}, {kDeselect, L"Deselect"}});
 }
 

@@ -1,5 +1,6 @@
-// The right-click menus of a colon path: 2079 on a control point, 2080 on its line, with the
-// items that do not apply there greyed. The unit's window handles the commands.
+// The right-click menus of the colon views: 2079 on a path's control point, 2080 on its line,
+// with the items that do not apply there greyed, and 2073 on a lesion mark. The unit's window
+// handles the commands.
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
@@ -9,6 +10,8 @@ class GORVANE_EXPORT CVColonPathMenu {
 public:
     static constexpr UINT kPointMenu = 2079;
     static constexpr UINT kLineMenu = 2080;
+    // The lesion marks' menu: "Delete" 45100, "Delete All" 45101.
+    static constexpr UINT kMarkMenu = 2073;
 
     // This library's menu resource of that id, or the built-in one; none for another id.
     explicit CVColonPathMenu(UINT id);

@@ -107,8 +107,13 @@ int CheckToolAction(CVView* root, CVView* view, DWORD toolAction, int& batchOnly
 int Is3DMPRShown()
 {
     auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI2(corbant::kViewerLayoutManager));
-    CVFunctionUnit* unit = layout != nullptr ? layout->GetActiveFU(CString(L"3DMPR")) : nullptr;
-    return unit != nullptr && unit->IsShowFU() != 0 ? 1 : 0;
+    if (layout == nullptr)
+        return 0;
+    // The viewer's own 3D units make the curved images in their "MPR" unit.
+    for (LPCWSTR name : {L"3DMPR", L"MPR"})
+        if (CVFunctionUnit* unit = layout->GetActiveFU(CString(name)); unit != nullptr && unit->IsShowFU() != 0)
+            return 1;
+    return 0;
 }
 
 bool SetRootCursor(CVView* root, unsigned short cursor)

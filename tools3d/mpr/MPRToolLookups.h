@@ -30,7 +30,8 @@ int IsBatchOnFor(CVView* view);
 // last of the MPR tools and batch making is on for the view (batchOnly 1); 0 otherwise. show
 // is 1 or 0 when the tool is to be shown or hidden, -1 when its visibility stays.
 int CheckToolAction(CVView* root, CVView* view, DWORD toolAction, int& batchOnly, int& show);
-// 1 when the layout shows a "3DMPR" unit.
+// 1 when the layout shows a "3DMPR" unit, or the "MPR" unit of the viewer's 3D units, which
+// makes the curved images itself.
 int Is3DMPRShown();
 // Sets the cursor of this library on the root view's window and marks it set; false without
 // the window.

@@ -38,32 +38,10 @@ std::uint64_t CVUICurveMPR::ScoutId(int image)
 
 int CVUICurveMPR::OffsetBatchInterval(POINT* point)
 {
-    using namespace curvemprbatch;
-    IVParameter* params = ViewParams();
-    if (params == nullptr)
-        return 0;
-    SetCursor(kIntervalCursor);
-    int image = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, kCurrentImage, -1), &image, nullptr);
-    double zoom = 1.0;
-    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), m_pView->GetFUIndex(), kZoom, GetComponentID() + image), &zoom,
-                     nullptr);
-    const double dy = (m_lastDrag.y - point->y) * zoom;
-    const double dx = (point->x - m_lastDrag.x) * zoom;
-    const double move = (std::fabs(dx) >= std::fabs(dy) ? dx : dy) / 10.0;
-    if (move == 0.0)
-        return 2;
-    double real = 0.0;
-    CVMeasureCalculator* calculator = mpr::Calculator();
-    if (calculator == nullptr ||
-        calculator->ConvertPixel2Real(static_cast<unsigned int>(m_pView->GetRelationID()), move, &real, zoom) == 0)
-        return 2;
-    if (OffsetBatchParallelInterval(real) != 0) {
-        m_lastDrag = *point;
-        if (CVView* root = RootView())
-            root->UpdateBatchValue();
-    }
-    return 2;
+    CPoint last = m_lastDrag;
+    const int result = CVUIMPRBatch::OffsetBatchInterval(point, last);
+    m_lastDrag = last;
+    return result;
 }
 
 bool CVUICurveMPR::CopyOffset(CVPoint3D<double>& offset)

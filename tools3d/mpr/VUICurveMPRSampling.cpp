@@ -7,6 +7,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "mpr/MPRPointArray.h"
+#include "mpr/MPRSampleDirection.h"
 #include "mpr/MPRSampleWorkspace.h"
 
 #include "api/framework/VCoordinateConverter.h"
@@ -52,36 +53,6 @@ inline CVPoint3D<double> Transform(const CVMatrix4D& m, const CVPoint3D<double>&
     return CVPoint3D<double>(rows[0], rows[1], m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3] * w);
 }
 
-// The row of the flip table for the signed axes a and b: 0 when none applies, else the
-// signed axes the chord and the depth are turned to.
-struct FlipRow {
-    int chordAxis;
-    int depthAxis;
-    bool found;
-};
-
-FlipRow FindRow(int a, int b)
-{
-    const int s = std::abs(a) + std::abs(b);
-    const int pa = std::abs(a);
-    if (s == 3 && pa == 1) return {1, -2, true};
-    if (s == 3 && pa == 2) return {-2, 1, true};
-    if (s == 4 && pa == 1) return {1, 3, true};
-    if (s == 4 && pa == 3) return {3, 1, true};
-    if (s == 5 && pa == 2) return {2, 3, true};
-    if (s == 5 && pa == 3) return {3, 2, true};
-    return {0, 0, false};
-}
-
-// The signed axes of two unit directions, the depth's secondary axis when both share one.
-void Axes(const CVVect4D& chord, const CVVect4D& depth, int& a, int& b)
-{
-    a = chord.GetPrincipalAxisWithSign();
-    b = depth.GetPrincipalAxisWithSign();
-    if (b == a)
-        b = depth.GetSecondaryAxisWithSign(a);
-}
-
 int OrientationCode(int a, int b, int u)
 {
     const int s = std::abs(a) + std::abs(b);
@@ -114,25 +85,13 @@ struct CVUICurveMPR::Geometry {
 int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCurve, int* flipDepth)
 {
     using namespace curvemprsampling;
-    int code = 0;
     // A chord or depth of no length (a curve closed onto its first point, z0 = z1) has no
     // direction: no flip applies and the code stays 0.
-    if (chord.Normalize() != 0 && depth.Normalize() != 0) {
-        int a = 0, b = 0;
-        Axes(chord, depth, a, b);
-        const FlipRow row = FindRow(a, b);
-        if (row.found) {
-            if (a != row.chordAxis && flipCurve != nullptr)
-                *flipCurve = 1;
-            if (b != row.depthAxis && flipDepth != nullptr)
-                *flipDepth = 1;
-            code = OrientationCode(a, b, m_fuIndex);
-        }
-    }
-    m_orientationCode = code;
+    const mpr::SampleAxes axes = mpr::FindSampleFlips(chord, depth, flipCurve, flipDepth);
+    m_orientationCode = axes.found ? OrientationCode(axes.chord, axes.depth, m_fuIndex) : 0;
     if (IVParameter* params = ViewParams())
         params->SetParam(FUId(corbant::kMPRKeptValueA), &m_orientationCode, nullptr);
-    return code;
+    return m_orientationCode;
 }
 
 mpr::KeptInverses& CVUICurveMPR::Inverses()
@@ -221,13 +180,7 @@ CVPoint3D<double> CVUICurveMPR::CalcCenterOffset(double distance)
     mpr::PointArray basis;
     if (m_curve.GetBasisPoint(&basis.array) <= 0)
         return CVPoint3D<double>(0.0, 0.0, 0.0);
-    const auto* first = static_cast<CVPoint3D<double>*>(basis.array[0]);
-    const auto* last = static_cast<CVPoint3D<double>*>(basis.array[basis.array.GetSize() - 1]);
-    double dx = last->x - first->x;
-    if (dx == 0.0)
-        dx = 1.0;
-    const double theta = -std::atan((last->y - first->y) / dx);
-    return CVPoint3D<double>(distance * std::sin(theta), distance * std::cos(theta), 0.0);
+    return mpr::CenterOffset(basis.At(0), basis.At(basis.Size() - 1), distance);
 }
 
 int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
@@ -383,12 +336,10 @@ int CVUICurveMPR::CalculateXYDirection(CPtrArray* first, CPtrArray* second)
     CVVect4D v = direction(second);
     if (u.Normalize() == 0 || v.Normalize() == 0)
         return 0;
-    int a = 0, b = 0;
-    Axes(u, v, a, b);
-    const FlipRow row = FindRow(a, b);
-    if (!row.found)
+    const mpr::SampleAxes axes = mpr::AxesOfUnits(u, v);
+    if (!axes.found)
         return 0;
-    if (a != row.chordAxis)
+    if (axes.flipPath)
         m_orientationCode = 1;
     return 1;
 }

@@ -33,6 +33,8 @@ namespace mprbatch {
 constexpr unsigned int kCurrentImage = 10419;
 constexpr unsigned int kPan = 10102;
 constexpr unsigned int kPicture = 10410;
+constexpr unsigned int kZoom = 10101;
+constexpr unsigned short kIntervalCursor = 2041;
 
 std::uint64_t MPR3(unsigned int param)
 {
@@ -143,12 +145,15 @@ int CVUIMPRBatch::ProcessMake()
     if (relations == nullptr || params == nullptr)
         return 0;
     m_nBatchState = 2;
-    auto* parent = dynamic_cast<CVView*>(BatchNode()->GetParent());
-    if (parent == nullptr)
-        return 0;
-    if (CVWndFUToolBase* tool = relations->GetToolWnd(parent, 0)) {
-        int two = 2;
-        tool->Process(8307, &two, nullptr);
+    const bool freehand = m_rules == Rules::Freehand;
+    if (!freehand) {
+        auto* parent = dynamic_cast<CVView*>(BatchNode()->GetParent());
+        if (parent == nullptr)
+            return 0;
+        if (CVWndFUToolBase* tool = relations->GetToolWnd(parent, 0)) {
+            int two = 2;
+            tool->Process(8307, &two, nullptr);
+        }
     }
     CalcScoutView(view->GetPosition(), 1);
     const int component = BatchNode()->GetComponentID();
@@ -174,12 +179,13 @@ int CVUIMPRBatch::ProcessMake()
     if (voxels > 0.0)
         m_slabFlag = 1;
     CVDib picture;
-    params->GetParam(CVParamIDGen::GenID(CString(), BatchFUIndex(), kPicture, 0), &picture, nullptr);
+    params->GetParam(CVParamIDGen::GenID(freehand ? CString(L"MPR") : CString(), BatchFUIndex(), kPicture, 0), &picture,
+                     nullptr);
     const CSize size = picture.GetDimensions();
     if (size.cx <= 0 || size.cy <= 0)
         return 0;
     auto* batchParams = dynamic_cast<CVMultiParam*>(params);
-    if (mpr::FUNameOf(view) == L"MPR") {
+    if (freehand || mpr::FUNameOf(view) == L"MPR") {
         if (batchParams != nullptr)
             batchParams->PrepareBatchParam(m_nBatchNumber, -1, 0);
     } else {
@@ -192,6 +198,8 @@ int CVUIMPRBatch::ProcessMake()
     const std::unique_ptr<CVDib> scout(ResizeScoutDib(picture, CSize(position.Width(), position.Height()), pan));
     if (scout != nullptr)
         MakeScoutImage(scout.get());
+    if (freehand)
+        m_nBatchState = 3;
     MakeSamplePoint_Batch(voxels);
     Trace(L"ProcessMake End.");
     return 2;
@@ -203,29 +211,65 @@ int CVUIMPRBatch::StopBatch()
     auto* parent = dynamic_cast<CVView*>(BatchNode()->GetParent());
     CVView* root = BatchRoot();
     CVParameter* rootParams = relations != nullptr && root != nullptr ? relations->GetParamSet(root, 0) : nullptr;
-    if (parent == nullptr || rootParams == nullptr)
+    const bool freehand = m_rules == Rules::Freehand;
+    if ((parent == nullptr && !freehand) || rootParams == nullptr)
         return 0;
     int reached = 0;
     rootParams->GetParam(CVParamIDGen::GenID(CString(L"MPR"), 0, mprbatch::kCurrentImage, -1), &reached, nullptr);
     if (reached < m_nBatchNumber - 1) {
-        CVRenderer* engine = mpr::FUNameOf(BatchView()) != L"MPR" ? relations->GetEngine(m_engineId, 1)
-                                                                   : relations->GetEngine(root, 0);
-        if (engine == nullptr)
+        CVRenderer* engine = !freehand && mpr::FUNameOf(BatchView()) != L"MPR" ? relations->GetEngine(m_engineId, 1)
+                                                                                : relations->GetEngine(root, 0);
+        if (engine == nullptr && !freehand)
             return 0;
-        engine->Stop();
-        engine->Start();
+        if (engine != nullptr) {
+            engine->Stop();
+            engine->Start();
+        }
         m_nValidBatchNumber = reached;
     }
     m_nBatchState = 3;
-    if (CVWndFUToolBase* tool = relations->GetToolWnd(parent, 0))
+    if (CVWndFUToolBase* tool = parent != nullptr ? relations->GetToolWnd(parent, 0) : relations->GetToolWnd(BatchView(), 0))
         tool->Process(8307, nullptr, nullptr);
     root->PrepareCineControl(1, 1);
     return 2;
 }
 
-bool CVUIMPRBatch::IsViewAction(DWORD action)
+int CVUIMPRBatch::OffsetBatchInterval(POINT* point, CPoint& last)
 {
-    return (action >= 10101 && action <= 10105) || action == 10115 || action == 10117 ||
+    using namespace mprbatch;
+    CVView* view = BatchView();
+    IVParameter* params = mpr::ParamsOf(view);
+    if (params == nullptr || point == nullptr)
+        return 0;
+    mpr::SetRootCursor(BatchRoot(), kIntervalCursor);
+    int image = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), BatchFUIndex(), kCurrentImage, -1), &image, nullptr);
+    double zoom = 1.0;
+    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), view->GetFUIndex(), kZoom,
+                                         BatchNode()->GetComponentID() + image),
+                     &zoom, nullptr);
+    const double dy = (last.y - point->y) * zoom;
+    const double dx = (point->x - last.x) * zoom;
+    const double move = (std::fabs(dx) >= std::fabs(dy) ? dx : dy) / 10.0;
+    if (move == 0.0)
+        return 2;
+    double real = 0.0;
+    CVMeasureCalculator* calculator = mpr::Calculator();
+    if (calculator == nullptr ||
+        calculator->ConvertPixel2Real(static_cast<unsigned int>(view->GetRelationID()), move, &real, zoom) == 0)
+        return 2;
+    if (OffsetBatchParallelInterval(real) != 0) {
+        last = *point;
+        if (CVView* root = BatchRoot())
+            root->UpdateBatchValue();
+    }
+    return 2;
+}
+
+bool CVUIMPRBatch::IsViewAction(DWORD action) const
+{
+    const DWORD first = m_rules == Rules::Freehand ? 10102 : 10101;
+    return (action >= first && action <= 10105) || action == 10115 || action == 10117 ||
            (action >= 10141 && action <= 10143);
 }
 
@@ -265,13 +309,15 @@ int CVUIMPRBatch::UpdateBatchSwitch()
     int on = 0;
     int relation = 0;
     params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
+    const CString root = mpr::FUNameOf(BatchRoot());
+    const bool rendering = root == L"MIP" || (m_rules == Rules::Freehand && root == L"VR");
     if (m_nBatchState == 0) {
-        if (on != 0 && mpr::FUNameOf(BatchRoot()) == L"MIP" && relation == view->GetRelationID())
+        if (on != 0 && rendering && relation == view->GetRelationID())
             m_nBatchState = 4;
     } else if (on == 0) {
         const int old = m_nBatchState;
         m_nBatchState = 0;
-        if (old != 4)
+        if (old != 4 || m_rules == Rules::Freehand)
             EnableBatchTool(0);
     }
     return 2;

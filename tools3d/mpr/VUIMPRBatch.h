@@ -49,7 +49,8 @@ protected:
     int UpdateBatchSwitch();
     // 45031: the batch ends; 2.
     int EndBatch();
-    static bool IsViewAction(DWORD action);
+    // The view actions that leave a batch alone; the freehand tool's leave out the pointer.
+    bool IsViewAction(DWORD action) const;
     // A change of the state group: the batch left for a new action, then the tool shown or
     // hidden by its attribute; 0 when the change is not the tool's, else 1 with changed set
     // when the visibility changed.
@@ -57,5 +58,14 @@ protected:
     virtual int ToolVisible() = 0;
     virtual void ShowByAttribute() = 0;
 
+    // A left drag in batch editing: the interval between the copies follows the larger of the
+    // two moves from last, a tenth of a pixel a pixel; 2.
+    int OffsetBatchInterval(POINT* point, CPoint& last);
+
+    // The freehand tool's way: its making needs no parent view, takes the view's picture from
+    // the view's MPR unit and the root view's engine, shows its scout before the copies are
+    // made, and a rendering view's batch as a MIP view's.
+    enum class Rules { Curve, Freehand };
+    Rules m_rules = Rules::Curve;
     int m_engineId = -1;
 };

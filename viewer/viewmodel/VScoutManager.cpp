@@ -128,16 +128,16 @@ _COLON_SYNC_POSITION* CVScoutManager::GetColonSyncPosition(_COLON_SYNC_POSITION*
     return out;
 }
 
-void CVScoutManager::SetColonSyncInfo(const int* info)
+void CVScoutManager::SetMPRSyncPosition(const _MPR_SYNC_POSITION* position)
 {
-    if (info != nullptr)
-        std::copy(info, info + 6, m_colonInfo);
+    if (position != nullptr)
+        m_mprPosition = *position;
 }
 
-int* CVScoutManager::GetColonSyncInfo(int* out)
+_MPR_SYNC_POSITION* CVScoutManager::GetMPRSyncPosition(_MPR_SYNC_POSITION* out)
 {
     if (out != nullptr)
-        std::copy(m_colonInfo, m_colonInfo + 6, out);
+        *out = m_mprPosition;
     return out;
 }
 

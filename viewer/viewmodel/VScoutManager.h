@@ -52,8 +52,8 @@ public:
     int GetLocalizerPoint(CVPoint3D<double>* out, CString key1, CString key2) override;
     void SetColonSyncPosition(const _COLON_SYNC_POSITION* position) override;
     _COLON_SYNC_POSITION* GetColonSyncPosition(_COLON_SYNC_POSITION* out) override;
-    void SetColonSyncInfo(const int* info) override;
-    int* GetColonSyncInfo(int* out) override;
+    void SetMPRSyncPosition(const _MPR_SYNC_POSITION* position) override;
+    _MPR_SYNC_POSITION* GetMPRSyncPosition(_MPR_SYNC_POSITION* out) override;
     void LoadSettings() override;
     CString GetScoutSeriesUID() override { return m_strScoutSeriesUID; }
     void UpdateScoutSeries(CVDataUnit* unit) override;
@@ -120,7 +120,7 @@ private:
     CString m_strLocalizerKey1;
     CString m_strLocalizerKey2;
     _COLON_SYNC_POSITION m_colonPosition;
-    int m_colonInfo[6] = {0, 0, 0, 0, 0, 0};
+    _MPR_SYNC_POSITION m_mprPosition;
     CString m_strScoutSeriesUID;
     CVOPTScoutInfoRepository m_currentOPT;
     CVOPTScoutInfoRepository m_layoutOPT;

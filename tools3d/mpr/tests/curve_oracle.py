@@ -5,6 +5,14 @@ straight M(16) nvs_to_gcs(16) gcs_to_rvs(16) nvs_to_rvs(16) x0 y0 x1 y1 z0 z1 fl
        then a line with the depth axis (6 numbers)
 polyline gcs_to_rvs(16) n x y z (n points in gantry space)
     -> numpy's arc-length resample every 1.0 of the polyline, in RVS
+freehand M(16) nvs_to_gcs(16) gcs_to_rvs(16) z flip n x y (n points in view pixels)
+    -> numpy's arc-length resample every 1.0 in gantry space of the path through M^-1 at the
+       depth z (walked backwards when flip is 1), in RVS
+ip2vp W H width height ratio transposed n samples(3n) a0(3) a1(3) m clicks(2m)
+    -> for each click on a view of width x height showing the W x H curved image centred, the
+       volume point under it: sample[index] + t d (d the unit depth axis with z over the ratio),
+       index and t the column and the row (the row and the column when transposed); "-1 -1 -1"
+       left of or above the image and past the last sample
 plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
     -> the four corners in RVS of the plane through the cut line's ends and the view's depth,
        sorted
@@ -90,6 +98,33 @@ for line in sys.stdin:
         n = int(v[16])
         poly = np.array(v[17:17 + 3 * n]).reshape(n, 3)
         say(apply(g2r, resample(poly)))
+    elif kind == 'freehand':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        z, flip, n = v[48], v[49], int(v[50])
+        xy = np.array(v[51:51 + 2 * n]).reshape(n, 2)
+        view = np.hstack([xy, np.full((n, 1), z)])
+        if flip:
+            view = view[::-1]
+        say(apply(g2r, resample(apply(n2g @ np.linalg.inv(m), view))))
+    elif kind == 'ip2vp':
+        w, h, width, height, ratio, transposed, n = v[:7]
+        n = int(n)
+        samples = np.array(v[7:7 + 3 * n]).reshape(n, 3)
+        a0, a1 = np.array(v[7 + 3 * n:10 + 3 * n]), np.array(v[10 + 3 * n:13 + 3 * n])
+        m = int(v[13 + 3 * n])
+        clicks = np.array(v[14 + 3 * n:14 + 3 * n + 2 * m]).reshape(m, 2)
+        d = (a1 - a0) / np.linalg.norm(a1 - a0)
+        d[2] /= ratio
+        offset = np.trunc([(width - w) / 2.0, (height - h) / 2.0])
+        out = []
+        for click in clicks:
+            u, r = click - offset
+            along, t = (r, u) if transposed else (u, r)
+            if u < 0 or r < 0 or along >= n:
+                out.append([-1.0, -1.0, -1.0])
+            else:
+                out.append(samples[int(along)] + t * d)
+        say(out)
     elif kind == 'plane':
         m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
         x0, y0, x1, y1, z0, z1 = v[48:54]

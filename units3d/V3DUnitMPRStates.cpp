@@ -1,0 +1,32 @@
+#include "units3d/V3DUnitMPRStates.h"
+
+void CV3DUnitMPRStates::Choose(DWORD action)
+{
+    m_action = action;
+    m_group = action / 100 * 100;
+    if (m_group == 10500)
+        m_lastMPRTool = action;
+    else if (m_group == 10100)
+        m_lastViewTool = action;
+}
+
+int CV3DUnitMPRStates::GetParam(std::uint64_t id, void* value, void* extra)
+{
+    if (value == nullptr)
+        return 0;
+    switch (id) {
+    case 1:
+        *static_cast<DWORD*>(value) = m_group;
+        if (extra != nullptr)
+            *static_cast<DWORD*>(extra) = m_action;
+        return 2;
+    case 10500:
+        *static_cast<DWORD*>(value) = m_lastMPRTool;
+        return 2;
+    case 10100:
+        *static_cast<DWORD*>(value) = m_lastViewTool;
+        return 2;
+    default:
+        return 0;
+    }
+}
