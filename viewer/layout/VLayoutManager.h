@@ -81,8 +81,8 @@ public:
     int GetSyncOtherExam() const { return m_nSyncOtherExam; }
     // The frames' monitor toolbars shown (5) or hidden (0).
     void ShowMonitorToolbars(int show) { SetToolbarModeAll(show); }
-    // Host key 10079: 0 while the scout mode is on, else 0 too until the protocols tell
-    // whether a step of theirs asks for it.
+    // Host key 10079: 0 while the scout mode is on (non-zero flag), else 1 when the current
+    // protocol loads automatically.
     void NotifyHostHPState(int flag);
     int GetAutoCombine() override { return m_nAutoCombine; }
     int ToggleMonitorCineMode(int monitor) override;
