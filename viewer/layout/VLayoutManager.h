@@ -81,6 +81,10 @@ public:
     int GetSyncOtherExam() const { return m_nSyncOtherExam; }
     // The frames' monitor toolbars shown (5) or hidden (0).
     void ShowMonitorToolbars(int show) { SetToolbarModeAll(show); }
+    // The frame at that index lays itself out again, once the messages before have run.
+    void PostMonitorUpdate(int monitor);
+    // Every frame whose monitor cine plays stops it.
+    void ResetAllMonitors();
     // Host key 10079: 0 while the scout mode is on (non-zero flag), else 1 when the current
     // protocol loads automatically.
     void NotifyHostHPState(int flag);

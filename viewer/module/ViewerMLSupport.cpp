@@ -271,6 +271,8 @@ const CTextTable::Entry kViewerTexts[] = {
     {1426, L"Cine: last frame"},
     {1427, L"Cine: faster"},
     {1428, L"Cine: slower"},
+    {1429, L"Bottom"},
+    {1430, L"Top"},
     {1462, L"Previous hanging protocol"},
     {1463, L"Next hanging protocol"},
     {1464, L"Previous demo job"},
