@@ -81,6 +81,9 @@ public:
     int GetSyncOtherExam() const { return m_nSyncOtherExam; }
     // The frames' monitor toolbars shown (5) or hidden (0).
     void ShowMonitorToolbars(int show) { SetToolbarModeAll(show); }
+    // 1066: whether the frame at that index shows the monitor cine strip (an int); 2 when
+    // answered.
+    int GetLayoutParam(int id, int index, void* value, void* extra) override;
     // The frame at that index lays itself out again, once the messages before have run.
     void PostMonitorUpdate(int monitor);
     // Every frame whose monitor cine plays stops it.

@@ -197,6 +197,90 @@ class VMToolbarTest(screen.ScreenCase):
         return (match > 400).any()
 
 
+# The CT study in one pane with the monitor cine strip: series 1 of nine images, one cell.
+MONITOR_CINE = """<General><Layout_Setting><Default_Layout Default_layout="Default">
+<Modality_sequence Name="CT" Combine_series="0" Cell_layout="0101" Use_sequence="0"
+ Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0" Use_Monitor_Cine_Mode="1">
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General>"""
+# The strip's row at 100 percent: the all-images toggle (26), the speed slider (100), eight
+# buttons of 24 (first, previous, play backward, stop, play forward, next, last, record), the
+# synchronisation toggle (31) and the options button (24), centred on the monitor area.
+CINE_ROW = 373
+CINE_BUTTONS_AT = 26 + 100
+CINE_STRIP = 30
+
+
+class MonitorCineTest(screen.ScreenCase):
+    """The monitor cine strip under the panes: its buttons step the pane through the series and
+    its play runs the series on by itself until stopped (probes against dcmj2pnm's renders)."""
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-monitor-cine-")
+        cls.medium, cls.files = make_medium(cls.folder)
+        screen.write_profile(cls.medium, general=MONITOR_CINE)
+        cls.renders = {}
+
+    def button(self, index):
+        """The middle of a strip button: the row centred on the screen right of the frame's bars,
+        in the strip along the bottom of the monitor area."""
+        area_left = screen.FRAME_BARS_WIDTH
+        width = self.display.root_pixels().shape[1] - area_left
+        left = area_left + (width - CINE_ROW) // 2 + CINE_BUTTONS_AT
+        return left + 24 * index + 12, self.strip_middle
+
+    def strip_row(self, shot):
+        """The middle row of the strip: the lowest band of the screen, right of the bars, whose
+        fill is neither black nor grey image."""
+        return shot.shape[0] - CINE_STRIP // 2
+
+    def shown_number(self, pane, numbers):
+        """The image of series 1 that the pane shows, among `numbers`; None for none of them."""
+        shot = self.screenshot()
+        rect = self.shown_image(shot, pane)
+        if rect is None or rect[2] < 16:
+            return None
+        for number in numbers:
+            if self.mismatch(shot, rect, 1, number) <= screen.TOLERANCE:
+                return number
+        return None
+
+    def click(self, x, y):
+        self.display.tool("xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def test_the_strip_steps_and_plays_the_pane(self):
+        p = self.open_study()
+        self.strip_middle = self.strip_row(self.screenshot(False))
+        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.keep("monitor-cine-opened")
+        # Next, next, previous, last, first, as a user steps through the series.
+        for index, number in ((5, 2), (5, 3), (1, 2), (6, len(self.files[1])), (0, 1)):
+            with self.subTest(button=index, image=number):
+                self.click(*self.button(index))
+                self.assertIsNotNone(self.wait_for_image(pane, 1, number, seconds=20), self.home.output(p)[-3000:])
+        with self.subTest("play runs the series on by itself"):
+            self.click(*self.button(4))
+            seen = set()
+            every = range(1, len(self.files[1]) + 1)
+            wait_for(lambda: seen.add(self.shown_number(pane, every)) or len(seen - {None}) >= 3, 30)
+            self.keep("monitor-cine-playing")
+            self.assertGreaterEqual(len(seen - {None}), 3, sorted(n for n in seen if n))
+        with self.subTest("stop holds the image"):
+            self.click(*self.button(3))
+            self.assertTrue(self.wait_settled(20))
+            held = wait_for(lambda: self.shown_number(pane, range(1, len(self.files[1]) + 1)), 20)
+            self.assertIsNotNone(held)
+            self.assertTrue(self.wait_settled(5))
+            self.assertEqual(self.shown_number(pane, range(1, len(self.files[1]) + 1)), held)
+        self.close(p)
+
+
 def screen_toggle_width():
     """The scout toggle's width on a monitor at 100 percent."""
     return 36

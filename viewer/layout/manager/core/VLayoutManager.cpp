@@ -290,6 +290,17 @@ BOOL CVLayoutManager::IsFirstMonitor(void* entity)
     return monitor != nullptr && monitor->GetMonitorWnd() == 0;
 }
 
+int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
+{
+    (void)extra;
+    if (id != CVParamLayout::kMonitorCine || value == nullptr || m_pParamLayout == nullptr)
+        return 0;
+    bool shows = false;
+    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
+    *static_cast<int*>(value) = shows ? 1 : 0;
+    return 2;
+}
+
 void CVLayoutManager::PostMonitorUpdate(int monitor)
 {
     if (monitor < 0 || monitor >= static_cast<int>(m_frames.size()))
