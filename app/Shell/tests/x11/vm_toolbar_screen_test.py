@@ -116,9 +116,42 @@ class VMToolbarTest(screen.ScreenCase):
             self.assertTrue(wait_for(lambda: self.main_title(p) == "Tessarin Pelidor - " + self.entry_of(1), 30),
                             self.main_title(p))
         self.wait_settled()
+        self.check_study_list_sorts(p, panes)
 
         self.check_bar_of_two_monitors(p, panes)
         self.close(p)
+
+    def check_study_list_sorts(self, p, panes):
+        """The Study list holds the CT with its related MR, newest first: the shown CT's row is
+        the second; a click on the date column's header sorts the oldest first."""
+        left, top, width, height = self.bar_of(panes[0])
+        unit = width // 12
+        self.click(left + width - 2 * unit, top + height // 2)
+        box = (left + width - 500, top + height, left + width, top + height + 160)
+        first = wait_for(lambda: self.selected_row(box), 20)
+        self.keep("vm-toolbar-study-list")
+        self.assertIsNotNone(first, "the Study list does not drop with the shown study selected")
+        row = first[1] - first[0]
+        with self.subTest("a click on the date header puts the older CT first"):
+            # The header stands one row above the list's first row; the date column follows the
+            # check column (22 pixels) at the list's left, 80 pixels wide.
+            first_row_top = first[0] - row
+            header_y = first_row_top - row // 2
+            list_left = self.list_left(box, first)
+            self.click(list_left + 22 + 40, header_y)
+            moved = wait_for(lambda: (lambda r: r if r and r[0] < first[0] - row // 2 else None)(self.selected_row(box)), 20)
+            self.keep("vm-toolbar-study-list-sorted")
+            self.assertIsNotNone(moved, "the shown study's row stays at %d" % first[0])
+        self.display.tool("xdotool", "key", "Escape")
+        self.wait_settled()
+
+    def list_left(self, box, row):
+        """The left edge of the selected row's band: where the blue starts on its middle line."""
+        left, top, right, bottom = box
+        y = (row[0] + row[1]) // 2
+        line = self.colour()[y, left:right].astype(int)
+        blue = np.nonzero((line[:, 2] > line[:, 0] + 60) & (line[:, 2] > 120))[0]
+        return left + int(blue.min()) if len(blue) else left
 
     def sequence_box_shown(self, bar):
         """A point of the bar that the sequence box covers (50 pixels left of "Study") and the
