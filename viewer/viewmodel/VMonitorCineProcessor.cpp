@@ -75,8 +75,7 @@ int CVMonitorCineProcessor::Process(int command, int argument)
     switch (command) {
     case 3:
     case 4: Play(command); break;
-    // The recording takes the monitor image by image; without a recording the play stops.
-    case 8: StopTimer(0); break;
+    case 8: Record(views); break;
     default: Step(command, views); break;
     }
     return 1;

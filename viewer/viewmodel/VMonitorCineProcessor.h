@@ -5,6 +5,8 @@
 #pragma once
 
 #include "api/video/IVTimerObserver.h"
+#include "base/CString.h"
+#include "ui/Size.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/workflow/VDlgMonitorCineOption.h"
 
@@ -65,6 +67,12 @@ public:
     int IntervalMs() const;
     // The move of a bouncing view: 1 before the first image, the step inside, -1 past the last.
     static int NextStep(int current, int step, int count);
+    // The recording's mosaic for n views of one cell size: columns and rows grown, a column
+    // while the mosaic is taller than wide, a row otherwise, until every view has a place.
+    static CSize MosaicGrid(int views, CSize cell);
+    // The grid a monitor layout text names: rows from its first character, columns from its
+    // last ("2 X 3"); 1 by 1 for a text that names none.
+    static CSize GridOfLayout(const CString& layout);
 
     void TimerProc(UINT id) override;
 
@@ -74,6 +82,8 @@ protected:
     virtual std::vector<CineView> CollectCineParams(bool all) const;
     // The option dialog over the monitor; IDOK when the user accepted, its record in `edited`.
     virtual INT_PTR RunOptionDialog(Options& edited);
+    // Lets the views draw until each shows its current image; false when one did not in time.
+    virtual bool WaitUntilShown(const std::vector<CineView>& views);
 
 private:
     void Step(int command, const std::vector<CineView>& views);
@@ -84,6 +94,8 @@ private:
     void SetupSynchronisedPlay();
     void StartTimer();
     void ShowOptions();
+    void Record(const std::vector<CineView>& views);
+    CSize RecordGrid(const std::vector<CineView>& views, CSize cell) const;
 
     bool m_running = false;
     bool m_selectAll = true;

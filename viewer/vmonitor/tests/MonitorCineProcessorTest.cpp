@@ -265,4 +265,36 @@ TEST(MonitorCineProcessor, TheOptionsComeFromTheConfigurationAndTheDialogStoresT
     }
 }
 
+TEST(MonitorCineProcessor, TheRecordingsMosaicGivesEveryViewAPlace)
+{
+    const struct {
+        int views;
+        CSize cell, grid;
+    } mosaics[] = {{1, {100, 100}, {1, 1}}, {2, {100, 100}, {1, 2}}, {3, {100, 100}, {2, 2}}, {2, {100, 300}, {2, 1}},
+                   {5, {200, 100}, {2, 3}}, {0, {100, 100}, {1, 1}}, {4, {0, 0}, {1, 4}}};
+    for (const auto& m : mosaics)
+        EXPECT_EQ(CVMonitorCineProcessor::MosaicGrid(m.views, m.cell), m.grid) << m.views << " " << m.cell.cx;
+    const struct {
+        const wchar_t* layout;
+        CSize grid;
+    } layouts[] = {{L"2 X 3", {3, 2}}, {L"1 X 1", {1, 1}}, {L" 3X1 ", {1, 3}}, {L"", {1, 1}}, {L"X", {1, 1}},
+                   {L"0 X 2", {1, 1}}, {L"Default", {1, 1}}};
+    for (const auto& l : layouts)
+        EXPECT_EQ(CVMonitorCineProcessor::GridOfLayout(l.layout), l.grid);
+}
+
+TEST(MonitorCineProcessor, RecordingStepsEveryViewThroughItsImagesAndStopsThePlay)
+{
+    ASSERT_TRUE(MakeUiThread());
+    Processor cine;
+    ViewParams& three = cine.Add(3, 2);
+    ViewParams& five = cine.Add(5, 0);
+    EXPECT_EQ(cine.Process(8), 1);
+    EXPECT_EQ(cine.IsPlaying(), 0);
+    EXPECT_EQ(three.current, 2) << "the shorter view keeps its last image";
+    EXPECT_EQ(five.current, 4);
+    EXPECT_EQ(three.moves, (std::vector<int>{-2, 1, 1}));
+    EXPECT_EQ(five.moves, (std::vector<int>{1, 1, 1, 1}));
+}
+
 } // namespace monitorcineprocessortest

@@ -245,8 +245,9 @@ CINE_STRIP = 30
 
 
 class MonitorCineTest(screen.ScreenCase):
-    """The monitor cine strip under the panes: its buttons step the pane through the series and
-    its play runs the series on by itself until stopped (probes against dcmj2pnm's renders)."""
+    """The monitor cine strip under the panes: its buttons step the pane through the series, its
+    play runs the series on by itself until stopped, and its record button takes every image of
+    the series into a cine capture (probes against dcmj2pnm's renders)."""
 
     @classmethod
     def setUpClass(cls):
@@ -311,6 +312,13 @@ class MonitorCineTest(screen.ScreenCase):
             self.assertIsNotNone(held)
             self.assertTrue(self.wait_settled(5))
             self.assertEqual(self.shown_number(pane, range(1, len(self.files[1]) + 1)), held)
+        with self.subTest("the record button takes the series image by image"):
+            self.click(*self.button(7))
+            count = len(self.files[1])
+            self.assertIsNotNone(self.wait_for_image(pane, 1, count, seconds=60), self.home.output(p)[-3000:])
+            self.assertTrue(wait_for(lambda: "[Monitor cine] Recorded %d images" % count in self.home.output(p), 30),
+                            self.home.output(p)[-3000:])
+            self.keep("monitor-cine-recorded")
         self.close(p)
 
 
