@@ -81,8 +81,15 @@ public:
     int GetSyncOtherExam() const { return m_nSyncOtherExam; }
     // The frames' monitor toolbars shown (5) or hidden (0).
     void ShowMonitorToolbars(int show) { SetToolbarModeAll(show); }
-    // Host key 10079: 0 while the scout mode is on, else 0 too until the protocols tell
-    // whether a step of theirs asks for it.
+    // 1066: whether the frame at that index shows the monitor cine strip (an int); 2 when
+    // answered.
+    int GetLayoutParam(int id, int index, void* value, void* extra) override;
+    // The frame at that index lays itself out again, once the messages before have run.
+    void PostMonitorUpdate(int monitor);
+    // Every frame whose monitor cine plays stops it.
+    void ResetAllMonitors();
+    // Host key 10079: 0 while the scout mode is on (non-zero flag), else 1 when the current
+    // protocol loads automatically.
     void NotifyHostHPState(int flag);
     int GetAutoCombine() override { return m_nAutoCombine; }
     int ToggleMonitorCineMode(int monitor) override;

@@ -3,7 +3,10 @@
 // processor or of the layout manager.
 #include "viewer/module/VViewerGUIController.h"
 
+#include "Wendril/EXPropertySheet.h"
+#include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ApiHelpers.h"
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
@@ -11,17 +14,28 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXSettingManager.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/LayoutQueryIds.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/StringArray.h"
 #include "ui/User.h"
+#include "viewer/actions/VSaveJobXml.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ToolbarActionIds.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerMessageIds.h"
+#include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/workflow/VAbout.h"
 #include "viewer/workflow/VDlgResetConfirm.h"
+#include "viewer/workflow/ZeltoDSMessages.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,8 +61,18 @@ constexpr int kAutoLoadingOff = 2;
 // it goes through the command state, leaving the active tool as it is.
 constexpr UINT kCommandButtons[] = {1203, 1204, 1205, 1206, 6007, 6009, 6010, 6011, 6012, 6013, 6015, 6816, 6817};
 
-// Buttons whose callee is not in this program yet, and 32808, which is meant to do nothing.
-constexpr UINT kWithoutCallee[] = {6027, 6801, 6810, 7559, 32808};
+// 32808 is meant to do nothing.
+constexpr UINT kWithoutCallee[] = {32808};
+constexpr UINT kOptionsCommand = 6027;
+constexpr UINT kSendStudyCommand = 6801;
+constexpr UINT kWorkstation3DCommand = 6810;
+constexpr UINT kTempVolumeCommand = 7559;
+constexpr UINT kOptionsTitle = 1133;
+constexpr UINT kOptionsSheetTheme = 910000022;
+constexpr UINT kNotMainDatabaseText = 1331;
+constexpr UINT kSendStudyMessage = 1742;
+constexpr UINT kTempVolumeMessage = 1561;
+constexpr UINT kMonitorValueCommand = 8204;
 constexpr UINT kCurrentUnitCommand = 32834;
 constexpr UINT kCurrentUnitValue = 5728;
 constexpr UINT kAboutCommand = 7200;
@@ -252,10 +276,103 @@ void SendToCurrentUnit()
         }
 }
 
+// The setting manager's pages in one sheet over the monitor under the button, in the look of
+// that monitor's zoom; nothing without pages.
+void ShowOptions(HWND button)
+{
+    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    if (settings == nullptr || settings->GetPageCount() <= 0)
+        return;
+    const POINT at = CentreOf(button);
+    const CString title = CVViewerMLSupport::GetString(kOptionsTitle);
+    CEXPropertySheet sheet(title.GetString(), CWnd::FromHandle(GetMonitorFrm(at)), 0, GetResRatio(at));
+    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(at)))
+        sheet.SetTheme(resources->GetTheme(kOptionsSheetTheme));
+    for (int i = 0; i < settings->GetPageCount(); ++i)
+        if (const _PROPERTYPAGEINFO* info = settings->GetPageInfo(i); info != nullptr && info->pPage != nullptr)
+            sheet.AddPage(info->pPage);
+    if (sheet.GetPageCount() > 0)
+        sheet.DoModal();
+}
+
+IXCommonModule* StudyList()
+{
+    return GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+}
+
+// States 2 to 4 are those of a study whose job cannot be saved.
+bool IsSendable(const CVDataStudyInfo& study)
+{
+    const int state = study.GetState();
+    return state < 2 || state > 4;
+}
+
+// Only a study of the main database goes to the study list, with the layout it is shown in;
+// another one says why it stays.
+void SendCurrentStudy()
+{
+    auto* data = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudy() : nullptr;
+    if (study == nullptr || !IsSendable(*study))
+        return;
+    if (study->IsFromMainDB() == 0) {
+        ShowViewerTimedMessage(CVViewerMLSupport::GetString(kNotMainDatabaseText));
+        return;
+    }
+    CVSaveJobXml record;
+    record.m_pServerDataObject = study->GetWDataObject();
+    record.m_strStudyKey = study->GetStudyKey();
+    if (CVLayoutManager* layout = Layout())
+        layout->SaveLayoutToXML(record.m_pDocument);
+    if (IXCommonModule* list = StudyList())
+        list->Send(kSendStudyMessage, nullptr, &record);
+}
+
+// The current study goes to the study list, which makes a temporary volume of it.
+void SendTempVolume()
+{
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetCurrentStudy() : nullptr;
+    IXCommonModule* list = StudyList();
+    if (study == nullptr || list == nullptr)
+        return;
+    CVSaveJobXml record;
+    record.m_pServerDataObject = study->GetWDataObject();
+    record.m_strStudyKey = study->GetStudyKey();
+    record.m_pDocument.Release();
+    list->Send(kTempVolumeMessage, nullptr, &record);
+}
+
+// The active virtual monitor's study and series go to the outside 3D workstation; the monitor
+// then gives back its data access.
+void HandActiveToWorkstation()
+{
+    CVLayoutManager* layout = Layout();
+    CVVirtualMonitor* monitor = layout != nullptr ? layout->GetVirtualMonitor(layout->GetActiveIndex()) : nullptr;
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    if (monitor == nullptr || study == nullptr)
+        return;
+    CStringArray series;
+    CStringArray studies;
+    series.Add(monitor->GetSeriesKey());
+    studies.Add(study->GetStudyKey());
+    _CX_MSG_EXT_LINK_3D record;
+    record.strStudyKey = study->GetStudyKey();
+    record.pSeriesKeys = &series;
+    record.pStudyKeys = &studies;
+    if (auto* viewer = GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule))
+        viewer->Send(corbant::kMsgOpenInOutside3D, nullptr, &record);
+    layout->DoCommand(kMonitorValueCommand, nullptr, nullptr, nullptr);
+}
+
 // The rows of their own that need no table: 1 when the button is one of them.
-bool RunSpecial(UINT button, UINT action)
+bool RunSpecial(UINT button, UINT action, HWND window)
 {
     switch (button) {
+    case kOptionsCommand: ShowOptions(window); return true;
+    case kSendStudyCommand: SendCurrentStudy(); return true;
+    case kWorkstation3DCommand: HandActiveToWorkstation(); return true;
+    case kTempVolumeCommand: SendTempVolume(); return true;
     case kCurveCommand:
         SetState(CVParamIDGen::GenID(L"BASIC", kSelectTool), kCurveTool);
         return true;
@@ -312,7 +429,7 @@ int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
         cmd::SendToUnit(*row);
         return 1;
     }
-    if (cmd::RunSpecial(command, action) || cmd::Listed(cmd::kWithoutCallee, command))
+    if (cmd::RunSpecial(command, action, window) || cmd::Listed(cmd::kWithoutCallee, command))
         return 1;
     // Any other button makes its action the current state of the action's group.
     if (action != 0)

@@ -38,10 +38,17 @@ CString SpeedTickText(SGripInfo grip)
 } // namespace vwndcinecontrolscr
 
 CVWndCineControlSCR::CVWndCineControlSCR(int frameIndex, float ratio)
-    : CVStripWnd(30, 3, vwndcinecontrolscr::kFace), m_processor(std::make_unique<CVMonitorCineProcessor>(frameIndex, ratio)),
-      m_ratio(ratio), m_frameIndex(frameIndex)
+    : CVWndCineControlSCR(frameIndex, ratio, std::make_unique<CVMonitorCineProcessor>(frameIndex, ratio))
 {
-    m_processor->SetFrameRate(SpeedOfPosition(m_speedPosition));
+}
+
+CVWndCineControlSCR::CVWndCineControlSCR(int frameIndex, float ratio, std::unique_ptr<CVMonitorCineProcessor> processor)
+    : CVStripWnd(30, 3, vwndcinecontrolscr::kFace), m_processor(std::move(processor)), m_ratio(ratio),
+      m_frameIndex(frameIndex)
+{
+    if (m_processor != nullptr)
+        m_processor->SetFrameRate(SpeedOfPosition(m_speedPosition));
+    SetBarPosition(std::clamp(GetControlPosition(), 0, 1));
     SetSizeByRatio();
 }
 
@@ -139,14 +146,19 @@ int CVWndCineControlSCR::IndexOfFrameCommand(int command)
 
 int CVWndCineControlSCR::ProcessButton()
 {
-    if (const int command = CommandOfIndex(m_hover); command >= 0 && m_processor != nullptr)
-        m_processor->SendCommand(command);
+    const int command = CommandOfIndex(m_hover);
+    if (command < 0 || m_processor == nullptr)
+        return 1;
+    m_processor->Process(command);
+    // The options may have moved the strip; the frame lays itself out on the processor's word.
+    if (command == 11)
+        SetBarPosition(std::clamp(GetControlPosition(), 0, 1));
     return 1;
 }
 
 int CVWndCineControlSCR::StopCine()
 {
-    return m_processor != nullptr ? m_processor->SendCommand(5) : 0;
+    return m_processor != nullptr ? m_processor->Process(5) : 0;
 }
 
 int CVWndCineControlSCR::ToggleCine()
@@ -154,8 +166,8 @@ int CVWndCineControlSCR::ToggleCine()
     if (m_processor == nullptr)
         return 0;
     if (m_processor->IsPlaying() != 0)
-        return m_processor->SendCommand(5);
-    return m_processor->SendCommand(m_processor->IsBackward() != 0 ? 3 : 4);
+        return m_processor->Process(5);
+    return m_processor->Process(m_processor->IsBackward() != 0 ? 3 : 4);
 }
 
 int CVWndCineControlSCR::SetCineDirection(int direction)

@@ -19,6 +19,8 @@ public:
     static constexpr UINT kSpeedSlider = 2;
 
     CVWndCineControlSCR(int frameIndex, float ratio);
+    // With a processor of the caller's making (null: none).
+    CVWndCineControlSCR(int frameIndex, float ratio, std::unique_ptr<CVMonitorCineProcessor> processor);
     ~CVWndCineControlSCR() override;
 
     // Strip height for a zoom percentage.

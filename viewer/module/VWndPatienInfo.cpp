@@ -1,7 +1,13 @@
 #include "viewer/module/VWndPatienInfo.h"
 
 #include "Wendril/EXComboBox.h"
+#include "Wendril/EXComboBoxTheme.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
+#include "api/annotation/AnnotateRecords.h"
+#include "api/config/VProperties.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
@@ -35,6 +41,21 @@ END_MESSAGE_MAP()
 namespace vwndpatieninfo {
 
 constexpr UINT kListTheme = 902000022;
+constexpr UINT kListFontSet = 300000202;
+constexpr UINT kOpenedExamFont = 12123;
+constexpr int kFontStates = 4;
+
+// The user's opened-exam font; its defaults where the options do not answer.
+_ANNOTATE_PROPERTY_FONT OpenedExamFont()
+{
+    _ANNOTATE_PROPERTY_FONT font;
+    font.faceName = L"Tahoma Bold";
+    font.size = 24;
+    auto* properties = static_cast<IVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
+    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr)
+        options->GetProperty(kOpenedExamFont, &font, nullptr);
+    return font;
+}
 constexpr DWORD kListStyle = 0x40200203;
 
 CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
@@ -76,9 +97,11 @@ int CVWndPatienInfo::OnCreate(LPCREATESTRUCT create)
     m_list->Create(vwndpatieninfo::kListStyle, CRect(0, 0, 0, 0), this, kExamList);
     CRect window;
     GetWindowRect(&window);
-    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(window.CenterPoint())))
-        if (ITheme* theme = resources->GetTheme(vwndpatieninfo::kListTheme))
-            m_list->SetTheme(theme);
+    auto* resources = static_cast<CEXResMngr*>(GetResManager(window.CenterPoint()));
+    auto* source = resources != nullptr ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vwndpatieninfo::kListTheme))
+                                        : nullptr;
+    m_listTheme = source != nullptr ? std::make_unique<CEXComboBoxTheme>(*source) : std::make_unique<CEXComboBoxTheme>();
+    MakeListFont();
     m_list->SetAutoDroppedWidth(TRUE);
     m_list->UseMouseWheelAtEdit(FALSE);
     m_list->SetBaseToDrop(m_dropFromBase);
@@ -91,7 +114,36 @@ void CVWndPatienInfo::OnDestroy()
     if (m_list != nullptr && m_list->GetSafeHwnd() != nullptr)
         m_list->DestroyWindow();
     m_list.reset();
+    m_listTheme.reset();
+    m_listFontSet.reset();
+    m_listFont.reset();
     CWnd::OnDestroy();
+}
+
+// The monitor's list font in the user's face, size, colour and style; the theme takes it anew.
+void CVWndPatienInfo::MakeListFont()
+{
+    using namespace vwndpatieninfo;
+    if (m_listTheme == nullptr || m_list == nullptr)
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    auto* resources = static_cast<CEXResMngr*>(GetResManager(window.CenterPoint()));
+    CRFontSet* fonts = resources != nullptr ? resources->GetFontSet(kListFontSet) : nullptr;
+    const CRFont* base = fonts != nullptr ? fonts->GetFont(0) : nullptr;
+    auto font = base != nullptr ? std::make_unique<CRFont>(*base) : std::make_unique<CRFont>();
+    const _ANNOTATE_PROPERTY_FONT option = OpenedExamFont();
+    font->SetSize(option.size);
+    font->SetFontName(option.faceName);
+    font->SetTextColor(static_cast<COLORREF>(option.colour));
+    font->SetStyle((option.bold != 0 ? RFONT_BOLD : 0u) | (option.italic != 0 ? RFONT_ITALIC : 0u));
+    auto set = std::make_unique<CRFontSet>();
+    for (int state = 0; state < kFontStates; ++state)
+        set->SetFont(state, font.get());
+    m_listTheme->m_pFontSet = set.get();
+    m_listFontSet = std::move(set);
+    m_listFont = std::move(font);
+    m_list->SetTheme(m_listTheme.get());
 }
 
 void CVWndPatienInfo::SetDropDirection(int toolboxPosition)
@@ -174,13 +226,21 @@ void CVWndPatienInfo::UpdateExamList()
     if (GetSafeHwnd() != nullptr)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     CVDataManager* data = vwndpatieninfo::Data();
-    if (data == nullptr || m_list == nullptr || m_list->GetSafeHwnd() == nullptr)
-        return;
+    if (data != nullptr && m_list != nullptr && m_list->GetSafeHwnd() != nullptr)
+        FillEntries(*data);
+    // A font the user changed reaches the list with the next exam change.
+    MakeListFont();
+    if (GetSafeHwnd() != nullptr)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CVWndPatienInfo::FillEntries(CVDataManager& data)
+{
     const CString shownUID = MonitorStudyUID();
     Shown shown;
-    for (int i = data->GetOpenedStudyCount() - 1; i >= 0; --i) {
-        const CString uid = data->GetStudyKeyAt(i);
-        CVDataStudyInfo* study = data->GetStudyInfoByUID(uid);
+    for (int i = data.GetOpenedStudyCount() - 1; i >= 0; --i) {
+        const CString uid = data.GetStudyKeyAt(i);
+        CVDataStudyInfo* study = data.GetStudyInfoByUID(uid);
         const CString entry = MakeStudyFieldText(StudyFieldVariant::OpenedExamEntry, study, nullptr);
         const int row = m_list->AddString(entry);
         if (row < 0)
@@ -202,8 +262,6 @@ void CVWndPatienInfo::UpdateExamList()
     }
     m_strEntry = shown.entry;
     Publish(shown);
-    if (GetSafeHwnd() != nullptr)
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void CVWndPatienInfo::Publish(const Shown& shown)

@@ -12,6 +12,9 @@
 #include <vector>
 
 class CEXComboBox;
+class CEXComboBoxTheme;
+class CRFont;
+class CRFontSet;
 class CVDataManager;
 
 class HALVEX_EXPORT CVWndPatienInfo : public CWnd {
@@ -40,6 +43,9 @@ public:
     static CString CutEntryText(const CString& text);
     CEXComboBox* GetExamList() const { return m_list.get(); }
     const CString& GetKeptEntry() const { return m_strEntry; }
+    // The list's font: the monitor's list font in the user's opened-exam font; null before
+    // creation.
+    const CRFont* GetListFont() const { return m_listFont.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT create);
@@ -60,11 +66,17 @@ private:
     void PlaceList(bool dropped);
     void Publish(const Shown& shown);
     CString MonitorStudyUID() const;
+    void MakeListFont();
+    // The opened exams, the last opened first; publishes the one the monitor shows.
+    void FillEntries(CVDataManager& data);
 
     int m_type;
     int m_zoomPercent;
     int m_dropFromBase = 1;
     std::unique_ptr<CEXComboBox> m_list;
+    std::unique_ptr<CEXComboBoxTheme> m_listTheme;
+    std::unique_ptr<CRFontSet> m_listFontSet;
+    std::unique_ptr<CRFont> m_listFont;
     // The entries' study UIDs, each row's data pointing at its own.
     std::vector<std::unique_ptr<CString>> m_uids;
     CString m_strEntry;

@@ -60,6 +60,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1086, L"All"},
     {1096, L"Modality"},
     {1097, L"Body part"},
+    {1099, L"Study date"},
     {1101, L"Description"},
     {1103, L"Series number"},
     {1104, L"Series description"},
@@ -271,6 +272,9 @@ const CTextTable::Entry kViewerTexts[] = {
     {1426, L"Cine: last frame"},
     {1427, L"Cine: faster"},
     {1428, L"Cine: slower"},
+    {1429, L"Bottom"},
+    {1430, L"Top"},
+    {1448, L"All"},
     {1462, L"Previous hanging protocol"},
     {1463, L"Next hanging protocol"},
     {1464, L"Previous demo job"},
@@ -288,6 +292,11 @@ const CTextTable::Entry kViewerTexts[] = {
     {1480, L"Resize mode"},
     {1481, L"Toggle frame size"},
     {1484, L"Save current image"},
+    {1487, L"Empty"},
+    {1488, L"Today"},
+    {1489, L"Since yesterday"},
+    {1490, L"Last 3 days"},
+    {1491, L"Last 5 days"},
 };
 
 } // namespace viewer_ml_support

@@ -1,8 +1,13 @@
 // The "Study" drop-down of a virtual monitor toolbar: the monitor's study and its related exams,
-// the shown one checked; a click shows that exam on the monitor.
+// the shown one checked; a click shows that exam on the monitor. Each column keeps a filter and
+// sort condition: a click on its header sorts by it, its condition pop-up picks the values whose
+// rows stay.
 #pragma once
 
 #include "viewer/toolbox/VDlgVMToolbarListBase.h"
+#include "viewer/toolbox/VMListCondition.h"
+
+#include <ctime>
 
 class CVDataStudyInfo;
 
@@ -11,14 +16,53 @@ public:
     explicit CVDlgVMToolbarStudyList(CVVirtualMonitor* owner) : CVDlgVMToolbarListBase(owner) {}
 
     // The study first, then its related exams in their order; columns rebuilt first when asked,
-    // the shown study checked when asked. Nothing without a study.
+    // then the conditions made anew and the rows sorted by the default order; the shown study
+    // checked when asked. Nothing without a study.
     void FillStudies(CVDataStudyInfo* study, const CString& shownStudyUID, int rebuildColumns, int select);
     void MarkStudy(const CString& studyUID);
     void SelectStudy(const CString& studyUID) { MarkStudy(studyUID); }
     // Marks again what the monitor shows now.
     void RefreshList() override;
 
+    // Null outside the columns.
+    _VMLISTCOND* GetCondition(int column);
+    // The rows sorted by the column (an order of 0 or more), every other column unsorted.
+    void ApplySort(int column, int order, int filtered);
+    // A header click: the column's order turns (unsorted or ascending to descending, descending
+    // to ascending) and the rows follow.
+    void SortByHeader(int column);
+    // The rows filled again and those none of whose selected values match left out; the
+    // current study's row always stays.
+    void ApplyFilter();
+    // The column's condition pop-up with its right edge at x and its top at y; on OK the filter
+    // and the sort are applied and the shown study marked.
+    void OpenCondition(int column, int x, int y);
+    int GetSortColumn() const;
+    // The time the date filter counts days to; now unless a test sets it.
+    void SetNow(std::time_t now) { m_now = now; }
+
 protected:
     std::vector<Column> Columns() const override;
     void ApplySelection() override;
+    afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
+    afx_msg void OnContextMenu(CWnd* window, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Row {
+        CString key;
+        std::vector<CString> texts; // columns 1 onwards
+    };
+    void ShowRows(const std::vector<Row>& rows);
+    std::vector<Row> ListedRows() const;
+    void BuildConditions();
+    void DefaultSort();
+    void SortRows(int column, int order);
+    std::time_t Now() const { return m_now != 0 ? m_now : std::time(nullptr); }
+
+    std::vector<_VMLISTCOND> m_conditions;
+    CString m_strCurrentStudyUID;
+    // Every row the study gave, before the filter.
+    std::vector<Row> m_allRows;
+    std::time_t m_now = 0;
 };

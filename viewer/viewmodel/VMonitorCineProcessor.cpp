@@ -1,48 +1,40 @@
 #include "viewer/viewmodel/VMonitorCineProcessor.h"
 
+#include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/VComposite.h"
-#include "api/framework/VParamIDGen.h"
-#include "api/framework/VParameter.h"
-#include "api/host/IVRelationManager.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/render2d/VView.h"
+#include "api/video/VCineTimer.h"
+#include "ui/User.h"
+#include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vmonitorcineprocessor {
 
-constexpr unsigned int kCurrentImage = 10419;
-constexpr unsigned int kMoveImages = 10002;
+constexpr int kSlowest = 1;
+constexpr int kFastest = 40;
 
-int CurrentImage(IVParameter& parameter)
+CVLayoutManager* Layout()
 {
-    int current = 0;
-    parameter.GetParam(CVParamIDGen::GenID(CString(), 0, kCurrentImage, -1), &current, nullptr);
-    return current;
-}
-
-int ImageCount(IVParameter& parameter)
-{
-    auto* composite = dynamic_cast<CVComposite*>(&parameter);
-    return composite != nullptr ? composite->GetComponentCount() : 0;
-}
-
-void MoveBy(IVParameter& parameter, int move)
-{
-    if (move == 0)
-        return;
-    unsigned char relative = 1;
-    parameter.SetParam(CVParamIDGen::GenID(CString(), 0, kMoveImages, -1), &move, &relative);
+    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
 }
 
 } // namespace vmonitorcineprocessor
 
-CVMonitorCineProcessor::CVMonitorCineProcessor(int monitorIndex, float zoom)
-    : m_monitorIndex(monitorIndex), m_zoom(zoom)
+CVMonitorCineProcessor::CVMonitorCineProcessor(int monitorIndex, float zoom) : m_monitorIndex(monitorIndex), m_zoom(zoom)
 {
+    CVDlgMonitorCineOption::LoadOption(m_options);
     m_selectAll = m_options.selectAll;
     m_synchronised = m_options.syncImageNumber;
+}
+
+CVMonitorCineProcessor::~CVMonitorCineProcessor()
+{
+    StopCine();
 }
 
 int CVMonitorCineProcessor::IntervalMs() const
@@ -51,75 +43,136 @@ int CVMonitorCineProcessor::IntervalMs() const
     return product > 0.0 ? static_cast<int>(std::floor(1000.0 / product + 0.5)) : 0;
 }
 
-std::vector<IVParameter*> CVMonitorCineProcessor::CollectViews() const
-{
-    std::vector<IVParameter*> views;
-    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-    if (relations == nullptr || layout == nullptr)
-        return views;
-    const int last = static_cast<int>(relations->GetNewRelationID());
-    for (int id = 0; id < last; ++id) {
-        CVView* view = relations->GetView(id, 0);
-        if (view == nullptr || layout->GetMonitorIndexOfView(view) != m_monitorIndex)
-            continue;
-        CVParameter* parameter = relations->GetParamSet(id, 0);
-        if (parameter != nullptr && (m_selectAll != 0 || parameter->IsSelected() != 0))
-            views.push_back(parameter);
-    }
-    return views;
-}
-
-void CVMonitorCineProcessor::Step(int command)
-{
-    using namespace vmonitorcineprocessor;
-    for (IVParameter* parameter : CollectViews()) {
-        const int current = CurrentImage(*parameter);
-        const int count = ImageCount(*parameter);
-        switch (command) {
-        case 0: MoveBy(*parameter, -current); break;
-        case 1: MoveBy(*parameter, -1); break;
-        case 6: MoveBy(*parameter, 1); break;
-        case 7: MoveBy(*parameter, count - current - 1); break;
-        default: break;
-        }
-    }
-}
-
-int CVMonitorCineProcessor::SendCommand(int command)
+int CVMonitorCineProcessor::Process(int command, int argument)
 {
     switch (command) {
-    case 0:
-    case 1:
-    case 6:
-    case 7: Step(command); return 1;
-    case 3:
-    case 4:
-        m_backward = command == 3 ? 1 : 0;
-        m_playing = 1;
+    case 2: Tick(argument); return 1;
+    case 5: {
+        StopTimer(0);
+        for (const CineView& each : CollectCineParams(m_selectAll))
+            if (each.view != nullptr)
+                each.view->ReDrawView(-1);
         return 1;
-    case 5:
-    case 11: m_playing = 0; return 1;
-    case 8: m_playing = 0; return 1;
-    case 9: m_selectAll = m_selectAll != 0 ? 0 : 1; return 1;
-    case 10:
-        m_synchronised = m_synchronised != 0 ? 0 : 1;
-        if (m_playing != 0)
-            Restart();
-        return 1;
-    default: return 0;
     }
+    case 9: m_selectAll = !m_selectAll; return 1;
+    case 10:
+        m_synchronised = !m_synchronised;
+        if (m_synchronised && m_running) {
+            SetupSynchronisedPlay();
+            StopTimer(0);
+            m_step = m_backward ? -1 : 1;
+            StartTimer();
+        }
+        return 1;
+    case 11: ShowOptions(); return 1;
+    default: break;
+    }
+    if (command < 0 || command > 8)
+        return 0;
+    const std::vector<CineView> views = CollectCineParams(m_selectAll);
+    if (views.empty())
+        return 0;
+    switch (command) {
+    case 3:
+    case 4: Play(command); break;
+    case 8: Record(views); break;
+    default: Step(command, views); break;
+    }
+    return 1;
 }
 
 void CVMonitorCineProcessor::SetDirection(int backward)
 {
-    m_backward = backward != 0 ? 1 : 0;
-    if (m_playing != 0)
+    m_backward = backward != 0;
+    if (m_running)
         Restart();
 }
 
 void CVMonitorCineProcessor::Restart()
 {
-    m_playing = 0;
-    SendCommand(m_backward != 0 ? 3 : 4);
+    StopTimer(0);
+    Process(m_backward ? 3 : 4);
+}
+
+void CVMonitorCineProcessor::Play(int command)
+{
+    StopTimer(0);
+    m_backward = command == 3;
+    m_step = m_backward ? -1 : 1;
+    if (m_synchronised)
+        SetupSynchronisedPlay();
+    StartTimer();
+}
+
+void CVMonitorCineProcessor::StartTimer()
+{
+    // One monitor plays at a time.
+    if (CVLayoutManager* layout = vmonitorcineprocessor::Layout())
+        layout->ResetAllMonitors();
+    const int interval = IntervalMs();
+    // No interval would tick without pause.
+    if (interval <= 0)
+        return;
+    if (m_timer == nullptr) {
+        auto timer = std::make_unique<CVCineTimer>(this);
+        // A hidden window of its own: the processor outlives no frame, but has none to hand.
+        if (timer->CreateEx(0, AfxRegisterWndClass(0), L"MONITOR_CINE", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0) == FALSE)
+            return;
+        m_timer = std::move(timer);
+    }
+    m_active = true;
+    m_running = m_timer->StartTimer(kTimerId, static_cast<UINT>(interval)) != 0;
+}
+
+bool CVMonitorCineProcessor::StopTimer(int wait)
+{
+    (void)wait;
+    if (!m_running || m_timer == nullptr)
+        return false;
+    m_timer->StopTimer(kTimerId);
+    m_active = false;
+    m_running = false;
+    m_syncPosition = 0;
+    return true;
+}
+
+bool CVMonitorCineProcessor::StopCine()
+{
+    m_busy = true;
+    const bool stopped = StopTimer(0);
+    m_busy = false;
+    return stopped;
+}
+
+void CVMonitorCineProcessor::TimerProc(UINT id)
+{
+    if (id != kTimerId || m_busy || !m_active)
+        return;
+    Process(2, m_step);
+}
+
+void CVMonitorCineProcessor::ShowOptions()
+{
+    StopTimer(0);
+    Options edited = m_options;
+    if (RunOptionDialog(edited) != IDOK)
+        return;
+    const bool moved = edited.controlPosition != m_options.controlPosition;
+    m_options = edited;
+    m_options.playSpeed = std::clamp(m_options.playSpeed, vmonitorcineprocessor::kSlowest, vmonitorcineprocessor::kFastest);
+    CVDlgMonitorCineOption::SaveOption(m_options);
+    if (moved)
+        if (CVLayoutManager* layout = vmonitorcineprocessor::Layout())
+            layout->PostMonitorUpdate(m_monitorIndex);
+}
+
+INT_PTR CVMonitorCineProcessor::RunOptionDialog(Options& edited)
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(m_monitorIndex) : nullptr;
+    CVDlgMonitorCineOption dialog(edited, monitor != nullptr ? monitor->GetFrame() : nullptr);
+    const INT_PTR answer = DOMODAL(&dialog);
+    if (answer == IDOK)
+        edited = dialog.GetOption();
+    return answer;
 }

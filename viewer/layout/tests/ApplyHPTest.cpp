@@ -6,6 +6,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IXSystemInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/layout/ArrayWindowPane.h"
@@ -552,6 +553,48 @@ TEST_F(ApplyHPTest, AProtocolReadFromItsFileLaysTheVirtualMonitorsOnItsBoxes)
             ::UnionRect(&shown, &shown, &toolbar);
         EXPECT_EQ(CRect(shown), expected);
     }
+}
+
+// The host's automatic-loading key follows the current protocol unless the scout mode is on.
+class StateInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT, void*, void*) override { return 1; }
+    int SetInfo(UINT key, void* value, void*) override
+    {
+        if (key == 10079 && value != nullptr)
+            states.push_back(*static_cast<int*>(value));
+        return 1;
+    }
+    int GetRunType() override { return 3; }
+    double GetMemoryBudget() override { return 0.0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    std::vector<int> states;
+};
+
+TEST_F(ApplyHPTest, TheHostsProtocolStateFollowsTheProtocolUnlessTheScoutModeIsOn)
+{
+    StateInfo info;
+    host.Global(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    CVHP& protocol = Protocol(L"", {L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
+    const struct {
+        int automatic;
+        int scoutFlag;
+        int state;
+    } cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}, {7, 0, 1}};
+    for (const auto& c : cases) {
+        SetNumber(protocol, 1041, c.automatic);
+        info.states.clear();
+        layout->NotifyHostHPState(c.scoutFlag);
+        EXPECT_EQ(info.states, (std::vector<int>{c.state})) << c.automatic << " " << c.scoutFlag;
+    }
+    protocols.RemoveAllHP();
+    info.states.clear();
+    layout->NotifyHostHPState(0);
+    EXPECT_EQ(info.states, (std::vector<int>{0})) << "no current protocol";
+    host.Viewer(corbant::kViewerHPManager, nullptr);
+    info.states.clear();
+    layout->NotifyHostHPState(0);
+    EXPECT_EQ(info.states, (std::vector<int>{0})) << "no protocol manager";
 }
 
 } // namespace applyhptest

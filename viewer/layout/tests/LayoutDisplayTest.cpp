@@ -109,11 +109,16 @@ protected:
         ASSERT_TRUE(settings->Load(text));
         layout->ReadGUIOptions();
     }
+    // As the frame reads it to place its cine strip.
     int Cine(int monitor)
     {
         bool value = false;
         layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &value);
-        return value ? 1 : 0;
+        int shown = -1;
+        EXPECT_EQ(static_cast<IVLayoutManager*>(layout.get())->GetLayoutParam(1066, monitor, &shown, nullptr), 2);
+        EXPECT_EQ(shown, value ? 1 : 0) << monitor;
+        EXPECT_EQ(layout->GetLayoutParam(1066, monitor, nullptr, nullptr), 0);
+        return shown;
     }
     // One virtual monitor on each screen, the first one active.
     std::pair<DisplayMonitorFake*, DisplayMonitorFake*> TwoMonitors()

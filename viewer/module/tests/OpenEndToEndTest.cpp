@@ -24,7 +24,10 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
+#include "base/StringArray.h"
+#include "viewer/module/VViewerGUIController.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/workflow/ZeltoDSMessages.h"
 #include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -549,6 +552,30 @@ protected:
                   0)
             << out;
     }
+    // The CT study opened from the medium with a series on each monitor.
+    void ShowCTOnBothMonitors()
+    {
+        MakeTwoSeriesMedium();
+        if (HasFatalFailure())
+            return;
+        CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+        ASSERT_EQ(layout.GetViewerFrameCount(), 2);
+        ASSERT_EQ(layout.GetVirtualMonitorCount(), 2);
+        // The start-up's CT rule for two monitors keeps the study list on the first; here both
+        // monitors show series, one after the other (matching type 1).
+        IXSettingManager& settings = e2e->host.settings;
+        IXMLDOMNodePtr rules = settings.GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+        IXMLDOMNodePtr sequence =
+            SelectSingleNode(rules, L"Modality_sequence[@Name='CT']/Monitor_sequence[@Monitor_Count='2']");
+        ASSERT_TRUE(sequence);
+        SetAttribute(sequence, L"Matching_Type", L"1");
+        IXMLDOMNodePtr first = SelectSingleNode(sequence, L"Monitor[@Index='0']");
+        ASSERT_TRUE(first);
+        SetAttribute(first, L"Imageset_Layout_Name", L"1 X 1");
+        settings.SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+        EXPECT_EQ(Send1000(Load(Path("answer-" + std::string(kCTStudy) + ".xml"))), 1);
+        ASSERT_TRUE(module_test::IsOnScreen(Wide(kCTStudy)));
+    }
     // The SOP Instance UIDs of a series' files in instance-number order, as dcmdump reads them.
     std::vector<std::string> DcmdumpOrder(int series)
     {
@@ -566,26 +593,10 @@ protected:
 
 TEST_F(TwoScreenOpenTest, EachMonitorShowsItsSeriesInInstanceNumberOrder)
 {
-    MakeTwoSeriesMedium();
+    ShowCTOnBothMonitors();
     if (HasFatalFailure())
         return;
     CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
-    ASSERT_EQ(layout.GetViewerFrameCount(), 2);
-    ASSERT_EQ(layout.GetVirtualMonitorCount(), 2);
-    // The start-up's CT rule for two monitors keeps the study list on the first; here both
-    // monitors show series, one after the other (matching type 1).
-    IXSettingManager& settings = e2e->host.settings;
-    IXMLDOMNodePtr rules = settings.GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-    IXMLDOMNodePtr sequence =
-        SelectSingleNode(rules, L"Modality_sequence[@Name='CT']/Monitor_sequence[@Monitor_Count='2']");
-    ASSERT_TRUE(sequence);
-    SetAttribute(sequence, L"Matching_Type", L"1");
-    IXMLDOMNodePtr first = SelectSingleNode(sequence, L"Monitor[@Index='0']");
-    ASSERT_TRUE(first);
-    SetAttribute(first, L"Imageset_Layout_Name", L"1 X 1");
-    settings.SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
-    EXPECT_EQ(Send1000(Load(Path("answer-" + std::string(kCTStudy) + ".xml"))), 1);
-    ASSERT_TRUE(module_test::IsOnScreen(Wide(kCTStudy)));
 
     CVDataManager& data = CVViewerObjectSet::Get().DataManager();
     CVDataStudyInfo* study = data.FindStudyByUID(Wide(kCTStudy));
@@ -632,6 +643,54 @@ TEST_F(TwoScreenOpenTest, EachMonitorShowsItsSeriesInInstanceNumberOrder)
         ASSERT_FALSE(oracle.empty());
         EXPECT_EQ(unit.At(static_cast<int>(i), 0).pixels, oracle);
     }
+}
+
+// The viewer module as the workstation button reaches it: the hand-over's keys, each noted.
+class HandOverNotes : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        const auto* record = static_cast<const _CX_MSG_EXT_LINK_3D*>(data);
+        if (id != 1740 || record == nullptr)
+            return 0;
+        std::vector<std::string> keys = {Narrow(record->strStudyKey)};
+        for (const CStringArray* list : {record->pSeriesKeys, record->pStudyKeys})
+            for (INT_PTR i = 0; list != nullptr && i < list->GetSize(); ++i)
+                keys.push_back(Narrow(list->GetAt(i)));
+        handOvers.push_back(keys);
+        return 1;
+    }
+    int Request(UINT, IXCommonModule*, void*, void*) override { return 0; }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    std::vector<std::vector<std::string>> handOvers;
+};
+
+TEST_F(TwoScreenOpenTest, TheWorkstationButtonHandsTheActiveMonitorsStudyAndSeriesOver)
+{
+    CVViewerGUIController controller;
+    HandOverNotes notes;
+    IXCommonModule* viewer = e2e->host.viewer;
+    e2e->host.viewer = &notes;
+    EXPECT_EQ(controller.OnCmd(nullptr, CVViewerGUIController::ButtonModule(), 6810), 1);
+    EXPECT_TRUE(notes.handOvers.empty()) << "no study on screen";
+    e2e->host.viewer = viewer;
+    ShowCTOnBothMonitors();
+    if (HasFatalFailure())
+        return;
+    CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+    CVVirtualMonitor* active = layout.GetVirtualMonitor(layout.GetActiveIndex());
+    ASSERT_NE(active, nullptr);
+    CVDataStudyInfo* study = CVViewerObjectSet::Get().DataManager().FindStudyByUID(Wide(kCTStudy));
+    ASSERT_NE(study, nullptr);
+    const std::string key = Narrow(study->GetStudyKey());
+    const std::string series = Narrow(active->GetSeriesKey());
+    ASSERT_FALSE(key.empty());
+    ASSERT_FALSE(series.empty());
+    e2e->host.viewer = &notes;
+    EXPECT_EQ(controller.OnCmd(nullptr, CVViewerGUIController::ButtonModule(), 6810), 1);
+    e2e->host.viewer = viewer;
+    EXPECT_EQ(notes.handOvers, (std::vector<std::vector<std::string>>{{key, series, key}}));
+    EXPECT_TRUE(module_test::IsOnScreen(Wide(kCTStudy))) << "the monitor keeps its study";
 }
 
 } // namespace open_end_to_end

@@ -15,7 +15,18 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render3d/VStateVariables.h"
+#include "Ylvane/XTimeMsg.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXSettingManager.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "base/CodePage.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PropertySheet.h"
+#include "ui/WinApp.h"
+#include "viewer/actions/VSaveJobXml.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerObjectSet.h"
 #include "viewer/options/VOptionProperties.h"
 #include "viewer/options/VPropertyManager.h"
 #include "viewer/workflow/VAbout.h"
@@ -587,13 +598,227 @@ TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyActionAndChang
 
 TEST_F(ViewerGUIControllerCommandTest, ButtonsWhoseServiceIsMissingDoNothingButAnswerOne)
 {
-    // No function unit is active, no study is open; voice recognition is not installed; some
-    // have no callee in this program, 32808 does nothing by design.
+    // No function unit is active, no study is open, no setting manager or study list; voice
+    // recognition is not installed; 32808 does nothing by design.
     for (UINT button : {6800u, 6802u, 6814u, 32807u, 6027u, 6801u, 6810u, 7559u, 32808u, 32834u, 6524u, 6525u}) {
         EXPECT_EQ(Click(button), 1) << button;
         EXPECT_TRUE(HotKeyCalls().empty()) << button;
     }
     EXPECT_TRUE(group.changes.empty());
+}
+
+// An option page that notes it was shown and closes its sheet, as a user's Cancel would.
+class ClosingPage : public CPropertyPage {
+public:
+    static constexpr UINT kTemplate = 9611;
+    ClosingPage() : CPropertyPage(kTemplate) {}
+    BOOL OnSetActive() override
+    {
+        ++shown;
+        if (CWnd* sheet = GetParent())
+            sheet->PostMessage(WM_COMMAND, IDCANCEL, 0);
+        return CPropertyPage::OnSetActive();
+    }
+    int shown = 0;
+};
+
+// The setting manager's page list as the test gives it; a record may hold no page.
+class PageList : public IXSettingManager {
+public:
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
+    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
+    int GetPageCount() override { return static_cast<int>(records.size()); }
+    _PROPERTYPAGEINFO* GetPageInfo(int index) override
+    {
+        return index >= 0 && index < GetPageCount() ? &records[static_cast<size_t>(index)] : nullptr;
+    }
+    IXMLDOMNodePtr GetSettingNode(CString) override { return IXMLDOMNodePtr(); }
+    int SetSettingNode(CString, CString, IXMLDOMNodePtr) override { return 0; }
+    int SaveSetting() override { return 1; }
+    int LoadSetting() override { return 1; }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return IXMLDOMNodePtr(); }
+    std::vector<_PROPERTYPAGEINFO> records;
+};
+
+// The study list: each message with the key and server object of the study record it carried.
+class StudyListNotes : public IXCommonModule {
+public:
+    struct Sent {
+        UINT id;
+        std::string key;
+        void* object;
+        bool document;
+    };
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        // The options tell the study list of their own changes too.
+        if (id != 1742 && id != 1561)
+            return -1;
+        const auto* record = static_cast<const CVSaveJobXml*>(data);
+        sent.push_back({id, Narrow(record->m_strStudyKey), record->m_pServerDataObject, bool(record->m_pDocument)});
+        return -1;
+    }
+    int Request(UINT, IXCommonModule*, void*, void*) override { return 0; }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    std::vector<Sent> sent;
+};
+
+class MainDatabaseCheck : public module_test::HostServerInfo {
+public:
+    int IsMainDBCheck() override { return 1; }
+};
+
+struct ButtonHost {
+    PageList settings;
+    StudyListNotes studyList;
+    MainDatabaseCheck server;
+    void* Lookup(UINT id)
+    {
+        switch (id) {
+        case corbant::kGlobalSettingManager: return static_cast<IXSettingManager*>(&settings);
+        case corbant::kGlobalStudyListModule: return static_cast<IXCommonModule*>(&studyList);
+        case corbant::kGlobalInfoFromServer: return static_cast<IXInfoFromServer*>(&server);
+        default: return nullptr;
+        }
+    }
+};
+
+ButtonHost* g_buttonHost = nullptr;
+
+void* ButtonLookup(UINT id)
+{
+    return g_buttonHost != nullptr ? g_buttonHost->Lookup(id) : nullptr;
+}
+
+class ViewerGUIControllerHostTest : public ViewerGUIControllerCommandTest {
+protected:
+    void SetUp() override
+    {
+        ViewerGUIControllerCommandTest::SetUp();
+        module_test::App();
+        g_buttonHost = &buttonHost;
+        module_test::LookupAccess::Use(&ButtonLookup);
+        Data().ReleaseAll();
+    }
+    void TearDown() override
+    {
+        Data().ReleaseAll();
+        Data().SetCurrentStudyUID(CString());
+        CXTimeMsg::Release();
+        module_test::LookupAccess::Use(nullptr);
+        g_buttonHost = nullptr;
+        ViewerGUIControllerCommandTest::TearDown();
+    }
+    static CVDataManager& Data() { return CVViewerObjectSet::Get().DataManager(); }
+    // An opened study made the current one.
+    static CVDataStudyInfo* Open(const wchar_t* uid, const wchar_t* key, int state)
+    {
+        IXMLDOMDocumentPtr element = CreateEmptyXMLDocument(FALSE);
+        element->loadXML(CString(L"<study><study_instance_uid>") + uid + L"</study_instance_uid><study_key>" + key +
+                         L"</study_key></study>");
+        auto* study = new CVDataStudyInfo(element->GetdocumentElement(), 0);
+        study->SetState(state);
+        study->SetWDataObject(study);
+        Data().AddLoadedStudy(study);
+        Data().RegisterOpenedStudy(uid);
+        Data().SetCurrentStudyUID(uid);
+        return Data().FindStudyByUID(uid);
+    }
+    ButtonHost buttonHost;
+};
+
+TEST_F(ViewerGUIControllerHostTest, OptionsShowEveryPageOfTheSettingManagerInOneSheetAndNothingWithNone)
+{
+    CDialogTemplate page(L"Page", WS_CHILD, 0, 0, 120, 60);
+    page.LText(L"Label", 2101, 10, 10, 60, 10);
+    AfxRegisterDialogTemplate(ClosingPage::kTemplate, page);
+    ClosingPage first, second;
+    EXPECT_EQ(Click(6027), 1) << "no pages";
+    buttonHost.settings.records.resize(3);
+    EXPECT_EQ(Click(6027), 1) << "records without pages";
+    buttonHost.settings.records[0].pPage = &first;
+    buttonHost.settings.records[2].pPage = &second;
+    EXPECT_EQ(Click(6027), 1);
+    EXPECT_EQ(first.shown, 1) << "the sheet opened on the first page";
+    EXPECT_EQ(second.shown, 0);
+    EXPECT_EQ(first.GetSafeHwnd(), nullptr) << "the pages' windows went with the sheet";
+    EXPECT_EQ(Click(6027), 1) << "the pages open again";
+    EXPECT_EQ(first.shown, 2);
+    EXPECT_TRUE(group.changes.empty());
+}
+
+TEST_F(ViewerGUIControllerHostTest, SendingTheStudyHandsAMainDatabaseStudyToTheStudyListAndExplainsAnotherOne)
+{
+    float seconds = 2.0f;
+    options->SetProperty(12038, &seconds, nullptr);
+    const struct {
+        const char* name;
+        const wchar_t* key;
+        int state;
+        bool sent;
+        bool explained;
+    } cases[] = {
+        {"main database", L"42", 0, true, false},   {"main database, state 1", L"42", 1, true, false},
+        {"state 2", L"42", 2, false, false},        {"state 3", L"42", 3, false, false},
+        {"state 4", L"42", 4, false, false},        {"state 5", L"42", 5, true, false},
+        {"a local study", L"0", 0, false, true},    {"a key with letters", L"K7", 0, false, true},
+        {"a locked local study", L"0", 3, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().ReleaseAll();
+        CXTimeMsg::Release();
+        buttonHost.studyList.sent.clear();
+        CVDataStudyInfo* study = Open(L"1.2.3", c.key, c.state);
+        ASSERT_NE(study, nullptr);
+        EXPECT_EQ(Click(6801), 1);
+        ASSERT_EQ(buttonHost.studyList.sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(buttonHost.studyList.sent[0].id, 1742u);
+            EXPECT_EQ(buttonHost.studyList.sent[0].key, Narrow(c.key));
+            EXPECT_EQ(buttonHost.studyList.sent[0].object, study);
+            EXPECT_TRUE(buttonHost.studyList.sent[0].document) << "with the layout saved into it";
+        }
+        ASSERT_EQ(CXTimeMsg::g_pThis != nullptr, c.explained);
+        if (c.explained) {
+            EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), CVViewerMLSupport::GetString(1331));
+            EXPECT_EQ(CXTimeMsg::g_pThis->GetTime(), 2000u);
+        }
+    }
+    // Without a display time the reason is not shown.
+    seconds = 0.0f;
+    options->SetProperty(12038, &seconds, nullptr);
+    Data().ReleaseAll();
+    CXTimeMsg::Release();
+    Open(L"1.2.3", L"0", 0);
+    EXPECT_EQ(Click(6801), 1);
+    EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
+    // Without a current study nothing goes.
+    Data().ReleaseAll();
+    Data().SetCurrentStudyUID(CString());
+    EXPECT_EQ(Click(6801), 1);
+    EXPECT_TRUE(buttonHost.studyList.sent.empty());
+}
+
+TEST_F(ViewerGUIControllerHostTest, TheTemporaryVolumeHandsTheCurrentStudyToTheStudyListWithoutADocument)
+{
+    EXPECT_EQ(Click(7559), 1);
+    EXPECT_TRUE(buttonHost.studyList.sent.empty()) << "no current study";
+    CVDataStudyInfo* study = Open(L"1.2.4", L"12345678901234567890", 3);
+    EXPECT_EQ(Click(7559), 1);
+    ASSERT_EQ(buttonHost.studyList.sent.size(), 1u);
+    EXPECT_EQ(buttonHost.studyList.sent[0].id, 1561u);
+    EXPECT_EQ(buttonHost.studyList.sent[0].key, "12345678901234567890") << "the key as it stands";
+    EXPECT_EQ(buttonHost.studyList.sent[0].object, study);
+    EXPECT_FALSE(buttonHost.studyList.sent[0].document);
+    g_buttonHost = nullptr;
+    EXPECT_EQ(Click(7559), 1) << "no study list";
+    g_buttonHost = &buttonHost;
+    EXPECT_EQ(buttonHost.studyList.sent.size(), 1u);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "viewer/module/VWndCineControlSCR.h"
 
 #include "Wendril/EXMultiSliderCtrl.h"
+#include "ui/UiThread.h"
 #include "viewer/viewmodel/VMonitorCineProcessor.h"
+#include "viewer/vmonitor/tests/CineViewsFake.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,10 @@ TEST(MonitorCineBar, ControlsAndFrameCommandsReachTheProcessor)
     for (const auto& pair : frameToIndex)
         EXPECT_EQ(CVWndCineControlSCR::IndexOfFrameCommand(pair[0]), pair[1]) << pair[0];
 
-    CVWndCineControlSCR bar(0, 1.0f);
+    ASSERT_TRUE(MakeUiThread());
+    auto views = std::make_unique<cinefake::Processor>();
+    cinefake::ViewParams& view = views->Add(8, 3);
+    CVWndCineControlSCR bar(0, 1.0f, std::move(views));
     CVMonitorCineProcessor* cine = bar.GetProcessor();
     ASSERT_NE(cine, nullptr);
     EXPECT_EQ(bar.GetControlPosition(), 0);
@@ -87,17 +92,31 @@ TEST(MonitorCineBar, ControlsAndFrameCommandsReachTheProcessor)
     EXPECT_EQ(cine->IsSynchronised(), syncBefore != 0 ? 0 : 1);
     bar.SetHoverIndex(-1);
     EXPECT_EQ(bar.ProcessButton(), 1);
-    EXPECT_EQ(cine->SendCommand(12), 0);
-    // Steps without views change nothing and end quietly.
-    for (int step : {0, 1, 6, 7})
-        EXPECT_EQ(cine->SendCommand(step), 1);
+    EXPECT_EQ(cine->Process(12), 0);
+    // The step buttons move the view.
+    view.moves.clear();
+    for (int index : {0, 5, 1, 6}) {
+        bar.SetHoverIndex(index);
+        bar.ProcessButton();
+    }
+    EXPECT_EQ(view.moves, (std::vector<int>{-3, 1, -1, 7})) << "first, next, previous, last";
+    // Without a processor the bar answers quietly.
+    CVWndCineControlSCR bare(0, 1.0f, nullptr);
+    EXPECT_EQ(bare.GetControlPosition(), -1);
+    EXPECT_FALSE(bare.IsCinePlaying());
+    bare.SetHoverIndex(3);
+    EXPECT_EQ(bare.ProcessButton(), 1);
+    EXPECT_EQ(bare.ToggleCine(), 0);
 }
 
 TEST(MonitorCineBar, SpeedPositionsGiveHalfToDoubleSpeed)
 {
     const float speeds[4] = {0.5f, 1.0f, 1.5f, 2.0f};
     const int intervals[4] = {100, 50, 33, 25};
-    CVWndCineControlSCR bar(0, 1.0f);
+    ASSERT_TRUE(MakeUiThread());
+    auto views = std::make_unique<cinefake::Processor>();
+    views->Add(8, 0);
+    CVWndCineControlSCR bar(0, 1.0f, std::move(views));
     EXPECT_FLOAT_EQ(bar.GetProcessor()->GetFrameRate(), 1.0f);
     for (int position = 0; position < 4; ++position) {
         EXPECT_FLOAT_EQ(CVWndCineControlSCR::SpeedOfPosition(position), speeds[position]);

@@ -116,9 +116,42 @@ class VMToolbarTest(screen.ScreenCase):
             self.assertTrue(wait_for(lambda: self.main_title(p) == "Tessarin Pelidor - " + self.entry_of(1), 30),
                             self.main_title(p))
         self.wait_settled()
+        self.check_study_list_sorts(p, panes)
 
         self.check_bar_of_two_monitors(p, panes)
         self.close(p)
+
+    def check_study_list_sorts(self, p, panes):
+        """The Study list holds the CT with its related MR, newest first: the shown CT's row is
+        the second; a click on the date column's header sorts the oldest first."""
+        left, top, width, height = self.bar_of(panes[0])
+        unit = width // 12
+        self.click(left + width - 2 * unit, top + height // 2)
+        box = (left + width - 500, top + height, left + width, top + height + 160)
+        first = wait_for(lambda: self.selected_row(box), 20)
+        self.keep("vm-toolbar-study-list")
+        self.assertIsNotNone(first, "the Study list does not drop with the shown study selected")
+        row = first[1] - first[0]
+        with self.subTest("a click on the date header puts the older CT first"):
+            # The header stands one row above the list's first row; the date column follows the
+            # check column (22 pixels) at the list's left, 80 pixels wide.
+            first_row_top = first[0] - row
+            header_y = first_row_top - row // 2
+            list_left = self.list_left(box, first)
+            self.click(list_left + 22 + 40, header_y)
+            moved = wait_for(lambda: (lambda r: r if r and r[0] < first[0] - row // 2 else None)(self.selected_row(box)), 20)
+            self.keep("vm-toolbar-study-list-sorted")
+            self.assertIsNotNone(moved, "the shown study's row stays at %d" % first[0])
+        self.display.tool("xdotool", "key", "Escape")
+        self.wait_settled()
+
+    def list_left(self, box, row):
+        """The left edge of the selected row's band: where the blue starts on its middle line."""
+        left, top, right, bottom = box
+        y = (row[0] + row[1]) // 2
+        line = self.colour()[y, left:right].astype(int)
+        blue = np.nonzero((line[:, 2] > line[:, 0] + 60) & (line[:, 2] > 120))[0]
+        return left + int(blue.min()) if len(blue) else left
 
     def sequence_box_shown(self, bar):
         """A point of the bar that the sequence box covers (50 pixels left of "Study") and the
@@ -195,6 +228,98 @@ class VMToolbarTest(screen.ScreenCase):
         shot = self.colour()[:120, screen.FRAME_BARS_WIDTH:].astype(int)
         match = (np.abs(shot - np.array(MONITOR_TOOLBAR)).sum(axis=2) < 6).sum(axis=1)
         return (match > 400).any()
+
+
+# The CT study in one pane with the monitor cine strip: series 1 of nine images, one cell.
+MONITOR_CINE = """<General><Layout_Setting><Default_Layout Default_layout="Default">
+<Modality_sequence Name="CT" Combine_series="0" Cell_layout="0101" Use_sequence="0"
+ Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0" Use_Monitor_Cine_Mode="1">
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General>"""
+# The strip's row at 100 percent: the all-images toggle (26), the speed slider (100), eight
+# buttons of 24 (first, previous, play backward, stop, play forward, next, last, record), the
+# synchronisation toggle (31) and the options button (24), centred on the monitor area.
+CINE_ROW = 373
+CINE_BUTTONS_AT = 26 + 100
+CINE_STRIP = 30
+
+
+class MonitorCineTest(screen.ScreenCase):
+    """The monitor cine strip under the panes: its buttons step the pane through the series, its
+    play runs the series on by itself until stopped, and its record button takes every image of
+    the series into a cine capture (probes against dcmj2pnm's renders)."""
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-monitor-cine-")
+        cls.medium, cls.files = make_medium(cls.folder)
+        screen.write_profile(cls.medium, general=MONITOR_CINE)
+        cls.renders = {}
+
+    def button(self, index):
+        """The middle of a strip button: the row centred on the screen right of the frame's bars,
+        in the strip along the bottom of the monitor area."""
+        area_left = screen.FRAME_BARS_WIDTH
+        width = self.display.root_pixels().shape[1] - area_left
+        left = area_left + (width - CINE_ROW) // 2 + CINE_BUTTONS_AT
+        return left + 24 * index + 12, self.strip_middle
+
+    def strip_row(self, shot):
+        """The middle row of the strip: the lowest band of the screen, right of the bars, whose
+        fill is neither black nor grey image."""
+        return shot.shape[0] - CINE_STRIP // 2
+
+    def shown_number(self, pane, numbers):
+        """The image of series 1 that the pane shows, among `numbers`; None for none of them."""
+        shot = self.screenshot()
+        rect = self.shown_image(shot, pane)
+        if rect is None or rect[2] < 16:
+            return None
+        for number in numbers:
+            if self.mismatch(shot, rect, 1, number) <= screen.TOLERANCE:
+                return number
+        return None
+
+    def click(self, x, y):
+        self.display.tool("xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def test_the_strip_steps_and_plays_the_pane(self):
+        p = self.open_study()
+        self.strip_middle = self.strip_row(self.screenshot(False))
+        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.keep("monitor-cine-opened")
+        # Next, next, previous, last, first, as a user steps through the series.
+        for index, number in ((5, 2), (5, 3), (1, 2), (6, len(self.files[1])), (0, 1)):
+            with self.subTest(button=index, image=number):
+                self.click(*self.button(index))
+                self.assertIsNotNone(self.wait_for_image(pane, 1, number, seconds=20), self.home.output(p)[-3000:])
+        with self.subTest("play runs the series on by itself"):
+            self.click(*self.button(4))
+            seen = set()
+            every = range(1, len(self.files[1]) + 1)
+            wait_for(lambda: seen.add(self.shown_number(pane, every)) or len(seen - {None}) >= 3, 30)
+            self.keep("monitor-cine-playing")
+            self.assertGreaterEqual(len(seen - {None}), 3, sorted(n for n in seen if n))
+        with self.subTest("stop holds the image"):
+            self.click(*self.button(3))
+            self.assertTrue(self.wait_settled(20))
+            held = wait_for(lambda: self.shown_number(pane, range(1, len(self.files[1]) + 1)), 20)
+            self.assertIsNotNone(held)
+            self.assertTrue(self.wait_settled(5))
+            self.assertEqual(self.shown_number(pane, range(1, len(self.files[1]) + 1)), held)
+        with self.subTest("the record button takes the series image by image"):
+            self.click(*self.button(7))
+            count = len(self.files[1])
+            self.assertIsNotNone(self.wait_for_image(pane, 1, count, seconds=60), self.home.output(p)[-3000:])
+            self.assertTrue(wait_for(lambda: "[Monitor cine] Recorded %d images" % count in self.home.output(p), 30),
+                            self.home.output(p)[-3000:])
+            self.keep("monitor-cine-recorded")
+        self.close(p)
 
 
 def screen_toggle_width():

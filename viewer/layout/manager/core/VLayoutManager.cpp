@@ -3,6 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
+#include "api/host/FrameMessageIds.h"
 #include "api/host/IVDataManager.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
@@ -13,6 +14,7 @@
 #include "base/Exception.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -286,6 +288,33 @@ BOOL CVLayoutManager::IsFirstMonitor(void* entity)
 {
     const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
     return monitor != nullptr && monitor->GetMonitorWnd() == 0;
+}
+
+int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
+{
+    (void)extra;
+    if (id != CVParamLayout::kMonitorCine || value == nullptr || m_pParamLayout == nullptr)
+        return 0;
+    bool shows = false;
+    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
+    *static_cast<int*>(value) = shows ? 1 : 0;
+    return 2;
+}
+
+void CVLayoutManager::PostMonitorUpdate(int monitor)
+{
+    if (monitor < 0 || monitor >= static_cast<int>(m_frames.size()))
+        return;
+    CVViewerFrm* frame = m_frames[static_cast<size_t>(monitor)].get();
+    if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
+        frame->PostMessage(corbant::kFrameToolbarMessage, corbant::kToolbarRecalcLayout, 0);
+}
+
+void CVLayoutManager::ResetAllMonitors()
+{
+    for (const auto& frame : m_frames)
+        if (frame != nullptr && frame->GetSafeHwnd() != nullptr && frame->IsCinePlaying())
+            frame->StopCine();
 }
 
 int CVLayoutManager::ToggleMonitorCineMode(int monitor)

@@ -164,7 +164,12 @@ int CVLayoutManager::UpdateMonitorCineFlags()
         CString value;
         GetDefaultLayoutOption(value, study->GetRepresentModality(), 6);
         bool flag = !value.IsEmpty() && vlayoutmanagerdisplay::Number(value) == 1;
+        bool before = false;
+        m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &i, &before);
         m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &i, &flag);
+        // The frame gives the strip its place, or takes it back, once it lays itself out again.
+        if (flag != before)
+            PostMonitorUpdate(i);
     }
     return GetViewerFrameCount();
 }

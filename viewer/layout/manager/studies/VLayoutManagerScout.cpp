@@ -17,6 +17,8 @@
 #include "base/StringList.h"
 #include "viewer/layout/ScoutDataInfo.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/HPValueIds.h"
+#include "viewer/protocol/VHPManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <vector>
@@ -141,11 +143,20 @@ void CVLayoutManager::SetSyncOtherExam(int flag)
     SetScoutSync(on != 0 ? &on : nullptr);
 }
 
+// The host's automatic-loading state: off while the scout mode is on, else what the current
+// protocol asks for.
 void CVLayoutManager::NotifyHostHPState(int flag)
 {
-    (void)flag;
-    if (auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
-        int state = 0;
-        system->SetInfo(10079, &state, nullptr);
-    }
+    auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
+    if (system == nullptr)
+        return;
+    int state = 0;
+    if (flag == 0)
+        if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager)) {
+            int automatic = 0;
+            CString text = m_strUserText;
+            protocols->GetHP(corbant::kHPAutomaticLoading, &automatic, &text);
+            state = automatic != 0 ? 1 : 0;
+        }
+    system->SetInfo(10079, &state, nullptr);
 }

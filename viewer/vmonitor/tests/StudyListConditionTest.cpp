@@ -1,0 +1,279 @@
+// The virtual monitor's study list filtered and sorted by its columns' conditions: the values a
+// column learns from the related exams, the date ages, the default and header sorts, the filter
+// that keeps the current study, and the condition pop-up's check boxes.
+#include "viewer/vmonitor/tests/MonitorTestHost.h"
+
+#include "api/framework/tests/QuietWindowSystem.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/Button.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/VWndVMToolBar.h"
+#include "viewer/toolbox/VDlgVMToolbarCondition.h"
+#include "viewer/toolbox/VDlgVMToolbarStudyList.h"
+#include "viewer/toolbox/VMListCondition.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace studylistconditiontest {
+
+std::string Narrow(const CString& text)
+{
+    const std::wstring wide = text.str();
+    return std::string(wide.begin(), wide.end());
+}
+
+CVDataStudyInfo* MakeStudy(const wchar_t* uid, const wchar_t* date, const wchar_t* modality, const wchar_t* description)
+{
+    CString xml;
+    xml.Format(L"<study><study_key>%s</study_key><study_instance_uid>%s</study_instance_uid><study_dttm>%s</study_dttm>"
+               L"<modality>%s</modality><study_desc>%s</study_desc></study>",
+               uid, uid, date, modality, description);
+    return new CVDataStudyInfo(viewertesthost::Parse(xml)->GetdocumentElement(), 0);
+}
+
+// Noon of a day, local time.
+std::time_t Noon(int year, int month, int day)
+{
+    std::tm at{};
+    at.tm_year = year - 1900;
+    at.tm_mon = month - 1;
+    at.tm_mday = day;
+    at.tm_hour = 12;
+    at.tm_isdst = -1;
+    return std::mktime(&at);
+}
+
+TEST(VMListCondition, CellsGiveTheirValuesByTheColumnsKind)
+{
+    CVViewerMLSupport::LoadStringTable();
+    EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1099)), _VMLISTCOND::kDate);
+    EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1096)), _VMLISTCOND::kBackslash);
+    EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1101)), _VMLISTCOND::kComma);
+    EXPECT_EQ(_VMLISTCOND::KindOfTitle(L"Mark"), _VMLISTCOND::kWhole);
+    const struct {
+        int kind;
+        std::vector<const wchar_t*> cells;
+        std::vector<std::string> known;
+    } cases[] = {
+        {_VMLISTCOND::kBackslash, {L"CT\\PT", L"ct", L" MR ", L""}, {"CT", "PT", "MR", "(Empty)"}},
+        {_VMLISTCOND::kComma, {L"Head, Neck", L"head", L"Chest,"}, {"Head", "Neck", "Chest"}},
+        {_VMLISTCOND::kWhole, {L"A\\B", L"a\\b", L"C"}, {"A\\B", "C"}},
+        {_VMLISTCOND::kDate, {L"2024-03-01", L"20240305", L"2019.01.01", L""},
+         {"Today", "Since yesterday", "Last 3 days", "Last 5 days", "2024", "2019", "(Empty)"}},
+    };
+    for (const auto& c : cases) {
+        _VMLISTCOND condition;
+        condition.kind = c.kind;
+        for (const wchar_t* cell : c.cells)
+            condition.AddCell(cell, true);
+        std::vector<std::string> known;
+        for (const CString& value : condition.known)
+            known.push_back(Narrow(value));
+        EXPECT_EQ(known, c.known) << c.kind;
+        EXPECT_EQ(condition.selected.size(), condition.known.size()) << "every value starts selected";
+    }
+}
+
+TEST(VMListCondition, AgesCountDaysToTodayAndYearsMatchTheirYear)
+{
+    CVViewerMLSupport::LoadStringTable();
+    const std::time_t now = Noon(2024, 3, 10);
+    const struct {
+        const wchar_t* value;
+        const wchar_t* date;
+        bool matches;
+    } cases[] = {
+        {L"Today", L"20240310", true},          {L"Today", L"20240309", false},
+        {L"Since yesterday", L"20240309", true}, {L"Last 3 days", L"20240309", true},
+        {L"Last 5 days", L"20240309", true},    {L"Last 3 days", L"2024-03-07", true},
+        {L"Last 3 days", L"20240306", false},   {L"Last 5 days", L"20240305", true},
+        {L"Last 5 days", L"20240304", false},   {L"2024", L"20240101", true},
+        {L"2023", L"20240101", false},          {L"Today", L"", false},
+        {L"Today", L"garbage", false},          {L"2024", L"2024", true},
+        {L"Last 5 days", L"20241399", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(_VMLISTCOND::DateMatches(c.value, c.date, now), c.matches)
+            << Narrow(c.value) << " " << Narrow(c.date);
+}
+
+class StudyListConditionTest : public monitortest::MonitorTest {
+protected:
+    CVDlgVMToolbarStudyList* List()
+    {
+        AddFrame(RECT{0, 0, 1200, 900}, 100);
+        SetImageSets(1);
+        AddRecord(0, 0, 0, 1, 0, 1);
+        CommitRecords();
+        auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
+        monitor->Create(nullptr);
+        monitor->RecalcLayout(1);
+        return monitor->GetToolbar(0)->GetStudyList();
+    }
+    // The current study and three related exams of other dates and modalities.
+    void MakeStudies()
+    {
+        study.reset(MakeStudy(L"1.1", L"20240305", L"CT", L"Chest"));
+        study->AddRelatedExam(MakeStudy(L"1.2", L"20240309", L"MR", L"Head, Neck"), 0);
+        study->AddRelatedExam(MakeStudy(L"1.3", L"20190101", L"CT\\PT", L"Chest"), 0);
+        study->AddRelatedExam(MakeStudy(L"1.4", L"20240101", L"CR", L""), 0);
+    }
+    std::vector<std::string> Keys(CVDlgVMToolbarStudyList& list)
+    {
+        std::vector<std::string> keys;
+        for (int r = 0; r < list.GetRowCount(); ++r)
+            keys.push_back(Narrow(list.GetRowKey(r)));
+        return keys;
+    }
+    std::unique_ptr<CVDataStudyInfo> study;
+};
+
+TEST_F(StudyListConditionTest, RowsSortByTheDateNewestFirstAndByAHeaderClick)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    ASSERT_NE(list, nullptr);
+    MakeStudies();
+    list->FillStudies(study.get(), L"1.1", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"})) << "the date descending";
+    EXPECT_EQ(list->GetSortColumn(), 1);
+    EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1")) << "the shown study stays checked";
+    list->SortByHeader(1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.3", "1.4", "1.1", "1.2"}));
+    EXPECT_EQ(list->GetCondition(1)->order, 1);
+    list->SortByHeader(2);
+    EXPECT_EQ(list->GetSortColumn(), 2);
+    EXPECT_EQ(list->GetCondition(1)->order, -1) << "one column sorts";
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.3", "1.1", "1.4"})) << "modality descending";
+    list->SortByHeader(0);
+    list->SortByHeader(9);
+    EXPECT_EQ(list->GetSortColumn(), 2);
+    EXPECT_EQ(list->GetCondition(9), nullptr);
+    EXPECT_EQ(list->GetCondition(-1), nullptr);
+}
+
+TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysTheCurrentStudy)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    MakeStudies();
+    list->SetNow(Noon(2024, 3, 10));
+    list->FillStudies(study.get(), L"1.1", 1, 1);
+    _VMLISTCOND* modality = list->GetCondition(2);
+    ASSERT_NE(modality, nullptr);
+    std::vector<std::string> known;
+    for (const CString& value : modality->known)
+        known.push_back(Narrow(value));
+    EXPECT_EQ(known, (std::vector<std::string>{"MR", "CR", "CT", "PT"})) << "the related exams newest first; the current study adds none";
+    const struct {
+        int column;
+        std::vector<const wchar_t*> selected;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {2, {L"PT"}, {"1.1", "1.3"}},
+        {2, {L"CT", L"CR"}, {"1.1", "1.4", "1.3"}},
+        {2, {}, {"1.1"}},
+        {3, {L"Neck"}, {"1.2", "1.1"}},
+        {3, {L"(Empty)"}, {"1.1", "1.4"}},
+        {1, {L"Since yesterday"}, {"1.2", "1.1"}},
+        {1, {L"2019", L"Today"}, {"1.1", "1.3"}},
+    };
+    for (const auto& c : cases) {
+        _VMLISTCOND* condition = list->GetCondition(c.column);
+        const _VMLISTCOND kept = *condition;
+        condition->selected.assign(c.selected.begin(), c.selected.end());
+        list->ApplyFilter();
+        EXPECT_EQ(Keys(*list), c.rows) << c.column << " " << c.selected.size();
+        *condition = kept;
+    }
+    list->ApplyFilter();
+    EXPECT_EQ(list->GetRowCount(), 4) << "every value selected again";
+}
+
+// Runs the condition pop-up as a user would: the values to uncheck cleared, then OK.
+class ConditionAnswers : public QuietWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        auto* popup = dynamic_cast<CVDlgVMToolbarCondition*>(dialog);
+        if (popup == nullptr || !popup->Create(CVDlgVMToolbarCondition::kTemplateId, nullptr))
+            return -1;
+        ++shown;
+        CListCtrl& values = popup->GetValueList();
+        for (int r = 1; r < values.GetItemCount(); ++r)
+            for (const CString& value : unchecked)
+                if (values.GetItemText(r, 0) == value) {
+                    values.SetCheck(r, FALSE);
+                    popup->OnRowChecked(r);
+                }
+        popup->CheckDlgButton(CVDlgVMToolbarCondition::kAscending, BST_CHECKED);
+        popup->CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
+        popup->OnOK();
+        popup->DestroyWindow();
+        return IDOK;
+    }
+    std::vector<CString> unchecked;
+    int shown = 0;
+};
+
+TEST_F(StudyListConditionTest, ThePopUpsChoiceFiltersAndSortsTheList)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    MakeStudies();
+    list->FillStudies(study.get(), L"1.1", 1, 1);
+    ConditionAnswers windows;
+    windows.unchecked = {L"MR"};
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    list->OpenCondition(2, 600, 300);
+    list->OpenCondition(0, 600, 300);
+    corbant::SetWindowSystem(previous);
+    EXPECT_EQ(windows.shown, 1) << "the hidden check column has no condition";
+    const _VMLISTCOND* modality = list->GetCondition(2);
+    EXPECT_EQ(modality->filtered, 1);
+    EXPECT_EQ(modality->order, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.4", "1.1", "1.3"})) << "no MR, modality ascending";
+}
+
+TEST_F(StudyListConditionTest, ThePopUpsAllRowChecksEveryValueAndFollowsThem)
+{
+    List();
+    _VMLISTCOND condition;
+    condition.kind = _VMLISTCOND::kBackslash;
+    for (const wchar_t* cell : {L"CT", L"MR", L"CR"})
+        condition.AddCell(cell, true);
+    condition.selected = {L"CT", L"MR"};
+    condition.filtered = 1;
+    condition.order = 0;
+    CVDlgVMToolbarCondition popup(condition, 600, 300, nullptr);
+    ASSERT_TRUE(popup.Create(CVDlgVMToolbarCondition::kTemplateId, nullptr));
+    CListCtrl& values = popup.GetValueList();
+    ASSERT_EQ(values.GetItemCount(), 4);
+    EXPECT_EQ(values.GetItemText(0, 0), CVViewerMLSupport::GetString(1448));
+    EXPECT_FALSE(values.GetCheck(0)) << "not every value is selected";
+    EXPECT_TRUE(values.GetCheck(1));
+    EXPECT_FALSE(values.GetCheck(3));
+    EXPECT_EQ(popup.IsDlgButtonChecked(CVDlgVMToolbarCondition::kDescending), static_cast<UINT>(BST_CHECKED));
+    values.SetCheck(3, TRUE);
+    popup.OnRowChecked(3);
+    EXPECT_TRUE(values.GetCheck(0)) << "the last value checked checks All";
+    values.SetCheck(0, FALSE);
+    popup.OnRowChecked(0);
+    for (int r = 1; r < 4; ++r)
+        EXPECT_FALSE(values.GetCheck(r)) << r;
+    values.SetCheck(0, TRUE);
+    popup.OnRowChecked(0);
+    values.SetCheck(2, FALSE);
+    popup.OnRowChecked(2);
+    EXPECT_FALSE(values.GetCheck(0));
+    popup.CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
+    popup.OnOK();
+    EXPECT_EQ(popup.GetCondition().order, -1) << "neither order checked";
+    EXPECT_EQ(popup.GetCondition().selected, (std::vector<CString>{L"CT", L"CR"}));
+    EXPECT_EQ(popup.GetCondition().filtered, 1);
+    if (popup.GetSafeHwnd() != nullptr)
+        popup.DestroyWindow();
+}
+
+} // namespace studylistconditiontest
