@@ -17,7 +17,7 @@ from demo_screen import DemoRun, count, pixels, save  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 WIDTH, HEIGHT = 600, 300
-GREY, AXIS, WHITE = (119, 119, 119), (110, 135, 240), (255, 255, 255)
+GREY, AXIS, WHITE, HANDLE = (119, 119, 119), (110, 135, 240), (255, 255, 255), (80, 80, 80)
 STRIP_Y = HEIGHT - 57 + 3
 FIELD_X0 = (WIDTH - 308) // 2 - 45 + 53
 
@@ -83,7 +83,9 @@ class OTFGraphX11Test(unittest.TestCase):
         self.assertGreater(count(image, GREY, slice(HEIGHT - 60, HEIGHT - 59)), 50)
         self.assertEqual(count(image, GREY, slice(0, 35)), 0)
         self.assertEqual(count(image, GREY, slice(HEIGHT - 57, HEIGHT - 49)), 0)
-        self.assertEqual(count(image, WHITE, slice(HEIGHT - 59, HEIGHT - 58)), WIDTH)
+        # The white line runs the full width but where the line's foot handles cover it.
+        self.assertEqual(count(image, WHITE, slice(HEIGHT - 59, HEIGHT - 58)) +
+                         count(image, HANDLE, slice(HEIGHT - 59, HEIGHT - 58)), WIDTH)
         # The default function colours the strip only where it gives opacity: at its high end.
         strip = image[STRIP_Y]
         lit = np.flatnonzero(strip.sum(axis=1) > 0)

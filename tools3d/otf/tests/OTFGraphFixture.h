@@ -102,6 +102,36 @@ public:
         return result;
     }
     COLORREF Pixel(int x, int y) { return memory.GetPixel(x, y); }
+    // Keeps the line widgets off the picture, for probes of what lies under them.
+    void HideLines()
+    {
+        auto* lines = dynamic_cast<CVUIComponent*>(view->GetComponent(4));
+        for (int i = 0; lines != nullptr && i < lines->GetComponentCount(); ++i)
+            lines->GetUIComponent(i)->Show(0);
+    }
+    int Key(unsigned int key) { return view->KeyDown(key, 1, 0, CPoint(0, 0)); }
+    int LineCount() const { return CurrentInt(10203); }
+    int CurrentInt(unsigned int id, int fallback = -99999) const
+    {
+        int value = fallback;
+        params->GetParam(CVOTFView::CurrentId(params, id), &value, nullptr);
+        return value;
+    }
+    void SetCurrent(unsigned int id, int value)
+    {
+        params->SetParam(CVOTFView::CurrentId(params, id), &value, nullptr);
+    }
+    void WriteLine(int index, _OTFLINEINFO line)
+    {
+        params->SetParam(CVOTFView::CurrentId(params, 10202), &line, &index);
+    }
+    // Leaves one line of the kind: the default line of that kind added, the others removed.
+    void OnlyLine(int kind)
+    {
+        SetCurrent(10209, kind);
+        while (LineCount() > 1)
+            SetCurrent(10210, 0);
+    }
 
     tool3d::ToolHost host;
     CWnd frame;
