@@ -7,6 +7,7 @@
 #include "otf/VUIOTFColor.h"
 
 #include "api/render2d/VDib.h"
+#include "base/PtrArray.h"
 #include "ui/UiThread.h"
 
 #include <functional>
