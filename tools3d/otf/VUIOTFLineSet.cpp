@@ -1,6 +1,7 @@
 #include "otf/VUIOTFLineSet.h"
 
 #include "otf/OTFGraphGeometry.h"
+#include "otf/VDlgOTFLineModify.h"
 #include "otf/VUIOTFCurve.h"
 #include "otf/VUIOTFFreehand.h"
 #include "otf/VUIOTFSegment.h"
@@ -10,10 +11,12 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/render2d/VWnd.h"
 #include "ui/WinUserConst.h"
 
 #include <algorithm>
+#include <array>
 
 namespace otflineset {
 
@@ -235,8 +238,22 @@ int CVUIOTFLineSet::ContextCommand(unsigned int id)
     return 2;
 }
 
-int CVUIOTFLineSet::TuneLine(int /*index*/)
+int CVUIOTFLineSet::TuneLine(int index)
 {
-    // The line menu is not offered: nothing sets a context line to tune.
-    return 0;
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    if (params == nullptr || index < 0 || index >= GetComponentCount())
+        return 0;
+    _OTFLINEINFO before;
+    int at = index;
+    params->GetParam(CVOTFView::CurrentId(params, 10202), &before, &at);
+    std::array<int, 4> thresholds{};
+    for (int k = 0; k < 4 && k < before.line.GetNumPoint(); ++k)
+        thresholds[static_cast<size_t>(k)] = otfgraph::TruncInt(before.line.GetPointAt(k).x);
+    const float opacity = before.line.GetNumPoint() > 1 ? static_cast<float>(before.line.GetPointAt(1).y) : 0.0f;
+    auto* view = dynamic_cast<CVOTFView*>(GetRoot());
+    CVDlgOTFLineModify dialog(view != nullptr ? static_cast<CWnd*>(view->GetViewWindow(0)) : nullptr);
+    dialog.SetUp(params, index, thresholds, opacity, before.Disable);
+    if (DOMODAL(&dialog) != IDOK && dialog.IsModified() != 0)
+        params->SetParam(CVOTFView::CurrentId(params, 10202), &before, &at);
+    return 2;
 }

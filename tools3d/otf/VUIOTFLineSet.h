@@ -21,7 +21,8 @@ public:
 
     // The widget of the line's kind (trapezoid, curve, freehand, segment), appended and loaded.
     int AddLineWidget(const _OTFLINEINFO& line);
-    // A command of the line menu: delete or tune the context line.
+    // A command of the line menu (not offered: nothing sets the context line), delete or tune
+    // the context line.
     int ContextCommand(unsigned int id);
     // Removes the line at index while the function keeps another one.
     int DeleteLine(int index);

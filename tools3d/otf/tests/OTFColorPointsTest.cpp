@@ -8,7 +8,6 @@
 
 #include "api/render2d/VDib.h"
 #include "base/PtrArray.h"
-#include "ui/UiThread.h"
 
 #include <functional>
 
@@ -34,17 +33,9 @@ std::vector<int> Densities(GraphBed& bed)
     return out;
 }
 
-// Acts on the picker once it runs; the picker found is handed to act, which ends it.
-void WhenPickerRuns(std::function<void(CVDlgOTFColorPicker&)> act, int tries = 2000)
+void WhenPickerRuns(std::function<void(CVDlgOTFColorPicker&)> act)
 {
-    MakeUiThread();
-    RunOnUiThreadAfter(5, [act, tries] {
-        auto* picker = dynamic_cast<CVDlgOTFColorPicker*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-        if (picker != nullptr && ::IsWindowVisible(picker->GetSafeHwnd()))
-            act(*picker);
-        else if (tries > 0)
-            WhenPickerRuns(act, tries - 1);
-    });
+    otfgraphtest::WhenDialogRuns<CVDlgOTFColorPicker>(std::move(act));
 }
 
 void Pick(CVDlgOTFColorPicker& picker, int button, UINT end)

@@ -14,11 +14,13 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/WinApp.h"
+#include "ui/UiThread.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,6 +144,20 @@ public:
     CDC memory;
     CBitmap bitmap;
 };
+
+// Acts on the modal dialog of the class once it runs (polling the message loop); act ends it.
+template <class Dialog>
+void WhenDialogRuns(std::function<void(Dialog&)> act, int tries = 4000)
+{
+    MakeUiThread();
+    RunOnUiThreadAfter(5, [act, tries] {
+        auto* dialog = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        if (dialog != nullptr && ::IsWindowVisible(dialog->GetSafeHwnd()))
+            act(*dialog);
+        else if (tries > 0)
+            WhenDialogRuns<Dialog>(act, tries - 1);
+    });
+}
 
 // The oracle's numbers for the mode and arguments; the file is written first.
 inline std::vector<long long> RunOracle(const std::string& mode, const void* data, std::size_t bytes,
