@@ -3,6 +3,8 @@
 #include "otf/OTFDialogSupport.h"
 #include "otf/VUIOTFColor.h"
 
+#include "Gorvane/VGorvaneBitmaps.h"
+
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/DialogTemplate.h"
@@ -57,6 +59,15 @@ END_MESSAGE_MAP()
 CVDlgOTFColorPicker::CVDlgOTFColorPicker(CWnd* parent) : CEXDialog(kTemplate, parent)
 {
     otfpicker::RegisterTemplate();
+    CVGorvaneBitmaps::Module();
+    for (int row = 0; row < 2; ++row) {
+        CRImage& frame = m_frames[static_cast<size_t>(row)];
+        frame.SetResource(CVGorvaneBitmaps::kModuleName, kFrameBitmap, 4, 2, 0, row, MASK_MODE_COLOR,
+                          RGB(255, 0, 255));
+        frame.SetAlign(0);
+    }
+    m_buttonTheme.m_pImagePushBk = &m_frames[0];
+    m_buttonTheme.m_pImagePushChecked = &m_frames[1];
 }
 
 CVDlgOTFColorPicker::~CVDlgOTFColorPicker() = default;

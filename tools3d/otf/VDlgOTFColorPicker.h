@@ -6,6 +6,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXDialog.h"
+#include "Wendril/RImage.h"
 
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@ public:
     static constexpr UINT kPreview = 4025;
     static constexpr UINT kGroup = 4027;
     static const CRect kSwatch;
+    static constexpr UINT kFrameBitmap = 2076;
 
     explicit CVDlgOTFColorPicker(CWnd* parent);
     ~CVDlgOTFColorPicker() override;
@@ -53,6 +55,8 @@ private:
     int m_index = -1;
     CPoint m_position;
     int m_swatchDraws = 0;
+    // The colour buttons' frames: cells of bitmap 2076, keyed, so the button colour shows inside.
+    std::array<CRImage, 2> m_frames;
     CEXButtonTheme m_buttonTheme;
     std::array<CEXButton, kColours> m_buttons;
     std::array<CEXButton, 5> m_controls;

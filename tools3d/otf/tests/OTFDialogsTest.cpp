@@ -7,7 +7,10 @@
 #include "otf/VDlgOTFLineModify.h"
 #include "otf/VUIOTFLineSet.h"
 
+#include "Gorvane/VGorvaneBitmaps.h"
+#include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
+#include "ui/DC.h"
 
 #include <array>
 #include <cstring>
@@ -189,6 +192,24 @@ TEST(OTFDialogs, ColourPickerTableAndLayout)
     EXPECT_EQ(CVDlgOTFColorPicker::TableColour(47), RGB(255, 255, 255));
     EXPECT_EQ(CVDlgOTFColorPicker::TableColour(38), CVDlgOTFColorPicker::TableColour(46));
     EXPECT_EQ(CVDlgOTFColorPicker::TableColour(38), RGB(64, 0, 64));
+    // The buttons' frames come from the library's own bitmap: 4 x 2 cells of 12 x 12, keyed inside.
+    CBitmap frames;
+    ASSERT_TRUE(CVGorvaneBitmaps::Load(frames, CVDlgOTFColorPicker::kFrameBitmap));
+    BITMAP info{};
+    frames.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 48);
+    EXPECT_EQ(info.bmHeight, 24);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    memory.SelectObject(&frames);
+    for (int cellX : {0, 12, 24, 36}) {
+        EXPECT_EQ(memory.GetPixel(cellX + 6, 6), RGB(255, 0, 255)) << cellX;
+        EXPECT_NE(memory.GetPixel(cellX, 0), RGB(255, 0, 255)) << cellX;
+    }
+    ::ReleaseDC(nullptr, screen.Detach());
+
     CVDlgOTFColorPicker picker(nullptr);
     picker.SetUp(nullptr, -1, RGB(1, 2, 3), CPoint(40, 30));
     bool checked = false;
