@@ -71,7 +71,6 @@ private:
     CPoint m_press;
     std::vector<_OTFCOLORINFO> m_points;
     std::unique_ptr<CVDib> m_bar;
-    CRect m_marker = CRect(0, 0, 10, 10);
     int m_hitMarker = -1;
     int m_hoverMarker = -1;
     int m_contextMarker = -1;

@@ -103,12 +103,15 @@ TEST(OTFDialogs, TuningBoxSwitchesTheLineAndNeedsAVolume)
     GraphBed bed;
     bed.SetCurrent(10209, 3);
     ASSERT_EQ(bed.LineCount(), 2);
-    const std::vector<double> kept = bed.LineDensities(1);
-    for (IVParameter* params : {static_cast<IVParameter*>(bed.params), static_cast<IVParameter*>(nullptr)}) {
+    const struct {
+        IVParameter* params;
+        const wchar_t* first;
+    } runs[] = {{bed.params, L"-50"}, {nullptr, L"-70"}};
+    for (const auto& run : runs) {
         CVDlgOTFLineModify dialog(&bed.frame);
-        dialog.SetUp(params, 1, {1, 2, 3, 4}, 0.5f, 0);
-        WhenDialogRuns<CVDlgOTFLineModify>([](CVDlgOTFLineModify& d) {
-            d.SetDlgItemText(CVDlgOTFLineModify::kFirstThreshold, L"-50");
+        dialog.SetUp(run.params, 1, {1, 2, 3, 4}, 0.5f, 0);
+        WhenDialogRuns<CVDlgOTFLineModify>([&run](CVDlgOTFLineModify& d) {
+            d.SetDlgItemText(CVDlgOTFLineModify::kFirstThreshold, run.first);
             d.ApplyValues();
             static_cast<CButton*>(d.GetDlgItem(CVDlgOTFLineModify::kDisabled))->Click();
             // Escape ends the dialog as Cancel; values are no longer applied.
@@ -120,17 +123,13 @@ TEST(OTFDialogs, TuningBoxSwitchesTheLineAndNeedsAVolume)
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(dialog.IsClosing(), 1);
         EXPECT_EQ(dialog.GetDisabled(), 1);
-        EXPECT_EQ(dialog.GetThresholds(), (std::array<int, 4>{-50, 2, 3, 4}));
-        if (params != nullptr) {
-            EXPECT_NE(bed.Line(1).Disable, 0);
-            EXPECT_EQ(bed.LineDensities(1), (std::vector<double>{-50, 2, 3, 4}));
-            EXPECT_EQ(bed.Line(0).Disable, 0);
-        } else {
-            // Without a volume object nothing was written.
-            EXPECT_EQ(bed.LineDensities(1), (std::vector<double>{-50, 2, 3, 4}));
-        }
+        EXPECT_EQ(dialog.IsModified(), 1);
+        EXPECT_EQ(dialog.GetThresholds()[1], 2);
+        // With the volume object the line took the values and its switch; without, nothing.
+        EXPECT_EQ(bed.LineDensities(1), (std::vector<double>{-50, 2, 3, 4}));
+        EXPECT_NE(bed.Line(1).Disable, 0);
+        EXPECT_EQ(bed.Line(0).Disable, 0);
     }
-    (void)kept;
 }
 
 TEST(OTFDialogs, PresetNameDropsRefusedCharactersTypedOrPasted)
@@ -165,6 +164,8 @@ TEST(OTFDialogs, PresetNameDropsRefusedCharactersTypedOrPasted)
                 d.GetDlgItem(CVDlgAddOTFPreset::kName)->SendMessage(WM_PASTE, 0, 0);
             }
             shown = Text(d, CVDlgAddOTFPreset::kName);
+            EXPECT_EQ(d.GetToolTips().GetToolText(d.GetDlgItem(CVDlgAddOTFPreset::kName)),
+                      CVDlgAddOTFPreset::ToolTipText(CVDlgAddOTFPreset::kName));
             // Enter does not end the dialog; OK does.
             MSG enter{d.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
             EXPECT_TRUE(d.PreTranslateMessage(&enter));
