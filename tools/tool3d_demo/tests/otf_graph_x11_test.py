@@ -6,7 +6,8 @@ trunc((high - low) / width x dx), and Enter in the numeric row orders the thresh
 right and clamps the opacity. The line of the default function: its handles, green when the
 mouse is nearest it, dotted once switched off with the right button, and a drag of its top-left
 handle moves its second density to trunc(x s + low + 0.5). A click on the colour bar opens the
-colour picker; a swatch and OK add a colour point of that colour, whose marker shows it."""
+colour picker; a swatch and OK add a colour point of that colour, whose marker shows it; Delete
+in a marker's menu removes its point."""
 import os
 import sys
 import unittest
@@ -239,6 +240,19 @@ class OTFGraphX11Test(unittest.TestCase):
         self.assertEqual(density, int(np.trunc(column * s + low)))
         marker = int(np.trunc((density - low) / s))
         self.assertTrue(wait_for(lambda: tuple(self.graph.pixels()[MARKER_Y, marker]) == (0, 0, 255)))
+
+    def test_marker_menu_deletes_the_point(self):
+        red = np.flatnonzero(np.all(self.image[MARKER_Y] == (255, 0, 0), axis=-1))
+        self.assertGreater(red.size, 3)
+        self.graph.move(int(red.mean()), MARKER_Y)
+        self.graph.xdotool("click", "3")
+        # "OTF Color": Modify, Delete.
+        self.graph.xdotool("key", "--delay", "100", "Down", "Down", "Return")
+
+        def gone():
+            points = self.graph.colours()
+            return points is not None and all(c != (255, 0, 0) for _, c in points)
+        self.assertTrue(wait_for(gone), self.graph.colours())
 
     def type_into(self, x, text):
         self.graph.click(x, HEIGHT - 12)
