@@ -82,6 +82,15 @@ BOOL CVDlgAddOTFPreset::OnInitDialog()
     const POINT centre = window.CenterPoint();
     const int zoom = otfpreset::ZoomAt(centre);
     CEXResMngr* resources = otfdialog::ResManagerAt(centre);
+    const auto themed = [&](auto& control, UINT id, unsigned int themeId) {
+        if (control.SubclassDlgItem(id, this))
+            if (ITheme* theme = otfdialog::ThemeOf(resources, themeId))
+                control.SetTheme(theme);
+    };
+    themed(m_field, kName, 904000022);
+    themed(m_label, kLabel, 912000022);
+    themed(m_ok, IDOK, 901000022);
+    themed(m_cancel, IDCANCEL, 901000022);
     if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
         SetTheme(theme);
     SetDlgItemText(kName, m_name);

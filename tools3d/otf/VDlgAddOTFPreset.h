@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
+#include "Wendril/EXEdit.h"
+#include "Wendril/EXStatic.h"
 #include "ui/ToolTipCtrl.h"
 
 class GORVANE_EXPORT CVDlgAddOTFPreset : public CEXDialog {
@@ -36,4 +39,8 @@ private:
     CString m_name;
     CToolTipCtrl m_tips;
     bool m_filtering = false;
+    CEXEdit m_field;
+    CEXStatic m_label;
+    CEXButton m_ok;
+    CEXButton m_cancel;
 };

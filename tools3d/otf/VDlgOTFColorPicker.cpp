@@ -116,9 +116,8 @@ BOOL CVDlgOTFColorPicker::OnInitDialog()
     const CRect place = otfdialog::KeptOnMonitor(CRect(m_position, CSize(w, h)));
     MoveWindow(place.left, place.top, w, h, FALSE);
     Layout();
+    // The buttons take their own themes first: the dialog's theme leaves subclassed buttons alone.
     CEXResMngr* resources = otfdialog::ResManagerUnderCursor();
-    if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
-        SetTheme(theme);
     ITheme* buttonTheme = otfdialog::ThemeOf(resources, 901000022);
     for (int i = 0; i < kColours; ++i) {
         CEXButton& button = m_buttons[static_cast<size_t>(i)];
@@ -131,6 +130,8 @@ BOOL CVDlgOTFColorPicker::OnInitDialog()
     for (size_t k = 0; k < m_controls.size(); ++k)
         if (m_controls[k].SubclassDlgItem(others[k], this) && buttonTheme != nullptr)
             m_controls[k].SetTheme(buttonTheme);
+    if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
+        SetTheme(theme);
     CheckDlgButton(kPreview, m_preview != 0 ? BST_CHECKED : BST_UNCHECKED);
     // The system colour dialog is not part of this platform layer yet.
     if (CWnd* custom = GetDlgItem(kCustom))

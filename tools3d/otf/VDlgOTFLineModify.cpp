@@ -90,6 +90,14 @@ BOOL CVDlgOTFLineModify::OnInitDialog()
     const CRect place = otfdialog::KeptOnMonitor(CRect(CPoint(cursor.x + 10, cursor.y + 10), window.Size()));
     MoveWindow(&place, FALSE);
     CEXResMngr* resources = otfdialog::ResManagerUnderCursor();
+    ITheme* editTheme = otfdialog::ThemeOf(resources, 904000022);
+    for (int k = 0; k < 5; ++k)
+        if (m_fields[static_cast<size_t>(k)].SubclassDlgItem(kFirstThreshold + static_cast<UINT>(k), this) &&
+            editTheme != nullptr)
+            m_fields[static_cast<size_t>(k)].SetTheme(editTheme);
+    if (m_box.SubclassDlgItem(kDisabled, this))
+        if (ITheme* boxTheme = otfdialog::ThemeOf(resources, 901000022))
+            m_box.SetTheme(boxTheme);
     if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
         SetTheme(theme);
     ShowValues();

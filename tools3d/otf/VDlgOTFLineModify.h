@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
+#include "Wendril/EXEdit.h"
 
 #include <array>
 
@@ -47,4 +49,6 @@ private:
     int m_disabled = 0;
     int m_modified = 0;
     int m_closing = 0;
+    std::array<CEXEdit, 5> m_fields;
+    CEXButton m_box;
 };
