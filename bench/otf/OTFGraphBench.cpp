@@ -128,6 +128,12 @@ int main(int argc, char** argv)
     reporter.printRatio("one strip-drag step on a 600-pixel graph over 4,096 densities", "Gorvane / numpy",
                         "BM_StripDragStep_Gorvane/real_time", "BM_StripDragStep_numpy/iterations:3/manual_time",
                         "at most 1, and under 4000 us a step");
+    reporter.printRatio("one drag step of a line's point on a 600-pixel graph over 4,096 densities (write, tables)",
+                        "Gorvane / VTK", "BM_LinePointDrag_Gorvane/real_time",
+                        "BM_LinePointDrag_vtk/iterations:3/manual_time", "at most 1");
+    reporter.printRatio("the same step with the reload and an offscreen draw of the 600 x 300 graph", "Gorvane / VTK",
+                        "BM_LinePointDragAndDraw_Gorvane/real_time", "BM_LinePointDrag_vtk/iterations:3/manual_time",
+                        "under 4000 us a step");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,9 +5,9 @@ that registers them as the module MODULE.dll when its library loads.
 usage: make_res_bitmaps.py MODULE OUT.cpp
 MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
 button strips instead, as a function that answers them (the plug-in registers them under its own
-file name); Halvex writes the viewer's toolbox bitmaps and icons and Corbant the imaging
-library's cine buttons the same way. Each bitmap is a grid of equal cells; magenta (255, 0, 255)
-marks transparent pixels. The numbers and grids are those the registration cuts its images, image
+file name); Halvex writes the viewer's toolbox bitmaps and icons, Corbant the imaging library's
+cine buttons and Gorvane the 3D tools' colour-picker frames the same way. Each bitmap is a grid
+of equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those the registration cuts its images, image
 maps and grips from."""
 
 import math
@@ -279,6 +279,37 @@ def corbant_bitmaps():
     return out
 
 
+# The colour buttons of the 3D tools' colour picker (Gorvane 2076): 4 x 2 cells of 12 x 12, the
+# states in columns (normal, hover, pressed, disabled), row 0 a button, row 1 the chosen one. The
+# inside is keyed out, so that the button's own colour shows through the frame.
+PICKER_FRAMES = 2076
+PICKER_FRAME_LINES = {0: ((40, 40, 48), (96, 96, 110), (255, 255, 255), (70, 70, 70)),
+                      1: ((255, 255, 255), (255, 255, 255), (255, 255, 255), (120, 120, 120))}
+
+
+def picker_frame(row, state, side=12):
+    line = PICKER_FRAME_LINES[row][state]
+    inner = shade(line, 0.55) if row == 1 else MAGENTA
+    rows = []
+    for y in range(side):
+        out = []
+        for x in range(side):
+            edge = min(x, y, side - 1 - x, side - 1 - y)
+            out.append(line if edge == 0 else inner if edge == 1 else MAGENTA)
+        rows.append(out)
+    return rows
+
+
+def gorvane_bitmaps():
+    pixels = [[MAGENTA] * 48 for _ in range(24)]
+    for row in range(2):
+        for state in range(4):
+            picture = picker_frame(row, state)
+            for y in range(12):
+                pixels[row * 12 + y][state * 12:(state + 1) * 12] = picture[y]
+    return {PICKER_FRAMES: pixels}
+
+
 # The caption buttons of the dialogs' and frames' own title bars: minimise, maximise, close and
 # restore in rows, their four states in columns.
 CAPTION_BUTTONS = (19272, 19273)
@@ -357,7 +388,8 @@ def bitmaps(zoom):
 
 def main():
     module, target = sys.argv[1], sys.argv[2]
-    own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps}
+    own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps,
+           "Gorvane": gorvane_bitmaps}
     drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
@@ -367,7 +399,8 @@ def main():
     if module in own:
         what, function = {"Plimsor": ("button strips of the 2D plug-in", "PlimsorButtonBitmaps"),
                           "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
-                          "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps")}[module]
+                          "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps"),
+                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps")}[module]
         source = "\n".join([
             f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",

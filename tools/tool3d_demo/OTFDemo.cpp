@@ -2,7 +2,9 @@
 // its own. Enter in its numeric row applies the row, as the graph's dialog does. Lines on stdout:
 //   ready <x> <y> <width> <height>
 //   otf <id> range <low> <high> selected <line> line <d0> <d1> <d2> <d3> opacity <o>
-// one after every notification of the volume, with the current function's first line.
+// one after every notification of the volume, with the current function's first line, and after
+// a change of the colour points
+//   colours <count> then <density> <red> <green> <blue> (bytes) per point.
 #include "tool3d_demo/OTFDemo.h"
 #include "tool3d_demo/OTFScene.h"
 
@@ -13,6 +15,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeObject.h"
+#include "base/PtrArray.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 
@@ -53,11 +56,27 @@ public:
         for (int k = 0; k < line.line.GetNumPoint() && k < 4; ++k)
             std::printf(" %.6g", line.line.GetPointAt(k).x);
         std::printf(" opacity %.6g\n", static_cast<double>(line.ShadedOpacity));
+        if (CVParamIDGen::FetchID(packedId) == 10208)
+            PrintColours(p);
         std::fflush(stdout);
         return 0;
     }
 
 private:
+    static void PrintColours(IVParameter* p)
+    {
+        CPtrArray copies;
+        p->GetParam(CVOTFView::CurrentId(p, 10208), &copies, nullptr);
+        std::printf("colours %d", static_cast<int>(copies.GetSize()));
+        for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
+            auto* c = static_cast<_OTFCOLORINFO*>(copies.GetAt(i));
+            const auto byte = [](float v) { return static_cast<int>(static_cast<double>(v) * 255.0); };
+            std::printf(" %d %d %d %d", c->position, byte(c->red), byte(c->green), byte(c->blue));
+            delete c;
+        }
+        std::printf("\n");
+    }
+
     CVVolumeObject* m_object;
 };
 

@@ -14,11 +14,13 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/WinApp.h"
+#include "ui/UiThread.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +104,36 @@ public:
         return result;
     }
     COLORREF Pixel(int x, int y) { return memory.GetPixel(x, y); }
+    // Keeps the line widgets off the picture, for probes of what lies under them.
+    void HideLines()
+    {
+        auto* lines = dynamic_cast<CVUIComponent*>(view->GetComponent(4));
+        for (int i = 0; lines != nullptr && i < lines->GetComponentCount(); ++i)
+            lines->GetUIComponent(i)->Show(0);
+    }
+    int Key(unsigned int key) { return view->KeyDown(key, 1, 0, CPoint(0, 0)); }
+    int LineCount() const { return CurrentInt(10203); }
+    int CurrentInt(unsigned int id, int fallback = -99999) const
+    {
+        int value = fallback;
+        params->GetParam(CVOTFView::CurrentId(params, id), &value, nullptr);
+        return value;
+    }
+    void SetCurrent(unsigned int id, int value)
+    {
+        params->SetParam(CVOTFView::CurrentId(params, id), &value, nullptr);
+    }
+    void WriteLine(int index, _OTFLINEINFO line)
+    {
+        params->SetParam(CVOTFView::CurrentId(params, 10202), &line, &index);
+    }
+    // Leaves one line of the kind: the default line of that kind added, the others removed.
+    void OnlyLine(int kind)
+    {
+        SetCurrent(10209, kind);
+        while (LineCount() > 1)
+            SetCurrent(10210, 0);
+    }
 
     tool3d::ToolHost host;
     CWnd frame;
@@ -112,6 +144,20 @@ public:
     CDC memory;
     CBitmap bitmap;
 };
+
+// Acts on the modal dialog of the class once it runs (polling the message loop); act ends it.
+template <class Dialog>
+void WhenDialogRuns(std::function<void(Dialog&)> act, int tries = 4000)
+{
+    MakeUiThread();
+    RunOnUiThreadAfter(5, [act, tries] {
+        auto* dialog = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        if (dialog != nullptr && ::IsWindowVisible(dialog->GetSafeHwnd()))
+            act(*dialog);
+        else if (tries > 0)
+            WhenDialogRuns<Dialog>(act, tries - 1);
+    });
+}
 
 // The oracle's numbers for the mode and arguments; the file is written first.
 inline std::vector<long long> RunOracle(const std::string& mode, const void* data, std::size_t bytes,

@@ -79,6 +79,7 @@ TEST(OTFGraph, HistogramColumnsAreNumpysLogCounts)
     using namespace otfgraphtest;
     const std::vector<short> samples = SeededSamples();
     GraphBed bed(samples);
+    bed.HideLines();
     for (const auto& range : std::vector<std::pair<int, int>>{{0, 0}, {-100, 300}, {-400, 2000}}) {
         if (range.first != range.second)
             bed.SetRange(range.first, range.second);
@@ -141,6 +142,7 @@ TEST(OTFGraph, StripIsNumpysColourTable)
 {
     using namespace otfgraphtest;
     GraphBed bed(SeededSamples());
+    bed.HideLines();
     for (const auto& range : std::vector<std::pair<int, int>>{{0, 0}, {-600, 900}, {200, 260}}) {
         if (range.first != range.second)
             bed.SetRange(range.first, range.second);
