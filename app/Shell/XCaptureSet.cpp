@@ -405,19 +405,6 @@ int CXCaptureSet::SetImageValues(int index, void* first, int second)
     return 1;
 }
 
-namespace xcaptureset {
-
-// A frame whose rows times columns are odd loses its last row.
-_FRAME_INFO EvenFrame(const _FRAME_INFO& frame)
-{
-    _FRAME_INFO record = frame;
-    if ((static_cast<long>(record.nRows) * record.nColumns) % 2 != 0 && record.nRows > 1)
-        record.nRows = static_cast<WORD>(record.nRows - 1);
-    return record;
-}
-
-} // namespace xcaptureset
-
 int CXCaptureSet::AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
                                   unsigned char* pixels, int, int, int totalFrames, int frameIndex, int cineRate,
                                   int restart)
@@ -441,7 +428,8 @@ int CXCaptureSet::AddFrameOf(const CString& name, CDcmObject* source, void* sett
 {
     if (source == nullptr || frame == nullptr || pixels == nullptr)
         return 0;
-    _FRAME_INFO record = xcaptureset::EvenFrame(*frame);
+    // Every row is kept: the writer pads a pixel value of odd length.
+    _FRAME_INFO record = *frame;
     if (frameIndex == -1)
         return AddSingleFrame(name, source, settings, record, pixels, finish.identityRescale);
     if (totalFrames <= 0 || frameIndex < 0 || frameIndex >= totalFrames)
