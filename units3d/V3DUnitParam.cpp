@@ -14,6 +14,8 @@ CV3DUnitParam::~CV3DUnitParam() = default;
 
 int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (m_answers && m_answers(id, value) == 2)
+        return 2;
     if (CVParamIDGen::FetchID(id) == corbant::kVolumeNoticeWanted) {
         if (value != nullptr)
             *static_cast<int*>(value) = 1;

@@ -23,6 +23,8 @@ public:
 
     // Called on any thread after a picture or a volume notice; it must only post.
     void SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+    // Asked first for every read: the values the unit's view gives of itself (2 when it did).
+    void SetAnswers(std::function<int(std::uint64_t, void*)> answers) { m_answers = std::move(answers); }
     // The latest picture (empty before the first), copied under the lock.
     bool CopyPicture(CVDib& out, int& refined);
     // Counts the pictures handed over so far.
@@ -32,6 +34,7 @@ public:
 
 private:
     std::function<void()> m_wake;
+    std::function<int(std::uint64_t, void*)> m_answers;
     std::mutex m_pictureLock;
     std::unique_ptr<CVDib> m_picture;
     int m_refined = 0;

@@ -18,6 +18,7 @@
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "units3d/CameraOrbit.h"
+#include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitParam.h"
 
@@ -75,6 +76,7 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
 {
     m_fuName = unitName;
     AddCommonComponent();
+    units3d::AddCapture(*this);
     if (unitName == L"MPR")
         m_cells = std::vector<Cell>(4);
     else
@@ -396,6 +398,8 @@ int CV3DUnitView::CellAt(POINT point) const
 
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
+    if (units3d::CaptureAt(*this, m_raw, flags, point) == 2)
+        return 2;
     // The volume is looked at again first: the pane may show another series by now.
     if (point == nullptr || (flags & MK_LBUTTON) == 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;

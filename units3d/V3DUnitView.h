@@ -15,6 +15,7 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CVDataUnit;
 class CVVolumeData;
@@ -43,6 +44,11 @@ public:
     // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
     bool GetPlane(int index, PICTURE_PLANE& plane) const;
     void Redraw();
+    // What the capture reads: the volume shown, the window, the cell under a point.
+    CVVolumeData* GetVolume() const { return m_volume; }
+    GREY_WINDOW GetWindow() const { return m_window; }
+    int CellIndexAt(POINT point) const { return CellAt(point); }
+    void SetRawImage(CV3DUnitRawImage* raw) { m_raw = raw; }
 
 protected:
     CVView* CreateCellView(int index) override;
@@ -84,4 +90,5 @@ private:
     bool m_dragging = false;
     int m_dragCell = -1;
     CPoint m_last;
+    CV3DUnitRawImage* m_raw = nullptr;
 };
