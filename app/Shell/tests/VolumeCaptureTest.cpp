@@ -150,6 +150,10 @@ protected:
     }
     void TearDown() override
     {
+        // The host lets go of the views before they go.
+        for (const auto& view : views)
+            if (host != nullptr)
+                host->Unrelate(view.get());
         views.clear();
         host.reset();
         if (m_started)
