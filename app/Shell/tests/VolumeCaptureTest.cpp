@@ -251,6 +251,17 @@ protected:
         const std::vector<short> mirrored = {2000, 21, -22, 23, 24, 10, 11, 12, 13, 14, -1000, -2, 3, 4, 5};
         EXPECT_TRUE(SamePixels(file, mirrored.data(), mirrored.size() * 2, "int16", 3, 5, 1));
     }
+    // The relation of the first view of that unit.
+    tool3d::Relations::Entry& EntryOf(const CString& unitName)
+    {
+        for (tool3d::Relations::Entry& entry : host->relations.entries) {
+            CString name;
+            entry.view->GetFUName(name);
+            if (name == unitName)
+                return entry;
+        }
+        return host->relations.entries.front();
+    }
     CString Common(unsigned long tag)
     {
         CString value;
@@ -372,6 +383,8 @@ TEST_F(VolumeCaptureTest, EdgeCasesFileAValidImageOrNothing)
         {"as shown", [&] { vr.shown = Ramp(7, 5, rgb); }, L"VR", 10117, 2, 1},
         {"raw image of 1 x 1", [&] { engine.rawSize = CSize(1, 1); engine.raw = {-7}; }, L"MPR", 10115, 2, 1},
         {"no raw image", [&] { engine.raw.clear(); }, L"MPR", 10115, 0, 0},
+        {"no engine", [&] { engine.raw = {1}; EntryOf(L"MPR").engine = nullptr; }, L"MPR", 10115, 0, 0},
+        {"no data unit", [&] { EntryOf(L"VR").data = nullptr; }, L"VR", 10117, 0, 0},
         {"no capture manager", [&] { host->captures = nullptr; }, L"VR", 10115, 0, 0},
     };
     for (const Case& c : cases) {
