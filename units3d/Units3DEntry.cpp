@@ -1,4 +1,5 @@
 #include "units3d/Units3DEntry.h"
+#include "units3d/V3DUnitCapture.h"
 
 #include "api/framework/VDisplay.h"
 #include "units3d/V3DUnit.h"
@@ -69,6 +70,7 @@ int Shutdown()
     auto& units = units3dentry::State().units;
     while (!units.empty())
         delete units.back();
+    DropCaptureStates();
     return 1;
 }
 

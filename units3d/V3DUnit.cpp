@@ -8,6 +8,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/study/VDataUnit.h"
 #include "units3d/Units3DEntry.h"
+#include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitParam.h"
@@ -38,6 +39,11 @@ CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(dis
     AddView(m_view.get());
     m_signal = std::make_unique<CV3DUnitSignal>([view = m_view.get()] { view->Redraw(); });
     m_camera->SetWake([signal = m_signal.get()] { signal->Wake(); });
+    if (name == L"MPR") {
+        m_raw = std::make_unique<CV3DUnitRawImage>(m_view.get());
+        m_view->SetRawImage(m_raw.get());
+        m_camera->SetAnswers([raw = m_raw.get()](std::uint64_t id, void* value) { return raw->Answer(id, value); });
+    }
     units3d::RegisterUnit(this);
 }
 
@@ -48,6 +54,7 @@ CV3DUnit::~CV3DUnit()
     if (m_caster != nullptr)
         m_caster->Halt();
     m_camera->SetWake(nullptr);
+    m_camera->SetAnswers(nullptr);
 }
 
 CVDataUnit* CV3DUnit::DataUnit() const
@@ -112,6 +119,8 @@ int CV3DUnit::SetRelation(int relationKey, int reserved)
         relations->SetView(relationKey, m_view.get(), 0);
         if (m_caster != nullptr)
             relations->SetEngine(relationKey, m_caster.get(), 0);
+        else if (m_raw != nullptr)
+            relations->SetEngine(relationKey, m_raw.get(), 0);
     }
     m_relationKey = relationKey;
     return 2;

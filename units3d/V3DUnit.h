@@ -11,6 +11,7 @@
 #include <memory>
 
 class CV3DUnitCaster;
+class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CV3DUnitSignal;
 class CV3DUnitView;
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<CV3DUnitCaster> m_caster;
     std::unique_ptr<CV3DUnitView> m_view;
     std::unique_ptr<CV3DUnitSignal> m_signal;
+    std::unique_ptr<CV3DUnitRawImage> m_raw;
 };

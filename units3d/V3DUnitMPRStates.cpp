@@ -1,5 +1,7 @@
 #include "units3d/V3DUnitMPRStates.h"
 
+#include "api/framework/VParamIDGen.h"
+
 void CV3DUnitMPRStates::Choose(DWORD action)
 {
     m_action = action;
@@ -29,4 +31,12 @@ int CV3DUnitMPRStates::GetParam(std::uint64_t id, void* value, void* extra)
     default:
         return 0;
     }
+}
+
+int CV3DUnitMPRStates::SetParam(std::uint64_t id, void* value, void*)
+{
+    if (value == nullptr || CVParamIDGen::FetchID(id) < 10000)
+        return 0;
+    Choose(*static_cast<DWORD*>(value) & 0xFFFF);
+    return 2;
 }

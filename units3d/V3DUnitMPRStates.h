@@ -8,6 +8,8 @@ class CV3DUnitMPRStates : public CVStateVariables {
 public:
     int EnableState(int, int) override { return 1; }
     int GetParam(std::uint64_t id, void* value, void* extra) override;
+    // The toolbox's choice, which the manager hands to every group: the capture button among them.
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
 
     // The action and its group; an MPR tool is remembered as the last of its group.
     void Choose(DWORD action);

@@ -38,6 +38,8 @@ int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
     if (v3dunitparam::AnswersOverlay(id, value, m_overlayMatrix, m_volumeBox))
         return 2;
+    if (m_answers && m_answers(id, value) == 2)
+        return 2;
     if (CVParamIDGen::FetchID(id) == corbant::kVolumeNoticeWanted) {
         if (value != nullptr)
             *static_cast<int*>(value) = 1;

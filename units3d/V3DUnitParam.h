@@ -24,6 +24,8 @@ public:
     // Called on any thread after a picture or a volume notice; it must only post. Once this
     // returns, the wake it replaced has ended and is not called again.
     void SetWake(std::function<void()> wake);
+    // Asked first for every read: the values the unit's view gives of itself (2 when it did).
+    void SetAnswers(std::function<int(std::uint64_t, void*)> answers) { m_answers = std::move(answers); }
     // The latest picture (empty before the first), copied under the lock.
     bool CopyPicture(CVDib& out, int& refined);
     // Counts the pictures handed over so far.
@@ -44,6 +46,7 @@ private:
 
     std::mutex m_wakeLock;
     std::function<void()> m_wake;
+    std::function<int(std::uint64_t, void*)> m_answers;
     std::mutex m_pictureLock;
     std::unique_ptr<CVDib> m_picture;
     int m_refined = 0;

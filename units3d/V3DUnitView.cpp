@@ -18,6 +18,7 @@
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "units3d/CameraOrbit.h"
+#include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
@@ -77,6 +78,7 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
 {
     m_fuName = unitName;
     AddCommonComponent();
+    units3d::AddCapture(*this);
     if (unitName == L"MPR")
         m_cells = std::vector<Cell>(4);
     else
@@ -413,6 +415,8 @@ int CV3DUnitView::CellAt(POINT point) const
 
 int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 {
+    if (units3d::CaptureAt(*this, m_raw, flags, point) == 2)
+        return 2;
     // The volume is looked at again first: the pane may show another series by now.
     m_dragButton = flags & (MK_LBUTTON | MK_RBUTTON);
     if (point == nullptr || !m_reason.IsEmpty() || !AttachVolume())

@@ -18,6 +18,7 @@ class CV3DUnitCaster;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
+class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CVDataUnit;
 class CVVolumeData;
@@ -49,6 +50,11 @@ public:
     // The overlays' matrix from normalised volume space to the pixels of the cell they stand
     // over (the rendering, the projection or the turned reslice); false without a volume.
     bool OverlayMatrix(CVMatrix4D& matrix);
+    // What the capture reads: the volume shown, the window, the cell under a point.
+    CVVolumeData* GetVolume() const { return m_volume; }
+    GREY_WINDOW GetWindow() const { return m_window; }
+    int CellIndexAt(POINT point) const { return CellAt(point); }
+    void SetRawImage(CV3DUnitRawImage* raw) { m_raw = raw; }
 
 protected:
     CVView* CreateCellView(int index) override;
@@ -103,4 +109,5 @@ private:
     int m_boxCell = -1;
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
+    CV3DUnitRawImage* m_raw = nullptr;
 };

@@ -35,6 +35,11 @@ constexpr unsigned long kMediaSopClassUid = 0x00020002;
 constexpr unsigned long kInstanceNumber = 0x00200013;
 constexpr unsigned long kPatientOrientation = 0x00200020;
 constexpr unsigned long kReferringPhysician = 0x00080090;
+constexpr unsigned long kPatientBirthDate = 0x00100030;
+constexpr unsigned long kPatientSex = 0x00100040;
+constexpr unsigned long kStudyTime = 0x00080030;
+constexpr unsigned long kStudyId = 0x00200010;
+constexpr unsigned long kAccessionNumber = 0x00080050;
 constexpr unsigned long kLaterality = 0x00200060;
 constexpr unsigned long kBurnedInAnnotation = 0x00280301;
 constexpr unsigned long kPresentationLutShape = 0x20500020;
@@ -112,8 +117,9 @@ void CompleteCapture(CDcmObject& object, bool identityRescale = true, bool shift
         MoveInterceptForShift(object);
     if (photometric != L"RGB")
         NameRescaleType(object);
-    SetEmptyWhenMissing(object, kPatientOrientation);
-    SetEmptyWhenMissing(object, kReferringPhysician);
+    for (const unsigned long tag : {kPatientOrientation, kReferringPhysician, kPatientName, kPatientId, kPatientBirthDate,
+                                    kPatientSex, kStudyDate, kStudyTime, kStudyId, kAccessionNumber})
+        SetEmptyWhenMissing(object, tag);
     // Unknown for a source that names no side: empty, as the series module allows.
     SetEmptyWhenMissing(object, kLaterality);
 }
@@ -405,19 +411,6 @@ int CXCaptureSet::SetImageValues(int index, void* first, int second)
     return 1;
 }
 
-namespace xcaptureset {
-
-// A frame whose rows times columns are odd loses its last row.
-_FRAME_INFO EvenFrame(const _FRAME_INFO& frame)
-{
-    _FRAME_INFO record = frame;
-    if ((static_cast<long>(record.nRows) * record.nColumns) % 2 != 0 && record.nRows > 1)
-        record.nRows = static_cast<WORD>(record.nRows - 1);
-    return record;
-}
-
-} // namespace xcaptureset
-
 int CXCaptureSet::AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
                                   unsigned char* pixels, int, int, int totalFrames, int frameIndex, int cineRate,
                                   int restart)
@@ -441,7 +434,8 @@ int CXCaptureSet::AddFrameOf(const CString& name, CDcmObject* source, void* sett
 {
     if (source == nullptr || frame == nullptr || pixels == nullptr)
         return 0;
-    _FRAME_INFO record = xcaptureset::EvenFrame(*frame);
+    // Every row is kept: the writer pads a pixel value of odd length.
+    _FRAME_INFO record = *frame;
     if (frameIndex == -1)
         return AddSingleFrame(name, source, settings, record, pixels, finish.identityRescale);
     if (totalFrames <= 0 || frameIndex < 0 || frameIndex >= totalFrames)

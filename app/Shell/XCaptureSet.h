@@ -19,7 +19,7 @@ public:
     CXCaptureSet(CString name, CString folder, int seriesNumber, IXCaptureManager* manager = nullptr);
     ~CXCaptureSet() override;
     // Frames of a multi-frame capture collect until the last; a frame count of 1 (index -1)
-    // is a single capture. Rows times columns odd: the last row is left out.
+    // is a single capture.
     int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame, unsigned char* pixels,
                         int shown, int ignored, int totalFrames, int frameIndex, int cineRate, int restart) override;
     // As AddCaptureFrame, the capture tagged and its rescale the identity only when asked; a

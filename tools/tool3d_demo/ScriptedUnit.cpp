@@ -22,6 +22,10 @@ std::string Narrow(const CString& text)
     return out;
 }
 
+// The MPR image's window, as the capture reads it.
+constexpr unsigned int kWindowWidth = 10701;
+constexpr unsigned int kWindowCentre = 10702;
+
 // Doubles of the ids that carry several in one array.
 std::size_t DoublesOf(unsigned int param)
 {
@@ -36,6 +40,7 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
 {
     switch (param) {
     case corbant::kViewing3DMatrix: case corbant::kViewing3DInverse: case corbant::kViewing3DRotation:
+    case corbant::kViewing3DTransform:
         return Kind::Matrix;
     case corbant::kMPRCurve:
         return Kind::Curve;
@@ -51,12 +56,13 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
     case corbant::kImage2DBitmap: case corbant::kBatchScout:
         return Kind::Dib;
     case corbant::kViewing3DExtentW: case corbant::kMPRObliqueCentre: case corbant::kMPRPlaneCentre:
-    case corbant::kViewing3DExtentU: case corbant::kViewing3DExtentV:
+    case corbant::kViewing3DExtentU: case corbant::kViewing3DExtentV: case corbant::kViewing3DPixelSpacing:
         return Kind::Doubles;
     case corbant::kMPRDefinePath: case corbant::kMPRKeptValueA: case corbant::kMPRKeptValueB:
     case corbant::kMPRSlabRenderingMode: case corbant::kMPRImageIsSlab: case corbant::kMPRBatchPlaneStart:
     case corbant::kMPRPlaneFlag: case corbant::kView2DFirstImage:
     case corbant::kMPRSelectedPoint: case corbant::kBatchActiveTool: case corbant::kMPREngine:
+    case kWindowWidth: case kWindowCentre: case corbant::kCameraEnable:
         return Kind::Int;
     case corbant::kMPRSamples: case corbant::kMPRDepthAxis: case corbant::kMPRBatchSamples: case corbant::kMPRPlane:
     case corbant::kMPRBatchPlane:

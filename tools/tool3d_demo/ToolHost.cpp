@@ -4,6 +4,7 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeData.h"
@@ -236,6 +237,14 @@ VolumeStudy::VolumeStudy(int slices)
     CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
 }
 
+int Layout::DoCommand(UINT id, void* p1, void* p2, void*)
+{
+    const bool hasStudy = p2 != nullptr && (id == corbant::kLayoutSelectStudyTab || id == corbant::kLayoutCapture);
+    commands.push_back({id, p1 != nullptr ? *static_cast<int*>(p1) : 0, hasStudy,
+                        hasStudy ? *static_cast<CString*>(p2) : CString()});
+    return answer;
+}
+
 ToolHost::ToolHost()
 {
     g_host = this;
@@ -264,6 +273,8 @@ void* ToolHost::Lookup(int id)
         return nullptr;
     switch (id) {
     case corbant::kGlobalLogManager: return static_cast<IXLogManager*>(&g_host->log);
+    case corbant::kGlobalCaptureManager: return g_host->captures;
+    case corbant::kGlobalDcmApp: return g_host->dcmApp;
     case corbant::kViewerLayoutManager: return static_cast<IVLayoutManager*>(&g_host->layout);
     case corbant::kViewerRelationManager: return static_cast<IVRelationManager*>(&g_host->relations);
     case corbant::kViewerFUManager: return static_cast<IVFUManager*>(&g_host->codes);

@@ -31,6 +31,7 @@
 
 class CVRenderer;
 class CVWnd;
+class IXCaptureManager;
 
 namespace tool3d {
 
@@ -67,8 +68,17 @@ public:
 
 class Layout : public IVLayoutManager {
 public:
+    struct Command {
+        UINT id;
+        int value;
+        bool hasStudy;
+        CString study;
+    };
     Layout();
-    int DoCommand(UINT, void*, void*, void*) override { return 0; }
+    // Keeps each command with its first value and study text; answers answer.
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override;
+    std::vector<Command> commands;
+    int answer = 0;
     CVFunctionUnit* GetActiveFU(CString name) override;
     CVFunctionUnit mpr3d;
 };
@@ -174,6 +184,9 @@ public:
     SculptRecorder sculpt;
     ScoutRecords scouts;
     Log log;
+    // The capture manager and the DICOM toolkit's application, when a test gives them.
+    IXCaptureManager* captures = nullptr;
+    void* dcmApp = nullptr;
 
 private:
     static void* Lookup(int id);

@@ -1,11 +1,43 @@
-// The least stand-in of the 3D view's DICOM text overlay, which the 3D function units
-// fill in; it takes part in the view's component tree and draws nothing of its own.
+// The patient, study and image texts of a 3D view: the function unit's overlay layout written
+// into the top-left, top-right and bottom-left corners, in the "OPTION" set's text style.
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/config/DemographicFontInfo.h"
 #include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
+
+#include <vector>
+
+class CVProperties;
+class CVView;
+struct SDcmFieldInfo;
 
 class GORVANE_EXPORT CVUIDisplayDICOM : public CVUIComponent {
 public:
-    CVUIDisplayDICOM() : CVUIComponent(0) {}
+    CVUIDisplayDICOM();
+
+    int Draw(CDC* dc) override;
+    int Show(int shown) override;
+    // Keeps the rectangle; the component has no children to pass it on to.
+    int SetPosition(RECT* rect) override;
+    // 1 for a property set's notice, 0 for any other.
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+
+    // The text of one attribute of the view's first frame; the default text when it has none.
+    CString GetDisplayInfo(unsigned int tag, int selector, const CString& lookup, const CString& fallback);
+    // Three cells joined by "|", empty cells left out.
+    static CString JoinRow(const CString& first, const CString& second, const CString& third);
+    // The font height for a view of that width: trunc((n - 1) * size * zoom / 15), at most n.
+    static int FontHeight(int width, int size, float zoom);
+    // The function unit's name as the property sets know it: numbered MPR units share "MPR".
+    static CString PropertySetName(const CString& fuName);
+
+private:
+    CVView* RootView();
+    CString RowText(const std::vector<SDcmFieldInfo>& list, int row, int demographic);
+    void DrawCorners(CDC* dc, CVProperties* set, int lineHeight, int demographic, int annotation);
+
+    int m_shown = 1;
+    _DEMOGRAPHIC_FONTINFO m_style;
 };

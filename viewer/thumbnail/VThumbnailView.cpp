@@ -3,7 +3,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render2d/V2DUIDisplayImage.h"
+#include "Gorvane/VUIDisplayImage2.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
@@ -59,7 +59,7 @@ CVThumbnailView::CVThumbnailView(int cell, int pageIndicatorBase) : CVView(cell)
     m_errorImage = new CVThumbnailErrorImage;
     m_state = new CVThumbnailUIOpen(0);
     m_text = new CVThumbnailUIKO(0);
-    m_picture = new CV2DUIDisplayImage(-1);
+    m_picture = new CVUIDisplayImage2(-1);
     for (CVUIComponent* component : {static_cast<CVUIComponent*>(m_errorImage), static_cast<CVUIComponent*>(m_state),
                                      static_cast<CVUIComponent*>(m_text), static_cast<CVUIComponent*>(m_picture)}) {
         component->SetPriority(0);
@@ -274,6 +274,8 @@ int CVThumbnailView::DrawCell(CDC* dc)
         DrawInstanceMark(dc, movie);
         m_state->Draw(dc);
     } else {
+        // The picture is drawn at its own size: the rest of the cell stays black.
+        dc->FillSolidRect(&m_position, RGB(0, 0, 0));
         for (int i = GetComponentCount() - 1; i >= 0; --i)
             if (CVUIComponent* component = GetUIComponent(i); component != nullptr && dynamic_cast<CVView*>(component) == nullptr)
                 component->Draw(dc);

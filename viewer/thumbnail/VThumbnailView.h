@@ -7,7 +7,7 @@
 #include "viewer/module/HalvexExport.h"
 
 class CBitmap;
-class CV2DUIDisplayImage;
+class CVUIDisplayImage2;
 class CVThumbnailErrorImage;
 class CVThumbnailUIKO;
 class CVThumbnailUIOpen;
@@ -61,7 +61,7 @@ public:
     int GetPageIndicatorBase() const { return m_pageBase; }
     void SetPageIndicatorBase(int base) { m_pageBase = base >= 0 ? base : 0; }
     void SetTopMarginFlags(int first, int second) { m_topMarginFlag[0] = first; m_topMarginFlag[1] = second; }
-    CV2DUIDisplayImage* GetPicture() const { return m_picture; }
+    CVUIDisplayImage2* GetPicture() const { return m_picture; }
     CVThumbnailErrorImage* GetErrorImage() const { return m_errorImage; }
 
     // The page strip's geometry of the root view: strip, track and marker; empty without pages.
@@ -92,7 +92,7 @@ private:
     int m_pageBase = 0;
     // Two words of the view, -1 from construction, that no operation reads.
     [[maybe_unused]] int m_slots[2] = {-1, -1};
-    CV2DUIDisplayImage* m_picture = nullptr;       // owned as a component
+    CVUIDisplayImage2* m_picture = nullptr;       // owned as a component
     CVThumbnailErrorImage* m_errorImage = nullptr; // owned as a component
     CVThumbnailUIKO* m_text = nullptr;             // owned as a component
     CVThumbnailUIOpen* m_state = nullptr;          // owned as a component

@@ -322,7 +322,8 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
     EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0009"), "(0018,1063)");
     EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0020,0013"), "1");
 
-    // A single capture of the same study joins the same series; an odd 11 x 9 frame loses a row.
+    // A single capture of the same study joins the same series; an odd 11 x 9 frame keeps
+    // every row (the writer pads the odd value).
     _FRAME_INFO odd = frame;
     odd.nColumns = 11;
     odd.nRows = 9;
@@ -330,7 +331,10 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
     ASSERT_EQ(set->AddCaptureFrame(L"Single", &header, nullptr, &odd, oddPixels.data(), 1, 0, 1, -1, 0, 0), 1);
     ASSERT_EQ(set->GetImageCount(), 2);
     const std::filesystem::path single(set->GetImageFilePath(1).GetString());
-    EXPECT_EQ(testkit::DcmdumpAnyValue(single, "0028,0010"), "8");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(single, "0028,0010"), "9");
+    report.clear();
+    testkit::RunTool("dciodvfy " + testkit::Quote(single), &report);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
     EXPECT_EQ(testkit::DcmdumpAnyValue(single, "0028,0011"), "11");
     const std::string series = testkit::DcmdumpValue(file, "0020,000e");
     EXPECT_TRUE(IsValidUid(series)) << series;

@@ -5,7 +5,7 @@
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 #include "viewer/thumbnail/tests/ScreenProbe.h"
 
-#include "api/render2d/V2DUIDisplayImage.h"
+#include "Gorvane/VUIDisplayImage2.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/render2d/VDib.h"
 #include "ui/UiThread.h"
