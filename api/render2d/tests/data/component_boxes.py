@@ -73,8 +73,11 @@ def caption(name, image, colour, left, top, right, bottom):
     got = box(image, colour)
     if got is None or not (left - 1 <= got[0] and got[2] <= right + 1 and top - 1 <= got[1] and got[3] <= bottom + 1):
         failures.append(f"{name}: caption ink {got} outside {(left, top, right, bottom)}")
-    black = box(image, (0, 0, 0))
-    if got is not None and (black is None or black[0] > got[0] - 1 or black[2] < got[2] + 1):
+    # the black copies, their edges smoothed by the font's anti-aliasing: nearly black counts
+    ys, xs = np.nonzero(image.max(axis=2) < 24)
+    black = (int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())) if len(xs) else None
+    if got is not None and (black is None or black[0] > got[0] - 1 or black[2] < got[2] + 1 or
+                            black[1] > got[1] - 1 or black[3] < got[3] + 1):
         failures.append(f"{name}: outline {black} does not surround the ink {got}")
 
 
