@@ -187,6 +187,24 @@ TEST(MpegControl, PlayOpensTheMovieWithTheSliderRangeOfItsLengthAndTheTimerMoves
     }
 }
 
+// A movie of a single frame lasts 0 whole seconds: the slider's range is 0 and the first tick
+// ends it.
+TEST(MpegControl, AMovieOfNoWholeSecondEndsAtTheFirstTick)
+{
+    const fs::path file = fs::path(PELIDOR_TEST_TMP) / "frame.mpg";
+    testkit::RunTool("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x64:rate=5 -frames:v 1 -c:v mpeg2video -f mpeg " +
+                     testkit::Quote(file));
+    MovieBed bed;
+    bed.control->SetListed(file);
+    bed.Press(CVUIMpegControl::kPlay);
+    ASSERT_EQ(bed.control->IsOpened(), 1);
+    EXPECT_EQ(bed.control->GetDuration(), static_cast<int>(std::lround(ProbedSeconds(file))));
+    EXPECT_EQ(bed.control->GetSliderRange(), 0);
+    EXPECT_EQ(bed.control->ProcessTimerAction(CVUIMpegControl::kTimerId), 2);
+    EXPECT_EQ(bed.control->IsOpened(), 0);
+    EXPECT_EQ(bed.control->GetSliderPosition(), 0);
+}
+
 TEST(MpegControl, StepsGrowWhilePausedStayAt2SecondsWhilePlayingAndRestartOnATurn)
 {
     const fs::path movie = Movie(60);
