@@ -455,7 +455,7 @@ int CVUIMpegControl::HitTest(POINT* point)
     for (int i = 0; i < 6 && hover < 0; ++i)
         if (ButtonRect(rect, i, m_buttonWidth, m_buttonHeight).PtInRect(*point))
             hover = i;
-    if (hover < 0 && !m_opened && MiddlePlayRect(rect).PtInRect(*point))
+    if (hover < 0 && MiddlePlayRect(rect).PtInRect(*point))
         hover = kMiddlePlay;
     if (hover == m_hover)
         return 0;

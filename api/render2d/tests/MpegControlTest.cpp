@@ -262,6 +262,10 @@ TEST(MpegControl, StopPauseAndTheSliderSeek)
     EXPECT_EQ(bed.control->GetTimer()->IsRunning(CVUIMpegControl::kTimerId), 0);
     bed.control->clock += 3;
     EXPECT_EQ(bed.Position(), 9);
+    // The middle of the cell plays on, as the play button does.
+    bed.Press(CVUIMpegControl::kMiddlePlay);
+    EXPECT_EQ(bed.control->GetPlayer()->IsPlaying(), 1);
+    EXPECT_EQ(bed.control->GetTimer()->IsRunning(CVUIMpegControl::kTimerId), 1);
     bed.Press(CVUIMpegControl::kStop);
     EXPECT_EQ(bed.control->IsOpened(), 0);
     EXPECT_EQ(bed.control->GetSliderPosition(), 0);
