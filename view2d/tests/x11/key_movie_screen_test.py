@@ -2,7 +2,8 @@
 object selection of two of its images and an MPEG-2 movie, opened from the study list. The
 documents pass dciodvfy; the selection's cells and the key images in their own series show the
 green key where the cell's width puts it; with the medium's key map giving K to the key-image
-action, K marks the current image with the red key and takes it away again. The movie's cell
+action, K marks the current image with the red key and takes it away again, beside the green
+one on a key image. The movie's cell
 shows the play button; a click plays it, the slider's range is ffprobe's length rounded, its
 grip moves each second, and stop brings it back to 0."""
 import os
@@ -93,6 +94,7 @@ class KeyMovieTest(ScreenCase):
         self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(box, want)), (box, want))
 
     def test_key_object_cells_and_the_key_images_show_the_green_key(self):
+        screens.write_profile(self.medium, general=KEY_MAP)
         p = self.open_study()
         grid = self.pane_grid()
         self.assertEqual(len(grid), 4, grid)
@@ -108,6 +110,14 @@ class KeyMovieTest(ScreenCase):
         self.display.tool("xdotool", "mousemove", str(ct[0] + ct[2] // 2), str(ct[1] + ct[3] // 2), "click", "5")
         self.assertTrue(self.wait_for_image(ct, 1, 2) is not None, self.home.output(p)[-3000:])
         self.assert_box_near(wait_for(lambda: self.keys_in(ct)[0], 20), self.first_key_box(ct), p)
+        # K on the key image adds the user's own mark beside the archive's, and takes it away.
+        self.display.tool("xdotool", "click", "1", "key", "k")
+        self.assertIsNotNone(wait_for(lambda: self.keys_in(ct)[1], 20), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.keys_in(ct)[0])
+        self.shot("key-image-marked")
+        self.display.tool("xdotool", "key", "k")
+        self.assertTrue(wait_for(lambda: self.keys_in(ct)[1] is None, 20))
+        self.assertIsNotNone(self.keys_in(ct)[0])
         self.close(p)
 
     def grip_labels(self, pane):
