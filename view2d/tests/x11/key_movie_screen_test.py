@@ -139,6 +139,13 @@ class KeyMovieTest(ScreenCase):
         face = lambda: tuple(int(v) for v in self.pixels()[middle[1], middle[0] + 30])
         self.assertTrue(wait_for(lambda: face() == PLAY_FACE, 60), (face(), self.home.output(p)[-3000:]))
         self.shot("movie-closed")
+        # Six buttons of 20 pixels in a row centred at the top of the cell, 4 pixels down.
+        shot = self.pixels()
+        for i in range(6):
+            x, y = movie[0] + movie[2] // 2 - (3 - i) * 20, movie[1] + 4
+            self.assertEqual(tuple(int(v) for v in shot[y + 1, x + 1]), (108, 111, 133), i)
+            self.assertEqual(tuple(int(v) for v in shot[y + 18, x + 18]), (108, 111, 133), i)
+        self.assertNotEqual(tuple(int(v) for v in shot[movie[1] + 2, movie[0] + movie[2] // 2 - 59]), (108, 111, 133))
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "1")
         probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
                                 self.movie], capture_output=True, text=True)
