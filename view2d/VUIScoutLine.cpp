@@ -700,6 +700,12 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
             window->InvalidateRect(nullptr, TRUE);
         return 0;
     }
+    case kScoutEventViewPlanes: {
+        CWnd* window = ViewWindow();
+        if (LayoutAnswer(corbant::kQueryMonitorValueOfWindow) != 0 && window != nullptr && window->IsWindowVisible())
+            window->InvalidateRect(nullptr, TRUE);
+        return 0;
+    }
     default:
         return 0;
     }
@@ -750,7 +756,8 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
     CVDataStudyInfo* study = series->GetParentStudy();
     std::vector<std::pair<const _SCOUT_INFO_ARR*, CString>> matching;
     for (const auto& group : *groups) {
-        if (group == nullptr || group->monitorIndex == m_nOwnerMonitor || group->studyUID != studyUID)
+        if (group == nullptr || group->viewPlanes != 0 || group->monitorIndex == m_nOwnerMonitor ||
+            group->studyUID != studyUID)
             continue;
         CVDataSeriesInfo* shown = study != nullptr ? study->GetSeriesInfo(group->seriesUID, 1) : nullptr;
         const CString groupFrame = shown != nullptr ? FrameOfReferenceOf(shown) : group->frameOfReferenceUID;
@@ -772,11 +779,49 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
     return 2;
 }
 
+int CVUIScoutLine::DrawViewPlanes(CDC* dc)
+{
+    IVScoutManager* scouts = vuiscoutline::Scouts();
+    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    CVDataUnit* own = DataUnit();
+    CellImage image;
+    if (groups == nullptr || own == nullptr || scouts->GetScoutLine() == 0 || CellImageOf(image) == 0 ||
+        LayoutAnswer(corbant::kQueryMonitorValueOfWindow) == 0)
+        return 0;
+    const int index = CellImageIndex();
+    CVDataInstanceInfo* instance = own->GetInstanceInfo(static_cast<unsigned int>(index));
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    CVDataStudyInfo* study = series != nullptr ? series->GetParentStudy() : nullptr;
+    if (series == nullptr || study == nullptr)
+        return 0;
+    const int monitor = LayoutAnswer(corbant::kQueryVirtualMonitorOfWindow);
+    CPen yellow(PS_SOLID, 1, vuiscoutline::kYellow);
+    CPen shadow(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* previousPen = dc->SelectObject(&yellow);
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    int drawn = 0;
+    for (const auto& group : *groups) {
+        if (group == nullptr || group->viewPlanes == 0 || group->crosslink == 0 || group->monitorIndex == monitor ||
+            group->studyUID != study->GetStudyUID())
+            continue;
+        // The view's planes are drawn only on images of the same frame of reference.
+        CVDataSeriesInfo* shown = study->GetSeriesInfo(group->seriesUID, 1);
+        if (shown == nullptr || FramesOfReferenceMatch(vuiscoutline::FrameOfReferenceRequired(), series, shown) == 0)
+            continue;
+        for (const _SCOUT_INFO& record : group->infos)
+            drawn += DrawRecord(dc, image, index, record, true, &yellow, &shadow) ? 1 : 0;
+    }
+    dc->SetBkMode(previousMode);
+    dc->SelectObject(previousPen);
+    return drawn > 0 ? 2 : 0;
+}
+
 int CVUIScoutLine::Draw(CDC* dc)
 {
     using namespace vuiscoutline;
+    const int planes = dc != nullptr ? DrawViewPlanes(dc) : 0;
     if (dc == nullptr || m_bActive == 0 || m_bScoutLineOn == 0 || (m_bCrossing == 0 && m_bFocusImage != 0))
-        return 0;
+        return planes;
     CellImage image;
     const bool shown = CellImageOf(image) != 0;
     const int dotted = Property2D(kUseDotLine, 0) == 1;

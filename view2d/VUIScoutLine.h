@@ -102,6 +102,8 @@ private:
     // The record's line on the cell, its shadow first; false when it draws nothing.
     bool DrawRecord(CDC* dc, const CellImage& image, int index, const _SCOUT_INFO& record, bool orientationTest,
                     CPen* pen, CPen* shadow);
+    // The planes 3D views of other monitors published, on an image of their frame of reference.
+    int DrawViewPlanes(CDC* dc);
     int DrawGroups(CDC* dc, const CellImage& image, int index, IVScoutManager* scouts, CPen* grey, CPen* yellow,
                    CPen* shadow);
 

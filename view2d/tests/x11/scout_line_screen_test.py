@@ -216,7 +216,10 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.wait_settled()
         panes = self.panes(self.screenshot(False))
         localizer, axial, other = panes[0], panes[1], panes[2]
-        image = self.shown_image(self.screenshot(), localizer)
+        image = wait_for(lambda: [r for r in [self.shown_image(self.screenshot(), localizer)]
+                                  if r is not None and r[2] > 64 and abs(r[2] - r[3]) <= 1])
+        self.assertTrue(image, "no whole localizer image")
+        image = image[0]
         # Wheel steps in the axial pane: the line follows the slice shown there.
         for steps in (4, 9):
             self.wheel(axial, "5", steps)
