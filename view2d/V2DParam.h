@@ -49,8 +49,9 @@ public:
     // The XML form: one child element per value under the node (V2DParamForms.cpp).
     int SaveParam(void* node) override;
     int LoadParam(void* node) override;
-    using CVParam2D::LoadParam;
-    using CVParam2D::SaveParam;
+    // The element stream (V2DParamStream.cpp); loading answers the tag after the parameter.
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
     int HasAnnotations() const;
     void UpdateElapsedTime();
     void SetSelected(int flag) { m_selected = flag; }

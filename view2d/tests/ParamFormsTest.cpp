@@ -8,12 +8,15 @@
 #include "testkit/TestKit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DXml.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "base/MemFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace paramformstest {
 
@@ -173,6 +176,117 @@ TEST(ParamForms, EnsureChildElementAddsReplacesOrLeavesAlone)
     EXPECT_EQ(replaced->Gettext(), L"new");
     EXPECT_FALSE(plimsor::EnsureChildElement(IXMLDOMNodePtr(), L"Item", L"x", 1));
     EXPECT_FALSE(plimsor::EnsureChildElement(root, L"", L"x", 1));
+}
+
+} // namespace paramformstest
+
+namespace paramformstest {
+
+// The image of 4 x 3 pixels with a mask, as the stream test fills it.
+class MaskedImage : public Image {
+public:
+    using Image::Image;
+    void Mask()
+    {
+        SetImageGeometry(4, 3, 2);
+        m_byteMask = SharedBytes(new unsigned char[12]);
+        for (int i = 0; i < 12; ++i)
+            m_byteMask[i] = static_cast<unsigned char>(i + 1);
+    }
+    int MaskByte(int i) const { return m_byteMask != nullptr ? m_byteMask[i] : -1; }
+    void Size() { SetImageGeometry(4, 3, 2); }
+    void Wide() { SetImageGeometry(5, 3, 2); }
+};
+
+std::vector<unsigned char> Bytes(CMemFile& file)
+{
+    std::vector<unsigned char> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+TEST(ParamStream, ElementsFollowTheTableAndReadBack)
+{
+    plimsortest::Host host;
+    MaskedImage image(0);
+    image.Fill();
+    image.Mask();
+    CMemFile file;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(&file);
+    ASSERT_EQ(image.SaveParam(&agent), 2);
+    agent.SaveElement(777, 0, nullptr);
+    const std::vector<unsigned char> bytes = Bytes(file);
+    const fs::path path = fs::path(PELIDOR_TEST_TMP) / "param-stream.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    // Python's struct reads the parameter's own elements up to the windowing's block.
+    const std::string reader =
+        "import struct,sys\n"
+        "d=open(sys.argv[1],'rb').read();p=0;out=[]\n"
+        "while p<len(d):\n"
+        " t,=struct.unpack_from('<H',d,p);p+=2\n"
+        " if t in (5803,):\n  out.append('%d:0'%t);continue\n"
+        " if t==5805:break\n"
+        " n,=struct.unpack_from('<I',d,p);p+=4;v=d[p:p+n];p+=n\n"
+        " if t==10101:out.append('%d:%d:%g'%(t,n,struct.unpack('<d',v)[0]))\n"
+        " elif n==4:out.append('%d:%d:%d'%(t,n,struct.unpack('<i',v)[0]))\n"
+        " else:out.append('%d:%d'%(t,n))\n"
+        "print(' '.join(out))\n";
+    const fs::path script = fs::path(PELIDOR_TEST_TMP) / "param_stream.py";
+    std::ofstream(script) << reader;
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path), &out), 0) << out;
+    EXPECT_EQ(out, "5803:0 10101:8:1.5 10102:8 10800:16 31020:16 10801:16 10421:4:90 10420:4:1 31026:4:7 31025:4:2 "
+                   "10451:4:0 10492:4:1 10470:12 10422:4:1 10495:4:1 10405:4:12 10114:16 10117:16\n");
+
+    CMemFile copy(bytes.data(), static_cast<UINT>(bytes.size()));
+    CVPresentationStateAgent read;
+    read.SetTarget(&copy);
+    MaskedImage loaded(0);
+    loaded.Size();
+    EXPECT_EQ(loaded.LoadParam(&read), 777);
+    EXPECT_EQ(loaded.Zoom(), 1.5);
+    EXPECT_EQ(loaded.PanY(), -4);
+    EXPECT_EQ(loaded.Area().bottom, 400);
+    EXPECT_EQ(loaded.Rotation(), 90);
+    EXPECT_EQ(loaded.Slice(), 12);
+    EXPECT_EQ(loaded.Old(2), 12);
+    EXPECT_EQ(loaded.MaskByte(11), 12);
+}
+
+TEST(ParamStream, TruncatedStreamsAndMisfitMasksKeepWhatTheyHave)
+{
+    plimsortest::Host host;
+    MaskedImage image(0);
+    image.Fill();
+    image.Mask();
+    CMemFile file;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(&file);
+    ASSERT_EQ(image.SaveParam(&agent), 2);
+    const std::vector<unsigned char> bytes = Bytes(file);
+    // Every cut of the stream reads without harm; the zoom, the first value, is read once its
+    // element is whole.
+    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+        CMemFile part(bytes.data(), static_cast<UINT>(cut));
+        CVPresentationStateAgent read;
+        read.SetTarget(&part);
+        MaskedImage loaded(0);
+        loaded.Size();
+        EXPECT_EQ(loaded.LoadParam(&read), -1) << cut;
+        EXPECT_EQ(loaded.Zoom(), cut >= 2 + 2 + 4 + 8 ? 1.5 : 0.0) << cut;
+    }
+    // A mask of another image size is stepped over: the image keeps no mask, and the values
+    // after it are still read.
+    MaskedImage other(0);
+    other.Wide();
+    CMemFile again(bytes.data(), static_cast<UINT>(bytes.size()));
+    CVPresentationStateAgent read;
+    read.SetTarget(&again);
+    other.LoadParam(&read);
+    EXPECT_EQ(other.MaskByte(0), -1);
+    EXPECT_EQ(other.Slice(), 12);
 }
 
 } // namespace paramformstest
