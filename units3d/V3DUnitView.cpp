@@ -392,6 +392,16 @@ int CV3DUnitView::Draw(CDC* dc)
     DrawVolumeBoxes(dc);
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
+    if (m_unitName == L"MPR")
+        m_scoutPlanes.Publish(*this, DataUnit());
+    return 2;
+}
+
+int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    if (!m_scoutPlanes.Update(subject, packedId))
+        return 0;
+    Redraw();
     return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "Gorvane/V3DView.h"
 #include "api/render2d/VDib.h"
 #include "units3d/V3DCellView.h"
+#include "units3d/V3DUnitScoutPlanes.h"
 #include "units3d/VolumeReslicer.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ public:
     int ProcessCommand(UINT) override { return 0; }
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
-    int Update(CVSubject*, std::uint64_t) override { return 0; }
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     // Forgets the volume and the reason; the next drawing looks again.
     void ResetVolume();
@@ -110,4 +111,5 @@ private:
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
+    CV3DUnitScoutPlanes m_scoutPlanes;
 };
