@@ -116,7 +116,9 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
             return screens.np.abs(self.screenshot(False)[:, -8] < 4).sum() > 400 and \
                 self.panes(self.screenshot(False))[0][1] > panes[0][1] + 10
         self.assertTrue(self.click_until(*scouts.SWITCH, 1, linked), "the cross-link switch brought no toolbar")
-        panes = self.panes(self.screenshot(False))
+        # The panes are read once the frame has laid them out again under the toolbar.
+        panes = wait_for(lambda: (lambda found: found if len(found) >= 3 else None)(self.panes(self.screenshot(False))))
+        self.assertTrue(panes, "the panes did not come back under the toolbar")
         image, other = self.square_image(panes[0]), self.square_image(panes[2])
         self.choose(p, panes[1], "MPR")
         self.cells(p, "MPR", 4)
