@@ -135,6 +135,12 @@ void CEXComboBox::SetAutoDroppedWidth(BOOL on)
     if (on) SetOptimumDroppedWidth();
 }
 
+// The list's text beside its margins and the scroll bar the list may show.
+int CEXComboBox::DroppedWidthFor(int textWidth) const
+{
+    return textWidth + 6 + ((GetStyle() & WS_VSCROLL) != 0 ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+}
+
 void CEXComboBox::SetOptimumDroppedWidth()
 {
     if (!m_bAutoDroppedWidth || !m_hWnd) return;
@@ -147,7 +153,7 @@ void CEXComboBox::SetOptimumDroppedWidth()
         for (int i = m_list.GetCount() - 1; i >= 0; --i) {
             CString text;
             m_list.GetText(i, text);
-            width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 6);
+            width = std::max(width, DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text).cx)));
         }
     }
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
@@ -157,13 +163,23 @@ void CEXComboBox::SetOptimumDroppedWidth()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
 }
 
+// Measured in the font the list draws with, and never narrower than a string added before.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {
     if (!m_bAutoDroppedWidth || !lParam) return;
-    CClientDC dc(this);
-    int width = static_cast<int>(dc.GetTextExtent(reinterpret_cast<LPCWSTR>(lParam), static_cast<int>(std::wcslen(reinterpret_cast<LPCWSTR>(lParam)))).cx);
+    SubClassList();
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    int width = 0;
+    if (m_list.m_hWnd) {
+        CClientDC dc(&m_list);
+        const CSelectedObject fontScope(dc.GetSafeHdc(), m_pListFont != nullptr ? m_pListFont->GetSafeHandle() : nullptr);
+        width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
+    } else {
+        CClientDC dc(this);
+        width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
+    }
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
-    SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
+    if (width > static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH))) SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
 }
 
 BOOL CEXComboBox::IsListDropped() const { return m_hWnd && SendMessage(CB_GETDROPPEDSTATE) != 0; }
