@@ -7,7 +7,8 @@ standard deviation equal numpy's over the pixels under the outline (rescale appl
 corners lie within half a pixel of the drag's image points, and DCMTK's dcmp2pgm rendering of
 that state shows, just inside the stored outline, the pixels the screen shows just inside the
 drawn one, and the whole CT within a grey level of numpy's linear DICOM window at the window the
-pane shows; dciodvfy finds nothing wrong with the states beyond what the CT itself leaves out.
+pane shows, the CT's own and one set by a right drag; dciodvfy finds nothing wrong with the states
+beyond what the CT itself leaves out.
 Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are missing."""
 import os
 import re
@@ -289,6 +290,17 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         self.assertEqual(best, (0, 0), {shift: round(likeness(*shift), 3) for shift in shifts})
         self.assertGreater(likeness(0, 0), 0.95)
         self.assert_rendered_at(state, WINDOW)
+        # A window the user set by a right drag: the state keeps the window the screen shows.
+        self.drag("3", (start[0] + 30, start[1] + 60), [(0, 10)] * 3 + [(15, 1)] * 2)
+        self.assertTrue(self.wait_settled())
+        again = self.save_state(p)
+        item = again.SoftcopyVOILUTSequence[0]
+        window = (float(item.WindowCenter), float(item.WindowWidth))
+        self.assertNotEqual(window, WINDOW)
+        ours = self.colour_shot()[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
+        np.testing.assert_allclose(ours, windowed(window)[y0 + 3:y0 + 13, x0 + 3:x0 + 40], atol=2.5,
+                                   err_msg="the screen at the stored window %s" % (window,))
+        self.assert_rendered_at(again, window)
         self.close(p)
 
     def assert_rendered_at(self, state, window):
