@@ -163,21 +163,13 @@ void CEXComboBox::SetOptimumDroppedWidth()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
 }
 
-// Measured in the font the list draws with, and never narrower than a string added before.
+// Never narrower than a string added before; the list's own font is measured once it drops.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {
     if (!m_bAutoDroppedWidth || !lParam) return;
-    SubClassList();
     const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-    int width = 0;
-    if (m_list.m_hWnd) {
-        CClientDC dc(&m_list);
-        const CSelectedObject fontScope(dc.GetSafeHdc(), m_pListFont != nullptr ? m_pListFont->GetSafeHandle() : nullptr);
-        width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
-    } else {
-        CClientDC dc(this);
-        width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
-    }
+    CClientDC dc(this);
+    int width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
     if (width > static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH))) SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
 }
@@ -399,7 +391,8 @@ void CEXComboBox::PlaceListUnderBox()
     CRect list, box;
     m_list.GetWindowRect(&list);
     GetWindowRect(&box);
-    const int width = list.Width();
+    // As wide as the widest item in the list's font, measured as it drops.
+    const int width = std::max(list.Width(), static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)));
     list.left = m_bLeftBase ? box.left : box.right - width;
     list.right = list.left + width;
     const int screenLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -419,7 +412,10 @@ LRESULT CEXComboBox::OnListColor(WPARAM wParam, LPARAM lParam)
             m_bListOnDesktop = TRUE;
         }
     }
-    if (m_list.m_hWnd) PlaceListUnderBox();
+    if (m_list.m_hWnd) {
+        SetOptimumDroppedWidth();
+        PlaceListUnderBox();
+    }
     const LRESULT plain = CComboBox::WindowProc(WM_CTLCOLORLISTBOX, wParam, lParam);
     if (!m_bListColors) return plain;
     m_listBrush.DeleteObject();
