@@ -107,6 +107,9 @@ private:
     // starts at the first.
     int ClampStartIndex(int start, int images);
     void RebuildImages();
+    // Whether the images address frames within them: only while the unit folds a multi-frame
+    // instance into one image; unfolded, every frame is an image of its own.
+    static int FramesWithinImages(const CVDataUnit& unit);
     // Deletes images already taken out of the set, each once its pixels are given back.
     void DiscardImages(std::vector<std::unique_ptr<CVComposite>> images);
     // Gives the data unit back the pixels of the page that starts at start (the loader may
