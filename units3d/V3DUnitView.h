@@ -48,8 +48,13 @@ public:
     // The overlays' matrix from normalised volume space to the pixels of the cell they stand
     // over (the rendering, the projection or the turned reslice); false without a volume.
     bool OverlayMatrix(CVMatrix4D& matrix);
+    // Fit to window: the rendering's camera back to its starting place, the reslices and the
+    // projection to their whole-volume scale and centre.
+    int ResetZoom(int refresh = 1) override;
 
 protected:
+    int DoFit(int flag) override;
+
     CVView* CreateCellView(int index) override;
 
 private:
@@ -59,6 +64,7 @@ private:
         PICTURE_PLANE plane;
         CVDib picture;
         bool dirty = true;
+        double zoom = 1.0; // the tools' zoom over the whole-volume scale
     };
     CVDataUnit* DataUnit();
     CVVolumeData* Volume();
@@ -83,6 +89,16 @@ private:
     void AddVolumeBoxes();
     void DrawVolumeBoxes(CDC* dc);
     int BoxCell() const;
+    // The toolbox's pan, zoom and turn tools under a left drag, through the base view's
+    // operations and the camera's viewing hook.
+    void AddUnitTools();
+    DWORD CurrentTool();
+    int StartToolDrag(unsigned int flags, POINT* point);
+    int DragTool(unsigned int flags, POINT* point);
+    int EndToolDrag(unsigned int flags, POINT* point);
+    int ViewingChange(bool set, unsigned int which, void* value, void* extra);
+    int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
+    int ToolCell() const;
 
     CString m_unitName;
     CV3DUnitParam* m_camera;
@@ -101,4 +117,7 @@ private:
     CVUI3DCrop* m_crop = nullptr;
     int m_boxCell = -1;
     bool m_cropping = false;
+    DWORD m_toolDrag = 0;
+    int m_toolCell = -1;
+    bool m_placing = false;
 };
