@@ -119,7 +119,9 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
     if (m_toolDrag != 0)
         return DragTool(flags, point);
     if (m_cropping) {
-        m_crop->Dragging(flags, point);
+        // The rays keep within the new box.
+        if (m_crop->Dragging(flags, point) != 0)
+            RequestRendering(false);
         Redraw();
         return 2;
     }
@@ -142,6 +144,7 @@ int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
     if (m_cropping) {
         m_cropping = false;
         m_crop->EndDragging(flags, point);
+        RequestRendering(true);
         Redraw();
         return 2;
     }

@@ -6,7 +6,6 @@ red 237, green 138, blue 17), and a left drag on one of its faces crops the rend
 pixels go and the box's solid outline moves inwards. Skips when Xvfb, xdotool or DCMTK are
 missing."""
 import os
-import re
 import sys
 import unittest
 
@@ -19,9 +18,13 @@ from x11kit import wait_for  # noqa: E402
 # 0x118AED read as a COLORREF (0x00BBGGRR).
 CROP = (0xED, 0x8A, 0x11)
 HIGHLIGHT = (250, 200, 50)
-# The strip's tools in their toolbox order.
-TOOLS = ("pan", "zoom", "rotate", "fit", "crop")
-BUTTON = re.compile(r"units3d button (\d+) (-?\d+) (-?\d+) (\d+) (\d+)")
+# The 3D group's buttons, the last group of the simple toolbox on the left: pan and zoom,
+# rotate and fit, crop, two to a row of 40-pixel buttons.
+ZOOM_TOOL = (70, 684)
+FIT_TOOL = (70, 723)
+CROP_TOOL = (26, 764)
+# Bone and the rod are bright; the background is black.
+BRIGHT = 120
 
 
 def of_colour(shot, colour):
@@ -47,12 +50,104 @@ class VolumeToolsTest(VolumeScreenCase):
                         self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
 
+    def inside(self, shot, pane):
+        left, top, width, height = pane
+        return shot[top + 2:top + height - 2, left + 2:left + width - 2]
+
+    @staticmethod
+    def extent(mask):
+        """The width and height of the mask's pixels."""
+        ys, xs = np.nonzero(mask)
+        return (0, 0) if len(xs) == 0 else (int(xs.max() - xs.min() + 1), int(ys.max() - ys.min() + 1))
+
+    def bright(self, shot):
+        """The shaded bone and rod: light in every channel, unlike the box's outlines."""
+        return shot.min(axis=2) > BRIGHT
+
+    @staticmethod
+    def far_left_edge(box):
+        """The far face's left edge: the column of the box's colour that holds the most pixels
+        in the left half."""
+        counts = box[:, :box.shape[1] // 2].sum(axis=0)
+        return int(np.argmax(counts)), int(counts.max())
+
+    def left_drag(self, start, moves):
+        x, y = start
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        for dx, dy in moves:
+            x, y = x + dx, y + dy
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+
     def test_zoom_and_crop_tools_of_the_toolbox(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "VR")
         self.rendered(p)
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         self.keep("tools-vr")
+        left, top, width, height = pane
+        before = self.inside(self.colour_shot(), pane)
+        wide, high = self.extent(self.bright(before))
+        self.assertGreater(wide, 20, "no rendering to measure")
+
+        # Zoom: a drag of 120 pixels upwards makes the scale 1 + 120 / 300.
+        self.choose_tool(ZOOM_TOOL)
+        last = self.pictures(p)[-1][0]
+        self.left_drag((left + width // 2, top + height // 2 + 60), [(0, -10)] * 12)
+        self.rendered(p, last)
+        zoomed = self.inside(self.colour_shot(), pane)
+        self.keep("tools-zoomed")
+        wide2, high2 = self.extent(self.bright(zoomed))
+        self.assertGreater(wide2, wide * 1.2, "the rendering did not grow across: %d -> %d" % (wide, wide2))
+        self.assertGreater(min(high2, height - 4), min(high * 1.2, height - 8), "nor down: %d -> %d" % (high, high2))
+
+        # Fit puts the camera back where it started.
+        last = self.pictures(p)[-1][0]
+        self.choose_tool(FIT_TOOL)
+        self.rendered(p, last)
+        fitted = self.extent(self.bright(self.inside(self.colour_shot(), pane)))
+        self.assertLess(abs(fitted[0] - wide), 0.1 * wide + 2, "fit: %s, at the start %s" % (fitted, (wide, high)))
+
+        # Crop: the box shows in its colour round the volume.
+        self.choose_tool(CROP_TOOL)
+        self.display.tool("xdotool", "mousemove", str(left + 5), str(top + 5))
+
+        def boxed():
+            shot = self.inside(self.colour_shot(), pane)
+            return (shot,) if of_colour(shot, CROP).sum() > 200 else None
+        found = wait_for(boxed, 30)
+        self.keep("tools-crop")
+        self.assertTrue(found, "no crop box in 0x118AED")
+        box = of_colour(found[0], CROP) | of_colour(found[0], HIGHLIGHT)
+        edge, length = self.far_left_edge(box)
+        self.assertGreater(length, 50, "no upright edge of the box")
+        ys = np.nonzero(box[:, edge])[0]
+        bone = self.bright(found[0])
+        self.assertGreater(bone.sum(), 500)
+        # The left face, seen from inside the box's near end, runs from the far face's left edge
+        # out to the pane's edge: grabbed left of that edge half way down and dragged right.
+        grab = (left + 2 + edge - 25, top + 2 + (int(ys.min()) + int(ys.max())) // 2)
+        self.display.tool("xdotool", "mousemove", str(grab[0] - 5), str(grab[1]))
+        self.display.tool("xdotool", "mousemove", str(grab[0]), str(grab[1]))
+        self.assertTrue(wait_for(lambda: of_colour(self.inside(self.colour_shot(), pane), HIGHLIGHT).sum() > 50, 30),
+                        "no face lit under the mouse")
+        self.keep("tools-crop-hover")
+        last = self.pictures(p)[-1][0]
+        self.left_drag(grab, [(8, 0)] * 40)
+        self.rendered(p, last)
+        cropped = self.inside(self.colour_shot(), pane)
+        self.keep("tools-cropped")
+        # Half way down, the box's first solid pixel from the left is now the moved face's edge.
+        solid = of_colour(cropped, CROP) | of_colour(cropped, HIGHLIGHT)
+        row = np.nonzero(solid[grab[1] - top - 2])[0]
+        self.assertGreater(len(row), 0)
+        moved = int(row.min())
+        self.assertGreater(moved, edge + 40, "the box's left face did not follow the drag")
+        # The spine the face passed is gone from the rendering; the rod on the right stays.
+        shown = self.bright(cropped)
+        self.assertLess(shown[:, :moved].sum(), 0.1 * bone[:, :moved].sum() + 20, "bone left of the new face")
+        self.assertLess(shown.sum(), 0.5 * bone.sum(), "the crop removed little")
+        self.assertGreater(shown.sum(), 100, "the rod went too")
         self.close_within(p, 60)
 
 
