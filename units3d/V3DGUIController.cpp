@@ -10,6 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "base/Module.h"
 #include "ui/ResourceModule.h"
@@ -122,6 +123,7 @@ int CV3DGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
     const units3d::ToolEntry* tool = module == Module() ? units3d::FindTool(command) : nullptr;
     if (tool == nullptr)
         return 0;
+    ZeltoTraceEx(L"units3d tool %u\n", tool->state);
     if (!tool->radio) {
         if (tool->state == units3d::kToolFit)
             v3dguicontroller::FitViews(tool->units);

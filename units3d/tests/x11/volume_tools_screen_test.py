@@ -6,6 +6,7 @@ red 237, green 138, blue 17), and a left drag on one of its faces crops the rend
 pixels go and the box's solid outline moves inwards. Skips when Xvfb, xdotool or DCMTK are
 missing."""
 import os
+import re
 import sys
 import unittest
 
@@ -18,11 +19,14 @@ from x11kit import wait_for  # noqa: E402
 # 0x118AED read as a COLORREF (0x00BBGGRR).
 CROP = (0xED, 0x8A, 0x11)
 HIGHLIGHT = (250, 200, 50)
-# The 3D group's buttons, the last group of the simple toolbox on the left: pan and zoom,
-# rotate and fit, crop, two to a row of 40-pixel buttons.
-ZOOM_TOOL = (70, 684)
-FIT_TOOL = (70, 723)
-CROP_TOOL = (26, 764)
+# The 3D group is the last group of the simple toolbox on the left: pan and zoom, rotate and
+# fit, crop, two to a row of 40-pixel buttons whose middles stand at x 26 and 70; the band and
+# the groups' frames round them are plain.
+ZOOM_TOOL, FIT_TOOL, CROP_TOOL = (0, 1), (1, 1), (2, 0)
+BAND = ((108, 111, 133), (76, 77, 97))
+GROUPS_END = 900
+# What the plug-in's GUI controller traces for each button it runs.
+TOOL = re.compile(r"units3d tool (\d+)")
 # Bone and the rod are bright; the background is black.
 BRIGHT = 120
 
@@ -49,6 +53,30 @@ class VolumeToolsTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: any(n > after and r == 1 for n, r in self.pictures(p)), 120),
                         self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
+
+    def button_of(self, place):
+        """The middle of the 3D group's button at (row, column): the group found as the last run
+        of buttons down the band's left edge."""
+        column = self.colour_shot()[:GROUPS_END, 6]
+        plain = np.zeros(len(column), dtype=bool)
+        for colour in BAND:
+            plain |= np.all(column == np.array(colour, dtype=float), axis=1)
+        ys = np.nonzero(~plain[180:])[0] + 180
+        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
+        top, bottom = int(runs[-1][0]), int(runs[-1][-1]) + 1
+        self.assertEqual(bottom - top, 120, "the last group is not the 3D tools' three rows")
+        return (26 + 44 * place[1], top + 20 + 40 * place[0])
+
+    def use_tool(self, p, place, state):
+        """The toolbox button clicked until the plug-in has run it: a click now and then goes
+        astray on a loaded machine."""
+        button = self.button_of(place)
+        for _ in range(3):
+            runs = len(TOOL.findall(self.log(p)))
+            self.choose_tool(button)
+            if wait_for(lambda: [int(t) for t in TOOL.findall(self.log(p))[runs:]].count(state) > 0, 20):
+                return
+        self.fail("the button at %s never ran tool %d" % (button, state))
 
     def inside(self, shot, pane):
         left, top, width, height = pane
@@ -91,7 +119,7 @@ class VolumeToolsTest(VolumeScreenCase):
         self.assertGreater(wide, 20, "no rendering to measure")
 
         # Zoom: a drag of 120 pixels upwards makes the scale 1 + 120 / 300.
-        self.choose_tool(ZOOM_TOOL)
+        self.use_tool(p, ZOOM_TOOL, 10102)
         last = self.pictures(p)[-1][0]
         self.left_drag((left + width // 2, top + height // 2 + 60), [(0, -10)] * 12)
         self.rendered(p, last)
@@ -103,13 +131,13 @@ class VolumeToolsTest(VolumeScreenCase):
 
         # Fit puts the camera back where it started.
         last = self.pictures(p)[-1][0]
-        self.choose_tool(FIT_TOOL)
+        self.use_tool(p, FIT_TOOL, 10125)
         self.rendered(p, last)
         fitted = self.extent(self.bright(self.inside(self.colour_shot(), pane)))
         self.assertLess(abs(fitted[0] - wide), 0.1 * wide + 2, "fit: %s, at the start %s" % (fitted, (wide, high)))
 
         # Crop: the box shows in its colour round the volume.
-        self.choose_tool(CROP_TOOL)
+        self.use_tool(p, CROP_TOOL, 10114)
         self.display.tool("xdotool", "mousemove", str(left + 5), str(top + 5))
 
         def boxed():
