@@ -28,7 +28,6 @@ constexpr DWORD kPushStyle = 0x50000C40;
 constexpr UINT kStripNormal = 7300;
 constexpr UINT kStripLarge = 7310;
 constexpr const wchar_t* kGroup = L"3D";
-constexpr int kGroupOrder = 30;
 // The toolbox's place among the simple toolbar's and the advanced one's.
 constexpr int kSimplePosition = 4;
 constexpr int kAdvancedPosition = 4;
@@ -91,13 +90,14 @@ int CV3DGUIController::MakeGUIData(int largeImages)
         info.ImageIndex = tools[i].image;
         info.Style = tools[i].radio ? gui::kRadioStyle : gui::kPushStyle;
         info.ImageMask = 0xFFFF;
-        info.State = 1;
+        // Shown in the toolbox's own group, not as a page of the more-tools dialog, whose pages
+        // stay the viewer's.
+        info.State = 0;
         info.Caption = tools[i].caption;
         info.moduleFileName = module;
         info.ActionID = tools[i].state;
         registry->AddBtnInfo(info);
     }
-    registry->SetToolsCaption(gui::kGroupOrder, gui::kGroup);
     return 1;
 }
 
