@@ -1,7 +1,7 @@
 """The 3D units' toolbox tools on screen: the CT series of the boxes' test, "VR" chosen in the
 first pane's function-unit list, then the toolbox's zoom tool clicked and a left drag upwards
 over the rendering: the bone grows on the screen (its extent measured in pixels before and
-after). Then the crop tool: the crop box shows in its colour (0x118AED as a COLORREF, that is
+after); the fit tool brings it back to its first size. Then the crop tool: the crop box shows in its colour (0x118AED as a COLORREF, that is
 red 237, green 138, blue 17), and a left drag on one of its faces crops the rendering: bone
 pixels go and the box's solid outline moves inwards. Skips when Xvfb, xdotool or DCMTK are
 missing."""
