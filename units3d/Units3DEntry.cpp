@@ -1,7 +1,7 @@
 #include "units3d/Units3DEntry.h"
-#include "units3d/V3DUnitCapture.h"
 
 #include "api/framework/VDisplay.h"
+#include "units3d/Units3DToolsEntry.h"
 #include "units3d/V3DUnit.h"
 
 #include <algorithm>
@@ -53,14 +53,17 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
     }
     *info = records;
     *count = 1;
+    PublishTools();
     return 1;
 }
 
 CVFunctionUnit* CreateUnit(const CString& name, void* display)
 {
     for (const wchar_t* known : kUnitNames)
-        if (name == known)
+        if (name == known) {
+            AddToolStates(name);
             return new CV3DUnit(name, static_cast<CVDisplay*>(display));
+        }
     return nullptr;
 }
 
@@ -70,7 +73,7 @@ int Shutdown()
     auto& units = units3dentry::State().units;
     while (!units.empty())
         delete units.back();
-    DropCaptureStates();
+    WithdrawTools();
     return 1;
 }
 

@@ -19,48 +19,7 @@
 
 namespace v3dunitcapture {
 
-constexpr const wchar_t* kStateName = L"3D";
 constexpr int kOutside = -30000;
-
-// The mouse action the toolbox last set, as the manager hands it to every group.
-class ViewStates : public CVStateVariables {
-public:
-    ViewStates() { SetStateName(kStateName); }
-    int EnableState(int, int) override { return 1; }
-    int GetParam(std::uint64_t id, void* value, void* extra) override
-    {
-        if (CVParamIDGen::FetchID(id) != CVStateVariablesManager::kCurrentState || value == nullptr)
-            return 0;
-        *static_cast<unsigned int*>(value) = m_group;
-        if (extra != nullptr)
-            *static_cast<unsigned int*>(extra) = m_action;
-        return 2;
-    }
-    int SetParam(std::uint64_t id, void* value, void*) override
-    {
-        const unsigned int group = CVParamIDGen::FetchID(id);
-        if (value == nullptr || group < 10000)
-            return 0;
-        m_group = CVStateVariablesManager::MatchGroupID(group);
-        m_action = *static_cast<unsigned int*>(value) & 0xFFFF;
-        return 2;
-    }
-
-private:
-    unsigned int m_group = 10100;
-    unsigned int m_action = 10101;
-};
-
-CVStateVariables*& Registered()
-{
-    static CVStateVariables* group = nullptr;
-    return group;
-}
-
-CVStateVariablesManager* Manager()
-{
-    return GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
-}
 
 } // namespace v3dunitcapture
 
@@ -172,17 +131,10 @@ namespace units3d {
 
 void AddCapture(CV3DUnitView& view)
 {
-    view.SetStateName(v3dunitcapture::kStateName);
+    // The capture reads the toolbox's capture button from the unit's own tool group.
     auto* capture = new CVUICapture;
     capture->SetPriority(0);
     view.AddComponent(capture);
-    CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    if (manager != nullptr && v3dunitcapture::Registered() == nullptr &&
-        manager->GetStateVariable(v3dunitcapture::kStateName) == nullptr) {
-        auto group = std::make_unique<v3dunitcapture::ViewStates>();
-        if (manager->AddStateVariable(group.get(), v3dunitcapture::kStateName) == 2)
-            v3dunitcapture::Registered() = group.release();
-    }
 }
 
 int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POINT* point)
@@ -196,16 +148,6 @@ int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POI
             return capture->StartDragging(flags, point) == 2 ? 2 : 0;
         }
     return 0;
-}
-
-void DropCaptureStates()
-{
-    CVStateVariables*& group = v3dunitcapture::Registered();
-    CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    // A manager that no longer lists the group has deleted it already.
-    if (group != nullptr && manager != nullptr && manager->RemoveStateVariable(group) == 1)
-        delete group;
-    group = nullptr;
 }
 
 } // namespace units3d

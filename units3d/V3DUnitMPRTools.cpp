@@ -53,12 +53,6 @@ CV3DUnitMPRTools* CV3DUnitMPRTools::Install(CV3DUnitView* view, CV3DUnitMPRParam
 CV3DUnitMPRTools::CV3DUnitMPRTools(CV3DUnitView* view, CV3DUnitMPRParam* params)
     : CVUIComponent(0), m_view(view), m_params(params), m_states(new CV3DUnitMPRStates)
 {
-    // The tools find the group by the view's state name.
-    view->SetStateName(L"MPR");
-    if (CVStateVariablesManager* states = v3dunitmprtools::States()) {
-        states->AddStateVariable(m_states, view->GetStateName());
-        m_listed = states->GetStateVariable(view->GetStateName()) == m_states;
-    }
     if (m_params != nullptr)
         m_params->SetSamplesChanged([this] {
             m_curveDirty = true;
@@ -70,19 +64,29 @@ CV3DUnitMPRTools::~CV3DUnitMPRTools()
 {
     if (m_params != nullptr)
         m_params->SetSamplesChanged(nullptr);
-    if (!m_listed) {
-        delete m_states;
-        return;
-    }
-    // A listed group that is no longer listed was deleted with the manager's groups.
+    delete m_states;
+}
+
+CVStateVariables* CV3DUnitMPRTools::Group() const
+{
+    // The unit's own group, which the toolbox's buttons set as well; a private one without it.
     CVStateVariablesManager* states = v3dunitmprtools::States();
-    if (states != nullptr && states->RemoveStateVariable(m_states) == 1)
-        delete m_states;
+    CVStateVariables* listed = states != nullptr ? states->GetStateVariable(m_view->GetStateName()) : nullptr;
+    return listed != nullptr ? listed : m_states;
+}
+
+unsigned int CV3DUnitMPRTools::Action() const
+{
+    unsigned int group = 0;
+    unsigned int action = 0;
+    const std::uint64_t current = CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::kCurrentState);
+    return Group()->GetParam(current, &group, &action) == 2 ? action : 0;
 }
 
 void CV3DUnitMPRTools::Choose(unsigned long action)
 {
-    m_states->Choose(action);
+    unsigned int state = static_cast<unsigned int>(action);
+    Group()->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(state)), &state, nullptr);
     ZeltoTraceEx(L"units3d action %lu\n", action);
     if (m_freehand != nullptr)
         m_freehand->Update(nullptr, CVParamIDGen::GenID(CString(), 0, 10500, 0));
@@ -98,10 +102,10 @@ int CV3DUnitMPRTools::KeyDown(unsigned int key, unsigned int repeat, unsigned in
     if ((key >> 16) != 0)
         return 0;
     if (plain == kKeyF) {
-        Choose(m_states->GetAction() == kFreehand ? kPointer : kFreehand);
+        Choose(Action() == kFreehand ? kPointer : kFreehand);
         return 2;
     }
-    if (plain == kKeyEscape && m_states->GetAction() != kPointer) {
+    if (plain == kKeyEscape && Action() != kPointer) {
         Choose(kPointer);
         return 2;
     }
@@ -166,7 +170,7 @@ bool CV3DUnitMPRTools::Taken(int result)
 
 int CV3DUnitMPRTools::OfferPress(unsigned int flags, POINT* point)
 {
-    if (m_freehand == nullptr || point == nullptr || m_states->GetAction() != v3dunitmprtools::kFreehand ||
+    if (m_freehand == nullptr || point == nullptr || Action() != v3dunitmprtools::kFreehand ||
         !m_cell.PtInRect(*point))
         return 0;
     int result = 0;
@@ -181,7 +185,7 @@ int CV3DUnitMPRTools::OfferPress(unsigned int flags, POINT* point)
 
 int CV3DUnitMPRTools::OfferMove(unsigned int flags, POINT* point)
 {
-    if (m_freehand == nullptr || point == nullptr || m_states->GetAction() != v3dunitmprtools::kFreehand)
+    if (m_freehand == nullptr || point == nullptr || Action() != v3dunitmprtools::kFreehand)
         return 0;
     if (!m_pressed && !m_cell.PtInRect(*point))
         return 0;

@@ -11,6 +11,7 @@
 
 class CV3DUnitMPRParam;
 class CV3DUnitMPRStates;
+class CVStateVariables;
 class CV3DUnitView;
 class CVUIFreehandMPR;
 class CVVolumeData;
@@ -43,12 +44,13 @@ public:
 private:
     CV3DUnitMPRTools(CV3DUnitView* view, CV3DUnitMPRParam* params);
     void Choose(unsigned long action);
+    CVStateVariables* Group() const;
+    unsigned int Action() const;
     bool Taken(int result);
 
     CV3DUnitView* m_view;
     CV3DUnitMPRParam* m_params;
-    CV3DUnitMPRStates* m_states;
-    bool m_listed = false;
+    CV3DUnitMPRStates* m_states; // used only where the unit's group is not listed
     CVUIFreehandMPR* m_freehand = nullptr;
     CRect m_cell;
     bool m_pressed = false;

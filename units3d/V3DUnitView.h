@@ -56,8 +56,13 @@ public:
     GREY_WINDOW GetWindow() const { return m_window; }
     int CellIndexAt(POINT point) const { return CellAt(point); }
     void SetRawImage(CV3DUnitRawImage* raw) { m_raw = raw; }
+    // Fit to window: the rendering's camera back to its starting place, the reslices and the
+    // projection to their whole-volume scale and centre.
+    int ResetZoom(int refresh = 1) override;
 
 protected:
+    int DoFit(int flag) override;
+
     CVView* CreateCellView(int index) override;
 
 private:
@@ -67,6 +72,7 @@ private:
         PICTURE_PLANE plane;
         CVDib picture;
         bool dirty = true;
+        double zoom = 1.0; // the tools' zoom over the whole-volume scale
     };
     CVDataUnit* DataUnit();
     CVVolumeData* Volume();
@@ -91,6 +97,16 @@ private:
     void AddVolumeBoxes();
     void DrawVolumeBoxes(CDC* dc);
     int BoxCell() const;
+    // The toolbox's pan, zoom and turn tools under a left drag, through the base view's
+    // operations and the camera's viewing hook.
+    void AddUnitTools();
+    DWORD CurrentTool();
+    int StartToolDrag(unsigned int flags, POINT* point);
+    int DragTool(unsigned int flags, POINT* point);
+    int EndToolDrag(unsigned int flags, POINT* point);
+    int ViewingChange(bool set, unsigned int which, void* value, void* extra);
+    int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
+    int ToolCell() const;
 
     CString m_unitName;
     CV3DUnitParam* m_camera;
@@ -112,4 +128,7 @@ private:
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
     CV3DUnitScoutPlanes m_scoutPlanes;
+    DWORD m_toolDrag = 0;
+    int m_toolCell = -1;
+    bool m_placing = false;
 };

@@ -135,6 +135,18 @@ def plimsor_bitmaps():
     return out
 
 
+# The 3D plug-in's button strip (normal 7300, large 7310): pan, zoom, rotate, fit and crop, as
+# the viewer draws those tools.
+UNITS3D_STRIP = (7300, 7310, (6003, 6004, 6014, 6007, 6008))
+
+
+def units3d_bitmaps():
+    small, large, tools = UNITS3D_STRIP
+    kinds = [viewer_tool_glyphs.GLYPHS[t] for t in tools]
+    return {small: tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds),
+            large: tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)}
+
+
 # The viewer's toolbox images per zoom band (1.0, 1.2, 1.6): the exam navigation buttons, the
 # more button, the button icons (4 states by 1 or 2 rows) and the toolbox cursor.
 HALVEX_ZOOMS = (1.0, 1.2, 1.6)
@@ -481,7 +493,7 @@ def bitmaps(zoom):
 def main():
     module, target = sys.argv[1], sys.argv[2]
     own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps,
-           "Gorvane": gorvane_bitmaps}
+           "Gorvane": gorvane_bitmaps, "Units3D": units3d_bitmaps}
     drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
@@ -492,7 +504,8 @@ def main():
         what, function = {"Plimsor": ("button strips of the 2D plug-in", "PlimsorButtonBitmaps"),
                           "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
                           "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps"),
-                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps")}[module]
+                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps"),
+                          "Units3D": ("button strip of the 3D plug-in", "Units3DButtonBitmaps")}[module]
         source = "\n".join([
             f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
