@@ -150,9 +150,11 @@ class KeyMovieTest(ScreenCase):
         probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
                                 self.movie], capture_output=True, text=True)
         seconds = round(float(probe.stdout.strip()))
-        ranged = wait_for(lambda: re.findall(r"slider range 0 - (\d+)", self.home.output(p)), 20)
+        # The slider made before the movie is open has no range yet; the open movie sets it.
+        ranged = wait_for(lambda: [int(r) for r in re.findall(r"slider range 0 - (\d+)", self.home.output(p))
+                                   if int(r) > 0], 20)
         self.assertTrue(ranged, self.home.output(p)[-3000:])
-        self.assertEqual(int(ranged[-1]), seconds)
+        self.assertEqual(ranged[-1], seconds)
         self.assertTrue(wait_for(lambda: face() != PLAY_FACE, 20))
         # The grip's label leaves the slider's 0 and moves towards its end, a step a second.
         seen = []

@@ -278,10 +278,11 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(PresetItems(file, "Mammo_Default", "Mammo"), "6032 6033 6015 6041");
 
     // The presets load into the toolbox data with the tools that resolve: those of no
-    // registered group (6036, dictation, print, 6800, voice recognition) drop out.
+    // registered group (6036, dictation, print, 6800, voice recognition) drop out. The build's
+    // 3D plug-in adds its own group last.
     CVToolboxDataManager toolbox;
     ASSERT_EQ(CVViewerObjectSet::Get().GUIControllerManager().GetToolbarPreset(&toolbox, L"", 1, 1), 1);
-    ASSERT_EQ(toolbox.GetToolboxDataCount(1), 4);
+    ASSERT_EQ(toolbox.GetToolboxDataCount(1), 5);
     const auto loaded = [&](int index) {
         std::string ids;
         const CVToolboxData* data = toolbox.GetToolboxData(1, index);
@@ -293,6 +294,7 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(loaded(0), "6002 6004 6006 6007 6600 6005 1203 6003");
     EXPECT_EQ(loaded(2), "6032 6041 6511 6047 6033 6510 29018");
     EXPECT_EQ(loaded(3), "29027 6019");
+    EXPECT_EQ(loaded(4), "7301 7302 7303 7304 7305");
 
     // The next start reads the written file after an edit: generated presets are rebuilt,
     // the user's (be_updated "1") are kept and repaired.
@@ -314,10 +316,10 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
         ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
     };
     restartAfter(L"0");
-    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "4");
+    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "5");
     EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
     restartAfter(L"1");
-    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "3");
+    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "4");
     EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
     EXPECT_EQ(ConfigXPath(file, "count(//Simple_Toolbar/Toolbox_Sequence)"), "2");
     EXPECT_EQ(ConfigXPath(file, "string(//Toolbar_Preset/@be_updated)"), "1");

@@ -59,6 +59,11 @@ class FrameBarsTest(screen.ScreenCase):
         p = self.open_study()
         self.assertFalse(self.toolbox_across_top())
 
+        # The frame answers right clicks before the drag is tried: a loaded machine may still be
+        # laying out the frame when the study shows.
+        self.open_menu(50, 500)
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.menu_at(50, 500), 60), "the menu stayed open")
         # A release away from the press opens nothing: the next press and release opens the menu
         # at once (a menu opened by the drag would have taken that click to close).
         self.display.tool("xdotool", "mousemove", "50", "400", "mousedown", "3", "mousemove", "70", "430", "mouseup", "3")
