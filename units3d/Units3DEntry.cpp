@@ -1,5 +1,6 @@
 #include "units3d/Units3DEntry.h"
 #include "units3d/V3DUnitCapture.h"
+#include "units3d/V3DUnitPropertySets.h"
 
 #include "api/framework/VDisplay.h"
 #include "units3d/V3DUnit.h"
@@ -53,6 +54,7 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
     }
     *info = records;
     *count = 1;
+    AddPropertySets();
     return 1;
 }
 
@@ -71,6 +73,7 @@ int Shutdown()
     while (!units.empty())
         delete units.back();
     DropCaptureStates();
+    DropPropertySets();
     return 1;
 }
 

@@ -20,12 +20,18 @@
 namespace v3dunitcapture {
 
 constexpr const wchar_t* kStateName = L"3D";
+// The views whose picture is their unit's rendering or projection: the capture button takes
+// them as shown.
+constexpr const wchar_t* kShownStateName = L"3D shown";
+constexpr const wchar_t* kStateNames[2] = {kStateName, kShownStateName};
+constexpr unsigned int kCaptureView = 10115;
+constexpr unsigned int kCaptureShown = 10117;
 constexpr int kOutside = -30000;
 
 // The mouse action the toolbox last set, as the manager hands it to every group.
 class ViewStates : public CVStateVariables {
 public:
-    ViewStates() { SetStateName(kStateName); }
+    explicit ViewStates(int kind) : m_shown(kind == 1) { SetStateName(kStateNames[kind]); }
     int EnableState(int, int) override { return 1; }
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
@@ -33,7 +39,7 @@ public:
             return 0;
         *static_cast<unsigned int*>(value) = m_group;
         if (extra != nullptr)
-            *static_cast<unsigned int*>(extra) = m_action;
+            *static_cast<unsigned int*>(extra) = m_shown && m_action == kCaptureView ? kCaptureShown : m_action;
         return 2;
     }
     int SetParam(std::uint64_t id, void* value, void*) override
@@ -47,14 +53,15 @@ public:
     }
 
 private:
+    bool m_shown;
     unsigned int m_group = 10100;
     unsigned int m_action = 10101;
 };
 
-CVStateVariables*& Registered()
+CVStateVariables*& Registered(int kind)
 {
-    static CVStateVariables* group = nullptr;
-    return group;
+    static CVStateVariables* groups[2] = {nullptr, nullptr};
+    return groups[kind];
 }
 
 CVStateVariablesManager* Manager()
@@ -172,16 +179,19 @@ namespace units3d {
 
 void AddCapture(CV3DUnitView& view)
 {
-    view.SetStateName(v3dunitcapture::kStateName);
+    CString unit;
+    view.GetFUName(unit);
+    const int kind = unit == L"MPR" ? 0 : 1;
+    const wchar_t* name = v3dunitcapture::kStateNames[kind];
+    view.SetStateName(name);
     auto* capture = new CVUICapture;
     capture->SetPriority(0);
     view.AddComponent(capture);
     CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    if (manager != nullptr && v3dunitcapture::Registered() == nullptr &&
-        manager->GetStateVariable(v3dunitcapture::kStateName) == nullptr) {
-        auto group = std::make_unique<v3dunitcapture::ViewStates>();
-        if (manager->AddStateVariable(group.get(), v3dunitcapture::kStateName) == 2)
-            v3dunitcapture::Registered() = group.release();
+    if (manager != nullptr && v3dunitcapture::Registered(kind) == nullptr && manager->GetStateVariable(name) == nullptr) {
+        auto group = std::make_unique<v3dunitcapture::ViewStates>(kind);
+        if (manager->AddStateVariable(group.get(), name) == 2)
+            v3dunitcapture::Registered(kind) = group.release();
     }
 }
 
@@ -200,12 +210,14 @@ int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POI
 
 void DropCaptureStates()
 {
-    CVStateVariables*& group = v3dunitcapture::Registered();
     CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    // A manager that no longer lists the group has deleted it already.
-    if (group != nullptr && manager != nullptr && manager->RemoveStateVariable(group) == 1)
-        delete group;
-    group = nullptr;
+    for (int kind = 0; kind < 2; ++kind) {
+        CVStateVariables*& group = v3dunitcapture::Registered(kind);
+        // A manager that no longer lists the group has deleted it already.
+        if (group != nullptr && manager != nullptr && manager->RemoveStateVariable(group) == 1)
+            delete group;
+        group = nullptr;
+    }
 }
 
 } // namespace units3d

@@ -1,7 +1,8 @@
 // The capture of a 3D unit's view: the MPR unit's raw image of the pressed cell (the loader's
 // Hounsfield values resliced along the cell's plane, bottom row first as a renderer gives it)
-// and the geometry the capture reads of that cell; the view group "3D" whose mouse action the
-// toolbox's capture button sets; and the press that captures.
+// and the geometry the capture reads of that cell; the view groups "3D" and "3D shown" whose
+// mouse action the toolbox's capture button sets (the rendered and projected views take the
+// button as a capture as shown); and the press that captures.
 #pragma once
 
 #include "api/render3d/VRenderer.h"

@@ -392,6 +392,7 @@ int CV3DUnitView::Draw(CDC* dc)
     DrawVolumeBoxes(dc);
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
+    DrawOverlays(dc);
     return 2;
 }
 

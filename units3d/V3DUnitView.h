@@ -55,6 +55,10 @@ public:
     GREY_WINDOW GetWindow() const { return m_window; }
     int CellIndexAt(POINT point) const { return CellAt(point); }
     void SetRawImage(CV3DUnitRawImage* raw) { m_raw = raw; }
+    // The view drawn into a picture for the captures as shown (10116 without its tools).
+    int GetCaptureImage(WORD kind, CVDib* dib) override;
+    // What a capture of the one-cell views reads of them: orientation, view box, spacing.
+    int AnswerPicture(std::uint64_t id, void* value);
 
 protected:
     CVView* CreateCellView(int index) override;
@@ -79,6 +83,8 @@ private:
     void TraceCell(const Cell& cell);
     void DrawScoutLines(CDC* dc, const Cell& cell);
     void DrawMessage(CDC* dc, const CString& text);
+    // The patient texts of each cell and the object's dots, over the drawn cells.
+    void DrawOverlays(CDC* dc);
     int CellAt(POINT point) const;
     void PlaceCamera();
     void RequestRendering(bool final);
