@@ -3,7 +3,8 @@ test chosen as "VR" in the first pane's function-unit list. The texts of the uni
 stand in the style colour in the top-left, top-right and bottom-left corners the overlay lays
 them out in, and not in the bottom right; the toolbox's capture button and a click on the
 rendering file it as shown: a colour image that dciodvfy passes, seen from the front with the
-head up, whose pixels (pydicom) are the pane as the screen shows it, texts included. Skips when Xvfb,
+head up, without a pixel spacing, whose pixels (pydicom) are the pane as the screen shows it,
+texts included. "MIP" is captured the same way, with its plane's pixel spacing. Skips when Xvfb,
 xdotool or DCMTK are missing."""
 import os
 import subprocess
@@ -41,6 +42,42 @@ class VolumeTextsTest(units.VolumeScreenCase):
         font = min(n, int((n - 1) * 16 / 15.0))
         return font + 2, font + 6
 
+    def capture_as_shown(self, p, rect):
+        """The toolbox's capture button and a click in the middle of the rectangle: the new
+        capture's path and pixels once dciodvfy passed it as a colour image of the rectangle,
+        seen from the front with the head up (rows to the patient's left, columns down)."""
+        left, top, width, height = rect
+        before = self.captures(p)
+        self.choose_tool(capturing.CAPTURE)
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2), "click", "1")
+        made = wait_for(lambda: [c for c in self.captures(p) if c not in before], 60)
+        self.assertTrue(made, self.log(p)[-3000:])
+        path = made[0]
+        report = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
+        self.assertNotIn("Error", report.stdout + report.stderr)
+        self.assertEqual((self.dump(path, "0028,0002"), self.dump(path, "0028,0004")), ("3", "RGB"))
+        self.assertEqual((self.dump(path, "0028,0011"), self.dump(path, "0028,0010")), (str(width), str(height)))
+        orientation = [float(v) for v in self.dump(path, "0020,0037").split("\\")]
+        np.testing.assert_allclose(orientation, [1, 0, 0, 0, 0, -1], atol=1e-6)
+        import pydicom
+        return path, pydicom.dcmread(path).pixel_array.astype(float)
+
+    def test_the_projection_captures_as_shown_with_its_plane_spacing(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "MIP")
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        left, top, width, height, plane = self.cells(p, "MIP", 1)[4]
+        self.assertIsNotNone(self.shot_when_bright((left, top, width, height, plane)))
+        self.assertTrue(self.wait_settled())
+        picture = self.colour_shot()[top:top + height, left:left + width]
+        self.assertGreater(self.styled(picture[:height // 3]).sum(), 10, "no texts over the projection")
+        path, pixels = self.capture_as_shown(p, (left, top, width, height))
+        # The projection is drawn a picture pixel to a screen pixel.
+        self.assertEqual(plane["size"], (width, height))
+        self.assertEqual(self.dump(path, "0028,0030"), "%f\\%f" % (plane["mm"], plane["mm"]))
+        self.assertLessEqual(np.percentile(np.abs(pixels - picture), 99), 2, "the capture is not the cell as shown")
+        self.close(p)
+
     def test_the_rendering_shows_its_texts_in_the_corners_and_captures_as_shown(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "VR")
@@ -72,21 +109,8 @@ class VolumeTextsTest(units.VolumeScreenCase):
         # The layout has no bottom-right corner.
         self.assertEqual(text[height - height // 3:, width // 2:].sum(), 0, "texts in the bottom right")
 
-        before = self.captures(p)
-        self.choose_tool(capturing.CAPTURE)
-        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2), "click", "1")
-        made = wait_for(lambda: [c for c in self.captures(p) if c not in before], 60)
-        self.assertTrue(made, self.log(p)[-3000:])
-        path = made[0]
-        report = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
-        self.assertNotIn("Error", report.stdout + report.stderr)
-        self.assertEqual((self.dump(path, "0028,0002"), self.dump(path, "0028,0004")), ("3", "RGB"))
-        self.assertEqual((self.dump(path, "0028,0011"), self.dump(path, "0028,0010")), (str(width), str(height)))
-        # Seen from the front, head up: the rows run to the patient's left, the columns down.
-        orientation = [float(v) for v in self.dump(path, "0020,0037").split("\\")]
-        np.testing.assert_allclose(orientation, [1, 0, 0, 0, 0, -1], atol=1e-6)
-        import pydicom
-        pixels = pydicom.dcmread(path).pixel_array.astype(float)
+        path, pixels = self.capture_as_shown(p, pane)
+        self.assertEqual(self.dump(path, "0028,0030"), "", "a perspective rendering has no one pixel spacing")
         self.assertLessEqual(np.percentile(np.abs(pixels - picture), 99), 2, "the capture is not the pane as shown")
         self.close(p)
 
