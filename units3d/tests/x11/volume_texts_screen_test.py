@@ -25,7 +25,7 @@ MARGIN = 4
 ROWS = 9
 
 
-class VolumeTextsTest(units.VolumeScreenCase):
+class TextsCase(units.VolumeScreenCase):
     captures = capturing.VolumeCaptureTest.captures
     dump = staticmethod(capturing.VolumeCaptureTest.dump)
 
@@ -62,6 +62,9 @@ class VolumeTextsTest(units.VolumeScreenCase):
         import pydicom
         return path, pydicom.dcmread(path).pixel_array.astype(float)
 
+
+
+class VolumeTextsTest(TextsCase):
     def test_the_projection_captures_as_shown_with_its_plane_spacing(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "MIP")
@@ -112,6 +115,46 @@ class VolumeTextsTest(units.VolumeScreenCase):
         path, pixels = self.capture_as_shown(p, pane)
         self.assertEqual(self.dump(path, "0028,0030"), "", "a perspective rendering has no one pixel spacing")
         self.assertLessEqual(np.percentile(np.abs(pixels - picture), 99), 2, "the capture is not the pane as shown")
+        self.close(p)
+
+
+def slots(entries):
+    """A corner's text in the settings' form: the given slots (index -> tag, prefix) among 27."""
+    return "".join("%d;;;%s;;;;0;0/" % entries[i] if i in entries else "0;;;;;;;0;0/" for i in range(27))
+
+
+class VolumeLayoutTest(TextsCase):
+    """The rendering's texts laid out by the "VR" section of the viewer settings, as the 2D
+    views' come from theirs: the patient ID alone in the top-left corner's first row, the
+    patient name in the bottom-left corner's last row, the top right empty."""
+    LAYOUT = ("<VR><dicom_display_v1><DEFAULT><DEFAULT><dicom_lt>%s</dicom_lt><dicom_rt>%s</dicom_rt>"
+              "<dicom_lb>%s</dicom_lb></DEFAULT></DEFAULT></dicom_display_v1></VR>"
+              % (slots({0: (0x00100020, "ID ")}), slots({}), slots({24: (0x00100010, "")})))
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        units.screens.write_profile(cls.medium, general=cls.LAYOUT)
+
+    def test_the_settings_lay_out_the_rendering_texts(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+        self.assertTrue(wait_for(lambda: any(r == "1" for _, r in units.PICTURE.findall(self.log(p))), 120),
+                        self.log(p)[-3000:])
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        left, top, width, height = pane
+        low, high = self.line_heights(width)
+        found = wait_for(lambda: self.styled(self.colour_shot()[top:top + MARGIN + high, left:left + width // 3]).sum() > 10,
+                         60)
+        self.assertTrue(found, "no patient ID in the top left")
+        self.assertTrue(self.wait_settled())
+        self.keep("vr-layout")
+        text = self.styled(self.colour_shot()[top:top + height, left:left + width])
+        self.assertGreater(text[height - MARGIN - high:height - MARGIN + 1, :width // 3].sum(), 10, "bottom row")
+        # Beside the rendering in the middle: no other row on the left, nothing in the right corners.
+        self.assertEqual(text[MARGIN + high:height - MARGIN - high, :width // 3].sum(), 0, "texts in other rows")
+        self.assertEqual(text[:MARGIN + high, width // 3:].sum() + text[height - MARGIN - high:, width // 3:].sum(), 0,
+                         "texts right of the left corners")
         self.close(p)
 
 
