@@ -1,8 +1,8 @@
 #include "units3d/Units3DEntry.h"
-#include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitPropertySets.h"
 
 #include "api/framework/VDisplay.h"
+#include "units3d/Units3DToolsEntry.h"
 #include "units3d/V3DUnit.h"
 
 #include <algorithm>
@@ -54,6 +54,7 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
     }
     *info = records;
     *count = 1;
+    PublishTools();
     AddPropertySets();
     return 1;
 }
@@ -61,8 +62,10 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
 CVFunctionUnit* CreateUnit(const CString& name, void* display)
 {
     for (const wchar_t* known : kUnitNames)
-        if (name == known)
+        if (name == known) {
+            AddToolStates(name);
             return new CV3DUnit(name, static_cast<CVDisplay*>(display));
+        }
     return nullptr;
 }
 
@@ -72,7 +75,7 @@ int Shutdown()
     auto& units = units3dentry::State().units;
     while (!units.empty())
         delete units.back();
-    DropCaptureStates();
+    WithdrawTools();
     DropPropertySets();
     return 1;
 }

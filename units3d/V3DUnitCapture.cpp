@@ -19,55 +19,7 @@
 
 namespace v3dunitcapture {
 
-constexpr const wchar_t* kStateName = L"3D";
-// The views whose picture is their unit's rendering or projection: the capture button takes
-// them as shown.
-constexpr const wchar_t* kShownStateName = L"3D shown";
-constexpr const wchar_t* kStateNames[2] = {kStateName, kShownStateName};
-constexpr unsigned int kCaptureView = 10115;
-constexpr unsigned int kCaptureShown = 10117;
 constexpr int kOutside = -30000;
-
-// The mouse action the toolbox last set, as the manager hands it to every group.
-class ViewStates : public CVStateVariables {
-public:
-    explicit ViewStates(int kind) : m_shown(kind == 1) { SetStateName(kStateNames[kind]); }
-    int EnableState(int, int) override { return 1; }
-    int GetParam(std::uint64_t id, void* value, void* extra) override
-    {
-        if (CVParamIDGen::FetchID(id) != CVStateVariablesManager::kCurrentState || value == nullptr)
-            return 0;
-        *static_cast<unsigned int*>(value) = m_group;
-        if (extra != nullptr)
-            *static_cast<unsigned int*>(extra) = m_shown && m_action == kCaptureView ? kCaptureShown : m_action;
-        return 2;
-    }
-    int SetParam(std::uint64_t id, void* value, void*) override
-    {
-        const unsigned int group = CVParamIDGen::FetchID(id);
-        if (value == nullptr || group < 10000)
-            return 0;
-        m_group = CVStateVariablesManager::MatchGroupID(group);
-        m_action = *static_cast<unsigned int*>(value) & 0xFFFF;
-        return 2;
-    }
-
-private:
-    bool m_shown;
-    unsigned int m_group = 10100;
-    unsigned int m_action = 10101;
-};
-
-CVStateVariables*& Registered(int kind)
-{
-    static CVStateVariables* groups[2] = {nullptr, nullptr};
-    return groups[kind];
-}
-
-CVStateVariablesManager* Manager()
-{
-    return GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
-}
 
 } // namespace v3dunitcapture
 
@@ -179,20 +131,10 @@ namespace units3d {
 
 void AddCapture(CV3DUnitView& view)
 {
-    CString unit;
-    view.GetFUName(unit);
-    const int kind = unit == L"MPR" ? 0 : 1;
-    const wchar_t* name = v3dunitcapture::kStateNames[kind];
-    view.SetStateName(name);
+    // The capture reads the toolbox's capture button from the unit's own tool group.
     auto* capture = new CVUICapture;
     capture->SetPriority(0);
     view.AddComponent(capture);
-    CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    if (manager != nullptr && v3dunitcapture::Registered(kind) == nullptr && manager->GetStateVariable(name) == nullptr) {
-        auto group = std::make_unique<v3dunitcapture::ViewStates>(kind);
-        if (manager->AddStateVariable(group.get(), name) == 2)
-            v3dunitcapture::Registered(kind) = group.release();
-    }
 }
 
 int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POINT* point)
@@ -206,18 +148,6 @@ int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POI
             return capture->StartDragging(flags, point) == 2 ? 2 : 0;
         }
     return 0;
-}
-
-void DropCaptureStates()
-{
-    CVStateVariablesManager* manager = v3dunitcapture::Manager();
-    for (int kind = 0; kind < 2; ++kind) {
-        CVStateVariables*& group = v3dunitcapture::Registered(kind);
-        // A manager that no longer lists the group has deleted it already.
-        if (group != nullptr && manager != nullptr && manager->RemoveStateVariable(group) == 1)
-            delete group;
-        group = nullptr;
-    }
 }
 
 } // namespace units3d

@@ -1,8 +1,8 @@
 // The capture of a 3D unit's view: the MPR unit's raw image of the pressed cell (the loader's
 // Hounsfield values resliced along the cell's plane, bottom row first as a renderer gives it)
-// and the geometry the capture reads of that cell; the view groups "3D" and "3D shown" whose
-// mouse action the toolbox's capture button sets (the rendered and projected views take the
-// button as a capture as shown); and the press that captures.
+// and the geometry the capture reads of that cell; and the press that captures, when the
+// toolbox's capture button has set the unit's tool group (the rendered and projected views take
+// the button as a capture as shown).
 #pragma once
 
 #include "api/render3d/VRenderer.h"
@@ -39,11 +39,9 @@ private:
 
 namespace units3d {
 
-// The view's capture component, and the view's state group made when the manager has none.
+// The view's capture component.
 void AddCapture(CV3DUnitView& view);
 // A press offered to the capture first; 2 when it captured.
 int CaptureAt(CV3DUnitView& view, CV3DUnitRawImage* raw, unsigned int flags, POINT* point);
-// Takes the view group off the manager and frees it.
-void DropCaptureStates();
 
 } // namespace units3d

@@ -13,6 +13,16 @@ namespace v3dunitmprparam {
 
 constexpr unsigned int kExtent = 32007;
 constexpr unsigned int kZoom = 10101;
+constexpr unsigned int kPan = 10102;
+constexpr unsigned int kPicture = 10410;
+constexpr unsigned int kDefinePathSwitch = 32045;
+
+// Hands out copies the receiver frees.
+void AddPoints(CPtrArray* array, const CVPoint3D<double>* points, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        array->Add(new CVPoint3D<double>(points[k]));
+}
 
 bool Finite(const CVPoint3D<double>& p)
 {
@@ -61,12 +71,60 @@ bool CV3DUnitMPRParam::GetCurve(std::vector<CVPoint3D<double>>& samples, CVPoint
     return true;
 }
 
+void CV3DUnitMPRParam::SetCurvedPicture(const CVDib& picture, double zoom, CPoint pan)
+{
+    if (!std::isfinite(zoom) || zoom <= 0.0)
+        return;
+    if (picture.GetDimensions() != m_curvedPicture.GetDimensions())
+        m_curvedPicture = picture;
+    m_curvedZoom = zoom;
+    m_curvedPan = pan;
+}
+
+bool CV3DUnitMPRParam::ForCurvedImage(std::uint64_t id)
+{
+    return CVParamIDGen::GenID(CString(L"MPR"), 3, CVParamIDGen::FetchID(id), CVParamIDGen::FetchParamIndex(id)) == id;
+}
+
+int CV3DUnitMPRParam::GetCurvedParam(unsigned int param, void* value)
+{
+    using namespace v3dunitmprparam;
+    switch (param) {
+    case kZoom:
+        *static_cast<double*>(value) = m_curvedZoom;
+        return 2;
+    case kPan:
+        *static_cast<CPoint*>(value) = m_curvedPan;
+        return 2;
+    case kPicture:
+        *static_cast<CVDib*>(value) = m_curvedPicture;
+        return 2;
+    case corbant::kMPRSamples:
+        AddPoints(static_cast<CPtrArray*>(value), m_samples.data(), m_samples.size());
+        return 2;
+    case corbant::kMPRDepthAxis:
+        if (!m_hasAxis)
+            return 0;
+        AddPoints(static_cast<CPtrArray*>(value), m_axis, 2);
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 int CV3DUnitMPRParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
     using namespace v3dunitmprparam;
     if (value == nullptr)
         return CV3DUnitParam::GetParam(id, value, extra);
+    if (ForCurvedImage(id))
+        if (const int found = GetCurvedParam(CVParamIDGen::FetchID(id), value); found != 0)
+            return found;
     switch (CVParamIDGen::FetchID(id)) {
+    case kDefinePathSwitch:
+        // On while there is a curved image to draw a path on.
+        *static_cast<int*>(value) = m_samples.size() >= 2 && m_hasAxis ? 1 : 0;
+        return 2;
     case corbant::kViewing3DMatrix:
         if (!m_placed)
             return 0;
@@ -123,6 +181,7 @@ bool CV3DUnitMPRParam::KeepAxis(const void* value)
     m_axis[0] = *a;
     m_axis[1] = *b;
     m_hasAxis = true;
+    v3dunitmprparam::TracePoints(L"axis", {m_axis[0], m_axis[1]});
     return true;
 }
 

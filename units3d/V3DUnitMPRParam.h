@@ -2,7 +2,8 @@
 // what the MPR tools exchange with the unit that renders curved images: the axial cell's
 // matrix from normalised volume coordinates to view pixels and its depth extent, the stored
 // path and its owner, and the path's samples and depth axis, from which the unit makes the
-// curved image. What the tools write is traced for a run under test.
+// curved image, which it hands back to the path drawn on that image. What the tools write is
+// traced for a run under test.
 #pragma once
 
 #include "units3d/V3DUnitParam.h"
@@ -10,6 +11,7 @@
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VPoint3D.h"
+#include "api/render2d/VDib.h"
 #include "base/CString.h"
 
 #include <functional>
@@ -30,10 +32,16 @@ public:
     // The samples of the curved image and its depth axis, both in voxel indexes; false when
     // there are none.
     bool GetCurve(std::vector<CVPoint3D<double>>& samples, CVPoint3D<double>& start, CVPoint3D<double>& end) const;
+    // The curved image as shown, for the path drawn on it: the picture and the zoom and pan
+    // that take it from centred in the view to where it is drawn.
+    void SetCurvedPicture(const CVDib& picture, double zoom, CPoint pan);
 
 private:
     bool KeepSamples(const void* value);
     bool KeepAxis(const void* value);
+    // Whether the id names the unit that shows the curved image.
+    static bool ForCurvedImage(std::uint64_t id);
+    int GetCurvedParam(unsigned int param, void* value);
 
     CVMatrix4D m_nvsToView;
     double m_extent[2] = {0.0, 1.0};
@@ -44,5 +52,8 @@ private:
     std::vector<CVPoint3D<double>> m_samples;
     CVPoint3D<double> m_axis[2];
     bool m_hasAxis = false;
+    CVDib m_curvedPicture;
+    double m_curvedZoom = 1.0;
+    CPoint m_curvedPan{0, 0};
     std::function<void()> m_samplesChanged;
 };

@@ -16,7 +16,7 @@ int CV3DUnitMPRStates::GetParam(std::uint64_t id, void* value, void* extra)
 {
     if (value == nullptr)
         return 0;
-    switch (id) {
+    switch (CVParamIDGen::FetchID(id)) {
     case 1:
         *static_cast<DWORD*>(value) = m_group;
         if (extra != nullptr)

@@ -1,6 +1,8 @@
 #include "units3d/V3DUnitMPRTools.h"
 
+#include "mpr/VUIDefinePathMPR.h"
 #include "mpr/VUIFreehandMPR.h"
+#include "mpr/VUIFreehandPolylineMPR.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRStates.h"
 #include "units3d/V3DUnitView.h"
@@ -23,10 +25,7 @@
 
 namespace v3dunitmprtools {
 
-constexpr unsigned int kKeyF = 0x46;
-constexpr unsigned int kKeyEscape = 0x1B;
-constexpr unsigned long kFreehand = 10503;
-constexpr unsigned long kPointer = 10101;
+constexpr unsigned int kDefinePathSwitch = 32045;
 
 CVStateVariablesManager* States()
 {
@@ -47,18 +46,17 @@ CV3DUnitMPRTools* CV3DUnitMPRTools::Install(CV3DUnitView* view, CV3DUnitMPRParam
     tools->m_freehand = new CVUIFreehandMPR(view);
     view->AddComponent(tools->m_freehand);
     tools->m_freehand->Reset();
+    tools->m_polyline = new CVUIFreehandPolylineMPR(view);
+    tools->m_aside.reset(tools->m_polyline);
+    tools->m_definePath = new CVUIDefinePathMPR(view);
+    view->AddComponent(tools->m_definePath);
+    tools->m_definePath->Reset();
     return tools;
 }
 
 CV3DUnitMPRTools::CV3DUnitMPRTools(CV3DUnitView* view, CV3DUnitMPRParam* params)
     : CVUIComponent(0), m_view(view), m_params(params), m_states(new CV3DUnitMPRStates)
 {
-    // The tools find the group by the view's state name.
-    view->SetStateName(L"MPR");
-    if (CVStateVariablesManager* states = v3dunitmprtools::States()) {
-        states->AddStateVariable(m_states, view->GetStateName());
-        m_listed = states->GetStateVariable(view->GetStateName()) == m_states;
-    }
     if (m_params != nullptr)
         m_params->SetSamplesChanged([this] {
             m_curveDirty = true;
@@ -70,22 +68,77 @@ CV3DUnitMPRTools::~CV3DUnitMPRTools()
 {
     if (m_params != nullptr)
         m_params->SetSamplesChanged(nullptr);
-    if (!m_listed) {
-        delete m_states;
-        return;
-    }
-    // A listed group that is no longer listed was deleted with the manager's groups.
-    CVStateVariablesManager* states = v3dunitmprtools::States();
-    if (states != nullptr && states->RemoveStateVariable(m_states) == 1)
-        delete m_states;
+    delete m_states;
 }
 
-void CV3DUnitMPRTools::Choose(unsigned long action)
+CVStateVariables* CV3DUnitMPRTools::Group() const
 {
-    m_states->Choose(action);
-    ZeltoTraceEx(L"units3d action %lu\n", action);
-    if (m_freehand != nullptr)
-        m_freehand->Update(nullptr, CVParamIDGen::GenID(CString(), 0, 10500, 0));
+    // The unit's own group, which the toolbox's buttons set as well; a private one without it.
+    CVStateVariablesManager* states = v3dunitmprtools::States();
+    CVStateVariables* listed = states != nullptr ? states->GetStateVariable(m_view->GetStateName()) : nullptr;
+    return listed != nullptr ? listed : m_states;
+}
+
+unsigned int CV3DUnitMPRTools::Action() const
+{
+    unsigned int group = 0;
+    unsigned int action = 0;
+    const std::uint64_t current = CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::kCurrentState);
+    return Group()->GetParam(current, &group, &action) == 2 ? action : 0;
+}
+
+CVUIComponent* CV3DUnitMPRTools::PathTool() const
+{
+    if (m_aside.get() == m_polyline)
+        return m_freehand;
+    return m_polyline;
+}
+
+const CVFreehandLine* CV3DUnitMPRTools::Path() const
+{
+    if (PathTool() == m_freehand)
+        return m_freehand != nullptr ? &m_freehand->GetPath() : nullptr;
+    return m_polyline != nullptr ? &m_polyline->GetPath() : nullptr;
+}
+
+void CV3DUnitMPRTools::UsePathTool(V3DMPRTool tool)
+{
+    CVUIComponent* wanted = tool == V3DMPRTool::Polyline ? static_cast<CVUIComponent*>(m_polyline) : m_freehand;
+    CVUIComponent* current = PathTool();
+    if (wanted == nullptr || current == nullptr || wanted == current || m_aside.get() != wanted)
+        return;
+    // Both tools keep the path in the unit's parameters: the one coming in reloads it.
+    for (int i = 0; i < m_view->GetComponentCount(); ++i)
+        if (m_view->GetComponent(i) == current) {
+            m_aside.release();
+            m_aside.reset(static_cast<CVUIComponent*>(m_view->GetNRemoveAtComponent(i)));
+            m_view->AddComponent(wanted);
+            wanted->Reset();
+            return;
+        }
+}
+
+void CV3DUnitMPRTools::ChooseTool(V3DMPRTool tool)
+{
+    const V3DMPRToolChoice& choice = v3dmprtool::Of(tool);
+    if (m_pressed)
+        return;
+    if (tool == V3DMPRTool::Freehand || tool == V3DMPRTool::Polyline)
+        UsePathTool(tool);
+    m_tool = tool;
+    unsigned int state = choice.action;
+    Group()->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(state)), &state, nullptr);
+    ZeltoTraceEx(L"units3d action %lu\n", static_cast<unsigned long>(choice.action));
+    ZeltoTraceEx(L"units3d tool %s\n", choice.name);
+    const std::uint64_t chosen = CVParamIDGen::GenID(CString(), 0, 10500, 0);
+    if (CVUIComponent* path = PathTool())
+        path->Update(nullptr, chosen);
+    if (m_definePath != nullptr) {
+        m_definePath->Update(nullptr, chosen);
+        // The curved image's geometry is loaded when the path on it is chosen.
+        m_definePath->Update(nullptr, CVParamIDGen::GenID(CString(), 0, v3dunitmprtools::kDefinePathSwitch, 0));
+        m_tracedPath = -1;
+    }
     m_view->Redraw();
 }
 
@@ -93,19 +146,20 @@ int CV3DUnitMPRTools::KeyDown(unsigned int key, unsigned int repeat, unsigned in
 {
     (void)repeat;
     (void)flags;
-    using namespace v3dunitmprtools;
-    const unsigned int plain = key & 0xFFFF;
     if ((key >> 16) != 0)
         return 0;
-    if (plain == kKeyF) {
-        Choose(m_states->GetAction() == kFreehand ? kPointer : kFreehand);
+    const V3DMPRToolChoice* choice = v3dmprtool::ForKey(key & 0xFFFF);
+    if (choice == nullptr)
+        return 0;
+    if (choice->tool == V3DMPRTool::Pointer) {
+        if (m_tool == V3DMPRTool::Pointer)
+            return 0;
+        ChooseTool(V3DMPRTool::Pointer);
         return 2;
     }
-    if (plain == kKeyEscape && m_states->GetAction() != kPointer) {
-        Choose(kPointer);
-        return 2;
-    }
-    return 0;
+    // The key of the current tool goes back to the pointer.
+    ChooseTool(choice->tool == m_tool ? V3DMPRTool::Pointer : choice->tool);
+    return 2;
 }
 
 void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVolumeData* volume)
@@ -113,6 +167,7 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
     if (volume == nullptr || m_params == nullptr || cell.Width() < 1 || cell.Height() < 1 || plane.width < 1)
         return;
     m_cell = cell;
+    m_ratioZ = volume->GetRatioZ();
     // A cell pixel (X, Y) at depth D shows the patient point of the picture's pixel, D pixels
     // along the plane's normal.
     const double s = plane.mmPerPixel * plane.width / cell.Width();
@@ -164,43 +219,105 @@ bool CV3DUnitMPRTools::Taken(int result)
     return result != 0;
 }
 
+CVUIComponent* CV3DUnitMPRTools::ActiveTool(CRect& cell) const
+{
+    // A tool the toolbox chose since takes the mouse instead.
+    if (Action() != v3dmprtool::Of(m_tool).action)
+        return nullptr;
+    switch (m_tool) {
+    case V3DMPRTool::Freehand:
+    case V3DMPRTool::Polyline:
+        cell = m_cell;
+        return PathTool();
+    case V3DMPRTool::DefinePath:
+        cell = m_curvedCell;
+        return m_curvedShown ? m_definePath : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CV3DUnitMPRTools::TraceDefinedPath()
+{
+    if (m_definePath == nullptr || m_tool != V3DMPRTool::DefinePath)
+        return;
+    const CVCurve& path = m_definePath->GetPath();
+    const int controls = m_definePath->GetCurve().GetNumPoint();
+    if (path.GetNumPoint() * 1000 + controls == m_tracedPath)
+        return;
+    m_tracedPath = path.GetNumPoint() * 1000 + controls;
+    // The control points on the curved image, then the volume point kept for each.
+    CString text;
+    text.Format(L"units3d defined path %.12g %d %d", m_ratioZ, controls, path.GetNumPoint());
+    CVCurve& curve = m_definePath->GetCurve();
+    for (int i = 0; i < controls; ++i) {
+        const CVPoint3D<double> c = curve.GetPointAt(i);
+        CString number;
+        number.Format(L" %.12g %.12g", c.x, c.y);
+        text += number;
+    }
+    for (int i = 0; i < path.GetNumPoint(); ++i) {
+        const CVPoint3D<double> p = path.GetPointAt(i);
+        CString number;
+        number.Format(L" %.12g %.12g %.12g", p.x, p.y, p.z);
+        text += number;
+    }
+    ZeltoTraceEx(L"%s\n", text.GetString());
+}
+
 int CV3DUnitMPRTools::OfferPress(unsigned int flags, POINT* point)
 {
-    if (m_freehand == nullptr || point == nullptr || m_states->GetAction() != v3dunitmprtools::kFreehand ||
-        !m_cell.PtInRect(*point))
+    CRect cell;
+    CVUIComponent* tool = ActiveTool(cell);
+    if (tool == nullptr || point == nullptr || !cell.PtInRect(*point))
         return 0;
     int result = 0;
     if (flags & MK_LBUTTON) {
         POINT kept = *point;
-        result = m_freehand->Select(&kept);
+        result = tool->Select(&kept);
     }
-    result = std::max(result, m_freehand->StartDragging(flags, point));
+    result = std::max(result, tool->StartDragging(flags, point));
     m_pressed = result != 0;
+    m_pressedTool = m_pressed ? tool : nullptr;
+    TraceDefinedPath();
     return Taken(result) ? 2 : 0;
 }
 
 int CV3DUnitMPRTools::OfferMove(unsigned int flags, POINT* point)
 {
-    if (m_freehand == nullptr || point == nullptr || m_states->GetAction() != v3dunitmprtools::kFreehand)
+    CRect cell;
+    CVUIComponent* tool = m_pressed ? m_pressedTool : ActiveTool(cell);
+    if (tool == nullptr || point == nullptr)
         return 0;
-    if (!m_pressed && !m_cell.PtInRect(*point))
+    if (!m_pressed && !cell.PtInRect(*point))
         return 0;
-    return Taken(m_freehand->Dragging(flags & ~128u, point)) ? 2 : 0;
+    const int result = tool->Dragging(flags & ~128u, point);
+    TraceDefinedPath();
+    return Taken(result) ? 2 : 0;
 }
 
 int CV3DUnitMPRTools::OfferRelease(unsigned int flags, POINT* point)
 {
-    if (m_freehand == nullptr || point == nullptr || !m_pressed)
+    if (m_pressedTool == nullptr || point == nullptr || !m_pressed)
         return 0;
+    CVUIComponent* tool = m_pressedTool;
     m_pressed = false;
-    Taken(m_freehand->EndDragging(flags, point));
+    m_pressedTool = nullptr;
+    Taken(tool->EndDragging(flags, point));
+    TraceDefinedPath();
     return 2;
 }
 
 void CV3DUnitMPRTools::DrawTools(CDC* dc)
 {
-    if (m_freehand != nullptr && dc != nullptr)
-        m_freehand->Draw(dc);
+    if (dc == nullptr)
+        return;
+    if (CVUIComponent* path = PathTool())
+        path->Draw(dc);
+    if (m_definePath != nullptr && m_curvedShown && m_tool == V3DMPRTool::DefinePath) {
+        m_definePath->Draw(dc);
+        TraceDefinedPath();
+    }
 }
 
 bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeReslicer& reslicer,
@@ -208,8 +325,10 @@ bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeResl
 {
     std::vector<CVPoint3D<double>> samples;
     CVPoint3D<double> start, end;
-    if (dc == nullptr || volume == nullptr || m_params == nullptr || m_freehand == nullptr ||
-        m_freehand->GetPath().GetNumPoint() < 2 || !m_params->GetCurve(samples, start, end))
+    m_curvedShown = false;
+    const CVFreehandLine* path = Path();
+    if (dc == nullptr || volume == nullptr || m_params == nullptr || path == nullptr || path->GetNumPoint() < 2 ||
+        !m_params->GetCurve(samples, start, end))
         return false;
     if (m_curveDirty) {
         // One row a gantry unit along the depth axis, as the columns are one apart.
@@ -241,13 +360,21 @@ bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeResl
     const CSize shown(std::max(1, static_cast<int>(size.cx * scale)), std::max(1, static_cast<int>(size.cy * scale)));
     const CPoint at(cell.left + (cell.Width() - shown.cx) / 2, cell.top + (cell.Height() - shown.cy) / 2);
     m_curve.DrawStretched(dc, at, shown);
+    m_curvedCell = cell;
+    m_curvedShown = true;
+    // The path on the curved image finds it centred in the view's rectangle, then zoomed and
+    // panned: the zoom and pan that put it where it is drawn.
+    const CRect whole = m_view->GetPosition();
+    const CPoint centred(static_cast<int>((whole.right - size.cx - whole.left) / 2),
+                         static_cast<int>((whole.bottom - size.cy - whole.top) / 2));
+    m_params->SetCurvedPicture(m_curve, scale, CPoint(at.x - centred.x, at.y - centred.y));
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     CWnd* window2 = relations != nullptr ? relations->GetWnd(m_view, 0) : nullptr;
     CPoint origin = at;
     if (window2 != nullptr && window2->GetSafeHwnd() != nullptr)
         window2->ClientToScreen(&origin);
-    ZeltoTraceEx(L"units3d curved image %d %d %d %d %d %d\n", static_cast<int>(size.cx), static_cast<int>(size.cy),
-                 static_cast<int>(origin.x), static_cast<int>(origin.y), static_cast<int>(shown.cx),
-                 static_cast<int>(shown.cy));
+    ZeltoTraceEx(L"units3d curved image %d %d %d %d %d %d %.12g\n", static_cast<int>(size.cx),
+                 static_cast<int>(size.cy), static_cast<int>(origin.x), static_cast<int>(origin.y),
+                 static_cast<int>(shown.cx), static_cast<int>(shown.cy), scale);
     return true;
 }

@@ -29,6 +29,11 @@ bool AnswersOverlay(std::uint64_t id, void* value, const std::function<bool(CVMa
     *static_cast<CVMatrix4D*>(value) = id == corbant::kViewing3DMatrix ? toView : toView.Inverse();
     return true;
 }
+bool IsViewingChange(unsigned int which)
+{
+    return which == corbant::kViewing3DZoom || which == corbant::kViewing3DPan || which == corbant::kViewing3DRotateAxis ||
+           which == corbant::kViewing3DZoomAbsolute;
+}
 } // namespace v3dunitparam
 
 CV3DUnitParam::CV3DUnitParam() = default;
@@ -40,6 +45,8 @@ int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
         return 2;
     if (m_answers && m_answers(id, value) == 2)
         return 2;
+    if (CVParamIDGen::FetchID(id) == corbant::kViewing3DZoom && m_viewingHook)
+        return m_viewingHook(false, corbant::kViewing3DZoom, value, extra);
     if (CVParamIDGen::FetchID(id) == corbant::kVolumeNoticeWanted) {
         if (value != nullptr)
             *static_cast<int*>(value) = 1;
@@ -72,6 +79,8 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
             m_wake();
         return 2;
     }
+    if (v3dunitparam::IsViewingChange(which) && m_viewingHook)
+        return m_viewingHook(true, which, value, extra);
     const int result = CV3DPerspectiveViewingParam::SetParam(id, value, extra);
     if (which == corbant::kVolumeNoticeNew || which == corbant::kVolumeNoticeReset) {
         m_volumeNotice = true;

@@ -20,6 +20,8 @@ public:
 
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
+    // The camera for a pass of the ray caster, with the box the volume is cropped to (30002).
+    IVParameter* Duplicate() override;
 
     // Called on any thread after a picture or a volume notice; it must only post. Once this
     // returns, the wake it replaced has ended and is not called again.
@@ -35,6 +37,16 @@ public:
     // What the view's overlays read as the unpacked viewing matrix (10051, 10052): the matrix to
     // the view's own pixels; the renderer asks for the camera's by its packed id.
     void SetOverlayMatrix(std::function<bool(CVMatrix4D&)> matrix) { m_overlayMatrix = std::move(matrix); }
+    // The 3D view's zoom, pan and turn (10101 to 10103, 10106) go to the hook the unit's view
+    // sets, which applies them to what the cell under the tool shows; 0 when it took none.
+    using ViewingHook = std::function<int(bool set, unsigned int which, void* value, void* extra)>;
+    void SetViewingHook(ViewingHook hook) { m_viewingHook = std::move(hook); }
+    // Those operations on the perspective camera: it moves towards the point it looks at (a
+    // zoom factor), sideways by pixels of a cell of that height (a pan), or round that point
+    // (a turn by degrees about an axis of the screen), so the volume moves as the view means.
+    int MoveCamera(bool set, unsigned int which, void* value, void* extra, int cellHeight);
+    // Back to the scale of the camera's starting place.
+    void ResetCameraScale() { m_cameraScale = 1.0; }
     // The camera's own answer, whatever the overlays read.
     int GetCameraParam(std::uint64_t id, void* value, void* extra)
     {
@@ -53,6 +65,8 @@ private:
     std::atomic<long long> m_pictures{0};
     std::atomic<bool> m_volumeNotice{false};
     std::function<bool(CVMatrix4D&)> m_overlayMatrix;
+    ViewingHook m_viewingHook;
+    double m_cameraScale = 1.0;
     // The box the volume is cropped to, in normalised volume coordinates (30002).
     double m_volumeBox[6] = {0, 1, 0, 1, 0, 1};
 };

@@ -77,6 +77,7 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     : CV3DView(0), m_unitName(unitName), m_camera(camera), m_caster(caster)
 {
     m_fuName = unitName;
+    SetStateName(unitName);
     AddCommonComponent();
     units3d::AddCapture(*this);
     if (unitName == L"MPR")
@@ -90,12 +91,15 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     AddVolumeBoxes();
     if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
         m_tools = CV3DUnitMPRTools::Install(this, params);
+    AddUnitTools();
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
-    if (m_camera != nullptr)
+    if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
+        m_camera->SetViewingHook(nullptr);
+    }
 }
 
 CVView* CV3DUnitView::CreateCellView(int index)
@@ -221,7 +225,10 @@ int CV3DUnitView::SetPosition(RECT* rect, int flag)
 {
     if (rect == nullptr)
         return 0;
+    // The base carries its zoom across a resize; the cells fit themselves instead.
+    m_placing = true;
     CV3DView::SetPosition(rect, flag);
+    m_placing = false;
     m_position = *rect;
     LayOutCells();
     return 2;
@@ -253,7 +260,7 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     const int height = std::max(1, cell.rect.Height() / step);
     cell.plane.width = width;
     cell.plane.height = height;
-    cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height);
+    cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height) / cell.zoom;
     std::vector<unsigned int> pixels(static_cast<size_t>(width) * height);
     if (cell.kind == CV3DCellView::kProjection)
         m_reslicer.MaximumProjection(cell.plane, m_window, pixels.data());
@@ -393,6 +400,16 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
     DrawOverlays(dc);
+    if (m_unitName == L"MPR")
+        m_scoutPlanes.Publish(*this, DataUnit());
+    return 2;
+}
+
+int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    if (!m_scoutPlanes.Update(subject, packedId))
+        return 0;
+    Redraw();
     return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "Gorvane/V3DView.h"
 #include "api/render2d/VDib.h"
 #include "units3d/V3DCellView.h"
+#include "units3d/V3DUnitScoutPlanes.h"
 #include "units3d/VolumeReslicer.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ public:
     int ProcessCommand(UINT) override { return 0; }
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
-    int Update(CVSubject*, std::uint64_t) override { return 0; }
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     // Forgets the volume and the reason; the next drawing looks again.
     void ResetVolume();
@@ -55,12 +56,17 @@ public:
     GREY_WINDOW GetWindow() const { return m_window; }
     int CellIndexAt(POINT point) const { return CellAt(point); }
     void SetRawImage(CV3DUnitRawImage* raw) { m_raw = raw; }
+    // Fit to window: the rendering's camera back to its starting place, the reslices and the
+    // projection to their whole-volume scale and centre.
+    int ResetZoom(int refresh = 1) override;
     // The view drawn into a picture for the captures as shown (10116 without its tools).
     int GetCaptureImage(WORD kind, CVDib* dib) override;
     // What a capture of the one-cell views reads of them: orientation, view box, spacing.
     int AnswerPicture(std::uint64_t id, void* value);
 
 protected:
+    int DoFit(int flag) override;
+
     CVView* CreateCellView(int index) override;
 
 private:
@@ -70,6 +76,7 @@ private:
         PICTURE_PLANE plane;
         CVDib picture;
         bool dirty = true;
+        double zoom = 1.0; // the tools' zoom over the whole-volume scale
     };
     CVDataUnit* DataUnit();
     CVVolumeData* Volume();
@@ -96,6 +103,16 @@ private:
     void AddVolumeBoxes();
     void DrawVolumeBoxes(CDC* dc);
     int BoxCell() const;
+    // The toolbox's pan, zoom and turn tools under a left drag, through the base view's
+    // operations and the camera's viewing hook.
+    void AddUnitTools();
+    DWORD CurrentTool();
+    int StartToolDrag(unsigned int flags, POINT* point);
+    int DragTool(unsigned int flags, POINT* point);
+    int EndToolDrag(unsigned int flags, POINT* point);
+    int ViewingChange(bool set, unsigned int which, void* value, void* extra);
+    int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
+    int ToolCell() const;
 
     CString m_unitName;
     CV3DUnitParam* m_camera;
@@ -116,4 +133,8 @@ private:
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
+    CV3DUnitScoutPlanes m_scoutPlanes;
+    DWORD m_toolDrag = 0;
+    int m_toolCell = -1;
+    bool m_placing = false;
 };

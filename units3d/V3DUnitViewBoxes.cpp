@@ -106,6 +106,8 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
             return 2;
         }
     }
+    if (StartToolDrag(flags, point) == 2)
+        return 2;
     const int result = StartTurn(flags, point);
     if (result == 2)
         m_boxCell = m_dragCell;
@@ -114,8 +116,12 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
+    if (m_toolDrag != 0)
+        return DragTool(flags, point);
     if (m_cropping) {
-        m_crop->Dragging(flags, point);
+        // The rays keep within the new box.
+        if (m_crop->Dragging(flags, point) != 0)
+            RequestRendering(false);
         Redraw();
         return 2;
     }
@@ -133,9 +139,12 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
+    if (m_toolDrag != 0)
+        return EndToolDrag(flags, point);
     if (m_cropping) {
         m_cropping = false;
         m_crop->EndDragging(flags, point);
+        RequestRendering(true);
         Redraw();
         return 2;
     }

@@ -300,9 +300,16 @@ std::optional<int> CV2DParam::GetFrameState(unsigned int id, void* value, void* 
     case corbant::kImage2DPlainInt:
         As<int>(value) = m_held6;
         return 2;
-    case corbant::kImage2DKeyObject:
-        As<int>(value) = m_koState;
+    case corbant::kImage2DKeyObject: {
+        // From the records as they stand: a key-object copy's state comes with the series, not
+        // from a toggle, and other parameters may have changed it since.
+        CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+        CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+        As<int>(value) = instance == nullptr            ? 0
+                         : instance->GetFrameCount() < 2 ? instance->GetKOState()
+                                                         : frame->GetKOState();
         return 2;
+    }
     case corbant::kImage2DFrameRate:
         As<int>(value) = DisplayFrameRate();
         return 2;

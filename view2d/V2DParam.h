@@ -46,6 +46,12 @@ public:
     // Fills a presentation-state record of the image as shown with its annotations; 2, -1
     // without a data unit or the user's id.
     int SaveAsGSPS(CXGSPSInfo* record);
+    // The XML form: one child element per value under the node (V2DParamForms.cpp).
+    int SaveParam(void* node) override;
+    int LoadParam(void* node) override;
+    // The element stream (V2DParamStream.cpp); loading answers the tag after the parameter.
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
     int HasAnnotations() const;
     void UpdateElapsedTime();
     void SetSelected(int flag) { m_selected = flag; }
@@ -109,6 +115,8 @@ private:
 
     CString m_sopInstanceUID;
     int m_deleted = 0;
+    // The fit area, as the stored forms keep it.
+    int m_fitArea[4] = {0, 0, 0, 0};
     int m_koState = 0;
     int m_sliceIndex = -1;
     int m_frameIndex = 0;

@@ -183,7 +183,7 @@ int CV2DParamSet::NotifyVisiblePage()
         if (GetImage(i) != nullptr)
             NotifyImage(1, i);
     if (const CVDataUnit* unit = GetBoundDataUnit())
-        m_multiFrameUnit = unit->IsDataMultiFrame();
+        m_multiFrameUnit = FramesWithinImages(*unit);
     return 2;
 }
 
@@ -265,7 +265,7 @@ int CV2DParamSet::Reset(int kind)
         ResetImages(kind);
         if (kind == 0) {
             if (CVDataUnit* unit = GetBoundDataUnit()) {
-                m_multiFrameUnit = unit->IsDataMultiFrame();
+                m_multiFrameUnit = FramesWithinImages(*unit);
                 unit->RequestPreLoading(0, GetPageSize());
             }
         }
@@ -281,6 +281,11 @@ int CV2DParamSet::Reset(int kind)
     if ((kind == -1 || kind == 0) && m_hp2D[11] == 0)
         m_overlaySwitch = 0;
     return 2;
+}
+
+int CV2DParamSet::FramesWithinImages(const CVDataUnit& unit)
+{
+    return unit.IsDataMultiFrame() != 0 && unit.IsFolded() != 0 ? 1 : 0;
 }
 
 void CV2DParamSet::RebuildImages()

@@ -29,10 +29,12 @@ public:
     int Reset(int kind) override;
     int Refresh() override;
     IVParameter* Duplicate() override { return nullptr; }
-    int SaveParam(void* node) override { return 2; }
-    int SaveParam(CVPresentationStateAgent* agent) override { return 2; }
-    int LoadParam(void* node) override { return 2; }
-    int LoadParam(CVPresentationStateAgent* agent) override { return 2; }
+    // The stored forms (V2DParamSetForms.cpp): the images' own forms, the start index and the
+    // display switches; the stream's load answers the tag after the set.
+    int SaveParam(void* node) override;
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(void* node) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
 
     // The children as image parameters; null outside the list.
     CV2DParam* GetImage(int index) const;
@@ -105,6 +107,9 @@ private:
     // starts at the first.
     int ClampStartIndex(int start, int images);
     void RebuildImages();
+    // Whether the images address frames within them: only while the unit folds a multi-frame
+    // instance into one image; unfolded, every frame is an image of its own.
+    static int FramesWithinImages(const CVDataUnit& unit);
     // Deletes images already taken out of the set, each once its pixels are given back.
     void DiscardImages(std::vector<std::unique_ptr<CVComposite>> images);
     // Gives the data unit back the pixels of the page that starts at start (the loader may

@@ -123,8 +123,12 @@ int CV2DParamSet::SetFrameMode(int flag, int reload)
     CVDataUnit* unit = GetBoundDataUnit();
     // The set's flag is the unit's folding: while it is on, a row holds every frame of an
     // instance, which the image plays in its cell.
-    if (unit != nullptr)
+    if (unit != nullptr) {
         unit->ApplyFrameMode(flag != 0 ? 1 : 0);
+        // The images made next look their frames up the new way.
+        const CV2DParamLock lock(*this);
+        m_multiFrameUnit = FramesWithinImages(*unit);
+    }
     if (auto* loader = static_cast<IVLoader*>(GetHostViewerObject(corbant::kViewerLoader)))
         loader->CancelOrders(v2dparamsetslabs::kCancelForegroundImages, nullptr, nullptr, nullptr);
     SetRendererRunning(false);

@@ -22,7 +22,8 @@ namespace v2dthicknessparam {
 
 constexpr unsigned int kNewSlice = 10412;
 
-// The frame's samples as floats: 8-bit unsigned or 16-bit signed; other sizes stay zero.
+// The frame's samples as floats: 8-bit unsigned or 16-bit signed or unsigned by the pixel
+// representation; other sizes stay zero.
 void ReadSamples(const CLData& data, int bytesPerPixel, float* out, size_t count)
 {
     std::fill(out, out + count, 0.0F);
@@ -32,10 +33,11 @@ void ReadSamples(const CLData& data, int bytesPerPixel, float* out, size_t count
         for (size_t i = 0; i < n; ++i)
             out[i] = static_cast<float>(data.m_pPixels[i]);
     } else if (bytesPerPixel == 2) {
+        const bool signedSamples = data.m_nPixelRepresentation != 0;
         for (size_t i = 0; i < n; ++i) {
-            std::int16_t sample = 0;
+            std::uint16_t sample = 0;
             std::memcpy(&sample, data.m_pPixels + i * 2, sizeof sample);
-            out[i] = static_cast<float>(sample);
+            out[i] = signedSamples ? static_cast<float>(static_cast<std::int16_t>(sample)) : static_cast<float>(sample);
         }
     }
 }
@@ -113,6 +115,7 @@ int CV2DThicknessParam::Reset(int notify, int kind)
         CV2DParamLock lock(*this);
         m_sum.reset();
         m_summed = 0;
+        m_sumSlices.clear();
     }
     // An empty slab collects its slices again when they are next delivered.
     FlushImage();
@@ -125,6 +128,9 @@ int CV2DThicknessParam::AccumulateSlice(CLImage* store, int slice, int frame)
     if (m_pixels)
         return slice == m_centre ? 2 : -1;
     if (store == nullptr || frame < 0 || frame >= store->GetFrameDataCount())
+        return -1;
+    // A slice delivered again (the loader may tell a frame twice) is summed once.
+    if (std::find(m_sumSlices.begin(), m_sumSlices.end(), slice) != m_sumSlices.end())
         return -1;
     CLData* data = store->LockFrameData(frame);
     if (data == nullptr) {
@@ -140,7 +146,10 @@ int CV2DThicknessParam::AccumulateSlice(CLImage* store, int slice, int frame)
         std::fill(m_sum.get(), m_sum.get() + count, 0.0F);
         m_sumWidth = width;
         m_sumHeight = height;
+        m_sumSigned = data->m_nPixelRepresentation != 0;
+        m_sumSlices.clear();
     }
+    m_sumSlices.push_back(slice);
     // A slice of another size than the first would run past the sum: it counts and adds
     // nothing, as a slice of an unknown sample size does.
     if (width == m_sumWidth && height == m_sumHeight) {
@@ -157,24 +166,27 @@ int CV2DThicknessParam::AccumulateSlice(CLImage* store, int slice, int frame)
     ++m_summed;
     if (m_summed < m_last - m_first + 1)
         return -1;
-    StoreAverage(m_sumWidth, m_sumHeight, bytes == 1 ? 1 : 2);
+    StoreAverage(m_sumWidth, m_sumHeight, bytes == 1 ? 1 : 2, m_sumSigned);
     m_windowingMin = store->GetMinValue();
     m_windowingMax = store->GetMaxValue();
     if (!m_gsps && MakeSlabGSPSInfo() == 2)
         UpdateWindowing();
     m_sum.reset();
     m_summed = 0;
+    m_sumSlices.clear();
     return 2;
 }
 
-void CV2DThicknessParam::StoreAverage(int width, int height, int bytesPerPixel)
+void CV2DThicknessParam::StoreAverage(int width, int height, int bytesPerPixel, bool signedSamples)
 {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     SharedBytes pixels = std::make_shared_for_overwrite<unsigned char[]>(count * static_cast<size_t>(bytesPerPixel));
     if (bytesPerPixel == 1)
         v2dthicknessparam::WriteAverage<std::uint8_t>(m_sum.get(), count, m_summed, pixels.get());
-    else
+    else if (signedSamples)
         v2dthicknessparam::WriteAverage<std::int16_t>(m_sum.get(), count, m_summed, pixels.get());
+    else
+        v2dthicknessparam::WriteAverage<std::uint16_t>(m_sum.get(), count, m_summed, pixels.get());
     const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
     m_pixels = std::move(pixels);
     m_borrowedPixels = 0;

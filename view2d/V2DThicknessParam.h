@@ -6,6 +6,7 @@
 #include "view2d/V2DParam.h"
 
 #include <memory>
+#include <vector>
 
 class CLImage;
 
@@ -37,7 +38,7 @@ private:
     // The presentation-state record of the slab from its first slice's frame; -1 without the
     // data unit or that frame.
     int MakeSlabGSPSInfo();
-    void StoreAverage(int width, int height, int bytesPerPixel);
+    void StoreAverage(int width, int height, int bytesPerPixel, bool signedSamples);
 
     int m_centre = 0;
     int m_first = 0;
@@ -46,4 +47,7 @@ private:
     int m_sumWidth = 0;
     int m_sumHeight = 0;
     std::unique_ptr<float[]> m_sum;
+    // The slices summed so far (each once) and whether their 16-bit samples are signed.
+    std::vector<int> m_sumSlices;
+    bool m_sumSigned = true;
 };

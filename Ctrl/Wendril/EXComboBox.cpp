@@ -135,6 +135,12 @@ void CEXComboBox::SetAutoDroppedWidth(BOOL on)
     if (on) SetOptimumDroppedWidth();
 }
 
+// The list's text beside its margins and the scroll bar the list may show.
+int CEXComboBox::DroppedWidthFor(int textWidth) const
+{
+    return textWidth + 6 + ((GetStyle() & WS_VSCROLL) != 0 ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+}
+
 void CEXComboBox::SetOptimumDroppedWidth()
 {
     if (!m_bAutoDroppedWidth || !m_hWnd) return;
@@ -147,7 +153,7 @@ void CEXComboBox::SetOptimumDroppedWidth()
         for (int i = m_list.GetCount() - 1; i >= 0; --i) {
             CString text;
             m_list.GetText(i, text);
-            width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 6);
+            width = std::max(width, DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text).cx)));
         }
     }
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
@@ -157,13 +163,15 @@ void CEXComboBox::SetOptimumDroppedWidth()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
 }
 
+// Never narrower than a string added before; the list's own font is measured once it drops.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {
     if (!m_bAutoDroppedWidth || !lParam) return;
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
     CClientDC dc(this);
-    int width = static_cast<int>(dc.GetTextExtent(reinterpret_cast<LPCWSTR>(lParam), static_cast<int>(std::wcslen(reinterpret_cast<LPCWSTR>(lParam)))).cx);
+    int width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
-    SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
+    if (width > static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH))) SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
 }
 
 BOOL CEXComboBox::IsListDropped() const { return m_hWnd && SendMessage(CB_GETDROPPEDSTATE) != 0; }
@@ -383,7 +391,8 @@ void CEXComboBox::PlaceListUnderBox()
     CRect list, box;
     m_list.GetWindowRect(&list);
     GetWindowRect(&box);
-    const int width = list.Width();
+    // As wide as the widest item in the list's font, measured as it drops.
+    const int width = std::max(list.Width(), static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)));
     list.left = m_bLeftBase ? box.left : box.right - width;
     list.right = list.left + width;
     const int screenLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -403,7 +412,10 @@ LRESULT CEXComboBox::OnListColor(WPARAM wParam, LPARAM lParam)
             m_bListOnDesktop = TRUE;
         }
     }
-    if (m_list.m_hWnd) PlaceListUnderBox();
+    if (m_list.m_hWnd) {
+        SetOptimumDroppedWidth();
+        PlaceListUnderBox();
+    }
     const LRESULT plain = CComboBox::WindowProc(WM_CTLCOLORLISTBOX, wParam, lParam);
     if (!m_bListColors) return plain;
     m_listBrush.DeleteObject();

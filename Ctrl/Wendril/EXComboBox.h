@@ -89,6 +89,7 @@ private:
     LRESULT OnListColor(WPARAM wParam, LPARAM lParam);
     void PlaceListUnderBox();
     void OnAddString(LPARAM lParam);
+    int DroppedWidthFor(int textWidth) const;
     UINT StyleByte() const { return GetStyle() & 0xFF; }
     std::optional<LRESULT> BeforeDefault(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -32,7 +32,13 @@ struct _SCOUT_INFO_ARR {
     int combined = 0;
     int imageValue = 0;
     int monitorIndex = -1;
+    // 1 when the records are the planes a 3D view shows (its reslices), every one current.
+    int viewPlanes = 0;
 };
+
+// The state-variable event (group "BASIC", state 2) that tells the views a 3D view's planes in
+// the scout manager's sets changed.
+constexpr unsigned int kScoutEventViewPlanes = 10197;
 
 // The image one virtual monitor shows.
 struct _VM_SCOUT_FRAME_SEL_INFO {

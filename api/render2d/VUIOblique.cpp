@@ -196,17 +196,21 @@ void CVUIOblique::DrawPlaced(CDC* dc)
     POINT ends[2];
     LineAcross(m_centre, m_angle, ViewSize(), ends);
     if (m_slabPixels > 1.0) {
-        double dx = 0.0, dy = 0.0;
-        vuioblique::Direction(m_angle, dx, dy);
-        const double h = m_slabPixels / 2.0;
+        // The thickness across the line, as a whole-pixel shift along the axis the line is
+        // drawn over, halved once it is whole: both sides lie equally far from the line.
+        double r = std::fmod(180.0 - m_angle, 180.0);
+        if (r < 0.0)
+            r += 180.0;
+        const bool steep = r > 45.0 && r < 135.0;
+        const double across = steep ? std::cos((90.0 - r) * vuioblique::kPi / 180.0)
+                                    : std::fabs(std::cos(r * vuioblique::kPi / 180.0));
+        const int half = static_cast<int>(m_slabPixels / across) / 2;
         CPen dotted(PS_DOT, 1, m_lineColour);
         const CSelectedObject penScope(dc->GetSafeHdc(), dotted.GetSafeHandle());
         for (const int side : {1, -1}) {
-            const CPoint shifted(static_cast<int>(m_centre.x - side * h * dy), static_cast<int>(m_centre.y + side * h * dx));
-            POINT band[2];
-            LineAcross(shifted, m_angle, ViewSize(), band);
-            dc->MoveTo(band[0]);
-            dc->LineTo(band[1]);
+            const CSize shift(steep ? side * half : 0, steep ? 0 : side * half);
+            dc->MoveTo(ends[0].x + shift.cx, ends[0].y + shift.cy);
+            dc->LineTo(ends[1].x + shift.cx, ends[1].y + shift.cy);
         }
     }
     CPen ring(PS_SOLID, 1, m_hitPart != kHitNone ? m_highlightColour : m_lineColour);

@@ -88,8 +88,8 @@ int CV3DPerspectiveRenderer::InitVolume()
         std::swap(a.y, b.y);
     if (a.z > b.z)
         std::swap(a.z, b.z);
-    m_boxMin = a;
-    m_boxMax = b;
+    m_boxMin = m_volumeMin = a;
+    m_boxMax = m_volumeMax = b;
     if (m_fuName == L"Colon")
         m_specular = 0.15f;
     auto* gpu = dynamic_cast<CVGPUManager*>(GetViewerObject<IVGPUManager>(corbant::kViewerGPUManager));
@@ -265,6 +265,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     m_viewToGcs = (viewing * converter->GetMatrixGCStoNVS()).Inverse();
     m_gcsToRvs = converter->GetMatrixGCStoRVS();
     m_nvsToGcs = converter->GetMatrixNVStoGCS();
+    LimitRaysToCropBox(snapshot, index);
     double camera[3] = {0, 0, 0};
     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34000, index), camera, nullptr);
     {
@@ -289,6 +290,31 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     m_depthSize[1] = m_bufferHeight;
     CalcRayEquation();
     return 1;
+}
+
+void CV3DPerspectiveRenderer::LimitRaysToCropBox(IVParameter* snapshot, int index)
+{
+    m_boxMin = m_volumeMin;
+    m_boxMax = m_volumeMax;
+    double box[6] = {0, 1, 0, 1, 0, 1};
+    if (snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 30002, index), box, nullptr) != 2)
+        return;
+    for (int k = 0; k < 6; k += 2)
+        if (!(box[k] >= 0.0 && box[k] < box[k + 1] && box[k + 1] <= 1.0))
+            return;
+    double lo[3] = {1e300, 1e300, 1e300};
+    double hi[3] = {-1e300, -1e300, -1e300};
+    for (int corner = 0; corner < 8; ++corner) {
+        const CVVect4D p = m_nvsToGcs * CVVect4D(box[(corner & 1) != 0 ? 1 : 0], box[(corner & 2) != 0 ? 3 : 2],
+                                                 box[(corner & 4) != 0 ? 5 : 4], 1.0);
+        const double v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v[k]);
+            hi[k] = std::max(hi[k], v[k]);
+        }
+    }
+    m_boxMin = CVVect4D(std::max(lo[0], m_volumeMin.x), std::max(lo[1], m_volumeMin.y), std::max(lo[2], m_volumeMin.z), 1.0);
+    m_boxMax = CVVect4D(std::min(hi[0], m_volumeMax.x), std::min(hi[1], m_volumeMax.y), std::min(hi[2], m_volumeMax.z), 1.0);
 }
 
 void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* material)

@@ -159,6 +159,11 @@ private:
     Samples m_samples;
     CVVect4D m_boxMin;
     CVVect4D m_boxMax;
+    // The whole volume's box; the pass's rays keep within it and within the snapshot's crop
+    // box (30002, normalised volume coordinates) when it answers one.
+    CVVect4D m_volumeMin;
+    CVVect4D m_volumeMax;
+    void LimitRaysToCropBox(IVParameter* snapshot, int index);
     CVMatrix4D m_viewToGcs;
     CVMatrix4D m_gcsToRvs;
     CVMatrix4D m_nvsToGcs;

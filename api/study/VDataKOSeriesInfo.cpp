@@ -271,9 +271,16 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
             for (const int number : instanceNode->frames)
                 for (int f = 0; f < original->GetFrameCount(); ++f) {
                     const CVDataFrameInfo* frame = original->GetFrameInfo(f);
-                    if (frame != nullptr && frame->GetFrameNumber() == number)
+                    // A frame that no reader numbered (an image of a medium's directory)
+                    // counts by its position, as the copy above takes it.
+                    const int own = frame == nullptr ? 0 : frame->GetFrameNumber() > 0 ? frame->GetFrameNumber() : f + 1;
+                    if (own == number)
                         m_pParentStudy->SetAsKeyImage(instanceNode->uid, f);
                 }
+            // An original laid out from its own header (a medium's file) has no archive record
+            // that the loader could lay the copy out by: the copy reads the header too.
+            if (original->IsInfoUpdatedFromHeader() != 0)
+                RequestHeader(reference.get(), corbant::kLoaderRequestHeaderForInstance);
             ListOwn(std::move(reference));
         }
     }

@@ -310,6 +310,19 @@ void CXTreeTab::RecalcLayout()
     }
 }
 
+int CXTreeTab::CaptionTextWidth() const
+{
+    return m_pMain != nullptr && m_pMain->GetSafeHwnd() != nullptr ? m_pMain->TextWidth() : 0;
+}
+
+int CXTreeTab::ChildTextWidth() const
+{
+    int widest = 0;
+    for (const std::unique_ptr<CXTreeTab>& child : m_children)
+        widest = std::max(widest, child->CaptionTextWidth());
+    return widest;
+}
+
 CRect CXTreeTab::SubRect(CRect& rect) const
 {
     int width = m_captionSize.cx;

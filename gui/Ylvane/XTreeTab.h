@@ -70,6 +70,9 @@ public:
     void MovePageDown();
 
     void RecalcLayout();
+    // The widths the caption, and the widest of the children's captions, need to show whole.
+    int CaptionTextWidth() const;
+    int ChildTextWidth() const;
     // The part of rect this tab takes; rect's left edge moves past it.
     CRect SubRect(CRect& rect) const;
 

@@ -84,6 +84,29 @@ CString CXTreeTabMain::FitLine(CDC& dc, const CString& line, int width)
     return cut + L"..";
 }
 
+int CXTreeTabMain::TextWidth() const
+{
+    CString text;
+    GetWindowText(text);
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CFont font;
+    font.CreateFont(static_cast<int>(m_nFontSize * m_fRatio), 0, 0, 0, FW_BOLD, m_bItalic != 0 ? TRUE : FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    const CSelectedObject fontScope(memory.GetSafeHdc(), font.GetSafeHandle());
+    int widest = 0;
+    for (int start = 0; start <= text.GetLength();) {
+        const int end = text.Find(L'\n', start);
+        const CString line = end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+        widest = std::max(widest, static_cast<int>(memory.GetTextExtent(line).cx));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    // DrawText keeps 6 pixels either side.
+    return widest + 12;
+}
+
 void CXTreeTabMain::DrawText(CDC& dc, const CRect& client, COLORREF colour)
 {
     CString text;

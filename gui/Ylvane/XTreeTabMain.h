@@ -28,6 +28,8 @@ public:
 
     // A line of the caption fitted into width pixels: cut and ended with ".." when too wide.
     static CString FitLine(CDC& dc, const CString& line, int width);
+    // The width the caption's widest line takes in the bold face, with the margins it is drawn in.
+    int TextWidth() const;
 
 protected:
     afx_msg void OnPaint();

@@ -6,8 +6,9 @@ usage: make_res_bitmaps.py MODULE OUT.cpp
 MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
 button strips instead, as a function that answers them (the plug-in registers them under its own
 file name); Halvex writes the viewer's toolbox bitmaps and icons, Corbant the imaging library's
-cine buttons and Gorvane the 3D tools' colour-picker frames the same way. Each bitmap is a grid
-of equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those the registration cuts its images, image
+cine and movie buttons and cursors and Gorvane the 3D tools' colour-picker frames the same way.
+Each bitmap is a grid of equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers
+and grids are those the registration cuts its images, image
 maps and grips from."""
 
 import math
@@ -132,6 +133,18 @@ def plimsor_bitmaps():
         out[small] = tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds)
         out[large] = tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)
     return out
+
+
+# The 3D plug-in's button strip (normal 7300, large 7310): pan, zoom, rotate, fit and crop, as
+# the viewer draws those tools.
+UNITS3D_STRIP = (7300, 7310, (6003, 6004, 6014, 6007, 6008))
+
+
+def units3d_bitmaps():
+    small, large, tools = UNITS3D_STRIP
+    kinds = [viewer_tool_glyphs.GLYPHS[t] for t in tools]
+    return {small: tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds),
+            large: tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)}
 
 
 # The viewer's toolbox images per zoom band (1.0, 1.2, 1.6): the exam navigation buttons, the
@@ -268,8 +281,99 @@ def cine_wide(width, height, state):
     return rows
 
 
+# The movie player's buttons: strips of six glyphs (step back, stop, pause, play, step forward,
+# export) in three states, (normal, pressed, hover) for small and large ratios; the large play
+# button in the middle of a cell, black transparent; the key-object and caption cursors.
+MPEG_STRIPS = (((30092, 30094, 30089), 20), ((30096, 30095, 30091), 32))
+MPEG_PLAY = 30098
+KEY_CURSOR, CAPTION_CURSOR = 30117, 317
+
+
+def mpeg_glyph(kind, x, y, size):
+    """Whether (x, y) of a size x size cell is ink of movie button kind."""
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    if kind == 5:  # export: a box with an arrow leaving it upwards
+        box = 0.25 <= u <= 0.75 and 0.55 <= v <= 0.78 and not (0.33 <= u <= 0.67 and v < 0.7)
+        arrow = (0.45 <= u <= 0.55 and 0.3 <= v <= 0.62) or (0.22 <= v <= 0.4 and abs(u - 0.5) <= (v - 0.22))
+        return box or arrow
+    if not (0.28 <= v <= 0.72):
+        return False
+    t = abs(v - 0.5) / 0.22  # 0 in the middle row, 1 at the glyph's top and bottom
+    if kind == 0:
+        return (0.26 <= u <= 0.34) or (0.4 + 0.3 * t <= u <= 0.72)
+    if kind == 1:
+        return 0.3 <= u <= 0.7 and 0.3 <= v <= 0.7
+    if kind == 2:
+        return (0.3 <= u <= 0.43) or (0.57 <= u <= 0.7)
+    if kind == 3:
+        return 0.32 <= u <= 0.72 - 0.4 * t
+    return (0.28 <= u <= 0.6 - 0.3 * t) or (0.66 <= u <= 0.74)
+
+
+def mpeg_strip(side, state):
+    ink = CINE_GLYPH[state] if state else (210, 210, 215)
+    return [[ink if mpeg_glyph(x // side, x % side, y, side) else MAGENTA for x in range(6 * side)]
+            for y in range(side)]
+
+
+def mpeg_play_button(side=110):
+    """A light disc with a dark rim and a play triangle; black outside the disc."""
+    rows = []
+    c = (side - 1) / 2
+    for y in range(side):
+        row = []
+        for x in range(side):
+            d = math.hypot(x - c, y - c)
+            u, v = x / side, y / side
+            t = abs(v - 0.5) / 0.25
+            triangle = 0.25 <= v <= 0.75 and 0.4 <= u <= 0.72 - 0.32 * t
+            if d > side / 2 - 1:
+                row.append((0, 0, 0))
+            elif d > side / 2 - 6:
+                row.append((60, 62, 80))
+            else:
+                row.append((40, 40, 48) if triangle else (215, 215, 225))
+        rows.append(row)
+    return rows
+
+
+def pointer_cursor(kind):
+    """32 x 32 cursors, magenta transparent: a key (key-object tool) or a pointing hand."""
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            if kind == "key":
+                ring = 3 <= math.hypot(x - 24, y - 10) <= 6
+                shaft = 4 <= x <= 19 and 9 <= y <= 11
+                teeth = (4 <= x <= 6 or 9 <= x <= 11) and 11 < y <= 16
+                on = ring or shaft or teeth
+            else:
+                finger = 12 <= x <= 16 and 2 <= y <= 16
+                palm = 8 <= x <= 24 and 14 <= y <= 28
+                on = finger or palm
+            edge = on and (x in (0, 31) or y in (0, 31))
+            row.append((0, 0, 0) if edge else (255, 255, 255) if on else MAGENTA)
+        rows.append(row)
+    # a dark outline around the ink so that the cursor reads on light and dark images
+    out = [list(r) for r in rows]
+    for y in range(32):
+        for x in range(32):
+            if rows[y][x] == MAGENTA and any(
+                    0 <= y + dy < 32 and 0 <= x + dx < 32 and rows[y + dy][x + dx] != MAGENTA
+                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                out[y][x] = (0, 0, 0)
+    return out
+
+
 def corbant_bitmaps():
     out = {}
+    for numbers, side in MPEG_STRIPS:
+        for state, number in zip((0, 2, 1), numbers):
+            out[number] = mpeg_strip(side, state)
+    out[MPEG_PLAY] = mpeg_play_button()
+    out[KEY_CURSOR] = pointer_cursor("key")
+    out[CAPTION_CURSOR] = pointer_cursor("hand")
     for numbers, width, height in CINE_STRIPS:
         for state, number in zip((0, 2, 1), numbers):
             out[number] = cine_strip(width, height, state)
@@ -389,7 +493,7 @@ def bitmaps(zoom):
 def main():
     module, target = sys.argv[1], sys.argv[2]
     own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps,
-           "Gorvane": gorvane_bitmaps}
+           "Gorvane": gorvane_bitmaps, "Units3D": units3d_bitmaps}
     drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
@@ -400,7 +504,8 @@ def main():
         what, function = {"Plimsor": ("button strips of the 2D plug-in", "PlimsorButtonBitmaps"),
                           "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
                           "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps"),
-                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps")}[module]
+                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps"),
+                          "Units3D": ("button strip of the 3D plug-in", "Units3DButtonBitmaps")}[module]
         source = "\n".join([
             f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",

@@ -1,7 +1,9 @@
 // The colon paths of the demo: three centre-line paths of a U-shaped tube from a scripted colon
 // unit on two views side by side (axial on the left, coronal on the right), each with the path
-// set, under the mouse action given (--action, 12918 by default). The views' windows stand in
-// for the unit's window that handles the paths' menu commands. Lines on stdout:
+// set, under the mouse action given (--action, 12918 by default). Below them an axial MPR view
+// takes the seed point (action 12920) and a colon view the lesion marks (Ctrl-click, or action
+// 12913). The views' windows stand in for the unit's window that handles the menu commands.
+// Lines on stdout:
 //   ready <x> <y> <width> <height>
 //   write <param> <numbers...>
 //   command <id>
@@ -10,7 +12,9 @@
 #include "tool3d_demo/DemoScene.h"
 #include "tool3d_demo/ToolHost.h"
 
+#include "colon/VUIColonInputSeedPoint.h"
 #include "colon/VUIColonMultiPath3D.h"
+#include "colon/VUILesionMarking.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
@@ -48,11 +52,19 @@ DWORD ReadAction(int argc, char** argv)
 class ColonWindow : public CVWnd {
 public:
     CVUIColonMultiPath3D* set = nullptr;
+    CVUILesionMarking* marks = nullptr;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         const unsigned int id = LOWORD(wParam);
+        if (marks != nullptr && (id == CVUILesionMarking::kDelete || id == CVUILesionMarking::kDeleteAll)) {
+            std::printf("command %u\n", id);
+            std::fflush(stdout);
+            marks->SelectPopupMenu(id);
+            Invalidate(FALSE);
+            return TRUE;
+        }
         if (id < 32782 || id > 32788 || set == nullptr)
             return CVWnd::OnCommand(wParam, lParam);
         std::printf("command %u\n", id);
@@ -78,28 +90,59 @@ int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
     group.group = 12900;
     group.action = ReadAction(argc, argv);
 
+    // The seed and the marks need the current mouse action and a volume.
+    DWORD action = group.action;
+    host.states.SetParam(CVParamIDGen::GenID(CString(), 0, group.group, 0), &action, nullptr);
+    host.Group(L"MPR").group = group.group;
+    host.Group(L"MPR").action = group.action;
+    CVDataUnit* volume = host.MakeVolume(tool3d::VolumeGeometry());
+    unit.centres[1] = {0.5, 0.5, 0.5};
+
     CWnd frame;
-    frame.CreateEx(0, AfxRegisterWndClass(0), L"Colon paths", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kSide, kSide, nullptr,
-                   nullptr);
-    const char* planes[2] = {"axial", "coronal"};
-    std::array<ColonWindow, 2> windows;
-    std::array<std::unique_ptr<tool3d::HostView>, 2> views;
-    std::array<std::unique_ptr<tool3d::ColonViewParams>, 2> params;
-    for (int k = 0; k < 2; ++k) {
-        const CRect place(k * kSide, 0, (k + 1) * kSide, kSide);
+    frame.CreateEx(0, AfxRegisterWndClass(0), L"Colon paths", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kSide, 2 * kSide,
+                   nullptr, nullptr);
+    // Paths on the top row; the seed on an MPR view and the marks on a colon view below.
+    struct Place {
+        const wchar_t* name;
+        const char* plane;
+        int fuIndex;
+    };
+    const std::array<Place, 4> places = {
+        {{L"Colon", "axial", 1}, {L"Colon", "coronal", 2}, {L"MPR", "axial", 1}, {L"Colon", "axial", 3}}};
+    std::array<ColonWindow, 4> windows;
+    std::array<std::unique_ptr<tool3d::HostView>, 4> views;
+    std::array<std::unique_ptr<tool3d::ColonViewParams>, 4> params;
+    for (int k = 0; k < 4; ++k) {
+        const CRect place(k % 2 * kSide, k / 2 * kSide, (k % 2 + 1) * kSide, (k / 2 + 1) * kSide);
         windows[k].Create(nullptr, L"view", WS_VISIBLE | WS_CHILD, place, &frame, 100 + k);
-        views[k] = std::make_unique<tool3d::HostView>(CString(L"Colon"), k + 1, 20 + k);
-        params[k] = std::make_unique<tool3d::ColonViewParams>(unit, tool3d::DemoScene::PlaneMatrix(planes[k]));
+        views[k] = std::make_unique<tool3d::HostView>(CString(places[k].name), places[k].fuIndex, 20 + k);
+        params[k] = std::make_unique<tool3d::ColonViewParams>(unit, tool3d::DemoScene::PlaneMatrix(places[k].plane));
         unit.Attach(params[k].get());
-        windows[k].set = new CVUIColonMultiPath3D();
-        views[k]->AddComponent(windows[k].set);
-        host.relations.entries.push_back({views[k].get(), &windows[k], params[k].get(), nullptr, nullptr, nullptr});
+        CVDataUnit* data = nullptr;
+        if (k < 2) {
+            windows[k].set = new CVUIColonMultiPath3D();
+            views[k]->AddComponent(windows[k].set);
+        } else if (k == 2) {
+            views[k]->AddComponent(new CVUIColonInputSeedPoint());
+            data = volume;
+        } else {
+            windows[k].marks = new CVUILesionMarking();
+            views[k]->AddComponent(windows[k].marks);
+            data = volume;
+        }
+        host.relations.entries.push_back({views[k].get(), &windows[k], params[k].get(), data, nullptr, nullptr});
         params[k]->Attach(views[k].get());
         const CRect local(0, 0, kSide, kSide);
         windows[k].SetPositionInfo(local, local);
         CRect position = local;
         views[k]->SetPosition(&position, 0);
     }
+    for (auto& view : views)
+        for (int i = 0; i < view->GetComponentCount(); ++i)
+            if (auto* component = dynamic_cast<CVUIComponent*>(view->GetComponent(i)))
+                component->Update(nullptr, CVParamIDGen::GenID(CString(), 0, group.group, 0));
+    if (windows[3].marks != nullptr)
+        windows[3].marks->Update(nullptr, CVParamIDGen::GenID(CString(), 0, 37137, 0));
     for (int k = 0; k < static_cast<int>(unit.paths.size()); ++k)
         unit.Arrive(k);
     unit.arriving = -1;
@@ -113,7 +156,7 @@ int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
     std::printf("ready %ld %ld %d %d\n", static_cast<long>(origin.x), static_cast<long>(origin.y), 2 * kSide, kSide);
     std::fflush(stdout);
     const int result = AfxRunMessageLoop();
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 4; ++k)
         params[k]->Detach(views[k].get());
     host.relations.entries.clear();
     return result;

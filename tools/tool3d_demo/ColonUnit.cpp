@@ -66,7 +66,11 @@ int ColonViewParams::SetParam(std::uint64_t id, void* value, void* extra)
         Notify(id);
         return 2;
     }
-    return m_unit.SetParam(param, value, extra);
+    const int result = m_unit.SetParam(param, value, extra);
+    // The marks changed: every view shows them anew, as the unit tells its views.
+    if (param == 37014)
+        m_unit.Notify(param);
+    return result;
 }
 
 std::vector<ColonUnit::Path> ColonUnit::TubePaths()

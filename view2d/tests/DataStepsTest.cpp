@@ -470,6 +470,13 @@ TEST_F(DataSteps, TheKeyObjectToggleFollowsItsTable)
     Instance(0)->SetKOState(4);
     EXPECT_EQ(probe.ToggleKOSelection(0), 2);
     EXPECT_EQ(Instance(0)->GetKOState(), 4);
+    // The state read is the record's as it stands: a key-object copy (2) that no toggle set.
+    for (const int state : {2, 3, 0}) {
+        Instance(0)->SetKOState(state);
+        int read = -1;
+        EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31040, 0), &read, nullptr), 2);
+        EXPECT_EQ(read, state);
+    }
 }
 
 TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)

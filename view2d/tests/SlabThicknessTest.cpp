@@ -48,16 +48,16 @@ public:
 class SlabProbe : public CV2DThicknessParam {
 public:
     using CV2DThicknessParam::CV2DThicknessParam;
-    std::vector<int> Samples() const
+    std::vector<int> Samples(bool unsignedSamples = false) const
     {
         std::vector<int> samples;
         for (int i = 0; m_pixels && i < m_width * m_height; ++i) {
             if (m_bytesPerPixel == 1) {
                 samples.push_back(m_pixels[static_cast<size_t>(i)]);
             } else {
-                std::int16_t sample = 0;
+                std::uint16_t sample = 0;
                 std::memcpy(&sample, m_pixels.get() + 2 * i, 2);
-                samples.push_back(sample);
+                samples.push_back(unsignedSamples ? sample : static_cast<std::int16_t>(sample));
             }
         }
         return samples;
@@ -66,7 +66,8 @@ public:
 };
 
 // One decoded frame of 4 x 1 samples of one or two bytes (the loader's blocks).
-std::unique_ptr<CLImage> Slice(const std::vector<int>& samples, int bytes, int columns = 4)
+// 16-bit samples are signed unless told otherwise.
+std::unique_ptr<CLImage> Slice(const std::vector<int>& samples, int bytes, int columns = 4, int representation = 1)
 {
     auto image = std::make_unique<CLImage>();
     auto data = std::make_unique<CLData>();
@@ -76,7 +77,7 @@ std::unique_ptr<CLImage> Slice(const std::vector<int>& samples, int bytes, int c
         if (bytes == 1) {
             data->m_pPixels[i] = static_cast<BYTE>(samples[i]);
         } else {
-            const auto sample = static_cast<std::int16_t>(samples[i]);
+            const auto sample = static_cast<std::uint16_t>(samples[i]);
             std::memcpy(data->m_pPixels + 2 * i, &sample, 2);
         }
     }
@@ -86,6 +87,7 @@ std::unique_ptr<CLImage> Slice(const std::vector<int>& samples, int bytes, int c
     data->m_nSamplesPerPixel = 1;
     data->m_nBitsAllocated = static_cast<WORD>(8 * bytes);
     data->m_nBitsStored = static_cast<WORD>(8 * bytes);
+    data->m_nPixelRepresentation = static_cast<WORD>(bytes == 2 ? representation : 0);
     data->m_nState = 6;
     image->AddFrameData(std::move(data), 0);
     return image;
@@ -230,30 +232,38 @@ TEST_F(SlabThickness, ASlabAveragesItsSlicesAsTheyArrive)
     const auto a16 = slabthicknesstest::Slice({-1000, 0, 3000, 32767}, 2);
     const auto b16 = slabthicknesstest::Slice({-1003, 1, 3001, 32767}, 2);
     const auto odd = slabthicknesstest::Slice({7, 7, 7, 7, 7, 7, 7, 7}, 1, 8);
+    const auto u16 = slabthicknesstest::Slice({40000, 0, 65535, 1000}, 2, 4, 0);
+    const auto v16 = slabthicknesstest::Slice({50000, 2, 65535, 3000}, 2, 4, 0);
     const struct {
         const char* what;
         std::vector<const CLImage*> slices;
         std::vector<int> results;
         int bytes;
         std::vector<int> samples;
+        std::vector<int> order = {0, 1, 2, 0};
+        bool unsignedSamples = false;
     } cases[] = {
         {"three 8-bit slices, rounded to the nearest", {a8.get(), b8.get(), c8.get()}, {-1, -1, 2}, 1, {2, 20, 100, 255}},
         {"16-bit signed samples", {a16.get(), b16.get(), a16.get()}, {-1, -1, 2}, 2, {-1001, 0, 3000, 32767}},
         {"a slice delivered twice counts twice", {a8.get(), a8.get(), b8.get()}, {-1, -1, 2}, 1, {1, 13, 167, 255}},
         // A slice of another size than the first cannot be summed: it counts as zero samples.
         {"a slice of another size", {b8.get(), odd.get(), b8.get()}, {-1, -1, 2}, 1, {2, 13, 67, 170}},
+        {"16-bit unsigned samples", {u16.get(), v16.get(), u16.get()}, {-1, -1, 2}, 2, {43333, 1, 65535, 1667},
+         {0, 1, 2}, true},
+        // The same slice told again is summed once: the slab waits for its third slice.
+        {"one slice delivered twice", {a8.get(), a8.get(), b8.get(), c8.get()}, {-1, -1, -1, 2}, 1, {2, 20, 100, 255},
+         {0, 0, 1, 2}},
     };
     for (const auto& c : cases) {
         SlabProbe slab(3, 6, 0);
-        int slice = 0;
         for (size_t i = 0; i < c.slices.size(); ++i)
-            EXPECT_EQ(slab.AccumulateSlice(const_cast<CLImage*>(c.slices[i]), slice++ % 3, 0), c.results[i]) << c.what;
+            EXPECT_EQ(slab.AccumulateSlice(const_cast<CLImage*>(c.slices[i]), c.order[i], 0), c.results[i]) << c.what;
         EXPECT_EQ(slab.BytesPerPixel(), c.bytes) << c.what;
-        EXPECT_EQ(slab.Samples(), c.samples) << c.what;
+        EXPECT_EQ(slab.Samples(c.unsignedSamples), c.samples) << c.what;
         // Complete: the centre slice still answers 2, any other is not summed.
         EXPECT_EQ(slab.AccumulateSlice(const_cast<CLImage*>(c.slices[0]), 1, 0), 2) << c.what;
         EXPECT_EQ(slab.AccumulateSlice(const_cast<CLImage*>(c.slices[0]), 0, 0), -1) << c.what;
-        EXPECT_EQ(slab.Samples(), c.samples) << c.what;
+        EXPECT_EQ(slab.Samples(c.unsignedSamples), c.samples) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMorePage.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vtoolboxmoredlg {
@@ -15,6 +16,16 @@ namespace vtoolboxmoredlg {
 CVGUIDataManager* ToolRegistry()
 {
     return static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
+}
+
+// The whole buttons a page of that width shows in a row (a page sets its buttons 4 pixels in),
+// leaving room for the scroll bar where the rows run past the page's height.
+int ColumnsFor(const CRect& page, int side, int buttons)
+{
+    const auto fit = [side](int room) { return std::max(1, (room - 4) / std::max(1, side)); };
+    const int columns = fit(page.Width());
+    const int rows = (buttons + columns - 1) / columns;
+    return rows * side + 1 > page.Height() ? fit(page.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) : columns;
 }
 
 } // namespace vtoolboxmoredlg
@@ -61,8 +72,10 @@ void CVToolboxMoreDlg::BuildPages()
     CVGUIDataManager* registry = vtoolboxmoredlg::ToolRegistry();
     if (registry == nullptr)
         return;
-    CRect window;
-    GetWindowRect(&window);
+    // The tab control places its pages 5 pixels inside its frame.
+    CRect area = m_tab.GetFrameRect();
+    area.DeflateRect(5, 5);
+    const int side = toolbox::Scaled(40, m_zoomPercent);
     for (int g = 0; g < registry->GetToolsCount(); ++g) {
         CString caption = registry->GetToolsCaption(g);
         if (caption.IsEmpty())
@@ -70,7 +83,6 @@ void CVToolboxMoreDlg::BuildPages()
         auto page = std::make_unique<CVToolboxMorePage>(m_zoomPercent, m_commandMode, &m_tab);
         if (!page->CreatePage(&m_tab))
             continue;
-        page->SetColumns(window.Width() / 40);
         CString group = caption;
         const int count = registry->GetBtnCount(group);
         for (int i = 0; i < count; ++i) {
@@ -79,6 +91,7 @@ void CVToolboxMoreDlg::BuildPages()
             if (_BUTTON_INFO* info = registry->GetBtnInfo(group, &index); info != nullptr && info->State != 0)
                 page->AddButton(toolbox::ModuleOfToolFile(info->moduleFileName), info->CommandID);
         }
+        page->SetColumns(vtoolboxmoredlg::ColumnsFor(area, side, page->GetButtonCount()));
         CString name;
         name.Format(L" %s ", static_cast<LPCWSTR>(caption));
         if (m_tab.AddItem(name, page.get()) >= 0)
@@ -93,11 +106,12 @@ void CVToolboxMoreDlg::OnSize(UINT type, int cx, int cy)
     Default();
     if (cx <= 0 || cy <= 0 || m_tab.GetSafeHwnd() == nullptr)
         return;
-    if (m_pagesBuilt == 0)
-        BuildPages();
     CRect client;
     GetClientRect(&client);
     m_tab.MoveWindow(&client, FALSE);
+    // The pages' columns follow the frame the tab control now has.
+    if (m_pagesBuilt == 0)
+        BuildPages();
     m_tab.Reposition(-1);
     m_tab.SetCurItem(0);
 }

@@ -103,6 +103,7 @@ private:
     void DropMainTab(size_t index);
     void DropAllMainTabs();
     void FitMainTabCount();
+    void WidenTabsToTheirTexts(int shownTabs, int slotWidth, int height);
     void FillMainTab(CXTreeTab& tab, CVDataStudyInfo& study, CVDataStudyInfo& shown, bool refill);
     void FillSubTabs(CXTreeTab& tab, CVDataStudyInfo& study, bool refill);
     void SetSubTabState(CXTreeTab& tab, int state);

@@ -160,6 +160,32 @@ void CVPatientTabWnd::FitMainTabCount()
         DropMainTab(m_listTab.back()->IsExpand() ? 0 : m_listTab.size() - 1);
 }
 
+// A slot is a tenth of the strip or what the configuration says; where fewer slots are in use, a
+// tab whose texts need more takes it, sharing the strip evenly at most.
+void CVPatientTabWnd::WidenTabsToTheirTexts(int shownTabs, int slotWidth, int height)
+{
+    CRect client;
+    GetClientRect(&client);
+    int used = 0;
+    for (int i = 0; i < shownTabs; ++i)
+        if (CXTreeTab* tab = GetMainTab(i))
+            used += 1 + (tab->IsExpand() != 0 ? std::min(tab->GetNumOfChildTab(), tab->GetDisplayedNumOfChild()) : 0);
+    if (used == 0)
+        return;
+    const int room = static_cast<int>(client.Width() - Ratio() * 20 * 2 - m_nMainTabCount * 3);
+    const int most = std::max(slotWidth, room / used);
+    // A child gives up its share of the room for the scroll arrows and the gaps.
+    const int childMargin = static_cast<int>(Ratio() * 20) + 9;
+    for (int i = 0; i < shownTabs; ++i) {
+        CXTreeTab* tab = GetMainTab(i);
+        if (tab == nullptr)
+            continue;
+        const int caption = std::clamp(tab->CaptionTextWidth(), slotWidth, most);
+        const int child = std::clamp(tab->ChildTextWidth() + childMargin, slotWidth, most);
+        tab->SetTabSize(CSize(caption, height), CSize(child, static_cast<int>(height * 0.8)));
+    }
+}
+
 void CVPatientTabWnd::RebuildTabs(int first, CString activeKey)
 {
     using namespace patienttab;
@@ -196,6 +222,7 @@ void CVPatientTabWnd::RebuildTabs(int first, CString activeKey)
         FillSubTabs(*tab, *study, false);
         tab->Expand();
     }
+    WidenTabsToTheirTexts(std::min(m_nMainTabCount, data->GetOpenedStudyCount() - first), width, height);
     RecalcTabs();
     Repaint();
     RebuildTooltips();

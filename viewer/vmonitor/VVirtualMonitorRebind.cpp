@@ -176,12 +176,15 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
         lastView = GetFUViewID(unit);
+        const CString name = unit->GetFUName();
+        // Saved while the unit still holds the images of the series it showed: unbinding
+        // empties its parameter set.
+        if (unit->IsShowFU() != 0 && Is2DFUName(name) && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr &&
+            info.bNoSave == 0)
+            SaveFUState(unit, info.strPrevPrefix + name);
         BindFUData(unit, nullptr);
         if (unit->IsShowFU() == 0)
             continue;
-        const CString name = unit->GetFUName();
-        if (Is2DFUName(name) && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr && info.bNoSave == 0)
-            SaveFUState(unit, info.strPrevPrefix + name);
         RestoreFUState(unit, info.strNewPrefix + name, info.bNoLoad);
         if (!decided) {
             volume = vmonitorlookups::UsesVolume(unit);

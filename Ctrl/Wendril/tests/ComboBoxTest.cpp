@@ -144,9 +144,11 @@ TEST_F(Combos, DroppedWidthFitsTheWidestItemUpToTheMaximum)
         CClientDC dc(&m_combo.GetDropList());
         for (const wchar_t* t : texts) widest = std::max<int>(widest, dc.GetTextExtent(t, static_cast<int>(wcslen(t))).cx);
     }
+    // The list leaves room for the scroll bar it may show.
+    const int room = widest + 6 + ::GetSystemMetrics(SM_CXVSCROLL);
     m_combo.ShowDropDown(TRUE);
-    EXPECT_EQ(m_combo.SendMessage(CB_GETDROPPEDWIDTH), widest + 6);
-    EXPECT_EQ(ListRect().Width(), widest + 6);
+    EXPECT_EQ(m_combo.SendMessage(CB_GETDROPPEDWIDTH), room);
+    EXPECT_EQ(ListRect().Width(), room);
     m_combo.ShowDropDown(FALSE);
     // A maximum caps it once the width is back under the maximum.
     m_combo.SendMessage(CB_SETDROPPEDWIDTH, 60);

@@ -10,6 +10,7 @@
 #include "base/Module.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
+#include "api/render2d/VDib.h"
 #include "api/render2d/WindowingParamIds.h"
 #include "ui/UiThread.h"
 #include "testkit/TestKit.h"

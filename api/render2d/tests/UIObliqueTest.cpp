@@ -157,3 +157,55 @@ TEST(UIOblique, DrawingLeavesTheContextsPenAndBrush)
         EXPECT_EQ(::GetCurrentObject(dc, OBJ_BRUSH), brush) << placed;
     }
 }
+
+namespace uiobliquetest {
+
+class Slab : public CVUIOblique {
+public:
+    using CVUIOblique::CVUIOblique;
+    void SetThickness(double pixels) { m_slabPixels = pixels; }
+};
+
+} // namespace uiobliquetest
+
+// The slab's dotted lines lie half the thickness either side of the line, none for a slab of a
+// pixel or less.
+TEST(UIOblique, TheSlabsDottedLinesLieHalfItsThicknessAside)
+{
+    const struct {
+        CPoint from, to;
+        double thickness;
+        bool vertical;
+        std::vector<int> lines; // rows (columns for a vertical line) holding dots away from the handle
+    } cases[] = {{{60, 100}, {140, 100}, 20, false, {90, 110}}, {{60, 100}, {140, 100}, 1, false, {}},
+                 {{60, 100}, {140, 100}, 0, false, {}},       {{100, 60}, {100, 140}, 20, true, {90, 110}},
+                 {{60, 100}, {140, 100}, 31, false, {85, 115}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.thickness << (c.vertical ? " vertical" : " horizontal"));
+        view_fixture::PlainView view;
+        CRect rect(0, 0, uiobliquetest::kSide, uiobliquetest::kSide);
+        view.SetPosition(&rect, 0);
+        uiobliquetest::Slab line(&view);
+        line.Show(1);
+        line.Reset();
+        POINT a = c.from, b = c.to;
+        line.Select(&a);
+        line.StartDragging(1, &a);
+        line.Dragging(1, &b);
+        ASSERT_EQ(line.EndDragging(1, &b), 5);
+        line.SetThickness(c.thickness);
+        uiobliquetest::Picture picture;
+        line.Draw(&picture.dc);
+        std::vector<int> dotted;
+        for (int k = 0; k < uiobliquetest::kSide; ++k) {
+            if (k >= 98 && k <= 102)
+                continue; // the line itself
+            int dots = 0;
+            for (int t = 0; t < 60; ++t)
+                dots += (c.vertical ? picture.At(k, t) : picture.At(t, k)) == RGB(0, 255, 0) ? 1 : 0;
+            if (dots >= 5)
+                dotted.push_back(k);
+        }
+        EXPECT_EQ(dotted, c.lines);
+    }
+}

@@ -221,6 +221,7 @@ public:
     void* monitors = nullptr;
     void* properties = nullptr;
     void* dcmApp = nullptr;
+    void* resources = nullptr; // host object 1008, the ordinary monitors' resource manager
 
     Services()
     {
@@ -265,6 +266,8 @@ private:
             return g_current->monitors;
         if (id == corbant::kGlobalDcmApp)
             return g_current->dcmApp;
+        if (id == corbant::kGlobalResMngrOrdinary)
+            return g_current->resources;
         return id == corbant::kGlobalLogManager ? &g_current->log : nullptr;
     }
 };

@@ -161,6 +161,32 @@ TEST(KOSeries, ReferencesOutsideTheStudyOrWithoutClassAreSkipped)
     EXPECT_EQ(none.GetRealModality(), CString());
 }
 
+// Images of a medium's directory carry no frame numbers and are laid out from their own
+// headers: the document still marks them as key images, and each copy reads its header too.
+TEST(KOSeries, ImagesOfAMediumAreMarkedAndTheirCopiesLaidOutFromTheirHeaders)
+{
+    studytest::Session session;
+    auto study = MakeStudy();
+    studytest::FakeLoader loader;
+    session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
+    CVDataInstanceInfo* ct = study->GetSeriesInfo(CString(L"1.9.2"), 0)->GetInstanceInfo(0);
+    ASSERT_EQ(ct->GetFrameInfo(0)->GetFrameNumber(), 0);
+    ct->SetInfoUpdatedFrameHeader(1);
+    CDcmObject object;
+    WriteDocument(object, Selection());
+    loader.requests.clear();
+    CVDataKOSeriesInfo series(&object, study.get());
+    ASSERT_EQ(series.GetInstanceCount(), 2);
+    EXPECT_EQ(ct->GetKOState(), 4);
+    EXPECT_EQ(series.GetInstanceInfo(0)->GetKOState(), 2);
+    // Only the copy of the image laid out from its header asks for one; the archive's MR
+    // instance is laid out by its record.
+    ASSERT_EQ(loader.requests.size(), 1u);
+    EXPECT_EQ(loader.requests[0].code, corbant::kLoaderRequestHeaderForInstance);
+    EXPECT_EQ(loader.requests[0].target, series.GetInstanceInfo(0));
+    session.Lookups().SetViewer(corbant::kViewerLoader, nullptr);
+}
+
 // Run under the AddressSanitizer build: the unreadable document leaves nothing behind.
 TEST(KOSeries, WorklistDocumentsComeThroughTheLoader)
 {

@@ -116,12 +116,9 @@ class FreehandMPRTest(units.VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
-        self.assertTrue(wait_for(lambda: self.near_green(green(self.colour_shot()), stroke[:-1]) > 0.9),
-                        "the green path does not follow the drag")
         before = self.points(p, "path")[1]
         self.display.tool("xdotool", "mouseup", "1")
         self.assertTrue(wait_for(lambda: self.points(p, "path")[1] > before), self.log(p)[-3000:])
-        self.keep("freehand-path")
 
         # The path kept by the unit is the stroke in normalised volume coordinates, and the
         # samples numpy's resample of it.
@@ -138,6 +135,12 @@ class FreehandMPRTest(units.VolumeScreenCase):
         self.assertGreaterEqual(len(path), 3)
         for point in on_screen:
             self.assertLess(np.abs(np.array(stroke) - point).max(axis=1).min(), 1e-6, point)
+        # The green path runs through the kept points, straight where moves were merged.
+        along = [(int(round(a[0] + (b[0] - a[0]) * t)), int(round(a[1] + (b[1] - a[1]) * t)))
+                 for a, b in zip(on_screen, on_screen[1:]) for t in (0.0, 0.5)]
+        self.assertTrue(wait_for(lambda: self.near_green(green(self.colour_shot()), along) > 0.9),
+                        "the green path does not follow the drag")
+        self.keep("freehand-path")
         samples = self.points(p, "samples")[0]
         expected = predicted_samples(view[:, :2], to_view, nvs_to_gcs, gcs_to_rvs, z0, z1)
         self.assertEqual(samples.shape, expected.shape)

@@ -2,18 +2,25 @@
 test, opened unfolded (each frame an image, one a cell), pages by the wheel to frame 2 as dcmj2pnm
 renders it and its page box drops a full list; the button left of the cine button folds the
 frames into one image (its picture changes, the first frame is shown, the page box holds one
-page), and a second press unfolds them again. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+page), and a second press unfolds them again. After each press the wheel steps one frame on and
+the cine bar's play runs through the frames (the screen changes from frame to frame) until stop;
+so too for the 30-frame RGB ultrasound clip of the clip test, opened folded, unfolded by the
+button and folded again (a pixel in its middle shows each frame's own colour).
+PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import sys
 import unittest
 
 import numpy as np
 
 sys.path.insert(0, sys.argv.pop(1))
+import clip_cine_screen_test as clip  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
 import xa_cine_screen_test as xa  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 ITEM = 17
+# The same layout with the clip opened folded: one image whose frames play in its cell.
+FOLDED = xa.UNFOLDED.replace('Multiframe_unfold="1"', 'Multiframe_unfold="0"')
 
 
 class FrameModeTest(xa.CineCase):
@@ -52,6 +59,28 @@ class FrameModeTest(xa.CineCase):
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", button)
 
+    def below(self, pane):
+        return (pane[0], pane[1] + 24, pane[2], pane[3] - 24)
+
+    def steps_and_plays(self, pane, name):
+        """The wheel shows the next frame; play then shows frame after frame until stop, and the
+        cine bar is put away again."""
+        shown = wait_for(lambda: self.shown_frame(pane), 60)
+        self.assertIsNotNone(shown, name + ": no frame shown")
+        self.wheel(pane, "5")
+        stepped, last = self.wait_for_frame(pane, shown % xa.FRAMES + 1)
+        self.keep(name + "-stepped")
+        self.assertTrue(stepped, "%s: the wheel did not step from frame %d: %s" % (name, shown, last))
+        self.show_bar(pane)
+        self.press(pane, xa.PLAY)
+        frames = self.played(self.below(pane), lambda f: len(f) >= 4, 60)
+        self.keep(name + "-playing")
+        self.press(pane, xa.STOP)
+        self.assertGreaterEqual(len(frames), 4, "%s: play showed %s" % (name, frames))
+        # The cine button again: the bar goes and the strip's pictures stand where they were.
+        x, y = pane[0] + pane[2] - 14, pane[1] - 12
+        self.assertTrue(self.click_until(x, y, 1, lambda: not self.cine_on(pane)), name + ": the cine stayed on")
+
     def test_the_button_folds_the_frames_into_one_image_and_back(self):
         p, pane, _ = self.start()
         self.wheel(pane, "5")
@@ -62,9 +91,11 @@ class FrameModeTest(xa.CineCase):
         self.keep("folded")
         folded, folded_last = self.wait_for_frame(pane, 1)
         folded_list = self.page_list_rows(pane)
+        self.steps_and_plays(pane, "folded")
         self.press_frame_mode(pane)
         self.keep("unfolded-again")
         again_list = self.page_list_rows(pane)
+        self.steps_and_plays(pane, "unfolded")
         self.close(p)
         self.assertTrue(paged, "the wheel did not show frame 2: %s" % (last,))
         self.assertTrue(folded, "folded: not frame 1: %s" % (folded_last,))
@@ -72,6 +103,58 @@ class FrameModeTest(xa.CineCase):
         self.assertGreaterEqual(unfolded_list, 90)
         self.assertTrue(ITEM - 4 <= folded_list <= ITEM + 8, "folded list %d pixels" % folded_list)
         self.assertGreaterEqual(again_list, 90)
+
+    def test_a_clip_opened_folded_steps_and_plays_once_unfolded_and_folded_again(self):
+        original = xa.UNFOLDED
+        xa.UNFOLDED = FOLDED
+        try:
+            p, pane, _ = self.start()
+        finally:
+            xa.UNFOLDED = original
+        self.steps_and_plays(pane, "opened-folded")
+        self.press_frame_mode(pane)
+        self.keep("unfolded")
+        self.assertGreaterEqual(self.page_list_rows(pane), 90)
+        self.steps_and_plays(pane, "unfolded")
+        self.press_frame_mode(pane)
+        self.keep("folded-again")
+        self.steps_and_plays(pane, "folded-again")
+        self.close(p)
+
+
+class ClipFrameModeTest(clip.ClipCase):
+    press_frame_mode = FrameModeTest.press_frame_mode
+    button_area = FrameModeTest.button_area
+
+    def steps_and_plays(self, pane, middle, name):
+        self.assertTrue(wait_for(lambda: self.frame_at(*middle) is not None, 60), name + ": no frame shown")
+        first = self.frame_at(*middle)
+        self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "5")
+        stepped = wait_for(lambda: self.frame_at(*middle) == first % clip.FRAMES + 1, 30)
+        self.keep(name + "-stepped")
+        self.assertTrue(stepped, "%s: the wheel left frame %d at %s" % (name, first, self.shown_colour(*middle)))
+        self.show_bar(pane)
+        self.press(pane, clip.PLAY)
+        seen = []
+
+        def played():
+            number = self.frame_at(*middle)
+            if number is not None and (not seen or seen[-1] != number):
+                seen.append(number)
+            return len(seen) >= 4
+        wait_for(played, 30)
+        self.keep(name + "-playing")
+        self.press(pane, clip.STOP)
+        self.assertGreaterEqual(len(seen), 4, "%s: play showed %s" % (name, seen))
+        x, y = pane[0] + pane[2] - 14, pane[1] - 12
+        self.assertTrue(self.click_until(x, y, 1, lambda: not self.cine_on(pane)), name + ": the cine stayed on")
+
+    def test_the_clip_steps_and_plays_unfolded_by_the_button_and_folded_again(self):
+        p, pane, middle = self.open_clip()
+        for name in ("unfolded", "folded-again"):
+            self.press_frame_mode(pane)
+            self.steps_and_plays(pane, middle, "clip-" + name)
+        self.close(p)
 
 
 if __name__ == "__main__":

@@ -31,11 +31,11 @@ except ImportError:  # pragma: no cover - the check below skips
 
 # On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of
 # the toolbox "Default3"), the angle's button on the more-tools dialog's "Annotation" page (the
-# 19th of the page, in rows of 13: the 2D view's nine, then the viewer's group in its order), and the
+# 19th of the page, in rows of 12: the 2D view's nine, then the viewer's group in its order), and the
 # first pane.
 SELECT_TOOL = (30, 186)
 DISTANCE_TOOL = (70, 488)
-ANGLE_BUTTON = (334, 852)
+ANGLE_BUTTON = (374, 852)
 PANES = ((200, 48, 540, 464), (740, 48, 540, 464), (200, 560, 540, 464), (740, 560, 540, 464))
 FIRST_PANE = PANES[0]
 # The key bound to action 40044 (save the view's annotations as a presentation state).

@@ -22,9 +22,9 @@ import pelidor_screen_test as screen  # noqa: E402  takes the program from the c
 from x11kit import XDisplay, wait_for  # noqa: E402
 
 # On a 1280 x 1024 screen: the rectangle's button on the more-tools dialog's "Annotation" page (the
-# viewer's own buttons carry no picture, so the place is counted: the seventeenth button, 40 pixels
-# apart in rows of 13), and the Cobb angle of "Default3".
-RECTANGLE_BUTTON = (413, 851)
+# viewer's own buttons carry no picture, so the place is counted: the 21st button, 40 pixels
+# apart in rows of the 12 whole buttons the page holds), and the Cobb angle of "Default3".
+RECTANGLE_BUTTON = (453, 851)
 COBB_TOOL = (70, 526)
 FIRST_PANE = (200, 50, 500, 460)
 

@@ -6,7 +6,10 @@ from the view carries the statistics texts the pane shows: their minimum, maximu
 standard deviation equal numpy's over the pixels under the outline (rescale applied); its
 corners lie within half a pixel of the drag's image points, and DCMTK's dcmp2pgm rendering of
 that state shows, just inside the stored outline, the pixels the screen shows just inside the
-drawn one. Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
+drawn one, and the whole CT within a grey level of numpy's linear DICOM window at the window the
+pane shows, the CT's own and one set by a right drag; dciodvfy finds nothing wrong with the states
+beyond what the CT itself leaves out.
+Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are missing."""
 import os
 import re
 import shutil
@@ -47,6 +50,11 @@ FIRST_PANE = (200, 48, 540, 464)
 CELL_HEIGHT = 460
 
 
+def verified_errors(path):
+    run = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
+    return [line for line in (run.stdout + run.stderr).splitlines() if line.startswith("Error")]
+
+
 def hounsfield():
     """Steps of 200 HU every 3 columns and 2 rows, over a slow ramp: a region moved by a pixel
     or two covers other values."""
@@ -55,6 +63,12 @@ def hounsfield():
     values[:4, :] = values[-4:, :] = values[:, :4] = values[:, -4:] = 3000
     values[MARKER:MARKER + 2, :] = values[:, MARKER:MARKER + 2] = 3000
     return values
+
+
+def windowed(window):
+    """The CT as the linear DICOM window shows it, on 0 to 255, rescale applied."""
+    centre, width = window
+    return np.clip((hounsfield() - (centre - 0.5)) / (width - 1) + 0.5, 0, 1) * 255
 
 
 def make_medium(root):
@@ -142,7 +156,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dcmmkdir", "dcmp2pgm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmp2pgm", "dciodvfy", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         if pydicom is None:
@@ -243,7 +257,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         start = (origin[0] + 181, origin[1] + 121)
         end = (start[0] + 97, start[1] + 83)
         self.drag_rectangle(start, end)
-        self.check_region(p, origin, fitted, start, end)
+        self.assert_rendered_at(self.check_region(p, origin, fitted, start, end), WINDOW)
 
         # "100%" from the pane menu ("Zoom Factor" is the 17th entry from the bottom; its popup
         # opens on its steps dialog, then 50%, 100%).
@@ -275,7 +289,28 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         best = max(shifts, key=lambda shift: likeness(*shift))
         self.assertEqual(best, (0, 0), {shift: round(likeness(*shift), 3) for shift in shifts})
         self.assertGreater(likeness(0, 0), 0.95)
+        self.assert_rendered_at(state, WINDOW)
+        # A window the user set by a right drag: the state keeps the window the screen shows.
+        self.drag("3", (start[0] + 30, start[1] + 60), [(0, 10)] * 3 + [(15, 1)] * 2)
+        self.assertTrue(self.wait_settled())
+        again = self.save_state(p)
+        item = again.SoftcopyVOILUTSequence[0]
+        window = (float(item.WindowCenter), float(item.WindowWidth))
+        self.assertNotEqual(window, WINDOW)
+        ours = self.colour_shot()[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
+        np.testing.assert_allclose(ours, windowed(window)[y0 + 3:y0 + 13, x0 + 3:x0 + 40], atol=2.5,
+                                   err_msg="the screen at the stored window %s" % (window,))
+        self.assert_rendered_at(again, window)
         self.close(p)
+
+    def assert_rendered_at(self, state, window):
+        """DCMTK renders the state's image as numpy windows it at the window the pane showed, and
+        dciodvfy finds nothing wrong with the state beyond what the CT itself leaves out."""
+        written = state.filename
+        theirs = self.rendered_by_dcmtk(state).astype(float)
+        np.testing.assert_allclose(theirs, windowed(window), atol=1.5, err_msg="window %s" % (window,))
+        own = verified_errors(self.file)
+        self.assertEqual([line for line in verified_errors(written) if line not in own], [], written)
 
 
 if __name__ == "__main__":

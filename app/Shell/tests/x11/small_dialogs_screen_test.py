@@ -11,6 +11,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 import numpy as np
@@ -135,12 +136,28 @@ class SmallDialogsTest(screen.ScreenCase):
             self.assertTrue(shown, self.home.output(p)[-3000:])
             return shown[0]
 
-        def uncheck(box):
+        def painted(area):
+            # The box as drawn: the dialog maps before it paints, so the same look twice over.
+            first = self.colour()[area]
+            time.sleep(0.2)
+            again = self.colour()[area]
+            return first if np.array_equal(first, again) and first.std() > 0 else None
+
+        def uncheck(box, expected=None):
             # "Always confirm before resetting" stands left in the box's lower half, checked.
             x, y, w, h = self.geometry(box)
             mark = (x + w * 9 // 100, y + h * 60 // 100)
             area = (slice(mark[1] - 8, mark[1] + 8), slice(mark[0] - 8, mark[0] + 8))
-            before = self.colour()[area]
+
+            def checked_look():
+                shown = painted(area)
+                if shown is None or (expected is not None and not np.array_equal(shown, expected)):
+                    return None
+                return [shown]
+
+            found = wait_for(checked_look, 30)
+            self.assertIsNotNone(found, "the cancelled choice was kept" if expected is not None else "the box is not drawn")
+            before = found[0]
             self.click(*mark)
             self.assertTrue(wait_for(lambda: not np.array_equal(self.colour()[area], before), 60),
                             "the box stayed checked")
@@ -155,7 +172,7 @@ class SmallDialogsTest(screen.ScreenCase):
         self.gone("^Reset$", p)
         box = reset_question()
         # Unchecked and OK: the views are reset, and the next reset asks nothing.
-        self.assertTrue(np.array_equal(uncheck(box), checked), "the cancelled choice was kept")
+        self.assertTrue(np.array_equal(uncheck(box, checked), checked), "the cancelled choice was kept")
         self.display.tool("xdotool", "key", "Return")
         self.gone("^Reset$", p)
         self.choose_tool(screen.ToolButtonTest.ROTATE_RIGHT)

@@ -1,0 +1,51 @@
+#include "units3d/Units3DTools.h"
+
+#include "base/CString.h"
+
+#include <iterator>
+
+namespace units3dtools {
+
+using namespace units3d;
+
+// Command ids of the plug-in's buttons: 7300 onwards. Curved MPR (10502, 10503 of group 10500)
+// and the capture tools (10115, 10117 of group 10100) take the next rows and strip columns.
+constexpr ToolEntry kTools[] = {
+    {7301, kToolPan, true, 0, L"Pan", kUnitsAll},
+    {7302, kToolZoom, true, 1, L"Zoom", kUnitsAll},
+    {7303, kToolRotate, true, 2, L"Rotate", kUnitVR | kUnitMIP},
+    {7304, kToolFit, false, 3, L"Fit to window", kUnitsAll},
+    {7305, kToolCrop, true, 4, L"Crop", kUnitVR},
+};
+
+} // namespace units3dtools
+
+namespace units3d {
+
+const ToolEntry* ToolTable(std::size_t& count)
+{
+    count = std::size(units3dtools::kTools);
+    return units3dtools::kTools;
+}
+
+const ToolEntry* FindTool(UINT command)
+{
+    for (const ToolEntry& entry : units3dtools::kTools)
+        if (entry.command == command)
+            return &entry;
+    return nullptr;
+}
+
+unsigned UnitMaskOf(const wchar_t* unitName)
+{
+    const CString name(unitName);
+    if (name == L"MPR")
+        return kUnitMPR;
+    if (name == L"VR")
+        return kUnitVR;
+    if (name == L"MIP")
+        return kUnitMIP;
+    return 0;
+}
+
+} // namespace units3d

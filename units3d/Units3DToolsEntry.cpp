@@ -1,0 +1,69 @@
+// The plug-in's tools in the viewer: its GUI controller with the GUI controller manager, one
+// tool-state group per unit name with the state-variable manager; both taken back on Close.
+#include "units3d/Units3DToolsEntry.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/host/IVGUIControllerManager.h"
+#include "units3d/V3DGUIController.h"
+#include "units3d/V3DUnitStates.h"
+
+#include <memory>
+#include <vector>
+
+namespace units3dtoolsentry {
+
+struct ToolState {
+    CV3DGUIController* controller = nullptr; // held by the manager
+    std::vector<CVStateVariables*> groups;   // held by the state-variable manager
+};
+
+ToolState& State()
+{
+    static ToolState state;
+    return state;
+}
+
+} // namespace units3dtoolsentry
+
+namespace units3d {
+
+void PublishTools()
+{
+    auto& state = units3dtoolsentry::State();
+    auto* controllers = GetViewerObject<IVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    if (state.controller != nullptr || controllers == nullptr)
+        return;
+    auto controller = std::make_unique<CV3DGUIController>();
+    if (controllers->AddGUIController(CV3DGUIController::Module(), controller.get()) != 0)
+        state.controller = controller.release();
+}
+
+void AddToolStates(const CString& stateName)
+{
+    auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    if (stateName.IsEmpty() || manager == nullptr || manager->GetStateVariable(stateName) != nullptr)
+        return;
+    auto group = std::make_unique<CV3DUnitStates>(stateName != L"MPR");
+    manager->AddStateVariable(group.get(), stateName);
+    units3dtoolsentry::State().groups.push_back(group.release());
+}
+
+void WithdrawTools()
+{
+    auto& state = units3dtoolsentry::State();
+    auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    for (CVStateVariables* group : state.groups)
+        // A manager that no longer lists a group has deleted it already.
+        if (manager != nullptr && manager->RemoveStateVariable(group) == 1)
+            delete group;
+    state.groups.clear();
+    auto* controllers = GetViewerObject<IVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    if (state.controller != nullptr && controllers != nullptr &&
+        controllers->RemoveGUIController(CV3DGUIController::Module()) == state.controller)
+        delete state.controller;
+    state.controller = nullptr;
+}
+
+} // namespace units3d

@@ -1,0 +1,167 @@
+// The element stream of an image parameter: its own values between tags 5803 and 5804, then
+// the windowing, annotation and shutter sub-parameters' own elements.
+#include "view2d/V2DParam.h"
+
+#include "api/annotation/VParamAnnotate2D.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamShutter.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/render2d/V2DParamWindowing.h"
+#include "view2d/V2DParamLock.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace v2dparamstream {
+
+constexpr unsigned short kBegin = 5803;
+constexpr unsigned short kEnd = 5804;
+constexpr unsigned short kAnnotationStart = 5833;
+
+template <typename T>
+void Save(CVPresentationStateAgent* agent, unsigned short tag, const T& value)
+{
+    agent->SaveElement(tag, sizeof(T), reinterpret_cast<const unsigned char*>(&value));
+}
+
+} // namespace v2dparamstream
+
+int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
+{
+    using namespace v2dparamstream;
+    if (agent == nullptr)
+        return 0;
+    int view[4] = {0, 0, 0, 0};
+    if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
+        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, GetComponentID()), view, nullptr) == 2)
+            std::memcpy(m_rect, view, sizeof view);
+    const CV2DParamLock lock(*this);
+    agent->SaveElement(kBegin, 0, nullptr);
+    Save(agent, 10101, m_zoom);
+    const int pan[2] = {m_panX, m_panY};
+    Save(agent, 10102, pan);
+    const double spacing[2] = {m_spacingX, m_spacingY};
+    Save(agent, 10800, spacing);
+    const int area[4] = {m_displayedArea.left, m_displayedArea.top, m_displayedArea.right, m_displayedArea.bottom};
+    Save(agent, 31020, area);
+    const double aspect[2] = {m_aspectX, m_aspectY};
+    Save(agent, 10801, aspect);
+    Save(agent, 10421, m_rotation);
+    Save(agent, 10420, m_mirror);
+    Save(agent, 31026, m_filterLevel);
+    Save(agent, 31025, m_filterType);
+    Save(agent, 10451, m_palettePresent);
+    Save(agent, 10492, m_deleted);
+    if (m_palettePresent != 0)
+        agent->SaveElement(10450, sizeof m_palette, m_palette);
+    {
+        const std::lock_guard<std::recursive_mutex> mask(m_byteMaskLock);
+        if (m_byteMask != nullptr && m_width > 0 && m_height > 0)
+            agent->SaveElement(10470, static_cast<unsigned int>(m_width) * static_cast<unsigned int>(m_height),
+                               m_byteMask.get());
+    }
+    Save(agent, 10422, m_inverse);
+    Save(agent, 10495, m_hidden);
+    Save(agent, 10405, m_sliceIndex);
+    Save(agent, 10114, m_rect);
+    Save(agent, 10117, m_fitArea);
+    if (m_windowing != nullptr)
+        m_windowing->SaveParam(agent);
+    if (m_annotate != nullptr)
+        m_annotate->SaveParam(agent);
+    if (m_shutter != nullptr)
+        m_shutter->SaveParam(agent);
+    agent->SaveElement(kEnd, 0, nullptr);
+    return 2;
+}
+
+// Values are taken element by element; a stream that ends early keeps what was read so far.
+int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
+{
+    using namespace v2dparamstream;
+    if (agent == nullptr)
+        return -1;
+    const CV2DParamLock lock(*this);
+    int tag = agent->GetNextTag();
+    if (tag == kBegin)
+        tag = agent->GetNextTag();
+    for (; tag >= 0; tag = agent->GetNextTag()) {
+        int pair[2] = {m_panX, m_panY};
+        double doubles[2] = {0, 0};
+        int rect[4] = {0, 0, 0, 0};
+        switch (tag) {
+        case 10101:
+            agent->LoadElement(m_zoom);
+            continue;
+        case 10102:
+            if (agent->LoadElement(pair))
+                m_panX = pair[0], m_panY = pair[1];
+            continue;
+        case 10800:
+            if (agent->LoadElement(doubles))
+                m_spacingX = doubles[0], m_spacingY = doubles[1];
+            continue;
+        case 31020:
+            if (agent->LoadElement(rect))
+                m_displayedArea = RECT{rect[0], rect[1], rect[2], rect[3]};
+            continue;
+        case 10801:
+            if (agent->LoadElement(doubles))
+                m_aspectX = doubles[0], m_aspectY = doubles[1];
+            continue;
+        case 10421: agent->LoadElement(m_rotation); continue;
+        case 10420: agent->LoadElement(m_mirror); continue;
+        case 31026: agent->LoadElement(m_filterLevel); continue;
+        case 31025: agent->LoadElement(m_filterType); continue;
+        case 10451: agent->LoadElement(m_palettePresent); continue;
+        case 10492: agent->LoadElement(m_deleted); continue;
+        case 10450:
+            agent->LoadElement(m_palette, sizeof m_palette);
+            continue;
+        case 10470: {
+            // A mask is taken only when it covers the image exactly; any other length is
+            // stepped over and the mask kept.
+            const unsigned int length = agent->GetDataLength();
+            const unsigned long long size = static_cast<unsigned long long>(std::max(m_width, 0)) * std::max(m_height, 0);
+            if (length == 0 || length != size) {
+                std::unique_ptr<unsigned char[]> skip(new unsigned char[4096]);
+                for (unsigned int left = length; left > 0;) {
+                    const unsigned int step = std::min(left, 4096u);
+                    if (agent->GetData(step, skip.get()) != step)
+                        break;
+                    left -= step;
+                }
+                continue;
+            }
+            SharedBytes mask(new unsigned char[length]);
+            if (agent->GetData(length, mask.get()) == length) {
+                const std::lock_guard<std::recursive_mutex> guard(m_byteMaskLock);
+                m_byteMask = std::move(mask);
+            }
+            continue;
+        }
+        case 10422: agent->LoadElement(m_inverse); continue;
+        case 10495: agent->LoadElement(m_hidden); continue;
+        case 10405: agent->LoadElement(m_sliceIndex); continue;
+        case 10114: agent->LoadElement(m_rect); continue;
+        case 10117: agent->LoadElement(m_fitArea); continue;
+        default:
+            break;
+        }
+        break;
+    }
+    // The sub-parameters read from here: the windowing first, the annotations when the
+    // windowing stopped at their block, the shutters in any case.
+    if (tag < 0)
+        return -1;
+    if (m_windowing != nullptr)
+        tag = m_windowing->LoadParam(agent);
+    if (tag == kAnnotationStart && m_annotate != nullptr)
+        tag = m_annotate->LoadParam(agent);
+    if (m_shutter != nullptr)
+        tag = m_shutter->LoadParam(agent);
+    if (tag == kEnd)
+        tag = agent->GetNextTag();
+    return tag;
+}

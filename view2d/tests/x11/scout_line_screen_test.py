@@ -1,0 +1,243 @@
+"""Scout lines on screen: a study made at test time of a coronal localizer, 30 axial CT slices in
+the localizer's frame of reference and 30 more in another one, opened from its disc. After a
+click on the toolbox's "Cross-link" switch, wheel steps in the axial pane move a red line over
+the localizer: its end points lie within two pixels of where numpy cuts the slice's plane with
+the localizer's, placed by the localizer's fit in its pane. Wheel steps in the pane of the other
+frame of reference draw no line. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, sys.argv.pop(1))
+import ct_medium  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+SIZE = 256
+SLICES = 30
+# The axial slices from z = -58 mm in steps of 4 mm; the localizer's top row at z = +127.5.
+FIRST_Z = -58.0
+STEP_Z = 4.0
+LOCALIZER_TOP = 127.5
+WINDOW = (40, 400)
+STUDY = ct_medium.ROOT_UID + ".81"
+FRAMES = {1: STUDY + ".9.1", 2: STUDY + ".9.1", 3: STUDY + ".9.2"}
+# The toolbox's cross-link switch, in the header above the tool groups.
+SWITCH = (56, 54)
+
+
+def geometry(series, number):
+    """Image position and orientation (patient) of image `number` (from 1) of a series: series 1
+    the coronal localizer, 2 and 3 axial slices with the first pixel centre at (-127.5, -127.5)."""
+    if series == 1:
+        return (-127.5, 0.0, LOCALIZER_TOP), (1, 0, 0, 0, 0, -1)
+    return (-127.5, -127.5, FIRST_Z + STEP_Z * (number - 1)), (1, 0, 0, 0, 1, 0)
+
+
+def pixels(series, number):
+    """A body-like disc with a bright rod, its grey 10 HU up per slice so that the slices tell apart."""
+    y, x = np.mgrid[0:SIZE, 0:SIZE]
+    body = ((x - 128) ** 2 + (y - 128) ** 2 < 100 ** 2) * (10.0 * number - 100)
+    rod = ((x - 90 - number) ** 2 + (y - 120 - 10 * series) ** 2 < 12 ** 2) * 600.0
+    return np.clip(body + rod + 1024 + 20 * np.sin(x / 17.0 + series), 0, 4095).astype("<u2")
+
+
+def write_image(path, series, number):
+    raw = path + ".raw"
+    pixels(series, number).tofile(raw)
+    position, orientation = geometry(series, number)
+    sop = f"{STUDY}.3.{series}.{number}"
+    kind = "LOCALIZER" if series == 1 else "AXIAL"
+    iop = "\\".join(str(v) for v in orientation)
+    dump = f"""(0002,0002) UI =CTImageStorage
+(0002,0003) UI [{sop}]
+(0002,0010) UI =LittleEndianExplicit
+(0008,0005) CS [ISO_IR 100]
+(0008,0008) CS [ORIGINAL\\PRIMARY\\{kind}]
+(0008,0016) UI =CTImageStorage
+(0008,0018) UI [{sop}]
+(0008,0020) DA [20240401]
+(0008,0030) TM [101010]
+(0008,0050) SH [ACC81]
+(0008,0060) CS [CT]
+(0008,1030) LO [CT SCOUT]
+(0008,103e) LO [SERIES {series}]
+(0010,0010) PN [SCOUT^PATIENT]
+(0010,0020) LO [SCOUT81]
+(0010,0030) DA [19700101]
+(0010,0040) CS [O]
+(0018,0050) DS [{STEP_Z}]
+(0020,000d) UI [{STUDY}.1]
+(0020,000e) UI [{STUDY}.2.{series}]
+(0020,0010) SH [S81]
+(0020,0011) IS [{series}]
+(0020,0013) IS [{number}]
+(0020,0032) DS [{position[0]}\\{position[1]}\\{position[2]}]
+(0020,0037) DS [{iop}]
+(0020,0052) UI [{FRAMES[series]}]
+(0028,0002) US 1
+(0028,0004) CS [MONOCHROME2]
+(0028,0010) US {SIZE}
+(0028,0011) US {SIZE}
+(0028,0030) DS [1\\1]
+(0028,0100) US 16
+(0028,0101) US 12
+(0028,0102) US 11
+(0028,0103) US 0
+(0028,1050) DS [{WINDOW[0]}]
+(0028,1051) DS [{WINDOW[1]}]
+(0028,1052) DS [-1024]
+(0028,1053) DS [1]
+(7fe0,0010) OW ={raw}
+"""
+    with open(path + ".dump", "w") as out:
+        out.write(dump)
+    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
+    os.remove(path + ".dump")
+    os.remove(raw)
+
+
+def make_medium(root):
+    medium = os.path.join(root, "medium")
+    files = {}
+    for series, count in ((1, 1), (2, SLICES), (3, SLICES)):
+        folder = os.path.join(medium, "DICOM", f"S{series}")
+        os.makedirs(folder)
+        files[series] = []
+        for number in range(1, count + 1):
+            path = os.path.join(folder, f"I{number}")
+            write_image(path, series, number)
+            files[series].append(path)
+    names = [os.path.relpath(path, medium) for key in files for path in files[key]]
+    subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
+    return medium, files
+
+
+def cut(number):
+    """numpy's cut of axial slice `number` with the localizer: the two end points (column, row)
+    in the localizer's pixel grid, whose edges lie at 0 and SIZE."""
+    position, orientation = geometry(2, number)
+    q = np.array(position)
+    m = np.cross(orientation[:3], orientation[3:])
+    p0, ipp = geometry(1, 1)
+    p0 = np.array(p0)
+    x, y = np.array(ipp[:3], float), np.array(ipp[3:], float)
+    corners = [p0, p0 + x * SIZE, p0 + x * SIZE + y * SIZE, p0 + y * SIZE]
+    ends = []
+    for a, b in zip(corners, corners[1:] + corners[:1]):
+        fa, fb = np.dot(m, a - q), np.dot(m, b - q)
+        if fa * fb < 0:
+            point = a + (b - a) * fa / (fa - fb)
+            ends.append((np.dot(point - p0, x), np.dot(point - p0, y)))
+    return sorted(ends)
+
+
+def red(shot):
+    r, g, b = shot[..., 0], shot[..., 1], shot[..., 2]
+    return (r > 200) & (g < 80) & (b < 80)
+
+
+class ScoutLineScreenTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-scout-")
+        cls.medium, cls.files = make_medium(cls.folder)
+        screen.write_profile(cls.medium)
+        cls.renders = {}
+
+    def wheel(self, pane, button, times=1):
+        """Wheel steps over the pane's middle, the pointer brought there and moved on it as a hand
+        does (the pane it rests on is the one the viewer follows)."""
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "mousemove", str(x + 3), str(y + 2),
+                          "sleep", "0.2", "click", "--repeat", str(times), "--delay", "60", button)
+
+    def line_on(self, area):
+        """The red line's end points (x, y) inside an area of the screen, from the red pixels'
+        left- and rightmost columns; None without one."""
+        left, top, width, height = area
+        mask = red(self.colour_shot()[top:top + height, left:left + width])
+        ys, xs = np.nonzero(mask)
+        if len(xs) < 50:
+            return None
+        ends = []
+        for column in (xs.min(), xs.max()):
+            rows = ys[xs == column]
+            ends.append((left + column, top + rows.mean()))
+        return ends
+
+    def expected_line(self, image, number):
+        """The ends of slice `number`'s cut on the screen: the localizer's pixel grid scaled and
+        placed as the shown image (`image`: left, top, width, height) lies."""
+        left, top, width, _ = image
+        scale = width / SIZE
+        return [(left + u * scale, top + v * scale) for u, v in cut(number)]
+
+    def assert_line_at(self, pane, image, number):
+        expected = self.expected_line(image, number)
+
+        def placed():
+            ends = self.line_on(pane)
+            if ends is None:
+                return None
+            # The line is drawn two pixels wide: its middle lies half a pixel above the cut.
+            close = all(abs(a[0] - b[0]) <= 2 and abs(a[1] + 0.5 - b[1]) <= 2 for a, b in zip(ends, expected))
+            return [ends] if close else None
+        found = wait_for(placed, 60)
+        self.keep("line-%d" % number)
+        self.assertTrue(found, "slice %d: line %s, numpy %s" % (number, self.line_on(pane), expected))
+
+    def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        localizer, axial, other = panes[0], panes[1], panes[2]
+        self.assertIsNotNone(self.wait_for_image(localizer, 1, 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(other, 3, 1), self.home.output(p)[-3000:])
+        self.assertIsNone(self.line_on(localizer), "a line before the cross-link")
+        # The switch shows no pressed look: it is clicked until a wheel step in the axial pane
+        # brings the line.
+        def linked():
+            self.wheel(axial, "5")
+            return wait_for(lambda: self.line_on(localizer), 3)
+        found = self.click_until(*SWITCH, 1, linked)
+        self.keep("cross-linked")
+        self.assertTrue(found, "no scout line after the cross-link switch: " + self.home.output(p)[-3000:])
+        # The monitor toolbar that came with the cross-link moved the panes down.
+        self.wait_settled()
+        panes = self.panes(self.screenshot(False))
+        localizer, axial, other = panes[0], panes[1], panes[2]
+        image = wait_for(lambda: [r for r in [self.shown_image(self.screenshot(), localizer)]
+                                  if r is not None and r[2] > 64 and abs(r[2] - r[3]) <= 1])
+        self.assertTrue(image, "no whole localizer image")
+        image = image[0]
+        # Wheel steps in the axial pane: the line follows the slice shown there.
+        for steps in (4, 9):
+            self.wheel(axial, "5", steps)
+            self.wait_settled()
+            number = next((n for n in range(1, SLICES + 1)
+                           if self.wait_for_image(axial, 2, n, seconds=0.2) is not None), None)
+            self.assertIsNotNone(number, "the axial pane shows none of its slices")
+            self.assert_line_at(localizer, image, number)
+        # Another frame of reference: its slices draw nothing on the localizer.
+        self.wheel(other, "5", 3)
+        self.wait_settled()
+        gone = wait_for(lambda: self.line_on(localizer) is None, 30)
+        self.keep("other-frame")
+        self.assertTrue(gone, "a line from another frame of reference: %s" % (self.line_on(localizer),))
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: scout_line_screen_test.py <x11 helpers> <Pelidor>")
+    unittest.main()
