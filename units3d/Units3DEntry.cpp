@@ -1,4 +1,5 @@
 #include "units3d/Units3DEntry.h"
+#include "units3d/V3DUnitPropertySets.h"
 
 #include "api/framework/VDisplay.h"
 #include "units3d/Units3DToolsEntry.h"
@@ -54,6 +55,7 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
     *info = records;
     *count = 1;
     PublishTools();
+    AddPropertySets();
     return 1;
 }
 
@@ -74,6 +76,7 @@ int Shutdown()
     while (!units.empty())
         delete units.back();
     WithdrawTools();
+    DropPropertySets();
     return 1;
 }
 

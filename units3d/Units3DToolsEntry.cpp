@@ -45,7 +45,7 @@ void AddToolStates(const CString& stateName)
     auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
     if (stateName.IsEmpty() || manager == nullptr || manager->GetStateVariable(stateName) != nullptr)
         return;
-    auto group = std::make_unique<CV3DUnitStates>();
+    auto group = std::make_unique<CV3DUnitStates>(stateName != L"MPR");
     manager->AddStateVariable(group.get(), stateName);
     units3dtoolsentry::State().groups.push_back(group.release());
 }

@@ -43,6 +43,8 @@ CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(dis
         m_raw = std::make_unique<CV3DUnitRawImage>(m_view.get());
         m_view->SetRawImage(m_raw.get());
         m_camera->SetAnswers([raw = m_raw.get()](std::uint64_t id, void* value) { return raw->Answer(id, value); });
+    } else {
+        m_camera->SetAnswers([view = m_view.get()](std::uint64_t id, void* value) { return view->AnswerPicture(id, value); });
     }
     units3d::RegisterUnit(this);
 }

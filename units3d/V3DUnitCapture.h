@@ -1,7 +1,8 @@
 // The capture of a 3D unit's view: the MPR unit's raw image of the pressed cell (the loader's
 // Hounsfield values resliced along the cell's plane, bottom row first as a renderer gives it)
 // and the geometry the capture reads of that cell; and the press that captures, when the
-// toolbox's capture button has set the unit's tool group.
+// toolbox's capture button has set the unit's tool group (the rendered and projected views take
+// the button as a capture as shown).
 #pragma once
 
 #include "api/render3d/VRenderer.h"

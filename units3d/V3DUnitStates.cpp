@@ -7,9 +7,11 @@ namespace v3dunitstates {
 constexpr unsigned int kGroups[] = {10100, 10500, 10700};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
+constexpr unsigned int kCaptureView = 10115;
+constexpr unsigned int kCaptureShown = 10117;
 } // namespace v3dunitstates
 
-CV3DUnitStates::CV3DUnitStates()
+CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAsShown)
 {
     AddStateRecord(10100, 10101);
     AddStateRecord(10500, 0);
@@ -24,6 +26,7 @@ int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)
             return 0;
         *static_cast<unsigned int*>(value) = m_currentGroup;
         GetSateID(m_currentGroup, static_cast<unsigned int*>(extra));
+        *static_cast<unsigned int*>(extra) = Shown(*static_cast<unsigned int*>(extra));
         return 2;
     }
     if (value == nullptr)
@@ -46,4 +49,9 @@ int CV3DUnitStates::SetParam(std::uint64_t id, void* value, void* extra)
     m_currentGroup = param;
     Notify(id);
     return 2;
+}
+
+unsigned int CV3DUnitStates::Shown(unsigned int state) const
+{
+    return m_captureAsShown && state == v3dunitstates::kCaptureView ? v3dunitstates::kCaptureShown : state;
 }

@@ -399,6 +399,7 @@ int CV3DUnitView::Draw(CDC* dc)
     DrawVolumeBoxes(dc);
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
+    DrawOverlays(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
     return 2;

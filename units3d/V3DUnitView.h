@@ -59,6 +59,10 @@ public:
     // Fit to window: the rendering's camera back to its starting place, the reslices and the
     // projection to their whole-volume scale and centre.
     int ResetZoom(int refresh = 1) override;
+    // The view drawn into a picture for the captures as shown (10116 without its tools).
+    int GetCaptureImage(WORD kind, CVDib* dib) override;
+    // What a capture of the one-cell views reads of them: orientation, view box, spacing.
+    int AnswerPicture(std::uint64_t id, void* value);
 
 protected:
     int DoFit(int flag) override;
@@ -86,6 +90,8 @@ private:
     void TraceCell(const Cell& cell);
     void DrawScoutLines(CDC* dc, const Cell& cell);
     void DrawMessage(CDC* dc, const CString& text);
+    // The patient texts of each cell and the object's dots, over the drawn cells.
+    void DrawOverlays(CDC* dc);
     int CellAt(POINT point) const;
     void PlaceCamera();
     void RequestRendering(bool final);

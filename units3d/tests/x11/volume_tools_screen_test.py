@@ -31,6 +31,12 @@ TOOL = re.compile(r"units3d tool (\d+)")
 BRIGHT = 120
 
 
+# The rendering's three text corners, each of its 27 slots empty.
+NO_VR_TEXTS = ("<VR><dicom_display_v1><DEFAULT><DEFAULT>%s</DEFAULT></DEFAULT></dicom_display_v1></VR>"
+               % "".join("<%s>%s</%s>" % (corner, "0;;;;;;;0;0/" * 27, corner)
+                         for corner in ("dicom_lt", "dicom_rt", "dicom_lb")))
+
+
 def of_colour(shot, colour):
     return np.all(shot == np.array(colour, dtype=float), axis=2)
 
@@ -44,6 +50,8 @@ class VolumeToolsTest(VolumeScreenCase):
             super().setUpClass()
         finally:
             phantom.PIXEL, phantom.STEP = kept
+        # No patient texts over the rendering, so that its extent is the bone's alone.
+        screens.write_profile(cls.medium, general=NO_VR_TEXTS)
 
     def pictures(self, p):
         return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]

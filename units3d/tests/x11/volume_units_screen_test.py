@@ -122,9 +122,28 @@ class VolumeScreenCase(screens.ScreenCase):
         left, top, width, height, _ = cell
         return shot[top:top + height, left:left + width]
 
-    def assert_equal_pictures(self, shown, expected, what):
+    @staticmethod
+    def text_corners(height, width):
+        """Where a cell's patient texts may stand in the unit's plain layout: the first four rows
+        of its top corners and the top two of the nine stacked in its bottom-left corner, each
+        row at most the font height of the cell's width (size 16) plus 6, a third of the width
+        across."""
+        n = int(width / 40.0 + 1.0)
+        line = min(n, int((n - 1) * 16 / 15.0)) + 6
+        corners = np.zeros((height, width), bool)
+        third = width // 3
+        corners[:4 + 4 * line, :third] = corners[:4 + 4 * line, width - third:] = True
+        corners[max(0, height - 4 - 9 * line):max(0, height - 4 - 7 * line) + 2, :third] = True
+        return corners
+
+    def difference(self, shown, expected):
+        """The 99th percentile of the difference, none counted in the text corners."""
         differ = np.abs(shown - expected)
-        self.assertLessEqual(np.percentile(differ, 99), 2, "%s: 99th percentile of the difference" % what)
+        differ[self.text_corners(*shown.shape)] = 0
+        return np.percentile(differ, 99)
+
+    def assert_equal_pictures(self, shown, expected, what):
+        self.assertLessEqual(self.difference(shown, expected), 2, "%s: 99th percentile of the difference" % what)
 
     def close_within(self, p, seconds):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
@@ -194,7 +213,7 @@ class VolumeUnitsTest(VolumeScreenCase):
         self.assertAlmostEqual(abs(plane["centre"][2] - cells[0][4]["centre"][2]), phantom.STEP, places=6)
         expected = self.windowed(map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant",
                                                  cval=-1000.0))
-        found = wait_for(lambda: np.percentile(np.abs(self.shown(self.screenshot(), cells[0]) - expected), 99) <= 2)
+        found = wait_for(lambda: self.difference(self.shown(self.screenshot(), cells[0]), expected) <= 2)
         self.assertTrue(found, "the moved axial reslice")
         self.close_within(p, 60)
 
