@@ -50,7 +50,9 @@ public:
     int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
     int GetScoutLine() override { return 1; }
     int GetAllLines() override { return allLines; }
-    int GetFocusImage() override { return 1; }
+    int GetFocusImage() override { return focusImage; }
+    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &others; }
+    FrameSelectionMap* GetFrameSelectionMap() override { return &selections; }
     CVDataUnit* GetCurrentDataUnitOnly() override { return source; }
     CVDataUnit* GetCurrentDataUnit(int* index) override
     {
@@ -67,7 +69,11 @@ public:
     CVDataUnit* source = nullptr;
     int current = 0;
     int allLines = 1;
+    int focusImage = 1;
     CVOPTScoutInfoRepository repository;
+    // The series shown on other virtual monitors and the frame each selects.
+    CVOPTScoutInfoRepository others;
+    FrameSelectionMap selections;
 };
 
 class ScoutEvents : public CVSubject {
@@ -258,6 +264,23 @@ TEST_F(OPTScoutLineTest, TheSourceFrameIsRedTheOtherPathGreyTheTransverseNone)
     scouts.allLines = 0;
     ASSERT_EQ(Draw(), 2);
     EXPECT_EQ(CountNear(kRows[0], optscoutlinetest::kGrey), 0);
+}
+
+TEST_F(OPTScoutLineTest, AnotherMonitorsFrameIsYellowOnlyWithoutFocusImage)
+{
+    scouts.others = scouts.repository;
+    scouts.selections[1] = {1, L"8.2.1", 1};
+    scouts.allLines = 0;
+    const COLORREF yellow = 0x00FFFF;
+    EXPECT_EQ(Event(10135), 2);
+    ASSERT_EQ(Draw(), 2);
+    EXPECT_EQ(CountNear(kRows[1], yellow), 0) << "focus image on: other monitors are neither copied nor drawn";
+    EXPECT_GT(CountNear(kRows[0], optscoutlinetest::kRed), 100) << "the source's frame is still drawn";
+    scouts.focusImage = 0;
+    EXPECT_EQ(Event(10135), 2);
+    ASSERT_EQ(Draw(), 2);
+    EXPECT_GT(CountNear(kRows[1], yellow), 20);
+    EXPECT_GT(CountNear(kRows[0], optscoutlinetest::kRed), 100);
 }
 
 TEST_F(OPTScoutLineTest, OutsideTheLayoutManagerNothingIsKept)
