@@ -311,3 +311,19 @@ TEST(OPTScoutLinePaths, EqualPathsNeedEveryPoint)
     for (const auto& row : rows)
         EXPECT_EQ(CVUIOPTScoutLine::SameReferenceCoordinates(row.first, row.second), row.equal);
 }
+
+TEST_F(OPTScoutLineTest, ACellOfAnotherUnitMovesToTheEqualPathUnlessPlaying)
+{
+    // The cell shows the tomography series through a unit of its own, at its first frame.
+    CVDataUnit mine(study.get(), CString(L"8.2"), CString(), 3, 1, -1);
+    host.relations.data = &mine;
+    scouts.current = 1;
+    EXPECT_EQ(scout->SyncToSourceFrame(), 2);
+    view->SetCinePlayStatus(1);
+    EXPECT_EQ(scout->SyncToSourceFrame(), 0) << "a cell that plays cine is never moved";
+    view->SetCinePlayStatus(0);
+    // The source's own unit never follows itself.
+    host.relations.data = oct.get();
+    EXPECT_EQ(scout->SyncToSourceFrame(), 0);
+    host.relations.data = fundus.get();
+}
