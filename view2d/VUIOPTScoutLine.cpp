@@ -309,8 +309,22 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
     if (own->GetBaseStudy() != source->GetBaseStudy())
         return 0;
     const CString frameOfReference = theirInstance->GetFrameOfReferenceUID();
+    const bool folded = own->IsFolded() != 0;
     int found = -1;
+    int foundFrame = 0;
     for (unsigned int k = 0; k < static_cast<unsigned int>(own->GetNumOfInstance()) && found < 0; ++k) {
+        // A folded unit shows each multi-frame image frame by frame: its frames are searched.
+        if (folded) {
+            CVDataInstanceInfo* instance = own->GetInstanceInfo(k);
+            if (instance == nullptr || frameOfReference != instance->GetFrameOfReferenceUID())
+                continue;
+            for (int n = 0; n < instance->GetFrameCount() && found < 0; ++n)
+                if (SameReferenceCoordinates(PathOf(instance->GetFrameInfo(n)), path) != 0) {
+                    found = static_cast<int>(k);
+                    foundFrame = n;
+                }
+            continue;
+        }
         CVDataFrameInfo* frame = own->GetFrameInfo(k);
         CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
         if (instance != nullptr && frameOfReference == instance->GetFrameOfReferenceUID() &&
@@ -322,9 +336,13 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
     IVRelationManager* relations = Relations();
     CVWnd* window = relations != nullptr ? relations->GetWnd(root, 0) : nullptr;
     if (window != nullptr && window->GetSafeHwnd() != nullptr) {
-        const std::uint64_t packed = CVParamIDGen::GenID(L"2D", 0, kImageShown, -1);
-        window->PostMessage(kSyncMessage, static_cast<WPARAM>(static_cast<std::uint32_t>(packed)),
-                            static_cast<LPARAM>(found - start));
+        if (folded) {
+            window->PostMessage(kFrameSyncMessage, static_cast<WPARAM>(found - start), static_cast<LPARAM>(foundFrame));
+        } else {
+            const std::uint64_t packed = CVParamIDGen::GenID(L"2D", 0, kImageShown, -1);
+            window->PostMessage(kSyncMessage, static_cast<WPARAM>(static_cast<std::uint32_t>(packed)),
+                                static_cast<LPARAM>(found - start));
+        }
     }
     return 2;
 }
