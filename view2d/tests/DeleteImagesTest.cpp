@@ -9,6 +9,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
@@ -116,6 +117,43 @@ protected:
         }
         host.relations.SetParamSet(1, set.get(), 0);
         host.relations.data = unit.get();
+    }
+    // The whole study of two series in one unit: S1 of three images, S2 of two.
+    void OpenStudy()
+    {
+        Close();
+        study = std::make_unique<plimsortest::Study>();
+        for (const auto& [uid, key, images] : {std::tuple{L"7.1", L"S1", 3}, std::tuple{L"7.2", L"S2", 2}}) {
+            std::wstring xml = L"<series><series_instance_uid>" + std::wstring(uid) + L"</series_instance_uid><series_key>" +
+                               key + L"</series_key><modality>CT</modality>";
+            for (int i = 0; i < images; ++i)
+                xml += L"<instance><sop_instance_uid>" + std::wstring(uid) + L"." + std::to_wstring(i) +
+                       L"</sop_instance_uid><instance_key>" + key + L"k" + std::to_wstring(i) +
+                       L"</instance_key><image_no>" + std::to_wstring(i + 1) +
+                       L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info><frame_info>1</frame_info></instance>";
+            xml += L"</series>";
+            IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+            ASSERT_TRUE(document->loadXML(CString(xml.c_str())));
+            study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
+        }
+        unit = std::make_unique<CVDataUnit>(study.get(), CString(L"no such series"), CString(), 1, 1, -1);
+        ASSERT_EQ(unit->GetVolumeSeriesInfo(), nullptr);
+        ASSERT_EQ(unit->GetNumOfInstance(), 5);
+        set = std::make_unique<CV2DParamSet>(0);
+        for (int i = 0; i < 5; ++i) {
+            auto* image = new CV2DParam(i);
+            int valid = 1;
+            image->SetParam(10400, &valid, nullptr);
+            set->AppendImage(image);
+        }
+        host.relations.SetParamSet(1, set.get(), 0);
+        host.relations.data = unit.get();
+    }
+    CString KeyAt(int index)
+    {
+        CVDataFrameInfo* frame = unit->GetFrameInfo(static_cast<unsigned int>(index));
+        return frame != nullptr && frame->GetParentInstance() != nullptr ? frame->GetParentInstance()->GetInstanceKey()
+                                                                        : CString();
     }
     void Select(int index)
     {
@@ -289,4 +327,36 @@ TEST_F(Deleting, WithoutADataUnitNothingIsAsked)
     EXPECT_EQ(set->SetParam(deleteimagestest::Id(10492, 0), nullptr, nullptr), -1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(purges, 0);
+}
+
+TEST_F(Deleting, AcrossSeriesEverySeriesKeepsAnImage)
+{
+    OpenStudy();
+    // The two images of S2, wherever the unit puts them.
+    std::vector<int> second;
+    for (int i = 0; i < 5; ++i)
+        if (KeyAt(i).Left(2) == L"S2")
+            second.push_back(i);
+    ASSERT_EQ(second.size(), 2U);
+    for (int i : second)
+        Select(i);
+    statuses = {"SUCCESS"};
+    Command183();
+    EXPECT_EQ(purges, 0);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0], Text(1109));
+    // One of S2 and one of S1 may go.
+    int on = 0;
+    set->SetParam(deleteimagestest::Id(10401, second[1]), &on, nullptr);
+    const int first = second[0] == 0 ? 1 : 0;
+    Select(first);
+    boxes.clear();
+    Command183();
+    ASSERT_EQ(purges, 1);
+    const std::string keys = Query("string(//request/instance_key)");
+    EXPECT_NE(keys.find(plimsortest::Narrow(KeyAt(first))), std::string::npos) << keys;
+    EXPECT_NE(keys.find(plimsortest::Narrow(KeyAt(second[0]))), std::string::npos) << keys;
+    EXPECT_EQ(Mark(second[0]), 1);
+    EXPECT_EQ(Mark(first), 1);
+    EXPECT_EQ(Mark(second[1]), 0);
 }
