@@ -356,6 +356,61 @@ void CVUIOPTScoutLine::InvalidateRoot()
         window->Invalidate(TRUE);
 }
 
+int CVUIOPTScoutLine::OnScoutEvent(IVScoutManager* scouts)
+{
+    using namespace vuioptscoutline;
+    auto* states = static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
+    unsigned int event = 0;
+    if (states != nullptr)
+        states->GetParam(2, &event, nullptr);
+    switch (CVParamIDGen::FetchID(event)) {
+    case kEventSource:
+        if (!LayoutByManager()) {
+            const std::lock_guard<std::recursive_mutex> lock(m_csLock);
+            m_repSource.RemoveAll();
+            m_repOther.RemoveAll();
+            return 0;
+        }
+        ReloadScoutInfo();
+        if (SyncToSourceFrame() == 2)
+            return 0;
+        return IsCellFrameReferenced() != 0 ? 2 : 0;
+    case kEventImage:
+    case kEventOPTImage: {
+        if (!LayoutByManager())
+            return 0;
+        {
+            _SCOUT_CURRENT_INSTANCE current;
+            scouts->GetCurrentInstance(&current);
+            const std::lock_guard<std::recursive_mutex> lock(m_csLock);
+            m_strSourceSOPInstanceUID = current.sopInstanceUID;
+            m_nSourceFrameNumber = current.frameNo;
+            const int monitor = scouts->GetCurrentMonitorIndex();
+            if (monitor >= 0)
+                m_mapMonitorSelection[monitor] = {monitor, current.sopInstanceUID, current.frameNo};
+        }
+        if (SyncToSourceFrame() != 2 && IsCellFrameReferenced() != 0)
+            InvalidateRoot();
+        return 0;
+    }
+    case kEventOtherMonitor: {
+        const int monitor = scouts->GetChangedMonitorIndex();
+        _VM_SCOUT_FRAME_SEL_INFO selection;
+        if (!LayoutByManager() || monitor < 0 || scouts->GetFrameSelection(monitor, &selection) == 0)
+            return 0;
+        {
+            const std::lock_guard<std::recursive_mutex> lock(m_csLock);
+            m_mapMonitorSelection[monitor] = selection;
+        }
+        if (IsCellFrameReferenced() != 0)
+            InvalidateRoot();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
 {
     using namespace vuioptscoutline;
@@ -364,58 +419,8 @@ int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
         return 0;
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     const int kind = subject->GetSubjectType();
-    if (kind == kSubjectStateVariables && id == 2) {
-        auto* states = static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
-        unsigned int event = 0;
-        if (states != nullptr)
-            states->GetParam(2, &event, nullptr);
-        switch (CVParamIDGen::FetchID(event)) {
-        case kEventSource:
-            if (!LayoutByManager()) {
-                const std::lock_guard<std::recursive_mutex> lock(m_csLock);
-                m_repSource.RemoveAll();
-                m_repOther.RemoveAll();
-                return 0;
-            }
-            ReloadScoutInfo();
-            if (SyncToSourceFrame() == 2)
-                return 0;
-            return IsCellFrameReferenced() != 0 ? 2 : 0;
-        case kEventImage:
-        case kEventOPTImage: {
-            if (!LayoutByManager())
-                return 0;
-            {
-                _SCOUT_CURRENT_INSTANCE current;
-                scouts->GetCurrentInstance(&current);
-                const std::lock_guard<std::recursive_mutex> lock(m_csLock);
-                m_strSourceSOPInstanceUID = current.sopInstanceUID;
-                m_nSourceFrameNumber = current.frameNo;
-                const int monitor = scouts->GetCurrentMonitorIndex();
-                if (monitor >= 0)
-                    m_mapMonitorSelection[monitor] = {monitor, current.sopInstanceUID, current.frameNo};
-            }
-            if (SyncToSourceFrame() != 2 && IsCellFrameReferenced() != 0)
-                InvalidateRoot();
-            return 0;
-        }
-        case kEventOtherMonitor: {
-            const int monitor = scouts->GetChangedMonitorIndex();
-            _VM_SCOUT_FRAME_SEL_INFO selection;
-            if (!LayoutByManager() || monitor < 0 || scouts->GetFrameSelection(monitor, &selection) == 0)
-                return 0;
-            {
-                const std::lock_guard<std::recursive_mutex> lock(m_csLock);
-                m_mapMonitorSelection[monitor] = selection;
-            }
-            if (IsCellFrameReferenced() != 0)
-                InvalidateRoot();
-            return 0;
-        }
-        default:
-            return 0;
-        }
-    }
+    if (kind == kSubjectStateVariables && id == 2)
+        return OnScoutEvent(scouts);
     if (kind != kSubjectParameters || (id != kImageShown && id != kFrameShown))
         return 0;
     CVDataUnit* own = DataUnit();

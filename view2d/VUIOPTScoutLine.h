@@ -59,6 +59,8 @@ private:
     // non-linear paths of two points or more.
     static void DrawPath(CDC* dc, CV2DParam& image, const CVOPTScoutInfo& record, CPen* pen, CPen* shadow);
     void InvalidateRoot();
+    // The scout manager's events (state variable 2).
+    int OnScoutEvent(IVScoutManager* scouts);
 
     CVOPTScoutInfoRepository m_repSource;
     CVOPTScoutInfoRepository m_repOther;
