@@ -122,7 +122,7 @@ void Place(CVDataFrameInfo* frame, const wchar_t* position, const wchar_t* orien
 {
     frame->FillImagePosition(position);
     frame->FillImageOrientation(orientation);
-    frame->SetPixelSpace(CVPoint2D<double>(kSpacing, kSpacing));
+    frame->SetPixelSpace(CVPoint2D<double>{kSpacing, kSpacing});
     frame->SetSliceThickness(4.0);
 }
 
