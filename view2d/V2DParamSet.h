@@ -28,7 +28,9 @@ public:
     int SetParam(std::uint64_t id, void* value, void* extra) override;
     int Reset(int kind) override;
     int Refresh() override;
-    IVParameter* Duplicate() override { return nullptr; }
+    IVParameter* Duplicate() override;
+    int CopyParam(CVParameter* other) override;
+    CVParameter& operator=(const CVParameter& other) override;
     // The stored forms (V2DParamSetForms.cpp): the images' own forms, the start index and the
     // display switches; the stream's load answers the tag after the set.
     int SaveParam(void* node) override;
@@ -210,6 +212,29 @@ private:
     // The save with its closing box; a result other than 2 or 0 goes on to the image.
     int SaveAnnotationsCommand(const void* value, bool& handled);
     void NotifyVisibleValid(unsigned int paramId);
+
+    // Deleting the selected images from the archive (V2DParamSetDelete.cpp).
+public:
+    // One image to purge: the instance key, or the series key of a key-object image (kind 1).
+    struct DeleteEntry {
+        CString key;
+        int index = 0;
+        int kind = 0;
+    };
+    // The purge request for the list: 2 deleted, 0 nothing done (empty list, refused or
+    // cancelled by the archive), -1 failed, also when the archive gave no answer. The flag
+    // is not used.
+    int ProcessDeleteImages(const std::vector<DeleteEntry>& list, int flag);
+    int DeleteSelectedImagesAcrossSeries();
+    // Server operations are refused, with a timed notice, for studies not from the main database.
+    static bool IsStudyRefused(CVDataUnit* unit);
+
+private:
+    // 10492: handled is left false when the command goes on to the image named by the id.
+    int DeleteSelectedImages(bool& handled);
+    // The list of the selected images (under the set's lock); keyObjects counts kind 1.
+    std::vector<DeleteEntry> BuildDeleteList(CVDataUnit& unit, bool acrossSeries, int& keyObjects);
+    void MarkDeleted(const std::vector<DeleteEntry>& list, CVDataUnit& unit);
 
     // Slab thickness and frame mode (V2DParamSetSlabs.cpp).
 public:

@@ -85,6 +85,8 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
     handled = true;
     const unsigned int param = CVParamIDGen::FetchID(id);
     switch (param) {
+    case corbant::kImage2DDeleted:
+        return DeleteSelectedImages(handled);
     case corbant::kView2DApplyToSelected:
     case corbant::kView2DApplyToAll:
     case corbant::kView2DApplyAllHere:

@@ -205,3 +205,8 @@ int CV2DParamSet::SaveAnnotationsCommand(const void* value, bool& handled)
         handled = false;
     return result;
 }
+
+bool CV2DParamSet::IsStudyRefused(CVDataUnit* unit)
+{
+    return unit != nullptr && v2dparamsetgsps::RefusedStudy(unit);
+}

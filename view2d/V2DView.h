@@ -168,6 +168,7 @@ public:
     void SetOperationMode(int mode) { m_bOperationMode = mode; }
     void SetLayoutFactors(int rows, int cols);
     void SetLayoutByManager(int flag) { m_bLayoutByManager = flag; }
+    int IsLayoutByManager() const { return m_bLayoutByManager; }
     void SetCaptureHideNavigation(int flag) { m_bCaptureHideNavigation = flag; }
     int GetImageInvalid() const { return m_imageInvalid; }
     void SetImageInvalid(int flag) { m_imageInvalid = flag; }

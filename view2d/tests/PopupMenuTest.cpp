@@ -373,10 +373,13 @@ TEST_F(PopupMenuTest, MenuHoldsTheViewEntriesAndMarksTheDisplayFlags)
 
 TEST_F(PopupMenuTest, NoMenuOnDeletedImagesOrWithoutData)
 {
-    SetImage(10492, 0, 1);
+    // The image's own mark: the set's 10492 deletes from the archive.
+    int on = 1;
+    set.GetImage(0)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10492, 0), &on, nullptr);
     EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
     EXPECT_EQ(shown.calls, 0);
-    SetImage(10492, 0, 0);
+    on = 0;
+    set.GetImage(0)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10492, 0), &on, nullptr);
     relations.data = nullptr;
     EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 0);
     EXPECT_EQ(shown.calls, 0);

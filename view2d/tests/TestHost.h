@@ -19,6 +19,7 @@
 #include "view2d/PlimsorEntry.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <map>
 #include <set>
@@ -123,6 +124,8 @@ public:
         sent.push_back(id);
         if (textMessages.count(id) != 0 && data != nullptr)
             texts.push_back(*static_cast<const CString*>(data));
+        if (onSend)
+            return onSend(id, data);
         return sendAnswer;
     }
     int Request(UINT id, IXCommonModule* sender, void* in, void* out) override
@@ -140,6 +143,8 @@ public:
     std::vector<CString> texts;
     int sendAnswer = 0;
     bool answer1556 = false;
+    // Answers in place of sendAnswer when set, as the archive's side of a message would.
+    std::function<int(UINT id, void* data)> onSend;
 };
 
 // Installs the fakes as the plug-in's host for the life of the object.
