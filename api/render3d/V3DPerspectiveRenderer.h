@@ -159,8 +159,8 @@ private:
     Samples m_samples;
     CVVect4D m_boxMin;
     CVVect4D m_boxMax;
-    // The whole volume's box; the pass's rays keep within it and within the snapshot's crop
-    // box (30002, normalised volume coordinates) when it answers one.
+    // The whole volume's box; a pass's rays keep within it and within the crop box the
+    // snapshot answers, given in normalised volume coordinates.
     CVVect4D m_volumeMin;
     CVVect4D m_volumeMax;
     void LimitRaysToCropBox(IVParameter* snapshot, int index);
