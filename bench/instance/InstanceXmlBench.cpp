@@ -8,6 +8,7 @@
 #include "xml/MsXml.h"
 
 #include "common/RatioReporter.h"
+#include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -156,7 +157,7 @@ void BM_Instances2000_InTurns(benchmark::State& state)
 
 BENCHMARK(BM_Instances2000_Pugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Instances2000_Corbant)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Instances2000_InTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+BENCHMARK(BM_Instances2000_InTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchkit::SmokeOr(3, 41));
 
 } // namespace
 

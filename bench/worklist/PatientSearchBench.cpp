@@ -6,6 +6,7 @@
 
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,9 @@
 
 namespace {
 
-constexpr int kInstances = 3000;
+// The short pass among the tests writes a tenth of the medium and asks twice.
+const int kInstances = benchkit::SmokeOr(300, 3000);
+const int kTurns = benchkit::SmokeOr(2, 15);
 constexpr int kPerSeries = 100;
 
 // Thirty CT series of 100 small images of one patient, and their DICOMDIR from dcmmkdir.
@@ -211,8 +214,8 @@ void BM_PatientRequest3000_Repeated(benchmark::State& state)
     state.counters["dump_in_process_ms"] = g_medians.dumpInProcess;
 }
 
-BENCHMARK(BM_PatientRequest3000_Marnoc)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatientRequest3000_Repeated)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientRequest3000_Marnoc)->UseManualTime()->Iterations(kTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientRequest3000_Repeated)->UseManualTime()->Iterations(kTurns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

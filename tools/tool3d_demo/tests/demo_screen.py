@@ -13,10 +13,7 @@ def _run(display, args):
 
 def pixels(display, x, y, width, height):
     """The RGB pixels of the rectangle, rows first."""
-    raw = _run(display, ["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
-    screen_width = int(display.tool("xdpyinfo").stdout.split("dimensions:")[1].split("x")[0])
-    image = np.frombuffer(raw, dtype=np.uint8).reshape(-1, screen_width, 3)
-    return image[y:y + height, x:x + width]
+    return display.root_pixels()[y:y + height, x:x + width]
 
 
 def count(image, colour, rows=slice(None), columns=slice(None)):

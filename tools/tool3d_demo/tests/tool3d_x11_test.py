@@ -71,18 +71,7 @@ class Demo:
         return count
 
     def pixels(self):
-        raw = self.display.tool_bytes("import", "-window", "root", "-depth", "8", "rgb:-")
-        width = int(self.display.tool("xdpyinfo").stdout.split("dimensions:")[1].split("x")[0])
-        image = np.frombuffer(raw, dtype=np.uint8).reshape(-1, width, 3)
-        return image[self.y:self.y + SIDE, self.x:self.x + SIDE]
-
-
-def tool_bytes(display, *args):
-    import subprocess
-    return subprocess.run(args, env=dict(os.environ, DISPLAY=display.name), capture_output=True, timeout=60).stdout
-
-
-XDisplay.tool_bytes = tool_bytes
+        return self.display.root_pixels()[self.y:self.y + SIDE, self.x:self.x + SIDE]
 
 
 def near(image, x, y, colour, reach=2):

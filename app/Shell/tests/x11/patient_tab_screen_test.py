@@ -3,13 +3,11 @@ the study list with the strip switched on in the viewer settings; the strip at t
 viewer frame with one main tab per opened study, a click on a tab switching the panes to that
 study's images (probes against dcmj2pnm's renders), an exam's sub tab dragged onto another pane
 laying the exam out there, the tab's menu and its "Exam close" removing the tab. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
-import os
 import sys
 import unittest
 
 import numpy as np
 
-import ct_medium
 import pelidor_screen_test as screen
 from x11kit import wait_for
 
@@ -27,9 +25,7 @@ class PatientTabTest(screen.ScreenCase):
         screen.write_profile(self.medium, general=TABS_ON)
 
     def colour_shot(self):
-        path = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
-        return ct_medium.read_pnm_bytes(path).astype(int)
+        return self.display.root_pixels().astype(int)
 
     def strip(self, shot):
         """(top, bottom) of the strip: the baseline band, 3 rows of BASELINE at its foot, found

@@ -47,11 +47,9 @@ class ListKeysTest(screen.ScreenCase):
         cls.renders = {}
 
     def colour_shot(self, name=None):
-        path = os.path.join(self.home.root, (name or "keys") + ".ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
         if name and os.environ.get("PELIDOR_SHOTS"):
             self.display.tool("import", "-window", "root", os.path.join(os.environ["PELIDOR_SHOTS"], name + ".png"))
-        return ct_medium.read_pnm(path, colour=True)
+        return self.display.root_pixels().astype(float)
 
     @staticmethod
     def lists(shot):

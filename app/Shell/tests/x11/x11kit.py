@@ -13,13 +13,18 @@ import numpy as np
 
 def wait_for(predicate, seconds=60.0):
     """The predicate's first true value within the bound (generous: a loaded machine with a
-    sanitizer is slow, and a state that comes returns at once), else None."""
+    sanitizer is slow, and a state that comes returns at once), else None. The pause between
+    looks grows from 0.05 s to 0.2 s: most states come within a moment, and a long wait that
+    grabbed the screen ten times a second took a core of a two-core machine from the program
+    it waits for."""
     end = time.time() + seconds
+    pause = 0.05
     while time.time() < end:
         value = predicate()
         if value:
             return value
-        time.sleep(0.1)
+        time.sleep(pause)
+        pause = min(pause * 1.5, 0.2)
     return None
 
 
@@ -81,24 +86,29 @@ class XDisplay:
 
     def root_pixels(self):
         """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.
-        Read until two reads agree: the server may draw while the file is read."""
+        Read until two reads agree: the server may draw while the file is read. The reads are
+        compared as bytes and only the last one is converted: a screen is 5 MB, and the waits
+        grab it many times a second."""
         self.alive()
-        previous = None
-        for _ in range(10):
-            pixels = self._read_screen()
-            if previous is not None and np.array_equal(pixels, previous):
-                break
-            previous = pixels
-        return pixels
-
-    def _read_screen(self):
-        # The file is an XWD dump: a header of big-endian 32-bit fields, a colour map, the pixels.
         path = os.path.join(self.frames, "Xvfb_screen0")
-        header = np.fromfile(path, dtype=">u4", count=25)
+        with open(path, "rb") as screen:
+            dump = screen.read()
+        for _ in range(9):
+            with open(path, "rb") as screen:
+                again = screen.read()
+            if again == dump:
+                break
+            dump = again
+        return self._pixels(dump)
+
+    @staticmethod
+    def _pixels(dump):
+        # An XWD dump: a header of big-endian 32-bit fields, a colour map, the pixels.
+        header = np.frombuffer(dump, dtype=">u4", count=25)
         size, width, height, order, bits, line, ncolours = (int(header[i]) for i in (0, 4, 5, 7, 11, 12, 19))
         if bits != 32 or order != 0 or tuple(int(m) for m in header[14:17]) != (0xFF0000, 0xFF00, 0xFF):
             raise AssertionError("the X server's screen is not 32-bit BGRX (%d bits, order %d)" % (bits, order))
-        data = np.fromfile(path, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
+        data = np.frombuffer(dump, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
         return np.ascontiguousarray(data.reshape(height, line // 4, 4)[:, :width, 2::-1])
 
     def close(self):

@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "app", "Shell", "tests", "x11"))
 
 import pelidor_screen_test as screen  # takes the program from the command line
-import ct_medium
 from x11kit import wait_for
 
 BACKGROUND = (108, 111, 133)
@@ -44,9 +43,7 @@ TITLE = 16
 class ToolboxTest(screen.ScreenCase):
 
     def colour(self):
-        shot = os.path.join(self.home.root, "colour.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        return ct_medium.read_pnm(shot, colour=True).astype(int)
+        return self.display.root_pixels().astype(int)
 
     def click(self, x, y):
         self.display.tool("xdotool", "mousemove", "--sync", str(x), str(y))
