@@ -230,8 +230,13 @@ class VolumeKeysTest(VolumeScreenCase):
                         "the zoomed projection")
         self.keep("keys-mip-zoomed")
 
+        # Minus once: the scale 1 + 2 x 20 / 300.
+        smaller = self.press(p, "KP_Subtract")
+        self.assertAlmostEqual(smaller["mm"], plane["mm"] / (1 + 2 * ZOOM_STEP), places=6)
+
         # The arrows turn the plane about the screen's axes.
-        for key, axis, degrees in (("Up", (1, 0, 0), -5.0), ("Left", (0, 1, 0), 5.0)):
+        for key, axis, degrees in (("Up", (1, 0, 0), -5.0), ("Left", (0, 1, 0), 5.0), ("Down", (1, 0, 0), 5.0),
+                                   ("Right", (0, 1, 0), -5.0)):
             before = self.cells(p, "MIP", 1)[4][4]
             plane = self.press(p, key)
             right, down = turned_plane(before, axis, degrees)
