@@ -15,7 +15,7 @@ import numpy as np
 from scipy.ndimage import map_coordinates
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from volume_tools_screen_test import NO_VR_TEXTS, VolumeToolsTest  # noqa: E402
+import volume_tools_screen_test as tools  # noqa: E402
 from volume_units_screen_test import CELL, VolumeScreenCase, phantom, screens  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
@@ -84,12 +84,13 @@ class VolumeKeysTest(VolumeScreenCase):
         finally:
             phantom.PIXEL, phantom.STEP = kept
         # No patient texts over the rendering: the pictures compared are the volume's alone.
-        screens.write_profile(cls.medium, general=NO_VR_TEXTS)
+        screens.write_profile(cls.medium, general=tools.NO_VR_TEXTS)
 
-    pictures = VolumeToolsTest.pictures
-    rendered = VolumeToolsTest.rendered
-    inside = VolumeToolsTest.inside
-    extent = staticmethod(VolumeToolsTest.extent)
+    # The tools' test's readings of the rendering, without its test.
+    pictures = tools.VolumeToolsTest.pictures
+    rendered = tools.VolumeToolsTest.rendered
+    inside = tools.VolumeToolsTest.inside
+    extent = staticmethod(tools.VolumeToolsTest.extent)
 
     def cameras(self, p):
         return [tuple(np.array([float(v) for v in m[1 + 3 * k:4 + 3 * k]]) for k in range(3))
