@@ -5,7 +5,8 @@ way on the screen, the projection numpy's maximum through the turned plane. The 
 minus zoom by 20 pixels' drag (scale 1 + 20 / 300 a press), the arrows turn the volume 5
 degrees about the screen's axes, Home fits it back. The camera and the plane each refined
 picture traces equal numpy's turns and moves; a key and its opposite, and Home, give back the
-first picture. Skips when Xvfb, xdotool or DCMTK are missing."""
+first picture. On "MPR" the keys zoom the reslice under the mouse and Home fits them all, while
+a notch still moves the plane by a slice. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import sys
@@ -21,6 +22,8 @@ from x11kit import wait_for  # noqa: E402
 
 CAMERA = re.compile(r"units3d camera (\w+)" + r" (\S+)" * 9)
 NOTCH = 5.0
+# The series' pixel and slice spacing.
+PIXEL, STEP = 0.7, 2.5
 ZOOM_STEP = 20.0 / 300.0
 
 
@@ -78,7 +81,7 @@ class VolumeKeysTest(VolumeScreenCase):
     @classmethod
     def setUpClass(cls):
         kept = phantom.PIXEL, phantom.STEP
-        phantom.PIXEL, phantom.STEP = 0.7, 2.5
+        phantom.PIXEL, phantom.STEP = PIXEL, STEP
         try:
             super().setUpClass()
         finally:
@@ -252,6 +255,50 @@ class VolumeKeysTest(VolumeScreenCase):
         fitted = (left, top, width, height, plane)
         self.assertTrue(wait_for(lambda: self.difference(self.shown(self.screenshot(), fitted),
                                                          self.mip_of(fitted)) <= 2), "the fitted projection")
+        self.close_within(p, 60)
+
+    def test_mpr_keys_zoom_the_reslice_under_the_mouse_and_its_notch_still_moves_the_plane(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "MPR")
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        cells = self.cells(p, "MPR", 4)
+        left, top, width, height, start = cells[0]
+        self.display.tool("xdotool", "mousemove", str(left + width // 3), str(top + height // 3))
+
+        def axial(count):
+            found = wait_for(lambda: [m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"][count:])
+            self.assertTrue(found, "no new axial reslice traced")
+            self.assertTrue(self.wait_settled())
+            return self.cells(p, "MPR", 4)
+
+        def traced():
+            return len([m for m in CELL.findall(self.log(p)) if m[0] == "MPR" and m[1] == "0"])
+        # The notch first (it also gives the view the keyboard): one slice through the volume.
+        count = traced()
+        self.display.tool("xdotool", "click", "4")
+        moved = axial(count)[0][4]
+        self.assertAlmostEqual(abs(moved["centre"][2] - start["centre"][2]), STEP, places=6)
+        count = traced()
+        self.display.tool("xdotool", "key", "KP_Add")
+        now = axial(count)
+        self.assertAlmostEqual(now[0][4]["mm"], start["mm"] / (1 + ZOOM_STEP), places=6)
+        for kind in (1, 2):
+            self.assertAlmostEqual(now[kind][4]["mm"], cells[kind][4]["mm"], places=9)
+        expected = self.windowed(map_coordinates(self.volume, self.voxels_of(now[0][4]), order=1, mode="constant",
+                                                 cval=-1000.0))
+        # The moved plane parts the oblique's scout line from the coronal's: no scout line counts.
+        def grey_off():
+            colour = self.shown(self.colour_shot(), now[0])
+            lines = colour.max(axis=2) - colour.min(axis=2) > 6
+            differ = np.abs(self.shown(self.screenshot(), now[0]) - expected)
+            return np.percentile(differ[~lines & ~self.text_corners(*expected.shape)], 99)
+        self.assertTrue(wait_for(lambda: grey_off() <= 2), "the zoomed axial reslice")
+        # Home fits every reslice back to its first plane and scale.
+        count = traced()
+        self.display.tool("xdotool", "key", "Home")
+        fitted = axial(count)[0][4]
+        self.assertAlmostEqual(fitted["mm"], start["mm"], places=9)
+        np.testing.assert_allclose(fitted["centre"], start["centre"], atol=1e-9)
         self.close_within(p, 60)
 
 
