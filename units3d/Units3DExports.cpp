@@ -1,6 +1,7 @@
 // The plug-in's five entry points, the only names the library exports; the viewer shell binds
 // them by name.
 #include "api/host/FUInfo.h"
+#include "units3d/Units3DActions.h"
 #include "units3d/Units3DEntry.h"
 #include "units3d/Units3DExport.h"
 
@@ -19,7 +20,7 @@ UNITS3D_EXPORT CVFunctionUnit* CreateFU(CString name, void* display)
 // The 3D units have no view-parameter window of their own.
 UNITS3D_EXPORT CWnd* CreateViewParamWnd(CWnd*, RECT&, float, SIZE) { return nullptr; }
 
-UNITS3D_EXPORT int RegisterAction() { return 1; }
+UNITS3D_EXPORT int RegisterAction() { return units3d::RegisterActions(); }
 
 UNITS3D_EXPORT int Close() { return units3d::Shutdown(); }
 

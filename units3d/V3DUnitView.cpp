@@ -201,8 +201,11 @@ void CV3DUnitView::PlaceCamera()
 
 void CV3DUnitView::RequestRendering(bool final)
 {
-    if (m_caster != nullptr && m_camera != nullptr && m_caster->IsPrepared())
+    if (m_caster != nullptr && m_camera != nullptr && m_caster->IsPrepared()) {
+        if (final)
+            TraceCamera();
         m_caster->Request(m_camera->Duplicate(), final);
+    }
 }
 
 void CV3DUnitView::TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const
@@ -496,30 +499,5 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
         Redraw();
     }
     m_dragCell = -1;
-    return 2;
-}
-
-int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
-{
-    (void)flags;
-    const int index = CellAt(point);
-    if (index < 0 || delta == 0 || !m_reason.IsEmpty() || !AttachVolume())
-        return 0;
-    Cell& cell = m_cells[static_cast<size_t>(index)];
-    if (cell.kind == CV3DCellView::kRendering) {
-        // The wheel steps the camera forward or back.
-        short forward = static_cast<short>(delta > 0 ? 10 : -10);
-        m_camera->SetParam(34010, &forward, nullptr);
-        RequestRendering(true);
-        return 2;
-    }
-    if (cell.kind == CV3DCellView::kProjection)
-        return 0;
-    const CVVect4D n = v3dunitview::Normal(cell.plane);
-    const double step = m_reslicer.VoxelStepAlong(n) * (delta > 0 ? 1.0 : -1.0);
-    cell.plane.centre = CVVect4D(cell.plane.centre.x + n.x * step, cell.plane.centre.y + n.y * step,
-                                 cell.plane.centre.z + n.z * step, 1.0);
-    cell.dirty = true;
-    Redraw();
     return 2;
 }

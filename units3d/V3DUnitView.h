@@ -2,7 +2,8 @@
 // one point and an oblique plane, each with the other planes as scout lines; "MIP" the maximum
 // along the viewing direction; "VR", "Endo" and "Colon" the perspective caster's rendering.
 // Until the volume is there the pane shows the loading progress; a series that cannot make a
-// volume shows why. The wheel moves a reslice plane by a voxel; a left drag turns the oblique
+// volume shows why. The wheel turns the rendering and the projection about the viewing axis and
+// moves a reslice plane by a voxel; the keys zoom, turn and fit; a left drag turns the oblique
 // plane, the projection or the camera; the window of the reslices is the series' own.
 #pragma once
 
@@ -34,6 +35,7 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
     int SetPosition(RECT* rect, int flag) override;
     int ProcessCommand(UINT) override { return 0; }
     int ProcessCommandUI(CCmdUI*) override { return 0; }
@@ -113,6 +115,12 @@ private:
     int ViewingChange(bool set, unsigned int which, void* value, void* extra);
     int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
     int ToolCell() const;
+    // The wheel's own notch of the reslices and the fly-through cameras: a voxel along the
+    // plane's normal, a step of the camera.
+    int UnitNotch(Cell& cell, short delta);
+    // Shows what the base view's operations changed in the cell they went to.
+    void ShowViewingChange(int cell);
+    void TraceCamera();
 
     CString m_unitName;
     CV3DUnitParam* m_camera;

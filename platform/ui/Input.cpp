@@ -271,10 +271,20 @@ int QtKey(UINT vk)
     return 0;
 }
 
+// The keypad's plus and minus have keys of their own, as on Windows.
+UINT KeypadVirtualKey(const QKeyEvent* ke)
+{
+    if ((ke->modifiers() & Qt::KeypadModifier) != 0) {
+        if (ke->key() == Qt::Key_Plus) return VK_ADD;
+        if (ke->key() == Qt::Key_Minus) return VK_SUBTRACT;
+    }
+    return VirtualKey(ke->key());
+}
+
 bool KeyEvent(HWND hwnd, QKeyEvent* ke, const std::function<bool()>& base, bool* result)
 {
     if (InputBlocked(hwnd)) return *result = true;
-    const UINT vk = VirtualKey(ke->key());
+    const UINT vk = KeypadVirtualKey(ke);
     const bool down = ke->type() == QEvent::KeyPress;
     const bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
     if (vk < 256) g_keys[vk] = down;
