@@ -1,6 +1,7 @@
-"""The curved MPR tools on the MIP unit, on screen: a study of three copies of the CT series made
+"""The curved MPR tools on the MIP unit, on screen: a study of four copies of the CT series made
 at test time (same frame of reference and geometry), "MPR" chosen in the first pane and "MIP" in
-the second and third. F over the third pane chooses the freehand tool there only: a drag over the
+the second and third; the fourth stays 2D, and the toolbox's 3D group shows only while the active
+pane shows a 3D unit. F over the third pane chooses the freehand tool there only: a drag over the
 second pane still turns its projection and lays no path, while a stroke over the third lays the
 green path. The MPR unit shown in the first pane receives the samples, numpy's arc-length
 resample of the stroke through the inverse of the projection's matrix and the volume's converter,
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The volume units' case takes the x11 helpers' folder off the command line.
 import volume_units_screen_test as units  # noqa: E402
 import freehand_mpr_screen_test as freehand  # noqa: E402
+import volume_tools_screen_test as tools  # noqa: E402
 from volume_units_screen_test import phantom, screens  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
@@ -27,11 +29,11 @@ GEOMETRY = re.compile(r"units3d freehand geometry MIP@(-?\d+),(-?\d+) " + freeha
 CURVED = re.compile(r"units3d curved image (\d+) (\d+) (-?\d+) (-?\d+) (\d+) (\d+)")
 ACTION = re.compile(r"units3d action (\d+)")
 AXIS = re.compile(r"units3d freehand axis 2 0" + r" (-?[\d.e+-]+)" * 6)
-SERIES = 3
+SERIES = 4
 
 
 def make_medium(root):
-    """The phantom written as three series of one study."""
+    """The phantom written as four series of one study."""
     medium = os.path.join(root, "medium")
     hu = phantom.phantom()
     o = phantom.origin()
@@ -69,6 +71,20 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
                 found.append((int(m[1]), (x, y, int(m[4]), int(m[5])), np.array(v)))
         return found
 
+    def last_group_height(self):
+        """The height of the toolbox's last group of buttons down the band's left edge: 120 for
+        the 3D group's three rows."""
+        column = self.colour_shot()[:tools.GROUPS_END, 6]
+        plain = np.zeros(len(column), dtype=bool)
+        for colour in tools.BAND:
+            plain |= np.all(column == np.array(colour, dtype=float), axis=1)
+        ys = np.nonzero(~plain[180:])[0] + 180
+        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
+        return int(runs[-1][-1]) + 1 - int(runs[-1][0])
+
+    def volume_group_shown(self, shown):
+        return wait_for(lambda: (self.last_group_height() == 120) == shown, 30)
+
     def paths(self, p):
         return freehand.FreehandMPRTest.points(self, p, "path")
 
@@ -77,10 +93,13 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         panes = self.panes(self.screenshot(False))
         for k in range(SERIES):
             self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), panes[k])), self.log(p)[-3000:])
+        # The 3D group stays out of the toolbox while the active pane shows 2D images.
+        self.assertTrue(self.volume_group_shown(False), "the 3D group shows over a 2D pane")
         for k, unit in enumerate(("MPR", "MIP", "MIP")):
             self.choose(p, panes[k], unit)
             self.assertTrue(wait_for(lambda: self.unit_cells(p, unit, panes[k]), 120), self.log(p)[-3000:])
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        self.assertTrue(self.volume_group_shown(True), "no 3D group over the MIP pane")
         mpr = {kind: rect for kind, rect, _ in self.unit_cells(p, "MPR", panes[0])}
         self.assertEqual(sorted(mpr), [0, 1, 2, 3])
         second = self.unit_cells(p, "MIP", panes[1])[-1][1]
@@ -115,6 +134,9 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
+        # The path is kept once at its third point and again when the button goes up.
+        self.assertTrue(wait_for(lambda: self.paths(p)[1] > paths), self.log(p)[-3000:])
+        paths = self.paths(p)[1]
         self.display.tool("xdotool", "mouseup", "1")
         self.assertTrue(wait_for(lambda: self.paths(p)[1] > paths), self.log(p)[-3000:])
         path = self.paths(p)[0]
@@ -157,6 +179,13 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         self.keep("projection-curved")
         self.assertGreater((expected > 30).mean(), 0.2, "the stroke misses the body")
         self.assertLessEqual(np.percentile(np.abs(shown - expected), 95), 2, "the curved image differs from scipy's")
+
+        # The 2D pane made active hides the 3D group; the MIP pane brings it back.
+        empty = panes[3]
+        self.display.tool("xdotool", "mousemove", str(empty[0] + empty[2] // 2), str(empty[1] + empty[3] // 2), "click", "1")
+        self.assertTrue(self.volume_group_shown(False), "the 3D group shows over the 2D pane")
+        self.display.tool("xdotool", "mousemove", str(third[0] + 10), str(third[1] + 10), "click", "1")
+        self.assertTrue(self.volume_group_shown(True), "the 3D group did not come back over the MIP pane")
         self.close_within(p, 60)
 
 
