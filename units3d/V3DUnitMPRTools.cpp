@@ -207,6 +207,8 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
         z1 = std::max(z1, z);
     }
     m_params->SetViewGeometry(nvsToView, z0, z1);
+    if (v3dunitmprtools::NameOf(m_view) != L"MPR")
+        TellViewingChange(cell, plane);
     // The geometry a run under test predicts the samples from.
     // The MPR unit's lines carry no name, the projection's its unit's.
     CString text(L"units3d freehand geometry");
@@ -232,6 +234,29 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
     CString depth;
     depth.Format(L" %.12g %.12g", z0, z1);
     ZeltoTraceEx(L"%s%s\n", text.GetString(), depth.GetString());
+}
+
+void CV3DUnitMPRTools::TellViewingChange(const CRect& cell, const PICTURE_PLANE& plane)
+{
+    const double scale = plane.mmPerPixel * plane.width / cell.Width();
+    const auto same = [](const CVVect4D& a, const CVVect4D& b) {
+        return std::fabs(a.x - b.x) < 1e-12 && std::fabs(a.y - b.y) < 1e-12 && std::fabs(a.z - b.z) < 1e-12;
+    };
+    const bool first = !m_placed;
+    const bool turned = !first && (!same(plane.right, m_placedRight) || !same(plane.down, m_placedDown));
+    const bool moved = !first && (!same(plane.centre, m_placedCentre) || std::fabs(scale - m_placedScale) > 1e-12 ||
+                                  cell != m_placedCell);
+    m_placed = true;
+    m_placedCell = cell;
+    m_placedRight = plane.right;
+    m_placedDown = plane.down;
+    m_placedCentre = plane.centre;
+    m_placedScale = scale;
+    CVUIComponent* path = PathTool();
+    if (path == nullptr || (!turned && !moved))
+        return;
+    path->Update(nullptr, CVParamIDGen::GenID(CString(), 0, turned ? 10103u : 10101u, 0));
+    m_view->Redraw();
 }
 
 bool CV3DUnitMPRTools::Taken(int result)

@@ -10,6 +10,7 @@
 #include "units3d/V3DUnitMPRToolChoice.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/render3d/VVect4D.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VUIComponent.h"
 
@@ -66,6 +67,9 @@ private:
     // The component the current tool's events go to and the cell it works in; null for none.
     CVUIComponent* ActiveTool(CRect& cell) const;
     void TraceDefinedPath();
+    // On a projection: a turned plane clears the path, a moved or zoomed one reloads it, as the
+    // path tools do when told of those viewing changes.
+    void TellViewingChange(const CRect& cell, const PICTURE_PLANE& plane);
 
     CV3DUnitView* m_view;
     CV3DUnitMPRParam* m_params;
@@ -84,4 +88,8 @@ private:
     CVDib m_curve;
     int m_tracedPath = -1;
     double m_ratioZ = 1.0;
+    bool m_placed = false;
+    CRect m_placedCell;
+    CVVect4D m_placedRight, m_placedDown, m_placedCentre;
+    double m_placedScale = 0.0;
 };

@@ -6,7 +6,7 @@ second pane still turns its projection and lays no path, while a stroke over the
 green path. The MPR unit shown in the first pane receives the samples, numpy's arc-length
 resample of the stroke through the inverse of the projection's matrix and the volume's converter,
 and its fourth cell shows the curved image, whose pixels equal scipy's samples of the volume along
-the depth axis at each sample. Skips when Xvfb, xdotool or DCMTK are missing."""
+the depth axis at each sample; turning the projection then clears the path. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import subprocess
@@ -30,6 +30,7 @@ CURVED = re.compile(r"units3d curved image (\d+) (\d+) (-?\d+) (-?\d+) (\d+) (\d
 ACTION = re.compile(r"units3d action (\d+)")
 AXIS = re.compile(r"units3d freehand axis 2 0" + r" (-?[\d.e+-]+)" * 6)
 SERIES = 4
+EMPTIED = re.compile(r"units3d freehand samples 0 0")
 
 
 def make_medium(root):
@@ -179,6 +180,20 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         self.keep("projection-curved")
         self.assertGreater((expected > 30).mean(), 0.2, "the stroke misses the body")
         self.assertLessEqual(np.percentile(np.abs(shown - expected), 95), 2, "the curved image differs from scipy's")
+
+        # Back to the pointer there and the projection turned: the path no longer lies on what
+        # is shown, so it goes, and the MPR unit's samples are emptied.
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: ACTION.findall(self.log(p))[-1] == "10101"), self.log(p)[-3000:])
+        emptied = len(EMPTIED.findall(self.log(p)))
+        x, y = third[0] + third[2] // 2, third[1] + third[3] // 3
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        for k in range(1, 8):
+            self.display.tool("xdotool", "mousemove", str(x + 6 * k), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: len(EMPTIED.findall(self.log(p))) > emptied), "the samples were not emptied")
+        self.assertTrue(wait_for(lambda: freehand.FreehandMPRTest.near_green(
+            self, freehand.green(self.colour_shot()), along) == 0), "the path stays on the turned projection")
 
         # The 2D pane made active hides the 3D group; the MIP pane brings it back.
         empty = panes[3]
