@@ -1,8 +1,8 @@
-// The MPR tools on the MPR unit's view: the mouse-action group of its views, the curved-MPR
-// path tool on the axial cell (freehand or polyline, one of them in the view at a time, the
-// other kept aside), the curved image the unit makes from the tool's samples, shown in the
-// fourth cell in place of the oblique plane while there is one, and the path drawn on that
-// curved image. Tools are chosen by the table of V3DUnitMPRToolChoice (keys meanwhile). The
+// The MPR tools on the MPR unit's view and on the MIP unit's: the mouse-action group of their
+// views, the curved-MPR path tool on the axial cell or the projection (freehand or polyline, one
+// of them in the view at a time, the other kept aside), the curved image the MPR unit makes from
+// the samples of either, shown in its fourth cell in place of the oblique plane while there is
+// one, and (on MPR) the path drawn on that curved image. Tools are chosen by the table of V3DUnitMPRToolChoice (keys meanwhile). The
 // view offers its presses, moves and releases here first; double clicks and keys reach the
 // tools as the view's components.
 #pragma once
