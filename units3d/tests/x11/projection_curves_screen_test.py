@@ -199,6 +199,7 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         empty = panes[3]
         self.display.tool("xdotool", "mousemove", str(empty[0] + empty[2] // 2), str(empty[1] + empty[3] // 2), "click", "1")
         self.assertTrue(self.volume_group_shown(False), "the 3D group shows over the 2D pane")
+        self.keep("projection-2d-active")
         self.display.tool("xdotool", "mousemove", str(third[0] + 10), str(third[1] + 10), "click", "1")
         self.assertTrue(self.volume_group_shown(True), "the 3D group did not come back over the MIP pane")
         self.close_within(p, 60)
