@@ -1,13 +1,17 @@
 // The plug-in's tools in the viewer: its GUI controller with the GUI controller manager, one
-// tool-state group per unit name with the state-variable manager; both taken back on Close.
+// tool-state group per unit name with the state-variable manager, which keeps a state for each
+// unit's view; both taken back on Close.
 #include "units3d/Units3DToolsEntry.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/host/IVGUIControllerManager.h"
+#include "api/host/IVLayoutManager.h"
 #include "units3d/V3DGUIController.h"
-#include "units3d/V3DUnitStates.h"
+#include "units3d/V3DUnit.h"
+#include "units3d/V3DUnitPaneStates.h"
 
 #include <memory>
 #include <vector>
@@ -23,6 +27,14 @@ ToolState& State()
 {
     static ToolState state;
     return state;
+}
+
+// The view of the active pane's unit of that name while the pane shows it.
+const void* ActiveView(const CString& name)
+{
+    auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
+    auto* unit = layout != nullptr ? dynamic_cast<CV3DUnit*>(layout->GetActiveFU(name)) : nullptr;
+    return unit != nullptr && unit->IsShowFU() != 0 ? unit->Get3DView() : nullptr;
 }
 
 } // namespace units3dtoolsentry
@@ -45,7 +57,9 @@ void AddToolStates(const CString& stateName)
     auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
     if (stateName.IsEmpty() || manager == nullptr || manager->GetStateVariable(stateName) != nullptr)
         return;
-    auto group = std::make_unique<CV3DUnitStates>(stateName != L"MPR");
+    auto group = std::make_unique<CV3DUnitPaneStates>(stateName != L"MPR");
+    if (GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager) != nullptr)
+        group->SetActiveView(units3dtoolsentry::ActiveView);
     manager->AddStateVariable(group.get(), stateName);
     units3dtoolsentry::State().groups.push_back(group.release());
 }

@@ -13,6 +13,7 @@ public:
     int MakeToolboxData(CVToolboxDataManager* manager, int value) override;
     CWnd* CreateToolsInfoWnd(HWND, int, int) override { return nullptr; }
     int OnCmd(HWND window, HINSTANCE module, UINT command) override;
+    int IsForVolumePanes() override { return 1; }
 
     // The plug-in's library, under which its buttons and strips are kept.
     static HINSTANCE Module();

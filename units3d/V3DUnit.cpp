@@ -14,6 +14,7 @@
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitSignal.h"
 #include "units3d/V3DUnitView.h"
+#include "units3d/V3DUnitViewCurves.h"
 #include "units3d/VolumeSeriesCheck.h"
 
 namespace v3dunit {
@@ -30,7 +31,8 @@ bool Renders(const CString& name) { return name == L"VR" || name == L"Endo" || n
 CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(display), m_name(name)
 {
     SetFUName(name);
-    m_camera = name == L"MPR" ? std::make_unique<CV3DUnitMPRParam>() : std::make_unique<CV3DUnitParam>();
+    m_camera = name == L"MPR" || name == L"MIP" ? std::make_unique<CV3DUnitMPRParam>() : std::make_unique<CV3DUnitParam>();
+    units3d::SendCurvesToShownMPR(name, *m_camera);
     AddParameter(m_camera.get());
     if (v3dunit::Renders(name))
         m_caster = std::make_unique<CV3DUnitCaster>(name);

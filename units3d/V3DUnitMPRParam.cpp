@@ -112,9 +112,19 @@ int CV3DUnitMPRParam::GetCurvedParam(unsigned int param, void* value)
     }
 }
 
+IVParameter* CV3DUnitMPRParam::CurvedSink(std::uint64_t id) const
+{
+    if (!m_curvedSink || !ForCurvedImage(id))
+        return nullptr;
+    IVParameter* sink = m_curvedSink();
+    return sink != this ? sink : nullptr;
+}
+
 int CV3DUnitMPRParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
     using namespace v3dunitmprparam;
+    if (IVParameter* sink = CurvedSink(id))
+        return sink->GetParam(id, value, extra);
     if (value == nullptr)
         return CV3DUnitParam::GetParam(id, value, extra);
     if (ForCurvedImage(id))
@@ -187,6 +197,15 @@ bool CV3DUnitMPRParam::KeepAxis(const void* value)
 
 int CV3DUnitMPRParam::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (IVParameter* sink = CurvedSink(id)) {
+        auto* unit = dynamic_cast<CV3DUnitMPRParam*>(sink);
+        if (unit == nullptr)
+            return sink->SetParam(id, value, extra);
+        unit->m_taking = true;
+        const int answer = unit->SetParam(id, value, extra);
+        unit->m_taking = false;
+        return answer;
+    }
     switch (CVParamIDGen::FetchID(id)) {
     case corbant::kMPRFreehand: {
         if (value == nullptr)
@@ -213,10 +232,14 @@ int CV3DUnitMPRParam::SetParam(std::uint64_t id, void* value, void* extra)
     case corbant::kMPRSamples:
         if (!KeepSamples(value))
             return 0;
+        m_samplesFromElsewhere = m_taking;
         if (m_samplesChanged)
             m_samplesChanged();
         return 2;
     case corbant::kMPRCleared:
+        // Another unit's tool clears only the samples it sent.
+        if (m_taking && !m_samplesFromElsewhere)
+            return 2;
         m_samples.clear();
         if (m_samplesChanged)
             m_samplesChanged();

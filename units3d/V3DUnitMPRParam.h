@@ -29,6 +29,11 @@ public:
     void SetViewGeometry(const CVMatrix4D& nvsToView, double z0, double z1);
     // Called on the user-interface thread after the samples changed.
     void SetSamplesChanged(std::function<void()> changed) { m_samplesChanged = std::move(changed); }
+    // Where a unit that shows no curved image itself (MIP) sends what its tools address to the
+    // unit that makes curved images: the shown MPR unit's parameter, null while none is shown.
+    void SetCurvedSink(std::function<IVParameter*()> sink) { m_curvedSink = std::move(sink); }
+    // Whether the samples came from a tool of another unit's view.
+    bool SamplesFromElsewhere() const { return m_samplesFromElsewhere; }
     // The samples of the curved image and its depth axis, both in voxel indexes; false when
     // there are none.
     bool GetCurve(std::vector<CVPoint3D<double>>& samples, CVPoint3D<double>& start, CVPoint3D<double>& end) const;
@@ -42,6 +47,8 @@ private:
     // Whether the id names the unit that shows the curved image.
     static bool ForCurvedImage(std::uint64_t id);
     int GetCurvedParam(unsigned int param, void* value);
+    // The parameter a curved-image id goes to instead of this one, null for this one.
+    IVParameter* CurvedSink(std::uint64_t id) const;
 
     CVMatrix4D m_nvsToView;
     double m_extent[2] = {0.0, 1.0};
@@ -56,4 +63,7 @@ private:
     double m_curvedZoom = 1.0;
     CPoint m_curvedPan{0, 0};
     std::function<void()> m_samplesChanged;
+    std::function<IVParameter*()> m_curvedSink;
+    bool m_samplesFromElsewhere = false;
+    bool m_taking = false; // a write another unit's parameter hands over
 };

@@ -37,6 +37,13 @@ CVMatrix4D Columns(const CVVect4D& a, const CVVect4D& b, const CVVect4D& c, cons
     return CVMatrix4D(a.x, b.x, c.x, t.x, a.y, b.y, c.y, t.y, a.z, b.z, c.z, t.z, 0, 0, 0, 1);
 }
 
+CString NameOf(CVView* view)
+{
+    CString name;
+    view->GetFUName(name);
+    return name;
+}
+
 } // namespace v3dunitmprtools
 
 CV3DUnitMPRTools* CV3DUnitMPRTools::Install(CV3DUnitView* view, CV3DUnitMPRParam* params)
@@ -48,9 +55,12 @@ CV3DUnitMPRTools* CV3DUnitMPRTools::Install(CV3DUnitView* view, CV3DUnitMPRParam
     tools->m_freehand->Reset();
     tools->m_polyline = new CVUIFreehandPolylineMPR(view);
     tools->m_aside.reset(tools->m_polyline);
-    tools->m_definePath = new CVUIDefinePathMPR(view);
-    view->AddComponent(tools->m_definePath);
-    tools->m_definePath->Reset();
+    // The path on the curved image belongs where the curved image shows: the MPR unit's view.
+    if (v3dunitmprtools::NameOf(view) == L"MPR") {
+        tools->m_definePath = new CVUIDefinePathMPR(view);
+        view->AddComponent(tools->m_definePath);
+        tools->m_definePath->Reset();
+    }
     return tools;
 }
 
@@ -149,7 +159,7 @@ int CV3DUnitMPRTools::KeyDown(unsigned int key, unsigned int repeat, unsigned in
     if ((key >> 16) != 0)
         return 0;
     const V3DMPRToolChoice* choice = v3dmprtool::ForKey(key & 0xFFFF);
-    if (choice == nullptr)
+    if (choice == nullptr || (choice->tool == V3DMPRTool::DefinePath && m_definePath == nullptr))
         return 0;
     if (choice->tool == V3DMPRTool::Pointer) {
         if (m_tool == V3DMPRTool::Pointer)
@@ -197,8 +207,22 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
         z1 = std::max(z1, z);
     }
     m_params->SetViewGeometry(nvsToView, z0, z1);
+    if (v3dunitmprtools::NameOf(m_view) != L"MPR")
+        TellViewingChange(cell, plane);
     // The geometry a run under test predicts the samples from.
+    // The MPR unit's lines carry no name, the projection's its unit's.
     CString text(L"units3d freehand geometry");
+    if (const CString unit = v3dunitmprtools::NameOf(m_view); unit != L"MPR") {
+        // Several panes may show one, each told by the screen place of its cell.
+        auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+        CWnd* window = relations != nullptr ? relations->GetWnd(m_view, 0) : nullptr;
+        CPoint origin = cell.TopLeft();
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->ClientToScreen(&origin);
+        CString place;
+        place.Format(L" %s@%d,%d", unit.GetString(), static_cast<int>(origin.x), static_cast<int>(origin.y));
+        text += place;
+    }
     for (const CVMatrix4D& m : {nvsToView, volume->GetCoordinateConverter()->GetMatrixNVStoGCS(),
                                 volume->GetCoordinateConverter()->GetMatrixGCStoRVS()})
         for (int row = 0; row < 4; ++row)
@@ -210,6 +234,29 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
     CString depth;
     depth.Format(L" %.12g %.12g", z0, z1);
     ZeltoTraceEx(L"%s%s\n", text.GetString(), depth.GetString());
+}
+
+void CV3DUnitMPRTools::TellViewingChange(const CRect& cell, const PICTURE_PLANE& plane)
+{
+    const double scale = plane.mmPerPixel * plane.width / cell.Width();
+    const auto same = [](const CVVect4D& a, const CVVect4D& b) {
+        return std::fabs(a.x - b.x) < 1e-12 && std::fabs(a.y - b.y) < 1e-12 && std::fabs(a.z - b.z) < 1e-12;
+    };
+    const bool first = !m_placed;
+    const bool turned = !first && (!same(plane.right, m_placedRight) || !same(plane.down, m_placedDown));
+    const bool moved = !first && (!same(plane.centre, m_placedCentre) || std::fabs(scale - m_placedScale) > 1e-12 ||
+                                  cell != m_placedCell);
+    m_placed = true;
+    m_placedCell = cell;
+    m_placedRight = plane.right;
+    m_placedDown = plane.down;
+    m_placedCentre = plane.centre;
+    m_placedScale = scale;
+    CVUIComponent* path = PathTool();
+    if (path == nullptr || (!turned && !moved))
+        return;
+    path->Update(nullptr, CVParamIDGen::GenID(CString(), 0, turned ? 10103u : 10101u, 0));
+    m_view->Redraw();
 }
 
 bool CV3DUnitMPRTools::Taken(int result)
@@ -327,7 +374,9 @@ bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeResl
     CVPoint3D<double> start, end;
     m_curvedShown = false;
     const CVFreehandLine* path = Path();
-    if (dc == nullptr || volume == nullptr || m_params == nullptr || path == nullptr || path->GetNumPoint() < 2 ||
+    // Samples sent from the projection's tools show while this view's own path is empty.
+    const bool ownPath = path != nullptr && path->GetNumPoint() >= 2;
+    if (dc == nullptr || volume == nullptr || m_params == nullptr || (!ownPath && !m_params->SamplesFromElsewhere()) ||
         !m_params->GetCurve(samples, start, end))
         return false;
     if (m_curveDirty) {

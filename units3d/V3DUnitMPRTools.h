@@ -1,8 +1,8 @@
-// The MPR tools on the MPR unit's view: the mouse-action group of its views, the curved-MPR
-// path tool on the axial cell (freehand or polyline, one of them in the view at a time, the
-// other kept aside), the curved image the unit makes from the tool's samples, shown in the
-// fourth cell in place of the oblique plane while there is one, and the path drawn on that
-// curved image. Tools are chosen by the table of V3DUnitMPRToolChoice (keys meanwhile). The
+// The MPR tools on the MPR unit's view and on the MIP unit's: the mouse-action group of their
+// views, the curved-MPR path tool on the axial cell or the projection (freehand or polyline, one
+// of them in the view at a time, the other kept aside), the curved image the MPR unit makes from
+// the samples of either, shown in its fourth cell in place of the oblique plane while there is
+// one, and (on MPR) the path drawn on that curved image. Tools are chosen by the table of V3DUnitMPRToolChoice (keys meanwhile). The
 // view offers its presses, moves and releases here first; double clicks and keys reach the
 // tools as the view's components.
 #pragma once
@@ -10,6 +10,7 @@
 #include "units3d/V3DUnitMPRToolChoice.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/render3d/VVect4D.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VUIComponent.h"
 
@@ -66,6 +67,9 @@ private:
     // The component the current tool's events go to and the cell it works in; null for none.
     CVUIComponent* ActiveTool(CRect& cell) const;
     void TraceDefinedPath();
+    // On a projection: a turned plane clears the path, a moved or zoomed one reloads it, as the
+    // path tools do when told of those viewing changes.
+    void TellViewingChange(const CRect& cell, const PICTURE_PLANE& plane);
 
     CV3DUnitView* m_view;
     CV3DUnitMPRParam* m_params;
@@ -84,4 +88,8 @@ private:
     CVDib m_curve;
     int m_tracedPath = -1;
     double m_ratioZ = 1.0;
+    bool m_placed = false;
+    CRect m_placedCell;
+    CVVect4D m_placedRight, m_placedDown, m_placedCentre;
+    double m_placedScale = 0.0;
 };

@@ -1,6 +1,6 @@
-// The tool state of the 3D units' views, one group per unit name ("MPR", "VR", "MIP"): the
-// state-variable manager hands it every tool the toolbox selects, and the views and their
-// overlays read the current one back.
+// The tool state of one 3D unit's view, kept for it by the group of its unit name
+// (CV3DUnitPaneStates): it takes the tools the toolbox or the view's keys select, and the view
+// and its overlays read the current one back.
 #pragma once
 
 #include "api/render3d/VStateVariables.h"

@@ -22,7 +22,9 @@
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
+#include "units3d/V3DUnitPaneStates.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitViewCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,13 +91,17 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
                           : unitName == L"MIP" ? CV3DCellView::kProjection
                                                : CV3DCellView::kRendering;
     AddVolumeBoxes();
-    if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
+    if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && units3d::HasCurveTools(unitName))
         m_tools = CV3DUnitMPRTools::Install(this, params);
     AddUnitTools();
+    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+        states->Enrol(this);
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
+    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+        states->Withdraw(this);
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
         m_camera->SetViewingHook(nullptr);
@@ -281,7 +287,7 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.dirty = coarse;
     if (!coarse)
         TraceCell(cell);
-    if (m_tools != nullptr && cell.kind == CV3DCellView::kAxial && !coarse)
+    if (m_tools != nullptr && (cell.kind == CV3DCellView::kAxial || cell.kind == CV3DCellView::kProjection) && !coarse)
         m_tools->Place(cell.rect, cell.plane, m_volume);
 }
 
@@ -388,6 +394,7 @@ void CV3DUnitView::DrawMessage(CDC* dc, const CString& text)
 
 int CV3DUnitView::Draw(CDC* dc)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     if (dc == nullptr)
         return 0;
     dc->FillSolidRect(&m_position, RGB(0, 0, 0));
@@ -410,6 +417,7 @@ int CV3DUnitView::Draw(CDC* dc)
 
 int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;
     Redraw();

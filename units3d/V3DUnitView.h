@@ -41,6 +41,9 @@ public:
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
     int Update(CVSubject* subject, std::uint64_t packedId) override;
+    // Keys and double clicks reach the tools with this view's own tool state.
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
+    int DClick(unsigned int flags, CPoint point) override;
 
     // Forgets the volume and the reason; the next drawing looks again.
     void ResetVolume();

@@ -2,6 +2,7 @@
 // the rendering, the projection or the oblique reslice, and the crop box under the crop tool,
 // both over the cell they are drawn for.
 #include "units3d/V3DUnitView.h"
+#include "units3d/V3DUnitPaneStates.h"
 
 #include "Gorvane/VUI3DBoundingBox.h"
 #include "Gorvane/VUI3DCrop.h"
@@ -96,6 +97,7 @@ void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
 
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
         const int cell = CellAt(*point);
         if (cell >= 0)
@@ -116,6 +118,7 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     if (m_toolDrag != 0)
         return DragTool(flags, point);
     if (m_cropping) {
@@ -139,6 +142,7 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
     if (m_cropping) {

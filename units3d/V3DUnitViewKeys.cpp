@@ -8,6 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitPaneStates.h"
 #include "units3d/V3DUnitParam.h"
 
 namespace v3dunitviewkeys {
@@ -41,6 +42,7 @@ private:
 
 int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
 {
+    const V3DUnitStateScope scope(GetStateName(), this);
     const int index = CellAt(point);
     if (index < 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
@@ -87,6 +89,7 @@ int CV3DUnitView::UnitNotch(Cell& cell, short delta)
 int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
 {
     // A key acts on the cell under the mouse; outside the cells on the unit's main one.
+    const V3DUnitStateScope states(GetStateName(), this);
     const int index = CellAt(point);
     const v3dunitviewkeys::ToolCellScope scope(m_toolCell, index);
     const int result = CV3DView::KeyDown(key, repeat, flags, point);

@@ -33,6 +33,9 @@ public:
     virtual CWnd* CreateToolsInfoWnd(HWND parent, int kind, int value) = 0;
     // 1 when the command was handled.
     virtual int OnCmd(HWND window, HINSTANCE module, UINT command) = 0;
+    // 1 when the controller's tools act only on the views of 3D units, so that a toolbox group of
+    // them shows only while the active pane shows one.
+    virtual int IsForVolumePanes() { return 0; }
     virtual int GetRSMapCount();
     // The action of the n-th map entry counting from 1; 0 for n = 0 or an empty map, the
     // last entry's past the count.

@@ -225,6 +225,12 @@ void CVToolboxDataManager::WriteTbOption(const wchar_t* name, int value)
     settings->SaveSetting();
 }
 
+void CVToolboxDataManager::TellActivePaneChanged()
+{
+    if (CVSubject* subject = GetChangeSubject())
+        subject->Notify(184);
+}
+
 void CVToolboxDataManager::SetDisplaySeriesDesc(int mode)
 {
     if (!vtoolboxdatamanager::GeneralNode())

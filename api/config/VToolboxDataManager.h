@@ -32,6 +32,9 @@ public:
     virtual CVTBContainerData* GetTBContainerData();
     // The container as the subject the bars observe.
     virtual CVSubject* GetChangeSubject();
+    // Tells the toolboxes that the active pane or the unit it shows changed (code 184), so that
+    // groups for one kind of pane come or go.
+    void TellActivePaneChanged();
 
     // Thumbnail-bar options (tb_opt); the setters do nothing without General.
     int IsTNDisplaySeriesDesc() const { return m_seriesDescMode; }

@@ -45,8 +45,11 @@ int CVFreehandLine::AddPtrArray(CPtrArray* points)
 {
     CSingleLock lock(&m_lock, TRUE);
     const int before = static_cast<int>(m_points.size());
-    const std::vector<CVPoint3D<double>> added = CVPolylineSampler::ReadPointArray(points);
-    m_points.insert(m_points.end(), added.begin(), added.end());
+    std::vector<CVPoint3D<double>> added = CVPolylineSampler::ReadPointArray(points);
+    if (m_points.empty())
+        m_points.swap(added);
+    else
+        m_points.insert(m_points.end(), added.begin(), added.end());
     return before;
 }
 

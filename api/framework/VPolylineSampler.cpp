@@ -171,10 +171,14 @@ int CVPolylineSampler::CopyToPointArray(const std::vector<CVPoint3D<double>>& po
 std::vector<CVPoint3D<double>> CVPolylineSampler::ReadPointArray(const CPtrArray* array)
 {
     std::vector<CVPoint3D<double>> points;
-    if (array == nullptr)
+    if (array == nullptr || array->GetSize() <= 0)
         return points;
-    for (INT_PTR i = 0; i < array->GetSize(); ++i) {
-        if (const auto* point = static_cast<const CVPoint3D<double>*>(array->GetAt(i)))
+    // Paths of the curved MPR tools carry some thousands of points at every mouse move.
+    const INT_PTR n = array->GetSize();
+    points.reserve(static_cast<std::size_t>(n));
+    void* const* slots = const_cast<CPtrArray*>(array)->GetData();
+    for (INT_PTR i = 0; i < n; ++i) {
+        if (const auto* point = static_cast<const CVPoint3D<double>*>(slots[i]))
             points.push_back(*point);
     }
     return points;

@@ -26,6 +26,9 @@ public:
     virtual int GetValue(UINT /*id*/, void* /*p1*/, void* /*p2*/) { return 0; }
     // The function unit of that name in the active virtual monitor.
     virtual CVFunctionUnit* GetActiveFU(CString /*name*/) { return nullptr; }
+    // The shown function unit of that name: the active virtual monitor's first, else the first
+    // virtual monitor's that shows one; null when none is shown.
+    virtual CVFunctionUnit* FindShownFU(CString /*name*/) { return nullptr; }
     // The function unit of that name in the virtual monitor that shows the data unit.
     virtual CVFunctionUnit* FindFUOfData(CVDataUnit* /*unit*/, CString /*name*/) { return nullptr; }
     // The function unit that holds the relation entity, over all virtual monitors.

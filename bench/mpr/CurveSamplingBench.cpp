@@ -380,7 +380,9 @@ int main(int argc, char** argv)
     // own 0.27-0.30); the fastest turns 14.1 us before, 11.8 us after; numpy 41.8-64.8 us. The
     // samples are the same bits before and after. The batch, before the sampling was kept:
     // 29.4-30.4 ms before the scouts' pens were set directly, 11.1-12.7 ms after; ratios
-    // 0.095-0.115.
+    // 0.095-0.115. The freehand step, each side timed by its best round, under a load of 13 to 19:
+    // ours 25.6-26.4 us, numpy 61.8-63.9 us, ratios 0.40-0.42 over six runs (by the mean of all
+    // rounds before, 26-52 us against 67-124 us, ratios 0.34-0.54).
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/iterations:1/manual_time", "BM_CurveSamples_numpy/iterations:1/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");

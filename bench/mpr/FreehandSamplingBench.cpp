@@ -3,7 +3,7 @@
 // (about 1,700 samples) and handed to the unit in the volume's own coordinates with the depth
 // axis, and the path itself stored in normalised volume coordinates; beside numpy resampling the
 // same gantry polyline (cumulative sums and interpolation, vectorised) in a loop that times
-// itself. The ratio is printed by the MPR bench's main.
+// itself, each side by its best of a few rounds. The ratio is printed by the MPR bench's main.
 #include "common/ScratchFolder.h"
 #include "common/TimedPeer.h"
 
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace freehandsamplingbench {
+
+constexpr int kRounds = 5;
 
 // The unit as the MPR unit takes a step: it copies the samples and the stored path and keeps
 // nothing else, without the test host's record of every write.
@@ -118,17 +121,24 @@ struct Fixture {
             out << g.x << ' ' << g.y << ' ' << g.z << '\n';
         }
         script = (folder.path() / "peer.py").string();
+        // Each side's best round: on a shared machine a burst of other work lands in some rounds
+        // of one side and not the other.
         std::ofstream(script) << "import sys, time\n"
+                                 "kRounds = " << freehandsamplingbench::kRounds << "\n"
                                  "import numpy as np\n"
                                  "poly = np.loadtxt(sys.argv[1])\n"
                                  "calls = int(sys.argv[2])\n"
-                                 "start = time.perf_counter()\n"
-                                 "for _ in range(calls):\n"
-                                 "    seg = np.sqrt((np.diff(poly, axis=0) ** 2).sum(axis=1))\n"
-                                 "    arc = np.concatenate([[0.0], np.cumsum(seg)])\n"
-                                 "    t = np.arange(0.0, arc[-1], 1.0)\n"
-                                 "    out = np.stack([np.interp(t, arc, poly[:, k]) for k in range(3)], axis=1)\n"
-                                 "print((time.perf_counter() - start) / calls)\n";
+                                 "best = None\n"
+                                 "for _ in range(kRounds):\n"
+                                 "    start = time.perf_counter()\n"
+                                 "    for _ in range(calls):\n"
+                                 "        seg = np.sqrt((np.diff(poly, axis=0) ** 2).sum(axis=1))\n"
+                                 "        arc = np.concatenate([[0.0], np.cumsum(seg)])\n"
+                                 "        t = np.arange(0.0, arc[-1], 1.0)\n"
+                                 "        out = np.stack([np.interp(t, arc, poly[:, k]) for k in range(3)], axis=1)\n"
+                                 "    took = (time.perf_counter() - start) / calls\n"
+                                 "    best = took if best is None else min(best, took)\n"
+                                 "print(best)\n";
         script = "/usr/bin/python3 " + benchkit::ShellQuoted(script) + " " + benchkit::ShellQuoted(polyline) + " ";
     }
 };
@@ -154,15 +164,22 @@ void BM_FreehandStep_Gorvane(benchmark::State& state)
     for (auto& entry : f.host.relations.entries)
         if (entry.params == &f.host.unit)
             entry.params = &unit;
-    constexpr int kCalls = 50;
+    constexpr int kCalls = 10;
+    bool sent = true;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
-            if (f.tool->MakeSamplePoint() != 2 || f.tool->SetFreehandToParam() != 2) {
-                state.SkipWithError("nothing was sent");
-                break;
-            }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls);
+        double best = 0.0;
+        for (int round = 0; sent && round < freehandsamplingbench::kRounds; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; sent && i < kCalls; ++i)
+                sent = f.tool->MakeSamplePoint() == 2 && f.tool->SetFreehandToParam() == 2;
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls;
+            best = round == 0 ? took : std::min(best, took);
+        }
+        if (!sent) {
+            state.SkipWithError("nothing was sent");
+            break;
+        }
+        state.SetIterationTime(best);
     }
     state.counters["samples"] = static_cast<double>(unit.samples.size());
     for (auto& entry : f.host.relations.entries)
@@ -178,7 +195,7 @@ void BM_FreehandStep_numpy(benchmark::State& state)
         state.SkipWithError("no polyline");
         return;
     }
-    benchkit::RunTimedPeer(state, f.script + "200", "numpy did not run");
+    benchkit::RunTimedPeer(state, f.script + "40", "numpy did not run");
 }
 BENCHMARK(BM_FreehandStep_numpy)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
 

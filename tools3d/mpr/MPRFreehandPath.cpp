@@ -62,9 +62,9 @@ bool MapLine(const CVFreehandLine& line, const CVMatrix4D& m, CVFreehandLine& ou
     void** slots = entries.GetData();
     for (int i = 0; i < n; ++i)
         slots[i] = &points[static_cast<std::size_t>(i)];
-    CVFreehandLine mapped;
-    mapped.AddPtrArray(&entries);
-    out = mapped;
+    // Filled in place: the line's assignment answers a copy, two copies of every point.
+    out.Reset();
+    out.AddPtrArray(&entries);
     return true;
 }
 

@@ -109,10 +109,14 @@ int Is3DMPRShown()
     auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI2(corbant::kViewerLayoutManager));
     if (layout == nullptr)
         return 0;
-    // The viewer's own 3D units make the curved images in their "MPR" unit.
-    for (LPCWSTR name : {L"3DMPR", L"MPR"})
+    // The viewer's own 3D units make the curved images in their "MPR" unit, which may be shown in
+    // a monitor other than the active one.
+    for (LPCWSTR name : {L"3DMPR", L"MPR"}) {
+        if (layout->FindShownFU(CString(name)) != nullptr)
+            return 1;
         if (CVFunctionUnit* unit = layout->GetActiveFU(CString(name)); unit != nullptr && unit->IsShowFU() != 0)
             return 1;
+    }
     return 0;
 }
 

@@ -64,6 +64,7 @@ public:
     int DoCommand(UINT id, void* p1, void* p2, void* p3) override;
     int GetValue(UINT id, void* p1, void* p2) override;
     CVFunctionUnit* GetActiveFU(CString name) override;
+    CVFunctionUnit* FindShownFU(CString name) override;
     CVFunctionUnit* FindFUOfData(CVDataUnit* unit, CString name) override;
     CVFunctionUnit* FindFUOfEntity(void* entity) override;
     int StartFUs(int which) override;

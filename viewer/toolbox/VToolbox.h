@@ -46,6 +46,9 @@ public:
     void SetArrangement(int arrangement) { m_arrangement = arrangement; }
     int GetPerLine() const { return m_perLine; }
     int GetCommandMode() const { return m_commandMode; }
+    // Copied from the group's toolbox data: shown only while the active pane shows a volume.
+    void SetVolumePanesOnly(bool only) { m_volumePanesOnly = only; }
+    bool IsVolumePanesOnly() const { return m_volumePanesOnly; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -66,4 +69,5 @@ private:
     int m_sizePercent = 100;
     int m_commandMode = 1;
     int m_perLine = 1;
+    bool m_volumePanesOnly = false;
 };

@@ -435,9 +435,17 @@ void CVToolboxContainer::FillGroup(CVToolbox* group, int type, int index, CVTool
     if (data == nullptr)
         return;
     group->SetWindowText(data->GetCaption());
+    // A group whose every tool is a controller's that acts on 3D units' views only.
+    auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager));
+    bool volumeOnly = controllers != nullptr && data->GetToolboxItemCount() > 0;
     for (int i = 0; i < data->GetToolboxItemCount(); ++i)
-        if (const _TOOLBOXITEM* item = data->GetToolboxItem(i))
-            group->AddButton(toolbox::ModuleOfToolFile(item->module), item->id);
+        if (const _TOOLBOXITEM* item = data->GetToolboxItem(i)) {
+            const HINSTANCE module = toolbox::ModuleOfToolFile(item->module);
+            group->AddButton(module, item->id);
+            CVGUIController* controller = controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
+            volumeOnly = volumeOnly && controller != nullptr && controller->IsForVolumePanes() != 0;
+        }
+    group->SetVolumePanesOnly(volumeOnly);
 }
 
 std::unique_ptr<CVToolbox> CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)

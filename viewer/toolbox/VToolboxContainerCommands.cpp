@@ -195,6 +195,11 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
             m_mammo->Refresh();
         break;
     case 182: SyncToolboxes(nullptr, 0); break;
+    // The active pane changed or shows another unit: the groups of volume tools come or go.
+    case 184:
+        RecalcLayout();
+        RedrawAll();
+        break;
     // A protocol applied, or the protocols read anew.
     case 101:
     case 102: FillHPList(); break;

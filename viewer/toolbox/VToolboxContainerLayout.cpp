@@ -6,7 +6,12 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXComboBox.h"
 #include "Ylvane/XButtonBmp.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVLayoutManager.h"
 #include "ui/WinMessages.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
@@ -70,6 +75,23 @@ CRect RectOf(CWnd* window, CWnd* parent)
         parent->ScreenToClient(&rect);
     }
     return rect;
+}
+
+// Whether the active virtual monitor's pane shows a 3D unit, for the groups of volume tools.
+bool ActivePaneShowsVolume()
+{
+    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    CVVirtualMonitor* monitor = layout != nullptr ? layout->GetVirtualMonitor(layout->GetActiveIndex()) : nullptr;
+    return monitor != nullptr && monitor->Has3DFU() != 0;
+}
+
+// A group left out of the layout: one of volume tools while the active pane shows no volume.
+bool LeftOut(CVToolbox* group, bool volume)
+{
+    if (!group->IsVolumePanesOnly() || volume)
+        return false;
+    Hide(group);
+    return true;
 }
 
 } // namespace vtoolboxcontainerlayout
@@ -285,8 +307,9 @@ void CVToolboxContainer::PlaceGroupsHorizontal(int x0, int limit)
     CRect client;
     GetClientRect(&client);
     int x = x0;
+    const bool volume = vtoolboxcontainerlayout::ActivePaneShowsVolume();
     for (const auto& group : *groups) {
-        if (group->GetSafeHwnd() == nullptr)
+        if (group->GetSafeHwnd() == nullptr || vtoolboxcontainerlayout::LeftOut(group.get(), volume))
             continue;
         const CSize size = group->CalcGroupSize(m_zoomPercent, -1, 0);
         if (x + size.cx < limit) {
@@ -311,8 +334,9 @@ void CVToolboxContainer::PlaceGroupsVertical(int y0, int limit, int width)
     std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     int y = y0;
     bool ended = false;
+    const bool volume = vtoolboxcontainerlayout::ActivePaneShowsVolume();
     for (const auto& group : *groups) {
-        if (group->GetSafeHwnd() == nullptr)
+        if (group->GetSafeHwnd() == nullptr || vtoolboxcontainerlayout::LeftOut(group.get(), volume))
             continue;
         if (ended) {
             vtoolboxcontainerlayout::Hide(group.get());

@@ -3,6 +3,7 @@
 // and the unit's layout information.
 #include "viewer/vmonitor/VWindowPane.h"
 
+#include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
@@ -167,6 +168,7 @@ CVFunctionUnit* CVWindowPane::SwitchToFU(const _WINDOWPANE_INFO& record, int app
 
 int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
 {
+    const bool showedVolume = m_pFU != nullptr && CVVirtualMonitor::Is3DFUName(m_pFU->GetFUName());
     CVDataUnit* data = nullptr;
     CVFunctionUnit* unit = SwitchToFU(record, applyLayout, data);
     if (unit == nullptr)
@@ -204,6 +206,10 @@ int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
     Redraw();
     const int pair[2] = {1, 0};
     SetToolInfo(0, pair);
+    // The toolbox's groups of volume tools follow the kind of unit the pane shows.
+    if (showedVolume != CVVirtualMonitor::Is3DFUName(name))
+        if (auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
+            toolbox->TellActivePaneChanged();
     return 1;
 }
 

@@ -81,7 +81,10 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
                         "the green polyline does not join the clicks")
 
         # The curved image: one column a sample, the body's grey in it.
-        found = wait_for(lambda: self.last(p, CURVED))
+        # The last picture drawn from these samples: one drawn while the polyline was laid may
+        # come last on a slow build.
+        found = wait_for(lambda: next((c for c in reversed(CURVED.findall(self.log(p))) if int(c[0]) == len(samples)),
+                                      None))
         self.assertTrue(found, self.log(p)[-3000:])
         columns, rows, x, y, w, h = (int(v) for v in found[:6])
         scale = float(found[6])

@@ -176,9 +176,12 @@ class VolumeUnitsTest(VolumeScreenCase):
     def test_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "MPR")
-        cells = self.cells(p, "MPR", 4)
-        # The loading message lies over the cells until it closes by itself.
+        self.cells(p, "MPR", 4)
+        # The loading message lies over the cells until it closes by itself; the cells are read
+        # once the screen has settled, as a loaded machine may place them again meanwhile.
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        cells = self.cells(p, "MPR", 4)
         axes = {0: ((1, 0, 0), (0, 1, 0)), 1: ((1, 0, 0), (0, 0, -1)), 2: ((0, 1, 0), (0, 0, -1))}
         # The reslices are grey; the scout lines over them are coloured and left out.
         shot = self.shot_when_bright(cells[0])

@@ -2,6 +2,7 @@
 // handled passed on to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
 
+#include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
@@ -316,6 +317,7 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
     if (index == active || index < 0 || index >= GetVirtualMonitorCount())
         return;
     CVVirtualMonitor* previous = GetVirtualMonitor(active);
+    const bool previousShowedVolume = previous != nullptr && previous->Has3DFU() != 0;
     if (previous != nullptr)
         previous->SetCurrentTool(0, 1, 0);
     m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
@@ -338,6 +340,10 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
     ResetThumbnail(current);
     ReportActiveStudy(current);
     ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
+    // The toolbox's groups of volume tools follow the kind of pane that is active.
+    if (previousShowedVolume != (current->Has3DFU() != 0))
+        if (auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
+            toolbox->TellActivePaneChanged();
 }
 
 void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)

@@ -225,6 +225,17 @@ CVFunctionUnit* CVLayoutManager::GetActiveFU(CString name)
     return monitor != nullptr ? monitor->FindFUByName(name) : nullptr;
 }
 
+CVFunctionUnit* CVLayoutManager::FindShownFU(CString name)
+{
+    // Each monitor keeps a unit of every name, most of them hidden.
+    if (CVFunctionUnit* unit = GetActiveFU(name); unit != nullptr && unit->IsShowFU() != 0)
+        return unit;
+    for (const auto& monitor : m_virtualMonitors)
+        if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
+            return unit;
+    return nullptr;
+}
+
 CVFunctionUnit* CVLayoutManager::FindFUOfData(CVDataUnit* unit, CString name)
 {
     if (unit == nullptr)
