@@ -4,6 +4,7 @@
 #include "sculpt/VUISculptRegionEllipse.h"
 #include "sculpt/VUISculptRegionFreehand.h"
 #include "sculpt/VUISculptRegionRectangle.h"
+#include "units3d/V3DUnitObjectMenu.h"
 #include "units3d/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -29,7 +30,7 @@ constexpr unsigned int kSculptGroup = 10300;
 constexpr unsigned int kPointerGroup = 10100;
 constexpr unsigned int kExtentX = 32005, kExtentY = 32006, kExtentDepth = 32007;
 constexpr unsigned int kObjectCount = 30100, kAddObject = 30114, kSculptUndo = 10913;
-constexpr unsigned int kEscape = 0x1B, kUndoKey = 0x55;
+constexpr unsigned int kEscape = 0x1B, kUndoKey = 0x55, kObjectsKey = 0x4F;
 
 constexpr CV3DUnitSculptTools::Choice kChoices[] = {
     {kPointer, kEscape, L"Pointer"},
@@ -111,6 +112,13 @@ int CV3DUnitSculptTools::KeyDown(unsigned int key, unsigned int repeat, unsigned
             return 0;
         ZeltoTraceEx(L"units3d sculpt undo\n");
         Rendered();
+        return 2;
+    }
+    if (key == kObjectsKey) {
+        EnsureObject();
+        CV3DUnitObjectMenu menu(m_view, VolumeObject());
+        if (menu.Track())
+            Rendered();
         return 2;
     }
     CVUIComponent* active = ActiveTool();

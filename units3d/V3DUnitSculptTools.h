@@ -3,7 +3,7 @@
 // back to the pointer) or by the table below that the toolbox can call. A left drag or clicks
 // lay the outline, the pointer picks the side it hatches, the right button cuts that side away
 // through the whole depth (the sculpt manager), and the rendering is asked for again; U undoes
-// the last cut. The tools read the rendering's projection through the unit's camera: the matrix
+// the last cut; O opens the menu of the volume's objects. The tools read the rendering's projection through the unit's camera: the matrix
 // to the view's pixels (perspective) and the projected volume's extents answered here.
 #pragma once
 
