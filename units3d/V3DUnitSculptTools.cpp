@@ -69,6 +69,14 @@ CV3DUnitSculptTools::CV3DUnitSculptTools(CV3DUnitView* view) : CVUIComponent(0),
 
 CVUIComponent* CV3DUnitSculptTools::ActiveTool() const
 {
+    // The toolbox may have chosen another tool of the view meanwhile.
+    CVStateVariablesManager* states = v3dunitsculpt::States();
+    CVStateVariables* group = states != nullptr ? states->GetStateVariable(m_view->GetStateName()) : nullptr;
+    unsigned int current = 0, state = 0;
+    if (group == nullptr ||
+        group->GetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::kCurrentState), &current, &state) != 2 ||
+        state != m_attribute)
+        return nullptr;
     for (int i = 1; i < v3dunitsculpt::kChoiceCount; ++i)
         if (v3dunitsculpt::kChoices[i].attribute == m_attribute)
             return m_tools[static_cast<size_t>(i)];
@@ -89,6 +97,7 @@ void CV3DUnitSculptTools::ChooseTool(unsigned int attribute)
     unsigned int state = attribute;
     group->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(state)), &state, nullptr);
     m_attribute = attribute;
+    m_hasLastView = false;
     if (attribute != kPointer)
         EnsureObject();
     // The tools show themselves for their own state and hide and reset for any other.
@@ -176,8 +185,18 @@ int CV3DUnitSculptTools::OfferRelease(unsigned int flags, POINT* point)
 
 void CV3DUnitSculptTools::DrawTools(CDC* dc)
 {
-    if (CVUIComponent* active = ActiveTool())
-        active->Draw(dc);
+    CVUIComponent* active = ActiveTool();
+    if (active == nullptr)
+        return;
+    // An outline drawn through the camera does not follow it when it moves: the outline goes.
+    CVMatrix4D toView;
+    if (m_view->OverlayMatrix(toView)) {
+        if (m_hasLastView && !(toView == m_lastView) && !m_pressed)
+            active->Reset();
+        m_lastView = toView;
+        m_hasLastView = true;
+    }
+    active->Draw(dc);
 }
 
 int CV3DUnitSculptTools::Answer(std::uint64_t id, void* value) const

@@ -3,10 +3,12 @@
 // back to the pointer) or by the table below that the toolbox can call. A left drag or clicks
 // lay the outline, the pointer picks the side it hatches, the right button cuts that side away
 // through the whole depth (the sculpt manager), and the rendering is asked for again; U undoes
-// the last cut; O opens the menu of the volume's objects. The tools read the rendering's projection through the unit's camera: the matrix
+// the last cut; O opens the menu of the volume's objects. An outline is dropped when the
+// camera moves (the wheel, the toolbox's tools), as it no longer lies over what it was drawn on. The tools read the rendering's projection through the unit's camera: the matrix
 // to the view's pixels (perspective) and the projected volume's extents answered here.
 #pragma once
 
+#include "api/framework/VMatrix4D.h"
 #include "api/render2d/VUIComponent.h"
 
 #include <cstdint>
@@ -57,4 +59,7 @@ private:
     unsigned int m_attribute = 10101;
     std::vector<CVUIComponent*> m_tools; // owned by the view, in the order of the choices
     bool m_pressed = false;
+    // The camera's matrix to the view when the tools were last drawn.
+    CVMatrix4D m_lastView;
+    bool m_hasLastView = false;
 };
