@@ -34,10 +34,10 @@ constexpr unsigned int kEscape = 0x1B, kUndoKey = 0x55, kObjectsKey = 0x4F;
 
 constexpr CV3DUnitSculptTools::Choice kChoices[] = {
     {kPointer, kEscape, L"Pointer"},
-    {CVUISculptRegionRectangle::kAttribute, 0x52, L"Cut a rectangle"},
-    {CVUISculptRegionEllipse::kAttribute, 0x45, L"Cut an ellipse"},
+    {CVUISculptRegionRectangle::kAttribute, 0x42, L"Cut a rectangle"},
+    {CVUISculptRegionEllipse::kAttribute, 0x51, L"Cut an ellipse"},
     {10302, 0x48, L"Cut a freehand outline"},
-    {10301, 0x43, L"Cut a curve outline"},
+    {10301, 0x53, L"Cut a curve outline"},
 };
 constexpr int kChoiceCount = static_cast<int>(sizeof(kChoices) / sizeof(kChoices[0]));
 

@@ -1,11 +1,12 @@
 // Sculpting on the VR unit's view: the four region tools (rectangle, ellipse, freehand outline,
-// curve), chosen by key (R, E, H, C; the key of the current tool, or Esc with no outline, goes
-// back to the pointer) or by the table below that the toolbox can call. A left drag or clicks
-// lay the outline, the pointer picks the side it hatches, the right button cuts that side away
-// through the whole depth (the sculpt manager), and the rendering is asked for again; U undoes
-// the last cut; O opens the menu of the volume's objects. An outline is dropped when the
-// camera moves (the wheel, the toolbox's tools), as it no longer lies over what it was drawn on. The tools read the rendering's projection through the unit's camera: the matrix
-// to the view's pixels (perspective) and the projected volume's extents answered here.
+// curve), chosen by key (B, Q, H, S: none of them a key of the viewer's own; the key of the
+// current tool, or Esc with no outline, goes back to the pointer) or by the table below that the
+// toolbox can call. A left drag or clicks lay the outline, the pointer picks the side it
+// hatches, the right button cuts that side away through the whole depth (the sculpt manager),
+// and the rendering is asked for again; U undoes the last cut; O opens the menu of the volume's
+// objects. An outline is dropped when the camera moves (the wheel), as it no longer lies over
+// what it was drawn on. The tools read the rendering's projection through the unit's camera:
+// the matrix to the view's pixels (perspective) and the projected volume's extents answered here.
 #pragma once
 
 #include "api/framework/VMatrix4D.h"

@@ -1,5 +1,5 @@
 """Sculpting on the VR unit: the CT series of the units' test, "VR" chosen in the first pane's
-function-unit list, R picks the rectangle sculpt tool, a left drag lays its green outline, the
+function-unit list, B picks the rectangle sculpt tool, a left drag lays its green outline, the
 pointer inside hatches the inside, and a right click cuts it away through the whole depth. The
 rendering must then have lost exactly the drawn region: numpy's account of the cut, the picture
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
@@ -66,13 +66,13 @@ class VolumeSculptTest(VolumeScreenCase):
         return cx - 30, cy - 45, cx + 22, cy + 35
 
     def cut(self, p, rectangle):
-        """R, the rectangle dragged out, the pointer inside it and the right button; the refined
+        """B, the rectangle dragged out, the pointer inside it and the right button; the refined
         picture after the cut on the screen, the pointer off the pane."""
         x0, y0, x1, y1 = rectangle
         cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
         self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
         runs = TOOL.findall(self.log(p)).count("10303")
-        self.key("r")
+        self.key("b")
         self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count("10303") > runs), self.log(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
         for k in range(1, 9):
@@ -85,7 +85,7 @@ class VolumeSculptTest(VolumeScreenCase):
         last = self.pictures(p)[-1][0]
         self.display.tool("xdotool", "click", "3")
         self.rendered(p, last)
-        self.key("r")  # back to the pointer
+        self.key("b")  # back to the pointer
         self.off_pane(p)
 
     def off_pane(self, p):
@@ -181,7 +181,7 @@ class VolumeSculptTest(VolumeScreenCase):
         cx, cy = left + int(np.median(xs)), top + int(np.median(ys))
         x0, y0, x1, y1 = cx - 30, cy - 45, cx + 22, cy + 35
         self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
-        self.key("r")
+        self.key("b")
         self.assertTrue(wait_for(lambda: "10303" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
         for k in range(1, 9):
