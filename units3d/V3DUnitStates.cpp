@@ -3,7 +3,8 @@
 #include "api/framework/VParamIDGen.h"
 
 namespace v3dunitstates {
-// The tool groups of the views: the mouse tools, the curved-MPR tools, the endoscopic ones.
+// The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
+// endoscopic ones.
 constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
