@@ -194,10 +194,10 @@ class VolumeSculptTest(VolumeScreenCase):
             gy, gx = np.nonzero(green[top:top + height, left:left + width])
             return (int(gx.min()) + left, int(gy.min()) + top, int(gx.max()) + left + 1, int(gy.max()) + top + 1) \
                 if len(gx) > 100 else None
-        box = wait_for(outlined, 20)
+        # A slow build may still be drawing the moves of the drag: the outline at its end.
+        box = wait_for(lambda: outlined() == (x0, y0, x1, y1), 30)
         self.keep("sculpt-outline")
-        self.assertTrue(box, "no green outline")
-        self.assertEqual(box, (x0, y0, x1, y1), "the outline is not where the mouse drew it")
+        self.assertTrue(box, "the outline is not where the mouse drew it: %s" % (outlined(),))
 
         # The pointer inside picks the inside: it is hatched.
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
