@@ -151,26 +151,39 @@ bool CV3DUnitObjectMenu::SetColour(int position, int paletteIndex)
         m_object->GetParam(kSlot, &slot, &position) != 2 || slot < 0)
         return false;
     auto* otf = dynamic_cast<CVOTFParam*>(set->GetChildParam(slot));
-    auto* own = dynamic_cast<CVOTFParam*>(set->GetChildParam(0));
-    if (otf == nullptr || own == nullptr || otf->GetTableLength() < 1)
+    if (otf == nullptr || otf->GetTableLength() < 1)
         return false;
     const int length = otf->GetTableLength();
+    if (!KeepBone(length))
+        return false;
     std::vector<std::uint32_t> colours(static_cast<size_t>(length), kPalette[paletteIndex].colour);
-    if (kPalette[paletteIndex].colour == kOwn) {
-        // The rendering's own colours, value by value, under its function's lock.
-        own->LockParam();
-        float* table = nullptr;
-        const bool read = own->GetTableLength() == length &&
-                          own->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kOTFColourTable, 0), &table, nullptr) == 2 &&
-                          table != nullptr;
-        for (int i = 0; read && i < length; ++i)
-            colours[static_cast<size_t>(i)] = ColourOf(table + 4 * static_cast<size_t>(i));
-        own->UnlockParam();
-        if (!read)
-            return false;
-    }
+    if (kPalette[paletteIndex].colour == kOwn)
+        colours = m_bone;
     if (otf->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kOTFColourTable, slot), colours.data(), nullptr) != 2)
         return false;
     ZeltoTraceEx(L"units3d object colour %d %s\n", position, kPalette[paletteIndex].name);
     return true;
+}
+
+bool CV3DUnitObjectMenu::KeepBone(int length)
+{
+    if (static_cast<int>(m_bone.size()) == length)
+        return true;
+    // The rendering's own function, value by value, under its lock.
+    CVOTFParamSet* set = m_object->GetOTFParamSet();
+    auto* own = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(0)) : nullptr;
+    if (own == nullptr)
+        return false;
+    own->LockParam();
+    float* table = nullptr;
+    const bool read = own->GetTableLength() == length &&
+                      own->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kOTFColourTable, 0), &table, nullptr) == 2 &&
+                      table != nullptr;
+    if (read) {
+        m_bone.resize(static_cast<size_t>(length));
+        for (int i = 0; i < length; ++i)
+            m_bone[static_cast<size_t>(i)] = v3dunitobjects::ColourOf(table + 4 * static_cast<size_t>(i));
+    }
+    own->UnlockParam();
+    return read;
 }

@@ -2,10 +2,14 @@
 // entry per object, checked while it is shown (choosing it shows or hides it; the last shown
 // object cannot be hidden), "New object" (one more over the whole volume, so that a cut may
 // take one object and leave the other), and each object's colours from a small palette. An
-// object's colours are those of its own transfer function; "Bone" gives it the rendering's.
+// object's colours are those of its own transfer function; "Bone" gives it back the colours the
+// rendering had before any object was coloured, which the caller keeps for the volume.
 #pragma once
 
 #include "base/Types.h"
+
+#include <cstdint>
+#include <vector>
 
 class CV3DUnitView;
 class CVVolumeObject;
@@ -19,7 +23,11 @@ public:
     // The palette, "Bone" first; count receives its size.
     static const Colour* Palette(int& count);
 
-    CV3DUnitObjectMenu(CV3DUnitView* view, CVVolumeObject* object) : m_view(view), m_object(object) {}
+    // bone: the rendering's first colours, one per value; taken on the first colouring.
+    CV3DUnitObjectMenu(CV3DUnitView* view, CVVolumeObject* object, std::vector<std::uint32_t>& bone)
+        : m_view(view), m_object(object), m_bone(bone)
+    {
+    }
 
     // Opens the menu and runs the command chosen; true when the objects changed.
     bool Track();
@@ -32,6 +40,9 @@ private:
     int Count() const;
     void Trace() const;
 
+    bool KeepBone(int length);
+
     CV3DUnitView* m_view;
     CVVolumeObject* m_object;
+    std::vector<std::uint32_t>& m_bone;
 };

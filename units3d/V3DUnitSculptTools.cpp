@@ -125,7 +125,12 @@ int CV3DUnitSculptTools::KeyDown(unsigned int key, unsigned int repeat, unsigned
     }
     if (key == kObjectsKey) {
         EnsureObject();
-        CV3DUnitObjectMenu menu(m_view, VolumeObject());
+        CVVolumeObject* object = VolumeObject();
+        if (object != m_boneOf) {
+            m_boneOf = object;
+            m_boneColours.clear();
+        }
+        CV3DUnitObjectMenu menu(m_view, object, m_boneColours);
         if (menu.Track())
             Rendered();
         return 2;

@@ -63,4 +63,7 @@ private:
     // The camera's matrix to the view when the tools were last drawn.
     CVMatrix4D m_lastView;
     bool m_hasLastView = false;
+    // The rendering's colours before the first object was coloured, for the menu's "Bone".
+    const CVVolumeObject* m_boneOf = nullptr;
+    std::vector<std::uint32_t> m_boneColours;
 };

@@ -7,7 +7,8 @@ eye, so its projection is the rectangle itself) turned to the background, equals
 picture at probes inside and outside it; U undoes the cut and the picture comes back. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
-red: the bone outside the rectangle turns red, inside it stays the first object's grey. Skips
+red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
+gives the second object the rendering's colours back. Skips
 when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
@@ -163,6 +164,17 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertGreater(reddish[outer & bone].mean(), 0.9, "the second object is not red outside the cut")
         kept = np.abs(red - grey).max(axis=2)[inside & bone]
         self.assertLessEqual(np.percentile(kept, 99), 2, "the first object's grey changed inside the cut")
+
+        # "Bone" gives the second object the rendering's colours again: the picture before.
+        last = self.pictures(p)[-1][0]
+        self.menu(p, "Down", "Down", "Down", "Down", "Down", "Right", "Return")
+        self.assertTrue(wait_for(lambda: "units3d object colour 1 Bone" in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.off_pane(p)
+        again = self.colour_shot()
+        self.keep("objects-bone")
+        back = np.abs(again[whole].astype(float) - before[whole].astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(back, 99.9), 2, "the second object did not take the bone's colours")
         self.close_within(p, 60)
 
     def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
