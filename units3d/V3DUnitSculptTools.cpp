@@ -159,6 +159,11 @@ int CV3DUnitSculptTools::OfferPress(unsigned int flags, POINT* point)
     if (active == nullptr || point == nullptr)
         return 0;
     m_pressed = true;
+    // A left press picks first: the freehand and curve outlines begin or gain a point there.
+    if ((flags & MK_LBUTTON) != 0) {
+        POINT kept = *point;
+        active->Select(&kept);
+    }
     const int result = active->StartDragging(flags, point);
     if ((flags & MK_RBUTTON) != 0 && result == 2)
         Rendered(); // a cut, or the outline dropped by a cut that could not be made

@@ -4,7 +4,8 @@ pointer inside hatches the inside, and a right click cuts it away through the wh
 rendering must then have lost exactly the drawn region: numpy's account of the cut, the picture
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
 eye, so its projection is the rectangle itself) turned to the background, equals the new
-picture at probes inside and outside it; U undoes the cut and the picture comes back. Then the
+picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
+freehand stroke (H) cuts its inside the same way. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -175,6 +176,49 @@ class VolumeSculptTest(VolumeScreenCase):
         self.keep("objects-bone")
         back = np.abs(again[whole].astype(float) - before[whole].astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(back, 99.9), 2, "the second object did not take the bone's colours")
+        self.close_within(p, 60)
+
+    def test_a_closed_freehand_outline_cuts_its_inside(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        self.key("h")
+        self.assertTrue(wait_for(lambda: "10302" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        # A stroke round an ellipse back to its start closes the outline.
+        rx, ry = 28, 38
+        stroke = [(int(round(cx + rx * np.cos(a))), int(round(cy + ry * np.sin(a))))
+                  for a in np.linspace(0, 2 * np.pi, 41)]
+        self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
+        for x, y in stroke[1:]:
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 30),
+                        "the inside is not hatched")
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.off_pane(p)
+        after = self.colour_shot()
+        self.keep("freehand-cut")
+        # numpy's account: the pixels inside the stroke's ellipse go, those outside stay; the
+        # stroke's chords lie within a pixel of the ellipse, the probes keep a margin.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        radius = np.hypot((xx + 0.5 - cx) / rx, (yy + 0.5 - cy) / ry)
+        left, top, width, height = pane
+        pane_mask = np.zeros(radius.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        inner = radius < 1.0 - MARGIN / min(rx, ry)
+        outer = (radius > 1.0 + MARGIN / min(rx, ry)) & pane_mask
+        self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
+        self.assertLessEqual(after[inner].max(), 2, "bone left inside the cut")
+        difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
         self.close_within(p, 60)
 
     def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
