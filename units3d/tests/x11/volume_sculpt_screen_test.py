@@ -206,15 +206,16 @@ class VolumeSculptTest(VolumeScreenCase):
         self.off_pane(p)
         after = self.colour_shot()
         self.keep("freehand-cut")
-        # numpy's account: the pixels inside the stroke's ellipse go, those outside stay; the
-        # stroke's chords lie within a pixel of the ellipse, the probes keep a margin.
+        # numpy's account: the pixels inside the stroke's ellipse go, those outside stay. A slow
+        # build merges moves, so the stroke's chords may cut a little inside the ellipse: the
+        # probes keep twice the rectangle's margin.
         yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
         radius = np.hypot((xx + 0.5 - cx) / rx, (yy + 0.5 - cy) / ry)
         left, top, width, height = pane
         pane_mask = np.zeros(radius.shape, dtype=bool)
         pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
-        inner = radius < 1.0 - MARGIN / min(rx, ry)
-        outer = (radius > 1.0 + MARGIN / min(rx, ry)) & pane_mask
+        inner = radius < 1.0 - 2 * MARGIN / min(rx, ry)
+        outer = (radius > 1.0 + 2 * MARGIN / min(rx, ry)) & pane_mask
         self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
         self.assertLessEqual(after[inner].max(), 2, "bone left inside the cut")
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
