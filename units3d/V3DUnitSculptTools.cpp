@@ -220,18 +220,33 @@ int CV3DUnitSculptTools::Answer(std::uint64_t id, void* value) const
     if (volume == nullptr || volume->GetCoordinateConverter() == nullptr || !m_view->OverlayMatrix(toView))
         return 0;
     const CVMatrix4D fromVoxels = toView * volume->GetCoordinateConverter()->GetMatrixRVStoNVS();
+    const CVVect4D middle =
+        fromVoxels * CVVect4D((volume->GetVolX() - 1) / 2.0, (volume->GetVolY() - 1) / 2.0, (volume->GetSliceNum() - 1) / 2.0, 1.0);
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    for (int corner = 0; corner < 8; ++corner) {
+    bool behind = !(std::abs(middle.w) > 1e-12);
+    for (int corner = 0; corner < 8 && !behind; ++corner) {
         const CVVect4D c((corner & 1) ? volume->GetVolX() - 1 : 0, (corner & 2) ? volume->GetVolY() - 1 : 0,
                          (corner & 4) ? volume->GetSliceNum() - 1 : 0, 1.0);
         const CVVect4D p = fromVoxels * c;
-        if (!(std::abs(p.w) > 1e-12))
-            return 0;
+        behind = !(p.w * middle.w > 1e-24);
         const double q[3] = {p.x / p.w, p.y / p.w, p.z / p.w};
         for (int k = 0; k < 3; ++k) {
             lo[k] = std::min(lo[k], q[k]);
             hi[k] = std::max(hi[k], q[k]);
         }
+    }
+    // A camera inside the volume (the wheel takes it in) sees it over the whole view; and the
+    // extents never reach far past the view, as the tools lay a mask over them.
+    const CRect view = m_view->GetPosition();
+    const double low[3] = {view.left - 2.0 * view.Width(), view.top - 2.0 * view.Height(), -1e6};
+    const double high[3] = {view.right + 2.0 * view.Width(), view.bottom + 2.0 * view.Height(), 1e6};
+    for (int k = 0; k < 3; ++k) {
+        if (behind) {
+            lo[k] = k == 0 ? view.left : (k == 1 ? view.top : -1.0);
+            hi[k] = k == 0 ? view.right : (k == 1 ? view.bottom : 1.0);
+        }
+        lo[k] = std::clamp(lo[k], low[k], high[k]);
+        hi[k] = std::clamp(hi[k], low[k], high[k]);
     }
     const int k = which == kExtentX ? 0 : (which == kExtentY ? 1 : 2);
     static_cast<double*>(value)[0] = lo[k];
