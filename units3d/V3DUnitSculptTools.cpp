@@ -147,7 +147,7 @@ int CV3DUnitSculptTools::KeyDown(unsigned int key, unsigned int repeat, unsigned
     }
     for (const Choice& choice : kChoices)
         if (choice.key == key && choice.attribute != kPointer) {
-            ChooseTool(choice.attribute == m_attribute ? kPointer : choice.attribute);
+            ChooseTool(choice.attribute == m_attribute && active != nullptr ? kPointer : choice.attribute);
             return 2;
         }
     return 0;
