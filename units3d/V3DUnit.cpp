@@ -13,6 +13,7 @@
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitSignal.h"
+#include "units3d/V3DUnitSculptTools.h"
 #include "units3d/V3DUnitView.h"
 #include "units3d/V3DUnitViewCurves.h"
 #include "units3d/VolumeSeriesCheck.h"
@@ -46,7 +47,10 @@ CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(dis
         m_view->SetRawImage(m_raw.get());
         m_camera->SetAnswers([raw = m_raw.get()](std::uint64_t id, void* value) { return raw->Answer(id, value); });
     } else {
-        m_camera->SetAnswers([view = m_view.get()](std::uint64_t id, void* value) { return view->AnswerPicture(id, value); });
+        m_camera->SetAnswers([view = m_view.get()](std::uint64_t id, void* value) {
+            const CV3DUnitSculptTools* sculpt = view->GetSculptTools();
+            return sculpt != nullptr && sculpt->Answer(id, value) == 2 ? 2 : view->AnswerPicture(id, value);
+        });
     }
     units3d::RegisterUnit(this);
 }

@@ -3,8 +3,9 @@
 #include "api/framework/VParamIDGen.h"
 
 namespace v3dunitstates {
-// The tool groups of the views: the mouse tools, the curved-MPR tools, the endoscopic ones.
-constexpr unsigned int kGroups[] = {10100, 10500, 10700};
+// The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
+// endoscopic ones.
+constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
 constexpr unsigned int kCaptureView = 10115;
@@ -14,6 +15,7 @@ constexpr unsigned int kCaptureShown = 10117;
 CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAsShown)
 {
     AddStateRecord(10100, 10101);
+    AddStateRecord(10300, 0);
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
 }

@@ -23,6 +23,7 @@
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitPaneStates.h"
+#include "units3d/V3DUnitSculptTools.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitViewCurves.h"
 
@@ -93,6 +94,8 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     AddVolumeBoxes();
     if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && units3d::HasCurveTools(unitName))
         m_tools = CV3DUnitMPRTools::Install(this, params);
+    if (unitName == L"VR")
+        m_sculpt = CV3DUnitSculptTools::Install(this);
     AddUnitTools();
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
@@ -409,6 +412,8 @@ int CV3DUnitView::Draw(CDC* dc)
     DrawVolumeBoxes(dc);
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
+    if (m_sculpt != nullptr)
+        m_sculpt->DrawTools(dc);
     DrawOverlays(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
@@ -452,6 +457,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
         return 0;
     if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
         return 2;
+    if (m_sculpt != nullptr && m_sculpt->OfferPress(flags, point) != 0)
+        return 2;
     if (m_dragButton == 0)
         return 0;
     m_dragCell = CellAt(*point);
@@ -468,6 +475,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 {
     if (m_tools != nullptr && !m_dragging && m_tools->OfferMove(flags, point) != 0)
+        return 2;
+    if (m_sculpt != nullptr && !m_dragging && m_sculpt->OfferMove(flags, point) != 0)
         return 2;
     if (!m_dragging || point == nullptr || (flags & m_dragButton) == 0)
         return 0;
@@ -495,6 +504,8 @@ int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 {
     if (m_tools != nullptr && m_tools->OfferRelease(flags, point) != 0)
+        return 2;
+    if (m_sculpt != nullptr && m_sculpt->OfferRelease(flags, point) != 0)
         return 2;
     if (!m_dragging)
         return 0;

@@ -20,6 +20,7 @@ class CV3DUnitCaster;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
+class CV3DUnitSculptTools;
 class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CVDataUnit;
@@ -68,6 +69,8 @@ public:
     int GetCaptureImage(WORD kind, CVDib* dib) override;
     // What a capture of the one-cell views reads of them: orientation, view box, spacing.
     int AnswerPicture(std::uint64_t id, void* value);
+    // The VR unit's sculpt tools (null on the other units).
+    CV3DUnitSculptTools* GetSculptTools() const { return m_sculpt; }
 
 protected:
     int DoFit(int flag) override;
@@ -75,6 +78,7 @@ protected:
     CVView* CreateCellView(int index) override;
 
 private:
+    friend class CV3DUnitSculptTools; // asks for the rendering after a cut
     struct Cell {
         CV3DCellView::Kind kind;
         CRect rect;
@@ -143,6 +147,7 @@ private:
     int m_boxCell = -1;
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
+    CV3DUnitSculptTools* m_sculpt = nullptr; // the VR unit's, likewise
     CV3DUnitRawImage* m_raw = nullptr;
     CV3DUnitScoutPlanes m_scoutPlanes;
     DWORD m_toolDrag = 0;

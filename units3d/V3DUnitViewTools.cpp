@@ -3,6 +3,7 @@
 // here, and each goes to what the cell under the drag shows: the perspective camera of a
 // rendering, or the plane of a reslice or of the projection.
 #include "units3d/V3DUnitView.h"
+#include "ui/WinUserConst.h"
 
 #include "Gorvane/VUI3DBoundingBox.h"
 #include "api/framework/CorbantEntry.h"

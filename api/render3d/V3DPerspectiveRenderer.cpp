@@ -211,6 +211,7 @@ bool CV3DPerspectiveRenderer::PrepareTables(CVDataUnit* unit)
         sum.r += e[3] * m_preIntegrationFactor;
         m_runningSum[static_cast<size_t>(i) + 1] = sum;
     }
+    PrepareObjectColours(unit, table);
     return true;
 }
 

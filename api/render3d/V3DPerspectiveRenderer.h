@@ -115,6 +115,11 @@ private:
     void HoldObjectMask(CVDataUnit* unit);
     void ReleaseObjectMask();
     bool InShownObject(const double p[3]) const;
+    // Each shown object is drawn in its own colours, those of its slot's transfer function,
+    // with the opacity of the pass's table; where objects overlap, the latest slot's colours.
+    void PrepareObjectColours(CVDataUnit* unit, const std::vector<float>& table);
+    const std::vector<Colour>& SumsAt(const double p[3]) const;
+    Colour GetColorEngel1D(const std::vector<Colour>& sums, int a, int b) const;
     // Marks the blocks in which no value of the range has any opacity under the pass's table,
     // and how far each lies from one that is not empty.
     void MarkEmptyBlocks();
@@ -182,6 +187,8 @@ private:
     int m_depthSize[2] = {0, 0};
     // Running sums of the colour table over the value range, one entry before the minimum.
     std::vector<Colour> m_runningSum;
+    // The same for each object slot whose colours differ from the table's (empty otherwise).
+    std::vector<Colour> m_objectSums[8];
     // Per block of the volume's block data: nothing of its value range is opaque; and the
     // chessboard distance in blocks to the nearest block that is not empty (0 for those).
     std::vector<unsigned char> m_emptyBlocks;

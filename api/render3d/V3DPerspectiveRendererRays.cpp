@@ -102,11 +102,17 @@ void CV3DPerspectiveRenderer::GradientCell(const int i[3], const int f[3], int g
 
 CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(int a, int b) const
 {
+    return GetColorEngel1D(m_runningSum, a, b);
+}
+
+CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(const std::vector<Colour>& sums, int a,
+                                                                         int b) const
+{
     const int lo = std::clamp(std::min(a, b), m_samples.minValue, m_samples.maxValue) - m_samples.minValue;
     const int hi = std::clamp(std::max(a, b), m_samples.minValue, m_samples.maxValue) - m_samples.minValue;
     const float inverse = 1.0f / static_cast<float>(hi - lo + 1);
-    const Colour& top = m_runningSum[static_cast<size_t>(hi) + 1];
-    const Colour& bottom = m_runningSum[static_cast<size_t>(lo)];
+    const Colour& top = sums[static_cast<size_t>(hi) + 1];
+    const Colour& bottom = sums[static_cast<size_t>(lo)];
     Colour d{(top.a - bottom.a) * inverse, (top.b - bottom.b) * inverse, (top.g - bottom.g) * inverse,
              (top.r - bottom.r) * inverse};
     // The colours are premultiplied by the table's opacity: they follow it to the segment's
@@ -313,7 +319,7 @@ int CV3DPerspectiveRenderer::TraceFrom(const CVVect4D& eye, float entry, float e
         int nextCell[3] = {0, 0, 0}, nextWeight[3] = {0, 0, 0};
         const int back = CellOf(next, nextCell, nextWeight) ? SampleCell(nextCell, nextWeight) : CVVolumeVoxels::kOutside;
         if (front != CVVolumeVoxels::kOutside && back != CVVolumeVoxels::kOutside && (m_mask == nullptr || InShownObject(p))) {
-            Colour colour = GetColorEngel1D(front, back);
+            Colour colour = GetColorEngel1D(m_mask == nullptr ? m_runningSum : SumsAt(p), front, back);
             if (colour.a != 0.0f) {
                 colour = Shading(cell, weight, colour);
                 const float left = 1.0f - sum.a;

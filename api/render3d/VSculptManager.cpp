@@ -227,12 +227,16 @@ int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoin
     if (wait)
         BEGINWAITCURSOR();
     std::vector<BYTE> image;
+    const bool projective = IsProjective();
     LogSculpt(3, L"MakingWarpingMatrix");
-    const int warped = MakeWarpMatrix(region, size.cx, size.cy, image, offset.x, offset.y);
+    const int warped = projective ? 1 : MakeWarpMatrix(region, size.cx, size.cy, image, offset.x, offset.y);
     unsigned char shown = 0;
     if (warped != 0 && GetObjectMaskInfo(target.object, &m_mask, &shown) != 0) {
         m_keep = static_cast<unsigned char>(~shown);
-        MakeMaskVolume(image, m_sculptMatrix.GetPrincipalAxis(1));
+        if (projective)
+            MakeMaskVolumeProjected(region, size.cx, size.cy, offset.x, offset.y);
+        else
+            MakeMaskVolume(image, m_sculptMatrix.GetPrincipalAxis(1));
         ReleaseObjectMask(target.object);
     }
     m_mask = nullptr;

@@ -1,7 +1,8 @@
 // The sculpting service: each step saves the mask for sculpt undo, locks it for writing, clears
 // the shown objects' bits in the voxels the input reaches along the view direction and tells
 // the volume object that the step is over. A region is carried by shear-warp: the drawn image
-// is warped once onto the sheared base plane of the principal axis, then read slice by slice.
+// is warped once onto the sheared base plane of the principal axis, then read slice by slice;
+// under a perspective view each voxel is projected onto the region instead.
 #pragma once
 
 #include "api/framework/VMatrix4D.h"
@@ -52,6 +53,10 @@ private:
     // The intermediate image onto every voxel along the principal axis (inside the crop only
     // when it is on).
     int MakeMaskVolume(const std::vector<BYTE>& image, int axis);
+    // A perspective view (a projective sculpt matrix) has no sheared base plane: every voxel is
+    // projected towards the eye and takes the region's pixel it falls in.
+    bool IsProjective() const;
+    int MakeMaskVolumeProjected(const BYTE* region, int width, int height, int ox, int oy);
     int CalcParameterT(const CVVect4D& p, const CVVect4D& d, double& t0, double& t1) const;
     void ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p) const;
     void ProcessRayWithThickness(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p,

@@ -1,12 +1,15 @@
 // The perspective caster on a 64-cubed sphere phantom: first hits lie on the sphere where the
 // rays meet it, the picture is lit in its middle and black around it; the budget's scales and
 // the buffer sizes; a transparent function gives black and no depth; the picture and first hits
-// equal a numpy caster written from the description; the objects' mask keeps cut parts out; a
-// disabled camera delivers a black picture; a matrix that is no number is logged and leaves the
-// last picture.
+// equal a numpy caster written from the description; the objects' mask keeps cut parts out and
+// each object shows in its own colours; a disabled camera delivers a black picture; a matrix
+// that is no number is logged and leaves the last picture.
 #include "ObjectVolumeFixture.h"
 #include "ParamFixture.h"
 
+#include "api/framework/OTFParamIds.h"
+#include "api/framework/VOTFParam.h"
+#include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IXLogManager.h"
 #include "api/render2d/VDib.h"
@@ -321,6 +324,74 @@ TEST_F(PerspectiveRendererTest, ObjectsMaskTheRendering)
         }
     EXPECT_GT(kept, 20);
     EXPECT_GT(cut, 20);
+}
+
+TEST_F(PerspectiveRendererTest, EachObjectIsDrawnInItsOwnColours)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ObjectLayout layout;
+    relation.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVVolumeObject* object = relation.unit->GetVolumeObject();
+    ASSERT_NE(object, nullptr);
+    object->Reset(1);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const std::vector<unsigned int> whole = caster.GetRenderBuffer();
+    // A second object, both shown; the second left only below x = 32.
+    int slot = -1;
+    ASSERT_EQ(object->SetParam(30114, &slot, nullptr), 2);
+    ASSERT_EQ(slot, 1);
+    unsigned char shown = 0x03;
+    ASSERT_EQ(object->SetParam(30104, &shown, nullptr), 2);
+    wchar_t writer[] = L"test";
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    object->GetParam(30140, &mask, writer);
+    ASSERT_NE(mask, nullptr);
+    for (int z = 0; z < SpherePhantom::kSize; ++z)
+        for (int y = 0; y < SpherePhantom::kSize; ++y)
+            for (int x = 32; x < SpherePhantom::kSize; ++x)
+                mask->GetSlice(z)[y * SpherePhantom::kSize + x] &= static_cast<unsigned char>(~0x02);
+    object->SetParam(30140, nullptr, writer);
+    // The same colours as the first: the picture does not change.
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    EXPECT_EQ(caster.GetRenderBuffer(), whole);
+
+    // The second object red: where its voxels are hit first the picture is red alone, elsewhere
+    // the first object's as before.
+    auto* otf = dynamic_cast<CVOTFParam*>(object->GetOTFParamSet()->GetChildParam(1));
+    ASSERT_NE(otf, nullptr);
+    std::vector<std::uint32_t> red(static_cast<size_t>(otf->GetTableLength()), 0x0000FFu);
+    ASSERT_EQ(otf->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kOTFColourTable, 1), red.data(), nullptr), 2);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const std::vector<unsigned int> coloured = caster.GetRenderBuffer();
+    const CSize size = caster.GetRenderBufferSize();
+    const std::vector<float>& depth = caster.GetDepthMap();
+    const CVVect4D eye(0, 0, 120, 1);
+    int reds = 0, hits = 0, kept = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const size_t at = static_cast<size_t>(y) * size.cx + x;
+            if (!(depth[at] > 0.0f))
+                continue;
+            const double hit = caster.GCS2RVS(eye + caster.GetRayEquation(x, y) * depth[at]).x;
+            const unsigned int pixel = coloured[at];
+            if (hit < 28.0) {
+                // Red lit; the highlight alone adds to every lane.
+                const int r = static_cast<int>(pixel >> 16), g = static_cast<int>((pixel >> 8) & 0xFF),
+                          b = static_cast<int>(pixel & 0xFF);
+                EXPECT_TRUE(g == b && r >= g) << x << "," << y << " " << r << " " << g << " " << b;
+                reds += r > g + 40 ? 1 : 0;
+                ++hits;
+            } else if (hit > 36.0) {
+                for (int shift = 0; shift <= 16; shift += 8)
+                    EXPECT_LE(std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((whole[at] >> shift) & 0xFF)), 2)
+                        << x << "," << y;
+                ++kept;
+            }
+        }
+    EXPECT_GT(hits, 20);
+    EXPECT_GT(reds, hits * 8 / 10);
+    EXPECT_GT(kept, 20);
 }
 
 TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)

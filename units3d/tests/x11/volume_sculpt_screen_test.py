@@ -1,0 +1,313 @@
+"""Sculpting on the VR unit: the CT series of the units' test, "VR" chosen in the first pane's
+function-unit list, B picks the rectangle sculpt tool, a left drag lays its green outline, the
+pointer inside hatches the inside, and a right click cuts it away through the whole depth. The
+rendering must then have lost exactly the drawn region: numpy's account of the cut, the picture
+before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
+eye, so its projection is the rectangle itself) turned to the background, equals the new
+picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
+freehand stroke (H) cuts its inside the same way. Then the
+objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
+only it, the first shown again (the picture as before the cut), and the second coloured
+red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
+gives the second object the rendering's colours back. Skips
+when Xvfb, xdotool or DCMTK are missing."""
+import os
+import re
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from volume_units_screen_test import PICTURE, VolumeScreenCase, screens  # noqa: E402
+from volume_tools_screen_test import NO_VR_TEXTS  # noqa: E402
+from x11kit import wait_for  # noqa: E402
+
+TOOL = re.compile(r"units3d tool (\d+)")
+OBJECTS = re.compile(r"units3d objects (\d+) (\d+)")
+MENU = "units3d objects menu"
+UNDO = "units3d sculpt undo"
+OUTLINE = (0, 255, 0)
+HATCH = (0, 100, 50)
+# Probes this far from the drawn edges: rays there meet only voxels on one side of the cut.
+MARGIN = 3
+
+
+def of_colour(shot, colour):
+    return np.all(shot == np.array(colour, dtype=float), axis=2)
+
+
+class VolumeSculptTest(VolumeScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # No patient texts over the rendering: the probes read the volume alone.
+        screens.write_profile(cls.medium, general=NO_VR_TEXTS)
+
+    def pictures(self, p):
+        return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
+
+    def rendered(self, p, after=0):
+        self.assertTrue(wait_for(lambda: any(n > after and r == 1 for n, r in self.pictures(p)), 120),
+                        self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+
+    def view(self, p, pane):
+        """The VR unit shown and its first refined picture on the screen."""
+        self.choose(p, pane, "VR")
+        self.rendered(p)
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+
+    def rectangle_over_bone(self, pane, shot):
+        """A rectangle over the spine's middle, with part of the bone outside it."""
+        left, top, width, height = pane
+        bone = shot[top:top + height, left:left + width].min(axis=2) > 40
+        ys, xs = np.nonzero(bone)
+        self.assertGreater(len(xs), 500, "no bone rendered")
+        cx, cy = left + int(np.median(xs)), top + int(np.median(ys))
+        return cx - 30, cy - 45, cx + 22, cy + 35
+
+    def cut(self, p, rectangle):
+        """B, the rectangle dragged out, the pointer inside it and the right button; the refined
+        picture after the cut on the screen, the pointer off the pane."""
+        x0, y0, x1, y1 = rectangle
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        runs = TOOL.findall(self.log(p)).count("10303")
+        self.key("b")
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count("10303") > runs), self.log(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * k // 8), str(y0 + (y1 - y0) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 20),
+                        "the inside is not hatched")
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.key("b")  # back to the pointer
+        self.off_pane(p)
+
+    def off_pane(self, p):
+        left, top, width, _ = self.pane
+        self.display.tool("xdotool", "mousemove", str(left + width + 30), str(top + 10))
+        self.assertTrue(self.wait_settled())
+
+    def menu(self, p, *keys):
+        """O over the pane's empty corner opens the objects' menu; the keys choose in it."""
+        left, top, _, _ = self.pane
+        x, y = left + 20, top + 20
+        self.display.tool("xdotool", "mousemove", str(x), str(y))
+        menus = self.log(p).count(MENU)
+        self.key("o")
+        self.assertTrue(wait_for(lambda: self.log(p).count(MENU) > menus), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), x, y), 20), "no menu at the pointer")
+        self.display.tool("xdotool", "key", *keys)
+
+    def objects(self, p):
+        found = OBJECTS.findall(self.log(p))
+        return (int(found[-1][0]), int(found[-1][1])) if found else None
+
+    def test_objects_are_listed_shown_hidden_and_coloured(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        rectangle = self.rectangle_over_bone(pane, before)
+        x0, y0, x1, y1 = rectangle
+
+        # A second object over the whole volume; it is the one shown, the first is hidden.
+        last = self.pictures(p)[-1][0]
+        self.menu(p, "Down", "Down", "Return")
+        self.assertTrue(wait_for(lambda: self.objects(p) == (2, 2)), self.log(p)[-3000:])
+        self.rendered(p, last)
+
+        # The cut takes the second object only; with the first hidden the rectangle is empty.
+        self.cut(p, rectangle)
+        self.keep("objects-cut")
+        cut = self.colour_shot()
+        inner = (slice(y0 + MARGIN, y1 - MARGIN), slice(x0 + MARGIN, x1 - MARGIN))
+        self.assertGreater((before[inner].min(axis=2) > 40).sum(), 800)
+        self.assertLessEqual(cut[inner].max(), 2, "bone left inside the cut")
+
+        # The first object shown again fills the rectangle: the picture before the cut.
+        last = self.pictures(p)[-1][0]
+        self.menu(p, "Down", "Return")
+        self.assertTrue(wait_for(lambda: self.objects(p) == (2, 3)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.off_pane(p)
+        shown = self.colour_shot()
+        self.keep("objects-shown")
+        left, top, width, height = pane
+        whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
+        back = np.abs(shown[whole].astype(float) - before[whole].astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(back, 99.9), 2, "the first object does not fill the cut")
+
+        # The second object red: outside the rectangle its colour shows over the first object;
+        # inside, where only the first is left, the bone keeps its grey.
+        last = self.pictures(p)[-1][0]
+        self.menu(p, "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return")
+        self.assertTrue(wait_for(lambda: "units3d object colour 1 Red" in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.off_pane(p)
+        red = self.colour_shot().astype(float)
+        self.keep("objects-red")
+        grey = before.astype(float)
+        bone = grey.min(axis=2) > 60
+        outer = np.zeros(bone.shape, dtype=bool)
+        outer[whole] = True
+        outer[y0 - MARGIN:y1 + MARGIN, x0 - MARGIN:x1 + MARGIN] = False
+        inside = np.zeros(bone.shape, dtype=bool)
+        inside[inner] = True
+        reddish = red[..., 0] - red[..., 1] > 40
+        self.assertGreater(reddish[outer & bone].mean(), 0.9, "the second object is not red outside the cut")
+        kept = np.abs(red - grey).max(axis=2)[inside & bone]
+        self.assertLessEqual(np.percentile(kept, 99), 2, "the first object's grey changed inside the cut")
+
+        # "Bone" gives the second object the rendering's colours again: the picture before.
+        last = self.pictures(p)[-1][0]
+        self.menu(p, "Down", "Down", "Down", "Down", "Down", "Right", "Return")
+        self.assertTrue(wait_for(lambda: "units3d object colour 1 Bone" in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.off_pane(p)
+        again = self.colour_shot()
+        self.keep("objects-bone")
+        back = np.abs(again[whole].astype(float) - before[whole].astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(back, 99.9), 2, "the second object did not take the bone's colours")
+        self.close_within(p, 60)
+
+    def test_a_closed_freehand_outline_cuts_its_inside(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        self.key("h")
+        self.assertTrue(wait_for(lambda: "10302" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        # A stroke round an ellipse back to its start closes the outline.
+        rx, ry = 28, 38
+        stroke = [(int(round(cx + rx * np.cos(a))), int(round(cy + ry * np.sin(a))))
+                  for a in np.linspace(0, 2 * np.pi, 41)]
+        self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
+        for x, y in stroke[1:]:
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 30),
+                        "the inside is not hatched")
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.off_pane(p)
+        after = self.colour_shot()
+        self.keep("freehand-cut")
+        # numpy's account: the pixels inside the stroke's ellipse go, those outside stay. A slow
+        # build merges moves, so the stroke's chords may cut a little inside the ellipse: the
+        # probes keep twice the rectangle's margin.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        radius = np.hypot((xx + 0.5 - cx) / rx, (yy + 0.5 - cy) / ry)
+        left, top, width, height = pane
+        pane_mask = np.zeros(radius.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        inner = radius < 1.0 - 2 * MARGIN / min(rx, ry)
+        outer = (radius > 1.0 + 2 * MARGIN / min(rx, ry)) & pane_mask
+        self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
+        self.assertLessEqual(after[inner].max(), 2, "bone left inside the cut")
+        difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
+        self.close_within(p, 60)
+
+    def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+        self.rendered(p)
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        left, top, width, height = pane
+        before = self.colour_shot()
+        self.keep("sculpt-before")
+
+        # The spine's middle lies under the rectangle, part of the bone outside it.
+        bone = before[top:top + height, left:left + width].min(axis=2) > 40
+        ys, xs = np.nonzero(bone)
+        self.assertGreater(len(xs), 500, "no bone rendered")
+        cx, cy = left + int(np.median(xs)), top + int(np.median(ys))
+        x0, y0, x1, y1 = cx - 30, cy - 45, cx + 22, cy + 35
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        self.key("b")
+        self.assertTrue(wait_for(lambda: "10303" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * k // 8), str(y0 + (y1 - y0) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+
+        # The green outline: the drawn rectangle's own pixels, left and top inclusive.
+        def outlined():
+            green = of_colour(self.colour_shot(), OUTLINE)
+            gy, gx = np.nonzero(green[top:top + height, left:left + width])
+            return (int(gx.min()) + left, int(gy.min()) + top, int(gx.max()) + left + 1, int(gy.max()) + top + 1) \
+                if len(gx) > 100 else None
+        # A slow build may still be drawing the moves of the drag: the outline at its end.
+        box = wait_for(lambda: outlined() == (x0, y0, x1, y1), 30)
+        self.keep("sculpt-outline")
+        self.assertTrue(box, "the outline is not where the mouse drew it: %s" % (outlined(),))
+
+        # The pointer inside picks the inside: it is hatched.
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 20),
+                        "the inside is not hatched")
+        self.keep("sculpt-hatched")
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        # The pointer off the pane, so that nothing of the tool lies over the probes.
+        self.display.tool("xdotool", "mousemove", str(left + width + 30), str(top + 10))
+        self.assertTrue(self.wait_settled())
+        after = self.colour_shot()
+        self.keep("sculpt-cut")
+
+        # numpy's account: the picture before, the drawn region turned to the background.
+        region = np.zeros(before.shape[:2], dtype=bool)
+        region[y0:y1, x0:x1] = True
+        expected = before.copy()
+        expected[region] = 0
+        inner = np.zeros_like(region)
+        inner[y0 + MARGIN:y1 - MARGIN, x0 + MARGIN:x1 - MARGIN] = True
+        outer = np.ones_like(region)
+        outer[y0 - MARGIN:y1 + MARGIN, x0 - MARGIN:x1 + MARGIN] = False
+        pane_mask = np.zeros_like(region)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        lost = inner & (before.min(axis=2) > 40)
+        self.assertGreater(lost.sum(), 800, "little bone under the rectangle to cut")
+        probes = (inner | outer) & pane_mask
+        difference = np.abs(after.astype(float) - expected.astype(float)).max(axis=2)
+        self.assertLessEqual(difference[inner].max(), 2, "bone left inside the cut")
+        kept = outer & pane_mask
+        self.assertGreater((kept & (before.min(axis=2) > 40)).sum(), 300, "no bone outside the cut to keep")
+        self.assertLessEqual(np.percentile(difference[probes], 99.9), 2, "the picture outside the cut changed")
+        self.assertLessEqual(difference[kept].max(), 8, "the picture outside the cut changed")
+
+        # U undoes the cut: the picture before comes back.
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.key("u")
+        self.assertTrue(wait_for(lambda: UNDO in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.display.tool("xdotool", "mousemove", str(left + width + 30), str(top + 10))
+        self.assertTrue(self.wait_settled())
+        undone = self.colour_shot()
+        self.keep("sculpt-undone")
+        back = np.abs(undone.astype(float) - before.astype(float)).max(axis=2)[pane_mask]
+        self.assertLessEqual(np.percentile(back, 99.9), 2, "undo did not bring the bone back")
+        self.close_within(p, 60)
+
+
+if __name__ == "__main__":
+    if not screens.PROGRAM:
+        sys.exit("usage: volume_sculpt_screen_test.py <x11 helpers> <Pelidor>")
+    unittest.main()
