@@ -42,8 +42,7 @@ public:
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
     int Update(CVSubject* subject, std::uint64_t packedId) override;
-    // Keys and double clicks reach the tools with this view's own tool state.
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
+    // Double clicks reach the tools with this view's own tool state.
     int DClick(unsigned int flags, CPoint point) override;
 
     // Forgets the volume and the reason; the next drawing looks again.

@@ -10,6 +10,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
+#include "ui/WinUserConst.h"
 #include "units3d/V3DUnitParam.h"
 
 namespace v3dunitboxes {
