@@ -30,6 +30,7 @@ PATHS = [
 ]
 # The frames' grey levels, shown as they stand with the window the image gives.
 FRAME_GREYS = [60, 110, 160, 210]
+REPEAT_LIFT = 20
 WINDOW = (128, 256)
 
 
@@ -103,14 +104,22 @@ def frame_location(path):
     return location
 
 
-def write_tomography(path):
+def repeat_order():
+    """The first scan's frame (from 0) whose path each frame of the second scan repeats."""
+    return list(reversed(range(len(PATHS))))
+
+
+def write_tomography(path, series=2):
+    """A tomography series: series 3 is a second scan along the same paths taken in the reverse
+    order, each frame a little brighter than the first scan's frame of its path."""
     ds = Dataset()
-    common(ds, 2, "OPT", 1)
+    common(ds, series, "OPT", 1)
     ds.ImageType = ["ORIGINAL", "PRIMARY"]
     ds.NumberOfFrames = len(PATHS)
     ds.Rows, ds.Columns = OPT_ROWS, OPT_COLUMNS
     groups = []
-    for k, points in enumerate(PATHS):
+    order = repeat_order() if series == 3 else list(range(len(PATHS)))
+    for k, points in enumerate(PATHS[i] for i in order):
         group = Dataset()
         content = Dataset()
         content.InStackPositionNumber = k + 1
@@ -123,19 +132,23 @@ def write_tomography(path):
     shared = Dataset()
     shared.PixelMeasuresSequence = Sequence([measures])
     ds.SharedFunctionalGroupsSequence = Sequence([shared])
-    frames = np.stack([np.full((OPT_ROWS, OPT_COLUMNS), grey, np.uint8) for grey in FRAME_GREYS])
+    lift = REPEAT_LIFT if series == 3 else 0
+    frames = np.stack([np.full((OPT_ROWS, OPT_COLUMNS), FRAME_GREYS[i] + lift, np.uint8) for i in order])
     ds.PixelData = frames.tobytes()
-    save(ds, OPT_CLASS, OPT_SOP, path)
+    save(ds, OPT_CLASS, OPT_SOP if series == 2 else f"{ROOT_UID}.3.{series}.1", path)
 
 
-def make_medium(root):
-    """The medium folder and its files: {1: [fundus], 2: [tomography]}."""
+def make_medium(root, repeat=False):
+    """The medium folder and its files: {1: [fundus], 2: [tomography]}, with `repeat` also
+    {3: [the second scan]}."""
     medium = os.path.join(root, "medium")
-    files = {1: [os.path.join(medium, "DICOM", "S1", "I1")], 2: [os.path.join(medium, "DICOM", "S2", "I1")]}
+    files = {s: [os.path.join(medium, "DICOM", f"S{s}", "I1")] for s in ((1, 2, 3) if repeat else (1, 2))}
     for paths in files.values():
         os.makedirs(os.path.dirname(paths[0]))
     write_fundus(files[1][0])
-    write_tomography(files[2][0])
+    for series in files:
+        if series > 1:
+            write_tomography(files[series][0], series)
     names = [os.path.relpath(paths[0], medium) for paths in files.values()]
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files

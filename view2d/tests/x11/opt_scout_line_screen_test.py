@@ -1,10 +1,11 @@
-"""Optical scout lines on screen: a fundus photograph and a four-frame optical tomography image
-made at test time (pydicom, dcmmkdir), opened from their disc in two panes. After a click on the
+"""Optical scout lines on screen: a fundus photograph and two four-frame optical tomography images
+made at test time (pydicom, dcmmkdir), opened from their disc in three panes. After a click on the
 toolbox's "Cross-link" switch, the path of the tomography frame shown lies in red on the fundus
 where numpy projects its Reference Coordinates (row, column) into the fundus as it is fitted in
 its pane, and nothing red lies elsewhere; wheel steps in the tomography pane move the red path to
-the frame shown. The monitor toolbar's "All lines" box adds the other frames' paths, dotted with
-their black shadow a pixel down and right, and takes them away again.
+the frame shown, and a second scan along the same paths in reverse order, in the pane below the
+fundus, moves to its frame of the path shown. The monitor toolbar's "All lines" box adds the other
+frames' paths, dotted with their black shadow a pixel down and right, and takes them away again.
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import shutil
 import sys
@@ -69,7 +70,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-opt-scout-")
-        cls.medium, cls.files = oct_medium.make_medium(cls.folder)
+        cls.medium, cls.files = oct_medium.make_medium(cls.folder, repeat=True)
         screen.write_profile(cls.medium, LAYOUT)
         cls.renders = {}
 
@@ -94,17 +95,23 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         top, height = int(runs[0][0]), int(runs[0][-1] - runs[0][0] + 1)
         return [(screen.FRAME_BARS_WIDTH + c * width, top, width, height) for c in range(2)]
 
+    @staticmethod
+    def pane_below(pane):
+        """The pane under another: a pane's height and its two bars (60 pixels) lower."""
+        return (pane[0], pane[1] + pane[3] + 60, pane[2], pane[3])
+
     def fundus_shown(self, pane):
         """The fundus's place (left, top, width, height) once it fills its pane square."""
         rect = self.shown_image(self.screenshot(), pane)
         return rect if rect is not None and rect[2] > 100 and abs(rect[2] - rect[3]) <= 2 else None
 
-    def frame_shown(self, pane):
-        """The tomography frame (from 0) whose grey the pane's middle shows; None for another."""
+    def frame_shown(self, pane, lift=0):
+        """The frame (from 0) of the first scan whose grey, lifted by `lift`, the pane's middle
+        shows; None for another."""
         shot = self.screenshot()
         grey = float(np.median(shot[pane[1] + pane[3] // 2 - 5:pane[1] + pane[3] // 2 + 5,
                                     pane[0] + pane[2] // 2 - 5:pane[0] + pane[2] // 2 + 5]))
-        near = [k for k, level in enumerate(oct_medium.FRAME_GREYS) if abs(level - grey) <= 8]
+        near = [k for k, level in enumerate(oct_medium.FRAME_GREYS) if abs(level + lift - grey) <= 8]
         return near[0] if near else None
 
     def wheel(self, pane, button, times=1):
@@ -180,10 +187,15 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         self.assertTrue(image, "no whole fundus")
 
         # Back to the first frame, then on to the third: the red path is the frame's shown.
-        self.assertTrue(self.page_to(tomography, 0), "not back at the first frame")
-        self.assert_path(image, 0, "opt-frame-1")
-        self.assertTrue(self.page_to(tomography, 2), "not at the third frame")
-        self.assert_path(image, 2, "opt-frame-3")
+        # The second scan, below the fundus, shows its frame along the same path: its frames run
+        # the other way, so the path, not the frame number, decides.
+        repeat = self.pane_below(fundus)
+        lift = oct_medium.REPEAT_LIFT
+        for frame in (0, 2):
+            self.assertTrue(self.page_to(tomography, frame), "not at frame %d" % (frame + 1))
+            self.assert_path(image, frame, "opt-frame-%d" % (frame + 1))
+            self.assertTrue(wait_for(lambda: self.frame_shown(repeat, lift) == frame, 60),
+                            "the second scan is not at the path of frame %d" % (frame + 1))
         others = [k for k in range(len(oct_medium.PATHS)) if k != 2]
         self.assertEqual([k for k in others if self.shadows_near(image, k) > 0.5], [], "other paths without all lines")
 
