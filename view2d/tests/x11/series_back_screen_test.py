@@ -1,10 +1,10 @@
 """A pane's state when its series comes back, on screen: the CT study made at test time opened from
 its disc, the first pane paged to image 4 by the wheel, windowed by a right drag, zoomed by a
 Ctrl+wheel step and panned by both buttons past the image's left edge, each step probed against
-dcmj2pnm's render where it should lie. A click on the second series' thumbnail shows that series
-in the pane as it opens (fitted, its own window); a click on the first series' thumbnail brings
-the first back: image 4, window, zoom and pan as left, the pane's pixels equal to the screenshot
-taken before. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+dcmj2pnm's render where it should lie. The second series' thumbnail dragged onto the pane shows
+that series there as it opens (fitted, its own window); the first series' thumbnail dragged back
+brings the first back: image 4, window, zoom and pan as left, the pane's pixels equal to the
+screenshot taken before. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import shutil
 import sys
 import unittest
@@ -43,6 +43,11 @@ class SeriesBackTest(screen.ScreenCase):
         return min(self.mismatch_clipped(shot, (rect[0] + dx, rect[1] + dy, rect[2], rect[3]), clip, 1, number, window)
                    for dx in (-1, 0, 1) for dy in (-1, 0, 1)) <= screen.TOLERANCE
 
+    def drop(self, thumbnail, target):
+        """A thumbnail dragged onto the pane at target, in steps as a hand moves."""
+        dx, dy = target[0] - thumbnail[0], target[1] - thumbnail[1]
+        self.drag("1", thumbnail, [(40, 0), (dx // 2 - 40, dy // 2), (dx - dx // 2, dy - dy // 2)])
+
     def view_pixels(self, pane):
         left, top, width, height = pane
         return self.display.root_pixels()[top:top + height, left:left + width].copy()
@@ -80,12 +85,12 @@ class SeriesBackTest(screen.ScreenCase):
         rects = thumbnails.ThumbnailInputTest.cell_rects(self, self.screenshot())
         self.assertGreaterEqual(len(rects), 2, rects)
         centres = [(x + w // 2, y + h // 2) for x, y, w, h in rects]
-        self.display.tool("xdotool", "mousemove", *map(str, centres[1]), "click", "1")
+        self.drop(centres[1], (cx, cy))
         self.assertIsNotNone(self.wait_for_image(pane, 2, 1), "the second series did not come fitted at its window\n" +
                              self.home.output(p)[-3000:])
         self.keep("series-other")
 
-        self.display.tool("xdotool", "mousemove", *map(str, centres[0]), "click", "1")
+        self.drop(centres[0], (cx, cy))
         self.assertTrue(wait_for(lambda: self.placed(pane, rect, PAGE, WINDOW), 60),
                         "the first series did not come back at image %d, its window, zoom and pan" % PAGE)
         same = wait_for(lambda: np.array_equal(self.view_pixels(pane), before), 30)
