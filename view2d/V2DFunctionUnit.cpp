@@ -350,7 +350,8 @@ int CV2DFunctionUnit::ApplySingleCell(void* value, void* extra)
         return 0;
     const int on = *static_cast<int*>(value);
     const int refreshOnly = *static_cast<int*>(extra);
-    m_view->SetSingleCellMode(on);
+    // The layout manager's cross-link lays the panes out itself: the view follows its cells.
+    m_view->SetLayoutByManager(on);
     if (CV2DSyncManager::Instance().IsSyncOn())
         CV2DSyncManager::Instance().ToggleSync();
     if (on != 0) {

@@ -452,7 +452,13 @@ int CV2DParam::ViewRectChanged(const RECT* rect, const int* flag)
         return 0;
     RECT view = *rect;
     const int refit = flag != nullptr ? *flag : 0;
-    const int result = SetPosition(&view, refit);
+    // Zoom and pan made for a rectangle of this size stay as they are: the refit works from the
+    // displayed area, which is cut at the image's edges, and would move an image panned past
+    // them (a state brought back onto its own pane, a repeated layout of an unchanged cell).
+    const bool same = m_zoom != 0.0 && view.right - view.left == m_rect[2] - m_rect[0] &&
+                      view.bottom - view.top == m_rect[3] - m_rect[1];
+    const int result = same ? 0 : SetPosition(&view, refit);
+    m_rect[0] = view.left, m_rect[1] = view.top, m_rect[2] = view.right, m_rect[3] = view.bottom;
     CV2DParamSet* set = ParamSet();
     if (set != nullptr && set != static_cast<CVComposite*>(this) && refit != 0)
         Reset(set->IsVisibleIndex(GetComponentID()) ? 7 : 6, 1);

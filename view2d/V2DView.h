@@ -197,7 +197,6 @@ public:
     void SelectComponent(int component, int flag) { m_selectedComponent = component; }
     void SetMonitorCols(int cols) { m_monitorCols = cols; }
     void SetCellPair(int first, int second);
-    void SetSingleCellMode(int on) { m_singleCell = on; }
     void SetSyncValue(int value) { m_syncValue = value; }
     int GetFirstVisibleIndex() const { return m_firstVisible; }
     void SetFirstVisibleIndex(int index) { m_firstVisible = index; }
@@ -287,7 +286,6 @@ public:
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }
     void GetCellPair(int& first, int& second) const;
-    int GetSingleCellMode() const { return m_singleCell; }
     int GetSyncValue() const { return m_syncValue; }
 
     // The actions of the action table (count, value).
@@ -465,7 +463,6 @@ private:
     int m_monitorCols = 1;
     int m_pairFirst = 0;
     int m_pairSecond = 0;
-    int m_singleCell = 0;
     int m_syncValue = 0;
     int m_firstVisible = 0;
     int m_alternate = 0;

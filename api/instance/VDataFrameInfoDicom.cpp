@@ -367,8 +367,9 @@ void CVDataFrameInfo::ReadOphthalmicFrameLocation(CDcmObjectCommon* object, bool
                 break;
             if (first.IsEmpty() || second.IsEmpty())
                 continue;
+            // DICOM gives each point as row, then column; the location keeps (column, row).
             const auto rounded = [](const CString& value) { return static_cast<int>(ScanDouble(value) + 0.5); };
-            location->AddReferenceCoordinate(POINT{rounded(first), rounded(second)});
+            location->AddReferenceCoordinate(POINT{rounded(second), rounded(first)});
         }
         if (ReadText(&item, kDepthOfTransverseImage, text))
             location->SetDepthOfTransverseImage(static_cast<float>(ScanDouble(text)));

@@ -130,8 +130,11 @@ TEST_F(UnitTest, SingleCellModeRestoresTheLayoutBeforeIt)
     unit.GetTool()->GetLayout(rows, cols);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(unit.GetTool()->GetSingleCell(), 1);
+    // The cross-link's layout is the layout manager's: the view follows it while it is on.
+    EXPECT_EQ(unit.Get2DView()->IsLayoutByManager(), 1);
     on = 0;
     unit.SetValue(5524, &on, &refreshOnly);
+    EXPECT_EQ(unit.Get2DView()->IsLayoutByManager(), 0);
     EXPECT_EQ(unit.GetRows(), 2);
     EXPECT_EQ(unit.GetCols(), 3);
     EXPECT_EQ(unit.Get2DView()->GetViewLayout().cx, 2);

@@ -106,7 +106,7 @@ std::vector<std::string> OPTHeader(int row, const char* orientation)
             "(5200,9230) SQ (Sequence with undefined length)", "(fffe,e000) na (Item)",
             "(0022,0031) SQ (Sequence with undefined length)", "(fffe,e000) na (Item)",
             "(0008,1150) UI [1.2.840.10008.5.1.4.1.1.77.1.5.1]", "(0008,1155) UI [8.1.0]",
-            "(0008,1160) IS [1]", "(0022,0032) FL 4\\" + r + "\\60\\" + r,
+            "(0008,1160) IS [1]", "(0022,0032) FL " + r + "\\4\\" + r + "\\60",
             std::string("(0022,0039) CS [") + orientation + "]", "(fffe,e00d) na (ItemDelimitationItem)",
             "(fffe,e0dd) na (SequenceDelimitationItem)", "(fffe,e00d) na (ItemDelimitationItem)",
             "(fffe,e0dd) na (SequenceDelimitationItem)"};

@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/tests/NumpyOracle.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -185,6 +186,60 @@ TEST(ParamTest, TheRefitShowsTheRegionInTheView)
     RECT view = {0, 0, 100, 100};
     EXPECT_EQ(empty.SetPosition(&view, 0), 0);
     EXPECT_EQ(empty.Zoom(), 0.0); // nothing to fit: nothing changes
+}
+
+// A state kept while another series is shown and loaded back onto its pane: the pane lays the
+// image out in the cell it was kept for, and an image zoomed and panned past its edge stays as it
+// was. A cell of another size refits as before.
+TEST(ParamTest, AStateLoadedBackIntoItsOwnCellKeepsZoomAndPan)
+{
+    plimsortest::Host host;
+    RECT cell = {2, 2, 538, 462};
+    const auto viewRect = [](CV2DParamSet& set, RECT& rect, int refit) {
+        set.SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &rect, &refit);
+    };
+    CV2DParamSet kept(0);
+    auto* shown = new ShownParam(0, 512, 512);
+    kept.AppendImage(shown);
+    viewRect(kept, cell, 1);
+    double zoom = 0.9984375;
+    shown->Set(10106, &zoom);
+    int pan[2] = {36, 24};
+    shown->Set(10107, pan);
+    CMemFile file;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(&file);
+    ASSERT_EQ(shown->SaveParam(&agent), 2);
+
+    const auto loaded = [&file](CV2DParamSet& set, RECT& rect) {
+        auto* image = new ShownParam(0, 512, 512);
+        set.AppendImage(image);
+        int off = 0;
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &rect, &off);
+        file.SeekToBegin();
+        CVPresentationStateAgent read;
+        read.SetTarget(&file);
+        image->LoadParam(&read);
+        return image;
+    };
+    CV2DParamSet back(0);
+    ShownParam* image = loaded(back, cell);
+    for (int refit : {1, 0, 1}) {
+        viewRect(back, cell, refit);
+        EXPECT_EQ(image->Zoom(), zoom) << refit;
+        const auto now = image->Get<std::array<int, 2>>(10102);
+        EXPECT_EQ(now[0], 36) << refit;
+        EXPECT_EQ(now[1], 24) << refit;
+    }
+    // A wider cell: the refit of the displayed area, as a direct refit gives it.
+    RECT wider = {2, 2, 638, 462};
+    viewRect(back, wider, 1);
+    CV2DParamSet direct(0);
+    ShownParam* plain = loaded(direct, wider);
+    RECT size = {0, 0, wider.right - wider.left, wider.bottom - wider.top};
+    plain->SetPosition(&size, 1);
+    EXPECT_EQ(image->Zoom(), plain->Zoom());
+    EXPECT_EQ((image->Get<std::array<int, 2>>(10102)), (plain->Get<std::array<int, 2>>(10102)));
 }
 
 TEST(ParamTest, AnInvalidParameterAnswersEveryGetWithMinusOne)

@@ -208,11 +208,14 @@ void CVScoutManager::RemoveStudyScouts(CString studyUID)
 int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
 {
     member = value;
+    CVDataUnit* const followed = m_pCurrentDataUnit;
     DropCurrentDataUnit();
     CVDataUnit* unit = nullptr;
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager))
         layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
-    SetCurrentDataUnit(unit);
+    // The monitor toolbar's boxes are clicked away from every pane, where no monitor is hovered:
+    // the lines then follow the unit they followed, drawn again with the new setting.
+    SetCurrentDataUnit(unit != nullptr ? unit : followed);
     WriteScoutSetting(key, value);
     return 2;
 }

@@ -205,12 +205,13 @@ void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
         if (unit == nullptr || !Is2DFUName(unit->GetFUName()))
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
+        const CString name = unit->GetFUName();
+        // As in RebindFUs: saved before the unbinding empties the parameter set.
+        if (unit->IsShowFU() != 0 && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr && info.bNoSave == 0)
+            SaveFUState(unit, info.strPrevPrefix + name);
         BindFUData(unit, nullptr);
         if (unit->IsShowFU() == 0)
             continue;
-        const CString name = unit->GetFUName();
-        if (info.bNoLoad == 0 && info.pPrevDataUnit != nullptr && info.bNoSave == 0)
-            SaveFUState(unit, info.strPrevPrefix + name);
         RestoreFUState(unit, info.strNewPrefix + name, info.bNoLoad);
     }
 }

@@ -313,10 +313,11 @@ TEST(FrameReadersTest, OphthalmicLocationAndAngleIncrementsOfTheirClasses)
     EXPECT_EQ(image.GetReferencedFrameNumbers(), (std::vector<int>{2, 3}));
     EXPECT_EQ(image.GetReferencedSegmentNumber(), -1);
     ASSERT_EQ(read->GetReferenceCoordinates().size(), 2u);
-    EXPECT_EQ(read->GetReferenceCoordinates()[0].x, 10);
-    EXPECT_EQ(read->GetReferenceCoordinates()[0].y, 21);
-    EXPECT_EQ(read->GetReferenceCoordinates()[1].x, 31);
-    EXPECT_EQ(read->GetReferenceCoordinates()[1].y, 40);
+    // Row, then column, as DICOM orders each pair: x is the column.
+    EXPECT_EQ(read->GetReferenceCoordinates()[0].x, 21);
+    EXPECT_EQ(read->GetReferenceCoordinates()[0].y, 10);
+    EXPECT_EQ(read->GetReferenceCoordinates()[1].x, 40);
+    EXPECT_EQ(read->GetReferenceCoordinates()[1].y, 31);
     EXPECT_FLOAT_EQ(read->GetDepthOfTransverseImage(), 1.5f);
     EXPECT_EQ(read->GetImageOrientation(), IMAGE_ORIENTATION_NONLINEAR);
     // Only the header reader keeps the segment number; the copy is deep.

@@ -335,6 +335,29 @@ TEST_F(ScoutManagerTest, TheLocalizerPointNeedsItsKeys)
     EXPECT_EQ(scouts.GetLocalizerPoint(nullptr, L"FOR", L""), 0);
 }
 
+// The monitor toolbar's boxes are clicked where no pane is hovered: the lines keep following the
+// unit they followed and are drawn again; a hovered monitor's unit is followed as before.
+TEST_F(ScoutManagerTest, ASettingChangedAwayFromThePanesKeepsTheFollowedUnit)
+{
+    CVDataUnit followed;
+    CVDataUnit hovered;
+    scouts.SetScoutMode(1);
+    ASSERT_EQ(scouts.SetCurrentDataUnit(&followed), 2);
+    ASSERT_EQ(scouts.GetCurrentDataUnitOnly(), &followed);
+    const int told = states.Count(10135);
+    for (int value : {1, 0}) {
+        EXPECT_EQ(scouts.SetAllLines(value), 2);
+        EXPECT_EQ(scouts.GetAllLines(), value);
+        EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), &followed) << value;
+    }
+    EXPECT_EQ(states.Count(10135), told + 2) << "the views hear of every change";
+    layout.active = &hovered;
+    EXPECT_EQ(scouts.SetFocusImage(0), 2);
+    EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), &hovered);
+    scouts.ResetCurrentDataUnit();
+    scouts.SetScoutMode(0);
+}
+
 TEST_F(ScoutManagerTest, AFreshConfigurationGetsTheScoutSettings)
 {
     ASSERT_TRUE(settings.Load(L"<viewer_config><General/></viewer_config>"));
