@@ -249,17 +249,6 @@ int CVUIAnnotateManager::AdjustBBPosition(CVPoint3D<double>* first, CVPoint3D<do
     return moved ? 2 : 0;
 }
 
-int CVUIAnnotateManager::GetCaliInfo(CPoint /*point*/, CString& unitX, CString& unitY, float& scaleX, float& scaleY,
-                                     CRect& rect)
-{
-    unitX.Empty();
-    unitY.Empty();
-    scaleX = 0.0F;
-    scaleY = 0.0F;
-    rect.SetRectEmpty();
-    return 0;
-}
-
 void CVUIAnnotateManager::DrawRegionLine(CDC* dc, CRect rect)
 {
     if (dc == nullptr)
@@ -501,6 +490,11 @@ void CVUIAnnotateManager::ApplyMagFactor(double* length)
     const double factor = instance->GetMagFactor();
     if (factor > 0)
         *length /= factor;
+}
+
+CVDataInstanceInfo* CVUIAnnotateManager::ShownInstance()
+{
+    return vuiannotatemanagergeometry::ShownInstance(*this, m_view);
 }
 
 CString CVUIAnnotateManager::GetInstKey()

@@ -6,6 +6,7 @@
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
+#include "ui/WinUserConst.h"
 
 #include <cmath>
 #include <memory>
