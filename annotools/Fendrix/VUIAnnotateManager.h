@@ -15,6 +15,8 @@
 #include <vector>
 
 class CDC;
+class CVCurve;
+class CVFreehandLine;
 class CDcmObjectCommon;
 class CVDataInstanceInfo;
 class CVRegionCalManager;
@@ -113,6 +115,11 @@ public:
     // Point conversions: window point to data point and back.
     CVPoint3D<double> IP2VP(CVPoint3D<double> point);
     CVPoint3D<double> VP2IP(CVPoint3D<double> point);
+    // Whole curves and freehand lines, point by point: 2, or 0 without a view parameter.
+    int ICurve2VCurve(const CVCurve& source, CVCurve& target);
+    int VCurve2ICurve(const CVCurve& source, CVCurve& target);
+    int IFreehand2VFreehand(const CVFreehandLine& source, CVFreehandLine& target);
+    int VFreehand2IFreehand(const CVFreehandLine& source, CVFreehandLine& target);
     CVPoint3D<double> GetVolumePointOn2D(CVPoint3D<double>& point);
     CVPoint3D<double> GetSurfacePoint(CVPoint3D<double>& point);
     int IsVisibleVoxel(CVPoint3D<double> point);

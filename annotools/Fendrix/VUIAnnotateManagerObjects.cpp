@@ -5,6 +5,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateArrow.h"
 #include "Fendrix/VUIAnnotateCircle.h"
+#include "Fendrix/VUIAnnotateCurve.h"
 #include "Fendrix/VUIAnnotateEllipse.h"
 #include "Fendrix/VUIAnnotateLine2D.h"
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
@@ -94,6 +95,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
     case corbant::kToolPoint:
         return std::make_unique<CVUIAnnotatePoint>(this, id);
+    case corbant::kToolCurveAnnotation:
+        // The press that starts the curve places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateCurve>(this, id);
     default:
         return nullptr;
     }
@@ -124,6 +129,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateLine2D>(this, id);
     case annotatekind::kMultipleCircle:
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
+    case annotatekind::kAnnotationCurve:
+        return std::make_unique<CVUIAnnotateCurve>(this, id);
     default:
         return nullptr;
     }
