@@ -1,5 +1,6 @@
 #include "Fendrix/ShapePaint.h"
 
+#include "ui/GdiConst.h"
 #include "ui/Brush.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"

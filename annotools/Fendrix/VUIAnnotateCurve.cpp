@@ -11,6 +11,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "Fendrix/FendrixEntry.h"
+#include "ui/GdiConst.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "ui/User.h"

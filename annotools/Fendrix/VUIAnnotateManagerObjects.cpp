@@ -7,6 +7,8 @@
 #include "Fendrix/VUIAnnotateCircle.h"
 #include "Fendrix/VUIAnnotateCurve.h"
 #include "Fendrix/VUIAnnotateEllipse.h"
+#include "Fendrix/VUIAnnotateFreehand.h"
+#include "Fendrix/VUIAnnotateInterpolated.h"
 #include "Fendrix/VUIAnnotateLine2D.h"
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
 #include "Fendrix/VUIAnnotatePoint.h"
@@ -95,6 +97,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
     case corbant::kToolPoint:
         return std::make_unique<CVUIAnnotatePoint>(this, id);
+    case corbant::kToolFreehand:
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateFreehand>(this, id);
+    case corbant::kToolInterpolated:
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateInterpolated>(this, id);
     case corbant::kToolCurveAnnotation:
         // The press that starts the curve places its first point.
         selectFirst = true;
@@ -173,8 +181,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByGraphicType(int graph
         return std::make_unique<CVUIAnnotatePoint>(this, id);
     case 2:
         return std::make_unique<CVUIAnnotatePolyline>(this, id);
+    case 3:
+        return std::make_unique<CVUIAnnotateInterpolated>(this, id);
     case 4:
         return std::make_unique<CVUIAnnotateCircle>(this, id);
+    case 7:
+        return std::make_unique<CVUIAnnotateFreehand>(this, id);
     case 5:
         return std::make_unique<CVUIAnnotateEllipse>(this, id);
     case 6:

@@ -3,6 +3,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
+#include "ui/GdiConst.h"
 #include "ui/WinUserConst.h"
 
 #include <utility>
