@@ -5,6 +5,8 @@
 #include "Fendrix/VUIAnnotateCircle.h"
 #include "Fendrix/VUIAnnotateCurve.h"
 #include "Fendrix/VUIAnnotateEllipse.h"
+#include "Fendrix/VUIAnnotateFreehand.h"
+#include "Fendrix/VUIAnnotateInterpolated.h"
 #include "Fendrix/VUIAnnotateLine2D.h"
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
 #include "Fendrix/VUIAnnotatePoint.h"
@@ -333,6 +335,92 @@ TEST_F(ShapeTest, ACurveEndedByARightClickTakesItsLineEndStyleFromTheMenuCommand
     EXPECT_EQ(record->headStyle, CVUIAnnotateCurve::kBoth);
     EXPECT_EQ(curve->Update(nullptr, CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateLineEndStart, 0)), 2);
     EXPECT_EQ(curve->GetHeadStyle(), CVUIAnnotateCurve::kBoth);
+}
+
+TEST_F(ShapeTest, AFreehandStrokeOfTwoPointsIsDroppedALongerOneKept)
+{
+    auto view = host.View(param);
+    Choose(corbant::kToolFreehand);
+    Drag(*view, kLeft, {100, 100}, {120, 100});  // the press and one point 20 pixels on
+    EXPECT_EQ(view->Manager().GetObjectCount(), 0);
+    CVUIWholeAnnotateManager& layer = *view->layer;
+    POINT at{100, 100};
+    if (layer.StartDragging(kLeft, &at) < 2)
+        layer.CreateAnnotate(kLeft, &at);
+    for (int k = 1; k <= 10; ++k) {
+        at = POINT{100 + 10 * k, 100 + 3 * k};
+        layer.Dragging(kLeft, &at);
+    }
+    EXPECT_EQ(layer.EndDragging(kLeft, &at), 2);
+    auto* freehand = Object<CVUIAnnotateFreehand>(*view, 0);
+    ASSERT_NE(freehand, nullptr);
+    EXPECT_EQ(freehand->GetMode(), 3);
+    ASSERT_EQ(param.Count(0), 1);
+    ANNOTATE_GRAPHIC_OBJECT* graphic = Graphic(param, 0);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->graphicType, 7);
+    auto* shape = dynamic_cast<ANNOTATE_GRAPHIC_OBJECT_FREEHAND*>(graphic->shape);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->line.GetNumPoint(), freehand->GetLine().GetNumPoint());
+    EXPECT_DOUBLE_EQ(shape->line.GetPointAt(0).x, 45.0);
+}
+
+// Loaded lines are resampled at once, so the selection tool picks them on their line.
+TEST_F(ShapeTest, LoadedFreehandAndInterpolatedLinesKeepTheirClosedAndFilledFlags)
+{
+    auto view = host.View(param);
+    ANNOTATE_INFO info;
+    info.kind = annotatekind::kGraphic;
+    auto* graphic = new ANNOTATE_GRAPHIC_OBJECT();
+    graphic->graphicType = 7;
+    graphic->filled = 1;
+    auto* line = new ANNOTATE_GRAPHIC_OBJECT_FREEHAND();
+    for (const CVPoint3D<double>& p : {CVPoint3D<double>(20, 20, 0), CVPoint3D<double>(60, 20, 0),
+                                       CVPoint3D<double>(60, 60, 0), CVPoint3D<double>(20, 20, 0)})
+        line->line.AddPoint(p);
+    line->fillApplicable = 1;
+    graphic->shape = line;
+    info.record = graphic;
+    ASSERT_EQ(view->Manager().AddNewAnnotateUI(0, &info, 0), 2);
+    CVParamAnnotate2D::ReleaseRecord(&info);
+    auto* freehand = Object<CVUIAnnotateFreehand>(*view, 0);
+    ASSERT_NE(freehand, nullptr);
+    EXPECT_EQ(freehand->IsClosed(), 1);
+    SelectionTool();
+    POINT onLine{90, 60};  // image (40, 20), on the first side
+    EXPECT_EQ(freehand->HitTest(&onLine), 2);
+    ANNOTATE_INFO out;
+    int type = 0;
+    int graphicType = 0;
+    freehand->GetAnnotateInfo(type, graphicType, &out);
+    auto* back = dynamic_cast<ANNOTATE_GRAPHIC_OBJECT*>(out.record);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->filled, 1);
+    EXPECT_EQ(static_cast<ANNOTATE_GRAPHIC_OBJECT_FREEHAND*>(back->shape)->fillApplicable, 1);
+    CVParamAnnotate2D::ReleaseRecord(&out);
+
+    ANNOTATE_INFO curveInfo;
+    curveInfo.kind = annotatekind::kGraphic;
+    auto* curveGraphic = new ANNOTATE_GRAPHIC_OBJECT();
+    curveGraphic->graphicType = 3;
+    curveGraphic->filled = 1;
+    auto* curve = new ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED();
+    for (const CVPoint3D<double>& p : {CVPoint3D<double>(100, 20, 0), CVPoint3D<double>(140, 40, 0),
+                                       CVPoint3D<double>(100, 60, 0), CVPoint3D<double>(100, 20, 0)})
+        curve->curve.AddPoint(p);
+    curve->closed = 1;
+    curveGraphic->shape = curve;
+    curveInfo.record = curveGraphic;
+    ASSERT_EQ(view->Manager().AddNewAnnotateUI(1, &curveInfo, 0), 2);
+    curveGraphic->filled = 2;
+    EXPECT_EQ(view->Manager().AddNewAnnotateUI(2, &curveInfo, 0), 0);
+    CVParamAnnotate2D::ReleaseRecord(&curveInfo);
+    auto* interpolated = Object<CVUIAnnotateInterpolated>(*view, 1);
+    ASSERT_NE(interpolated, nullptr);
+    EXPECT_EQ(interpolated->IsClosed(), 1);
+    EXPECT_EQ(interpolated->IsFilled(), 1);
+    EXPECT_EQ(interpolated->GetCurve().GetNumPoint(), 4);
+    EXPECT_EQ(view->Manager().GetObjectCount(), 2);
 }
 
 TEST(CurveMenu, StyleItemsMarkTheCurrentStyle)

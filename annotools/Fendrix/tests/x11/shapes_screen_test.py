@@ -45,7 +45,11 @@ class ShapesScreenTest(measure_screen_test.MeasureScreenTest):
         self.skipTest("the measurement test's own case")
 
     def test_explore(self):
-        p, picture = self.open_pane()
+        p = self.start_and_open_first_row()
+        wait_for(lambda: False, 25)
+        self.display.tool("import", "-window", "root", "/tmp/r89/shots/open.png")
+        picture = self.picture_in(FIRST_PANE)
+        print("PICTURE", picture)
         self.display.tool("xdotool", "mousemove", "49", "982", "click", "1")
         wait_for(self.more_tools_shown, 60)
         self.click_until(426, 774, "1", self.page_settled(wait_for(self.page_settled(), 60)[0]))
