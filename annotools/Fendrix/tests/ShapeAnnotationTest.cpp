@@ -11,6 +11,7 @@
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
 #include "Fendrix/VUIAnnotatePoint.h"
 #include "Fendrix/VUIAnnotateRectangle.h"
+#include "Fendrix/VUIAnnotateText.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "ui/Menu.h"
 #include "ui/WinUserConst.h"
@@ -421,6 +422,86 @@ TEST_F(ShapeTest, LoadedFreehandAndInterpolatedLinesKeepTheirClosedAndFilledFlag
     EXPECT_EQ(interpolated->IsFilled(), 1);
     EXPECT_EQ(interpolated->GetCurve().GetNumPoint(), 4);
     EXPECT_EQ(view->Manager().GetObjectCount(), 2);
+}
+
+TEST(TextObject, OrientationFollowsTheOrderOfTheBoxCorners)
+{
+    struct Case {
+        double x0, y0, x1, y1;
+        int orientation, rotated;
+    };
+    const Case cases[] = {{100, 100, 300, 150, 0, 0},   {100, 100, 110, 200, 270, 1}, {100, 200, 300, 100, 90, 0},
+                          {100, 200, 110, 100, 90, 0},  {300, 200, 100, 100, 180, 0}, {110, 200, 100, 100, 90, 1},
+                          {300, 100, 100, 150, 0, 1},   {300, 100, 290, 300, 270, 0}, {100, 200, 300, 190, 180, 1}};
+    for (const Case& c : cases) {
+        int rotated = -1;
+        EXPECT_EQ(CVUIAnnotateText::Orientation(c.x0, c.y0, c.x1, c.y1, rotated), c.orientation) << c.x0 << "," << c.y0;
+        EXPECT_EQ(rotated, c.rotated) << c.x0 << "," << c.y0;
+    }
+}
+
+TEST(TextObject, LinesAreLaidOutByTheJustification)
+{
+    struct Case {
+        int justification, left, right;
+    };
+    for (const Case& c : {Case{3, 140, 260}, Case{2, 180, 300}, Case{0, 100, 220}}) {
+        int left = 0;
+        int right = 0;
+        CVUIAnnotateText::LineSpan(100, 300, {80, 120}, c.justification, left, right);
+        EXPECT_EQ(left, c.left) << c.justification;
+        EXPECT_EQ(right, c.right) << c.justification;
+    }
+    const CRect box(100, 100, 200, 140);
+    EXPECT_EQ(CVUIAnnotateText::NearestPoint(box, CPoint(150, 300)), CPoint(150, 140));
+    EXPECT_EQ(CVUIAnnotateText::NearestPoint(box, CPoint(0, 0)), CPoint(100, 100));
+    EXPECT_EQ(CVUIAnnotateText::NearestPoint(box, CPoint(400, 120)), CPoint(200, 120));
+}
+
+TEST_F(ShapeTest, ATextObjectIsPickedOnItsBoxAndAnchorAndKeepsItsBox)
+{
+    auto view = host.View(param);
+    ANNOTATE_INFO info;
+    info.kind = annotatekind::kTextObject;
+    auto* record = new ANNOTATE_TEXT_OBJECT();
+    record->hasBox = 1;
+    record->boxFromPresentationState = 1;
+    record->p0 = {50, 40, 0};   // window (110, 100)
+    record->p1 = {100, 60, 0};  // window (210, 140)
+    record->hasAnchor = 1;
+    record->anchorVisible = 1;
+    record->p2 = {150, 100, 0};  // window (310, 220)
+    record->text = L"two\nlines";
+    info.record = record;
+    ASSERT_EQ(view->Manager().AddNewAnnotateUI(0, &info, 0), 2);
+    CVParamAnnotate2D::ReleaseRecord(&info);
+    auto* text = dynamic_cast<CVUIAnnotateText*>(view->Manager().GetObjectAt(0));
+    ASSERT_NE(text, nullptr);
+    POINT inBox{150, 120};
+    POINT onAnchor{313, 218};
+    POINT away{250, 180};
+    EXPECT_EQ(text->HitTest(&inBox), 0);  // not with a drawing tool
+    SelectionTool();
+    EXPECT_EQ(text->HitTest(&inBox), CVUIAnnotateText::kBox);
+    EXPECT_EQ(text->HitTest(&onAnchor), CVUIAnnotateText::kAnchor);
+    EXPECT_EQ(text->HitTest(&away), 0);
+    EXPECT_EQ(text->DClick(kLeft, CPoint(150, 120)), 100);
+    EXPECT_EQ(text->DClick(kLeft, CPoint(250, 180)), 0);
+    // A group move takes the anchor only.
+    text->SetMultiSelected(1);
+    EXPECT_EQ(text->MoveThis(CPoint(-10, 0)), 2);
+    EXPECT_DOUBLE_EQ(text->GetAnchor().x, 320.0);
+    ANNOTATE_INFO out;
+    int type = 0;
+    int graphicType = 0;
+    text->GetAnnotateInfo(type, graphicType, &out);
+    auto* back = dynamic_cast<ANNOTATE_TEXT_OBJECT*>(out.record);
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->p0.x, 50.0);
+    EXPECT_DOUBLE_EQ(back->p1.y, 60.0);
+    EXPECT_EQ(back->boxFromPresentationState, 1);
+    EXPECT_DOUBLE_EQ(back->p2.x, 155.0);
+    CVParamAnnotate2D::ReleaseRecord(&out);
 }
 
 TEST(CurveMenu, StyleItemsMarkTheCurrentStyle)
