@@ -97,6 +97,11 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
     case corbant::kToolPoint:
         return std::make_unique<CVUIAnnotatePoint>(this, id);
+    case corbant::kToolPolyline: {
+        auto polyline = std::make_unique<CVUIAnnotatePolyline>(this, id);
+        polyline->StartDrawing();
+        return polyline;
+    }
     case corbant::kToolFreehand:
         selectFirst = true;
         return std::make_unique<CVUIAnnotateFreehand>(this, id);

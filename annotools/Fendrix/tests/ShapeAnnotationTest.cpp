@@ -10,6 +10,7 @@
 #include "Fendrix/VUIAnnotateLine2D.h"
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
 #include "Fendrix/VUIAnnotatePoint.h"
+#include "Fendrix/VUIAnnotatePolyline.h"
 #include "Fendrix/VUIAnnotateRectangle.h"
 #include "Fendrix/VUIAnnotateText.h"
 #include "api/annotation/AnnotationParamIds.h"
@@ -502,6 +503,41 @@ TEST_F(ShapeTest, ATextObjectIsPickedOnItsBoxAndAnchorAndKeepsItsBox)
     EXPECT_EQ(back->boxFromPresentationState, 1);
     EXPECT_DOUBLE_EQ(back->p2.x, 155.0);
     CVParamAnnotate2D::ReleaseRecord(&out);
+}
+
+TEST_F(ShapeTest, APolylineIsClickedVertexByVertexAndEndedByARightClick)
+{
+    auto view = host.View(param);
+    Choose(corbant::kToolPolyline);
+    CVUIWholeAnnotateManager& layer = *view->layer;
+    const POINT clicks[] = {{100, 100}, {200, 100}, {200, 160}};
+    for (POINT at : clicks) {
+        if (layer.StartDragging(kLeft, &at) < 2)
+            layer.CreateAnnotate(kLeft, &at);
+        layer.EndDragging(kLeft, &at);
+        POINT next{at.x + 5, at.y + 5};
+        layer.Dragging(0, &next);
+    }
+    POINT last{120, 170};
+    layer.Dragging(0, &last);
+    layer.StartDragging(kRight, &last);
+    EXPECT_EQ(layer.EndDragging(kRight, &last), 2);
+    auto* polyline = Object<CVUIAnnotatePolyline>(*view, 0);
+    ASSERT_NE(polyline, nullptr);
+    ASSERT_EQ(polyline->ShownPoints().size(), 4U);
+    EXPECT_EQ(polyline->IsClosed(), 0);
+    ASSERT_EQ(param.Count(0), 1);
+    auto* shape = dynamic_cast<ANNOTATE_GRAPHIC_OBJECT_POLYLINE*>(Graphic(param, 0)->shape);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->line.GetNumPoint(), 4);
+    EXPECT_DOUBLE_EQ(shape->line.GetPointAt(3).x, 55.0);
+    // One click and a right click leave too little: the line goes.
+    POINT at{300, 200};
+    if (layer.StartDragging(kLeft, &at) < 2)
+        layer.CreateAnnotate(kLeft, &at);
+    layer.StartDragging(kRight, &at);
+    layer.EndDragging(kRight, &at);
+    EXPECT_EQ(view->Manager().GetObjectCount(), 1);
 }
 
 TEST(CurveMenu, StyleItemsMarkTheCurrentStyle)
