@@ -2,6 +2,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VRegionCalManager.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -37,7 +38,8 @@ bool IsFlatUnit(const CString& unit)
 } // namespace vuiannotatemanager
 
 CVUIAnnotateManager::CVUIAnnotateManager(CVView* view, CVUIWholeAnnotateManager* layer, int mode)
-    : CVUIComponent(0), m_view(view), m_layer(layer), m_mode(mode)
+    : CVUIComponent(0), m_view(view), m_layer(layer), m_mode(mode),
+      m_regions(std::make_unique<CVRegionCalManager>(this))
 {
     if (view != nullptr) {
         SetComponentID(view->GetComponentID());

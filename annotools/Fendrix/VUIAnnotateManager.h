@@ -15,6 +15,11 @@
 #include <vector>
 
 class CDC;
+class CVCurve;
+class CVFreehandLine;
+class CDcmObjectCommon;
+class CVDataInstanceInfo;
+class CVRegionCalManager;
 class CVUIAnnotate;
 class CVUIWholeAnnotateManager;
 class CVView;
@@ -110,6 +115,11 @@ public:
     // Point conversions: window point to data point and back.
     CVPoint3D<double> IP2VP(CVPoint3D<double> point);
     CVPoint3D<double> VP2IP(CVPoint3D<double> point);
+    // Whole curves and freehand lines, point by point: 2, or 0 without a view parameter.
+    int ICurve2VCurve(const CVCurve& source, CVCurve& target);
+    int VCurve2ICurve(const CVCurve& source, CVCurve& target);
+    int IFreehand2VFreehand(const CVFreehandLine& source, CVFreehandLine& target);
+    int VFreehand2IFreehand(const CVFreehandLine& source, CVFreehandLine& target);
     CVPoint3D<double> GetVolumePointOn2D(CVPoint3D<double>& point);
     CVPoint3D<double> GetSurfacePoint(CVPoint3D<double>& point);
     int IsVisibleVoxel(CVPoint3D<double> point);
@@ -137,10 +147,25 @@ public:
     int GetCTR2DisplaySeparatedDiameter() { return OptionValue(12044); }
     int GetShowSUVValue();
     CString GetCobbangleMeasureUnit(double value, int length);
-    // Ultrasound calibration regions come with the region reader: until then no image has any.
-    int InitializeUSCalibration() { return 0; }
-    // The region under a window point; 0 (every out cleared) when there is none.
+    // Reads the ultrasound regions of the shown image again; 1 when it has any.
+    int InitializeUSCalibration();
+    // The number of calibrated regions of the shown image.
+    int GetCountofCaliInfo();
+    // The region under a window point; 0 when there is none (the outs cleared when the image
+    // has regions at all).
     int GetCaliInfo(CPoint point, CString& unitX, CString& unitY, float& scaleX, float& scaleY, CRect& rect);
+    CVRegionCalManager* GetRegionCalManager() const { return m_regions.get(); }
+    // The SUV minimum, maximum and deviation lines of a PET image's pixel statistics; empty
+    // without a usable header.
+    CString CalculateSUVValue(CVDataInstanceInfo* instance, double minimum, double maximum, double deviation);
+    // The SUV lines from a header; empty when its weight, dose, half life or times are missing.
+    static CString SUVText(CDcmObjectCommon* header, double minimum, double maximum, double deviation);
+    // The body-weight factor of a header, 0 when it cannot be had.
+    static double SUVFactor(CDcmObjectCommon* header);
+    // Seconds since midnight of a DICOM time (HH, HHMM, HHMMSS, HHMMSS.frac).
+    static double MakeTime2Sec(const CString& time);
+    // The image this manager's cell shows, null when it cannot be found.
+    CVDataInstanceInfo* ShownInstance();
     // The outline of a calibration region: dotted red, width 1, hollow.
     void DrawRegionLine(CDC* dc, CRect rect);
     void ApplyMagFactor(double* length);
@@ -170,6 +195,7 @@ private:
     bool InPosition(const POINT& point);
     std::unique_ptr<CVUIAnnotate> CreateByTool(unsigned int flags, int id, bool& selectFirst);
     std::unique_ptr<CVUIAnnotate> CreateByKind(int kind, int id);
+    std::unique_ptr<CVUIAnnotate> CreateByGraphicType(int graphicType, int id);
     // Lists the object and makes it a child, which the manager frees; null (the object
     // freed) when it is no component.
     CVUIAnnotate* Append(std::unique_ptr<CVUIAnnotate> object);
@@ -201,4 +227,5 @@ private:
     std::vector<int> m_copyList;
     std::recursive_mutex m_lock;
     int m_spineBackRight = 1;
+    std::unique_ptr<CVRegionCalManager> m_regions;
 };

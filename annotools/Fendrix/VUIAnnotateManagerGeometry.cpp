@@ -24,6 +24,7 @@
 #include "ui/SelectedObject.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vuiannotatemanagergeometry {
 
@@ -92,6 +93,53 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
     return matrix * point;
+}
+
+namespace vuiannotatemanagergeometry {
+
+template <typename Line, typename Convert>
+int ConvertLine(const Line& source, Line& target, Convert convert)
+{
+    std::vector<CVPoint3D<double>> points;
+    points.reserve(static_cast<size_t>(source.GetNumPoint()));
+    for (int i = 0; i < source.GetNumPoint(); ++i)
+        points.push_back(convert(source.GetPointAt(i)));
+    target.Reset();
+    for (const CVPoint3D<double>& p : points)
+        target.AddPoint(p);
+    return 2;
+}
+
+} // namespace vuiannotatemanagergeometry
+
+int CVUIAnnotateManager::ICurve2VCurve(const CVCurve& source, CVCurve& target)
+{
+    if (ViewParameter() == nullptr)
+        return 0;
+    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return IP2VP(p); });
+}
+
+int CVUIAnnotateManager::VCurve2ICurve(const CVCurve& source, CVCurve& target)
+{
+    if (ViewParameter() == nullptr)
+        return 0;
+    vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return VP2IP(p); });
+    target.MakeSamplePoint(1.0);
+    return 2;
+}
+
+int CVUIAnnotateManager::IFreehand2VFreehand(const CVFreehandLine& source, CVFreehandLine& target)
+{
+    if (ViewParameter() == nullptr)
+        return 0;
+    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return IP2VP(p); });
+}
+
+int CVUIAnnotateManager::VFreehand2IFreehand(const CVFreehandLine& source, CVFreehandLine& target)
+{
+    if (ViewParameter() == nullptr)
+        return 0;
+    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return VP2IP(p); });
 }
 
 CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& point)
@@ -247,17 +295,6 @@ int CVUIAnnotateManager::AdjustBBPosition(CVPoint3D<double>* first, CVPoint3D<do
     if (second->y > r.bottom - 3)
         shift(0, r.bottom - 3 - second->y);
     return moved ? 2 : 0;
-}
-
-int CVUIAnnotateManager::GetCaliInfo(CPoint /*point*/, CString& unitX, CString& unitY, float& scaleX, float& scaleY,
-                                     CRect& rect)
-{
-    unitX.Empty();
-    unitY.Empty();
-    scaleX = 0.0F;
-    scaleY = 0.0F;
-    rect.SetRectEmpty();
-    return 0;
 }
 
 void CVUIAnnotateManager::DrawRegionLine(CDC* dc, CRect rect)
@@ -501,6 +538,11 @@ void CVUIAnnotateManager::ApplyMagFactor(double* length)
     const double factor = instance->GetMagFactor();
     if (factor > 0)
         *length /= factor;
+}
+
+CVDataInstanceInfo* CVUIAnnotateManager::ShownInstance()
+{
+    return vuiannotatemanagergeometry::ShownInstance(*this, m_view);
 }
 
 CString CVUIAnnotateManager::GetInstKey()

@@ -4,6 +4,15 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateArrow.h"
+#include "Fendrix/VUIAnnotateCircle.h"
+#include "Fendrix/VUIAnnotateCurve.h"
+#include "Fendrix/VUIAnnotateEllipse.h"
+#include "Fendrix/VUIAnnotateFreehand.h"
+#include "Fendrix/VUIAnnotateInterpolated.h"
+#include "Fendrix/VUIAnnotateLine2D.h"
+#include "Fendrix/VUIAnnotateMultipleCircle.h"
+#include "Fendrix/VUIAnnotatePoint.h"
+#include "Fendrix/VUIAnnotateRectangle.h"
 #include "Fendrix/VUIAnnotatePolyline.h"
 #include "Fendrix/VUIAnnotateText.h"
 #include "Fendrix/VUIAnnotateArrow3D.h"
@@ -50,7 +59,6 @@ bool IsFlat(const CString& unit)
 
 } // namespace vuiannotatemanagerobjects
 
-// Tools whose classes come later create nothing yet.
 std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
 {
     selectFirst = false;
@@ -79,6 +87,31 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
     case corbant::kToolCobbAngle:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
+    case corbant::kToolCircle:
+        if (vuiannotatemanagerobjects::ShiftDown())
+            return std::make_unique<CVUIAnnotateEllipse>(this, id);
+        return std::make_unique<CVUIAnnotateCircle>(this, id);
+    case corbant::kToolRectangle:
+        return std::make_unique<CVUIAnnotateRectangle>(this, id);
+    case corbant::kToolMultipleCircle:
+        return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
+    case corbant::kToolPoint:
+        return std::make_unique<CVUIAnnotatePoint>(this, id);
+    case corbant::kToolPolyline: {
+        auto polyline = std::make_unique<CVUIAnnotatePolyline>(this, id);
+        polyline->StartDrawing();
+        return polyline;
+    }
+    case corbant::kToolFreehand:
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateFreehand>(this, id);
+    case corbant::kToolInterpolated:
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateInterpolated>(this, id);
+    case corbant::kToolCurveAnnotation:
+        // The press that starts the curve places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIAnnotateCurve>(this, id);
     default:
         return nullptr;
     }
@@ -105,6 +138,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case annotatekind::kTextObject:
         return std::make_unique<CVUIAnnotateText>(this, id);
+    case annotatekind::kLine:
+        return std::make_unique<CVUIAnnotateLine2D>(this, id);
+    case annotatekind::kMultipleCircle:
+        return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
+    case annotatekind::kAnnotationCurve:
+        return std::make_unique<CVUIAnnotateCurve>(this, id);
     default:
         return nullptr;
     }
@@ -140,17 +179,39 @@ int CVUIAnnotateManager::AddNewAnnotateUI(int id, ANNOTATE_INFO* info, int fromO
     return 2;
 }
 
-// A graphic object by its graphic type; the types without a class of their own yet give 0.
+std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByGraphicType(int graphicType, int id)
+{
+    switch (graphicType) {
+    case 1:
+        return std::make_unique<CVUIAnnotatePoint>(this, id);
+    case 2:
+        return std::make_unique<CVUIAnnotatePolyline>(this, id);
+    case 3:
+        return std::make_unique<CVUIAnnotateInterpolated>(this, id);
+    case 4:
+        return std::make_unique<CVUIAnnotateCircle>(this, id);
+    case 7:
+        return std::make_unique<CVUIAnnotateFreehand>(this, id);
+    case 5:
+        return std::make_unique<CVUIAnnotateEllipse>(this, id);
+    case 6:
+        return std::make_unique<CVUIAnnotateRectangle>(this, id);
+    default:
+        return nullptr;
+    }
+}
+
+// A graphic object by its graphic type. An element the object refuses (a shape of the wrong
+// form, a fill flag other than 0 or 1) is not shown.
 int CVUIAnnotateManager::AddNewAnnotateGraphicObjUI(ANNOTATE_INFO* info)
 {
     auto* record = info != nullptr ? dynamic_cast<ANNOTATE_GRAPHIC_OBJECT*>(info->record) : nullptr;
-    if (record == nullptr || record->graphicType != 2)
+    if (record == nullptr)
         return 0;
-    CVUIAnnotate* object = Append(std::make_unique<CVUIAnnotatePolyline>(this, info->id));
-    if (object == nullptr)
+    std::unique_ptr<CVUIAnnotate> made = CreateByGraphicType(record->graphicType, info->id);
+    if (made == nullptr || made->SetAnnotateInfo(info, 0) == 0)
         return 0;
-    object->SetAnnotateInfo(info, 0);
-    return 2;
+    return Append(std::move(made)) != nullptr ? 2 : 0;
 }
 
 int CVUIAnnotateManager::SyncAnnotate()

@@ -6,7 +6,9 @@
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
+#include "ui/WinUserConst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -69,7 +71,8 @@ int CVUIAnnotatePolyline::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherVi
 
 int CVUIAnnotatePolyline::UpdateImgData(int /*force*/)
 {
-    if (m_manager == nullptr)
+    // Vertices being collected have no record yet.
+    if (m_manager == nullptr || m_status == kDrawing)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
     m_shown.clear();
@@ -107,7 +110,7 @@ int CVUIAnnotatePolyline::HitTestThis(CPoint point)
 
 int CVUIAnnotatePolyline::HitTest(POINT* point)
 {
-    if (point == nullptr)
+    if (point == nullptr || m_status == kDrawing)
         return kNone;
     std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
     const double tolerance = 5.0 * m_ratio;
@@ -118,9 +121,93 @@ int CVUIAnnotatePolyline::HitTest(POINT* point)
     return kNone;
 }
 
+void CVUIAnnotatePolyline::FollowPointer(const POINT& point)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
+    if (m_shown.empty())
+        return;
+    // Near the first vertex the line closes onto it.
+    const int reach = 3 * static_cast<int>(5 * m_ratio);
+    const CVPoint3D<double>& first = m_shown.front();
+    m_closed = m_shown.size() > 3 && std::fabs(first.x - point.x) <= reach && std::fabs(first.y - point.y) <= reach ? 1 : 0;
+    m_shown.back() = m_closed != 0 ? first : CVPoint3D<double>(point.x, point.y, 0);
+}
+
+bool CVUIAnnotatePolyline::FinishDrawing(bool withFollower)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
+        if (!withFollower && !m_shown.empty())
+            m_shown.pop_back();
+        // A closed line ends on its first vertex: the record keeps it once.
+        if (m_closed != 0 && m_shown.size() > 1)
+            m_shown.pop_back();
+        // Repeated clicks on one spot make one vertex.
+        m_shown.erase(std::unique(m_shown.begin(), m_shown.end(),
+                                  [](const CVPoint3D<double>& a, const CVPoint3D<double>& b) {
+                                      return a.x == b.x && a.y == b.y;
+                                  }),
+                      m_shown.end());
+        if (m_shown.size() < 2)
+            return false;
+        m_stored.clear();
+        for (const CVPoint3D<double>& p : m_shown)
+            m_stored.push_back(m_manager->IP2VP(p));
+        if (m_closed != 0)
+            m_fill.applicable = 1;
+    }
+    m_status = kDone;
+    SetParamAnnotate(0);
+    UpdateImgData(1);
+    return true;
+}
+
+int CVUIAnnotatePolyline::Dragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || m_status != kDrawing || (flags & MK_RBUTTON) != 0)
+        return 0;
+    FollowPointer(*point);
+    return 2;
+}
+
+int CVUIAnnotatePolyline::EndDragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || m_status != kDrawing || (flags & MK_RBUTTON) == 0)
+        return 0;
+    FollowPointer(*point);
+    return FinishDrawing(true) ? 2 : 100;
+}
+
+int CVUIAnnotatePolyline::DClick(unsigned int flags, CPoint /*point*/)
+{
+    if (m_status != kDrawing || (flags & MK_LBUTTON) == 0)
+        return 0;
+    // The double click's first press placed a vertex under the follower: both go.
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
+        if (m_shown.size() > 2)
+            m_shown.pop_back();
+    }
+    return FinishDrawing(false) ? 2 : 101;
+}
+
 int CVUIAnnotatePolyline::StartDragging(unsigned int flags, POINT* point)
 {
-    if (point == nullptr || (flags & MK_LBUTTON) == 0 || m_manager == nullptr)
+    if (point == nullptr || m_manager == nullptr)
+        return 0;
+    if (m_status == kDrawing) {
+        if ((flags & MK_LBUTTON) == 0)
+            return 2;
+        std::lock_guard<std::recursive_mutex> lock(m_pointsLock);
+        const CVPoint3D<double> at(point->x, point->y, 0);
+        if (m_shown.empty())
+            m_shown.push_back(at);
+        else
+            m_shown.back() = m_closed != 0 ? m_shown.front() : at;
+        m_shown.push_back(at);
+        return 2;
+    }
+    if ((flags & MK_LBUTTON) == 0)
         return 0;
     m_hitPart = m_manager->IsSelectStatus() != 0 ? HitTest(point) : kNone;
     return m_hitPart != kNone ? m_manager->SelectByPress(flags, m_id, m_multiSelected, m_status) : 0;
@@ -151,7 +238,7 @@ int CVUIAnnotatePolyline::Draw(CDC* dc)
     const std::vector<CVPoint3D<double>> points = ShownPoints();
     if (points.size() < 2)
         return 0;
-    const bool closed = m_closed != 0 && points.size() > 2;
+    const bool closed = m_closed != 0 && points.size() > 2 && m_status != kDrawing;
     const auto stroke = [&](CPen& pen, int offset) {
         const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         dc->MoveTo(static_cast<int>(points[0].x) + offset, static_cast<int>(points[0].y) + offset);

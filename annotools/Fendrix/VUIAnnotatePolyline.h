@@ -1,7 +1,8 @@
-// A polyline of a presentation state (record kind 19, graphic type 2): the vertices live in
-// image points in the record and in window pixels while shown. It is made only from a record
-// (loading or applying a state); it can be selected and removed, and hands its record back
-// unchanged so a state saved again keeps it.
+// A polyline (record kind 19, graphic type 2): the vertices live in image points in the record
+// and in window pixels while shown. Made from a record (loading or applying a state) or drawn
+// with the polyline tool, a click per vertex while the last follows the pointer, ended by a right
+// click (with the vertex under it) or a double click (without); ended near its first vertex it
+// closes. It can be selected and removed, and hands its record back unchanged.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
@@ -16,7 +17,7 @@ class CVUIAnnotateManager;
 class FENDRIX_EXPORT CVUIAnnotatePolyline : public CVUIAnnotate, public CVUIComponent {
 public:
     static constexpr int kNone = 0, kLine = 4;
-    static constexpr int kDone = 3;
+    static constexpr int kDrawing = 1, kDone = 3;
 
     CVUIAnnotatePolyline(CVUIAnnotateManager* manager, int id);
     ~CVUIAnnotatePolyline() override;
@@ -32,6 +33,13 @@ public:
     int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int IsCancelable() override { return m_status == kDrawing ? 1 : 0; }
+    // Starts collecting vertices: the next press places the first.
+    void StartDrawing() { m_status = kDrawing; }
+    int IsClosed() const { return m_closed; }
     int IsSelected() override;
     int UnSelectAll() override;
 
@@ -43,6 +51,9 @@ protected:
 
 private:
     ANNOTATE_INFO* MakeInfo() const;
+    // Ends the drawing with the vertices collected; false when too few are left.
+    bool FinishDrawing(bool withFollower);
+    void FollowPointer(const POINT& point);
 
     CVUIAnnotateManager* m_manager;
     std::vector<CVPoint3D<double>> m_stored;  // image points, as the record holds them

@@ -130,6 +130,30 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text)
     return TRUE;
 }
 
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text)
+{
+    std::lock_guard lock(menu_detail::TheMenus().mutex);
+    menu_detail::MenuObj* obj = menu_detail::Find(menu);
+    if (!obj) return FALSE;
+    menu_detail::Item item;
+    item.flags = flags & ~MF_BYPOSITION;
+    if (flags & MF_POPUP) item.popup = reinterpret_cast<HMENU>(idOrPopup);
+    else item.id = idOrPopup;
+    if (text && !(flags & MF_SEPARATOR)) item.text = text;
+    size_t at = obj->items.size();
+    if (flags & MF_BYPOSITION) {
+        at = std::min<size_t>(position, obj->items.size());
+    } else {
+        for (size_t i = 0; i < obj->items.size(); ++i)
+            if (!(obj->items[i].flags & (MF_POPUP | MF_SEPARATOR)) && obj->items[i].id == position) {
+                at = i;
+                break;
+            }
+    }
+    obj->items.insert(obj->items.begin() + static_cast<std::ptrdiff_t>(at), item);
+    return TRUE;
+}
+
 int GetMenuItemCount(HMENU menu)
 {
     std::lock_guard lock(menu_detail::TheMenus().mutex);

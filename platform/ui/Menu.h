@@ -25,6 +25,9 @@ PLATFORM_UI_EXPORT HMENU CreatePopupMenu();
 PLATFORM_UI_EXPORT BOOL DestroyMenu(HMENU menu);
 PLATFORM_UI_EXPORT BOOL IsMenu(HMENU menu);
 PLATFORM_UI_EXPORT BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
+// Inserts before the item at a position (MF_BYPOSITION; past the end appends); by command it
+// inserts before the item with that id.
+PLATFORM_UI_EXPORT BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
 PLATFORM_UI_EXPORT int GetMenuItemCount(HMENU menu);
 PLATFORM_UI_EXPORT UINT GetMenuItemID(HMENU menu, int position);
 PLATFORM_UI_EXPORT UINT GetMenuState(HMENU menu, UINT item, UINT flags);

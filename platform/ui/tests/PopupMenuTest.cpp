@@ -321,3 +321,30 @@ TEST_F(PopupMenuTest, EndMenuDismissesTheShownMenu)
     EXPECT_TRUE(owner.commands.empty());
     EXPECT_FALSE(EndMenu());
 }
+
+// Inserting by position puts the item before the one there (past the end appends); by command,
+// before the item with that id; a popup and a separator count as items.
+TEST(MenuInsert, ItemsGoBeforeThePositionOrCommand)
+{
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, 10, L"Ten");
+    ::AppendMenuW(menu, MF_STRING, 20, L"Twenty");
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenuW(sub, MF_STRING, 31, L"Inner");
+    EXPECT_TRUE(::InsertMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"Styles"));
+    EXPECT_TRUE(::InsertMenuW(menu, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr));
+    EXPECT_TRUE(::InsertMenuW(menu, 20, MF_BYCOMMAND | MF_STRING, 15, L"Fifteen"));
+    EXPECT_TRUE(::InsertMenuW(menu, 99, MF_BYPOSITION | MF_STRING, 40, L"Last"));
+    ASSERT_EQ(::GetMenuItemCount(menu), 6);
+    EXPECT_EQ(::GetSubMenu(menu, 0), sub);
+    EXPECT_NE(::GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0U);
+    const UINT ids[] = {10, 15, 20, 40};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(::GetMenuItemID(menu, i + 2), ids[i]);
+    wchar_t text[32] = {};
+    ::GetMenuStringW(menu, 0, text, 31, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"Styles");
+    EXPECT_FALSE(::InsertMenuW(nullptr, 0, MF_BYPOSITION, 1, L"None"));
+    ::DestroyMenu(menu);
+    EXPECT_FALSE(::IsMenu(sub));
+}
