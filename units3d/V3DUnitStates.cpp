@@ -4,7 +4,7 @@
 
 namespace v3dunitstates {
 // The tool groups of the views: the mouse tools, the curved-MPR tools, the endoscopic ones.
-constexpr unsigned int kGroups[] = {10100, 10500, 10700};
+constexpr unsigned int kGroups[] = {10100, 10500, 10700, 10800};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
 constexpr unsigned int kCaptureView = 10115;
@@ -16,6 +16,7 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10100, 10101);
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
+    AddStateRecord(10800, 0);
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -23,6 +23,7 @@
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,12 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
         m_tools = CV3DUnitMPRTools::Install(this, params);
     AddUnitTools();
+    m_voi = CV3DUnitVOI::Install(this, unitName, camera, [this] {
+        for (Cell& cell : m_cells)
+            cell.dirty = true;
+        RequestRendering(true);
+        Redraw();
+    });
 }
 
 CV3DUnitView::~CV3DUnitView()
@@ -262,7 +269,10 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.plane.height = height;
     cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height) / cell.zoom;
     std::vector<unsigned int> pixels(static_cast<size_t>(width) * height);
-    if (cell.kind == CV3DCellView::kProjection)
+    SLAB_CLIP clip;
+    if (cell.kind == CV3DCellView::kProjection && m_voi != nullptr && m_voi->Clip(m_volume, clip))
+        m_reslicer.MaximumProjectionWithin(cell.plane, m_window, clip, pixels.data());
+    else if (cell.kind == CV3DCellView::kProjection)
         m_reslicer.MaximumProjection(cell.plane, m_window, pixels.data());
     else
         m_reslicer.Reslice(cell.plane, m_window, pixels.data());
@@ -397,6 +407,10 @@ int CV3DUnitView::Draw(CDC* dc)
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
     DrawVolumeBoxes(dc);
+    if (m_voi != nullptr) {
+        m_voi->Place(m_cells[0].rect);
+        m_voi->Draw(dc);
+    }
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
     DrawOverlays(dc);
@@ -501,7 +515,8 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
 {
-    (void)flags;
+    if (m_voi != nullptr && m_voi->OfferWheel(flags, delta, point) == 2)
+        return 2;
     const int index = CellAt(point);
     if (index < 0 || delta == 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;

@@ -10,6 +10,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOI.h"
 
 namespace v3dunitboxes {
 
@@ -96,6 +97,8 @@ void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
 
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
+    if (m_voi != nullptr && m_voi->OfferPress(flags, point) == 2)
+        return 2;
     if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
         const int cell = CellAt(*point);
         if (cell >= 0)
@@ -116,6 +119,8 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
+    if (m_voi != nullptr && m_voi->OfferMove(flags, point) == 2)
+        return 2;
     if (m_toolDrag != 0)
         return DragTool(flags, point);
     if (m_cropping) {
@@ -139,6 +144,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
+    if (m_voi != nullptr && m_voi->OfferRelease(flags, point) == 2)
+        return 2;
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
     if (m_cropping) {

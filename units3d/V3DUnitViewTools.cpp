@@ -11,6 +11,7 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
+#include "ui/WinUserConst.h"
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnitParam.h"
 
