@@ -73,6 +73,11 @@ int CVUIVOI3D::Draw(CDC* dc)
         DrawRotateCenter(dc, centre, m);
     double box[6] = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};
     parameter->GetParam(corbant::kCropApex, box, nullptr);
+    // A box without extent holds nothing to outline, nor anything for the hit tests.
+    if (!(box[1] > box[0] && box[3] > box[2] && box[5] > box[4])) {
+        m_outlineCount[0] = m_outlineCount[1] = m_frontCount = m_frontShare = 0;
+        return 0;
+    }
     CVVect4D c[8] = {CVVect4D(box[0], box[2], box[4], 1.0), CVVect4D(box[1], box[2], box[4], 1.0),
                      CVVect4D(box[1], box[3], box[4], 1.0), CVVect4D(box[0], box[3], box[4], 1.0),
                      CVVect4D(box[0], box[2], box[5], 1.0), CVVect4D(box[1], box[2], box[5], 1.0),
