@@ -4,6 +4,7 @@
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
 
 bool CV3DUnitParam::ForwardsToCrop(std::uint64_t id) const
 {
@@ -22,6 +23,7 @@ int CV3DUnitParam::CropParam(bool set, std::uint64_t id, void* value, void* extr
     if (!set)
         return crop->GetParam(id, value, extra);
     const int result = crop->SetParam(id, value, extra);
+    ZeltoTraceEx(L"units3d voi write %u %d\n", CVParamIDGen::FetchID(id), result);
     if (result == 2)
         Notify(id);
     return result;

@@ -86,6 +86,44 @@ bool CVUIVOI3D::ReadMatrix(CVMatrix4D& m)
     return parameter != nullptr && parameter->GetParam(corbant::kViewing3DMatrix, &m, nullptr) == 2;
 }
 
+bool CVUIVOI3D::ReadOperatingMatrix(CVMatrix4D& m)
+{
+    if (!ReadMatrix(m))
+        return false;
+    if (m.m[3][0] == 0.0 && m.m[3][1] == 0.0 && m.m[3][2] == 0.0 && m.m[3][3] == 1.0)
+        return true;
+    // A perspective camera: its divided map made affine about the VOI's centre, where a drag
+    // works, so that the steps and turns keep their screen meaning.
+    CVVect4D c(0.5, 0.5, 0.5, 1.0);
+    ReadCentre(c);
+    c.w = 1.0;
+    const CVVect4D q = m * c;
+    if (!(std::fabs(q.w) > 1e-12))
+        return false;
+    const double at[3] = {q.x, q.y, q.z};
+    const double centre[3] = {c.x, c.y, c.z};
+    CVMatrix4D local;
+    double length[3] = {0.0, 0.0, 0.0};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) {
+            local.m[r][k] = (m.m[r][k] - at[r] / q.w * m.m[3][k]) / q.w;
+            length[r] += local.m[r][k] * local.m[r][k];
+        }
+    // The camera's depth comes in its own units; the turns need it in pixels like x and y.
+    const double depth = std::sqrt(length[2]);
+    const double scale = depth > 1e-15 ? (std::sqrt(length[0]) + std::sqrt(length[1])) / 2.0 / depth : 1.0;
+    for (int k = 0; k < 3; ++k)
+        local.m[2][k] *= scale;
+    for (int r = 0; r < 3; ++r) {
+        double placed = at[r] / q.w * (r == 2 ? scale : 1.0);
+        for (int k = 0; k < 3; ++k)
+            placed -= local.m[r][k] * centre[k];
+        local.m[r][3] = placed;
+    }
+    m = local;
+    return true;
+}
+
 bool CVUIVOI3D::ReadPlanes(CVPlane* planes)
 {
     CVParameter* parameter = ViewParameter();
@@ -164,8 +202,7 @@ int CVUIVOI3D::HitTest(POINT* point)
     CVVect4D centre;
     if (!ReadMatrix(m) || !ReadCentre(centre))
         return 0;
-    centre.w = 1.0;
-    const CVVect4D c = m * centre;
+    const CVVect4D c = Project(m, centre);
     return std::fabs(point->x - c.x) < 5.0 && std::fabs(point->y - c.y) < 5.0 ? 1 : 0;
 }
 
@@ -290,7 +327,7 @@ int CVUIVOI3D::DoAction(int operation, int x, int y)
 
 bool CVUIVOI3D::PlaneSteps(int x, int y, double scale, CVMatrix4D& m, CVPlane* planes, double* steps)
 {
-    if (!ReadMatrix(m) || !ReadPlanes(planes))
+    if (!ReadOperatingMatrix(m) || !ReadPlanes(planes))
         return false;
     const int dx = x - m_last.x;
     const int dy = y - m_last.y;
@@ -338,7 +375,7 @@ int CVUIVOI3D::DoRotate(int x, int y)
     CVMatrix4D m;
     CVPlane planes[2];
     CVVect4D centre;
-    if (parameter == nullptr || root == nullptr || !ReadMatrix(m) || !ReadPlanes(planes) || !ReadCentre(centre))
+    if (parameter == nullptr || root == nullptr || !ReadOperatingMatrix(m) || !ReadPlanes(planes) || !ReadCentre(centre))
         return 0;
     const CRect place = root->GetPosition();
     const int hx = place.Width() / 2;
@@ -402,7 +439,7 @@ int CVUIVOI3D::DoCenter(int x, int y)
     CVParameter* parameter = ViewParameter();
     CVMatrix4D m;
     CVVect4D centre;
-    if (parameter == nullptr || !ReadMatrix(m) || !ReadCentre(centre))
+    if (parameter == nullptr || !ReadOperatingMatrix(m) || !ReadCentre(centre))
         return 0;
     centre.w = 1.0;
     const CVPlane through(CVVect4D(m.ViewVectX(), m.ViewVectY(), m.ViewVectZ(), 0.0), centre);
@@ -428,7 +465,7 @@ int CVUIVOI3D::MovePlane(double mm)
     CVParameter* parameter = ViewParameter();
     CVMatrix4D m;
     CVPlane planes[2];
-    if (converter == nullptr || parameter == nullptr || !ReadMatrix(m) || !ReadPlanes(planes))
+    if (converter == nullptr || parameter == nullptr || !ReadOperatingMatrix(m) || !ReadPlanes(planes))
         return 0;
     const CVMatrix4D toVolume = converter->GetMatrixPCStoNVS();
     CVVect4D step = toVolume * CVVect4D(mm, 0.0, 0.0, 1.0) - toVolume * CVVect4D(0.0, 0.0, 0.0, 1.0);

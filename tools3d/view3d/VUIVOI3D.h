@@ -77,6 +77,8 @@ public:
     int MovePlane(double mm);
     int ChangeThickness(double mm);
     double CalcThickness(const CVPlane* planes);
+    // The screen point of a volume point, divided by w under a perspective matrix.
+    static CVVect4D Project(const CVMatrix4D& m, const CVVect4D& p);
 
 private:
     CVView* RootView();
@@ -84,6 +86,9 @@ private:
     CWnd* ViewWindow();
     CVCoordinateConverter* GetCoordinateConverter();
     bool ReadMatrix(CVMatrix4D& m);
+    // The matrix the operations work with: the viewing matrix, made affine about the centre
+    // under a perspective camera.
+    bool ReadOperatingMatrix(CVMatrix4D& m);
     bool ReadPlanes(CVPlane* planes);
     bool ReadCentre(CVVect4D& centre);
     // The view's active state (group, id); false without the state group.

@@ -240,7 +240,7 @@ int CVUIVOI3D::MovePlaneBatch(CVPlane* planes, double mm)
 {
     CVCoordinateConverter* converter = GetCoordinateConverter();
     CVMatrix4D m;
-    if (converter == nullptr || planes == nullptr || !ReadMatrix(m))
+    if (converter == nullptr || planes == nullptr || !ReadOperatingMatrix(m))
         return 0;
     const CVMatrix4D toVolume = converter->GetMatrixPCStoNVS();
     CVVect4D step = toVolume * CVVect4D(mm, 0.0, 0.0, 1.0) - toVolume * CVVect4D(0.0, 0.0, 0.0, 1.0);
@@ -258,7 +258,7 @@ int CVUIVOI3D::RotatePlaneBatch(CVPlane* planes, double degrees, int flag)
 {
     CVMatrix4D m;
     CVVect4D centre;
-    if (planes == nullptr || !ReadMatrix(m) || !ReadCentre(centre))
+    if (planes == nullptr || !ReadOperatingMatrix(m) || !ReadCentre(centre))
         return 0;
     CVVect4D a = flag != 0 ? CVVect4D(0.0, 0.0, -200.0, 0.0) : CVVect4D(100.0, 0.0, -200.0, 0.0);
     CVVect4D b = flag != 0 ? CVVect4D(0.0, 100.0, -200.0, 0.0) : CVVect4D(0.0, 0.0, -200.0, 0.0);

@@ -27,6 +27,26 @@ constexpr int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {1, 2, 6, 5}, {0, 4, 7
 
 int Pixel(double v) { return static_cast<int>(std::lround(v)); }
 
+} // namespace voi3ddraw
+
+// A perspective camera's matrix carries the depth in w: the point on the screen is divided by
+// it; an affine one leaves w at 1.
+CVVect4D CVUIVOI3D::Project(const CVMatrix4D& m, const CVVect4D& p)
+{
+    CVVect4D point = p;
+    point.w = 1.0;
+    CVVect4D s = m * point;
+    if (std::fabs(s.w) > 1e-12 && s.w != 1.0) {
+        s.x /= s.w;
+        s.y /= s.w;
+        s.z /= s.w;
+    }
+    s.w = 1.0;
+    return s;
+}
+
+namespace voi3ddraw {
+
 // Winding rule: non-zero winding number.
 bool InPolygon(const std::vector<POINT>& polygon, double px, double py)
 {
@@ -122,15 +142,14 @@ int CVUIVOI3D::DrawInterLine(CDC* dc, const CVPlane& plane, const CVVect4D* q, c
     }
     if (crossings != 2)
         return crossings;
-    const CVVect4D s0 = m * q[0];
-    const CVVect4D s1 = m * q[1];
-    const CVVect4D s2 = m * q[2];
+    const CVVect4D s0 = Project(m, q[0]);
+    const CVVect4D s1 = Project(m, q[1]);
+    const CVVect4D s2 = Project(m, q[2]);
     const CVVect4D a = s1 - s0;
     const CVVect4D b = s2 - s1;
     const bool front = a.x * b.y - a.y * b.x < 0.0;
-    hits[0].w = hits[1].w = 1.0;
-    const CVVect4D p0 = m * hits[0];
-    const CVVect4D p1 = m * hits[1];
+    const CVVect4D p0 = Project(m, hits[0]);
+    const CVVect4D p1 = Project(m, hits[1]);
     const Segment segment{voi3ddraw::Pixel(p0.x), voi3ddraw::Pixel(p0.y), voi3ddraw::Pixel(p1.x), voi3ddraw::Pixel(p1.y)};
     if (dc != nullptr) {
         CPen pen;
@@ -151,9 +170,7 @@ int CVUIVOI3D::DrawInterLine(CDC* dc, const CVPlane& plane, const CVVect4D* q, c
 
 void CVUIVOI3D::DrawRotateCenter(CDC* dc, const CVVect4D& centre, const CVMatrix4D& m)
 {
-    CVVect4D point = centre;
-    point.w = 1.0;
-    const CVVect4D s = m * point;
+    const CVVect4D s = Project(m, centre);
     const int x = voi3ddraw::Pixel(s.x);
     const int y = voi3ddraw::Pixel(s.y);
     CPen pen;

@@ -131,6 +131,49 @@ class VolumeVOITest(VolumeScreenCase):
         self.close_within(p, 60)
 
 
+class VolumeVOIRenderingTest(VolumeScreenCase):
+    button_of = tools.VolumeToolsTest.button_of
+    use_tool = tools.VolumeToolsTest.use_tool
+    pictures = tools.VolumeToolsTest.pictures
+    rendered = tools.VolumeToolsTest.rendered
+
+    def test_the_slab_clips_the_rendering_and_rotate_turns_it(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+        self.rendered(p)
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        left, top, width, height = pane
+        inside = lambda shot: shot[top + ROWS:top + height - 2, left + 2:left + width - 2]
+        whole = (inside(self.colour_shot()).min(axis=2) > tools.BRIGHT).sum()
+        self.assertGreater(whole, 500, "no rendering")
+
+        last = self.pictures(p)[-1][0]
+        self.use_tool(p, VOI_TOOL, 30004)
+        self.rendered(p, last)
+        self.keep("voi-vr")
+        shot = self.colour_shot()
+        # The spine lies behind the first slab: much of the bone goes.
+        slab = (inside(shot).min(axis=2) > tools.BRIGHT).sum()
+        self.assertLess(slab, whole * 0.8, "the slab clipped nothing: %d of %d bright pixels" % (slab, whole))
+        self.assertGreater(np.all(shot[top:top + height, left:left + width] == np.array(LINE, float), axis=2).sum(), 50,
+                           "no VOI outline over the rendering")
+
+        # "Rotate" turns green; a drag turns the slab and the rendering follows.
+        rotate = (left + width // 2 - 100 + 51 + 25, top + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(rotate[0]), str(rotate[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[rotate[1], rotate[0] - 20] ==
+                                                np.array(GREEN, float)), 20), "Rotate is not green")
+        outline = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        last = self.pictures(p)[-1][0]
+        start = (left + width // 2 + 60, top + height // 2)
+        tools.VolumeToolsTest.left_drag(self, start, [(0, 6)] * 15)
+        self.rendered(p, last)
+        self.keep("voi-vr-turned")
+        turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
+        self.close_within(p, 60)
+
+
 if __name__ == "__main__":
     if not screens.PROGRAM:
         sys.exit("usage: volume_voi_screen_test.py <x11 helpers> <Pelidor>")
