@@ -6,6 +6,7 @@
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamCrop.h"
+#include "api/render2d/VDib.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -47,6 +48,8 @@ public:
             w.planes = {static_cast<CVPlane*>(value)[0], static_cast<CVPlane*>(value)[1]};
         if (which == 30003 && value != nullptr)
             w.centre = *static_cast<CVVect4D*>(value);
+        if (which == 45001 && value != nullptr)
+            scouts.push_back(*static_cast<CVDib*>(value));
         writes.push_back(w);
         return result;
     }
@@ -70,6 +73,7 @@ public:
     int batchOn = 0;
     int batchView = 0;
     std::vector<Write> writes;
+    std::vector<CVDib> scouts;
 };
 
 struct ToolWindow : CVWndFUToolBase {
@@ -460,6 +464,50 @@ TEST_F(VOI3DTest, ADragInTheScoutViewChangesTheAngleStepByOneDegreeForTwoPixels)
             last = b;
     }
     EXPECT_TRUE(voiParam.writes.empty()) << "the scout drag moved the VOI";
+}
+
+TEST_F(VOI3DTest, RotatingScoutsMatchImageMagicksCompassAndFan)
+{
+    voiParam.matrix = Poses()[0].matrix;
+    SetPlanes(Slab0(), Slab1());
+    RECT all{0, 0, 1200, 1000};
+    voi->SetPosition(&all);
+    voiParam.batchOn = 1;
+    voiParam.batchView = view->GetRelationID();
+    ASSERT_EQ(voi->Update(nullptr, 45009), 2);
+    ASSERT_EQ(voi->GetScoutState(), 1);
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        voiParam.scouts.clear();
+        voi->SetBatchVOIInfo(5, 20.0, type);
+        ASSERT_EQ(voi->ProcessMake(), 2);
+        ASSERT_EQ(voiParam.scouts.size(), 5u);
+        const CRect scout = voi->GetScoutRect();
+        for (int i : {0, 3}) {
+            const CVDib& dib = voiParam.scouts[static_cast<size_t>(i)];
+            ASSERT_EQ(dib.GetDimensions(), CSize(scout.Width(), scout.Height()));
+            ASSERT_EQ(dib.GetBitCount(), 32);
+            const fs::path raw = folder / "scout.raw";
+            fs::create_directories(folder);
+            std::ofstream(raw, std::ios::binary)
+                .write(reinterpret_cast<const char*>(dib.GetBMPImage()), 4LL * scout.Width() * scout.Height());
+            std::string text;
+            const std::string oracle = std::string(PELIDOR_GORVANE_TESTS) + "/../../view3d/tests/scout_golden.py";
+            ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + oracle + " " + testkit::Quote(raw) + " " +
+                                           std::to_string(scout.Width()) + " " + std::to_string(scout.Height()) + " " +
+                                           std::to_string(voi->GetCompassRadius()) + " 5 20 " + (type == 1 ? "1 " : "0 ") +
+                                           std::to_string(i),
+                                       &text),
+                      0)
+                << text;
+            std::istringstream in(text);
+            double differ = -1;
+            double total = 0;
+            in >> differ >> total;
+            ASSERT_GT(total, 0) << text;
+            EXPECT_LT(differ / total, 0.01) << text << " image " << i;
+        }
+    }
 }
 
 TEST_F(VOI3DTest, MissingServicesAndBadInputWriteNothing)
