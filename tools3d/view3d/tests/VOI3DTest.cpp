@@ -11,6 +11,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"
+#include "ui/User.h"
 #include "ui/WinUserConst.h"
 #include "view3d/VUIOperationVOI.h"
 #include "view3d/VUIVOI3D.h"
@@ -336,6 +337,42 @@ TEST_F(VOI3DTest, TheWheelAndCtrlArrowsMoveBothPlanesTheWholeStepAlongTheView)
             ExpectPlane(Stored(0), &want[0], "plane 0");
             ExpectPlane(Stored(1), &want[6], "plane 1");
         }
+    }
+}
+
+TEST_F(VOI3DTest, CtrlArrowsStepThePlanesInTheDefaultStateOnly)
+{
+    voiParam.matrix = Poses()[1].matrix;
+    int interval = 4;
+    voiParam.SetParam(corbant::kCropMoveByInterval, &interval, nullptr);
+    const struct {
+        unsigned int key;
+        bool ctrl;
+        DWORD state;
+        double mm;
+    } cases[] = {{VK_UP, true, 10101, 4}, {VK_LEFT, true, 10101, 4}, {VK_DOWN, true, 10101, -4},
+                 {VK_RIGHT, true, 10101, -4}, {VK_UP, false, 10101, 0}, {VK_UP, true, 10801, 0}, {'A', true, 10101, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + (c.ctrl ? " ctrl " : " ") + std::to_string(c.state));
+        SetPlanes(Slab0(), Slab1());
+        group.tool = c.state;
+        if (c.ctrl)
+            keybd_event(VK_CONTROL, 0, 0, 0);
+        const int result = voi->KeyDown(c.key, 1, 0);
+        if (c.ctrl)
+            keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+        if (c.mm == 0) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(voiParam.writes.empty());
+            continue;
+        }
+        EXPECT_EQ(result, 2);
+        CVPlane before[2] = {Slab0(), Slab1()};
+        const std::vector<double> want = Ask("wheel " + Numbers(voiParam.matrix) + Numbers(Converter().GetMatrixPCStoNVS()) +
+                                             Numbers(before) + std::to_string(c.mm));
+        ASSERT_EQ(want.size(), 12u);
+        ExpectPlane(Stored(0), &want[0], "plane 0");
+        ExpectPlane(Stored(1), &want[6], "plane 1");
     }
 }
 
