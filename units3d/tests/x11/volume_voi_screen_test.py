@@ -128,6 +128,17 @@ class VolumeVOITest(VolumeScreenCase):
         self.assertNotAlmostEqual(widths[0], widths[1], 3, "the drag left the thickness")
         self.assert_projection(p, cell, thick, "the thickened slab")
         self.keep("voi-thick")
+
+        # "Axial" on the second row turns the slab across the patient's long axis: seen from the
+        # front it is edge-on, a band of slices.
+        count = len(self.slabs(p))
+        axial = (left + width // 2 - 75 + 25, top + 5 + 16 + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(axial[0]), str(axial[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][2]) > 0.99, 30),
+                        self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.assert_projection(p, cell, self.slabs(p)[-1], "the axial slab")
+        self.keep("voi-axial")
         self.close_within(p, 60)
 
 
