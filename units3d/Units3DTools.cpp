@@ -16,6 +16,7 @@ constexpr ToolEntry kTools[] = {
     {7303, kToolRotate, true, 2, L"Rotate", kUnitVR | kUnitMIP},
     {7304, kToolFit, false, 3, L"Fit to window", kUnitsAll},
     {7305, kToolCrop, true, 4, L"Crop", kUnitVR},
+    {7306, kToolVOI, false, 5, L"VOI", kUnitVR | kUnitMIP},
 };
 
 } // namespace units3dtools

@@ -15,6 +15,8 @@ constexpr UINT kToolPan = 10103;
 constexpr UINT kToolRotate = 10111;
 constexpr UINT kToolCrop = 10114;
 constexpr UINT kToolFit = 10125;
+// The volume of interest switched on or off (its crop parameter's switch) on VR and MIP.
+constexpr UINT kToolVOI = 30004;
 
 // The units a tool acts on.
 enum UnitMask : unsigned {

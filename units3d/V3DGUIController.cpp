@@ -17,6 +17,7 @@
 #include "units3d/Units3DEntry.h"
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnit.h"
+#include "units3d/V3DUnitVOI.h"
 #include "units3d/V3DUnitView.h"
 
 const ResourceBitmap* Units3DButtonBitmaps(std::size_t* count);
@@ -127,6 +128,8 @@ int CV3DGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
     if (!tool->radio) {
         if (tool->state == units3d::kToolFit)
             v3dguicontroller::FitViews(tool->units);
+        else if (tool->state == units3d::kToolVOI)
+            units3d::ToggleVOI(tool->units);
         return 1;
     }
     auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);

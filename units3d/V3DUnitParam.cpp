@@ -43,6 +43,8 @@ int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
     if (v3dunitparam::AnswersOverlay(id, value, m_overlayMatrix, m_volumeBox))
         return 2;
+    if (ForwardsToCrop(id))
+        return CropParam(false, id, value, extra);
     if (m_answers && m_answers(id, value) == 2)
         return 2;
     if (CVParamIDGen::FetchID(id) == corbant::kViewing3DZoom && m_viewingHook)
@@ -79,6 +81,8 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
             m_wake();
         return 2;
     }
+    if (ForwardsToCrop(id))
+        return CropParam(true, id, value, extra);
     if (v3dunitparam::IsViewingChange(which) && m_viewingHook)
         return m_viewingHook(true, which, value, extra);
     const int result = CV3DPerspectiveViewingParam::SetParam(id, value, extra);

@@ -53,8 +53,14 @@ public:
         return CV3DPerspectiveViewingParam::GetParam(id, value, extra);
     }
 
+    // The volume of interest's ids (30000 to 30022, but the unpacked box) go to the crop
+    // parameter of the data unit shown, looked up at each call; its changes are told from here.
+    void SetCropSource(std::function<CVParameter*()> source) { m_cropSource = std::move(source); }
+
 private:
     void CallWake();
+    bool ForwardsToCrop(std::uint64_t id) const;
+    int CropParam(bool set, std::uint64_t id, void* value, void* extra);
 
     std::mutex m_wakeLock;
     std::function<void()> m_wake;
@@ -67,6 +73,7 @@ private:
     std::function<bool(CVMatrix4D&)> m_overlayMatrix;
     ViewingHook m_viewingHook;
     double m_cameraScale = 1.0;
+    std::function<CVParameter*()> m_cropSource;
     // The box the volume is cropped to, in normalised volume coordinates (30002).
     double m_volumeBox[6] = {0, 1, 0, 1, 0, 1};
 };

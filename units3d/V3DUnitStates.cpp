@@ -4,8 +4,8 @@
 
 namespace v3dunitstates {
 // The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
-// endoscopic ones.
-constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700};
+// endoscopic ones, the volume of interest's operations.
+constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700, 10800};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
 constexpr unsigned int kCaptureView = 10115;
@@ -18,6 +18,7 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10300, 0);
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
+    AddStateRecord(10800, 0);
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

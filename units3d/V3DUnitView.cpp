@@ -26,6 +26,8 @@
 #include "units3d/V3DUnitSculptTools.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitViewCurves.h"
+#include "units3d/V3DUnitVOI.h"
+#include "ui/WinUserConst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,12 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     AddUnitTools();
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
+    m_voi = CV3DUnitVOI::Install(this, unitName, camera, [this] {
+        for (Cell& cell : m_cells)
+            cell.dirty = true;
+        RequestRendering(true);
+        Redraw();
+    });
 }
 
 CV3DUnitView::~CV3DUnitView()
@@ -274,7 +282,10 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.plane.height = height;
     cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height) / cell.zoom;
     std::vector<unsigned int> pixels(static_cast<size_t>(width) * height);
-    if (cell.kind == CV3DCellView::kProjection)
+    SLAB_CLIP clip;
+    if (cell.kind == CV3DCellView::kProjection && m_voi != nullptr && m_voi->Clip(m_volume, clip))
+        m_reslicer.MaximumProjectionWithin(cell.plane, m_window, clip, pixels.data());
+    else if (cell.kind == CV3DCellView::kProjection)
         m_reslicer.MaximumProjection(cell.plane, m_window, pixels.data());
     else
         m_reslicer.Reslice(cell.plane, m_window, pixels.data());
@@ -410,6 +421,10 @@ int CV3DUnitView::Draw(CDC* dc)
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
     DrawVolumeBoxes(dc);
+    if (m_voi != nullptr) {
+        m_voi->Place(m_cells[0].rect);
+        m_voi->Draw(dc);
+    }
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
     if (m_sculpt != nullptr)

@@ -23,6 +23,7 @@ class CV3DUnitMPRTools;
 class CV3DUnitSculptTools;
 class CV3DUnitRawImage;
 class CV3DUnitParam;
+class CV3DUnitVOI;
 class CVDataUnit;
 class CVVolumeData;
 
@@ -152,4 +153,5 @@ private:
     DWORD m_toolDrag = 0;
     int m_toolCell = -1;
     bool m_placing = false;
+    std::unique_ptr<CV3DUnitVOI> m_voi; // the volume of interest of "VR" and "MIP"
 };

@@ -12,6 +12,7 @@
 #include "ui/DC.h"
 #include "ui/WinUserConst.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOI.h"
 
 namespace v3dunitboxes {
 
@@ -99,6 +100,8 @@ void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_voi != nullptr && m_voi->OfferPress(flags, point) == 2)
+        return 2;
     if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
         const int cell = CellAt(*point);
         if (cell >= 0)
@@ -120,6 +123,8 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_voi != nullptr && m_voi->OfferMove(flags, point) == 2)
+        return 2;
     if (m_toolDrag != 0)
         return DragTool(flags, point);
     if (m_cropping) {
@@ -144,6 +149,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_voi != nullptr && m_voi->OfferRelease(flags, point) == 2)
+        return 2;
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
     if (m_cropping) {

@@ -9,6 +9,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitPaneStates.h"
+#include "units3d/V3DUnitVOI.h"
 #include "units3d/V3DUnitParam.h"
 
 namespace v3dunitviewkeys {
@@ -43,6 +44,8 @@ private:
 int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_voi != nullptr && m_voi->OfferWheel(flags, delta, point) == 2)
+        return 2;
     const int index = CellAt(point);
     if (index < 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;

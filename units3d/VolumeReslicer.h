@@ -14,6 +14,14 @@
 
 class CVVolumeData;
 
+// Half-spaces normal . x + constant <= 0 in patient millimetres that a clipped projection keeps:
+// the slab's two planes, or a cut plane's one.
+struct SLAB_CLIP {
+    int count = 0;
+    CVVect4D normal[2];
+    double constant[2] = {0.0, 0.0};
+};
+
 struct PICTURE_PLANE {
     CVVect4D centre;  // patient millimetres
     CVVect4D right;   // unit vectors in the patient's axes
@@ -51,6 +59,10 @@ public:
                       unsigned int* pixels) const;
     // The maximum along right x down over the whole volume.
     void MaximumProjection(const PICTURE_PLANE& plane, const GREY_WINDOW& window, unsigned int* pixels);
+
+    // The same over the voxels inside the clip only; a ray that meets none shows -1000 HU.
+    void MaximumProjectionWithin(const PICTURE_PLANE& plane, const GREY_WINDOW& window, const SLAB_CLIP& clip,
+                                 unsigned int* pixels) const;
 
     // The patient point of a picture pixel.
     static CVVect4D PointOf(const PICTURE_PLANE& plane, double u, double v);

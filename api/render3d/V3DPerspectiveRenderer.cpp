@@ -267,6 +267,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     m_gcsToRvs = converter->GetMatrixGCStoRVS();
     m_nvsToGcs = converter->GetMatrixNVStoGCS();
     LimitRaysToCropBox(snapshot, index);
+    LimitRaysToVOI(snapshot, index);
     double camera[3] = {0, 0, 0};
     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34000, index), camera, nullptr);
     {
@@ -472,6 +473,8 @@ int CV3DPerspectiveRenderer::GetEntryExitPoints(CVVect4D direction, float* entry
         tNear = std::max(tNear, t1);
         tFar = std::min(tFar, t2);
     }
+    if (m_voiCount > 0 && !ClipRayToVOI(d, tNear, tFar))
+        return 0;
     tNear += 0.001;
     tFar -= 0.001;
     if (!(tNear < tFar))

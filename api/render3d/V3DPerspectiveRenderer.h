@@ -169,6 +169,12 @@ private:
     CVVect4D m_volumeMin;
     CVVect4D m_volumeMax;
     void LimitRaysToCropBox(IVParameter* snapshot, int index);
+    // The volume of interest the snapshot answers, while it is on: a ray keeps to the slab, or
+    // to the near side of the cut plane, as half-spaces n . x + c <= 0 in GCS.
+    void LimitRaysToVOI(IVParameter* snapshot, int index);
+    bool ClipRayToVOI(const double direction[3], double& tNear, double& tFar) const;
+    int m_voiCount = 0;
+    double m_voiPlanes[2][4] = {};
     CVMatrix4D m_viewToGcs;
     CVMatrix4D m_gcsToRvs;
     CVMatrix4D m_nvsToGcs;

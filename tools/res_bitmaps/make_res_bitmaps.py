@@ -136,13 +136,17 @@ def plimsor_bitmaps():
 
 
 # The 3D plug-in's button strip (normal 7300, large 7310): pan, zoom, rotate, fit and crop, as
-# the viewer draws those tools.
+# the viewer draws those tools, then the volume of interest: a slab between two planes.
 UNITS3D_STRIP = (7300, 7310, (6003, 6004, 6014, 6007, 6008))
+
+
+def slab_glyph(u, v):
+    return 0.2 <= u <= 0.8 and (abs(v - 0.32) <= 0.06 or abs(v - 0.68) <= 0.06 or (abs(u - 0.5) <= 0.05 and 0.32 <= v <= 0.68))
 
 
 def units3d_bitmaps():
     small, large, tools = UNITS3D_STRIP
-    kinds = [viewer_tool_glyphs.GLYPHS[t] for t in tools]
+    kinds = [viewer_tool_glyphs.GLYPHS[t] for t in tools] + [slab_glyph]
     return {small: tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds),
             large: tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)}
 

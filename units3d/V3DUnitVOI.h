@@ -1,0 +1,64 @@
+// The volume of interest on the "VR" and "MIP" views: the VOI outline and its two button rows
+// over the cell, their drags, and the slab the projection is clipped to. The VOI's values are
+// the crop parameter of the data unit shown, reached through the view's camera parameter; its
+// changes come back here and make the cell render again.
+#pragma once
+
+#include "api/framework/IVObserver.h"
+#include "base/CString.h"
+#include "base/Types.h"
+#include "ui/Rect.h"
+
+#include <functional>
+#include <memory>
+
+class CDC;
+class CV3DUnitParam;
+class CV3DUnitView;
+class CVParameter;
+class CVUIOperationVOI;
+class CVUIOrientationVOI;
+class CVUIVOI3D;
+class CVVolumeData;
+struct SLAB_CLIP;
+
+class CV3DUnitVOI : public IVObserver {
+public:
+    // What the view does on a change of the VOI: render its cell again.
+    using Changed = std::function<void()>;
+    // Null for units without a VOI.
+    static std::unique_ptr<CV3DUnitVOI> Install(CV3DUnitView* view, const CString& unitName, CV3DUnitParam* camera,
+                                                Changed changed);
+    ~CV3DUnitVOI() override;
+    CV3DUnitVOI(const CV3DUnitVOI&) = delete;
+    CV3DUnitVOI& operator=(const CV3DUnitVOI&) = delete;
+
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    bool IsOn();
+    // The half-spaces in patient millimetres the VOI keeps; false while it is off.
+    bool Clip(CVVolumeData* volume, SLAB_CLIP& clip);
+    void Place(const CRect& cell);
+    void Draw(CDC* dc);
+    // 2 when the VOI or one of its rows took the event.
+    int OfferPress(unsigned int flags, POINT* point);
+    int OfferMove(unsigned int flags, POINT* point);
+    int OfferRelease(unsigned int flags, POINT* point);
+    int OfferWheel(unsigned int flags, short delta, CPoint point);
+
+private:
+    CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed changed);
+    CVParameter* Crop();
+
+    CV3DUnitView* m_view;
+    CV3DUnitParam* m_camera;
+    Changed m_changed;
+    CVUIVOI3D* m_voi = nullptr;             // owned by the view as a component
+    CVUIOperationVOI* m_operations = nullptr;
+    CVUIOrientationVOI* m_orientations = nullptr;
+    int m_taken = 0; // which took the press: 1 the VOI, 2 a row
+};
+
+namespace units3d {
+// The toolbox's "VOI" button: the VOI of the shown units' views switched on, or off again.
+void ToggleVOI(unsigned units);
+} // namespace units3d

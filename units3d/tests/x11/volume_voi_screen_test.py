@@ -1,0 +1,191 @@
+"""The volume of interest on screen: the CT series of the units' test, "MIP" chosen in the first
+pane's function-unit list, the VOI switched on with the toolbox's "VOI" button: its outline shows
+in the VOI colour and the operation row over the picture. The wheel moves the slab, "Thickness"
+clicked on the row turns green and a drag thickens the slab; after each step the projection
+equals numpy's maximum over exactly the voxels between the planes the unit traces (patient
+millimetres, voxel positions from the files' Image Position Patient), within two grey levels at
+99 % of the pixels. The spine lies outside the first slab, so a projection that ignored it would
+show it. Skips when Xvfb, xdotool or DCMTK are missing."""
+import os
+import re
+import sys
+import unittest
+
+import numpy as np
+from scipy.ndimage import map_coordinates
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from volume_units_screen_test import VolumeScreenCase, screens  # noqa: E402
+import volume_tools_screen_test as tools  # noqa: E402
+from x11kit import wait_for  # noqa: E402
+
+VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
+SWITCH = re.compile(r"units3d voi switch MIP (\d)")
+VOI_TOOL = (2, 1)
+# The VOI's line colour, RGB(100, 100, 255), and the row's selected green.
+LINE = (100, 100, 255)
+GREEN = (0x62, 0xC6, 0x62)
+# The operation row: four 50 x 16 buttons one pixel apart, starting 100 pixels left of the
+# middle, 5 from the top; the orientation row below it.
+ROWS = 5 + 16 + 5 + 16 + 2
+
+
+class VolumeVOITest(VolumeScreenCase):
+    button_of = tools.VolumeToolsTest.button_of
+    use_tool = tools.VolumeToolsTest.use_tool
+
+    def slabs(self, p):
+        return [(int(m[0]), [float(x) for x in m[1:]]) for m in VOI.findall(self.log(p))]
+
+    def expected(self, plane, slab):
+        """numpy's maximum along the rows over the voxels inside every traced half-space,
+        -1000 where a column has none, sampled and windowed as the unit's picture."""
+        count, v = slab
+        k, j, i = np.mgrid[0:self.volume.shape[0], 0:self.volume.shape[1], 0:self.volume.shape[2]].astype(float)
+        ijk1 = np.stack([i, j, k, np.ones_like(i)])
+        patient = np.tensordot(self.matrix, ijk1, axes=1)[:3]
+        inside = np.ones(self.volume.shape, bool)
+        for h in range(count):
+            n, c = np.array(v[4 * h:4 * h + 3]), v[4 * h + 3]
+            inside &= np.tensordot(n, patient, axes=1) + c <= 1e-9
+        masked = np.where(inside, self.volume, -np.inf).max(axis=1)
+        masked[~np.isfinite(masked)] = -1000.0
+        zyx = self.voxels_of(plane)
+        hu = map_coordinates(masked, zyx[[0, 2]], order=1, mode="constant", cval=-1000.0)
+        return self.windowed(hu)
+
+    def assert_projection(self, p, cell, slab, what):
+        """The cell's grey picture, below the button rows and off the VOI's coloured lines,
+        against numpy once the screen has settled."""
+        left, top, width, height, plane = cell
+        expected = self.expected(plane, slab)
+
+        def matches():
+            shot = self.colour_shot()[top:top + height, left:left + width]
+            grey = shot[..., 0]
+            keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
+            keep[:ROWS] = False
+            differ = np.abs(grey - expected)[keep]
+            return (np.percentile(differ, 99), shot) if np.percentile(differ, 99) <= 2 else None
+        found = wait_for(matches, 30)
+        if not found:
+            shot = self.colour_shot()[top:top + height, left:left + width]
+            keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
+            keep[:ROWS] = False
+            self.fail("%s: 99th percentile %.1f" % (what, np.percentile(np.abs(shot[..., 0] - expected)[keep], 99)))
+        return found[1]
+
+    def test_the_slab_clips_the_projection_as_it_moves_and_thickens(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "MIP")
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        cell = self.cells(p, "MIP", 1)[4]
+        left, top, width, height, plane = cell
+        self.assertIsNotNone(self.shot_when_bright(cell))
+
+        self.use_tool(p, VOI_TOOL, 30004)
+        self.assertTrue(wait_for(lambda: SWITCH.findall(self.log(p)), 20), self.log(p)[-3000:])
+        self.assertEqual(SWITCH.findall(self.log(p))[-1], "1")
+        self.assertTrue(wait_for(lambda: self.slabs(p), 30), self.log(p)[-3000:])
+        first = self.slabs(p)[-1]
+        self.assertEqual(first[0], 2)
+        shot = self.assert_projection(p, cell, first, "the first slab")
+        self.keep("voi-on")
+        # The outline in the VOI colour and the operation row's grey buttons.
+        self.assertGreater(np.all(shot == np.array(LINE, float), axis=2).sum(), 100, "no VOI outline")
+        row = shot[5:21, width // 2 - 100:width // 2 + 103]
+        self.assertGreater(np.all(row == np.array((0x62, 0x62, 0x62), float), axis=2).mean(), 0.5, "no operation row")
+        # Without the slab the spine (700 HU) would be brightest behind the middle.
+        full = self.windowed(map_coordinates(self.volume.max(axis=1), self.voxels_of(plane)[[0, 2]], order=1,
+                                             mode="constant", cval=-1000.0))
+        self.assertGreater(np.abs(full - self.expected(plane, first)).max(), 100, "the slab hides nothing")
+
+        # The wheel moves both planes one step along the view.
+        count = len(self.slabs(p))
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40))
+        for _ in range(6):
+            self.display.tool("xdotool", "click", "4")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and self.slabs(p)[-1] != first, 30))
+        self.assertTrue(self.wait_settled())
+        moved = self.slabs(p)[-1]
+        self.assert_projection(p, cell, moved, "the moved slab")
+
+        # "Thickness" on the row, then a drag thickens the slab.
+        thickness = (left + width // 2 - 100 + 2 * 51 + 25, top + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(thickness[0]), str(thickness[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[thickness[1], thickness[0] - 20] ==
+                                                np.array(GREEN, float)), 20), "Thickness is not green")
+        count = len(self.slabs(p))
+        start = (left + width // 2, top + height // 2 + 40)
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, 13):
+            self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1] + 3 * step))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count, 30))
+        self.assertTrue(self.wait_settled())
+        thick = self.slabs(p)[-1]
+        widths = [abs(s[1][3] + s[1][7]) for s in (moved, thick)]
+        self.assertNotAlmostEqual(widths[0], widths[1], 3, "the drag left the thickness")
+        self.assert_projection(p, cell, thick, "the thickened slab")
+        self.keep("voi-thick")
+
+        # "Axial" on the second row turns the slab across the patient's long axis: seen from the
+        # front it is edge-on, a band of slices.
+        count = len(self.slabs(p))
+        axial = (left + width // 2 - 75 + 25, top + 5 + 16 + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(axial[0]), str(axial[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][2]) > 0.99, 30),
+                        self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.assert_projection(p, cell, self.slabs(p)[-1], "the axial slab")
+        self.keep("voi-axial")
+        self.close_within(p, 60)
+
+
+class VolumeVOIRenderingTest(VolumeScreenCase):
+    button_of = tools.VolumeToolsTest.button_of
+    use_tool = tools.VolumeToolsTest.use_tool
+    pictures = tools.VolumeToolsTest.pictures
+    rendered = tools.VolumeToolsTest.rendered
+
+    def test_the_slab_clips_the_rendering_and_rotate_turns_it(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+        self.rendered(p)
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        left, top, width, height = pane
+        inside = lambda shot: shot[top + ROWS:top + height - 2, left + 2:left + width - 2]
+        whole = (inside(self.colour_shot()).min(axis=2) > tools.BRIGHT).sum()
+        self.assertGreater(whole, 500, "no rendering")
+
+        last = self.pictures(p)[-1][0]
+        self.use_tool(p, VOI_TOOL, 30004)
+        self.rendered(p, last)
+        self.keep("voi-vr")
+        shot = self.colour_shot()
+        # The spine lies behind the first slab: much of the bone goes.
+        slab = (inside(shot).min(axis=2) > tools.BRIGHT).sum()
+        self.assertLess(slab, whole * 0.8, "the slab clipped nothing: %d of %d bright pixels" % (slab, whole))
+        self.assertGreater(np.all(shot[top:top + height, left:left + width] == np.array(LINE, float), axis=2).sum(), 50,
+                           "no VOI outline over the rendering")
+
+        # "Rotate" turns green; a drag turns the slab and the rendering follows.
+        rotate = (left + width // 2 - 100 + 51 + 25, top + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(rotate[0]), str(rotate[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[rotate[1], rotate[0] - 20] ==
+                                                np.array(GREEN, float)), 20), "Rotate is not green")
+        outline = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        last = self.pictures(p)[-1][0]
+        start = (left + width // 2 + 60, top + height // 2)
+        tools.VolumeToolsTest.left_drag(self, start, [(0, 6)] * 15)
+        self.rendered(p, last)
+        self.keep("voi-vr-turned")
+        turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
+        self.close_within(p, 60)
+
+
+if __name__ == "__main__":
+    if not screens.PROGRAM:
+        sys.exit("usage: volume_voi_screen_test.py <x11 helpers> <Pelidor>")
+    unittest.main()
