@@ -20,6 +20,8 @@
 #include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitColonParam.h"
+#include "units3d/V3DUnitColonTools.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitParam.h"
@@ -91,6 +93,8 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     AddVolumeBoxes();
     if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
         m_tools = CV3DUnitMPRTools::Install(this, params);
+    if (auto* params = dynamic_cast<CV3DUnitColonParam*>(camera); params != nullptr && unitName == L"Colon")
+        m_colon = CV3DUnitColonTools::Install(this, params);
     AddUnitTools();
 }
 
@@ -399,6 +403,8 @@ int CV3DUnitView::Draw(CDC* dc)
     DrawVolumeBoxes(dc);
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
+    if (m_colon != nullptr)
+        m_colon->DrawTools(dc);
     DrawOverlays(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
@@ -441,6 +447,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
         return 0;
     if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
         return 2;
+    if (m_colon != nullptr && m_colon->OfferPress(flags, point) != 0)
+        return 2;
     if (m_dragButton == 0)
         return 0;
     m_dragCell = CellAt(*point);
@@ -457,6 +465,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
 int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
 {
     if (m_tools != nullptr && !m_dragging && m_tools->OfferMove(flags, point) != 0)
+        return 2;
+    if (m_colon != nullptr && m_colon->OfferMove(flags, point) != 0 && !m_dragging)
         return 2;
     if (!m_dragging || point == nullptr || (flags & m_dragButton) == 0)
         return 0;
@@ -485,6 +495,11 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 {
     if (m_tools != nullptr && m_tools->OfferRelease(flags, point) != 0)
         return 2;
+    if (m_colon != nullptr && m_colon->OfferRelease(flags, point) != 0) {
+        m_dragging = false;
+        m_dragCell = -1;
+        return 2;
+    }
     if (!m_dragging)
         return 0;
     m_dragging = false;

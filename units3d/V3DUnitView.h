@@ -16,6 +16,7 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CV3DUnitColonTools;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
@@ -35,7 +36,7 @@ public:
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
     int SetPosition(RECT* rect, int flag) override;
-    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommand(UINT id) override;
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
     int Update(CVSubject* subject, std::uint64_t packedId) override;
@@ -66,6 +67,7 @@ public:
 
 protected:
     int DoFit(int flag) override;
+    friend class CV3DUnitColonTools;
 
     CVView* CreateCellView(int index) override;
 
@@ -132,6 +134,7 @@ private:
     int m_boxCell = -1;
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
+    CV3DUnitColonTools* m_colon = nullptr; // the colon unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
     CV3DUnitScoutPlanes m_scoutPlanes;
     DWORD m_toolDrag = 0;
