@@ -465,7 +465,10 @@ void CV3DUnitColonTools::DrawTools(CDC* dc)
 {
     if (dc == nullptr || m_set == nullptr)
         return;
-    m_set->Draw(dc);
+    // From inside the colon the path runs through the camera: points behind it have no place
+    // on the screen, so the path is shown from outside only.
+    if (!m_flying)
+        m_set->Draw(dc);
     TraceMatrix();
     if (m_traceDrawn) {
         m_traceDrawn = false;
@@ -514,7 +517,7 @@ void CV3DUnitColonTools::TraceDrawn()
     // Where the fly-through path went on the screen, for a run under test.
     const CV3DUnitColonPaths::Path* path = m_params != nullptr ? m_params->Paths().FlyPath() : nullptr;
     CVMatrix4D toView;
-    if (path == nullptr || !m_view->OverlayMatrix(toView))
+    if (path == nullptr || m_flying || !m_view->OverlayMatrix(toView))
         return;
     const CPoint origin = ScreenOrigin();
     CString line;

@@ -156,7 +156,7 @@ bool CV3DUnitView::AttachVolume()
         CVDataUnit* unit = DataUnit();
         CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
         CVOTFParamSet* set = object != nullptr ? object->GetOTFParamSet() : nullptr;
-        auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(0)) : nullptr;
+        auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_caster->OTFIndex())) : nullptr;
         if (otf != nullptr && otf->GetTableLength() != volume->GetMaxValue() - volume->GetMinValue() + 1)
             otf->Reset(0);
         if (m_caster->Prepare()) {
