@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdint>
+#include <cstring>
 
 namespace v3dunitcolonpaths {
 
 constexpr unsigned int kFlyIndex = 37112;
 constexpr unsigned int kSeed = 37118;
+// Hounsfield units above which a voxel is no longer air.
+constexpr int kAirAbove = -400;
 // The fly-through's step in pixels of the gantry space.
 constexpr double kFlyStep = 2.0;
 
@@ -75,6 +79,11 @@ CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, co
         return Outcome::NoBody;
     const int sx = static_cast<int>(std::lround(s.x)), sy = static_cast<int>(std::lround(s.y)),
               sz = static_cast<int>(std::lround(s.z));
+    // The seed must lie in air: a path is never made from a point in the wall or beside it.
+    std::int16_t seedValue = 0;
+    std::memcpy(&seedValue, base + volume->GetIndexTableSum(sx, sy, sz), sizeof seedValue);
+    if (seedValue > kAirAbove)
+        return Outcome::NotInLumen;
     // Air the run left out (a short piece, or open to an end slice) becomes a path of its own.
     const bool added = generator.AddColonPath(region.data(), body.data(), sx, sy, sz) != 0;
 
