@@ -241,9 +241,9 @@ bool CV3DUnitColonTools::LumenCentre(CPoint pixel, CVVect4D& centre) const
     const CVVect4D near = converter->ConvertNVStoGCS(colonview::Map(toVolume, CVVect4D(pixel.x, pixel.y, 0.1, 1.0)));
     const CVVect4D far = converter->ConvertNVStoGCS(colonview::Map(toVolume, CVVect4D(pixel.x, pixel.y, 0.9, 1.0)));
     CVVect4D direction = Unit(CVVect4D(far.x - near.x, far.y - near.y, far.z - near.z, 0.0));
-    double look[3] = {0.0, 0.0, 1.0};
-    m_params->GetCameraParam(corbant::kCameraDirection, look, nullptr);
-    if (Dot(direction, CVVect4D(look[0], look[1], look[2], 0.0)) < 0.0)
+    CVVect4D look(0.0, 0.0, 1.0, 0.0);
+    m_params->GetCameraParam(corbant::kCameraDirection, &look, nullptr);
+    if (Dot(direction, look) < 0.0)
         direction = CVVect4D(-direction.x, -direction.y, -direction.z, 0.0);
     if (Dot(direction, direction) < 0.5)
         return false;
