@@ -10,6 +10,7 @@
 #include "units3d/Units3DEntry.h"
 #include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitColonParam.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitSignal.h"
@@ -32,7 +33,12 @@ bool Renders(const CString& name) { return name == L"VR" || name == L"Endo" || n
 CV3DUnit::CV3DUnit(const CString& name, CVDisplay* display) : CVFunctionUnit(display), m_name(name)
 {
     SetFUName(name);
-    m_camera = name == L"MPR" || name == L"MIP" ? std::make_unique<CV3DUnitMPRParam>() : std::make_unique<CV3DUnitParam>();
+    if (name == L"MPR" || name == L"MIP")
+        m_camera = std::make_unique<CV3DUnitMPRParam>();
+    else if (name == L"Colon")
+        m_camera = std::make_unique<CV3DUnitColonParam>();
+    else
+        m_camera = std::make_unique<CV3DUnitParam>();
     units3d::SendCurvesToShownMPR(name, *m_camera);
     AddParameter(m_camera.get());
     if (v3dunit::Renders(name))

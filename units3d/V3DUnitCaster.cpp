@@ -20,6 +20,10 @@ CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
     : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
 {
     SetFUName(unitName);
+    if (unitName == L"Colon") {
+        m_otfKind = 8;
+        SetOTFParamIndex(m_otfKind);
+    }
 }
 
 CV3DUnitCaster::~CV3DUnitCaster() { Halt(); }

@@ -25,6 +25,9 @@ public:
     // Reads the related volume; false when it cannot be rendered.
     bool Prepare();
     bool IsPrepared() const { return m_prepared; }
+    // The volume object's transfer function this caster renders by: the colon wall's for the
+    // colon fly-through, the volume rendering's for the others.
+    int OTFIndex() const { return m_otfKind; }
     // Renders the camera's snapshot (owned from now on): interactive, or refined when final.
     void Request(IVParameter* snapshot, bool final);
     void Halt();
@@ -33,6 +36,7 @@ protected:
     int Render() override;
 
 private:
+    int m_otfKind = 0;
     bool m_prepared = false;
     bool m_running = false;
     // Read by the workers' cancel checks while the render thread runs a pass.

@@ -20,6 +20,8 @@
 #include "units3d/CameraOrbit.h"
 #include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitColonParam.h"
+#include "units3d/V3DUnitColonTools.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitPaneStates.h"
@@ -98,6 +100,8 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         m_tools = CV3DUnitMPRTools::Install(this, params);
     if (unitName == L"VR")
         m_sculpt = CV3DUnitSculptTools::Install(this);
+    if (auto* params = dynamic_cast<CV3DUnitColonParam*>(camera); params != nullptr && unitName == L"Colon")
+        m_colon = CV3DUnitColonTools::Install(this, params);
     AddUnitTools();
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
@@ -169,7 +173,7 @@ bool CV3DUnitView::AttachVolume()
         CVDataUnit* unit = DataUnit();
         CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
         CVOTFParamSet* set = object != nullptr ? object->GetOTFParamSet() : nullptr;
-        auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(0)) : nullptr;
+        auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_caster->OTFIndex())) : nullptr;
         if (otf != nullptr && otf->GetTableLength() != volume->GetMaxValue() - volume->GetMinValue() + 1)
             otf->Reset(0);
         if (m_caster->Prepare()) {
@@ -429,6 +433,8 @@ int CV3DUnitView::Draw(CDC* dc)
         m_tools->DrawTools(dc);
     if (m_sculpt != nullptr)
         m_sculpt->DrawTools(dc);
+    if (m_colon != nullptr)
+        m_colon->DrawTools(dc);
     DrawOverlays(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
@@ -474,6 +480,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
         return 2;
     if (m_sculpt != nullptr && m_sculpt->OfferPress(flags, point) != 0)
         return 2;
+    if (m_colon != nullptr && m_colon->OfferPress(flags, point) != 0)
+        return 2;
     if (m_dragButton == 0)
         return 0;
     m_dragCell = CellAt(*point);
@@ -492,6 +500,8 @@ int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
     if (m_tools != nullptr && !m_dragging && m_tools->OfferMove(flags, point) != 0)
         return 2;
     if (m_sculpt != nullptr && !m_dragging && m_sculpt->OfferMove(flags, point) != 0)
+        return 2;
+    if (m_colon != nullptr && m_colon->OfferMove(flags, point) != 0 && !m_dragging)
         return 2;
     if (!m_dragging || point == nullptr || (flags & m_dragButton) == 0)
         return 0;
@@ -522,6 +532,11 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
         return 2;
     if (m_sculpt != nullptr && m_sculpt->OfferRelease(flags, point) != 0)
         return 2;
+    if (m_colon != nullptr && m_colon->OfferRelease(flags, point) != 0) {
+        m_dragging = false;
+        m_dragCell = -1;
+        return 2;
+    }
     if (!m_dragging)
         return 0;
     m_dragging = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CV3DUnitColonTools;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
@@ -39,7 +40,7 @@ public:
     int Wheel(unsigned int flags, short delta, CPoint point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
     int SetPosition(RECT* rect, int flag) override;
-    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommand(UINT id) override;
     int ProcessCommandUI(CCmdUI*) override { return 0; }
     int BuildContextMenu() override { return 0; }
     int Update(CVSubject* subject, std::uint64_t packedId) override;
@@ -74,6 +75,7 @@ public:
 
 protected:
     int DoFit(int flag) override;
+    friend class CV3DUnitColonTools;
 
     CVView* CreateCellView(int index) override;
 
@@ -148,6 +150,7 @@ private:
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
     CV3DUnitSculptTools* m_sculpt = nullptr; // the VR unit's, likewise
+    CV3DUnitColonTools* m_colon = nullptr; // the colon unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
     CV3DUnitScoutPlanes m_scoutPlanes;
     DWORD m_toolDrag = 0;

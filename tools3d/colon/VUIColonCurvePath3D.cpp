@@ -1,5 +1,6 @@
 #include "colon/VUIColonCurvePath3D.h"
 
+#include "colon/ColonViewMapping.h"
 #include "colon/VColonPathMenu.h"
 #include "colon/VUIColonMultiPath3D.h"
 
@@ -166,7 +167,7 @@ int CVUIColonCurvePath3D::Select(POINT* point)
         return result;
     CVMatrix4D toView;
     params->GetParam(coloncurvepath::Id(corbant::kViewing3DMatrix), &toView, nullptr);
-    SendPoint(corbant::kColonPointInserted, toView.Inverse() * m_curve.GetPointAt(i), i);
+    SendPoint(corbant::kColonPointInserted, colonview::Map(toView.Inverse(), m_curve.GetPointAt(i)), i);
     return result;
 }
 
@@ -285,7 +286,7 @@ void CVUIColonCurvePath3D::RebuildFrom(_COLON_PATH_INFO& info, const CVMatrix4D&
         return;
     std::vector<CVPoint3D<double>> mapped;
     for (int i = 0; i < points->GetNumPoint(); ++i)
-        mapped.push_back(toView * points->GetPointAt(i));
+        mapped.push_back(colonview::Map(toView, points->GetPointAt(i)));
     CSingleLock hold(&m_lock, TRUE);
     m_curve.Reset();
     for (const CVPoint3D<double>& p : mapped)
@@ -348,16 +349,16 @@ int CVUIColonCurvePath3D::SetParamCurve(int index)
         info.sourceId = CVParamIDGen::GenID(CString(L"VR"), 0, 0, 0);
         auto* points = new CVCurve();
         for (int i = 0; i < m_curve.GetNumPoint(); ++i)
-            points->AddPoint(toVolume * m_curve.GetPointAt(i));
+            points->AddPoint(colonview::Map(toVolume, m_curve.GetPointAt(i)));
         info.SetCurve(points);
         params->SetParam(coloncurvepath::Id(corbant::kColonPath), &info, nullptr);
         return 1;
     }
     const CVPoint3D<double> p = m_curve.GetPointAt(index);
-    CVPoint3D<double> v = toVolume * p;
+    CVPoint3D<double> v = colonview::Map(toVolume, p);
     CVPoint3D<double> centre;
     if (set->FindLumenCenter(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)), centre) != 0) {
-        const CVPoint3D<double> q = toView * centre;
+        const CVPoint3D<double> q = colonview::Map(toView, centre);
         if (std::abs(q.x - p.x) <= 3.0 && std::abs(q.y - p.y) <= 3.0) {
             CSingleLock hold(&m_lock, TRUE);
             m_curve.ModifyPoint(index, q);

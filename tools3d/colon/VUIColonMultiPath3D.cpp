@@ -1,4 +1,5 @@
 #include "colon/VUIColonMultiPath3D.h"
+#include "colon/ColonViewMapping.h"
 
 #include "colon/VUIColonCurvePath3D.h"
 #include "colon/VUIColonPathBase.h"
@@ -775,7 +776,7 @@ int CVUIColonMultiPath3D::ChangeObliqueCenter(CVPoint3D<double> point)
         return 0;
     CVMatrix4D toView;
     params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, 0), &toView, nullptr);
-    const CVPoint3D<double> v = toView.Inverse() * point;
+    const CVPoint3D<double> v = colonview::Map(toView.Inverse(), point);
     for (int k = 0; k < 3; ++k) {
         int plane = k;
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);

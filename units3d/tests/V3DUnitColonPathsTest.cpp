@@ -1,0 +1,187 @@
+// The colon unit's paths on a tube of air in soft tissue: the centre line from a seed in the
+// tube along its axis, seeds outside the lumen refused, and the edits the path components send.
+#include "units3d/V3DUnitColonPaths.h"
+
+#include "api/framework/ColonPathIds.h"
+#include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VCurve.h"
+#include "api/render3d/VVolumeData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 128, kSlices = 60, kFirst = 8, kLast = 51;
+// Off the body's middle, where the library looks for the body first.
+constexpr double kAxis = 74.5, kRadius = 12.0;
+
+class ColonPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        voxels.assign(static_cast<std::size_t>(kSide) * kSide * kSlices, -1000);
+        const double c = (kSide - 1) / 2.0;
+        for (int z = 0; z < kSlices; ++z)
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    std::int16_t v = -1000;
+                    if (std::hypot((x - c) / 58.0, (y - c) / 50.0) <= 1.0)
+                        v = 40;
+                    if (std::hypot(x - kAxis, y - kAxis) <= kRadius && z >= kFirst && z <= kLast)
+                        v = -1000;
+                    voxels[(static_cast<std::size_t>(z) * kSide + y) * kSide + x] = v;
+                }
+        std::vector<long long> offsets;
+        for (int z = 0; z < kSlices; ++z)
+            offsets.push_back(2LL * kSide * kSide * z);
+        ASSERT_EQ(volume.SetSamples(reinterpret_cast<const unsigned char*>(voxels.data()), kSide, kSide, 2, -1000, 40,
+                                    offsets),
+                  2);
+        volume.SetVolumeGeometry(1.0, 2.0, CVVect4D(1, 0, 0, 0), CVVect4D(0, 1, 0, 0), CVVect4D(0, 0, 1, 0));
+    }
+    CVVect4D Normal(double x, double y, double z)
+    {
+        CVVect4D p = volume.GetCoordinateConverter()->ConvertRVStoNVS(CVVect4D(x, y, z, 1.0));
+        p.w = 1.0;
+        return p;
+    }
+    CVPoint3D<double> Voxel(const CVPoint3D<double>& p)
+    {
+        return volume.GetCoordinateConverter()->GetMatrixNVStoRVS() * p;
+    }
+
+    std::vector<std::int16_t> voxels;
+    CVVolumeData volume;
+    CV3DUnitColonPaths paths;
+};
+
+TEST_F(ColonPathsTest, ASeedInTheTubeGivesACentreLineAlongItsAxis)
+{
+    ASSERT_EQ(paths.Compute(&volume, Normal(kAxis, kAxis, 30)), CV3DUnitColonPaths::Outcome::Made);
+    const CV3DUnitColonPaths::Path* path = paths.FlyPath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_GE(path->points.size(), 3u);
+    double low = 1e9, high = -1e9;
+    for (std::size_t i = 0; i < path->points.size(); ++i) {
+        const CVPoint3D<double> v = Voxel(path->points[i]);
+        // The ends are the tube's far voxels, where the tracing starts and stops.
+        const double across = std::hypot(v.x - kAxis, v.y - kAxis);
+        EXPECT_LT(across, i == 0 || i + 1 == path->points.size() ? kRadius : 2.0) << i;
+        EXPECT_GE(v.z, kFirst - 0.5);
+        EXPECT_LE(v.z, kLast + 0.5);
+        low = std::min(low, v.z), high = std::max(high, v.z);
+    }
+    EXPECT_GT(high - low, 0.6 * (kLast - kFirst));
+    // The unit tells the path set its paths and hands out each one's points.
+    int count = 0;
+    ASSERT_EQ(paths.Get(corbant::kColonPathCount, &count, nullptr), 2);
+    ASSERT_EQ(count, 1);
+    int id = 0;
+    ASSERT_EQ(paths.Get(corbant::kColonPathIds, &id, nullptr), 2);
+    _COLON_PATH_INFO info;
+    info.pathId = id;
+    ASSERT_EQ(paths.Get(corbant::kColonPath, &info, nullptr), 2);
+    ASSERT_NE(info.GetCurve(), nullptr);
+    EXPECT_EQ(info.GetCurve()->GetNumPoint(), static_cast<int>(path->points.size()));
+    // The fly-through's samples lie two gantry pixels apart along the path (less straight across
+    // a bend), from the first point to the last.
+    const std::vector<CVPoint3D<double>>& fly = paths.FlySamples();
+    ASSERT_GE(fly.size(), 3u);
+    const CVMatrix4D toGantry = volume.GetCoordinateConverter()->GetMatrixNVStoGCS();
+    for (std::size_t i = 1; i + 1 < fly.size(); ++i) {
+        const CVPoint3D<double> a = toGantry * fly[i - 1], b = toGantry * fly[i];
+        const double d = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+        EXPECT_LE(d, 2.0 + 1e-9);
+        EXPECT_GT(d, 1.9);
+    }
+    int samples = 0;
+    ASSERT_EQ(paths.Get(corbant::kColonPathPointCount, &samples, nullptr), 2);
+    EXPECT_EQ(samples, static_cast<int>(fly.size()));
+}
+
+TEST_F(ColonPathsTest, SeedsOutsideTheLumenAreRefusedAndKeepThePaths)
+{
+    ASSERT_EQ(paths.Compute(&volume, Normal(kAxis, kAxis, 30)), CV3DUnitColonPaths::Outcome::Made);
+    const std::size_t kept = paths.FlyPath()->points.size();
+    struct Case {
+        CVVect4D seed;
+        CV3DUnitColonPaths::Outcome outcome;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {Normal(40, 40, 30), CV3DUnitColonPaths::Outcome::NotInLumen},   // soft tissue
+        {Normal(kAxis, kAxis, 2), CV3DUnitColonPaths::Outcome::NotInLumen}, // tissue below the tube
+        {Normal(-5, 10, 10), CV3DUnitColonPaths::Outcome::NotInLumen},    // outside the volume
+        {CVVect4D(nan, 0.5, 0.5, 1.0), CV3DUnitColonPaths::Outcome::NotInLumen},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(paths.Compute(&volume, c.seed), c.outcome) << c.seed.x << " " << c.seed.y << " " << c.seed.z;
+        ASSERT_NE(paths.FlyPath(), nullptr);
+        EXPECT_EQ(paths.FlyPath()->points.size(), kept);
+    }
+    EXPECT_EQ(paths.Compute(nullptr, Normal(kAxis, kAxis, 30)), CV3DUnitColonPaths::Outcome::NoVolume);
+}
+
+TEST_F(ColonPathsTest, EditsOfThePathComponentsReachThePath)
+{
+    ASSERT_EQ(paths.Compute(&volume, Normal(kAxis, kAxis, 30)), CV3DUnitColonPaths::Outcome::Made);
+    std::vector<unsigned int> told;
+    paths.SetNotice([&told](unsigned int id) { told.push_back(id); });
+    const int id = paths.FlyPath()->id;
+    const int n = static_cast<int>(paths.FlyPath()->points.size());
+    double xyz[3] = {0.5, 0.5, 0.5};
+    // A moved point and an inserted one, by index; indices outside the path are refused.
+    int at[2] = {id, 1};
+    EXPECT_EQ(paths.Set(corbant::kColonPointMoved, xyz, at), 2);
+    EXPECT_DOUBLE_EQ(paths.FlyPath()->points[1].x, 0.5);
+    at[1] = n;
+    EXPECT_EQ(paths.Set(corbant::kColonPointMoved, xyz, at), 0);
+    EXPECT_EQ(paths.Set(corbant::kColonPointInserted, xyz, at), 2);
+    EXPECT_EQ(static_cast<int>(paths.FlyPath()->points.size()), n + 1);
+    at[1] = n + 5;
+    EXPECT_EQ(paths.Set(corbant::kColonPointInserted, xyz, at), 0);
+    double bad[3] = {std::numeric_limits<double>::infinity(), 0.5, 0.5};
+    at[1] = 0;
+    EXPECT_EQ(paths.Set(corbant::kColonPointMoved, bad, at), 0);
+    int unknown[2] = {id + 100, 0};
+    EXPECT_EQ(paths.Set(corbant::kColonPointMoved, xyz, unknown), 0);
+    // A cut at the point the menu was opened on keeps one side; at an end point it cuts nothing.
+    int menu[2] = {id, 0};
+    ASSERT_EQ(paths.Set(corbant::kColonPointMenu, menu, nullptr), 2);
+    EXPECT_FALSE(paths.Cut(0));
+    menu[1] = 1;
+    ASSERT_EQ(paths.Set(corbant::kColonPointMenu, menu, nullptr), 2);
+    const CVPoint3D<double> second = paths.FlyPath()->points[1];
+    ASSERT_TRUE(paths.Cut(0));
+    EXPECT_EQ(static_cast<int>(paths.FlyPath()->points.size()), n);
+    EXPECT_DOUBLE_EQ(paths.FlyPath()->points[0].x, second.x);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), corbant::kColonPathCut);
+    int side = -1, where[2] = {-1, -1};
+    ASSERT_EQ(paths.Get(corbant::kColonPathCut, &side, where), 2);
+    EXPECT_EQ(side, 0);
+    EXPECT_EQ(where[0], id);
+    EXPECT_EQ(where[1], 1);
+    // A deletion, and the fly-through's place only within its samples.
+    ASSERT_EQ(paths.Set(corbant::kColonPathDelete, const_cast<int*>(&id), nullptr), 2);
+    int deleted = 0;
+    ASSERT_EQ(paths.Get(corbant::kColonPathDelete, &deleted, const_cast<int*>(&id)), 2);
+    EXPECT_EQ(deleted, 1);
+    int index = static_cast<int>(paths.FlySamples().size());
+    EXPECT_EQ(paths.Set(37112, &index, nullptr), 0);
+    index = 1;
+    EXPECT_EQ(paths.Set(37112, &index, nullptr), 2);
+    EXPECT_EQ(paths.FlyIndex(), 1);
+    EXPECT_FALSE(paths.Step(-2));
+    EXPECT_TRUE(paths.Step(-1));
+    // Ids the unit does not hold are left to the camera.
+    EXPECT_EQ(paths.Set(10051, nullptr, nullptr), -1);
+    paths.SetNotice(nullptr);
+}
+
+} // namespace
