@@ -22,6 +22,7 @@
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitMPRParam.h"
 #include "units3d/V3DUnitMPRTools.h"
+#include "units3d/V3DUnitOTFPanel.h"
 #include "units3d/V3DUnitParam.h"
 
 #include <algorithm>
@@ -92,10 +93,12 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     if (auto* params = dynamic_cast<CV3DUnitMPRParam*>(camera); params != nullptr && unitName == L"MPR")
         m_tools = CV3DUnitMPRTools::Install(this, params);
     AddUnitTools();
+    AddOTFPanel();
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
+    RemoveOTFPanel();
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
         m_camera->SetViewingHook(nullptr);
@@ -125,6 +128,8 @@ void CV3DUnitView::ResetVolume()
     if (m_caster != nullptr)
         m_caster->Halt();
     m_reslicer.Detach();
+    if (m_otfPanel != nullptr)
+        m_otfPanel->ForgetData();
     m_volume = nullptr;
     m_rendering.Empty();
     for (Cell& cell : m_cells)
@@ -400,6 +405,8 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_tools != nullptr)
         m_tools->DrawTools(dc);
     DrawOverlays(dc);
+    if (!m_capturing)
+        DrawOTFPanel(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
     return 2;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CV3DUnitCaster;
+class CV3DUnitOTFPanel;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
@@ -113,6 +114,13 @@ private:
     int ViewingChange(bool set, unsigned int which, void* value, void* extra);
     int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
     int ToolCell() const;
+    // The transfer-function editor of the rendering (VR), its buttons in the rendering's corner.
+    void AddOTFPanel();
+    void RemoveOTFPanel();
+    void DrawOTFPanel(CDC* dc);
+    int PressOTFPanel(unsigned int flags, POINT* point);
+    std::unique_ptr<CV3DUnitOTFPanel> m_otfPanel;
+    bool m_capturing = false; // a capture as shown leaves the buttons out
 
     CString m_unitName;
     CV3DUnitParam* m_camera;

@@ -96,6 +96,8 @@ void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
 
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
+    if (PressOTFPanel(flags, point) == 2)
+        return 2;
     if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
         const int cell = CellAt(*point);
         if (cell >= 0)

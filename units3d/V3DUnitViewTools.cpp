@@ -13,6 +13,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnitParam.h"
+#include "ui/WinUserConst.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,54 @@
+// The rendering view under its transfer-function editor: the buttons in the rendering's corner
+// open the editor on the view's data, and every change of the data's transfer functions renders
+// the view again and redraws the editor's graph.
+#include "units3d/V3DUnitView.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VWnd.h"
+#include "otf/VDlgOTFControl.h"
+#include "units3d/V3DUnitCaster.h"
+#include "units3d/V3DUnitOTFPanel.h"
+#include "ui/WinUserConst.h"
+
+void CV3DUnitView::AddOTFPanel()
+{
+    if (m_unitName != L"VR" || m_caster == nullptr)
+        return;
+    m_otfPanel = std::make_unique<CV3DUnitOTFPanel>();
+    m_caster->SetTransferHook([this](CVSubject* subject, std::uint64_t packedId) {
+        RequestRendering(true);
+        if (CVDlgOTFControl* editor = m_otfPanel->GetEditor())
+            editor->TellGraph(subject, packedId);
+    });
+}
+
+void CV3DUnitView::RemoveOTFPanel()
+{
+    if (m_otfPanel == nullptr)
+        return;
+    m_caster->SetTransferHook(nullptr);
+    m_otfPanel.reset();
+}
+
+void CV3DUnitView::DrawOTFPanel(CDC* dc)
+{
+    if (m_otfPanel != nullptr && !m_cells.empty() && m_volume != nullptr)
+        m_otfPanel->Draw(dc, m_cells.front().rect);
+}
+
+int CV3DUnitView::PressOTFPanel(unsigned int flags, POINT* point)
+{
+    if (m_otfPanel == nullptr || point == nullptr || (flags & MK_LBUTTON) == 0 || m_cells.empty() ||
+        m_volume == nullptr)
+        return 0;
+    const CV3DUnitOTFPanel::Button button = m_otfPanel->HitTest(m_cells.front().rect, *point);
+    if (button == CV3DUnitOTFPanel::kNone)
+        return 0;
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    CVWnd* window = relations != nullptr ? relations->GetWnd(this, 0) : nullptr;
+    m_otfPanel->Press(button, GetRelationID(), window);
+    Redraw();
+    return 2;
+}

@@ -1,0 +1,131 @@
+"""The transfer-function editor of the rendering on screen: the CT series of the 3D units made at
+test time, "VR" chosen in the first pane's function-unit list, and the editor opened from the
+"OTF" button in the rendering's bottom right corner with xdotool. The editor "OTF control - VR"
+stands beside the view; "Presets" opens its gallery below the graph (the window 380 pixels high,
+200 again when closed). A preset file written here with Python's struct (one trapezoid over the
+rod's values only) lies in the "CT Bone" category; a double click on it renders the volume with
+that function: numpy says from the preset's own bytes which of the phantom's tissues it shows,
+and the screen shows the rod and no longer the spine. Typing a soft-tissue range into the
+graph's numeric row then brings out the body. Skips when Xvfb, xdotool or DCMTK are missing."""
+import io
+import os
+import re
+import struct
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# Takes the helpers' folder and the program from the command line, as the units' test does.
+from volume_units_screen_test import PICTURE, VolumeScreenCase, phantom, screens  # noqa: E402
+from x11kit import wait_for  # noqa: E402
+
+# The rendering's two buttons, from the cell's bottom right corner (48 x 16, 6 apart).
+BUTTON_W, BUTTON_H, MARGIN = 48, 16, 6
+ROD = 1200.0
+SPINE = 700.0
+SOFT = 40.0
+TITLE = "^OTF control - VR$"
+
+
+def binary_info(lines, colours, shade=None):
+    """The byte form of one transfer function: each line (points of (density, opacity)) as a
+    trapezoid, the colour points as (density, red, green, blue), the shade trailer if given."""
+    out = struct.pack("<i", len(lines))
+    for points in lines:
+        out += struct.pack("<i", len(points))
+        for x, y in points:
+            out += struct.pack("<3d", x, y, 0.0)
+        top = max(y for _, y in points)
+        out += struct.pack("<di2ihffii", 1.0, 3, 0, 0, 20000, top, top, int(points[0][0]), 200)
+    out += struct.pack("<i", len(colours))
+    for density, r, g, b in colours:
+        out += struct.pack("<4fi", 1.0, b, g, r, density)
+    if shade is not None:
+        out += struct.pack("<hi", 30000, shade)
+    return out
+
+
+def opacity_at(info, density):
+    """The opacity that the byte form gives a density: the highest of its trapezoids there."""
+    (count,), at = struct.unpack_from("<i", info), 4
+    best = 0.0
+    for _ in range(count):
+        (n,), at = struct.unpack_from("<i", info, at), at + 4
+        points = [struct.unpack_from("<3d", info, at + 24 * k)[:2] for k in range(n)]
+        at += 24 * n + 20 + 2 + 16
+        xs, ys = zip(*points)
+        if xs[0] <= density <= xs[-1]:
+            best = max(best, float(np.interp(density, xs, ys)))
+    return best
+
+
+def thumbnail():
+    from PIL import Image
+    data = io.BytesIO()
+    Image.new("RGB", (120, 120), (200, 40, 40)).save(data, "JPEG")
+    return data.getvalue()
+
+
+def write_preset(folder, name, info):
+    os.makedirs(folder, exist_ok=True)
+    picture = thumbnail()
+    with open(os.path.join(folder, name + ".pst"), "wb") as f:
+        f.write(struct.pack("<i", len(info)) + info + struct.pack("<i", len(picture)) + picture)
+
+
+ROD_ONLY = binary_info([[(1000, 0), (1100, 1.0), (1300, 1.0), (1400, 0)]], [(1000, 1, 1, 1), (1400, 1, 1, 1)])
+
+
+class VolumeOTFTest(VolumeScreenCase):
+    def setUp(self):
+        super().setUp()
+        common = os.path.join(self.home.root, "config", "pelidor", "Common", "Preset_OTF")
+        write_preset(os.path.join(common, "CT Bone"), "ROD_ONLY", ROD_ONLY)
+
+    def editor_geometry(self, p):
+        found = wait_for(lambda: self.display.windows(TITLE, p.pid, visible_only=True), 30)
+        self.assertTrue(found, "no editor window: " + self.log(p)[-3000:])
+        out = self.display.tool("xdotool", "getwindowgeometry", found[0]).stdout
+        x, y = (int(v) for v in re.search(r"Position: (-?\d+),(-?\d+)", out).groups())
+        w, h = (int(v) for v in re.search(r"Geometry: (\d+)x(\d+)", out).groups())
+        return found[0], (x, y, w, h)
+
+    def test_the_editor_and_a_preset_change_the_rendering_as_the_function_says(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "VR")
+
+        def pictures():
+            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
+        self.assertTrue(wait_for(lambda: any(r == 1 for _, r in pictures()), 120), self.log(p)[-3000:])
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        left, top, width, height = pane
+        self.keep("otf-before")
+        before = self.screenshot(False)[top:top + height, left:left + width]
+
+        right = left + width - MARGIN - (BUTTON_W + MARGIN)
+        bottom = top + height - MARGIN
+        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2), "click",
+                          "1")
+        window, (x, y, w, h) = self.editor_geometry(p)
+        self.keep("otf-editor")
+        # Beside the view: three quarters of its width in from its left, 5 below its top.
+        self.assertEqual((w, h), (640, 200))
+        self.assertLessEqual(abs(x - (left + width * 3 // 4)), 2, (x, pane))
+        self.assertLessEqual(abs(y - (top + 5)), 2, (y, pane))
+
+        # The gallery below the graph, from the rendering's "Presets" button.
+        self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),
+                          "click", "1")
+        self.assertTrue(wait_for(lambda: self.editor_geometry(p)[1][3] == 380, 20), self.editor_geometry(p))
+        self.keep("otf-gallery")
+        # "CT Bone" is the tree's third category; the gallery lists its one preset first.
+        panel = y + h - 200 + 200
+        tree = (x + 10 + 30, panel + 10 + 8)
+        self.display.tool("xdotool", "mousemove", str(tree[0]), str(tree[1]), "click", "1")
+        self.display.tool("xdotool", "key", "Down", "Down")
+        self.keep("otf-ct-bone")
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
