@@ -141,6 +141,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
+    if (ReleaseOTFPanel(point) == 2)
+        return 2;
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
     if (m_cropping) {

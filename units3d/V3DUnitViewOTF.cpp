@@ -40,15 +40,29 @@ void CV3DUnitView::DrawOTFPanel(CDC* dc)
 
 int CV3DUnitView::PressOTFPanel(unsigned int flags, POINT* point)
 {
+    m_otfPressed = 0;
     if (m_otfPanel == nullptr || point == nullptr || (flags & MK_LBUTTON) == 0 || m_cells.empty() ||
         m_volume == nullptr)
         return 0;
-    const CV3DUnitOTFPanel::Button button = m_otfPanel->HitTest(m_cells.front().rect, *point);
-    if (button == CV3DUnitOTFPanel::kNone)
+    m_otfPressed = m_otfPanel->HitTest(m_cells.front().rect, *point);
+    return m_otfPressed != CV3DUnitOTFPanel::kNone ? 2 : 0;
+}
+
+int CV3DUnitView::ReleaseOTFPanel(POINT* point)
+{
+    // A button acts on its release over it, once the view has let the mouse go: the editor's
+    // window must not open under a held button.
+    const int pressed = m_otfPressed;
+    m_otfPressed = 0;
+    if (pressed == CV3DUnitOTFPanel::kNone || m_otfPanel == nullptr)
         return 0;
+    if (point == nullptr || m_cells.empty() || m_otfPanel->HitTest(m_cells.front().rect, *point) != pressed)
+        return 2;
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     CVWnd* window = relations != nullptr ? relations->GetWnd(this, 0) : nullptr;
-    m_otfPanel->Press(button, GetRelationID(), window);
+    if (window != nullptr && ::GetCapture() == window->GetSafeHwnd())
+        ::ReleaseCapture();
+    m_otfPanel->Press(static_cast<CV3DUnitOTFPanel::Button>(pressed), GetRelationID(), window);
     Redraw();
     return 2;
 }

@@ -338,3 +338,13 @@ BOOL CVDlgPresetControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     return CEXDialog::OnNotify(wParam, lParam, result);
 }
+
+LRESULT CVDlgPresetControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // As a bare child panel it has no caption: the themed frame's caption band would take the
+    // clicks meant for its top rows.
+    if (message == WM_NCHITTEST && (GetStyle() & WS_CAPTION) != WS_CAPTION)
+        return HTCLIENT;
+
+    return CEXDialog::WindowProc(message, wParam, lParam);
+}

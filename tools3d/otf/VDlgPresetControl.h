@@ -45,6 +45,7 @@ public:
     CListCtrl& GetGalleryView() { return m_list; }
     OTFPresetList* GetCurrentList() const { return m_tree.GetSafeHwnd() != nullptr ? m_tree.GetSelectedList() : nullptr; }
     void RebuildGallery();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Applies the item of the gallery at an index (a double click, "Apply Preset").
     int ApplyItem(int index);
 

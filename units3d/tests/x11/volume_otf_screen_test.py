@@ -121,11 +121,48 @@ class VolumeOTFTest(VolumeScreenCase):
                           "click", "1")
         self.assertTrue(wait_for(lambda: self.editor_geometry(p)[1][3] == 380, 20), self.editor_geometry(p))
         self.keep("otf-gallery")
-        # "CT Bone" is the tree's third category; the gallery lists its one preset first.
-        panel = y + h - 200 + 200
-        tree = (x + 10 + 30, panel + 10 + 8)
-        self.display.tool("xdotool", "mousemove", str(tree[0]), str(tree[1]), "click", "1")
-        self.display.tool("xdotool", "key", "Down", "Down")
+        # "CT Bone" is the tree's third category, in rows of 14 from 13 below the gallery's top;
+        # the gallery then lists the category's one preset first, in dark letters on its grey.
+        _, (x, y, w, h) = self.editor_geometry(p)
+        gallery = y + h - 180
+        self.display.tool("xdotool", "mousemove", str(x + 40), str(gallery + 41), "click", "1")
+
+        def listed():
+            row = self.colour_shot()[gallery + 8:gallery + 17, x + 135:x + 250]
+            return (row.max(axis=2) < 80).sum() > 20
+        self.assertTrue(wait_for(listed, 20), "the CT Bone preset is not listed")
         self.keep("otf-ct-bone")
+        count = pictures()[-1][0]
+        self.display.tool("xdotool", "mousemove", str(x + 140), str(gallery + 12), "click", "--repeat", "2", "1")
+        self.keep("otf-double-click")
+        self.assertTrue(wait_for(lambda: pictures()[-1][0] > count and pictures()[-1][1] == 1, 60),
+                        "no new rendering after the preset: " + self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.keep("otf-rod-only")
+        after = self.screenshot(False)[top:top + height, left:left + width]
+
+        # numpy from the preset's own bytes: of the phantom's tissues only the rod is seen.
+        self.assertEqual([opacity_at(ROD_ONLY, v) > 0 for v in (SOFT, SPINE, ROD)], [False, False, True])
+        # The probes leave out the patient texts, the buttons and the editor over the pane.
+        probed = ~self.text_corners(height, width)
+        probed[height - 2 * MARGIN - BUTTON_H:, :] = False
+        probed[:, :width // 6] = probed[:, width - width // 6:] = False
+        _, (x, y, w, h) = self.editor_geometry(p)
+        probed[max(0, y - top):y - top + h, max(0, x - left):x - left + w] = False
+        bone = (before > 40) & probed
+        ys, xs = np.nonzero(bone)
+        rod = np.zeros_like(bone)
+        rod[ys, xs] = xs > np.median(xs) + 0.08 * width
+        spine = bone & ~rod
+        self.assertGreater(spine.sum(), 500)
+        self.assertLess((after[spine] > 40).mean(), 0.02, "the spine still shows under the rod's function")
+        self.assertGreater((after[rod] > 40).mean(), 0.8, "the rod is gone under its own function")
+        self.assertLess((after[probed & ~rod] > 40).mean(), 0.01, "something besides the rod shows")
+
+        # The gallery closes again from the button.
+        self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),
+                          "click", "1")
+        self.assertTrue(wait_for(lambda: self.editor_geometry(p)[1][3] == 200, 20), self.editor_geometry(p))
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
