@@ -159,6 +159,28 @@ class VolumeOTFTest(VolumeScreenCase):
         self.assertGreater((after[rod] > 40).mean(), 0.8, "the rod is gone under its own function")
         self.assertLess((after[probed & ~rod] > 40).mean(), 0.01, "something besides the rod shows")
 
+        # The graph: a click inside the rod's trapezoid (1200 lies 340 right of the window's
+        # left, the plot 63 to 127 below its top) selects it; a soft-tissue range typed into
+        # the numeric row under the plot (fields 43 apart from 194, 173 below the window's top)
+        # and Enter move its points, and the body now hides the spine.
+        self.display.tool("xdotool", "mousemove", str(x + 340), str(y + 95), "click", "1")
+        soft = (1, 10, 150, 250)
+        self.assertGreater(opacity_at(binary_info([[(soft[0], 0), (soft[1], 1), (soft[2], 1), (soft[3], 0)]], []),
+                                      SOFT), 0)
+        for k, value in enumerate(soft):
+            self.display.tool("xdotool", "mousemove", str(x + 194 + 43 * k), str(y + 173), "click", "1")
+            self.display.tool("xdotool", "key", "End", *(["BackSpace"] * 6))
+            self.display.tool("xdotool", "type", str(value))
+        count = pictures()[-1][0]
+        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: pictures()[-1][0] > count and pictures()[-1][1] == 1, 60),
+                        "no new rendering after the typed range: " + self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.keep("otf-soft")
+        body = self.screenshot(False)[top:top + height, left:left + width]
+        self.assertGreater((body[spine] > 40).mean(), 0.95, "the body does not show over the spine")
+        self.assertGreater((body[probed] > 40).mean(), 3 * (after[probed] > 40).mean(), "no body around the rod")
+
         # The gallery closes again from the button.
         self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),
                           "click", "1")
