@@ -65,6 +65,18 @@ CV3DUnitOTFPanel::Button CV3DUnitOTFPanel::HitTest(const CRect& cell, POINT poin
     return kNone;
 }
 
+bool CV3DUnitOTFPanel::Hover(const CRect& cell, POINT point)
+{
+    CRect near = ButtonRect(cell, kEditor);
+    near.UnionRect(&near, ButtonRect(cell, kPresets));
+    near.InflateRect(3 * v3dunitotfpanel::kWidth, 3 * v3dunitotfpanel::kHeight);
+    const bool hovered = !near.IsRectEmpty() && near.PtInRect(point) && cell.PtInRect(point);
+    if (hovered == m_hovered)
+        return false;
+    m_hovered = hovered;
+    return true;
+}
+
 bool CV3DUnitOTFPanel::IsEditorShown() const
 {
     return m_editor != nullptr && m_editor->GetSafeHwnd() != nullptr && m_editor->IsWindowVisible();

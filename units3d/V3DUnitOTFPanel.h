@@ -1,5 +1,6 @@
 // The rendering unit's two buttons for its transfer function, drawn in the rendering's bottom
-// right corner (the patient texts keep the other corners): "OTF" shows or hides the editor beside the view, "Presets" opens the editor
+// right corner (the patient texts keep the other corners) while the mouse is near them or the
+// editor shows: "OTF" shows or hides the editor beside the view, "Presets" opens the editor
 // with its preset gallery. The panel owns the editor window.
 #pragma once
 
@@ -29,8 +30,12 @@ public:
     // The view's data is going away or changed.
     void ForgetData();
     bool IsEditorShown() const;
+    // The mouse at a point of the cell: true when the buttons' showing changed.
+    bool Hover(const CRect& cell, POINT point);
+    bool IsHovered() const { return m_hovered; }
     CVDlgOTFControl* GetEditor() const { return m_editor.get(); }
 
 private:
     std::unique_ptr<CVDlgOTFControl> m_editor;
+    bool m_hovered = false;
 };

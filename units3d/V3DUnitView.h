@@ -120,6 +120,7 @@ private:
     void DrawOTFPanel(CDC* dc);
     int PressOTFPanel(unsigned int flags, POINT* point);
     int ReleaseOTFPanel(POINT* point);
+    void HoverOTFPanel(unsigned int flags, POINT* point);
     int m_otfPressed = 0;
     std::unique_ptr<CV3DUnitOTFPanel> m_otfPanel;
     bool m_capturing = false; // a capture as shown leaves the buttons out

@@ -118,6 +118,7 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
+    HoverOTFPanel(flags, point);
     if (m_toolDrag != 0)
         return DragTool(flags, point);
     if (m_cropping) {

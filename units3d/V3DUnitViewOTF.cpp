@@ -34,8 +34,19 @@ void CV3DUnitView::RemoveOTFPanel()
 
 void CV3DUnitView::DrawOTFPanel(CDC* dc)
 {
-    if (m_otfPanel != nullptr && !m_cells.empty() && m_volume != nullptr)
+    if (m_otfPanel != nullptr && !m_cells.empty() && m_volume != nullptr &&
+        (m_otfPanel->IsHovered() || m_otfPanel->IsEditorShown()))
         m_otfPanel->Draw(dc, m_cells.front().rect);
+}
+
+void CV3DUnitView::HoverOTFPanel(unsigned int flags, POINT* point)
+{
+    // The buttons show while the mouse rests near them, so that they hide no part of the
+    // rendering otherwise.
+    if (m_otfPanel == nullptr || point == nullptr || m_cells.empty() || (flags & (MK_LBUTTON | MK_RBUTTON)) != 0)
+        return;
+    if (m_otfPanel->Hover(m_cells.front().rect, *point))
+        Redraw();
 }
 
 int CV3DUnitView::PressOTFPanel(unsigned int flags, POINT* point)

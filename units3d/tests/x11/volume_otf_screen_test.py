@@ -107,8 +107,13 @@ class VolumeOTFTest(VolumeScreenCase):
 
         right = left + width - MARGIN - (BUTTON_W + MARGIN)
         bottom = top + height - MARGIN
-        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2), "click",
-                          "1")
+        # The buttons show once the mouse comes near them.
+        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2 - 20), str(bottom - BUTTON_H // 2 - 20))
+        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2))
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
+                                 20),
+                        "no OTF button near the mouse")
+        self.display.tool("xdotool", "click", "1")
         window, (x, y, w, h) = self.editor_geometry(p)
         self.keep("otf-editor")
         # Beside the view: three quarters of its width in from its left, 5 below its top.
