@@ -2,6 +2,7 @@
 
 #include "otf/OTFDialogSupport.h"
 #include "otf/OTFPresetFile.h"
+#include "otf/OTFSorvithImport.h"
 #include "otf/VDlgAddOTFPreset.h"
 
 #include "Gorvane/GorvaneEntry.h"
@@ -22,6 +23,9 @@
 #include "api/study/VDataUnit.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
+#include "ui/FileDialog.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
@@ -315,7 +319,14 @@ BOOL CVDlgPresetControl::OnCommand(WPARAM wParam, LPARAM lParam)
         OnApplySelection();
         return TRUE;
     case kDelete:
+    case kMenuDelete:
         OnDeleteSelection();
+        return TRUE;
+    case kMenuApply:
+        OnApplySelection();
+        return TRUE;
+    case kMenuImport:
+        OnPresetImport();
         return TRUE;
     case kClose:
         PostMessage(WM_CLOSE);
@@ -332,6 +343,10 @@ BOOL CVDlgPresetControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         OnApplySelection();
         return TRUE;
     }
+    if (header != nullptr && wParam == kGallery && header->code == NM_RCLICK) {
+        ShowMenu();
+        return TRUE;
+    }
     if (header != nullptr && wParam == CVPresetTreeView::kControlId && header->code == TVN_SELCHANGED) {
         RebuildGallery();
         return TRUE;
@@ -345,6 +360,62 @@ LRESULT CVDlgPresetControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     // clicks meant for its top rows.
     if (message == WM_NCHITTEST && (GetStyle() & WS_CAPTION) != WS_CAPTION)
         return HTCLIENT;
+    if (message == WM_CONTEXTMENU) {
+        ShowMenu();
+        return 0;
+    }
 
     return CEXDialog::WindowProc(message, wParam, lParam);
+}
+
+int CVDlgPresetControl::ImportPresets(const CString& path)
+{
+    OTFPresetList* list = GetCurrentList();
+    const CString root = PresetRoot();
+    if (list == nullptr || root.IsEmpty())
+        return 0;
+    const CString folder = root + m_tree.GetSelectedPath();
+    std::error_code ignored;
+    std::filesystem::create_directories(otfpresetfile::ToPath(folder), ignored);
+    int added = 0;
+    for (otfsorvith::Entry& entry : otfsorvith::ReadSaveFile(otfpresetfile::ToPath(path))) {
+        CString name = entry.name;
+        while (IsPresetName(name) != 0)
+            name += L"_1";
+        auto item = std::make_unique<OTFPresetItem>();
+        item->name = name;
+        item->path = folder + L"/" + name + L".pst";
+        item->info = std::move(entry.info);
+        if (!otfpresetfile::Write(otfpresetfile::ToPath(item->path), {item->info, entry.bitmap}))
+            continue;
+        list->push_back(std::move(item));
+        ++added;
+    }
+    if (added > 0)
+        RebuildGallery();
+    return added;
+}
+
+void CVDlgPresetControl::OnPresetImport()
+{
+    if (GetCurrentList() == nullptr)
+        return;
+    CFileDialog dialog(TRUE, L"Preset file", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       L"Preset files (*.save)|*.save|All files (*.*)|*.*|", this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    ImportPresets(dialog.GetPathName());
+}
+
+void CVDlgPresetControl::ShowMenu()
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING, kMenuApply, L"Apply");
+    menu.AppendMenu(MF_STRING, kMenuDelete, L"Delete");
+    menu.AppendMenu(MF_STRING, kMenuImport, L"Import preset file..");
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
 }

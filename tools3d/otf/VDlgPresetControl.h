@@ -21,6 +21,9 @@ public:
     static constexpr UINT kGallery = 6012;
     static constexpr UINT kClose = 6011;
     static constexpr UINT kDelete = 6007;
+    static constexpr UINT kMenuApply = 32771;
+    static constexpr UINT kMenuDelete = 32772;
+    static constexpr UINT kMenuImport = 32773;
 
     CVDlgPresetControl(CVView* view, CWnd* parent);
     ~CVDlgPresetControl() override;
@@ -40,6 +43,8 @@ public:
     int AddOTFPreset(const CString& name, const std::vector<unsigned char>& picture);
     void DeletePreset(int index);
     int IsPresetName(const CString& name) const;
+    // Imports every preset of a ".save" file into the selected category: the count added.
+    int ImportPresets(const CString& path);
     // The gallery's items and the tree, for tests and the editor.
     CVPresetTreeView& GetTree() { return m_tree; }
     CListCtrl& GetGalleryView() { return m_list; }
@@ -64,6 +69,8 @@ private:
     void OnAddPreset();
     void OnApplySelection();
     void OnDeleteSelection();
+    void OnPresetImport();
+    void ShowMenu();
 
     CVView* m_view;
     bool m_picking = false;
