@@ -12,12 +12,19 @@
 #include "units3d/V3DUnitOTFPanel.h"
 #include "ui/WinUserConst.h"
 
+#include <thread>
+
 void CV3DUnitView::AddOTFPanel()
 {
     if (m_unitName != L"VR" || m_caster == nullptr)
         return;
     m_otfPanel = std::make_unique<CV3DUnitOTFPanel>();
-    m_caster->SetTransferHook([this](CVSubject* subject, std::uint64_t packedId) {
+    // Only the editor's own thread renders again from a notice: a volume reset on the loader's
+    // thread is followed by the view's own attach, which renders anyway.
+    const std::thread::id owner = std::this_thread::get_id();
+    m_caster->SetTransferHook([this, owner](CVSubject* subject, std::uint64_t packedId) {
+        if (std::this_thread::get_id() != owner)
+            return;
         RequestRendering(true);
         if (CVDlgOTFControl* editor = m_otfPanel->GetEditor())
             editor->TellGraph(subject, packedId);

@@ -328,6 +328,9 @@ BOOL CVDlgPresetControl::OnCommand(WPARAM wParam, LPARAM lParam)
     case kMenuImport:
         OnPresetImport();
         return TRUE;
+    case kMenuRename:
+        OnRename();
+        return TRUE;
     case kClose:
         PostMessage(WM_CLOSE);
         return TRUE;
@@ -414,8 +417,48 @@ void CVDlgPresetControl::ShowMenu()
         return;
     menu.AppendMenu(MF_STRING, kMenuApply, L"Apply");
     menu.AppendMenu(MF_STRING, kMenuDelete, L"Delete");
+    menu.AppendMenu(MF_STRING, kMenuRename, L"Rename");
     menu.AppendMenu(MF_STRING, kMenuImport, L"Import preset file..");
     POINT cursor{};
     ::GetCursorPos(&cursor);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+}
+
+bool CVDlgPresetControl::RenamePreset(int index, const CString& name)
+{
+    OTFPresetList* list = GetCurrentList();
+    const CString root = PresetRoot();
+    if (list == nullptr || root.IsEmpty() || index < 0 || index >= static_cast<int>(list->size()) ||
+        !otfpresetfile::IsAcceptableName(name) || IsPresetName(name) != 0)
+        return false;
+    OTFPresetItem& preset = *(*list)[static_cast<size_t>(index)];
+    const CString path = root + m_tree.GetSelectedPath() + L"/" + name + L".pst";
+    std::error_code error;
+    std::filesystem::rename(otfpresetfile::ToPath(preset.path), otfpresetfile::ToPath(path), error);
+    if (error)
+        return false;
+    preset.name = name;
+    preset.path = path;
+    RebuildGallery();
+    return true;
+}
+
+void CVDlgPresetControl::OnRename()
+{
+    OTFPresetList* list = GetCurrentList();
+    const int index = m_list.GetSafeHwnd() != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()))
+        return;
+    CString name = (*list)[static_cast<size_t>(index)]->name;
+    for (;;) {
+        CVDlgAddOTFPreset dialog(name, this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        name = dialog.GetName();
+        if (RenamePreset(index, name))
+            return;
+        CXMsgBox box(CVGorvaneMLSupport::GetString(presetcontrol::kNameRefused), 0, nullptr);
+        if (box.DoModal() != IDOK)
+            return;
+    }
 }

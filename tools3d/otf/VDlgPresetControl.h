@@ -24,6 +24,7 @@ public:
     static constexpr UINT kMenuApply = 32771;
     static constexpr UINT kMenuDelete = 32772;
     static constexpr UINT kMenuImport = 32773;
+    static constexpr UINT kMenuRename = 32777;
 
     CVDlgPresetControl(CVView* view, CWnd* parent);
     ~CVDlgPresetControl() override;
@@ -43,6 +44,9 @@ public:
     int AddOTFPreset(const CString& name, const std::vector<unsigned char>& picture);
     void DeletePreset(int index);
     int IsPresetName(const CString& name) const;
+    // Renames a preset of the selected category and its file: false for a refused or used name
+    // or a file that cannot be renamed.
+    bool RenamePreset(int index, const CString& name);
     // Imports every preset of a ".save" file into the selected category: the count added.
     int ImportPresets(const CString& path);
     // The gallery's items and the tree, for tests and the editor.
@@ -70,6 +74,7 @@ private:
     void OnApplySelection();
     void OnDeleteSelection();
     void OnPresetImport();
+    void OnRename();
     void ShowMenu();
 
     CVView* m_view;
