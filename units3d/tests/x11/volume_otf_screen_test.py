@@ -190,6 +190,8 @@ class VolumeOTFTest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),
                           "click", "1")
         self.assertTrue(wait_for(lambda: self.editor_geometry(p)[1][3] == 200, 20), self.editor_geometry(p))
+        # The program ends cleanly with the editor open.
+        self.close_within(p, 30)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
