@@ -1,6 +1,7 @@
 #include "units3d/V3DUnitCaster.h"
 
 #include "api/framework/IVParameter.h"
+#include "api/framework/VParamIDGen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,27 @@ CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
 
 CV3DUnitCaster::~CV3DUnitCaster() { Halt(); }
 
-int CV3DUnitCaster::Update(CVSubject*, std::uint64_t) { return 0; }
+int CV3DUnitCaster::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    // The data tells of its volume's transfer functions: each pass reads them afresh.
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    if (id < 10201 || id > 10233)
+        return 0;
+    std::function<void(CVSubject*, std::uint64_t)> hook;
+    {
+        const std::lock_guard<std::mutex> hold(m_hookLock);
+        hook = m_transferHook;
+    }
+    if (hook)
+        hook(subject, packedId);
+    return 0;
+}
+
+void CV3DUnitCaster::SetTransferHook(std::function<void(CVSubject*, std::uint64_t)> hook)
+{
+    const std::lock_guard<std::mutex> hold(m_hookLock);
+    m_transferHook = std::move(hook);
+}
 int CV3DUnitCaster::RenderGPUImage(unsigned char*, int, int) { return 0; }
 int CV3DUnitCaster::RenderGPUColonImage(unsigned char*, int, int) { return 0; }
 

@@ -9,6 +9,8 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 class IVParameter;
 
@@ -31,12 +33,17 @@ public:
     // Renders the camera's snapshot (owned from now on): interactive, or refined when final.
     void Request(IVParameter* snapshot, bool final);
     void Halt();
+    // Called on the thread that changed a transfer function of the rendered volume, with the
+    // data's notice.
+    void SetTransferHook(std::function<void(CVSubject*, std::uint64_t)> hook);
 
 protected:
     int Render() override;
 
 private:
     int m_otfKind = 0;
+    std::mutex m_hookLock;
+    std::function<void(CVSubject*, std::uint64_t)> m_transferHook;
     bool m_prepared = false;
     bool m_running = false;
     // Read by the workers' cancel checks while the render thread runs a pass.

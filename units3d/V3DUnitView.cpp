@@ -26,6 +26,7 @@
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitPaneStates.h"
 #include "units3d/V3DUnitSculptTools.h"
+#include "units3d/V3DUnitOTFPanel.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitViewCurves.h"
 #include "units3d/V3DUnitVOI.h"
@@ -111,12 +112,14 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         RequestRendering(true);
         Redraw();
     });
+    AddOTFPanel();
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Withdraw(this);
+    RemoveOTFPanel();
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
         m_camera->SetViewingHook(nullptr);
@@ -146,6 +149,8 @@ void CV3DUnitView::ResetVolume()
     if (m_caster != nullptr)
         m_caster->Halt();
     m_reslicer.Detach();
+    if (m_otfPanel != nullptr)
+        m_otfPanel->ForgetData();
     m_volume = nullptr;
     m_rendering.Empty();
     for (Cell& cell : m_cells)
@@ -436,6 +441,8 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_colon != nullptr)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
+    if (!m_capturing)
+        DrawOTFPanel(dc);
     if (m_unitName == L"MPR")
         m_scoutPlanes.Publish(*this, DataUnit());
     return 2;

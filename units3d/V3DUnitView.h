@@ -18,6 +18,7 @@
 
 class CV3DUnitCaster;
 class CV3DUnitColonTools;
+class CV3DUnitOTFPanel;
 class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
@@ -130,6 +131,16 @@ private:
     // Shows what the base view's operations changed in the cell they went to.
     void ShowViewingChange(int cell);
     void TraceCamera();
+    // The transfer-function editor of the rendering (VR), its buttons in the rendering's corner.
+    void AddOTFPanel();
+    void RemoveOTFPanel();
+    void DrawOTFPanel(CDC* dc);
+    int PressOTFPanel(unsigned int flags, POINT* point);
+    int ReleaseOTFPanel(POINT* point);
+    void HoverOTFPanel(unsigned int flags, POINT* point);
+    int m_otfPressed = 0;
+    std::unique_ptr<CV3DUnitOTFPanel> m_otfPanel;
+    bool m_capturing = false; // a capture as shown leaves the buttons out
 
     CString m_unitName;
     CV3DUnitParam* m_camera;

@@ -100,6 +100,8 @@ void CV3DUnitView::DrawVolumeBoxes(CDC* dc)
 int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (PressOTFPanel(flags, point) == 2)
+        return 2;
     if (m_voi != nullptr && m_voi->OfferPress(flags, point) == 2)
         return 2;
     if (point != nullptr && m_crop != nullptr && m_crop->GetCropState() != 0 && (flags & MK_LBUTTON) != 0) {
@@ -123,6 +125,7 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
 int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    HoverOTFPanel(flags, point);
     if (m_voi != nullptr && m_voi->OfferMove(flags, point) == 2)
         return 2;
     if (m_toolDrag != 0)
@@ -149,6 +152,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
 int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (ReleaseOTFPanel(point) == 2)
+        return 2;
     if (m_voi != nullptr && m_voi->OfferRelease(flags, point) == 2)
         return 2;
     if (m_toolDrag != 0)

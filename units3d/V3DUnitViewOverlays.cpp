@@ -103,7 +103,9 @@ int CV3DUnitView::GetCaptureImage(WORD kind, CVDib* dib)
                 DrawOverlays(&memory);
             }
         } else {
+            m_capturing = true;
             Draw(&memory);
+            m_capturing = false;
         }
         memory.SetViewportOrg(0, 0);
     }

@@ -15,6 +15,7 @@
 #include "ui/WinUserConst.h"
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnitParam.h"
+#include "ui/WinUserConst.h"
 
 #include <algorithm>
 #include <cmath>

@@ -408,6 +408,26 @@ def picker_frame(row, state, side=12):
     return rows
 
 
+# The transfer-function graph's add and delete buttons (Gorvane 7014/7015 and 7020/7021, normal
+# and pressed): strips of five 21 x 16 tiles, of which the graph shows the third; a plus or a
+# minus in light grey on a dark blue-grey face.
+LINE_BUTTONS = {7014: ("plus", 0), 7015: ("plus", 2), 7020: ("minus", 0), 7021: ("minus", 2)}
+
+
+def line_button_strip(glyph, state, width=21, height=16):
+    pixels = [[MAGENTA] * (5 * width) for _ in range(height)]
+    for tile in range(5):
+        picture = cell(width, height, (58, 62, 84), state, keyed=False)
+        for y in range(height):
+            for x in range(width):
+                across = abs(y - height // 2) <= 0 and 5 <= x <= width - 6
+                down = glyph == "plus" and abs(x - width // 2) <= 0 and 3 <= y <= height - 4
+                if across or down:
+                    picture[y][x] = (230, 230, 236)
+            pixels[y][tile * width:(tile + 1) * width] = picture[y]
+    return pixels
+
+
 def gorvane_bitmaps():
     pixels = [[MAGENTA] * 48 for _ in range(24)]
     for row in range(2):
@@ -415,7 +435,10 @@ def gorvane_bitmaps():
             picture = picker_frame(row, state)
             for y in range(12):
                 pixels[row * 12 + y][state * 12:(state + 1) * 12] = picture[y]
-    return {PICKER_FRAMES: pixels}
+    out = {PICKER_FRAMES: pixels}
+    for number, (glyph, state) in LINE_BUTTONS.items():
+        out[number] = line_button_strip(glyph, state)
+    return out
 
 
 # The caption buttons of the dialogs' and frames' own title bars: minimise, maximise, close and

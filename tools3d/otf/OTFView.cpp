@@ -95,9 +95,10 @@ CVOTFView::~CVOTFView()
 IVParameter* CVOTFView::GetViewParamSet()
 {
     IVRelationManager* relations = otfview::Relations();
-    if (relations == nullptr || GetRelationID() < 0)
+    const int relation = m_dataRelation >= 0 ? m_dataRelation : GetRelationID();
+    if (relations == nullptr || relation < 0)
         return nullptr;
-    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(GetRelationID(), 0));
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0));
     return unit != nullptr ? unit->GetVolumeObject() : nullptr;
 }
 

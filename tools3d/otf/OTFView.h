@@ -39,6 +39,10 @@ public:
 
     // The volume object of the data unit under the relation id; null when anything is missing.
     IVParameter* GetViewParamSet();
+    // The relation whose data the graph edits when it is not the graph's own (a graph in a
+    // window of its own edits the data of a 3D view's relation); -1 for its own.
+    void SetDataRelationID(int id) { m_dataRelation = id; }
+    int GetDataRelationID() const { return m_dataRelation; }
     // The parameter object of the graph that holds component; null outside a graph.
     static IVParameter* FindParamSet(CVComposite* component);
     // A set-level int (bare id), fallback when not answered.
@@ -82,6 +86,7 @@ private:
     CVUIOTFLineSet* m_lineSet = nullptr;
     CVUIDensityHistogram* m_histogram = nullptr;
     CWnd* m_parentWindow = nullptr;
+    int m_dataRelation = -1;
     std::array<int, 4> m_thresholds{};
     float m_opacity = 0.0f;
     std::unique_ptr<CEXStatic> m_opacityLabel;

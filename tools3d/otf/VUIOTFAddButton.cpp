@@ -1,3 +1,23 @@
 #include "otf/VUIOTFAddButton.h"
 
-CVUIOTFAddButton::CVUIOTFAddButton() : CVUIComponent(0) {}
+#include "otf/OTFView.h"
+
+#include "api/framework/IVParameter.h"
+
+CVUIOTFAddButton::CVUIOTFAddButton() : CVUIOTFLineButton(29, 7014, 7015) {}
+
+int CVUIOTFAddButton::Act()
+{
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    if (params == nullptr)
+        return 2;
+    int lines = 0;
+    params->GetParam(CVOTFView::CurrentId(params, 10203), &lines, nullptr);
+    if (lines >= kMaxLines) {
+        Inform(8);
+        return 0;
+    }
+    int trapezoid = 3;
+    params->SetParam(CVOTFView::CurrentId(params, 10209), &trapezoid, nullptr);
+    return 2;
+}

@@ -1,3 +1,25 @@
 #include "otf/VUIOTFDelButton.h"
 
-CVUIOTFDelButton::CVUIOTFDelButton() : CVUIComponent(0) {}
+#include "otf/OTFView.h"
+
+#include "api/framework/IVParameter.h"
+
+CVUIOTFDelButton::CVUIOTFDelButton() : CVUIOTFLineButton(4, 7020, 7021) {}
+
+int CVUIOTFDelButton::Act()
+{
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    if (params == nullptr)
+        return 2;
+    int lines = 0;
+    params->GetParam(CVOTFView::CurrentId(params, 10203), &lines, nullptr);
+    if (lines == 1) {
+        Inform(9);
+        return 0;
+    }
+    int selected = -1;
+    params->GetParam(CVOTFView::CurrentId(params, 10230), &selected, nullptr);
+    if (selected >= 0)
+        params->SetParam(CVOTFView::CurrentId(params, 10210), &selected, nullptr);
+    return 2;
+}

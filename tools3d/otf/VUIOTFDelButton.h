@@ -1,17 +1,12 @@
-// The delete button of the transfer-function graph (the selected line goes): in its place among the graph's
-// components, drawing nothing and taking no input until it is built.
+// The delete button of the transfer-function graph: the selected line goes, never the last.
 #pragma once
 
-#include "Gorvane/GorvaneExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "otf/VUIOTFLineButton.h"
 
-class GORVANE_EXPORT CVUIOTFDelButton : public CVUIComponent {
+class GORVANE_EXPORT CVUIOTFDelButton : public CVUIOTFLineButton {
 public:
     CVUIOTFDelButton();
 
-    int Draw(CDC*) override { return 0; }
-    int HitTest(POINT*) override { return 0; }
-    int StartDragging(unsigned int, POINT*) override { return 0; }
-    int Dragging(unsigned int, POINT*) override { return 0; }
-    int EndDragging(unsigned int, POINT*) override { return 0; }
+protected:
+    int Act() override;
 };
