@@ -87,7 +87,7 @@ class LabelsTest(screen.ScreenCase):
             self.skipTest("tesseract missing")
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(self.study_rows_shown, 60), self.home.output(p)[-3000:])
         # The list fills its rows once it has read the medium, and on a loaded machine paints them
         # a while later: the cell is read until it shows the date and the time whole (tesseract
         # confuses some digits of this small face, never their count), else the last reading
@@ -155,7 +155,7 @@ class LabelsTest(screen.ScreenCase):
         screen.write_profile(self.medium, general=TABS_ON)
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(self.study_rows_shown, 60), self.home.output(p)[-3000:])
         self.open_row(p, 110)
         self.display.tool("xdotool", "mousemove", "--sync", "700", "700")
         name = r"^SCREEN PATIENT\w$"

@@ -93,7 +93,7 @@ class MonitorConfigurationTest(screen.ScreenCase):
         # With several monitors the study list first asks for its monitor: the first one.
         self.assertTrue(self.display.answer("^Configure Display$", p.pid), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         self.assertTrue(self.open_from_list_at(p, 200, 110), self.home.output(p)[-3000:])
         three = [(n * WIDTH, 0, WIDTH, 1024) for n in range(3)]
         self.assertTrue(wait_for(lambda: self.frames(p) == three, 60), self.frames(p))

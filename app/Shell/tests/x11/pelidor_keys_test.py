@@ -77,7 +77,7 @@ class KeysTest(ScreenCase):
         # The study list is a dialog: its keys stay its own.
         self.display.tool("xdotool", "windowfocus", "--sync", lists[0])
         self.display.tool("xdotool", "key", "q")
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         self.open_row(p, 110)
         pane = self.panes(self.screenshot(False))[0]
         self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + 40), "click", "1")

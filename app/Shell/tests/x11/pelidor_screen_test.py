@@ -265,11 +265,16 @@ class ScreenCase(unittest.TestCase):
 
     # --- the program
 
+    def study_rows_shown(self):
+        """Whether the study list's first row is drawn: the row light across the list (a single
+        pixel may fall on a letter of the row's texts)."""
+        return np.median(self.screenshot(False)[110, 30:-50]) > 200
+
     def open_study(self):
         p = self.home.start(PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         # The study list's first row is the CT study; a double click opens it and hides the list.
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         self.open_row(p, 110)
         return p
 
@@ -288,7 +293,7 @@ class ScreenCase(unittest.TestCase):
         the list going is waited for (the panes may show anything)."""
         p = self.home.start(PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(hidden, self.home.output(p)[-3000:])
@@ -469,7 +474,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.home.start(PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p))
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.assertIn("IsViewable", self.display.tool("xwininfo", "-id", main).stdout)
 

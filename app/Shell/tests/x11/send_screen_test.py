@@ -77,7 +77,7 @@ class SendDialogTest(screen.ScreenCase):
         """The CT study chosen in the list, its send dialog filled in with the server and Send
         pressed; the dialog's window."""
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        wait_for(self.study_rows_shown, 60)
         # The CT study's row chosen; Tab goes from the list to "Send study", Space presses it.
         self.display.tool("xdotool", "mousemove", "200", "110", "click", "1")
         self.key("Tab", "space")
