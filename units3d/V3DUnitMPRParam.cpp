@@ -147,7 +147,10 @@ int CV3DUnitMPRParam::GetParam(std::uint64_t id, void* value, void* extra)
         static_cast<double*>(value)[1] = m_extent[1];
         return 2;
     case kZoom:
-        // The cells show the volume fitted, one picture pixel a screen pixel.
+        // MPR's cells show the volume fitted, one picture pixel a screen pixel; a projection that
+        // only lends its curves (MIP) zooms as every 3D view does.
+        if (m_curvedSink)
+            return CV3DUnitParam::GetParam(id, value, extra);
         *static_cast<double*>(value) = 1.0;
         return 2;
     case corbant::kMPRFreehand:
