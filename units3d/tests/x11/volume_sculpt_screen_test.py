@@ -106,6 +106,10 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), x, y), 20), "no menu at the pointer")
         self.display.tool("xdotool", "key", *keys)
 
+    def as_before(self, before, area):
+        back = np.abs(self.colour_shot()[area].astype(float) - before[area].astype(float)).max(axis=2)
+        return np.percentile(back, 99.9) <= 2
+
     def objects(self, p):
         found = OBJECTS.findall(self.log(p))
         return (int(found[-1][0]), int(found[-1][1])) if found else None
@@ -138,12 +142,12 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: self.objects(p) == (2, 3)), self.log(p)[-3000:])
         self.rendered(p, last)
         self.off_pane(p)
-        shown = self.colour_shot()
-        self.keep("objects-shown")
         left, top, width, height = pane
         whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
-        back = np.abs(shown[whole].astype(float) - before[whole].astype(float)).max(axis=2)
-        self.assertLessEqual(np.percentile(back, 99.9), 2, "the first object does not fill the cut")
+        # On a loaded machine a refined pass of the state before may still land after the
+        # change: the picture that counts is the one the screen comes to.
+        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30), "the first object does not fill the cut")
+        self.keep("objects-shown")
 
         # The second object red: outside the rectangle its colour shows over the first object;
         # inside, where only the first is left, the bone keeps its grey.
@@ -172,10 +176,9 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: "units3d object colour 1 Bone" in self.log(p)), self.log(p)[-3000:])
         self.rendered(p, last)
         self.off_pane(p)
-        again = self.colour_shot()
+        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30),
+                        "the second object did not take the bone's colours")
         self.keep("objects-bone")
-        back = np.abs(again[whole].astype(float) - before[whole].astype(float)).max(axis=2)
-        self.assertLessEqual(np.percentile(back, 99.9), 2, "the second object did not take the bone's colours")
         self.close_within(p, 60)
 
     def test_a_closed_freehand_outline_cuts_its_inside(self):
