@@ -224,7 +224,7 @@ int CVUICineControl::ImageIndex(CVParameter* params)
         return -1;
     int first = 0;
     params->GetParam(vuicinecontrol::ViewId(vuicinecontrol::kFirstImage), &first, nullptr);
-    const int index = first + cell->GetComponentIndex();
+    const int index = first + cell->GetComponentID();
     return index >= 0 && index < vuicinecontrol::ImageParamCount(params) ? index : -1;
 }
 
@@ -298,6 +298,8 @@ int CVUICineControl::CreateCtrl()
 {
     DeleteCtrl();
     m_shown = 1;
+    // The cell shows a frame already: the first step need not wait for another rendering.
+    m_frameReady = 1;
     CVWnd* window = RootWindow();
     CVView* cell = Cell();
     if (window == nullptr || cell == nullptr)
@@ -389,7 +391,7 @@ int CVUICineControl::ResetCine()
     if (params == nullptr)
         return 0;
     int enabled = m_cineEnabled;
-    if (params->GetParam(vuicinecontrol::ViewId(vuicinecontrol::kCineOn), &enabled, nullptr) == 2)
+    if (params->GetParam(vuicinecontrol::ImageId(vuicinecontrol::kCineOn, -1), &enabled, nullptr) == 2)
         m_cineEnabled = enabled != 0 ? 1 : 0;
     const int image = m_cineEnabled ? ImageIndex(params) : -1;
     const bool wanted =
@@ -672,9 +674,13 @@ int CVUICineControl::Update(CVSubject*, std::uint64_t packedId)
     } else if (id == kCineOn) {
         m_cineEnabled = 1;
         ResetCine();
+        // The bar's buttons are drawn by the view: it draws again when the bar came or went.
+        return m_shown ? 2 : 0;
     } else if (id == kCineOff) {
+        const int wasShown = m_shown;
         m_cineEnabled = 0;
         DeleteCtrl();
+        return wasShown ? 2 : 0;
     } else if (id == kGoToFrame && m_shown) {
         UpdateMoveFrame();
     }

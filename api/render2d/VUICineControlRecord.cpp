@@ -156,7 +156,7 @@ void CVUICineControl::CineRecord()
     CVView* cell = Cell();
     if (cell == nullptr || !FindTarget(root, target))
         return;
-    CVDib* dib = root->GetDib(cell->GetComponentIndex());
+    CVDib* dib = root->GetDib(cell->GetComponentID());
     if (dib == nullptr || dib->GetBMPImage() == nullptr || dib->GetBitCount() < 8)
         return;
     const int samples = dib->GetBitCount() < 24 ? 1 : 3;

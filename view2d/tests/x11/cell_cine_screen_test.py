@@ -23,9 +23,10 @@ from x11kit import wait_for  # noqa: E402
 
 SIDE = 256
 BUTTON = 20
+# The pane's own cine strip takes the top 24 pixels: the cells are drawn below it.
+STRIP = 24
 FIRST, PREVIOUS, BACKWARD, STOP, FORWARD, NEXT, LAST, RECORD = range(8)
-TWO_CELLS = xa.UNFOLDED.replace('Cell_layout="0101"', 'Cell_layout="0102"').replace(
-    'Imageset_Layout_Name="1 X 1"', 'Imageset_Layout_Name="1 X 2"')
+TWO_CELLS = xa.UNFOLDED.replace('Cell_layout="0101"', 'Cell_layout="0102"')
 NO_AUTO_CINE = '<OPTION><Screen AutoCine="0"/></OPTION>'
 # The speed the settings ask for: 2 frames a second, slow enough for screenshots.
 SPEED = 2
@@ -69,12 +70,22 @@ class CellCineTest(xa.CineCase):
         os.makedirs(os.path.join(self.home.root, "tmp"), mode=0o700)
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        pane = self.whole_pane()
         cells = screen.cells(pane, 1, 2)
-        self.assertTrue(self.wait_for_frame(cells[0], 1)[0], self.home.output(p)[-3000:])
+        self.keep("opened")
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), cells[1]) is not None, 60),
+                        self.home.output(p)[-3000:])
         self.press_frame_mode(pane)
         self.keep("folded")
         return p, pane, cells
+
+    def whole_pane(self):
+        """The one pane: black at the screen's right edge from under the strip to the bottom, the
+        images of its two cells reaching the edge between."""
+        shot = self.screenshot(False)
+        ys = np.nonzero(shot[:, shot.shape[1] - 8] < 4)[0]
+        left = screen.FRAME_BARS_WIDTH
+        return (left, int(ys[0]), shot.shape[1] - left, int(ys[-1] - ys[0] + 1))
 
     def cine_button(self, pane):
         x, y = pane[0] + pane[2] - 14, pane[1] - 12
@@ -82,7 +93,7 @@ class CellCineTest(xa.CineCase):
 
     def button_rect(self, cell, index):
         left = (2 * cell[0] + cell[2]) // 2 - (4 - index) * BUTTON
-        return left, cell[1] + 4, BUTTON, BUTTON
+        return left, cell[1] + STRIP + 4, BUTTON, BUTTON
 
     def bar_in(self, cell):
         """The buttons' fill at the top-left corner of every button (its picture is magenta-keyed
@@ -96,13 +107,14 @@ class CellCineTest(xa.CineCase):
         self.click(left + width // 2, top + height // 2)
 
     def below_bar(self, cell):
-        return (cell[0], cell[1] + 4 + BUTTON + 2, cell[2], cell[3] - BUTTON - 6)
+        return (cell[0], cell[1] + STRIP + 4 + BUTTON + 2, cell[2], cell[3] - STRIP - BUTTON - 6)
 
     def test_each_cell_shows_its_bar_steps_and_plays(self):
         p, pane, cells = self.start_folded()
         self.cine_button(pane)
-        self.assertTrue(wait_for(lambda: all(self.bar_in(c) for c in cells), 60), "no bar in each cell")
+        shown = wait_for(lambda: all(self.bar_in(c) for c in cells), 60)
         self.keep("bars")
+        self.assertTrue(shown, "no bar in each cell")
         # Play starts by itself in both cells.
         for cell in cells:
             frames = self.played(self.below_bar(cell), lambda f: len(f) >= 3, 60)
