@@ -314,7 +314,7 @@ int CVUICineControl::CreateCtrl()
     const int sliderWidth = static_cast<int>(m_ratio * 100.0F);
     if (m_spareWidth - 2 * sliderWidth > 0) {
         const int centre = (rect.left + rect.right) / 2;
-        const int top = rect.top + 4;
+        const int top = rect.top + 4 + ((cell->IsShowCineControl() != 0 || cell->IsShowBatchControl() != 0) ? cell->GetCineSpace() : 0);
         auto make = [&](int left, UINT id) {
             POINT from{left, top};
             POINT to{left + sliderWidth, top + m_buttonHeight};
@@ -560,10 +560,13 @@ int CVUICineControl::HitTest(POINT* point)
     CVView* cell = Cell();
     if (!m_enabled || !m_shown || point == nullptr || cell == nullptr)
         return 0;
+    // The view draws its cells below its own cine strip when that shows: the buttons are hit
+    // where they are drawn.
+    const CPoint at(point->x, point->y - ((cell->IsShowCineControl() != 0 || cell->IsShowBatchControl() != 0) ? cell->GetCineSpace() : 0));
     const CRect rect = cell->GetPosition();
     int hover = -1;
     for (int i = 0; i < 8 && hover < 0; ++i)
-        if (ButtonRect(rect, i, m_buttonWidth, m_buttonHeight).PtInRect(*point))
+        if (ButtonRect(rect, i, m_buttonWidth, m_buttonHeight).PtInRect(at))
             hover = i;
     if (hover == m_hover)
         return 0;
