@@ -220,7 +220,10 @@ class VolumeSculptTest(VolumeScreenCase):
         inner = radius < 1.0 - 2 * MARGIN / min(rx, ry)
         outer = (radius > 1.0 + 2 * MARGIN / min(rx, ry)) & pane_mask
         self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
-        self.assertLessEqual(after[inner].max(), 2, "bone left inside the cut")
+        # A refined pass of the picture before the cut may still land after it on a loaded
+        # machine: the picture that counts is the one the screen comes to.
+        self.assertTrue(wait_for(lambda: self.colour_shot()[inner].max() <= 2, 30), "bone left inside the cut")
+        after = self.colour_shot()
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
         self.close_within(p, 60)

@@ -13,18 +13,13 @@ import numpy as np
 
 def wait_for(predicate, seconds=60.0):
     """The predicate's first true value within the bound (generous: a loaded machine with a
-    sanitizer is slow, and a state that comes returns at once), else None. The pause between
-    looks grows from 0.05 s to 0.2 s: most states come within a moment, and a long wait that
-    grabbed the screen ten times a second took a core of a two-core machine from the program
-    it waits for."""
+    sanitizer is slow, and a state that comes returns at once), else None."""
     end = time.time() + seconds
-    pause = 0.05
     while time.time() < end:
         value = predicate()
         if value:
             return value
-        time.sleep(pause)
-        pause = min(pause * 1.5, 0.2)
+        time.sleep(0.1)
     return None
 
 
