@@ -19,6 +19,11 @@ class MoreTools:
         violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
         return violet.mean() > 0.8
 
+    def annotation_tab_shown(self):
+        """The "Annotation" tab is the shown one: its face beside the caption is violet, not grey."""
+        part = self.colour_shot()[ANNOTATION_TAB[1] - 4:ANNOTATION_TAB[1] + 4, ANNOTATION_TAB[0] - 43:ANNOTATION_TAB[0] - 37]
+        return (part[..., 2] - part[..., 0]).mean() > 20
+
     def page_settled(self, unlike=None):
         """A check for wait_for: the page's buttons, once two shots in a row agree (and differ
         from unlike)."""
@@ -39,9 +44,10 @@ class MoreTools:
         self.assertTrue(wait_for(self.more_tools_shown, 60), "no more-tools dialog\n" + self.home.output(p)[-3000:])
         first = wait_for(self.page_settled(), 60)
         self.assertTrue(first, "the more-tools dialog's first page never stood still")
-        # A tab click that went astray on a loaded machine is given again (the tab shown once
-        # more changes nothing).
-        page = self.click_until(ANNOTATION_TAB[0], ANNOTATION_TAB[1], "1", self.page_settled(first[0]))
+        # The dialog opens again on the page it last showed: the tab is clicked only when it is
+        # not the one shown. A tab click that went astray on a loaded machine is given again.
+        page = first if self.annotation_tab_shown() else \
+            self.click_until(ANNOTATION_TAB[0], ANNOTATION_TAB[1], "1", self.page_settled(first[0]))
         self.assertTrue(page, "the \"Annotation\" page did not show\n" + self.home.output(p)[-3000:])
         self.choose_tool(button)
         self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60),

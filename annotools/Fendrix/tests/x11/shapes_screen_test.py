@@ -30,11 +30,12 @@ except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
 # On a 1280 x 1024 screen: the selection tool of "Default1"; on the more-tools dialog's
-# "Annotation" page (rows of 12, 40 pixels apart) the circle, the rectangle and the curve.
+# "Annotation" page (rows of 12, 40 pixels apart) the circle, the rectangle and the curve that
+# start its second row.
 SELECT_TOOL = (30, 186)
-CIRCLE_BUTTON = (252, 811)
-RECTANGLE_BUTTON = (292, 811)
-CURVE_BUTTON = (532, 851)
+CIRCLE_BUTTON = (132, 851)
+RECTANGLE_BUTTON = (172, 851)
+CURVE_BUTTON = (252, 851)
 # The key bound to action 40044 (save the view's annotations as a presentation state).
 SAVE_KEY = ("y", 89)
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
@@ -73,11 +74,6 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         for k in range(1, steps + 1):
             self.move((x0 + (end[0] - x0) * k // steps, y0 + (end[1] - y0) * k // steps))
         self.display.tool("xdotool", "mouseup", "1")
-
-    def keep_shot(self, name):
-        keep = os.environ.get("PELIDOR_KEEP_SHOTS")
-        if keep:
-            self.display.tool("import", "-window", "root", os.path.join(keep, name + ".png"))
 
     # --- probes
 
@@ -135,6 +131,7 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
 
         # The circle: the drag is its diameter.
+        self.keep("before-circle")
         self.choose_more_tool(CIRCLE_BUTTON, p)
         a = (left + width // 4, top + height // 3)
         b = (a[0] + 80, a[1])
@@ -142,6 +139,7 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         self.press_drag(a, b)
         self.move((left + width - 20, top + height - 20))
         centre = ((a[0] + b[0]) / 2, a[1])
+        self.keep("circle")
         self.assertTrue(self.outline_shown(before, self.circle_points(centre, 40), 22),
                         "no circle on the drag's diameter\n" + self.home.output(p)[-3000:])
         self.assertFalse(self.changed(before)[int(centre[1]) - 10:int(centre[1]) + 10,
@@ -197,7 +195,7 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
             ends = [int(drawn[y - 8:y + 9, x - 8:x + 9].sum()) for x, y in (q[0], q[-1])]
             return all(e > n + 25 for e, n in zip(ends, plain_ends))
         self.assertTrue(wait_for(heads), "no heads at both ends of the curve\n" + self.home.output(p)[-3000:])
-        self.keep_shot("shapes")
+        self.keep("shapes")
 
         path = self.save_state(p)
         state = pydicom.dcmread(path)
