@@ -65,15 +65,19 @@ class VolumeToolsTest(VolumeScreenCase):
     def button_of(self, place):
         """The middle of the 3D group's button at (row, column): the group found as the last run
         of buttons down the band's left edge."""
-        column = self.colour_shot()[:GROUPS_END, 6]
-        plain = np.zeros(len(column), dtype=bool)
-        for colour in BAND:
-            plain |= np.all(column == np.array(colour, dtype=float), axis=1)
-        ys = np.nonzero(~plain[180:])[0] + 180
-        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
-        top, bottom = int(runs[-1][0]), int(runs[-1][-1]) + 1
-        self.assertEqual(bottom - top, 120, "the last group is not the 3D tools' three rows")
-        return (26 + 44 * place[1], top + 20 + 40 * place[0])
+        def group():
+            column = self.colour_shot()[:GROUPS_END, 6]
+            plain = np.zeros(len(column), dtype=bool)
+            for colour in BAND:
+                plain |= np.all(column == np.array(colour, dtype=float), axis=1)
+            ys = np.nonzero(~plain[180:])[0] + 180
+            runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
+            top, bottom = int(runs[-1][0]), int(runs[-1][-1]) + 1
+            return (top, bottom) if bottom - top == 120 else None
+        # The group shows once the toolbox has taken the active pane's 3D unit.
+        found = wait_for(group, 30)
+        self.assertTrue(found, "the last group is not the 3D tools' three rows")
+        return (26 + 44 * place[1], found[0] + 20 + 40 * place[0])
 
     def use_tool(self, p, place, state):
         """The toolbox button clicked until the plug-in has run it: a click now and then goes
