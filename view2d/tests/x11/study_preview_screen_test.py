@@ -53,7 +53,11 @@ class StudyPreviewTest(MenuScreenCase):
         moved = wait_for(lambda: [w for w in self.display.windows("^SimpleView$", p.pid, visible_only=True)
                                   if abs(self.geometry(w)["X"] - x2) <= 40], 60)
         self.keep("simple-view-again")
-        windows = self.display.windows("^SimpleView$", p.pid, visible_only=True)
+        # One window in the end: the earlier one goes while the new one shows, and a look in
+        # between may find neither.
+        windows = wait_for(lambda: (lambda found: found if len(found) == 1 else None)(
+            self.display.windows("^SimpleView$", p.pid, visible_only=True)), 30) or \
+            self.display.windows("^SimpleView$", p.pid, visible_only=True)
         self.close(p)
         self.assertTrue(shown, "no SimpleView window")
         self.assertLessEqual(abs(place["X"] - x), 40, place)
