@@ -55,9 +55,10 @@ class StudyPreviewTest(MenuScreenCase):
         self.keep("simple-view-again")
         # One window in the end: the earlier one goes while the new one shows, and a look in
         # between may find neither.
-        windows = wait_for(lambda: (lambda found: found if len(found) == 1 else None)(
-            self.display.windows("^SimpleView$", p.pid, visible_only=True)), 30) or \
-            self.display.windows("^SimpleView$", p.pid, visible_only=True)
+        def previews():
+            return self.display.windows("^SimpleView$", p.pid, visible_only=True)
+        wait_for(lambda: len(previews()) == 1, 30)
+        windows = previews()
         self.close(p)
         self.assertTrue(shown, "no SimpleView window")
         self.assertLessEqual(abs(place["X"] - x), 40, place)
