@@ -161,6 +161,11 @@ class ClipFrameModeTest(clip.ClipCase):
         p, pane, middle = self.open_clip()
         for name in ("unfolded", "folded-again"):
             self.press_frame_mode(pane)
+            if name == "folded-again":
+                # Folded, the cell starts again at the first frame; until it is drawn anew the
+                # screen still shows the frame the unfolded cell stopped at.
+                self.assertTrue(wait_for(lambda: self.frame_at(*middle) == 1, 60),
+                                "folded again: not frame 1 but %s" % (self.frame_at(*middle),))
             self.steps_and_plays(pane, middle, "clip-" + name)
         self.close(p)
 
