@@ -56,7 +56,7 @@ class VolumeVOITest(VolumeScreenCase):
 
     def assert_projection(self, p, cell, slab, what):
         """The cell's grey picture, below the button rows and off the VOI's coloured lines,
-        against numpy once the screen has settled."""
+        against numpy once the screen shows it."""
         left, top, width, height, plane = cell
         expected = self.expected(plane, slab)
 
@@ -100,14 +100,17 @@ class VolumeVOITest(VolumeScreenCase):
                                              mode="constant", cval=-1000.0))
         self.assertGreater(np.abs(full - self.expected(plane, first)).max(), 100, "the slab hides nothing")
 
-        # The wheel moves both planes one step along the view.
+        # Each notch of the wheel moves both planes one step along the view. The screen stands
+        # still while the program renders, so the projection is compared once all six notches'
+        # slabs are traced, not once two screenshots agree.
         count = len(self.slabs(p))
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40))
         for _ in range(6):
             self.display.tool("xdotool", "click", "4")
-        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and self.slabs(p)[-1] != first, 30))
-        self.assertTrue(self.wait_settled())
+        notches = lambda: {tuple(s[1]) for s in self.slabs(p)[count:]} - {tuple(first[1])}
+        self.assertTrue(wait_for(lambda: len(notches()) >= 6, 60), self.log(p)[-3000:])
         moved = self.slabs(p)[-1]
+        self.assertEqual(len(notches()), 6, "more slabs than notches")
         self.assert_projection(p, cell, moved, "the moved slab")
 
         # "Thickness" on the row, then a drag thickens the slab.
@@ -121,8 +124,11 @@ class VolumeVOITest(VolumeScreenCase):
         for step in range(1, 13):
             self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1] + 3 * step))
         self.display.tool("xdotool", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count, 30))
-        self.assertTrue(self.wait_settled())
+        # Each step of the drag renders its slab; the release renders the last one once more,
+        # so two equal slabs in a row mean the drag is done.
+        dragged = lambda: self.slabs(p)[count:]
+        self.assertTrue(wait_for(lambda: len(dragged()) >= 2 and dragged()[-1] == dragged()[-2], 60),
+                        self.log(p)[-3000:])
         thick = self.slabs(p)[-1]
         widths = [abs(s[1][3] + s[1][7]) for s in (moved, thick)]
         self.assertNotAlmostEqual(widths[0], widths[1], 3, "the drag left the thickness")
@@ -136,7 +142,6 @@ class VolumeVOITest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(axial[0]), str(axial[1]), "click", "1")
         self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][2]) > 0.99, 30),
                         self.log(p)[-3000:])
-        self.assertTrue(self.wait_settled())
         self.assert_projection(p, cell, self.slabs(p)[-1], "the axial slab")
         self.keep("voi-axial")
         self.close_within(p, 60)
