@@ -24,6 +24,8 @@ from x11kit import wait_for  # noqa: E402
 
 VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
 SWITCH = re.compile(r"units3d voi switch MIP (\d)")
+# The camera of each refined rendering: position, direction, up.
+CAMERA = re.compile(r"units3d camera VR" + r" (\S+)" * 9)
 VOI_TOOL = (2, 1)
 # The VOI's line colour, RGB(100, 100, 255), and the row's selected green.
 LINE = (100, 100, 255)
@@ -255,6 +257,21 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         self.keep("voi-vr-turned")
         turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
         self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
+
+        # The preset row's "H" puts the camera over the head looking down the body, front up.
+        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
+        self.assertGreater(len(row), 60, "no preset row")
+        count = len(CAMERA.findall(self.log(p)))
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "mousemove", str(left + row.min() + 4 * 17 + 8), str(top + height - 14),
+                          "click", "1")
+        self.rendered(p, last)
+        self.assertTrue(wait_for(lambda: len(CAMERA.findall(self.log(p))) > count, 30), self.log(p)[-3000:])
+        camera = [float(v) for v in CAMERA.findall(self.log(p))[-1]]
+        np.testing.assert_allclose(camera[3:6], [0, 0, -1], atol=1e-6, err_msg="direction")
+        np.testing.assert_allclose(camera[6:9], [0, -1, 0], atol=1e-6, err_msg="up")
+        self.keep("voi-vr-head")
         self.close_within(p, 60)
 
 
