@@ -280,6 +280,37 @@ def minpath(lines):
         lines.append((name, w, h, save(image, "u1"), start[0], start[1], end[0], end[1], limit, repr(float(dist))))
 
 
+def regions(lines):
+    h, w = 64, 64
+    yy, xx = np.mgrid[:h, :w]
+    cy, cx = yy + 0.5, xx + 0.5
+    polygons = {
+        "star": [(32, 4), (40, 28), (62, 30), (44, 42), (52, 62), (32, 50), (12, 62), (20, 42), (2, 30), (24, 28)],
+        "pentagram": [(32, 2), (50, 60), (4, 22), (60, 22), (14, 60)],  # self-crossing: winding fills the middle
+        "triangle": [(5, 5), (60, 20), (20, 58)],
+    }
+    for name, pts in polygons.items():
+        winding = np.zeros((h, w), int)
+        band = np.zeros((h, w), bool)
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+            up = (y0 <= cy) & (y1 > cy)
+            down = (y1 <= cy) & (y0 > cy)
+            cross = (x1 - x0) * (cy - y0) - (cx - x0) * (y1 - y0)
+            winding += (up & (cross > 0)).astype(int) - (down & (cross < 0)).astype(int)
+            dx, dy = x1 - x0, y1 - y0
+            t = np.clip(((cx - x0) * dx + (cy - y0) * dy) / float(dx * dx + dy * dy), 0, 1)
+            band |= np.hypot(x0 + t * dx - cx, y0 + t * dy - cy) < 1.0
+        lines.append((name, w, h, 207, save(winding != 0, "u1"), save(band, "u1"), pts))
+    l, t, r, b = 8, 12, 50, 40
+    rx, ry = (r - l) / 2.0, (b - t) / 2.0
+    q = np.hypot((cx - (l + r) / 2.0) / rx, (cy - (t + b) / 2.0) / ry)
+    lines.append(("ellipse", w, h, 204, save(q <= 1, "u1"), save(np.abs(q - 1) * min(rx, ry) < 1.0, "u1"),
+                  [(l, t), (r, b)]))
+    rect = np.zeros((h, w), bool)
+    rect[12:40, 8:50] = True
+    lines.append(("rectangle", w, h, 203, save(rect, "u1"), save(np.zeros((h, w)), "u1"), [(50, 40), (8, 12)]))
+
+
 def write(name, lines):
     with open(os.path.join(OUT, name + ".txt"), "w") as f:
         for line in lines:
@@ -294,7 +325,7 @@ def write(name, lines):
             f.write(" ".join(words) + "\n")
 
 
-for family in (grow2d, grow3d, labelling, fillholes, morphology, histogram, minpath):
+for family in (grow2d, grow3d, labelling, fillholes, morphology, histogram, minpath, regions):
     rows = []
     family(rows)
     write(family.__name__, rows)
