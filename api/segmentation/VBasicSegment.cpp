@@ -6,41 +6,41 @@
 
 namespace {
 
-CPoint RoundedPoint(const void* item)
+CPoint RoundedSegPoint(const void* item)
 {
     const auto* p = static_cast<const CVPoint3D<double>*>(item);
     return CPoint(static_cast<int>(p->x + 0.5), static_cast<int>(p->y + 0.5));
 }
 
-CVPoint3D<short> RoundedVoxel(const void* item)
+CVPoint3D<short> RoundedSegVoxel(const void* item)
 {
     const auto* p = static_cast<const CVPoint3D<double>*>(item);
     return CVPoint3D<short>(static_cast<short>(p->x + 0.5), static_cast<short>(p->y + 0.5),
                             static_cast<short>(p->z + 0.5));
 }
 
-bool InsideImage(const CPoint& p, int width, int height)
+bool SegInsideImage(const CPoint& p, int width, int height)
 {
     return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
 }
 
-std::size_t IndexOf(const CPoint& p, int width)
+std::size_t SegPixelIndex(const CPoint& p, int width)
 {
     return static_cast<std::size_t>(p.x) + static_cast<std::size_t>(width) * static_cast<std::size_t>(p.y);
 }
 
-void AppendPoint(CPtrArray& list, int x, int y, int z)
+void AppendSegPoint(CPtrArray& list, int x, int y, int z)
 {
     list.Add(new CVPoint3D<double>(x, y, z));
 }
 
 // Removes and frees, from the last to the first, the tracked seeds for which drop holds.
 template <typename Drop>
-void DropTracked(CPtrArray& tracked, Drop drop)
+void DropTrackedSeeds(CPtrArray& tracked, Drop drop)
 {
     for (INT_PTR i = tracked.GetSize() - 1; i >= 0; --i) {
         auto* p = static_cast<CVPoint3D<double>*>(tracked.GetAt(i));
-        if (p == nullptr || drop(RoundedPoint(p))) {
+        if (p == nullptr || drop(RoundedSegPoint(p))) {
             delete p;
             tracked.RemoveAt(i);
         }
@@ -49,21 +49,21 @@ void DropTracked(CPtrArray& tracked, Drop drop)
 
 int GrowBox2D(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r, std::vector<CPoint>& starts)
 {
-    const CPoint a = RoundedPoint(r->seeds.GetAt(0)), b = RoundedPoint(r->seeds.GetAt(1));
+    const CPoint a = RoundedSegPoint(r->seeds.GetAt(0)), b = RoundedSegPoint(r->seeds.GetAt(1));
     CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     CVBasicSegment::checkROIValid(box, t->width, t->height);
     int count = 0;
     for (int y = box.bottom; y >= box.top; --y)
         for (int x = box.left; x <= box.right; ++x) {
             const CPoint p(x, y);
-            const unsigned char m = t->mask[IndexOf(p, t->width)];
+            const unsigned char m = t->mask[SegPixelIndex(p, t->width)];
             if (r->reverse) {
                 if (m & SEG_MASK_OBJECT)
                     count += CVBasicSegment::ReverseGrow(t->mask, t->width, t->height, &p, 1, SEG_MASK_OBJECT,
                                                          SEG_MASK_SCRATCH, SEG_MASK_PROTECTED);
                 continue;
             }
-            const int v = CVBasicSegment::getRawValue(t->pixels, t->pixelType, IndexOf(p, t->width));
+            const int v = CVBasicSegment::getRawValue(t->pixels, t->pixelType, SegPixelIndex(p, t->width));
             if ((m & (SEG_MASK_OBJECT | SEG_MASK_PROTECTED)) == 0 && CVBasicSegment::checkThreshold(&r->thresholds, v)) {
                 starts.push_back(p);
                 count += CVBasicSegment::SegmentGrow(t->pixels, t->pixelType, t->mask, t->width, t->height, &p, 1,
@@ -79,8 +79,8 @@ int SelectComponent(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r, const CPoint& se
     CVBasicSegment::ClearMask(t->mask, t->width, t->height, SEG_MASK_SCRATCH);
     CVBasicSegment::SegmentGrowLabel(t->mask, t->width, t->height, &seed, 1, SEG_MASK_OBJECT, SEG_MASK_SCRATCH,
                                      SEG_MASK_PROTECTED, 1);
-    DropTracked(r->trackedSeeds, [&](const CPoint& p) {
-        return !InsideImage(p, t->width, t->height) || (t->mask[IndexOf(p, t->width)] & SEG_MASK_SCRATCH) == 0;
+    DropTrackedSeeds(r->trackedSeeds, [&](const CPoint& p) {
+        return !SegInsideImage(p, t->width, t->height) || (t->mask[SegPixelIndex(p, t->width)] & SEG_MASK_SCRATCH) == 0;
     });
     return -1;
 }
@@ -88,7 +88,7 @@ int SelectComponent(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r, const CPoint& se
 int GrowByTool2D(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r)
 {
     if (r->tool == SEG_TOOL_SEED) {
-        const CPoint seed = RoundedPoint(r->seeds.GetAt(0));
+        const CPoint seed = RoundedSegPoint(r->seeds.GetAt(0));
         int count = r->reverse ? CVBasicSegment::ReverseGrow(t->mask, t->width, t->height, &seed, 1, SEG_MASK_OBJECT,
                                                              SEG_MASK_SCRATCH, SEG_MASK_PROTECTED)
                                : CVBasicSegment::SegmentGrow(t->pixels, t->pixelType, t->mask, t->width, t->height,
@@ -96,8 +96,8 @@ int GrowByTool2D(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r)
                                                              SEG_MASK_PROTECTED);
         if (!r->reverse) {
             SegFreePoints(r->seeds);
-            if (count == 0 && InsideImage(seed, t->width, t->height) &&
-                (t->mask[IndexOf(seed, t->width)] & SEG_MASK_OBJECT) != 0)
+            if (count == 0 && SegInsideImage(seed, t->width, t->height) &&
+                (t->mask[SegPixelIndex(seed, t->width)] & SEG_MASK_OBJECT) != 0)
                 return SelectComponent(t, r, seed);
             SegFreePoints(r->trackedSeeds);
         }
@@ -112,7 +112,7 @@ int GrowByTool2D(const _SEG_INFO_BASIC* t, SEG_INFO_GROW* r)
             SegFreePoints(r->seeds);
             SegFreePoints(r->trackedSeeds);
             for (const CPoint& p : starts)
-                AppendPoint(r->seeds, p.x, p.y, 0);
+                AppendSegPoint(r->seeds, p.x, p.y, 0);
         }
         return count;
     }
@@ -175,7 +175,7 @@ int CVBasicSegment::ExecuteGrow(_SEG_INFO_BASIC* target, SEG_INFO_GROW* request)
         return 0;
     if (request->useTolerance && !request->reverse) {
         const int count = SegmentGrowTolerance(target->pixels, target->pixelType, target->mask, target->width,
-                                               target->height, RoundedPoint(request->seeds.GetAt(0)),
+                                               target->height, RoundedSegPoint(request->seeds.GetAt(0)),
                                                request->tolerance, SEG_MASK_OBJECT, SEG_MASK_PROTECTED);
         SegFreePoints(request->trackedSeeds);
         return count;
@@ -186,9 +186,9 @@ int CVBasicSegment::ExecuteGrow(_SEG_INFO_BASIC* target, SEG_INFO_GROW* request)
         if (count < 1)
             SegFreePoints(request->trackedSeeds);
         else
-            DropTracked(request->trackedSeeds, [&](const CPoint& p) {
-                return InsideImage(p, target->width, target->height) &&
-                       (target->mask[IndexOf(p, target->width)] & SEG_MASK_OBJECT) != 0;
+            DropTrackedSeeds(request->trackedSeeds, [&](const CPoint& p) {
+                return SegInsideImage(p, target->width, target->height) &&
+                       (target->mask[SegPixelIndex(p, target->width)] & SEG_MASK_OBJECT) != 0;
             });
     }
     return count;
@@ -202,7 +202,7 @@ int CVBasicSegment::ExecuteGrow3D(_SEG_INFO_BASIC_3D* t, _SEG_INFO_GROW_3D* r)
     const unsigned char* voi = t->useVOI ? t->voiBits : nullptr;
     if (t->useVOI && voi == nullptr)
         return 0;
-    const CVPoint3D<short> seed = RoundedVoxel(r->seeds.GetAt(0));
+    const CVPoint3D<short> seed = RoundedSegVoxel(r->seeds.GetAt(0));
     if (r->useTolerance && !r->reverse)
         return SegmentGrowTolerance3D_VOI(voi, t->slices, t->pixelType, t->maskSlices, t->width, t->height, t->depth,
                                           seed, r->tolerance, t->targetBit, t->protectedBit, t->requiredBit);
@@ -219,7 +219,7 @@ int CVBasicSegment::ExecuteGrow3D(_SEG_INFO_BASIC_3D* t, _SEG_INFO_GROW_3D* r)
         }
     } else if (r->tool == SEG_TOOL_RECTANGLE && r->seeds.GetSize() >= 2 && r->seeds.GetAt(1) != nullptr) {
         count = 0;
-        const CVPoint3D<short> other = RoundedVoxel(r->seeds.GetAt(1));
+        const CVPoint3D<short> other = RoundedSegVoxel(r->seeds.GetAt(1));
         const int lo[3] = {std::max(0, std::min<int>(seed.x, other.x)), std::max(0, std::min<int>(seed.y, other.y)),
                            std::max(0, std::min<int>(seed.z, other.z))};
         const int hi[3] = {std::min(t->width - 1, std::max<int>(seed.x, other.x)),
@@ -286,16 +286,16 @@ int CVBasicSegment::PropagateSeed(_SEG_INFO_BASIC* t, SEG_INFO_GROW* r)
     std::vector<CPoint> seeds;
     for (INT_PTR i = 0; i < r->seeds.GetSize(); ++i)
         if (r->seeds.GetAt(i) != nullptr)
-            seeds.push_back(RoundedPoint(r->seeds.GetAt(i)));
+            seeds.push_back(RoundedSegPoint(r->seeds.GetAt(i)));
     for (const CPoint& p : seeds)
-        if (InsideImage(p, t->width, t->height) && (t->mask[IndexOf(p, t->width)] & SEG_MASK_OBJECT))
-            AppendPoint(fresh, p.x, p.y, 0);
+        if (SegInsideImage(p, t->width, t->height) && (t->mask[SegPixelIndex(p, t->width)] & SEG_MASK_OBJECT))
+            AppendSegPoint(fresh, p.x, p.y, 0);
     int sum = 0;
     auto growFrom = [&](const CPoint& p) {
         const int n = SegmentGrow(t->pixels, t->pixelType, t->mask, t->width, t->height, &p, 1, &r->thresholds,
                                   SEG_MASK_OBJECT, SEG_MASK_PROTECTED);
         if (n > 0)
-            AppendPoint(fresh, p.x, p.y, 0);
+            AppendSegPoint(fresh, p.x, p.y, 0);
         sum += n;
     };
     for (const CPoint& p : seeds)
@@ -309,7 +309,7 @@ int CVBasicSegment::PropagateSeed(_SEG_INFO_BASIC* t, SEG_INFO_GROW* r)
         for (int y = t->height - 1; y >= 0; --y)
             for (int x = 0; x < t->width; ++x) {
                 const CPoint p(x, y);
-                const std::size_t i = IndexOf(p, t->width);
+                const std::size_t i = SegPixelIndex(p, t->width);
                 if ((t->sourceMask[i] & SEG_MASK_SCRATCH) && (t->mask[i] & (SEG_MASK_OBJECT | SEG_MASK_PROTECTED)) == 0 &&
                     checkThreshold(&r->thresholds, getRawValue(t->pixels, t->pixelType, i)))
                     growFrom(p);

@@ -46,7 +46,7 @@ SEG_INFO_TEMPLATE::~SEG_INFO_TEMPLATE()
 
 namespace {
 
-void CopyHead(SEG_INFO_CMD* d, const SEG_INFO_CMD* s)
+void CopySegHead(SEG_INFO_CMD* d, const SEG_INFO_CMD* s)
 {
     d->kind = s->kind;
     d->tool = s->tool;
@@ -56,7 +56,7 @@ void CopyHead(SEG_INFO_CMD* d, const SEG_INFO_CMD* s)
 }
 
 template <typename Record, typename Copy>
-SEG_INFO_CMD* NewCopy(const SEG_INFO_CMD* source, Copy copy)
+SEG_INFO_CMD* NewRequestCopy(const SEG_INFO_CMD* source, Copy copy)
 {
     auto* record = new Record;
     copy(record, static_cast<const Record*>(source));
@@ -87,7 +87,7 @@ void CVBasicSegment::CopyGrow(SEG_INFO_GROW* d, const SEG_INFO_GROW* s)
 {
     if (d == nullptr || s == nullptr || d == s)
         return;
-    CopyHead(d, s);
+    CopySegHead(d, s);
     d->tolerance = s->tolerance;
     d->useTolerance = s->useTolerance;
     SegFreeThresholds(d->thresholds);
@@ -102,7 +102,7 @@ void CVBasicSegment::CopyGrow3D(_SEG_INFO_GROW_3D* d, const _SEG_INFO_GROW_3D* s
 {
     if (d == nullptr || s == nullptr || d == s)
         return;
-    CopyHead(d, s);
+    CopySegHead(d, s);
     d->tolerance = s->tolerance;
     d->useTolerance = s->useTolerance;
     SegFreeThresholds(d->thresholds);
@@ -115,7 +115,7 @@ void CVBasicSegment::CopyRoi(SEG_INFO_ROI* d, const SEG_INFO_ROI* s)
 {
     if (d == nullptr || s == nullptr || d == s)
         return;
-    CopyHead(d, s);
+    CopySegHead(d, s);
     d->inside = s->inside;
     SegFreeThresholds(d->thresholds);
     SegFreePoints(d->outline);
@@ -129,7 +129,7 @@ void CVBasicSegment::CopyFence(SEG_INFO_FENCE* d, const SEG_INFO_FENCE* s)
 {
     if (d == nullptr || s == nullptr || d == s)
         return;
-    CopyHead(d, s);
+    CopySegHead(d, s);
     SegFreePoints(d->fencePoints);
     SegFreePoints(d->keepPoints);
     CopyPoint3D(&d->fencePoints, &s->fencePoints);
@@ -140,7 +140,7 @@ void CVBasicSegment::CopyPaint(SEG_INFO_PAINT* d, const SEG_INFO_PAINT* s)
 {
     if (d == nullptr || s == nullptr || d == s)
         return;
-    CopyHead(d, s);
+    CopySegHead(d, s);
     d->penWidth = s->penWidth;
     SegFreeThresholds(d->thresholds);
     SegFreePoints(d->outline);
@@ -157,15 +157,15 @@ void CVBasicSegment::CopyTemplate(SEG_INFO_CMD** destination, const SEG_INFO_CMD
     if (source == nullptr)
         return;
     switch (source->kind) {
-    case SEG_KIND_GROW: *destination = NewCopy<SEG_INFO_GROW>(source, CopyGrow); break;
-    case SEG_KIND_GROW_3D: *destination = NewCopy<_SEG_INFO_GROW_3D>(source, CopyGrow3D); break;
-    case SEG_KIND_ROI: *destination = NewCopy<SEG_INFO_ROI>(source, CopyRoi); break;
-    case SEG_KIND_FENCE: *destination = NewCopy<SEG_INFO_FENCE>(source, CopyFence); break;
-    case SEG_KIND_PAINT: *destination = NewCopy<SEG_INFO_PAINT>(source, CopyPaint); break;
+    case SEG_KIND_GROW: *destination = NewRequestCopy<SEG_INFO_GROW>(source, CopyGrow); break;
+    case SEG_KIND_GROW_3D: *destination = NewRequestCopy<_SEG_INFO_GROW_3D>(source, CopyGrow3D); break;
+    case SEG_KIND_ROI: *destination = NewRequestCopy<SEG_INFO_ROI>(source, CopyRoi); break;
+    case SEG_KIND_FENCE: *destination = NewRequestCopy<SEG_INFO_FENCE>(source, CopyFence); break;
+    case SEG_KIND_PAINT: *destination = NewRequestCopy<SEG_INFO_PAINT>(source, CopyPaint); break;
     case SEG_KIND_TEMPLATE: {
         const auto* s = static_cast<const SEG_INFO_TEMPLATE*>(source);
         auto* d = new SEG_INFO_TEMPLATE;
-        CopyHead(d, s);
+        CopySegHead(d, s);
         for (INT_PTR i = 0; i < s->requests.GetSize(); ++i) {
             SEG_INFO_CMD* item = nullptr;
             if (const auto* sourceItem = static_cast<const SEG_INFO_CMD*>(s->requests.GetAt(i)))

@@ -10,7 +10,7 @@
 
 namespace {
 
-CPoint* ToArray(const std::vector<CPoint>& points, int* outCount)
+CPoint* NewPointArray(const std::vector<CPoint>& points, int* outCount)
 {
     if (outCount != nullptr)
         *outCount = static_cast<int>(points.size());
@@ -22,7 +22,7 @@ CPoint* ToArray(const std::vector<CPoint>& points, int* outCount)
     return out;
 }
 
-void LineInto(std::vector<CPoint>& out, CPoint a, CPoint b)
+void AppendLinePixels(std::vector<CPoint>& out, CPoint a, CPoint b)
 {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
@@ -56,7 +56,7 @@ void LineInto(std::vector<CPoint>& out, CPoint a, CPoint b)
     }
 }
 
-bool ObjectAt(const unsigned char* mask, int width, int height, const CPoint& p)
+bool IsObjectPixel(const unsigned char* mask, int width, int height, const CPoint& p)
 {
     return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height &&
            (mask[static_cast<std::size_t>(p.x) + static_cast<std::size_t>(width) * p.y] & SEG_MASK_OBJECT) != 0;
@@ -64,11 +64,11 @@ bool ObjectAt(const unsigned char* mask, int width, int height, const CPoint& p)
 
 // The index along the ray at which more than two pixels in a row lie off the object; -1 when
 // the ray ends first.
-int RayLength(const unsigned char* mask, int width, int height, const std::vector<CPoint>& ray)
+int ChordRayLength(const unsigned char* mask, int width, int height, const std::vector<CPoint>& ray)
 {
     int off = 0;
     for (std::size_t i = 0; i < ray.size(); ++i) {
-        off = ObjectAt(mask, width, height, ray[i]) ? 0 : off + 1;
+        off = IsObjectPixel(mask, width, height, ray[i]) ? 0 : off + 1;
         if (off > 2)
             return static_cast<int>(i);
     }
@@ -83,9 +83,9 @@ std::vector<CPoint> ShortestChord(const unsigned char* mask, int width, int heig
         const float radians = static_cast<float>(degrees) * 0.017453292f;
         const int dx = static_cast<int>(100.0f * std::cos(radians)), dy = static_cast<int>(100.0f * std::sin(radians));
         std::vector<CPoint> a, b;
-        LineInto(a, p, CPoint(p.x + dx, p.y + dy));
-        LineInto(b, p, CPoint(p.x - dx, p.y - dy));
-        int la = RayLength(mask, width, height, a), lb = RayLength(mask, width, height, b);
+        AppendLinePixels(a, p, CPoint(p.x + dx, p.y + dy));
+        AppendLinePixels(b, p, CPoint(p.x - dx, p.y - dy));
+        int la = ChordRayLength(mask, width, height, a), lb = ChordRayLength(mask, width, height, b);
         if (la < 0)
             la = best;
         if (lb < 0)
@@ -112,16 +112,16 @@ std::vector<CPoint> ShortestChord(const unsigned char* mask, int width, int heig
 CPoint* CVBasicSegment::interpolate(CPoint a, CPoint b, int* outCount)
 {
     std::vector<CPoint> out;
-    LineInto(out, a, b);
-    return ToArray(out, outCount);
+    AppendLinePixels(out, a, b);
+    return NewPointArray(out, outCount);
 }
 
 CPoint* CVBasicSegment::interpolate(const CPoint* points, int count, int* outCount)
 {
     std::vector<CPoint> out;
     for (int i = 0; points != nullptr && i + 1 < count; ++i)
-        LineInto(out, points[i], points[i + 1]);
-    return ToArray(out, outCount);
+        AppendLinePixels(out, points[i], points[i + 1]);
+    return NewPointArray(out, outCount);
 }
 
 CPoint* CVBasicSegment::findshortcut(const unsigned char* mask, int width, int height, const CPoint* points,
@@ -133,7 +133,7 @@ CPoint* CVBasicSegment::findshortcut(const unsigned char* mask, int width, int h
         return nullptr;
     if (count >= 2)
         return interpolate(points, count, outCount);
-    return ToArray(ShortestChord(mask, width, height, points[0]), outCount);
+    return NewPointArray(ShortestChord(mask, width, height, points[0]), outCount);
 }
 
 int CVBasicSegment::ExecuteFence(_SEG_INFO_BASIC* t, SEG_INFO_FENCE* r)
@@ -251,7 +251,7 @@ CPoint* CVBasicSegment::findminpath(const unsigned char* image, int width, int h
     for (int p = from[static_cast<std::size_t>(endIndex)]; p != -1; p = from[static_cast<std::size_t>(p)])
         path.emplace_back(p % width, p / width);
     std::reverse(path.begin(), path.end());
-    return ToArray(path, outCount);
+    return NewPointArray(path, outCount);
 }
 
 void CVBasicSegment::dilate(unsigned char* mask, int width, int height)

@@ -31,7 +31,7 @@ segfill::ValueTable::ValueTable(const CPtrArray* thresholds, unsigned int pixelT
 
 namespace {
 
-std::vector<Voxel> SeedsOf2D(const CPoint* seeds, int count)
+std::vector<Voxel> FillSeeds2D(const CPoint* seeds, int count)
 {
     std::vector<Voxel> out;
     for (int i = 0; seeds != nullptr && i < count; ++i)
@@ -39,7 +39,7 @@ std::vector<Voxel> SeedsOf2D(const CPoint* seeds, int count)
     return out;
 }
 
-std::vector<Voxel> SeedsOf3D(const CVPoint3D<short>* seeds, int count)
+std::vector<Voxel> FillSeeds3D(const CVPoint3D<short>* seeds, int count)
 {
     std::vector<Voxel> out;
     for (int i = 0; seeds != nullptr && i < count; ++i)
@@ -92,7 +92,7 @@ int LabelFill(const unsigned char* voi, unsigned char* const* masks, const Grid&
 }
 
 // A one-range table around the seed's value.
-CPtrArray* ToleranceRange(int value, int tolerance, SEG_THRESHOLD& storage, CPtrArray& list)
+CPtrArray* ToleranceRangeList(int value, int tolerance, SEG_THRESHOLD& storage, CPtrArray& list)
 {
     const long long low = static_cast<long long>(value) - tolerance, high = static_cast<long long>(value) + tolerance;
     storage.low = static_cast<int>(std::max<long long>(low, INT_MIN));
@@ -101,7 +101,7 @@ CPtrArray* ToleranceRange(int value, int tolerance, SEG_THRESHOLD& storage, CPtr
     return &list;
 }
 
-int Reverse(const unsigned char* voi, unsigned char* const* masks, const Grid& grid, std::size_t capacity,
+int ReverseFill(const unsigned char* voi, unsigned char* const* masks, const Grid& grid, std::size_t capacity,
             const std::vector<Voxel>& seeds, unsigned char objectBit, unsigned char scratchBit,
             unsigned char stopBit, bool threeD)
 {
@@ -138,7 +138,7 @@ int CVBasicSegment::SegmentGrow(const void* pixels, unsigned int pixelType, unsi
     if (values.IsEmpty())
         return 0;
     return ThresholdFill(nullptr, &slice, pixelType, &maskSlice, Grid{width, height, 1},
-                         segfill::Capacity2D(width, height), SeedsOf2D(seeds, seedCount), values, setBit, stopBit, 0);
+                         segfill::Capacity2D(width, height), FillSeeds2D(seeds, seedCount), values, setBit, stopBit, 0);
 }
 
 int CVBasicSegment::SegmentGrowLabel(unsigned char* mask, int width, int height, const CPoint* seeds, int seedCount,
@@ -148,7 +148,7 @@ int CVBasicSegment::SegmentGrowLabel(unsigned char* mask, int width, int height,
         return 0;
     unsigned char* maskSlice = mask;
     return LabelFill(nullptr, &maskSlice, Grid{width, height, 1}, segfill::Capacity2D(width, height),
-                     SeedsOf2D(seeds, seedCount), overBit, setBit, stopBit, mode, false);
+                     FillSeeds2D(seeds, seedCount), overBit, setBit, stopBit, mode, false);
 }
 
 int CVBasicSegment::SegmentGrowTolerance(const void* pixels, unsigned int pixelType, unsigned char* mask, int width,
@@ -161,7 +161,7 @@ int CVBasicSegment::SegmentGrowTolerance(const void* pixels, unsigned int pixelT
     CPtrArray list;
     const int value = getRawValue(pixels, pixelType, static_cast<std::size_t>(seed.x) +
                                                          static_cast<std::size_t>(width) * seed.y);
-    return SegmentGrow(pixels, pixelType, mask, width, height, &seed, 1, ToleranceRange(value, tolerance, range, list),
+    return SegmentGrow(pixels, pixelType, mask, width, height, &seed, 1, ToleranceRangeList(value, tolerance, range, list),
                        setBit, stopBit);
 }
 
@@ -172,8 +172,8 @@ int CVBasicSegment::ReverseGrow(unsigned char* mask, int width, int height, cons
         return 0;
     ClearMask(mask, width, height, SEG_MASK_SCRATCH);
     unsigned char* maskSlice = mask;
-    return Reverse(nullptr, &maskSlice, Grid{width, height, 1}, segfill::Capacity2D(width, height),
-                   SeedsOf2D(seeds, seedCount), objectBit, scratchBit, stopBit, false);
+    return ReverseFill(nullptr, &maskSlice, Grid{width, height, 1}, segfill::Capacity2D(width, height),
+                   FillSeeds2D(seeds, seedCount), objectBit, scratchBit, stopBit, false);
 }
 
 int CVBasicSegment::RemoveOverlapSeed(unsigned char* mask, int width, int height, CPtrArray* seeds,
@@ -220,7 +220,7 @@ int CVBasicSegment::SegmentGrow3D_VOI(const unsigned char* voi, void** slices, u
     if (values.IsEmpty())
         return 0;
     return ThresholdFill(voi, slices, pixelType, masks, Grid{width, height, depth},
-                         segfill::Capacity3D(width, height, depth), SeedsOf3D(seeds, seedCount), values, setBit,
+                         segfill::Capacity3D(width, height, depth), FillSeeds3D(seeds, seedCount), values, setBit,
                          stopBit, requiredBit);
 }
 
@@ -240,7 +240,7 @@ int CVBasicSegment::SegmentGrowLabel3D_VOI(const unsigned char* voi, unsigned ch
     if (seeds == nullptr || !segfill::ValidSize(width, height, depth) || !MaskStack(masks, width).HasSlices(depth))
         return 0;
     return LabelFill(voi, masks, Grid{width, height, depth}, segfill::Capacity3D(width, height, depth),
-                     SeedsOf3D(seeds, seedCount), overBit, setBit, stopBit, mode, true);
+                     FillSeeds3D(seeds, seedCount), overBit, setBit, stopBit, mode, true);
 }
 
 int CVBasicSegment::SegmentGrowTolerance3D(void** slices, unsigned int pixelType, unsigned char** masks, int width,
@@ -263,7 +263,7 @@ int CVBasicSegment::SegmentGrowTolerance3D_VOI(const unsigned char* voi, void** 
     SEG_THRESHOLD range{};
     CPtrArray list;
     return SegmentGrow3D_VOI(voi, slices, pixelType, masks, width, height, depth, &seed, 1,
-                             ToleranceRange(value, tolerance, range, list), setBit, stopBit, requiredBit);
+                             ToleranceRangeList(value, tolerance, range, list), setBit, stopBit, requiredBit);
 }
 
 int CVBasicSegment::ReverseGrow3D(unsigned char** masks, int width, int height, int depth,
@@ -279,6 +279,6 @@ int CVBasicSegment::ReverseGrow3D_VOI(const unsigned char* voi, unsigned char** 
 {
     if (seeds == nullptr || !segfill::ValidSize(width, height, depth) || !MaskStack(masks, width).HasSlices(depth))
         return 0;
-    return Reverse(voi, masks, Grid{width, height, depth}, segfill::Capacity3D(width, height, depth),
-                   SeedsOf3D(seeds, seedCount), objectBit, scratchBit, stopBit, true);
+    return ReverseFill(voi, masks, Grid{width, height, depth}, segfill::Capacity3D(width, height, depth),
+                   FillSeeds3D(seeds, seedCount), objectBit, scratchBit, stopBit, true);
 }

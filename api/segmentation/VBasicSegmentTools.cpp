@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<CPoint> RoundedOutline(const CPtrArray& list)
+std::vector<CPoint> RoundedOutlinePixels(const CPtrArray& list)
 {
     std::vector<CPoint> out;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
@@ -18,7 +18,7 @@ std::vector<CPoint> RoundedOutline(const CPtrArray& list)
     return out;
 }
 
-bool MakeRegion(CRgn& region, int tool, const std::vector<CPoint>& points)
+bool MakeSegRegion(CRgn& region, int tool, const std::vector<CPoint>& points)
 {
     if (tool == SEG_TOOL_RECTANGLE || tool == SEG_TOOL_ELLIPSE) {
         if (points.size() < 2)
@@ -35,7 +35,7 @@ bool MakeRegion(CRgn& region, int tool, const std::vector<CPoint>& points)
 // Visits the pixels of the region's box, clamped to the image, that lack the stop bit and
 // whose membership equals inside.
 template <typename Visit>
-int VisitRegion(const CRgn* region, int width, int height, unsigned char* mask, int inside, unsigned char stopBit,
+int VisitRegionBox(const CRgn* region, int width, int height, unsigned char* mask, int inside, unsigned char stopBit,
                 Visit visit)
 {
     CRect box;
@@ -86,7 +86,7 @@ std::vector<unsigned char> StrokeSurface(int width, int height, const CPoint* pa
 }
 
 template <typename Change>
-int Paint(unsigned char* mask, int width, int height, const CPoint* path, int count, int penWidth,
+int PaintStroke(unsigned char* mask, int width, int height, const CPoint* path, int count, int penWidth,
           unsigned char stopBit, Change change)
 {
     if (mask == nullptr || path == nullptr || count < 2 || width <= 0 || height <= 0)
@@ -113,7 +113,7 @@ int Paint(unsigned char* mask, int width, int height, const CPoint* path, int co
 }
 
 // 1 where the mask has the object bit and not the protected bit.
-std::vector<unsigned char> WorkImage(const unsigned char* mask, std::size_t n, unsigned char objectBit,
+std::vector<unsigned char> MorphologyWorkImage(const unsigned char* mask, std::size_t n, unsigned char objectBit,
                                      unsigned char protectedBit)
 {
     std::vector<unsigned char> work(n);
@@ -122,7 +122,7 @@ std::vector<unsigned char> WorkImage(const unsigned char* mask, std::size_t n, u
     return work;
 }
 
-bool Filter(std::vector<unsigned char>& work, int width, int height, int iterations, bool dilate)
+bool FilterMorphologyWork(std::vector<unsigned char>& work, int width, int height, int iterations, bool dilate)
 {
     if (width < 3 || height < 3)
         return true; // no inner area: the filter leaves every pixel as it was
@@ -143,9 +143,9 @@ int CVBasicSegment::ExecuteROI(_SEG_INFO_BASIC* t, SEG_INFO_ROI* r)
     if (t == nullptr || r == nullptr || t->pixels == nullptr || t->mask == nullptr || t->width <= 0 ||
         t->height <= 0)
         return 0;
-    const std::vector<CPoint> points = RoundedOutline(r->outline);
+    const std::vector<CPoint> points = RoundedOutlinePixels(r->outline);
     CRgn region;
-    if (points.empty() || !MakeRegion(region, r->tool, points))
+    if (points.empty() || !MakeSegRegion(region, r->tool, points))
         return 0;
     if (r->reverse)
         return ReverseROI(t->mask, t->width, t->height, &region, r->inside, SEG_MASK_OBJECT, SEG_MASK_PROTECTED);
@@ -162,7 +162,7 @@ int CVBasicSegment::SegmentROI(const void* pixels, unsigned int pixelType, unsig
     const bool test = thresholds != nullptr && !thresholds->IsEmpty();
     if (test && pixels == nullptr)
         return 0;
-    return VisitRegion(region, width, height, mask, inside, stopBit, [&](std::size_t i) {
+    return VisitRegionBox(region, width, height, mask, inside, stopBit, [&](std::size_t i) {
         if (test && !checkThreshold(thresholds, getRawValue(pixels, pixelType, i)))
             return false;
         mask[i] |= setBit;
@@ -175,7 +175,7 @@ int CVBasicSegment::ReverseROI(unsigned char* mask, int width, int height, const
 {
     if (mask == nullptr || region == nullptr || width <= 0 || height <= 0)
         return 0;
-    return VisitRegion(region, width, height, mask, inside, stopBit, [&](std::size_t i) {
+    return VisitRegionBox(region, width, height, mask, inside, stopBit, [&](std::size_t i) {
         mask[i] &= static_cast<unsigned char>(~clearedBit);
         return true;
     });
@@ -188,7 +188,7 @@ int CVBasicSegment::ExecutePaint(_SEG_INFO_BASIC* t, SEG_INFO_PAINT* r)
     const bool test = !r->thresholds.IsEmpty();
     if (t->pixels == nullptr && test)
         return 0;
-    const std::vector<CPoint> path = RoundedOutline(r->outline);
+    const std::vector<CPoint> path = RoundedOutlinePixels(r->outline);
     if (path.empty())
         return 0;
     const int n = static_cast<int>(path.size());
@@ -205,7 +205,7 @@ int CVBasicSegment::SegmentPaint(const void* pixels, unsigned int pixelType, uns
     const bool test = thresholds != nullptr && !thresholds->IsEmpty();
     if (test && pixels == nullptr)
         return 0;
-    return Paint(mask, width, height, path, count, penWidth, stopBit, [&](std::size_t i) {
+    return PaintStroke(mask, width, height, path, count, penWidth, stopBit, [&](std::size_t i) {
         if (test && !checkThreshold(thresholds, getRawValue(pixels, pixelType, i)))
             return false;
         mask[i] |= objectBit;
@@ -217,7 +217,7 @@ int CVBasicSegment::ReversePaint(const void*, unsigned int, unsigned char* mask,
                                  const CPoint* path, int count, const CPtrArray*, int penWidth,
                                  unsigned char objectBit, unsigned char stopBit)
 {
-    return Paint(mask, width, height, path, count, penWidth, stopBit, [&](std::size_t i) {
+    return PaintStroke(mask, width, height, path, count, penWidth, stopBit, [&](std::size_t i) {
         mask[i] &= static_cast<unsigned char>(~objectBit);
         return true;
     });
@@ -253,8 +253,8 @@ int CVBasicSegment::Dilate(const void* pixels, unsigned int pixelType, unsigned 
     if (test && pixels == nullptr)
         return 0;
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    std::vector<unsigned char> work = WorkImage(mask, n, objectBit, protectedBit);
-    if (!Filter(work, width, height, iterations, true))
+    std::vector<unsigned char> work = MorphologyWorkImage(mask, n, objectBit, protectedBit);
+    if (!FilterMorphologyWork(work, width, height, iterations, true))
         return 0;
     int count = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -272,8 +272,8 @@ int CVBasicSegment::Erode(unsigned char* mask, int width, int height, int iterat
     if (mask == nullptr || width <= 0 || height <= 0)
         return 0;
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    std::vector<unsigned char> work = WorkImage(mask, n, objectBit, protectedBit);
-    if (!Filter(work, width, height, iterations, false))
+    std::vector<unsigned char> work = MorphologyWorkImage(mask, n, objectBit, protectedBit);
+    if (!FilterMorphologyWork(work, width, height, iterations, false))
         return 0;
     int count = 0;
     for (std::size_t i = 0; i < n; ++i)

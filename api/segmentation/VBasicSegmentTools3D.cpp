@@ -7,18 +7,18 @@ using segfill::PixelReader;
 
 namespace {
 
-bool VolumeUsable(unsigned char** masks, int width, int height, int depth)
+bool MaskStackUsable(unsigned char** masks, int width, int height, int depth)
 {
     return width > 0 && height > 0 && depth > 0 && MaskStack(masks, width).HasSlices(depth);
 }
 
-void ClearScratch(unsigned char** masks, int width, int height, int depth, unsigned char bit)
+void ClearScratchSlices(unsigned char** masks, int width, int height, int depth, unsigned char bit)
 {
     for (int z = 0; z < depth; ++z)
         CVBasicSegment::ClearMask(masks[z], width, height, bit);
 }
 
-bool Eligible(unsigned char m, unsigned char protectedBit, unsigned char requiredBit)
+bool VoxelEligible(unsigned char m, unsigned char protectedBit, unsigned char requiredBit)
 {
     return !(m & protectedBit) && (requiredBit == 0 || (m & requiredBit));
 }
@@ -27,22 +27,22 @@ int Dilate3DCore(const unsigned char* voi, void** slices, unsigned int pixelType
                  int d, const CPtrArray* thresholds, unsigned char target, unsigned char scratch,
                  unsigned char protectedBit, unsigned char required)
 {
-    if (!VolumeUsable(masks, w, h, d))
+    if (!MaskStackUsable(masks, w, h, d))
         return 0;
     const bool test = thresholds != nullptr && !thresholds->IsEmpty();
     const MaskStack mask(masks, w);
     const PixelReader pixels(slices, pixelType, w);
-    ClearScratch(masks, w, h, d, scratch);
+    ClearScratchSlices(masks, w, h, d, scratch);
     const int inset = voi != nullptr ? 1 : 0;
     auto spread = [&](int x, int y, int z) {
-        if (x >= 0 && y >= 0 && z >= 0 && x < w && y < h && z < d && Eligible(mask.At(x, y, z), protectedBit, required))
+        if (x >= 0 && y >= 0 && z >= 0 && x < w && y < h && z < d && VoxelEligible(mask.At(x, y, z), protectedBit, required))
             mask.At(x, y, z) |= scratch;
     };
     for (int z = inset; z < d - inset; ++z)
         for (int y = inset; y < h - inset; ++y)
             for (int x = inset; x < w - inset; ++x) {
                 const unsigned char m = mask.At(x, y, z);
-                if (!(m & target) || !Eligible(m, protectedBit, required))
+                if (!(m & target) || !VoxelEligible(m, protectedBit, required))
                     continue;
                 mask.At(x, y, z) |= scratch;
                 spread(x - 1, y, z), spread(x + 1, y, z), spread(x, y - 1, z), spread(x, y + 1, z);
@@ -68,10 +68,10 @@ int Dilate3DCore(const unsigned char* voi, void** slices, unsigned int pixelType
 int Erode3DCore(const unsigned char* voi, unsigned char** masks, int w, int h, int d, unsigned char target,
                 unsigned char scratch, unsigned char protectedBit, unsigned char required)
 {
-    if (!VolumeUsable(masks, w, h, d))
+    if (!MaskStackUsable(masks, w, h, d))
         return 0;
     const MaskStack mask(masks, w);
-    ClearScratch(masks, w, h, d, scratch);
+    ClearScratchSlices(masks, w, h, d, scratch);
     for (int z = 1; z < d - 1; ++z)
         for (int y = 1; y < h - 1; ++y)
             for (int x = 1; x < w - 1; ++x)
@@ -84,7 +84,7 @@ int Erode3DCore(const unsigned char* voi, unsigned char** masks, int w, int h, i
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 unsigned char& m = mask.At(x, y, z);
-                if (!(m & target) || !Eligible(m, protectedBit, required) || (m & scratch))
+                if (!(m & target) || !VoxelEligible(m, protectedBit, required) || (m & scratch))
                     continue;
                 if (voi != nullptr && !CVBasicSegment::GetVOIBit(voi, x, y, z, w, h))
                     continue;
@@ -164,7 +164,7 @@ int CVBasicSegment::Subtract3D_VOI(const unsigned char* voi, void** slices, unsi
                                    const CPtrArray* thresholds, unsigned char targetBit, unsigned char scratchBit,
                                    unsigned char protectedBit, unsigned char requiredBit)
 {
-    if (!VolumeUsable(masks, width, height, depth))
+    if (!MaskStackUsable(masks, width, height, depth))
         return 0;
     int count = 0;
     for (int z = 0; z < depth; ++z)
@@ -183,7 +183,7 @@ int CVBasicSegment::FillHole3D_VOI(const unsigned char* voi, unsigned char** mas
                                    unsigned char targetBit, unsigned char scratchBit, unsigned char protectedBit,
                                    unsigned char requiredBit)
 {
-    if (!VolumeUsable(masks, width, height, depth))
+    if (!MaskStackUsable(masks, width, height, depth))
         return 0;
     int count = 0;
     for (int z = 0; z < depth; ++z)

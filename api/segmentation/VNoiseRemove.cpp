@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr unsigned char kVisible = 0x40;
-constexpr unsigned char kMark = 0x80;
+constexpr unsigned char kNoiseVisibleBit = 0x40;
+constexpr unsigned char kNoiseMarkBit = 0x80;
 
-int ObjectValue(CVVolumeObject* object, unsigned int id, int position)
+int VolumeObjectValue(CVVolumeObject* object, unsigned int id, int position)
 {
     int value = 0;
     object->GetParam(id, &value, &position);
@@ -74,11 +74,11 @@ int CVNoiseRemove::RemoveNoise()
     std::vector<int> process;
     bool protectedShown = false;
     for (int position = 0; position < CVVolumeObject::kRecordCount; ++position) {
-        if (ObjectValue(m_object, corbant::kVolObjShown, position) == 0)
+        if (VolumeObjectValue(m_object, corbant::kVolObjShown, position) == 0)
             continue;
-        if (ObjectValue(m_object, corbant::kVolObjProtected, position) != 0)
+        if (VolumeObjectValue(m_object, corbant::kVolObjProtected, position) != 0)
             protectedShown = true;
-        else if (ObjectValue(m_object, corbant::kVolObjTemporary, position) == 0)
+        else if (VolumeObjectValue(m_object, corbant::kVolObjTemporary, position) == 0)
             process.push_back(position);
     }
     if (protectedShown &&
@@ -87,7 +87,7 @@ int CVNoiseRemove::RemoveNoise()
         return 0;
     int removed = 0;
     for (const int position : process)
-        removed += PerformNoiseRemoval(ObjectValue(m_object, corbant::kVolObjSlot, position));
+        removed += PerformNoiseRemoval(VolumeObjectValue(m_object, corbant::kVolObjSlot, position));
     return removed;
 }
 
@@ -131,28 +131,28 @@ void CVNoiseRemove::MarkLayer(Mask* mask, unsigned char objectBit, const std::ve
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 unsigned char& m = at(x, y, z);
-                m &= static_cast<unsigned char>(~(kVisible | kMark));
+                m &= static_cast<unsigned char>(~(kNoiseVisibleBit | kNoiseMarkBit));
                 const long long entry = static_cast<long long>(Value(x, y, z)) - m_minValue;
                 // A value outside the table is not visible.
                 if (entry >= 0 && entry < static_cast<long long>(visible.size()) &&
                     visible[static_cast<std::size_t>(entry)])
-                    m |= kVisible;
+                    m |= kNoiseVisibleBit;
             }
     for (int z = z0 + 1; z < z1 - 1; ++z)
         for (int y = y0 + 1; y < y1 - 1; ++y)
             for (int x = x0 + 1; x < x1 - 1; ++x) {
                 unsigned char& m = at(x, y, z);
-                if (!(m & objectBit) || (m & kVisible))
+                if (!(m & objectBit) || (m & kNoiseVisibleBit))
                     continue;
                 bool touches = false;
                 for (int dz = -1; dz <= 1 && !touches; ++dz)
                     for (int dy = -1; dy <= 1 && !touches; ++dy)
                         for (int dx = -1; dx <= 1 && !touches; ++dx) {
                             const unsigned char n = at(x + dx, y + dy, z + dz);
-                            touches = (n & kVisible) && !(n & objectBit);
+                            touches = (n & kNoiseVisibleBit) && !(n & objectBit);
                         }
                 if (touches)
-                    m |= kMark;
+                    m |= kNoiseMarkBit;
             }
 }
 
@@ -168,7 +168,7 @@ int CVNoiseRemove::ClearLayer(Mask* mask, unsigned char objectBit) const
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 unsigned char& m = at(x, y, z);
-                const bool marked = (m & kMark) || (at(x, y, z - 1) & kMark) || (at(x, y, z + 1) & kMark);
+                const bool marked = (m & kNoiseMarkBit) || (at(x, y, z - 1) & kNoiseMarkBit) || (at(x, y, z + 1) & kNoiseMarkBit);
                 if (marked && (m & objectBit)) {
                     m &= static_cast<unsigned char>(~objectBit);
                     ++count;

@@ -14,22 +14,22 @@
 
 namespace {
 
-constexpr int kW = 20, kH = 16, kD = 8;
+constexpr int kNoiseW = 20, kNoiseH = 16, kNoiseD = 8;
 
 // The scene's first object on random blobs: half of its voxels transparent (-1000), the rest
 // and the outside a mix of visible (300) and transparent values.
 struct NoiseScene {
-    NoiseScene() : env("noise"), scene(kW, kH, kD)
+    NoiseScene() : env("noise"), scene(kNoiseW, kNoiseH, kNoiseD)
     {
         std::mt19937 random(12);
         for (short& v : scene.samples)
             v = static_cast<short>(random() % 3 == 0 ? 300 : -1000);
-        mask.assign(scene.SliceBytes() * kD, 0);
-        for (int z = 0; z < kD; ++z)
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x)
+        mask.assign(scene.SliceBytes() * kNoiseD, 0);
+        for (int z = 0; z < kNoiseD; ++z)
+            for (int y = 0; y < kNoiseH; ++y)
+                for (int x = 0; x < kNoiseW; ++x)
                     if ((x - 9) * (x - 9) + (y - 8) * (y - 8) + (z - 4) * (z - 4) * 4 < 40)
-                        mask[static_cast<std::size_t>(x + kW * (y + kH * z))] = 0x01;
+                        mask[static_cast<std::size_t>(x + kNoiseW * (y + kNoiseH * z))] = 0x01;
         scene.WriteMask(mask);
         position = 0;
         slot = -1;
@@ -66,9 +66,9 @@ struct NoiseScene {
     int slot = -1;
 };
 
-std::vector<unsigned char> VolumeSlices(const std::vector<unsigned char>& all)
+std::vector<unsigned char> NoiseVolumeSlices(const std::vector<unsigned char>& all)
 {
-    return std::vector<unsigned char>(all.begin(), all.begin() + static_cast<long>(kW * kH * kD));
+    return std::vector<unsigned char>(all.begin(), all.begin() + static_cast<long>(kNoiseW * kNoiseH * kNoiseD));
 }
 
 } // namespace
@@ -87,12 +87,12 @@ TEST(NoiseRemove, RemovesNumpysLayerOfTheShownObject)
     const std::filesystem::path folder = std::filesystem::path(PELIDOR_TEST_TMP) / "noise_oracle";
     std::filesystem::create_directories(folder);
     {
-        std::ofstream(folder / "noise.txt") << kW << ' ' << kH << ' ' << kD << " -1000 1 1 0 0 18 16 8\n";
+        std::ofstream(folder / "noise.txt") << kNoiseW << ' ' << kNoiseH << ' ' << kNoiseD << " -1000 1 1 0 0 18 16 8\n";
         WriteBytes(folder / "volume.raw", std::vector<unsigned char>(
                                               reinterpret_cast<const unsigned char*>(s.scene.samples.data()),
                                               reinterpret_cast<const unsigned char*>(s.scene.samples.data()) +
                                                   s.scene.samples.size() * 2));
-        WriteBytes(folder / "mask.raw", VolumeSlices(s.scene.ReadMask()));
+        WriteBytes(folder / "mask.raw", NoiseVolumeSlices(s.scene.ReadMask()));
         WriteBytes(folder / "visible.raw", visible);
     }
     std::string removed;
@@ -107,7 +107,7 @@ TEST(NoiseRemove, RemovesNumpysLayerOfTheShownObject)
     const int count = remover.RemoveNoise();
     EXPECT_EQ(count, std::stoi(removed));
     EXPECT_GT(count, 0);
-    const std::vector<unsigned char> after = VolumeSlices(s.scene.ReadMask());
+    const std::vector<unsigned char> after = NoiseVolumeSlices(s.scene.ReadMask());
     ASSERT_EQ(after.size(), expected.size());
     int wrong = 0;
     for (std::size_t i = 0; i < after.size(); ++i)
@@ -122,7 +122,7 @@ TEST(NoiseRemove, ProtectedObjectsAskAndAnswerNoGivesZero)
     s.ShowFrom(1000);
     int one = 1;
     ASSERT_EQ(s.scene.object->SetParam(30101, &one, &s.position), 2);
-    const CVVect4D box[2] = {CVVect4D(0, 0, 0), CVVect4D(kW - 1, kH - 1, kD - 1)};
+    const CVVect4D box[2] = {CVVect4D(0, 0, 0), CVVect4D(kNoiseW - 1, kNoiseH - 1, kNoiseD - 1)};
     NOISE_REMOVE_TARGET target{s.scene.unit.get(), box};
     NOISE_REMOVE_INFO request{&target, 0, 0};
     const std::vector<unsigned char> before = s.scene.ReadMask();
@@ -159,7 +159,7 @@ TEST(NoiseRemove, UnusableTargetsAnswerZero)
     request.target = &thin;
     EXPECT_EQ(CVNoiseRemove(&request).RemoveNoise(), 0);
     // Nothing visible under the function: nothing removed. 8-bit voxels: not usable.
-    const CVVect4D box[2] = {CVVect4D(0, 0, 0), CVVect4D(kW - 1, kH - 1, kD - 1)};
+    const CVVect4D box[2] = {CVVect4D(0, 0, 0), CVVect4D(kNoiseW - 1, kNoiseH - 1, kNoiseD - 1)};
     NOISE_REMOVE_TARGET whole{s.scene.unit.get(), box};
     request.target = &whole;
     s.ShowFrom(1 << 20);
@@ -168,14 +168,14 @@ TEST(NoiseRemove, UnusableTargetsAnswerZero)
     // is visible (and none is read from beyond the table).
     s.ShowFrom(0);
     std::vector<long long> offsets;
-    for (int k = 0; k < kD; ++k)
-        offsets.push_back(2LL * kW * kH * k);
-    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), kW, kH, 2, -30000,
+    for (int k = 0; k < kNoiseD; ++k)
+        offsets.push_back(2LL * kNoiseW * kNoiseH * k);
+    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), kNoiseW, kNoiseH, 2, -30000,
                                  999, offsets);
     EXPECT_EQ(CVNoiseRemove(&request).RemoveNoise(), 0);
     for (long long& o : offsets)
         o /= 2;
-    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), kW, kH, 1, 0, 255,
+    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), kNoiseW, kNoiseH, 1, 0, 255,
                                  offsets);
     EXPECT_EQ(CVNoiseRemove(&request).GetVolumeInfo(), 0);
 }

@@ -10,8 +10,8 @@ using namespace segtest;
 
 namespace {
 
-struct Image {
-    Image(int w, int h, short value = 0) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, value),
+struct SegImage {
+    SegImage(int w, int h, short value = 0) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, value),
                                            mask(static_cast<std::size_t>(w) * h, 0)
     {
         target.pixels = pixels.data();
@@ -32,7 +32,7 @@ struct Image {
 };
 
 // A dumbbell: two discs joined by a neck of five rows (30 .. 34) from x = 15 to 47.
-void DrawDumbbell(Image& image)
+void DrawDumbbell(SegImage& image)
 {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
@@ -52,7 +52,7 @@ TEST(SegmentTools, RegionsEqualNumpyWithinTheOutlinesPixels)
     for (Line c : cases) {
         const std::string name = c.Word();
         const int w = c.Int(), h = c.Int();
-        Image image(w, h);
+        SegImage image(w, h);
         SEG_INFO_ROI request;
         request.tool = c.Int();
         const std::vector<unsigned char> expected = Array<unsigned char>(c.Word());
@@ -83,7 +83,7 @@ TEST(SegmentTools, RegionsEqualNumpyWithinTheOutlinesPixels)
         }
         if (name == "ellipse") {
             // Inside 0: only the box's corners outside the ellipse, never the rest of the image.
-            Image corners(w, h);
+            SegImage corners(w, h);
             SEG_INFO_ROI outside;
             outside.tool = SEG_TOOL_ELLIPSE;
             outside.inside = 0;
@@ -103,7 +103,7 @@ TEST(SegmentTools, RegionsEqualNumpyWithinTheOutlinesPixels)
 
 TEST(SegmentTools, RegionsAndStrokesKeepToTheThresholds)
 {
-    Image image(64, 64);
+    SegImage image(64, 64);
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y)
             image.pixels[static_cast<std::size_t>(x + 64 * y)] = static_cast<short>(x < 32 ? -500 : 300);
@@ -119,7 +119,7 @@ TEST(SegmentTools, RegionsAndStrokesKeepToTheThresholds)
 
 TEST(SegmentTools, BrushStrokesNeverReachTheLastRowOrColumn)
 {
-    Image image(64, 64);
+    SegImage image(64, 64);
     SEG_INFO_PAINT paint;
     paint.penWidth = 6;
     AddPoint(paint.outline, 10, 30);
@@ -132,7 +132,7 @@ TEST(SegmentTools, BrushStrokesNeverReachTheLastRowOrColumn)
     EXPECT_FALSE(image.At(30, 34) & SEG_MASK_OBJECT);
     EXPECT_FALSE(image.At(4, 30) & SEG_MASK_OBJECT);
     // Along the last row and column: neither is reached.
-    Image edge(64, 64);
+    SegImage edge(64, 64);
     SEG_INFO_PAINT border;
     border.penWidth = 8;
     AddPoint(border.outline, 40, 63);
@@ -161,7 +161,7 @@ TEST(SegmentTools, BrushStrokesNeverReachTheLastRowOrColumn)
 TEST(SegmentTools, FenceAcrossTheNeckKeepsTheKeepHalf)
 {
     for (const int points : {2, 1}) {
-        Image image(64, 64);
+        SegImage image(64, 64);
         DrawDumbbell(image);
         // Another object without a keep point stays as it is.
         for (int x = 2; x < 8; ++x)
@@ -201,7 +201,7 @@ TEST(SegmentTools, FenceAcrossTheNeckKeepsTheKeepHalf)
     }
     // Off every object a single point's chord is three pixels of one ray, ending at the point;
     // the fence then changes nothing.
-    Image empty(64, 64);
+    SegImage empty(64, 64);
     int count = 0;
     const CPoint at(5, 5);
     std::unique_ptr<CPoint[]> cut(CVBasicSegment::findshortcut(empty.mask.data(), 64, 64, &at, 1, &count));
@@ -240,7 +240,7 @@ TEST(SegmentTools, LinesExcludeTheirEnd)
 
 TEST(SegmentTools, SeedOnAnObjectSelectsItsComponent)
 {
-    Image image(32, 32, 50);
+    SegImage image(32, 32, 50);
     for (int x = 4; x < 12; ++x)
         image.At(x, 6) |= SEG_MASK_OBJECT;
     for (int x = 20; x < 25; ++x)
@@ -268,7 +268,7 @@ TEST(SegmentTools, SeedOnAnObjectSelectsItsComponent)
 
 TEST(SegmentTools, OverlapSeedsKeepOnePerComponentAndPropagationCarriesTheNeighbour)
 {
-    Image image(32, 32, 10);
+    SegImage image(32, 32, 10);
     for (int x = 2; x < 20; ++x)
         image.At(x, 5) |= SEG_MASK_OBJECT;
     CPtrArray seeds;
@@ -285,7 +285,7 @@ TEST(SegmentTools, OverlapSeedsKeepOnePerComponentAndPropagationCarriesTheNeighb
 
     // Propagation: the neighbouring image's object (a square) is carried over where the values
     // pass; the request's own seed grows too, even with an empty neighbour.
-    Image next(32, 32, 10);
+    SegImage next(32, 32, 10);
     for (int y = 20; y < 30; ++y)
         for (int x = 0; x < 32; ++x)
             next.pixels[static_cast<std::size_t>(x + 32 * y)] = 90;
@@ -321,7 +321,7 @@ TEST(SegmentTools, OverlapSeedsKeepOnePerComponentAndPropagationCarriesTheNeighb
 
 TEST(SegmentTools, SubtractFlipsInRangeAndCopiesAreDeep)
 {
-    Image image(8, 8);
+    SegImage image(8, 8);
     image.At(1, 1) = SEG_MASK_OBJECT;
     image.At(2, 2) = SEG_MASK_PROTECTED;
     SEG_INFO_TOOL subtract;
@@ -381,7 +381,7 @@ TEST(SegmentTools, QueueGrowsWhenFullAndHalvesWhenMemoryIsShort)
     EXPECT_TRUE(halved.IsUsable());
     EXPECT_EQ(halved.GetCapacity(), 256u);
     // No storage at all: the grow answers 0 and marks nothing.
-    Image image(16, 16, 5);
+    SegImage image(16, 16, 5);
     virtualmemory::FailNextAllocations(100);
     const CPoint seed(3, 3);
     Thresholds all({{0, 10}});
@@ -413,7 +413,7 @@ TEST(SegmentTools, BadInputAnswersZero)
         request.tool = SEG_TOOL_FILL_HOLES;
         EXPECT_EQ(CVBasicSegment::Execute(&empty, &request), 0) << kind;
     }
-    Image tiny(1, 1);
+    SegImage tiny(1, 1);
     for (const int tool : {SEG_TOOL_FILL_HOLES, SEG_TOOL_DILATE, SEG_TOOL_ERODE}) {
         SEG_INFO_TOOL request;
         request.tool = tool;
