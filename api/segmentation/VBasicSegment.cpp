@@ -9,14 +9,14 @@ namespace {
 CPoint RoundedSegPoint(const void* item)
 {
     const auto* p = static_cast<const CVPoint3D<double>*>(item);
-    return CPoint(static_cast<int>(p->x + 0.5), static_cast<int>(p->y + 0.5));
+    return CPoint(SegRoundCoordinate(p->x), SegRoundCoordinate(p->y));
 }
 
 CVPoint3D<short> RoundedSegVoxel(const void* item)
 {
     const auto* p = static_cast<const CVPoint3D<double>*>(item);
-    return CVPoint3D<short>(static_cast<short>(p->x + 0.5), static_cast<short>(p->y + 0.5),
-                            static_cast<short>(p->z + 0.5));
+    return CVPoint3D<short>(SegRoundVoxelCoordinate(p->x), SegRoundVoxelCoordinate(p->y),
+                            SegRoundVoxelCoordinate(p->z));
 }
 
 bool SegInsideImage(const CPoint& p, int width, int height)

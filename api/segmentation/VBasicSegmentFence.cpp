@@ -144,7 +144,7 @@ int CVBasicSegment::ExecuteFence(_SEG_INFO_BASIC* t, SEG_INFO_FENCE* r)
     auto rounded = [](const CPtrArray& list, std::vector<CPoint>& out) {
         for (INT_PTR i = 0; i < list.GetSize(); ++i)
             if (const auto* p = static_cast<const CVPoint3D<double>*>(list.GetAt(i)))
-                out.emplace_back(static_cast<int>(p->x + 0.5), static_cast<int>(p->y + 0.5));
+                out.emplace_back(SegRoundCoordinate(p->x), SegRoundCoordinate(p->y));
     };
     rounded(r->fencePoints, fence);
     rounded(r->keepPoints, keep);
@@ -188,6 +188,9 @@ CPoint* CVBasicSegment::findminpath(const unsigned char* image, int width, int h
     if (outCount != nullptr)
         *outCount = 0;
     if (image == nullptr || start == end || width <= 0 || height <= 0)
+        return nullptr;
+    auto inImage = [&](const CPoint& p) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; };
+    if (!inImage(start) || !inImage(end))
         return nullptr;
     CRect box(0, 0, width - 1, height - 1);
     if (limit) {

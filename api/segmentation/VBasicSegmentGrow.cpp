@@ -187,7 +187,7 @@ int CVBasicSegment::RemoveOverlapSeed(unsigned char* mask, int width, int height
         auto* seed = static_cast<CVPoint3D<double>*>(seeds->GetAt(i));
         int grown = 0;
         if (seed != nullptr) {
-            const CPoint p(static_cast<int>(seed->x + 0.5), static_cast<int>(seed->y + 0.5));
+            const CPoint p(SegRoundCoordinate(seed->x), SegRoundCoordinate(seed->y));
             grown = SegmentGrowLabel(mask, width, height, &p, 1, overBit, scratchBit, stopBit, 1);
         }
         if (grown == 0) {

@@ -14,7 +14,7 @@ std::vector<CPoint> RoundedOutlinePixels(const CPtrArray& list)
     std::vector<CPoint> out;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         if (const auto* p = static_cast<const CVPoint3D<double>*>(list.GetAt(i)))
-            out.emplace_back(static_cast<int>(p->x + 0.5), static_cast<int>(p->y + 0.5));
+            out.emplace_back(SegRoundCoordinate(p->x), SegRoundCoordinate(p->y));
     return out;
 }
 
@@ -91,6 +91,8 @@ int PaintStroke(unsigned char* mask, int width, int height, const CPoint* path, 
 {
     if (mask == nullptr || path == nullptr || count < 2 || width <= 0 || height <= 0)
         return 0;
+    // A pen wider than the image covers it all; wider ones would only overflow the box.
+    penWidth = std::clamp(penWidth, 1, 2 * std::max(width, height) + 2);
     const std::vector<unsigned char> lit = StrokeSurface(width, height, path, count, penWidth);
     int l = path[0].x, r = path[0].x, t = path[0].y, b = path[0].y;
     for (int i = 1; i < count; ++i) {
@@ -124,6 +126,8 @@ std::vector<unsigned char> MorphologyWorkImage(const unsigned char* mask, std::s
 
 bool FilterMorphologyWork(std::vector<unsigned char>& work, int width, int height, int iterations, bool dilate)
 {
+    // Each pass moves the border one pixel: past width + height passes nothing changes.
+    iterations = std::clamp(iterations, 0, width + height);
     if (width < 3 || height < 3)
         return true; // no inner area: the filter leaves every pixel as it was
     for (int k = 0; k < iterations; ++k) {

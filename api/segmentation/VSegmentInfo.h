@@ -85,6 +85,23 @@ struct CORBANT_EXPORT SEG_INFO_CMD {
     std::int32_t reverse = 0;
 };
 
+// A point coordinate rounded to a pixel (the integer part of c + 0.5). Coordinates beyond the
+// range an image can have, and NaN, give a position far outside every image.
+inline int SegRoundCoordinate(double c)
+{
+    const double r = c + 0.5;
+    if (!(r > -1.0e6 && r < 1.0e6))
+        return -1000000;
+    return static_cast<int>(r);
+}
+
+// The same for the 16-bit voxel positions of a volume.
+inline short SegRoundVoxelCoordinate(double c)
+{
+    const int r = SegRoundCoordinate(c);
+    return static_cast<short>(r < -32768 ? -32768 : (r > 32767 ? 32767 : r));
+}
+
 // Frees every item of a threshold list or a point list and empties it.
 CORBANT_EXPORT void SegFreeThresholds(CPtrArray& list);
 CORBANT_EXPORT void SegFreePoints(CPtrArray& list);

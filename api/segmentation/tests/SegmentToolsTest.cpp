@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 using namespace segtest;
 
 namespace {
@@ -445,6 +448,41 @@ TEST(SegmentTools, BadInputAnswersZero)
     EXPECT_EQ(CVBasicSegment::checkThreshold(nullptr, 3), 0);
     EXPECT_EQ(CVBasicSegment::getRawValue(nullptr, 1, 0), 0);
     EXPECT_EQ(CVBasicSegment::getRawValue(one.data(), 7, 0), 0);
+    // Coordinates no image has, a pen of any width, iterations without end: no overflow, no hang.
+    SegImage image(16, 16);
+    SEG_INFO_GROW far;
+    far.tool = SEG_TOOL_SEED;
+    far.thresholds.Add(new SEG_THRESHOLD{-5, 5});
+    AddPoint(far.seeds, 1e300, -1e300);
+    EXPECT_EQ(CVBasicSegment::Execute(&image.target, &far), 0);
+    SEG_INFO_PAINT wide;
+    wide.penWidth = 0x7fffffff;
+    AddPoint(wide.outline, 3, 3);
+    AddPoint(wide.outline, std::numeric_limits<double>::quiet_NaN(), 4);
+    EXPECT_EQ(CVBasicSegment::Execute(&image.target, &wide), 15 * 15);
+    SEG_INFO_TOOL dilate;
+    dilate.tool = SEG_TOOL_DILATE;
+    dilate.iterations = 0x7fffffff;
+    image.mask.assign(image.mask.size(), 0);
+    image.At(5, 5) = SEG_MASK_OBJECT;
+    EXPECT_EQ(CVBasicSegment::Execute(&image.target, &dilate), 14 * 14 - 1);
+    _SEG_INFO_BASIC_3D volumeTarget;
+    std::vector<void*> oneSlice{one.data()};
+    std::vector<unsigned char*> oneMaskSlice{oneMask.data()};
+    volumeTarget.slices = oneSlice.data();
+    volumeTarget.maskSlices = oneMaskSlice.data();
+    volumeTarget.width = volumeTarget.height = volumeTarget.depth = 1;
+    volumeTarget.targetBit = 1;
+    _SEG_INFO_GROW_3D farVoxel;
+    farVoxel.tool = SEG_TOOL_SEED;
+    farVoxel.thresholds.Add(new SEG_THRESHOLD{-5, 5});
+    AddPoint(farVoxel.seeds, 1e9, 0, -1e9);
+    oneMask[0] = 0;
+    EXPECT_EQ(CVBasicSegment::Execute3D(&volumeTarget, &farVoxel), 0);
+    int count = 5;
+    EXPECT_EQ(CVBasicSegment::findminpath(oneMask.data(), 1, 1, CPoint(INT_MIN, 0), CPoint(0, INT_MAX), &count, 1),
+              nullptr);
+    EXPECT_EQ(count, 0);
 }
 
 // The gradient image: inner pixels offset to a mean of 127, inverted on request, border unwritten.
