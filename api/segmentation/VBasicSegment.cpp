@@ -135,18 +135,19 @@ void SegFreePoints(CPtrArray& list)
     list.RemoveAll();
 }
 
+// A request whose record is not of its kind's type is not run (the casts check it).
 int CVBasicSegment::Execute(_SEG_INFO_BASIC* target, SEG_INFO_CMD* request)
 {
     if (target == nullptr || request == nullptr)
         return 0;
     int count = 0;
     switch (request->kind) {
-    case SEG_KIND_GROW: count = ExecuteGrow(target, static_cast<SEG_INFO_GROW*>(request)); break;
-    case SEG_KIND_ROI: count = ExecuteROI(target, static_cast<SEG_INFO_ROI*>(request)); break;
-    case SEG_KIND_FENCE: count = ExecuteFence(target, static_cast<SEG_INFO_FENCE*>(request)); break;
-    case SEG_KIND_PAINT: count = ExecutePaint(target, static_cast<SEG_INFO_PAINT*>(request)); break;
-    case SEG_KIND_TOOL: count = ExecuteTool(target, static_cast<SEG_INFO_TOOL*>(request)); break;
-    case SEG_KIND_TEMPLATE: count = ExecuteTemplate(target, static_cast<SEG_INFO_TEMPLATE*>(request)); break;
+    case SEG_KIND_GROW: count = ExecuteGrow(target, dynamic_cast<SEG_INFO_GROW*>(request)); break;
+    case SEG_KIND_ROI: count = ExecuteROI(target, dynamic_cast<SEG_INFO_ROI*>(request)); break;
+    case SEG_KIND_FENCE: count = ExecuteFence(target, dynamic_cast<SEG_INFO_FENCE*>(request)); break;
+    case SEG_KIND_PAINT: count = ExecutePaint(target, dynamic_cast<SEG_INFO_PAINT*>(request)); break;
+    case SEG_KIND_TOOL: count = ExecuteTool(target, dynamic_cast<SEG_INFO_TOOL*>(request)); break;
+    case SEG_KIND_TEMPLATE: count = ExecuteTemplate(target, dynamic_cast<SEG_INFO_TEMPLATE*>(request)); break;
     default: return 0;
     }
     request->result = count;
@@ -159,9 +160,9 @@ int CVBasicSegment::Execute3D(_SEG_INFO_BASIC_3D* target, SEG_INFO_CMD* request)
         return 0;
     int count = 0;
     if (request->kind == SEG_KIND_GROW_3D)
-        count = ExecuteGrow3D(target, static_cast<_SEG_INFO_GROW_3D*>(request));
+        count = ExecuteGrow3D(target, dynamic_cast<_SEG_INFO_GROW_3D*>(request));
     else if (request->kind == SEG_KIND_TOOL)
-        count = ExecuteTool3D(target, static_cast<_SEG_INFO_TOOL_3D*>(request));
+        count = ExecuteTool3D(target, dynamic_cast<_SEG_INFO_TOOL_3D*>(request));
     else
         return 0;
     request->result = count;
@@ -262,12 +263,14 @@ int CVBasicSegment::ExecuteTemplate(_SEG_INFO_BASIC* target, SEG_INFO_TEMPLATE* 
             continue;
         int count = 0;
         if (item->kind == SEG_KIND_GROW) {
-            auto* grow = static_cast<SEG_INFO_GROW*>(item);
+            auto* grow = dynamic_cast<SEG_INFO_GROW*>(item);
+            if (grow == nullptr)
+                continue;
             count = target->sourceMask != nullptr && !grow->reverse && !grow->useTolerance
                         ? PropagateSeed(target, grow)
                         : ExecuteGrow(target, grow);
         } else if (item->kind == SEG_KIND_ROI) {
-            count = ExecuteROI(target, static_cast<SEG_INFO_ROI*>(item));
+            count = ExecuteROI(target, dynamic_cast<SEG_INFO_ROI*>(item));
         } else {
             continue;
         }

@@ -58,8 +58,11 @@ void CopySegHead(SEG_INFO_CMD* d, const SEG_INFO_CMD* s)
 template <typename Record, typename Copy>
 SEG_INFO_CMD* NewRequestCopy(const SEG_INFO_CMD* source, Copy copy)
 {
+    const auto* typed = dynamic_cast<const Record*>(source);
+    if (typed == nullptr)
+        return nullptr;
     auto* record = new Record;
-    copy(record, static_cast<const Record*>(source));
+    copy(record, typed);
     return record;
 }
 
@@ -163,7 +166,9 @@ void CVBasicSegment::CopyTemplate(SEG_INFO_CMD** destination, const SEG_INFO_CMD
     case SEG_KIND_FENCE: *destination = NewRequestCopy<SEG_INFO_FENCE>(source, CopyFence); break;
     case SEG_KIND_PAINT: *destination = NewRequestCopy<SEG_INFO_PAINT>(source, CopyPaint); break;
     case SEG_KIND_TEMPLATE: {
-        const auto* s = static_cast<const SEG_INFO_TEMPLATE*>(source);
+        const auto* s = dynamic_cast<const SEG_INFO_TEMPLATE*>(source);
+        if (s == nullptr)
+            break;
         auto* d = new SEG_INFO_TEMPLATE;
         CopySegHead(d, s);
         for (INT_PTR i = 0; i < s->requests.GetSize(); ++i) {

@@ -416,6 +416,13 @@ TEST(SegmentTools, BadInputAnswersZero)
         request.tool = SEG_TOOL_FILL_HOLES;
         EXPECT_EQ(CVBasicSegment::Execute(&empty, &request), 0) << kind;
     }
+    // A record of another type than its kind says: not run.
+    SegImage holes(8, 8);
+    holes.At(3, 3) = SEG_MASK_OBJECT;
+    _SEG_INFO_TOOL_3D volumeTool;
+    volumeTool.tool = SEG_TOOL_SUBTRACT;
+    EXPECT_EQ(CVBasicSegment::Execute(&holes.target, &volumeTool), 0);
+    EXPECT_EQ(holes.Count(SEG_MASK_OBJECT), 1);
     SegImage tiny(1, 1);
     for (const int tool : {SEG_TOOL_FILL_HOLES, SEG_TOOL_DILATE, SEG_TOOL_ERODE}) {
         SEG_INFO_TOOL request;
