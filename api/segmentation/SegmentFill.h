@@ -34,32 +34,40 @@ inline CVBasicSegment::POINT3D Pack(const Voxel& v, CVBasicSegment::POINT3D*)
 inline Voxel Unpack(const CPoint& p) { return Voxel{p.x, p.y, 0}; }
 inline Voxel Unpack(const CVBasicSegment::POINT3D& p) { return Voxel{p.x, p.y, p.z}; }
 
+// The fill asks its policy for a row once (Bind) and then tests and marks pixels of that row:
+// Policy::Row Bind(y, z); bool Qualifies(const Row&, x); void Mark(const Row&, x);
+// bool SeedOk(x, y, z).
+
 // Pushes the first pixel of every stretch of qualifying pixels of row (y, z) over [x0, x1].
-template <typename Pt, typename Qualifies>
-bool PushStretches(CVStack<Pt>& queue, int x0, int x1, int y, int z, Qualifies& qualifies)
+template <typename Pt, typename Policy>
+bool PushStretches(CVStack<Pt>& queue, int x0, int x1, int y, int z, Policy& policy)
 {
-    bool inStretch = false;
-    for (int x = x0; x <= x1; ++x) {
-        const bool q = qualifies(x, y, z);
-        if (q && !inStretch && !queue.Push(Pack(Voxel{x, y, z}, static_cast<Pt*>(nullptr))))
+    const typename Policy::Row row = policy.Bind(y, z);
+    int x = x0;
+    while (x <= x1) {
+        while (x <= x1 && !policy.Qualifies(row, x))
+            ++x;
+        if (x > x1)
+            break;
+        if (!queue.Push(Pack(Voxel{x, y, z}, static_cast<Pt*>(nullptr))))
             return false;
-        inStretch = q;
+        while (x <= x1 && policy.Qualifies(row, x))
+            ++x;
     }
     return true;
 }
 
-// Seeds accepted by seedOk are pushed and counted; every pixel of every run is marked and
+// Seeds the policy accepts are pushed and counted; every pixel of every run is marked and
 // counted. Answers 0 when the queue has no storage.
-template <typename Pt, typename SeedOk, typename Qualifies, typename Mark>
-int Fill(const Grid& grid, std::size_t capacity, const std::vector<Voxel>& seeds, SeedOk seedOk,
-         Qualifies qualifies, Mark mark)
+template <typename Pt, typename Policy>
+int Fill(const Grid& grid, std::size_t capacity, const std::vector<Voxel>& seeds, Policy& policy)
 {
     CVStack<Pt> queue(capacity);
     if (!queue.IsUsable())
         return 0;
     long long count = 0;
     for (const Voxel& s : seeds) {
-        if (grid.Inside(s) && seedOk(s.x, s.y, s.z)) {
+        if (grid.Inside(s) && policy.SeedOk(s.x, s.y, s.z)) {
             if (!queue.Push(Pack(s, static_cast<Pt*>(nullptr))))
                 break;
             ++count;
@@ -67,25 +75,26 @@ int Fill(const Grid& grid, std::size_t capacity, const std::vector<Voxel>& seeds
     }
     while (!queue.IsEmpty()) {
         const Voxel p = Unpack(queue.Pop());
+        const typename Policy::Row row = policy.Bind(p.y, p.z);
         int left = p.x;
-        while (left >= 0 && qualifies(left, p.y, p.z))
-            mark(left--, p.y, p.z);
+        while (left >= 0 && policy.Qualifies(row, left))
+            policy.Mark(row, left--);
         int right = p.x + 1;
-        while (right < grid.width && qualifies(right, p.y, p.z))
-            mark(right++, p.y, p.z);
+        while (right < grid.width && policy.Qualifies(row, right))
+            policy.Mark(row, right++);
         const int x0 = left + 1, x1 = right - 1;
         if (x1 < x0)
             continue;
         count += x1 - x0 + 1;
         bool ok = true;
         if (p.y > 0)
-            ok = ok && PushStretches(queue, x0, x1, p.y - 1, p.z, qualifies);
+            ok = ok && PushStretches(queue, x0, x1, p.y - 1, p.z, policy);
         if (p.y + 1 < grid.height)
-            ok = ok && PushStretches(queue, x0, x1, p.y + 1, p.z, qualifies);
+            ok = ok && PushStretches(queue, x0, x1, p.y + 1, p.z, policy);
         if (p.z > 0)
-            ok = ok && PushStretches(queue, x0, x1, p.y, p.z - 1, qualifies);
+            ok = ok && PushStretches(queue, x0, x1, p.y, p.z - 1, policy);
         if (p.z + 1 < grid.depth)
-            ok = ok && PushStretches(queue, x0, x1, p.y, p.z + 1, qualifies);
+            ok = ok && PushStretches(queue, x0, x1, p.y, p.z + 1, policy);
         if (!ok)
             break; // out of memory: what was reached stays marked
     }
@@ -114,6 +123,9 @@ public:
         return i >= 0 && i < static_cast<int>(m_table.size()) && m_table[static_cast<std::size_t>(i)] != 0;
     }
     bool IsEmpty() const { return m_empty; }
+    // Entry v - Offset() for every value v of the pixel type.
+    const unsigned char* Data() const { return m_table.data(); }
+    int Offset() const { return m_offset; }
 
 private:
     std::vector<unsigned char> m_table;

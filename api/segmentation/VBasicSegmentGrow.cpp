@@ -47,48 +47,133 @@ std::vector<Voxel> FillSeeds3D(const CVPoint3D<short>* seeds, int count)
     return out;
 }
 
+// The threshold rule: no stop bit, a required bit when one is given, inside the volume of
+// interest when one is given, a value the table accepts. Pixel is the slices' value type.
+template <typename Pixel>
+class ThresholdPolicy {
+public:
+    struct Row {
+        unsigned char* mask;
+        const Pixel* pixels;
+        int y;
+        int z;
+    };
+    ThresholdPolicy(const unsigned char* voi, void* const* slices, unsigned char* const* masks, const Grid& grid,
+                    const ValueTable& values, unsigned char setBit, unsigned char stopBit, unsigned char requiredBit)
+        : m_voi(voi), m_slices(slices), m_masks(masks), m_grid(grid), m_table(values.Data() - values.Offset()),
+          m_stop(static_cast<unsigned char>(stopBit | setBit)), m_set(setBit), m_required(requiredBit)
+    {
+    }
+    Row Bind(int y, int z) const
+    {
+        const std::size_t offset = static_cast<std::size_t>(m_grid.width) * static_cast<std::size_t>(y);
+        const auto* slice = static_cast<const Pixel*>(m_slices[z]);
+        return Row{m_masks[z] + offset, slice != nullptr ? slice + offset : nullptr, y, z};
+    }
+    bool Qualifies(const Row& row, int x) const
+    {
+        const unsigned char m = row.mask[x];
+        if ((m & m_stop) != 0 || (m_required != 0 && (m & m_required) == 0))
+            return false;
+        if (m_voi != nullptr && !CVBasicSegment::GetVOIBit(m_voi, x, row.y, row.z, m_grid.width, m_grid.height))
+            return false;
+        return m_table[row.pixels != nullptr ? static_cast<int>(row.pixels[x]) : 0] != 0;
+    }
+    void Mark(const Row& row, int x) const { row.mask[x] |= m_set; }
+    bool SeedOk(int x, int y, int z) const { return Qualifies(Bind(y, z), x); }
+
+private:
+    const unsigned char* m_voi;
+    void* const* m_slices;
+    unsigned char* const* m_masks;
+    Grid m_grid;
+    // Indexed by the value itself.
+    const unsigned char* m_table;
+    unsigned char m_stop;
+    unsigned char m_set;
+    unsigned char m_required;
+};
+
+template <typename Pixel>
+int ThresholdFillOf(const unsigned char* voi, void* const* slices, unsigned char* const* masks, const Grid& grid,
+                    std::size_t capacity, const std::vector<Voxel>& seeds, const ValueTable& values,
+                    unsigned char setBit, unsigned char stopBit, unsigned char requiredBit)
+{
+    ThresholdPolicy<Pixel> policy(voi, slices, masks, grid, values, setBit, stopBit, requiredBit);
+    if (grid.depth == 1)
+        return segfill::Fill<CPoint>(grid, capacity, seeds, policy);
+    return segfill::Fill<CVBasicSegment::POINT3D>(grid, capacity, seeds, policy);
+}
+
 // The threshold fill over one slice or a stack, with the optional required bit and VOI.
 int ThresholdFill(const unsigned char* voi, void* const* slices, unsigned int pixelType, unsigned char* const* masks,
                   const Grid& grid, std::size_t capacity, const std::vector<Voxel>& seeds, const ValueTable& values,
                   unsigned char setBit, unsigned char stopBit, unsigned char requiredBit)
 {
-    const PixelReader pixels(slices, pixelType, grid.width);
-    const MaskStack mask(masks, grid.width);
-    const unsigned char stop = static_cast<unsigned char>(stopBit | setBit);
-    auto qualifies = [&](int x, int y, int z) {
-        const unsigned char m = mask.At(x, y, z);
-        if ((m & stop) != 0 || (requiredBit != 0 && (m & requiredBit) == 0))
-            return false;
-        if (voi != nullptr && !CVBasicSegment::GetVOIBit(voi, x, y, z, grid.width, grid.height))
-            return false;
-        return values.Passes(pixels.At(x, y, z));
-    };
-    auto mark = [&](int x, int y, int z) { mask.At(x, y, z) |= setBit; };
-    if (grid.depth == 1)
-        return segfill::Fill<CPoint>(grid, capacity, seeds, qualifies, qualifies, mark);
-    return segfill::Fill<CVBasicSegment::POINT3D>(grid, capacity, seeds, qualifies, qualifies, mark);
+    if (pixelType == 1)
+        return ThresholdFillOf<short>(voi, slices, masks, grid, capacity, seeds, values, setBit, stopBit, requiredBit);
+    if (pixelType == 0)
+        return ThresholdFillOf<unsigned char>(voi, slices, masks, grid, capacity, seeds, values, setBit, stopBit,
+                                              requiredBit);
+    // Other pixel types read as 0.
+    std::vector<void*> none(static_cast<std::size_t>(grid.depth), nullptr);
+    return ThresholdFillOf<short>(voi, none.data(), masks, grid, capacity, seeds, values, setBit, stopBit,
+                                  requiredBit);
 }
+
+// The label rule: neither the stop nor the set bit, and the grown-over bit (mode 1) or not
+// (mode 0); the 3D grows accept a seed by the grown-over bit alone.
+class LabelPolicy {
+public:
+    struct Row {
+        unsigned char* mask;
+        int y;
+        int z;
+    };
+    LabelPolicy(const unsigned char* voi, unsigned char* const* masks, const Grid& grid, unsigned char overBit,
+                unsigned char setBit, unsigned char stopBit, int mode, bool seedByOverBitAlone)
+        : m_voi(voi), m_masks(masks), m_grid(grid), m_over(overBit), m_set(setBit),
+          m_stop(static_cast<unsigned char>(stopBit | setBit)), m_mode(mode), m_seedByOver(seedByOverBitAlone)
+    {
+    }
+    Row Bind(int y, int z) const
+    {
+        return Row{m_masks[z] + static_cast<std::size_t>(m_grid.width) * static_cast<std::size_t>(y), y, z};
+    }
+    bool HasOver(unsigned char m) const { return m_mode == 1 ? (m & m_over) != 0 : (m & m_over) == 0; }
+    bool Qualifies(const Row& row, int x) const
+    {
+        const unsigned char m = row.mask[x];
+        if ((m & m_stop) != 0 || !HasOver(m))
+            return false;
+        return m_voi == nullptr || CVBasicSegment::GetVOIBit(m_voi, x, row.y, row.z, m_grid.width, m_grid.height) != 0;
+    }
+    void Mark(const Row& row, int x) const { row.mask[x] |= m_set; }
+    bool SeedOk(int x, int y, int z) const
+    {
+        const Row row = Bind(y, z);
+        return m_seedByOver ? HasOver(row.mask[x]) : Qualifies(row, x);
+    }
+
+private:
+    const unsigned char* m_voi;
+    unsigned char* const* m_masks;
+    Grid m_grid;
+    unsigned char m_over;
+    unsigned char m_set;
+    unsigned char m_stop;
+    int m_mode;
+    bool m_seedByOver;
+};
 
 int LabelFill(const unsigned char* voi, unsigned char* const* masks, const Grid& grid, std::size_t capacity,
               const std::vector<Voxel>& seeds, unsigned char overBit, unsigned char setBit, unsigned char stopBit,
               int mode, bool seedByOverBitAlone)
 {
-    const MaskStack mask(masks, grid.width);
-    const unsigned char stop = static_cast<unsigned char>(stopBit | setBit);
-    auto hasOver = [&](unsigned char m) { return mode == 1 ? (m & overBit) != 0 : (m & overBit) == 0; };
-    auto qualifies = [&](int x, int y, int z) {
-        const unsigned char m = mask.At(x, y, z);
-        if ((m & stop) != 0 || !hasOver(m))
-            return false;
-        return voi == nullptr || CVBasicSegment::GetVOIBit(voi, x, y, z, grid.width, grid.height) != 0;
-    };
-    auto seedOk = [&](int x, int y, int z) {
-        return seedByOverBitAlone ? hasOver(mask.At(x, y, z)) : qualifies(x, y, z);
-    };
-    auto mark = [&](int x, int y, int z) { mask.At(x, y, z) |= setBit; };
+    LabelPolicy policy(voi, masks, grid, overBit, setBit, stopBit, mode, seedByOverBitAlone);
     if (grid.depth == 1)
-        return segfill::Fill<CPoint>(grid, capacity, seeds, seedOk, qualifies, mark);
-    return segfill::Fill<CVBasicSegment::POINT3D>(grid, capacity, seeds, seedOk, qualifies, mark);
+        return segfill::Fill<CPoint>(grid, capacity, seeds, policy);
+    return segfill::Fill<CVBasicSegment::POINT3D>(grid, capacity, seeds, policy);
 }
 
 // A one-range table around the seed's value.
