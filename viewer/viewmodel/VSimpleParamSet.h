@@ -3,6 +3,8 @@
 #pragma once
 
 #include "api/framework/VMultiParam.h"
+#include "ui/Size.h"
+#include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <cstdint>
