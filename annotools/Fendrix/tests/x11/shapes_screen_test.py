@@ -1,12 +1,14 @@
-"""Circles, rectangles and curves on screen: a CT study made at test time opened from the study
-list; the circle, the rectangle and the curve of the more-tools dialog's "Annotation" page chosen
-with the mouse and each drawn with real input on the first pane. Pixel probes find the outlines
-where numpy puts them (the circle with the drag as its diameter, the rectangle corner to
-corner); the selection tool drags the circle's top handle up 10 pixels and the circle grows by 5
+"""Shapes on screen: a CT study made at test time opened from the study list; the circle, the
+ellipse (the circle with Shift at the press), the rectangle, the polyline, the freehand line, the
+target mark and the curve of the more-tools dialog's "Annotation" page chosen with the mouse and
+each drawn with real input on the first pane. Pixel probes find the outlines where numpy puts
+them; the selection tool drags the circle's top handle up 10 pixels and the circle grows by 5
 with its bottom in place; the curve's own right-click menu gives it heads at both ends. The
-annotations saved as a presentation state are read by pydicom (a CIRCLE, a closed five-point
-POLYLINE, an INTERPOLATED curve) and checked by dciodvfy. Skips when Xvfb, xdotool, imagemagick,
-DCMTK, dciodvfy or pydicom are missing."""
+annotations saved as a presentation state are read by pydicom (CIRCLEs, an ELLIPSE, the rectangle
+as a closed five-point POLYLINE, the polyline, four CIRCLEs of the target mark, the curve as
+INTERPOLATED with its filled heads) where the drawing puts them, and dciodvfy finds nothing wrong
+with it beyond what the CT itself leaves out. Skips when Xvfb, xdotool, imagemagick, DCMTK,
+dciodvfy or pydicom are missing."""
 import glob
 import os
 import shutil
@@ -30,12 +32,15 @@ except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
 # On a 1280 x 1024 screen: the selection tool of "Default1"; on the more-tools dialog's
-# "Annotation" page (rows of 12, 40 pixels apart) the circle, the rectangle and the curve that
-# start its second row.
+# "Annotation" page (rows of 12, 40 pixels apart) the circle, the rectangle, the polyline and the
+# freehand line that start its second row, the target mark and the curved arrow of its third.
 SELECT_TOOL = (30, 186)
 CIRCLE_BUTTON = (132, 851)
 RECTANGLE_BUTTON = (172, 851)
-CURVE_BUTTON = (252, 851)
+POLYLINE_BUTTON = (212, 851)
+FREEHAND_BUTTON = (252, 851)
+TARGET_BUTTON = (292, 891)
+CURVE_BUTTON = (412, 891)
 # The key bound to action 40044 (save the view's annotations as a presentation state).
 SAVE_KEY = ("y", 89)
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
@@ -68,11 +73,22 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
     def click(self, point, button="1"):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", button)
 
-    def press_drag(self, start, end, steps=8):
+    def press_drag(self, start, end, steps=8, shift=False):
         x0, y0 = start
-        self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
+        if shift:
+            self.display.tool("xdotool", "mousemove", str(x0), str(y0), "keydown", "shift", "mousedown", "1",
+                              "keyup", "shift")
+        else:
+            self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
         for k in range(1, steps + 1):
             self.move((x0 + (end[0] - x0) * k // steps, y0 + (end[1] - y0) * k // steps))
+        self.display.tool("xdotool", "mouseup", "1")
+
+    def stroke(self, path):
+        """A press at the path's first point, the button held along it, the release at its last."""
+        self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
+        for point in path[1:]:
+            self.move(point)
         self.display.tool("xdotool", "mouseup", "1")
 
     # --- probes
@@ -90,6 +106,20 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
     def circle_points(centre, radius, count=24):
         angles = np.linspace(0, 2 * np.pi, count, endpoint=False)
         return [(centre[0] + radius * np.cos(a), centre[1] + radius * np.sin(a)) for a in angles]
+
+    @staticmethod
+    def ellipse_points(first, second, count=24):
+        """The ellipse a drag from corner to corner of its box gives."""
+        centre = ((first[0] + second[0]) / 2, (first[1] + second[1]) / 2)
+        a, b = abs(second[0] - first[0]) / 2, abs(second[1] - first[1]) / 2
+        angles = np.linspace(0, 2 * np.pi, count, endpoint=False)
+        return [(centre[0] + a * np.cos(t), centre[1] + b * np.sin(t)) for t in angles]
+
+    @staticmethod
+    def path_points(vertices, per_segment=5):
+        """Points along the segments between the vertices, the vertices left out."""
+        ts = np.linspace(0.15, 0.85, per_segment)
+        return [(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t) for p, q in zip(vertices, vertices[1:]) for t in ts]
 
     @staticmethod
     def rectangle_points(first, second, per_side=6):
@@ -121,7 +151,7 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
 
     # --- the test
 
-    def test_circle_rectangle_and_curve_drawn_reshaped_and_saved(self):
+    def test_each_shape_drawn_reshaped_and_saved(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False), margin=3)[0]
         left, top, width, height = pane
@@ -154,6 +184,47 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(self.outline_shown(before_rectangle, self.rectangle_points(c, d), 22),
                         "no rectangle between the corners\n" + self.home.output(p)[-3000:])
+
+        # The ellipse: the circle tool with Shift at the press, the drag its box's diagonal.
+        self.choose_more_tool(CIRCLE_BUTTON, p)
+        e0, e1 = (left + 60, top + 20), (left + 180, top + 80)
+        before_ellipse = self.colour_shot()
+        self.press_drag(e0, e1, shift=True)
+        self.move((left + width - 20, top + height - 20))
+        self.assertTrue(self.outline_shown(before_ellipse, self.ellipse_points(e0, e1), 22),
+                        "no ellipse in the drag's box\n" + self.home.output(p)[-3000:])
+
+        # The polyline: vertex by vertex, ended by a right click at its last vertex.
+        self.choose_more_tool(POLYLINE_BUTTON, p)
+        corners = [(left + 300, top + 30), (left + 400, top + 30), (left + 450, top + 90), (left + 480, top + 40)]
+        before_polyline = self.colour_shot()
+        for point in corners[:-1]:
+            self.click(point)
+            self.move((point[0] + 3, point[1] + 3))
+        self.move(corners[-1])
+        self.click(corners[-1], "3")
+        self.move((left + width - 20, top + height - 20))
+        self.assertTrue(wait_for(lambda: self.hits(self.changed(before_polyline), self.path_points(corners)) >= 14),
+                        "no polyline through the clicks\n" + self.home.output(p)[-3000:])
+
+        # The freehand line: a stroke with the button held.
+        self.choose_more_tool(FREEHAND_BUTTON, p)
+        xs = np.arange(left + 100, left + 301, 10)
+        stroke = [(int(x), int(top + 400 + 25 * np.sin((x - left - 100) / 200 * 2 * np.pi))) for x in xs]
+        before_freehand = self.colour_shot()
+        self.stroke(stroke)
+        self.move((left + width - 20, top + height - 20))
+        self.assertTrue(wait_for(lambda: self.hits(self.changed(before_freehand), stroke[1:-1]) >= len(stroke) - 4),
+                        "no freehand line along the stroke\n" + self.home.output(p)[-3000:])
+
+        # The target mark: pressed at its centre, released on its rim.
+        self.choose_more_tool(TARGET_BUTTON, p)
+        mark = (left + 420, top + 390)
+        before_mark = self.colour_shot()
+        self.press_drag(mark, (mark[0] + 36, mark[1]))
+        self.move((left + width - 20, top + height - 20))
+        self.assertTrue(self.outline_shown(before_mark, self.circle_points(mark, 36), 22),
+                        "no target mark round the press\n" + self.home.output(p)[-3000:])
 
         # The curve: three clicks, ended by a right click on the last.
         self.choose_more_tool(CURVE_BUTTON, p)
@@ -198,24 +269,83 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         self.keep("shapes")
 
         path = self.save_state(p)
-        state = pydicom.dcmread(path)
-        graphics = [g for layer in state.GraphicAnnotationSequence for g in getattr(layer, "GraphicObjectSequence", [])]
-        kinds = sorted(g.GraphicType for g in graphics)
-        self.assertIn("CIRCLE", kinds)
-        self.assertIn("INTERPOLATED", kinds)
-        circle = [np.reshape(list(map(float, g.GraphicData)), (-1, 2)) for g in graphics if g.GraphicType == "CIRCLE"][0]
-        rectangles = [np.reshape(list(map(float, g.GraphicData)), (-1, 2)) for g in graphics
-                      if g.GraphicType == "POLYLINE" and int(g.NumberOfGraphicPoints) == 5]
-        self.assertTrue(rectangles, kinds)
-        self.assertTrue(np.allclose(rectangles[0][0], rectangles[0][-1]), "the rectangle is not closed")
-        # The saved circle's radius over the rectangle's width is the screen's 45 over 90.
-        radius = np.hypot(*(circle[1] - circle[0]))
-        side = abs(rectangles[0][2][0] - rectangles[0][0][0])
-        self.assertAlmostEqual(radius / side, 45 / 90, delta=0.03)
-        result = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
-        errors = [line for line in (result.stdout + result.stderr).splitlines() if line.startswith("Error")]
-        self.assertFalse(errors, "\n".join(errors))
+        self.check_saved(pydicom.dcmread(path), {
+            "circle": (grown, 45), "rectangle": (c, d), "ellipse": (e0, e1), "polyline": corners,
+            "mark": (mark, 36), "curve": q})
         self.close(p)
+
+    def check_saved(self, state, drawn):
+        """The saved graphics where the screen's drawing puts them in image pixels: the mapping
+        from the screen taken from the rectangle's saved corners; the freehand line has no
+        standard object and is not saved."""
+        graphics = [g for layer in state.GraphicAnnotationSequence for g in getattr(layer, "GraphicObjectSequence", [])]
+        by_type = {}
+        for g in graphics:
+            self.assertEqual(g.GraphicAnnotationUnits, "PIXEL")
+            by_type.setdefault(g.GraphicType, []).append(
+                (np.reshape(np.array(g.GraphicData, dtype=float), (-1, 2)), g.GraphicFilled))
+        polylines = by_type.get("POLYLINE", [])
+        rectangles = [pts for pts, filled in polylines if len(pts) == 5 and filled == "N"]
+        self.assertEqual(len(rectangles), 1, by_type)
+        rectangle = rectangles[0]
+        np.testing.assert_allclose(rectangle[0], rectangle[-1], err_msg="the rectangle is not closed")
+        (cx, cy), (dx, dy) = drawn["rectangle"]
+        zoom = (dx - cx) / (rectangle[2][0] - rectangle[0][0])
+        origin = np.array([cx, cy]) - zoom * rectangle[0]
+        self.assertAlmostEqual((dy - cy) / (rectangle[2][1] - rectangle[0][1]), zoom, delta=0.02)
+
+        def image(point):
+            return (np.asarray(point, dtype=float) - origin) / zoom
+        # Screen points are whole pixels: one of them is 1 / zoom image pixels.
+        tolerance = 1.0 / zoom
+
+        circles = sorted((pts for pts, _ in by_type.get("CIRCLE", [])), key=lambda pts: np.hypot(*(pts[1] - pts[0])))
+        self.assertEqual(len(circles), 5, by_type)
+        centre, radius = drawn["circle"]
+        grown = [pts for pts in circles if np.linalg.norm(pts[0] - image(centre)) < 3 * tolerance]
+        self.assertEqual(len(grown), 1, circles)
+        self.assertAlmostEqual(np.hypot(*(grown[0][1] - grown[0][0])), radius / zoom, delta=tolerance)
+        # The target mark: four circles about the press, a quarter of the radius apart.
+        centre, radius = drawn["mark"]
+        rings = [pts for pts in circles if np.linalg.norm(pts[0] - image(centre)) < tolerance]
+        self.assertEqual(len(rings), 4, circles)
+        np.testing.assert_allclose([np.hypot(*(pts[1] - pts[0])) for pts in rings],
+                                   [k * radius / zoom / 4 for k in (1, 2, 3, 4)], atol=tolerance)
+
+        ellipses = [pts for pts, _ in by_type.get("ELLIPSE", [])]
+        self.assertEqual(len(ellipses), 1, by_type)
+        (x0, y0), (x1, y1) = drawn["ellipse"]
+        xm, ym = (x0 + x1) / 2, (y0 + y1) / 2
+        np.testing.assert_allclose(ellipses[0], [image(q) for q in ((x0, ym), (x1, ym), (xm, y0), (xm, y1))],
+                                   atol=tolerance)
+
+        opened = [pts for pts, filled in polylines if len(pts) == len(drawn["polyline"]) and filled == "N"]
+        self.assertEqual(len(opened), 1, by_type)
+        np.testing.assert_allclose(opened[0], [image(q) for q in drawn["polyline"]], atol=tolerance)
+
+        # The curve as INTERPOLATED through its clicks, its two heads filled triangles at its ends.
+        curves = [pts for pts, _ in by_type.get("INTERPOLATED", [])]
+        self.assertEqual(len(curves), 1, by_type)
+        np.testing.assert_allclose(curves[0], [image(q) for q in drawn["curve"]], atol=tolerance)
+        heads = [pts for pts, filled in polylines if filled == "Y"]
+        self.assertEqual(len(heads), 2, by_type)
+        for head in heads:
+            self.assertEqual(len(head), 4)
+            np.testing.assert_allclose(head[0], head[-1])
+        tips = sorted(tuple(head[0]) for head in heads)
+        np.testing.assert_allclose(tips, sorted(tuple(image(q)) for q in (drawn["curve"][0], drawn["curve"][-1])),
+                                   atol=tolerance)
+        self.assertEqual(len(graphics), 11, by_type)
+        self.assertEqual(self.new_verifier_errors(state.filename), [])
+
+    def new_verifier_errors(self, path):
+        """dciodvfy's errors on the state beyond those of the image it refers to (the test's CT
+        leaves out what it does not need)."""
+        def errors(name):
+            run = subprocess.run(["dciodvfy", name], capture_output=True, text=True)
+            return [line for line in (run.stdout + run.stderr).splitlines() if line.startswith("Error")]
+        own = set(errors(self.files[1][0]))
+        return [line for line in errors(path) if line not in own]
 
     def menu_open(self, corner):
         """A light popup below and right of the point (the menu's background)."""
