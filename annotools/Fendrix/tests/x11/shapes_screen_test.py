@@ -1,12 +1,16 @@
-"""Shapes on screen: a CT study made at test time opened from the study list; the circle, the
-ellipse (the circle with Shift at the press), the rectangle, the polyline, the freehand line, the
-target mark and the curve of the more-tools dialog's "Annotation" page chosen with the mouse and
-each drawn with real input on the first pane. Pixel probes find the outlines where numpy puts
+"""Shapes on screen: a CT study made at test time opened from the study list with a presentation
+state of its first image applied as it opens (state_medium: every standard graphic type, texts
+with a box, an anchor and both, PIXEL and DISPLAY), each of its objects found where numpy maps
+its image pixels on the pane. Then the circle, the ellipse (the circle with Shift at the press),
+the rectangle, the polyline, the freehand line, the target mark and the curve of the more-tools
+dialog's "Annotation" page chosen with the mouse and each drawn with real input on the first
+pane. Pixel probes find the outlines where numpy puts
 them; the selection tool drags the circle's top handle up 10 pixels and the circle grows by 5
 with its bottom in place; the curve's own right-click menu gives it heads at both ends. The
 annotations saved as a presentation state are read by pydicom (CIRCLEs, an ELLIPSE, the rectangle
 as a closed five-point POLYLINE, the polyline, four CIRCLEs of the target mark, the curve as
-INTERPOLATED with its filled heads) where the drawing puts them, and dciodvfy finds nothing wrong
+INTERPOLATED with its filled heads) where the drawing puts them, beside the loaded objects as they
+came (the freehand line has no standard object and is left out), and dciodvfy finds nothing wrong
 with it beyond what the CT itself leaves out. Skips when Xvfb, xdotool, imagemagick, DCMTK,
 dciodvfy or pydicom are missing."""
 import glob
@@ -22,8 +26,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
 
+import ct_medium  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
+import state_medium  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 try:
@@ -57,8 +63,17 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         if pydicom is None:
             raise unittest.SkipTest("pydicom missing")
         super().setUpClass()
-        keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
-        screen.write_profile(cls.medium, general=keys % SAVE_KEY[1], overlay=True)
+        state_medium.write_state(cls.medium, cls.files[1][0], ct_medium.SIZE)
+        # The state applied as the study opens; the key that saves the view's annotations.
+        general = ('<General><GUI_Option><Auto_GSPS_apply>1</Auto_GSPS_apply></GUI_Option><ui_map>'
+                   '<key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>' % SAVE_KEY[1])
+        screen.write_profile(cls.medium, general=general, overlay=True)
+        # One option group: the overlay's colour joins the state's switch.
+        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
+        with open(profile) as f:
+            text = f.read().replace("</GUI_Option><GUI_Option>", "")
+        with open(profile, "w") as f:
+            f.write(text)
 
     def setUp(self):
         super().setUp()
@@ -128,6 +143,59 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         return ([(x0 + (x1 - x0) * t, y0) for t in ts] + [(x0 + (x1 - x0) * t, y1) for t in ts] +
                 [(x0, y0 + (y1 - y0) * t) for t in ts] + [(x1, y0 + (y1 - y0) * t) for t in ts])
 
+    @staticmethod
+    def yellow(shot):
+        """The annotation colour of the shapes (no grey image pixel has it)."""
+        return (shot[..., 0] > 150) & (shot[..., 1] > 150) & (shot[..., 2] < 110)
+
+    @staticmethod
+    def edges(shot):
+        """Pixels far from their neighbourhood's mean: lines and letters over the smooth test image."""
+        grey = shot.mean(axis=2)
+        padded = np.pad(grey, 3, mode="edge")
+        mean = sum(padded[3 + dy:3 + dy + grey.shape[0], 3 + dx:3 + dx + grey.shape[1]]
+                   for dy in range(-3, 4) for dx in range(-3, 4)) / 49.0
+        return np.abs(grey - mean) > 40
+
+    def loaded_shown(self, pane):
+        """The state's objects where numpy maps its image pixels on the pane: every graphic in the
+        annotation colour, every text's letters (or its leader) beside its box or anchor."""
+        left, top, shown, _ = screen.fitted(pane)
+        zoom = shown / ct_medium.SIZE
+
+        def at(point):
+            return (left + zoom * point[0], top + zoom * point[1])
+        shot = self.colour_shot()
+        lines = self.yellow(shot)
+        missing = []
+        for kind, points, _ in state_medium.GRAPHICS:
+            screen_points = [at(q) for q in points]
+            if kind == "POINT":
+                probes = screen_points
+            elif kind == "CIRCLE":
+                probes = self.circle_points(screen_points[0], np.hypot(*np.subtract(points[1], points[0])) * zoom)
+            elif kind == "ELLIPSE":
+                (x0, _), (x1, _), (_, y0), (_, y1) = screen_points
+                probes = self.ellipse_points((x0, y0), (x1, y1))
+            elif kind == "INTERPOLATED":
+                probes = screen_points
+            else:
+                probes = self.path_points(screen_points)
+            # Outlines are drawn at whole pixels: a probe or two of a round one may lie a pixel
+            # further off than the probe reaches.
+            if self.hits(lines, probes) < len(probes) - (3 if kind in ("CIRCLE", "ELLIPSE") else 1):
+                missing.append(kind)
+        letters = self.edges(shot)
+        for text, units, box, anchor in state_medium.TEXTS:
+            scale = ct_medium.SIZE if units == "DISPLAY" else 1
+            x, y = at(np.multiply(box[0] if box is not None else anchor, scale))
+            area = letters[int(y):int(y) + 16, int(x):int(x) + 40]
+            if area.sum() < 20:
+                missing.append(text)
+            if box is not None and anchor is not None and not self.hits(letters, [at(anchor)], reach=3):
+                missing.append(text + " leader")
+        return missing
+
     def outline_shown(self, before, points, least):
         return wait_for(lambda: self.hits(self.changed(before), points) >= least)
 
@@ -159,6 +227,10 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         # screen with itself before each drawing.
         wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
+
+        # The presentation state's graphics and texts, applied as the study opened.
+        self.assertTrue(wait_for(lambda: not self.loaded_shown(pane)),
+                        "the state's objects not where numpy puts them: %s" % self.loaded_shown(pane))
 
         # The circle: the drag is its diameter.
         self.keep("before-circle")
@@ -284,6 +356,13 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
             self.assertEqual(g.GraphicAnnotationUnits, "PIXEL")
             by_type.setdefault(g.GraphicType, []).append(
                 (np.reshape(np.array(g.GraphicData, dtype=float), (-1, 2)), g.GraphicFilled))
+        # The loaded state's objects go back as they came.
+        for kind, points, filled in state_medium.GRAPHICS:
+            same = [k for k, (pts, f) in enumerate(by_type.get(kind, []))
+                    if f == filled and pts.shape == (len(points), 2) and np.allclose(pts, points, atol=0.5)]
+            self.assertTrue(same, "the loaded %s %s was not saved: %s" % (kind, points, by_type.get(kind)))
+            del by_type[kind][same[0]]
+        self.check_saved_texts(state)
         polylines = by_type.get("POLYLINE", [])
         rectangles = [pts for pts, filled in polylines if len(pts) == 5 and filled == "N"]
         self.assertEqual(len(rectangles), 1, by_type)
@@ -335,8 +414,25 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         tips = sorted(tuple(head[0]) for head in heads)
         np.testing.assert_allclose(tips, sorted(tuple(image(q)) for q in (drawn["curve"][0], drawn["curve"][-1])),
                                    atol=tolerance)
-        self.assertEqual(len(graphics), 11, by_type)
+        self.assertEqual(len(graphics), 11 + len(state_medium.GRAPHICS), by_type)
         self.assertEqual(self.new_verifier_errors(state.filename), [])
+
+    def check_saved_texts(self, state):
+        """The loaded texts, each with its box and anchor in its own units; a DISPLAY box comes
+        back in image pixels through the view's whole window pixels (within one and a half)."""
+        texts = {t.UnformattedTextValue: t for layer in state.GraphicAnnotationSequence
+                 for t in getattr(layer, "TextObjectSequence", [])}
+        for text, units, box, anchor in state_medium.TEXTS:
+            self.assertIn(text, texts)
+            saved = texts[text]
+            if box is not None:
+                scale = ct_medium.SIZE if units == "DISPLAY" and saved.BoundingBoxAnnotationUnits == "PIXEL" else 1
+                np.testing.assert_allclose([list(map(float, saved.BoundingBoxTopLeftHandCorner)),
+                                            list(map(float, saved.BoundingBoxBottomRightHandCorner))],
+                                           np.multiply(box, scale), atol=0.5 if scale == 1 else 1.5, err_msg=text)
+            if anchor is not None:
+                self.assertEqual(saved.AnchorPointVisibility, "Y", text)
+                np.testing.assert_allclose(list(map(float, saved.AnchorPoint)), anchor, atol=0.5, err_msg=text)
 
     def new_verifier_errors(self, path):
         """dciodvfy's errors on the state beyond those of the image it refers to (the test's CT
