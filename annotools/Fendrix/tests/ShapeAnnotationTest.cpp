@@ -615,6 +615,54 @@ TEST_F(ShapeTest, ATurnedTextObjectDrawsItsLinesAcrossOrUpItsBox)
     EXPECT_LE(turned.minX, 120 - h + 3);
 }
 
+TEST_F(ShapeTest, ALoadedClosedPolylineIsFilledOnlyWhenItsRecordSaysSo)
+{
+    auto view = host.View(param);
+    for (int filled : {1, 0}) {
+        ANNOTATE_INFO info;
+        info.kind = annotatekind::kGraphic;
+        auto* graphic = new ANNOTATE_GRAPHIC_OBJECT();
+        graphic->graphicType = 2;
+        graphic->filled = filled;
+        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POLYLINE();
+        // Window (110, 120), (210, 120), (210, 220), closed.
+        for (const CVPoint3D<double>& p : {CVPoint3D<double>(50, 50, 0), CVPoint3D<double>(100, 50, 0),
+                                           CVPoint3D<double>(100, 100, 0), CVPoint3D<double>(50, 50, 0)})
+            shape->line.AddPoint(p);
+        shape->fillApplicable = 1;
+        graphic->shape = shape;
+        info.record = graphic;
+        ASSERT_EQ(view->Manager().AddNewAnnotateUI(filled, &info, 0), 2);
+        CVParamAnnotate2D::ReleaseRecord(&info);
+    }
+    auto* full = Object<CVUIAnnotatePolyline>(*view, 0);
+    auto* empty = Object<CVUIAnnotatePolyline>(*view, 1);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(empty, nullptr);
+    _ANNOTATE_PROPERTY property;
+    full->GetProperty(&property);
+    const COLORREF inside = static_cast<COLORREF>(property.fill.colour) == RGB(0, 0, 0)
+                                ? RGB(0, 128, 255) : static_cast<COLORREF>(property.fill.colour);
+    property.fill.colour = inside;
+    full->SetProperty(&property);
+    empty->SetProperty(&property);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 300, 300);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    for (CVUIAnnotatePolyline* polyline : {full, empty}) {
+        memory.FillSolidRect(0, 0, 300, 300, RGB(0, 0, 0));
+        polyline->Draw(&memory);
+        // Inside the triangle, and outside it beside its slanted side.
+        EXPECT_EQ(memory.GetPixel(190, 150) == inside, polyline == full);
+        EXPECT_EQ(memory.GetPixel(150, 190), RGB(0, 0, 0));
+    }
+}
+
 TEST_F(ShapeTest, APolylineIsClickedVertexByVertexAndEndedByARightClick)
 {
     auto view = host.View(param);

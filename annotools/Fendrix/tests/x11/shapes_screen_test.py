@@ -344,6 +344,23 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         self.check_saved(pydicom.dcmread(path), {
             "circle": (grown, 45), "rectangle": (c, d), "ellipse": (e0, e1), "polyline": corners,
             "mark": (mark, 36), "curve": q})
+        drawn = self.yellow(self.colour_shot())
+        self.close(p)
+
+        # Read back: the saved state in the medium's place, the study opened again shows every
+        # shape where it was drawn (the freehand line aside), and the loaded objects.
+        state_medium.replace_state(self.medium, path)
+        p = self.open_study()
+        probes = (self.circle_points(grown, 45) + self.rectangle_points(c, d) + self.ellipse_points(e0, e1) +
+                  self.path_points(corners) + self.circle_points(mark, 36) + self.circle_points(mark, 18) + q)
+        probes = [point for point in probes if self.hits(drawn, [point], reach=1)]
+        self.assertGreater(len(probes), 120)
+
+        def shown_again():
+            return self.hits(self.yellow(self.colour_shot()), probes) >= len(probes) - 3 and not self.loaded_shown(pane)
+        self.assertTrue(wait_for(shown_again), "the saved state read back differs: %d of %d probes, %s" % (
+            self.hits(self.yellow(self.colour_shot()), probes), len(probes), self.loaded_shown(pane)))
+        self.keep("read-back")
         self.close(p)
 
     def check_saved(self, state, drawn):

@@ -2,6 +2,7 @@
 standard type and text objects with a box, an anchor and both, in PIXEL and DISPLAY units, where
 the shapes screen test looks for them. The DICOMDIR is made again with the state in it."""
 import os
+import shutil
 import subprocess
 
 from pydicom.dataset import Dataset, FileDataset, FileMetaDataset
@@ -117,10 +118,21 @@ def write_state(medium, image_path, size):
     ds.is_little_endian = True
     ds.is_implicit_VR = False
     ds.save_as(path, write_like_original=False)
+    remake_dicomdir(medium)
+    return path
+
+
+def remake_dicomdir(medium):
+    """The medium's DICOMDIR made again over every file, the images first."""
     names = []
     for root, _, files in os.walk(os.path.join(medium, "DICOM")):
         names += [os.path.relpath(os.path.join(root, f), medium) for f in files]
     names.sort(key=lambda name: (name.startswith(os.path.join("DICOM", "PS")), name))
     os.remove(os.path.join(medium, "DICOMDIR"))
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
-    return path
+
+
+def replace_state(medium, state_path):
+    """The medium's state replaced by the one at state_path (a saved one, to read back)."""
+    shutil.copyfile(state_path, os.path.join(medium, "DICOM", "PS", "P1"))
+    remake_dicomdir(medium)
