@@ -339,12 +339,12 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
             return all(e > n + 25 for e, n in zip(ends, plain_ends))
         self.assertTrue(wait_for(heads), "no heads at both ends of the curve\n" + self.home.output(p)[-3000:])
         self.keep("shapes")
+        drawn = self.yellow(self.colour_shot())
 
         path = self.save_state(p)
         self.check_saved(pydicom.dcmread(path), {
             "circle": (grown, 45), "rectangle": (c, d), "ellipse": (e0, e1), "polyline": corners,
             "mark": (mark, 36), "curve": q})
-        drawn = self.yellow(self.colour_shot())
         self.close(p)
 
         # Read back: the saved state in the medium's place, the study opened again shows every
