@@ -392,13 +392,13 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
 
         def image(point):
             return (np.asarray(point, dtype=float) - origin) / zoom
-        # Screen points are whole pixels: one of them is 1 / zoom image pixels.
-        tolerance = 1.0 / zoom
+        # Within half an image pixel of numpy's mapping of the drawing.
+        tolerance = 0.5
 
         circles = sorted((pts for pts, _ in by_type.get("CIRCLE", [])), key=lambda pts: np.hypot(*(pts[1] - pts[0])))
         self.assertEqual(len(circles), 5, by_type)
         centre, radius = drawn["circle"]
-        grown = [pts for pts in circles if np.linalg.norm(pts[0] - image(centre)) < 3 * tolerance]
+        grown = [pts for pts in circles if np.linalg.norm(pts[0] - image(centre)) < 3 / zoom]
         self.assertEqual(len(grown), 1, circles)
         self.assertAlmostEqual(np.hypot(*(grown[0][1] - grown[0][0])), radius / zoom, delta=tolerance)
         # The target mark: four circles about the press, a quarter of the radius apart.
