@@ -195,6 +195,13 @@ bool PostgresConnection::Execute(const std::wstring& sql, const std::vector<_var
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         Fail(error);
+        // A server that shuts down or drops the session answers with a connection-class state
+        // before libpq itself sees the socket close.
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        if (!state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0) {
+            error.connectionLost = true;
+            error.code = E_FAIL;
+        }
         return false;
     }
     if (!rows)

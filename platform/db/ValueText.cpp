@@ -24,7 +24,7 @@ bool IsNullValue(const VARIANT& value)
 bool BoundText(const VARIANT& value, std::string& text)
 {
     if (value.vt == VT_BOOL) {
-        text = value.boolVal ? "1" : "0";
+        text.assign(1, value.boolVal ? '1' : '0');
         return true;
     }
     VARIANT converted;
