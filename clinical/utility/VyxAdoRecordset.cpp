@@ -13,11 +13,10 @@ int VyxAdo::OpenSource(LPCTSTR source, bool table, CursorTypeEnum cursor, LockTy
         CloseRecordset();
         db::Connection& connection = Live();
         const std::wstring name = source ? source : L"";
-        // A table is named, quoted, never spliced as text.
-        const std::wstring sql = table ? L"SELECT * FROM " + db::Connection::QuoteIdentifier(name) : name;
         db::Rows rows;
         db::Error error;
-        if (!connection.Execute(sql, {}, &rows, error))
+        // A table is found by its name, never spliced into a statement as text.
+        if (!(table ? connection.OpenTable(name, rows, error) : connection.Execute(name, {}, &rows, error)))
             Raise(error);
         if (!rows.hasColumns)
             _com_issue_error(db::kErrorsInCommand, L"The statement returns no rows.");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 #include <string>
 
@@ -122,13 +123,25 @@ bool ParseNumberText(const wchar_t* text, Number& n)
 
 bool ParseDateText(const wchar_t* text, DATE& date)
 {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    wchar_t tail = 0;
-    const int got = text ? std::swscanf(text, L"%4d-%2d-%2d %2d:%2d:%2d%lc", &y, &mo, &d, &h, &mi, &s, &tail) : 0;
-    if (!(got == 3 || got == 6))
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    if (!text)
+        return false;
+    int got = std::swscanf(text, L"%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used);
+    if (got != 6) {
+        h = mi = s = used = 0;
+        got = std::swscanf(text, L"%4d-%2d-%2d%n", &y, &mo, &d, &used);
+        if (got != 3)
+            return false;
+    }
+    // Fractions of a second, as some writers give them, are dropped.
+    const wchar_t* rest = text + used;
+    if (*rest == L'.')
+        while (std::iswdigit(*++rest)) {
+        }
+    if (*rest)
         return false;
     COleDateTime value;
-    if (!value.SetDateTime(y, mo, d, h, mi, s))
+    if (value.SetDateTime(y, mo, d, h, mi, s) != 0)
         return false;
     date = value;
     return true;

@@ -3,6 +3,7 @@
 #include "db/ConnectionString.h"
 #include "db/PostgresConnection.h"
 #include "db/SqliteConnection.h"
+#include "db/WorkbookConnection.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -39,10 +40,8 @@ std::unique_ptr<Connection> Connection::Open(const std::wstring& connectionStrin
     }
     const std::wstring provider = LowerText(pairs.Get(L"Provider"));
     if (provider.rfind(L"microsoft.jet.oledb", 0) == 0 || provider.empty()) {
-        if (LowerText(pairs.Get(L"Extended Properties")).find(L"excel") != std::wstring::npos) {
-            error = {E_FAIL, L"Workbooks are opened through the workbook connection.", false};
-            return nullptr;
-        }
+        if (LowerText(pairs.Get(L"Extended Properties")).find(L"excel") != std::wstring::npos)
+            return WorkbookConnection::Open(pairs.Get(L"Data Source"), error);
         return SqliteConnection::Open(pairs.Get(L"Data Source"), error);
     }
     if (provider == L"postgresql")
@@ -75,6 +74,54 @@ bool Connection::OpenSchema(Schema schema, const std::vector<std::optional<std::
         if (RestrictionsMatch(row, restrictions))
             rows.values.push_back(std::move(row));
     return true;
+}
+
+bool Connection::OpenTable(const std::wstring& name, Rows& rows, Error& error)
+{
+    return Execute(L"SELECT * FROM " + QuoteIdentifier(name), {}, &rows, error);
+}
+
+// The stored row a keyed row was read from, by its original values.
+std::wstring Connection::RowMatch(const std::wstring& table, const Rows& rows, size_t index,
+                                  std::vector<_variant_t>& values) const
+{
+    const std::wstring key = RowKey();
+    const wchar_t* same = key == L"ctid" ? L" IS NOT DISTINCT FROM ?" : L" IS ?";
+    std::wstring where;
+    for (size_t i = 0; i < rows.columns.size(); ++i) {
+        where += (i ? L" AND " : L"") + QuoteIdentifier(rows.columns[i].name) + same;
+        values.push_back(rows.values[index][i]);
+    }
+    return key + L" = (SELECT " + key + L" FROM " + QuoteIdentifier(table) + L" WHERE " + where + L" LIMIT 1)";
+}
+
+bool Connection::StoreRow(const std::wstring& table, const Rows& rows, size_t index, bool added,
+                          const std::vector<_variant_t>& buffer, const std::vector<bool>& changed, Error& error)
+{
+    std::wstring names, marks;
+    std::vector<_variant_t> values;
+    for (size_t i = 0; i < rows.columns.size(); ++i)
+        if (changed[i]) {
+            names += (names.empty() ? L"" : L", ") + QuoteIdentifier(rows.columns[i].name) + (added ? L"" : L" = ?");
+            marks += marks.empty() ? L"?" : L", ?";
+            values.push_back(buffer[i]);
+        }
+    const std::wstring quoted = QuoteIdentifier(table);
+    if (added)
+        return Execute(names.empty() ? L"INSERT INTO " + quoted + L" DEFAULT VALUES"
+                                     : L"INSERT INTO " + quoted + L" (" + names + L") VALUES (" + marks + L")",
+                       values, nullptr, error);
+    if (names.empty())
+        return true;
+    const std::wstring where = RowMatch(table, rows, index, values);
+    return Execute(L"UPDATE " + quoted + L" SET " + names + L" WHERE " + where, values, nullptr, error);
+}
+
+bool Connection::DeleteRow(const std::wstring& table, const Rows& rows, size_t index, Error& error)
+{
+    std::vector<_variant_t> values;
+    const std::wstring where = RowMatch(table, rows, index, values);
+    return Execute(L"DELETE FROM " + QuoteIdentifier(table) + L" WHERE " + where, values, nullptr, error);
 }
 
 } // namespace db

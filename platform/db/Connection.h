@@ -34,9 +34,17 @@ public:
     // The rowset of a schema, with the restrictions (null: none) in the rowset's column order.
     bool OpenSchema(Schema schema, const std::vector<std::optional<std::wstring>>& restrictions, Rows& rows,
                     Error& error);
+    // Every row of a table, found by its name.
+    virtual bool OpenTable(const std::wstring& name, Rows& rows, Error& error);
+    // Saves row index of rows (a new row when added) back to its table: the changed values only.
+    virtual bool StoreRow(const std::wstring& table, const Rows& rows, size_t index, bool added,
+                          const std::vector<_variant_t>& values, const std::vector<bool>& changed, Error& error);
+    virtual bool DeleteRow(const std::wstring& table, const Rows& rows, size_t index, Error& error);
 
 protected:
     virtual const wchar_t* SchemaQuery(Schema schema) const = 0;
+    std::wstring RowMatch(const std::wstring& table, const Rows& rows, size_t index,
+                          std::vector<_variant_t>& values) const;
 };
 
 } // namespace db

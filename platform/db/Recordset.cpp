@@ -196,49 +196,20 @@ bool Recordset::Update(const VARIANT& fields, const VARIANT& values, Error& erro
     return m_edit == Edit::None || SaveEdit(error);
 }
 
-// The stored row the current keyed row was read from, by its original values.
-static std::wstring RowMatch(const Connection& connection, const std::wstring& table, const Rows& rows,
-                             const std::vector<_variant_t>& original, std::vector<_variant_t>& values)
-{
-    const std::wstring key = connection.RowKey();
-    const wchar_t* same = key == L"ctid" ? L" IS NOT DISTINCT FROM ?" : L" IS ?";
-    std::wstring where;
-    for (size_t i = 0; i < rows.columns.size(); ++i) {
-        where += (i ? L" AND " : L"") + Connection::QuoteIdentifier(rows.columns[i].name) + same;
-        values.push_back(original[i]);
-    }
-    return key + L" = (SELECT " + key + L" FROM " + Connection::QuoteIdentifier(table) + L" WHERE " + where
-           + L" LIMIT 1)";
-}
-
 bool Recordset::SaveEdit(Error& error)
 {
-    std::wstring sql, names, marks;
-    std::vector<_variant_t> values;
-    for (size_t i = 0; i < m_rows.columns.size(); ++i)
-        if (m_changed[i]) {
-            const std::wstring name = Connection::QuoteIdentifier(m_rows.columns[i].name);
-            names += (names.empty() ? L"" : L", ") + name + (m_edit == Edit::Change ? L" = ?" : L"");
-            marks += marks.empty() ? L"?" : L", ?";
-            values.push_back(m_buffer[i]);
-        }
-    const std::wstring table = Connection::QuoteIdentifier(m_table);
-    if (m_edit == Edit::Add)
-        sql = names.empty() ? L"INSERT INTO " + table + L" DEFAULT VALUES"
-                            : L"INSERT INTO " + table + L" (" + names + L") VALUES (" + marks + L")";
-    else if (!names.empty())
-        sql = L"UPDATE " + table + L" SET " + names + L" WHERE "
-              + RowMatch(*m_connection, m_table, m_rows, m_rows.values[static_cast<size_t>(m_position)], values);
-    if (!sql.empty() && !m_connection->Execute(sql, values, nullptr, error))
+    const bool added = m_edit == Edit::Add;
+    const size_t index = added ? m_rows.values.size() : static_cast<size_t>(m_position);
+    if (!m_connection->StoreRow(m_table, m_rows, index, added, m_buffer, m_changed, error))
         return false;
-    if (m_edit == Edit::Add) {
+    if (added) {
         m_rows.values.push_back(m_buffer);
         for (auto& value : m_rows.values.back())
             if (value.vt == VT_EMPTY)
                 value.vt = VT_NULL;
         m_position = static_cast<long long>(m_rows.values.size()) - 1;
     } else {
-        auto& row = m_rows.values[static_cast<size_t>(m_position)];
+        auto& row = m_rows.values[index];
         for (size_t i = 0; i < row.size(); ++i)
             if (m_changed[i])
                 row[i] = m_buffer[i];
@@ -256,10 +227,7 @@ bool Recordset::Delete(Error& error)
     if (!Updatable(error) || !HasCurrent(error))
         return false;
     m_edit = Edit::None;
-    std::vector<_variant_t> values;
-    const std::wstring sql = L"DELETE FROM " + Connection::QuoteIdentifier(m_table) + L" WHERE "
-                             + RowMatch(*m_connection, m_table, m_rows, m_rows.values[static_cast<size_t>(m_position)], values);
-    if (!m_connection->Execute(sql, values, nullptr, error))
+    if (!m_connection->DeleteRow(m_table, m_rows, static_cast<size_t>(m_position), error))
         return false;
     m_rows.values.erase(m_rows.values.begin() + m_position);
     return true;
