@@ -35,26 +35,34 @@ bool DeclaredTypeHas(const char* declared, const char* word)
     return upper.find(word) != std::string::npos;
 }
 
-_variant_t ColumnValue(sqlite3_stmt* statement, int i)
+// What a column's declared type says about its values; read once per statement.
+struct DeclaredKind {
+    bool boolean = false, big = false, date = false;
+};
+
+DeclaredKind KindOf(sqlite3_stmt* statement, int i)
 {
     const char* declared = sqlite3_column_decltype(statement, i);
+    return {DeclaredTypeHas(declared, "BOOL"), DeclaredTypeHas(declared, "BIGINT"),
+            DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")};
+}
+
+_variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
+{
     switch (sqlite3_column_type(statement, i)) {
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(statement, i);
-        if (DeclaredTypeHas(declared, "BOOL"))
+        if (kind.boolean)
             return _variant_t(v != 0);
-        if (v >= INT32_MIN && v <= INT32_MAX && !DeclaredTypeHas(declared, "BIGINT"))
+        if (v >= INT32_MIN && v <= INT32_MAX && !kind.big)
             return _variant_t(static_cast<long>(v));
         return _variant_t(static_cast<long long>(v));
     }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(statement, i);
-        return _variant_t(v, DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME") ? VT_DATE : VT_R8);
-    }
+    case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement, i), kind.date ? VT_DATE : VT_R8);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
         _variant_t value(WideOf(text, static_cast<size_t>(sqlite3_column_bytes(statement, i))).c_str());
-        if (DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")) {
+        if (kind.date) {
             VARIANT date;
             VariantInit(&date);
             if (SUCCEEDED(VariantChangeType(&date, &value, 0, VT_DATE)))
@@ -96,6 +104,11 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         VariantChangeType(&v, &value, 0, VT_R8);
         return sqlite3_bind_double(statement, at, v.dblVal);
     }
+    case VT_BSTR: {
+        const std::string text =
+            Utf8Of(value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring());
+        return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     default: {
         std::string text;
         if (!BoundText(value, text))
@@ -108,6 +121,16 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
+
+struct StatementResetter {
+    void operator()(sqlite3_stmt* statement) const
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+constexpr size_t kPreparedKept = 32;
 
 } // namespace
 
@@ -147,6 +170,9 @@ SqliteConnection::~SqliteConnection()
 
 void SqliteConnection::Close()
 {
+    for (auto& [text, statement] : m_prepared)
+        sqlite3_finalize(statement);
+    m_prepared.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -169,23 +195,12 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
         error = {E_FAIL, L"The connection is closed.", true};
         return false;
     }
-    const std::string text = Utf8Of(sql);
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int status = sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
-    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
-    if (status != SQLITE_OK || !raw) {
-        if (status == SQLITE_OK)
-            error = {kErrorsInCommand, L"The statement is empty.", false};
-        else
-            Fail(status, error);
+    sqlite3_stmt* raw = Prepared(sql, error);
+    if (!raw)
         return false;
-    }
-    for (; tail && *tail; ++tail)
-        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
-            error = {kErrorsInCommand, L"Characters found after end of SQL statement.", false};
-            return false;
-        }
+    // Reset on every way out, so the kept statement holds no lock and no bound value.
+    std::unique_ptr<sqlite3_stmt, StatementResetter> statement(raw);
+    int status = SQLITE_OK;
     if (static_cast<size_t>(sqlite3_bind_parameter_count(raw)) != values.size()) {
         error = {kErrorsInCommand, L"The number of bound values does not match the statement's parameters.", false};
         return false;
@@ -196,6 +211,9 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
             return false;
         }
     const int columns = sqlite3_column_count(raw);
+    std::vector<DeclaredKind> kinds;
+    for (int i = 0; rows && i < columns; ++i)
+        kinds.push_back(KindOf(raw, i));
     if (rows) {
         *rows = Rows();
         rows->hasColumns = columns > 0;
@@ -212,7 +230,7 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
         std::vector<_variant_t> row;
         row.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i)
-            row.push_back(ColumnValue(raw, i));
+            row.push_back(ColumnValue(raw, i, kinds[static_cast<size_t>(i)]));
         rows->values.push_back(std::move(row));
     }
     if (status != SQLITE_DONE) {
@@ -220,6 +238,37 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
         return false;
     }
     return true;
+}
+
+sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
+{
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end())
+        return kept->second;
+    const std::string text = Utf8Of(sql);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int status = sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
+    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
+    if (status != SQLITE_OK || !raw) {
+        if (status == SQLITE_OK)
+            error = {kErrorsInCommand, L"The statement is empty.", false};
+        else
+            Fail(status, error);
+        return nullptr;
+    }
+    // One statement per call: text after it is refused, never run.
+    for (; tail && *tail; ++tail)
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
+            error = {kErrorsInCommand, L"Characters found after end of SQL statement.", false};
+            return nullptr;
+        }
+    if (m_prepared.size() >= kPreparedKept) {
+        sqlite3_finalize(m_prepared.begin()->second);
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.emplace(sql, statement.get());
+    return statement.release();
 }
 
 const wchar_t* SqliteConnection::SchemaQuery(Schema schema) const

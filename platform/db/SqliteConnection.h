@@ -3,7 +3,10 @@
 
 #include "db/Connection.h"
 
+#include <map>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -23,7 +26,10 @@ protected:
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
     void Fail(int status, Error& error) const;
+    // A prepared statement for the text, kept for the next run of the same text.
+    sqlite3_stmt* Prepared(const std::wstring& sql, Error& error);
     sqlite3* m_db = nullptr;
+    std::map<std::wstring, sqlite3_stmt*> m_prepared;
 };
 
 } // namespace db

@@ -6,14 +6,30 @@
 
 namespace db {
 
+// Every value of every row passes here: a plain ASCII text (the common case) is copied as
+// it is, anything else goes through the code-page layer.
 std::string Utf8Of(const std::wstring& text)
 {
-    return base::ToNarrow(text, CP_UTF8);
+    std::string out(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned long>(text[i]) >= 0x80)
+            return base::ToNarrow(text, CP_UTF8);
+        out[i] = static_cast<char>(text[i]);
+    }
+    return out;
 }
 
 std::wstring WideOf(const char* text, size_t length)
 {
-    return base::ToWide(std::string_view(text ? text : "", text ? length : 0), CP_UTF8);
+    if (!text)
+        return std::wstring();
+    std::wstring out(length, L'\0');
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return base::ToWide(std::string_view(text, length), CP_UTF8);
+        out[i] = static_cast<wchar_t>(text[i]);
+    }
+    return out;
 }
 
 bool IsNullValue(const VARIANT& value)
