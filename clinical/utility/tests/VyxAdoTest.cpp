@@ -184,3 +184,26 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
+{
+    const auto folder = Scratch("ado_truncated");
+    const auto db = folder / "big.db";
+    Sqlite3(db, "CREATE TABLE t (v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO t SELECT printf('row %d', i) FROM n;");
+    const std::string whole = saltrektest::ReadAll(db);
+    const auto cut = folder / "cut.db";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    VyxAdo ado;
+    if (ado.Connect(Jet(cut))) {
+        EXPECT_EQ(ado.OpenRecordset(L"SELECT count(*) FROM t", adOpenStatic, adLockReadOnly), 0);
+        EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_FAIL));
+        EXPECT_EQ(ado.IsConnected(), 0);
+    }
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO);
+    EXPECT_EQ(saltrektest::ReadAll(cut), whole.substr(0, whole.size() / 2));
+}
+
+} // namespace

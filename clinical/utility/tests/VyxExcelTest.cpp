@@ -134,6 +134,21 @@ TEST(VyxExcel, WritesWorkbooksThatXlrdAndTheSpreadsheetProgramRead)
               ",,,\n"
               ",,,\n"
               ",new,,\n");
+    {
+        // A range with its field names and no rows: writing row 0 appends it.
+        VyxExcel excel;
+        ASSERT_EQ(excel.Open(Wide(file)), 1);
+        ASSERT_EQ(excel.OpenSheetEx(L"Patients", L"A1", L"B1"), 1);
+        EXPECT_EQ(excel.GetRowCount(), 0);
+        EXPECT_EQ(excel.SetText(0, 0, L"one"), 0);  // row 2 lies outside the range A1:B1
+        ASSERT_EQ(excel.OpenSheetEx(L"Patients", L"A1", L"B9"), 1);
+        EXPECT_EQ(excel.GetRowCount(), 5);
+        ASSERT_EQ(excel.MoveLast(), 1);
+        ASSERT_EQ(excel.MoveNext(1), 1);
+        EXPECT_EQ(excel.GetRowCount(), 6);
+        ASSERT_EQ(excel.SetText(1, L"last"), 1);
+        EXPECT_EQ(excel.GetText(5, 1), CString(L"last"));
+    }
     VyxExcel again;
     ASSERT_EQ(again.Open(Wide(file)), 1);
     ASSERT_EQ(again.OpenSheet(L"Patients"), 1);
