@@ -176,10 +176,32 @@ int VyxAdo::ExecuteStoreProc(LPCTSTR procedure)
         if (!m_pCommand)
             _com_issue_error(E_POINTER);
         std::wstring call = L"SELECT * FROM " + db::Connection::QuoteIdentifier(procedure ? procedure : L"") + L"(";
-        for (size_t i = 0; i < m_pCommand->parameters.size(); ++i)
-            call += i ? L", ?" : L"?";
+        bool first = true;
+        for (const auto& parameter : m_pCommand->parameters)
+            if (parameter.direction == db::kParamInput || parameter.direction == db::kParamInputOutput) {
+                call += first ? L"?" : L", ?";
+                first = false;
+            }
         call += L")";
-        return Run(call.c_str(), true, L"VyxAdo::ExecuteStoreProc");
+        if (!Run(call.c_str(), true, L"VyxAdo::ExecuteStoreProc"))
+            return 0;
+        // Output parameters take the values of the call's first row: a column of the
+        // parameter's name, else the next column in order.
+        if (!m_pRecordset || m_pRecordset->AtEOF() || m_pRecordset->AtBOF())
+            return 1;
+        int next = 0;
+        for (auto& parameter : m_pCommand->parameters) {
+            if (parameter.direction == db::kParamInput || parameter.direction == db::kParamUnknown)
+                continue;
+            int field = m_pRecordset->FindField(_variant_t(parameter.name.c_str()));
+            if (field < 0)
+                field = next < m_pRecordset->FieldCount() ? next : -1;
+            next = field + 1;
+            db::Error error;
+            if (field >= 0 && !m_pRecordset->GetValue(field, parameter.value, error))
+                Raise(error);
+        }
+        return 1;
     });
 }
 

@@ -126,6 +126,18 @@ TEST_F(VyxAdoPostgres, BoundValuesTransactionsAndLongValuesOnAServer)
         EXPECT_EQ(saltrektest::ReadAll(out), std::string(bytes.begin(), bytes.end()));
     }
 
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE FUNCTION twice(a integer, OUT doubled integer) AS 'SELECT a * 2' LANGUAGE sql"), 1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    ASSERT_EQ(ado.AppendParam(L"a", adInteger, adParamInput, 4, _variant_t(21)), 1);
+    ASSERT_EQ(ado.AppendParam(L"doubled", adInteger, adParamOutput, 4, _variant_t()), 1);
+    ASSERT_EQ(ado.ExecuteStoreProc(L"twice"), 1) << saltrektest::Narrow(ado.GetLogData().strComment);
+    _variant_t doubled;
+    ASSERT_EQ(ado.GetParamValue(1, doubled), 1);
+    EXPECT_EQ(doubled.vt, VT_I4);
+    EXPECT_EQ(doubled.lVal, 42);
+    EXPECT_EQ(ado.IsOupputParam(1), 1);
+    EXPECT_EQ(ado.IsOupputParam(0), 0);
+
     ASSERT_EQ(ado.OpenSchema_Table(nullptr, L"it's", nullptr, nullptr), 1);
     EXPECT_EQ(ado.GetRecordCount(), 1);
 }

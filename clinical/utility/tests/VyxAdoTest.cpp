@@ -181,6 +181,15 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
     EXPECT_EQ(ado.BlobToFile(LONG(0), Wide(folder / "never")), 0);
     EXPECT_EQ(ado.GetLogData().strComment, CString(L"NOT BLOB"));
     EXPECT_FALSE(std::filesystem::exists(folder / "never"));
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    EXPECT_EQ(ado.BlobToFile(LONG(0), Wide(folder / "no" / "such" / "folder")), 0);
+    EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_CRITICAL);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_WINAPI);
+    EXPECT_EQ(ado.FileToBlob(LONG(0), Wide(folder / "missing.bin")), 0);
+    EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_CRITICAL);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_APP);
+    EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::FileToBlob"));
 }
 
 } // namespace
