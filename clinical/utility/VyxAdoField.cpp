@@ -27,7 +27,8 @@ long LeadingInteger(const wchar_t* text)
 
 double LeadingReal(const wchar_t* text)
 {
-    return std::wcstod(text, nullptr);
+    double value = 0;
+    return base::ParseLeadingReal(text, value) ? value : 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/OleDateTime.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,21 +52,37 @@ bool RealToDecimal(long double v, DECIMAL& d)
     if (!std::isfinite(v))
         return false;
     char text[80];
-    std::snprintf(text, sizeof text, "%.15Lg", v);
-    std::wstring wide(text, text + std::strlen(text));
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 15);
+    const std::wstring wide(text, end.ptr);
     return base::TextToDecimal(wide.c_str(), d);
 }
 
-// Shortest text that reads back as the same double.
+// Shortest text that reads back as the same double, with "." whatever the locale.
 std::wstring RealText(double v)
 {
-    char text[40];
-    for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v)
-            break;
-    }
-    return std::wstring(text, text + std::strlen(text));
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, v);
+    return std::wstring(text, end.ptr);
+}
+
+// A real number in plain decimal notation, parsed without the locale; the whole text or,
+// for a prefix parse, as much as forms a number.
+bool ParseRealText(const wchar_t* text, long double& value, const wchar_t** stop)
+{
+    std::string ascii;
+    for (const wchar_t* p = text; *p && *p < 128; ++p)
+        ascii += static_cast<char>(*p);
+    const char* begin = ascii.c_str();
+    if (*begin == '+')
+        ++begin;
+    double parsed = 0;
+    const auto result = std::from_chars(begin, ascii.c_str() + ascii.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    if (stop)
+        *stop = text + (result.ptr - ascii.c_str());
+    return true;
 }
 
 // The numeric value of a scalar variant, as an integer when it is one.
@@ -112,9 +129,9 @@ bool ParseNumberText(const wchar_t* text, Number& n)
     for (wchar_t c : s)
         if (!(std::iswdigit(c) || c == L'.' || c == L'-' || c == L'+' || c == L'e' || c == L'E'))
             return false;
-    errno = 0;
-    const long double r = std::wcstold(s.c_str(), &end);
-    if (*end != 0 || errno == ERANGE)
+    long double r = 0;
+    const wchar_t* stop = nullptr;
+    if (!ParseRealText(s.c_str(), r, &stop) || *stop != 0)
         return false;
     n.isInteger = false;
     n.r = r;
@@ -452,6 +469,19 @@ HRESULT SafeArrayGetUBound(const SAFEARRAY* array, UINT dimension, LONG* bound)
 }
 
 namespace base {
+
+bool ParseLeadingReal(const wchar_t* text, double& value)
+{
+    if (!text)
+        return false;
+    while (std::iswspace(*text))
+        ++text;
+    long double parsed = 0;
+    if (!ParseRealText(text, parsed, nullptr))
+        return false;
+    value = static_cast<double>(parsed);
+    return true;
+}
 
 CString DecimalToText(const DECIMAL& value)
 {

@@ -152,4 +152,6 @@ namespace base {
 PLATFORM_BASE_EXPORT CString DecimalToText(const DECIMAL& value);
 PLATFORM_BASE_EXPORT bool TextToDecimal(const wchar_t* text, DECIMAL& value);
 PLATFORM_BASE_EXPORT CString DateToText(DATE date);
+// The number a text starts with (after blanks), "." as the decimal point; false without one.
+PLATFORM_BASE_EXPORT bool ParseLeadingReal(const wchar_t* text, double& value);
 } // namespace base

@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,7 +60,13 @@ _variant_t FieldValue(const PGresult* result, int row, int column)
     case kInt2Oid: return _variant_t(static_cast<short>(std::atoi(text)));
     case kInt4Oid: return _variant_t(static_cast<long>(std::atol(text)));
     case kInt8Oid: return _variant_t(static_cast<long long>(std::atoll(text)));
-    case kFloat4Oid: case kFloat8Oid: return _variant_t(std::strtod(text, nullptr));
+    case kFloat4Oid: case kFloat8Oid: {
+        double value = 0;  // the server's "." whatever the locale; NaN and infinities as text
+        const auto parsed = std::from_chars(text, text + length, value);
+        if (parsed.ec == std::errc() && parsed.ptr == text + length)
+            return _variant_t(value);
+        break;
+    }
     case kByteaOid: {
         size_t size = 0;
         std::unique_ptr<unsigned char, decltype(&PQfreemem)> bytes(

@@ -105,6 +105,8 @@ bool WorkbookConnection::StoreRow(const std::wstring& table, const Rows& rows, s
         error = {kErrorsInCommand, L"The row lies beyond the sheet range.", false};
         return false;
     }
+    if (std::none_of(changed.begin(), changed.end(), [](bool c) { return c; }))
+        return true;  // an empty appended row: nothing to write
     const Sheet before = *sheet;
     for (size_t i = 0; i < rows.columns.size(); ++i) {
         if (!changed[i])
