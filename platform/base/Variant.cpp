@@ -216,6 +216,15 @@ HRESULT IntegerOf(const Number& n, T& out)
     return S_OK;
 }
 
+// Without the printf machinery that std::to_wstring goes through: this runs for every value.
+template <typename T>
+std::wstring IntegerText(T value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value);
+    return std::wstring(digits, end.ptr);
+}
+
 HRESULT ToText(const VARIANT& v, std::wstring& text)
 {
     switch (v.vt) {
@@ -233,14 +242,14 @@ HRESULT ToText(const VARIANT& v, std::wstring& text)
         text = base::DecimalToText(d).GetString();
         return S_OK;
     }
-    case VT_UI8: text = std::to_wstring(v.ullVal); return S_OK;
+    case VT_UI8: text = IntegerText(v.ullVal); return S_OK;
     default: break;
     }
     Number n;
     const HRESULT hr = ToNumber(v, n);
     if (FAILED(hr) || !n.isInteger)
         return DISP_E_TYPEMISMATCH;
-    text = std::to_wstring(n.i);
+    text = IntegerText(n.i);
     return S_OK;
 }
 
