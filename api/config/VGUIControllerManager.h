@@ -69,7 +69,15 @@ public:
     // the module in name when it did. Modules are never loaded here.
     int ProbeTool(CString& module, UINT id);
 
+    // A protocol's own toolbar arrangement, kept in its Tool_Configurations element and the
+    // Simple and Advanced preset names on the element itself. UpdateXML writes the manager's
+    // per-monitor layout there; DownLoadXML fills the manager from it (from the modules'
+    // defaults, written back, when the element has none). 1, or 0 on failure.
+    int UpdateXML(CVToolboxDataManager* data, IXMLDOMNodePtr protocol);
+    int DownLoadXML(CVToolboxDataManager* data, IXMLDOMNodePtr protocol);
+
 private:
+    int MakeToolboxXML(CVToolboxDataManager* data, IXMLDOMNodePtr parent);
     int CorrectionFUToolbox(const CString& module, UINT id, IXMLDOMNodePtr item);
     bool ResolveTool(IXMLDOMNodePtr item, CString& module, UINT& id, bool& corrected);
     void LoadToolbox(IXMLDOMNodePtr toolbox, CVToolboxData& loaded, bool& corrected);
