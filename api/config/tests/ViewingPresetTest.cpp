@@ -6,6 +6,8 @@
 #include "api/render2d/VDib.h"
 #include "testkit/TestKit.h"
 #include "ui/Gdi.h"
+#include "ui/Rect.h"
+#include "ui/Size.h"
 
 #include <gtest/gtest.h>
 
