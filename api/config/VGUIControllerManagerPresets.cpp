@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr wchar_t kContextToolbar[] = L"Context_Toolbar";
-constexpr wchar_t kContextToolbarMammo[] = L"Context_Toolbar_Mammo";
+constexpr wchar_t kPresetContextAttribute[] = L"Context_Toolbar";
+constexpr wchar_t kPresetContextMammoAttribute[] = L"Context_Toolbar_Mammo";
 
 // The preset's flags; the exam list belongs to the simple toolbar only.
 void SetPresetFlags(IXMLDOMNodePtr preset, int type, const CString& name, int showExamList, int onlyMatchedHP)
@@ -19,7 +19,7 @@ void SetPresetFlags(IXMLDOMNodePtr preset, int type, const CString& name, int sh
 }
 
 // A context role asked for takes the name; one not asked for is dropped when it names it.
-void SetContextRole(IXMLDOMNodePtr typeNode, const wchar_t* attribute, int asked, const CString& name)
+void SetPresetContextRole(IXMLDOMNodePtr typeNode, const wchar_t* attribute, int asked, const CString& name)
 {
     if (asked != 0)
         SetAttribute(typeNode, attribute, name);
@@ -58,11 +58,11 @@ int CVGUIControllerManager::AddToolbarPreset(const std::vector<const CVToolboxDa
         StoreTypeNode(type, typeNode);
     }
     if (asContext != 0 && type == 1) {
-        SetAttribute(typeNode, kContextToolbar, name);
+        SetAttribute(typeNode, kPresetContextAttribute, name);
         StoreTypeNode(type, typeNode);
     }
     if (asMammoContext != 0 && type == 1) {
-        SetAttribute(typeNode, kContextToolbarMammo, name);
+        SetAttribute(typeNode, kPresetContextMammoAttribute, name);
         StoreTypeNode(type, typeNode);
     }
     // The roles asked for stay stored even when the name is taken.
@@ -92,8 +92,8 @@ int CVGUIControllerManager::EditToolbarPreset(const std::vector<const CVToolboxD
     if (asDefault != 0)
         SetAttribute(typeNode, DefaultAttribute(type), newName);
     if (type == 1) {
-        SetContextRole(typeNode, kContextToolbar, asContext, newName);
-        SetContextRole(typeNode, kContextToolbarMammo, asMammoContext, newName);
+        SetPresetContextRole(typeNode, kPresetContextAttribute, asContext, newName);
+        SetPresetContextRole(typeNode, kPresetContextMammoAttribute, asMammoContext, newName);
     }
     // Without the preset the copy and its changes are dropped.
     IXMLDOMNodePtr preset = FindSequence(typeNode, oldName);
@@ -127,7 +127,7 @@ int CVGUIControllerManager::DeleteToolbarPreset(int type, CString name)
         }
     }
     if (type == 1) {
-        for (const wchar_t* attribute : {kContextToolbar, kContextToolbarMammo})
+        for (const wchar_t* attribute : {kPresetContextAttribute, kPresetContextMammoAttribute})
             if (GetAttributeText(typeNode, attribute) == name)
                 SetAttribute(typeNode, attribute, CString());
     }
