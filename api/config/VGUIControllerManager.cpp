@@ -1,6 +1,7 @@
 #include "api/config/VGUIControllerManager.h"
 
 #include "api/config/ConfigText.h"
+#include "api/config/ToolbarPresetNodes.h"
 #include "api/config/LoadedModule.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -64,12 +65,11 @@ IXMLDOMNodePtr FindSequence(IXMLDOMNodePtr typeNode, const CString& name)
     return IXMLDOMNodePtr();
 }
 
-// The toolboxes of one kind as Toolbox and Item elements under the preset.
-void WriteToolboxes(IXMLDOMNodePtr sequence, const CVToolboxDataManager& data, int kind)
+// Toolbox and Item elements under the preset, Index counted from 0; null entries are skipped.
+void WriteToolboxList(IXMLDOMNodePtr sequence, const std::vector<const CVToolboxData*>& toolboxes)
 {
     int index = 0;
-    for (int i = 0; i < data.GetToolboxDataCount(kind); ++i) {
-        const CVToolboxData* toolbox = data.GetToolboxData(kind, i);
+    for (const CVToolboxData* toolbox : toolboxes) {
         if (toolbox == nullptr)
             continue;
         const CString number = ConfigDecimal(index++);
@@ -84,6 +84,15 @@ void WriteToolboxes(IXMLDOMNodePtr sequence, const CVToolboxDataManager& data, i
             AppendChildElement(box, L"Item", L"", 4, L"ID", id.GetString(), L"Module_Name", item->module.GetString());
         }
     }
+}
+
+// The toolboxes of one kind as Toolbox and Item elements under the preset.
+void WriteToolboxes(IXMLDOMNodePtr sequence, const CVToolboxDataManager& data, int kind)
+{
+    std::vector<const CVToolboxData*> toolboxes;
+    for (int i = 0; i < data.GetToolboxDataCount(kind); ++i)
+        toolboxes.push_back(data.GetToolboxData(kind, i));
+    WriteToolboxList(sequence, toolboxes);
 }
 
 IXMLDOMNodePtr AppendSequence(IXMLDOMNodePtr typeNode, const CString& name)

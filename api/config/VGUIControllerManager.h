@@ -69,7 +69,28 @@ public:
     // the module in name when it did. Modules are never loaded here.
     int ProbeTool(CString& module, UINT id);
 
+    // Editing the stored presets of toolbar type 1 or 2 with their roles (default of the
+    // type; for type 1 also the 2D and mammography context toolbars and the exam-list flag).
+    // Presets are found by their Name text; the toolboxes are read in order, neither kept nor
+    // freed. 1, or 0 for a missing type element or preset (or, on adding, an existing name).
+    int AddToolbarPreset(const std::vector<const CVToolboxData*>& toolboxes, int type, CString name, int asDefault,
+                         int asContext, int asMammoContext, int showExamList, int onlyMatchedHP);
+    int EditToolbarPreset(const std::vector<const CVToolboxData*>& toolboxes, int type, CString oldName,
+                          CString newName, int asDefault, int asContext, int asMammoContext, int showExamList,
+                          int onlyMatchedHP);
+    int DeleteToolbarPreset(int type, CString name);
+
+    // A protocol's own toolbar arrangement, kept in its Tool_Configurations element and the
+    // Simple and Advanced preset names on the element itself. UpdateXML writes the manager's
+    // per-monitor layout there; DownLoadXML fills the manager from it (from the modules'
+    // defaults, written back, when the element has none). 1, or 0 on failure.
+    int UpdateXML(CVToolboxDataManager* data, IXMLDOMNodePtr protocol);
+    int DownLoadXML(CVToolboxDataManager* data, IXMLDOMNodePtr protocol);
+
 private:
+    int MakeToolboxXML(CVToolboxDataManager* data, IXMLDOMNodePtr parent);
+    static void StoreTypeNode(int type, IXMLDOMNodePtr typeNode);
+    static void MarkPresetsUpdated();
     int CorrectionFUToolbox(const CString& module, UINT id, IXMLDOMNodePtr item);
     bool ResolveTool(IXMLDOMNodePtr item, CString& module, UINT& id, bool& corrected);
     void LoadToolbox(IXMLDOMNodePtr toolbox, CVToolboxData& loaded, bool& corrected);

@@ -101,4 +101,6 @@ public:
     virtual CString GetWebFileServer() { return CString(); }
     virtual CString GetWebPushServer() { return CString(); }
     virtual CString GetWebPushServer2() { return CString(); }
+    // 1 when the site hands opened studies to its peer-review and dictation program.
+    virtual int IsPeerReviewIntegration() { return 0; }
 };

@@ -1,6 +1,7 @@
 // The protocols current on the monitors, their toolbars, and attribute access by type code.
 #include "viewer/protocol/VHPManager.h"
 
+#include "api/config/VGUIControllerManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -15,10 +16,6 @@ constexpr UINT kMatchingWithSpecialty = 1547;
 
 bool IsGetDefinitionCode(int code) { return code >= 1001 && code <= 1042 && code != 1005 && code != 1008; }
 bool IsSetDefinitionCode(int code) { return IsGetDefinitionCode(code) && code != 1015; }
-
-// The toolbar section goes to the GUI controller manager, whose loading of a protocol's
-// toolbars is not built yet: it accepts every section.
-int DownLoadToolbarXML(IXMLDOMNodePtr /*toolbar*/, CVToolboxDataManager* /*target*/) { return 1; }
 
 } // namespace vhpmanagercurrent
 
@@ -55,9 +52,10 @@ int CVHPManager::LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const
     if (!root)
         return 0;
     IXMLDOMNodePtr toolbar = SelectSingleNode(root, L"Toolbar");
-    if (toolbar && vhpmanagercurrent::DownLoadToolbarXML(toolbar, target) == 0)
-        return 0;
-    return 1;
+    if (!toolbar || target == nullptr)
+        return 1;
+    auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    return controllers != nullptr && controllers->DownLoadXML(target, toolbar) != 0 ? 1 : 0;
 }
 
 int CVHPManager::CopyTBInfo(CVHP* protocol, CVToolboxDataManager* target)

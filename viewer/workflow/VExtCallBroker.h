@@ -1,21 +1,29 @@
-// The triggers of the configured outside applications for opened studies; until the workflow
-// work lands each trigger is noted and fires nothing.
+// Tells programs outside the viewer which patient and study the user reads: each trigger sends
+// the study's identifiers to the main window (messages 1724 to 1726), and an opened study is
+// also written as "voicelink.xml" for the site's peer-review and dictation program.
 #pragma once
 
-#include "api/study/VDataStudyInfo.h"
-#include "base/CodePage.h"
-#include "api/framework/StandInJournal.h"
+#include "base/CString.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVExtCallBroker {
+class CVDataStudyInfo;
+
+class HALVEX_EXPORT CVExtCallBroker {
 public:
-    static void TriggerOpenStudy(CVDataStudyInfo* study) { Note("TriggerOpenStudy", study); }
-    static void TriggerOpenRelated(CVDataStudyInfo* study) { Note("TriggerOpenRelated", study); }
-    static void TriggerChangePatient(CVDataStudyInfo* study) { Note("TriggerChangePatient", study); }
+    enum Event : unsigned {
+        kOpenStudy = 1724,
+        kOpenRelated = 1725,
+        kChangePatient = 1726,
+    };
+
+    static void TriggerOpenStudy(CVDataStudyInfo* study) { TriggerWhen(kOpenStudy, study); }
+    static void TriggerOpenRelated(CVDataStudyInfo* study) { TriggerWhen(kOpenRelated, study); }
+    static void TriggerChangePatient(CVDataStudyInfo* study) { TriggerWhen(kChangePatient, study); }
+    static void TriggerWhen(unsigned event, CVDataStudyInfo* study);
+
+    // "," and " " become "^", then "^^" becomes "^" in one pass, then spaces go.
+    static CString NormalizeName(CString name);
 
 private:
-    static void Note(const char* trigger, const CVDataStudyInfo* study)
-    {
-        NoteStandInCall(std::string("CVExtCallBroker::") + trigger + " " +
-                        (study != nullptr ? base::ToNarrow(study->GetStudyUID().str(), CP_UTF8) : std::string("-")));
-    }
+    static void WriteDictationFile(const CVDataStudyInfo& study);
 };

@@ -103,7 +103,13 @@ public:
 
 class HostLog : public IXLogManager {
 public:
-    int WriteLog(int, int, LPCWSTR, LPCWSTR, LPCWSTR) override { return 1; }
+    // The second text of each entry: the outside-application triggers put their event's tag there.
+    int WriteLog(int, int, LPCWSTR, LPCWSTR where, LPCWSTR) override
+    {
+        tags.push_back(where != nullptr ? Narrow(where) : std::string());
+        return 1;
+    }
+    std::vector<std::string> tags;
     int CheckPerformance(LPCWSTR name, BOOL start, int stop) override
     {
         NoteStandInCall("host CheckPerformance " + Narrow(name));

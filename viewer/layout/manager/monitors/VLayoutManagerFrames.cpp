@@ -13,6 +13,7 @@
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
@@ -54,6 +55,18 @@ FramePlacement StartingPlacement(CVToolboxDataManager* toolbox, int monitor)
     return placement;
 }
 
+// A monitor's hanging protocol brings its own toolbar arrangement; its first monitor counts.
+// The protocol's value 1018 asks for the enhanced toolbar.
+FramePlacement ProtocolPlacement(CVHPManager& protocols, CVHP& protocol, bool& enhanced)
+{
+    int flag = 0;
+    protocol.GetValue(1018, &flag, nullptr);
+    enhanced = flag != 0;
+    CVToolboxDataManager copied;
+    protocols.CopyTBInfo(&protocol, &copied);
+    return StartingPlacement(&copied, 0);
+}
+
 IXMLDOMNodePtr RuleOfStudy(const CVLayoutManager& layout, IXMLDOMNodePtr root, const CVDataStudyInfo& study)
 {
     if (IXMLDOMNodePtr rule = CVLayoutManager::FindRuleByName(root, study.GetModality()))
@@ -90,8 +103,12 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     FramePlacement placement = StartingPlacement(toolbox, monitor);
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
-    const bool protocol = protocols != nullptr && protocols->GetCurrentHPinMonitor(monitor) != nullptr;
-    if (!protocol && rule) {
+    CVHP* current = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr;
+    const bool protocol = current != nullptr;
+    bool enhanced = false;
+    if (protocol)
+        placement = ProtocolPlacement(*protocols, *current, enhanced);
+    else if (rule) {
         IXMLDOMNodePtr sequence = FindMonitorSequence(rule, L"multi_patient");
         if (IXMLDOMNodePtr first = sequence ? GetChildNode(sequence) : nullptr) {
             Override(first, L"Toolbar_Pos", placement.toolbarPos);
@@ -105,7 +122,7 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
         if (GetAttribute(rule, L"Toolbar_preset", preset) && toolbox != nullptr)
             ApplyToolbarPreset(toolbox, preset);
     }
-    frame->SetToolbarMode(0);
+    frame->SetToolbarMode(enhanced ? 5 : 0);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     CString spans = monitors != nullptr ? monitors->GetMergePattern() : CString();
     spans.Remove(L'-');
