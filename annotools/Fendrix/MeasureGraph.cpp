@@ -1,0 +1,89 @@
+#include "Fendrix/MeasureGraph.h"
+
+#include <algorithm>
+
+namespace measuregraph {
+
+Scale ScaleFor(double base)
+{
+    Scale scale;
+    scale.step = base / 3;
+    if (base < 0) {
+        scale.bottom = 2 * base;
+        scale.step = -base / 3;
+    }
+    return scale;
+}
+
+std::vector<int> Labels(const Scale& scale)
+{
+    std::vector<int> labels;
+    for (int i = 0; i <= 6; ++i)
+        labels.push_back(static_cast<int>(i * scale.step + scale.bottom + 0.5));
+    return labels;
+}
+
+int LabelY(const CRect& plot, int i, int textHeight)
+{
+    return static_cast<int>(plot.bottom - textHeight / 2.0 - i * (plot.bottom - plot.top) / 6.0 + 0.5);
+}
+
+bool Bar(const CRect& plot, const Scale& scale, int i, int n, int value, CRect& bar)
+{
+    if (n < 1)
+        return false;
+    const int lo = scale.Low();
+    const int hi = scale.High();
+    if (value < lo)
+        return false;
+    const double g = static_cast<double>(plot.right - plot.left) / n;
+    int top = plot.top;
+    if (value < hi && hi != lo)
+        top = plot.top + static_cast<int>(static_cast<double>(hi - value) * (plot.bottom - plot.top) / (hi - lo));
+    top = std::clamp(top, static_cast<int>(plot.top), static_cast<int>(plot.bottom));
+    bar = CRect(plot.left + static_cast<int>(i * g + 0.5), top, plot.left + static_cast<int>((i + 1) * g + 0.5),
+                plot.bottom);
+    return true;
+}
+
+int SampleAt(const CRect& plot, int x, int n)
+{
+    if (n < 1 || plot.right <= plot.left)
+        return -1;
+    return static_cast<int>(static_cast<double>(x - plot.left) * n / (plot.right - plot.left));
+}
+
+CRect TableArea(const CRect& client)
+{
+    return CRect(client.left + 10, client.top + 20, client.right - 10, client.bottom - 60);
+}
+
+unsigned int TableColour(int value, int lower, int upper)
+{
+    if (value <= lower)
+        return 0x50FFFF;
+    if (value >= upper)
+        return 0xFF50FF;
+    return 0xFFFFFF;
+}
+
+int CobbPairCount(int lines)
+{
+    return lines < 2 ? 0 : lines * (lines - 1) / 2;
+}
+
+std::vector<CString> CobbPairTexts(int lines, const std::vector<CString>& texts)
+{
+    std::vector<CString> out;
+    if (lines < 2 || static_cast<int>(texts.size()) != CobbPairCount(lines))
+        return out;
+    for (int i = 1; i < lines; ++i)
+        for (int j = i + 1; j <= lines; ++j) {
+            CString item;
+            item.Format(L"%d - %d : %s", i, j, static_cast<LPCWSTR>(texts[out.size()]));
+            out.push_back(item);
+        }
+    return out;
+}
+
+} // namespace measuregraph
