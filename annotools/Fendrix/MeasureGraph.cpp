@@ -1,5 +1,10 @@
 #include "Fendrix/MeasureGraph.h"
 
+#include "ui/Brush.h"
+#include "ui/DC.h"
+#include "ui/Pen.h"
+#include "ui/SelectedObject.h"
+
 #include <algorithm>
 
 namespace measuregraph {
@@ -84,6 +89,47 @@ std::vector<CString> CobbPairTexts(int lines, const std::vector<CString>& texts)
             out.push_back(item);
         }
     return out;
+}
+
+} // namespace measuregraph
+
+
+namespace measuregraph {
+
+void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
+                bool labelsWithoutSamples)
+{
+    if (samples.empty() && !labelsWithoutSamples)
+        return;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc.SetTextColor(RGB(0, 0, 0));
+    const Scale scale = ScaleFor(base);
+    const std::vector<int> labels = Labels(scale);
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        CString text;
+        text.Format(L"%d", labels[static_cast<size_t>(i)]);
+        const CSize size = dc.GetTextExtent(text);
+        dc.TextOut(plot.left - 3 - size.cx, LabelY(plot, i, size.cy), text);
+    }
+    if (!samples.empty()) {
+        const int n = static_cast<int>(samples.size());
+        for (int i = 0; i < n; ++i) {
+            CRect bar;
+            if (samples[static_cast<size_t>(i)] == nullptr ||
+                !Bar(plot, scale, i, n, samples[static_cast<size_t>(i)]->value, bar))
+                continue;
+            const unsigned char g = samples[static_cast<size_t>(i)]->grey;
+            CPen pen(PS_SOLID, 1, RGB(g, g, g));
+            CBrush brush(RGB(g, g, g));
+            const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
+            const CSelectedObject brushScope(dc.GetSafeHdc(), brush.GetSafeHandle());
+            dc.Rectangle(&bar);
+        }
+        CBrush black(RGB(0, 0, 0));
+        dc.FrameRect(&plot, &black);
+    }
+    dc.SetTextColor(oldColour);
+    dc.SetBkMode(oldMode);
 }
 
 } // namespace measuregraph

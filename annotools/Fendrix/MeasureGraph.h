@@ -40,3 +40,22 @@ FENDRIX_EXPORT std::vector<CString> CobbPairTexts(int lines, const std::vector<C
 FENDRIX_EXPORT int CobbPairCount(int lines);
 
 } // namespace measuregraph
+
+class CDC;
+
+namespace measuregraph {
+
+// One sample of a profile or histogram: its value and the grey level of its bar.
+struct Sample {
+    int value = 0;
+    unsigned char grey = 0;
+};
+
+constexpr unsigned int kBackground = 0x856F6C;
+
+// The graph in the plot with a base value: labels (when asked), and bars and frame when there
+// are samples.
+FENDRIX_EXPORT void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
+                               bool labelsWithoutSamples);
+
+} // namespace measuregraph
