@@ -6,16 +6,11 @@
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VTextBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
-#include "api/render2d/VWnd.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
-#include "ui/Menu.h"
 #include "ui/Pen.h"
-#include "ui/PopupMenu.h"
 #include "ui/Rgn.h"
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
@@ -473,12 +468,7 @@ int CVUIAnnotation2D::AskText(CPoint screen, CWnd* parent, CString& text)
 
 CWnd* CVUIAnnotation2D::ViewWindow() const
 {
-    auto* root = m_manager != nullptr && m_manager->GetParentView() != nullptr
-                     ? dynamic_cast<CVView*>(m_manager->GetParentView()->GetRoot())
-                     : nullptr;
-    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
-    return window != nullptr && window->GetSafeHwnd() != nullptr ? window : nullptr;
+    return m_manager != nullptr ? fendrixpopup::ViewWindowOf(*m_manager) : nullptr;
 }
 
 int CVUIAnnotation2D::ShowEditMenu()
@@ -488,22 +478,10 @@ int CVUIAnnotation2D::ShowEditMenu()
         m_dragLineEnd = m_lineEndStart;
         MoveBoxNearestTo(m_anchor, m_lineEndStart);
     }
-    CWnd* window = ViewWindow();
-    fendrixpopup::OwnedMenu menu(fendrixpopup::LoadAnnotateMenu());
-    if (window == nullptr || menu.Get() == nullptr)
+    if (ViewWindow() == nullptr)
         return 0;
     m_editMenu = 1;
-    if (CVView* root = dynamic_cast<CVView*>(GetRoot()))
-        root->SetPopupComponentID(m_manager->GetComponentID());
-    m_manager->SetPopupMenuOwner();
-    m_manager->SetSelectedIndex(m_id);
-    HMENU popup = ::GetSubMenu(menu.Get(), 0);
-    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, kEditTextCommand, L"View && Edit Text");
-    ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window->GetSafeHwnd(), nullptr);
-    return 2;
+    return fendrixpopup::ShowEditTextMenu(*m_manager, m_id);
 }
 
 void CVUIAnnotation2D::EditText()
