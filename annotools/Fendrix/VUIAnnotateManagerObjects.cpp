@@ -6,6 +6,7 @@
 #include "Fendrix/VUIAnnotateArrow.h"
 #include "Fendrix/VUIAnnotation2D.h"
 #include "Fendrix/VUIAnnotateMemo.h"
+#include "Fendrix/VUIAnnotateMarking.h"
 #include "Fendrix/VUIAnnotateCircle.h"
 #include "Fendrix/VUIAnnotateCurve.h"
 #include "Fendrix/VUIAnnotateEllipse.h"
@@ -76,6 +77,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIAnnotation2D>(this, id);
     case corbant::kToolMemo:
         return std::make_unique<CVUIAnnotateMemo>(this, id);
+    case corbant::kToolMarking:
+        return std::make_unique<CVUIAnnotateMarking>(this, id);
     case corbant::kToolArrow:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
@@ -146,6 +149,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotation2D>(this, id);
     case annotatekind::kMemo:
         return std::make_unique<CVUIAnnotateMemo>(this, id);
+    case annotatekind::kMarking:
+        return std::make_unique<CVUIAnnotateMarking>(this, id);
     case annotatekind::kTextObject:
         return std::make_unique<CVUIAnnotateText>(this, id);
     case annotatekind::kLine:
