@@ -1,5 +1,14 @@
-// The property dialog's set-up from the style groups and the user's changes to them.
+// The property dialog's set-up from the style groups, the user's changes to them, and the
+// dialog over a view's selected arrow in a test host.
+#include "AnnotateFixture.h"
+
 #include "Fendrix/VAnnotatePropertyForm.h"
+#include "Fendrix/VDlgAnnotateProperty.h"
+#include "Fendrix/VUIAnnotateArrow.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/WinMessages.h"
+#include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
@@ -125,3 +134,85 @@ TEST(PropertyForm, WithoutTargetTheDefaultsStand)
 }
 
 } // namespace annotatepropertyformtest
+
+namespace annotatepropertydialogtest {
+
+class HostedProperty : public CVDlgAnnotateProperty {
+public:
+    using CVDlgAnnotateProperty::CVDlgAnnotateProperty;
+    int AskColour(int start, int& colour) override
+    {
+        started = start;
+        colour = 0x0000FF;
+        return 1;
+    }
+    int started = -1;
+};
+
+void Click(CWnd& dialog, int id)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
+}
+
+TEST(PropertyDialog, ApplyHandsTheChangedGroupsToTheSelectedAnnotation)
+{
+    using Form = CVAnnotatePropertyForm;
+    annotatetest::Host host;
+    annotatetest::ViewParam param;
+    auto view = host.View(param);
+    POINT from{110, 120}, to{210, 180};
+    CVUIWholeAnnotateManager& layer = *view->layer;
+    if (layer.StartDragging(MK_LBUTTON, &from) < 2)
+        layer.CreateAnnotate(MK_LBUTTON, &from);
+    layer.Dragging(MK_LBUTTON, &to);
+    layer.EndDragging(MK_LBUTTON, &to);
+    CVUIAnnotateManager& manager = view->Manager();
+    ASSERT_EQ(manager.GetObjectCount(), 1);
+    auto* arrow = dynamic_cast<CVUIAnnotateArrow*>(manager.GetObjectAt(0));
+    ASSERT_NE(arrow, nullptr);
+    manager.SetSelectedIndex(arrow->GetID());
+    HostedProperty dialog(&manager, nullptr);
+    ASSERT_TRUE(dialog.OpenModeless(nullptr));
+    auto* widths = static_cast<CComboBox*>(dialog.GetDlgItem(Form::kWidthList));
+    ASSERT_NE(widths, nullptr);
+    EXPECT_EQ(widths->GetCount(), 10);
+    widths->SetCurSel(2);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(Form::kWidthList, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(widths->GetSafeHwnd()));
+    Click(dialog, Form::kLineSwatch);
+    Click(dialog, CVDlgAnnotateProperty::kApply);
+    _ANNOTATE_PROPERTY_LINE line;
+    _ANNOTATE_PROPERTY_FONT font;
+    _ANNOTATE_PROPERTY_FILL fill;
+    _ANNOTATE_PROPERTY_TEXTBOX box;
+    arrow->GetProperty(&line, &font, &fill, &box);
+    EXPECT_EQ(line.width, 3);
+    EXPECT_EQ(line.colour, 0x0000FF);
+    // The arrow stored itself with its new style.
+    ANNOTATE_INFO* element = param.Images(0).GetAt(0);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->property.line.width, 3);
+    dialog.DestroyWindow();
+}
+
+TEST(PropertyDialog, AThreeStateClickNeverLeavesItIndeterminate)
+{
+    using Form = CVAnnotatePropertyForm;
+    HostedProperty dialog(nullptr, nullptr);
+    ASSERT_TRUE(dialog.OpenModeless(nullptr));
+    dialog.CheckDlgButton(Form::kBold, BST_INDETERMINATE);
+    Click(dialog, Form::kBold);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(Form::kBold), static_cast<UINT>(BST_UNCHECKED));
+    Click(dialog, Form::kBold);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(Form::kBold), static_cast<UINT>(BST_CHECKED));
+    Click(dialog, Form::kBold);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(Form::kBold), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(dialog.GetForm().Font().bold, 0);
+    // Without a target Apply changes nothing and the defaults stand.
+    Click(dialog, CVDlgAnnotateProperty::kApply);
+    EXPECT_EQ(dialog.GetForm().Line().colour, 0x50FFFF);
+    dialog.DestroyWindow();
+}
+
+} // namespace annotatepropertydialogtest
