@@ -96,6 +96,15 @@ std::vector<CString> CobbPairTexts(int lines, const std::vector<CString>& texts)
 
 namespace measuregraph {
 
+std::vector<Sample> SamplesOf(const std::vector<std::pair<int, int>>& pairs)
+{
+    std::vector<Sample> samples;
+    samples.reserve(pairs.size());
+    for (const auto& [value, level] : pairs)
+        samples.push_back({value, static_cast<unsigned char>(std::clamp(level, 0, 255))});
+    return samples;
+}
+
 void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
                 bool labelsWithoutSamples)
 {

@@ -7,6 +7,7 @@
 #include "base/CString.h"
 #include "ui/Rect.h"
 
+#include <utility>
 #include <vector>
 
 namespace measuregraph {
@@ -52,6 +53,9 @@ struct Sample {
 };
 
 constexpr unsigned int kBackground = 0x856F6C;
+
+// Samples of value/level pairs, the level kept within 0 to 255.
+FENDRIX_EXPORT std::vector<Sample> SamplesOf(const std::vector<std::pair<int, int>>& pairs);
 
 // The graph in the plot with a base value: labels (when asked), and bars and frame when there
 // are samples.

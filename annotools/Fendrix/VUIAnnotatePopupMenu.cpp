@@ -76,8 +76,10 @@ HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selecte
     if (auto* root = dynamic_cast<CVView*>(manager.GetParentView()->GetRoot()))
         root->SetPopupComponentID(manager.GetComponentID());
     manager.SetSelectedIndex(selected.GetID());
-    // The histogram (50300) and the curve graph (50301) join once their dialogs exist.
+    // The curve graph (50301) joins once its dialog exists.
     HMENU area = ::CreatePopupMenu();
+    ::AppendMenuW(area, MF_STRING, 50300, CVFendrixMLSupport::GetString(1009));
+    ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     CopyItems(popup, area);
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(area, MF_STRING, 50302, CVFendrixMLSupport::GetString(1007));

@@ -76,3 +76,18 @@ TEST(MeasureGraph, CobbPairsInListOrder)
 }
 
 } // namespace measuregraphtest
+
+namespace measuregraphtest {
+
+TEST(MeasureGraph, SamplesKeepTheirValueAndABoundedGrey)
+{
+    const std::vector<measuregraph::Sample> samples = measuregraph::SamplesOf({{-5, -3}, {40, 128}, {900, 300}});
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[0].value, -5);
+    EXPECT_EQ(samples[0].grey, 0);
+    EXPECT_EQ(samples[1].grey, 128);
+    EXPECT_EQ(samples[2].value, 900);
+    EXPECT_EQ(samples[2].grey, 255);
+}
+
+} // namespace measuregraphtest
