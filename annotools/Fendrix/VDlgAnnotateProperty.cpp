@@ -25,39 +25,34 @@ constexpr int kGroups[] = {Form::kLineGroup, Form::kFillGroup, Form::kTextGroup,
 void LineAndFill(CDialogTemplate& t)
 {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    t.GroupBox(L"Line", Form::kLineGroup, 7, 7, 110, 70)
-        .LText(L"Color", 30002, 14, 20, 30, 9)
+    t.LText(L"Color", 30002, 14, 20, 30, 9)
         .PushButton(L"", Form::kLineSwatch, 50, 18, 60, 12)
         .LText(L"Width", 30003, 14, 38, 30, 9)
-        .ComboBox(Form::kWidthList, 50, 36, 60, 100, kList)
+        .ComboBox(Form::kWidthList, 50, 36, 60, 12, kList)
         .LText(L"Style", 30001, 14, 56, 30, 9)
-        .ComboBox(Form::kStyleList, 50, 54, 60, 60, kList)
-        .GroupBox(L"Fill", Form::kFillGroup, 121, 7, 110, 70)
+        .ComboBox(Form::kStyleList, 50, 54, 60, 12, kList)
         .LText(L"Color", 1054, 128, 20, 30, 9)
         .PushButton(L"", Form::kFillSwatch, 164, 18, 60, 12)
-        .CheckBox(L"Transparency", Form::kFillTransparency, 128, 38, 96, 10, BS_3STATE | WS_TABSTOP);
+        .Control(L"Transparency", Form::kFillTransparency, L"Button", BS_3STATE | WS_TABSTOP, 128, 38, 96, 10);
 }
 
 void TextAndBox(CDialogTemplate& t)
 {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    t.GroupBox(L"Text", Form::kTextGroup, 7, 81, 110, 110)
-        .LText(L"Name", 1043, 14, 94, 30, 9)
-        .ComboBox(Form::kNameList, 44, 92, 66, 120, kList)
+    t.LText(L"Name", 1043, 14, 94, 30, 9)
+        .ComboBox(Form::kNameList, 44, 92, 66, 12, kList)
         .LText(L"Size", 1035, 14, 112, 30, 9)
-        .ComboBox(Form::kSizeList, 44, 110, 66, 120, kList)
+        .ComboBox(Form::kSizeList, 44, 110, 66, 12, kList)
         .LText(L"Color", 1042, 14, 130, 30, 9)
         .PushButton(L"", Form::kFontSwatch, 44, 128, 66, 12)
-        .CheckBox(L" Bold", Form::kBold, 14, 148, 90, 10, BS_3STATE | WS_TABSTOP)
-        .CheckBox(L" Italic", Form::kItalic, 14, 164, 90, 10, BS_3STATE | WS_TABSTOP)
-        .GroupBox(L"Box", Form::kBoxGroup, 121, 81, 110, 110)
+        .Control(L" Bold", Form::kBold, L"Button", BS_3STATE | WS_TABSTOP, 14, 148, 90, 10)
+        .Control(L" Italic", Form::kItalic, L"Button", BS_3STATE | WS_TABSTOP, 14, 164, 90, 10)
         .LText(L"Line", 1063, 128, 94, 30, 9)
         .PushButton(L"", Form::kBorderSwatch, 164, 92, 60, 12)
         .LText(L"Back", 1062, 128, 112, 30, 9)
         .PushButton(L"", Form::kBackSwatch, 164, 110, 60, 12)
-        .CheckBox(L"Display", Form::kDisplay, 128, 130, 96, 10, BS_3STATE | WS_TABSTOP)
-        .CheckBox(L"Transparency", Form::kBoxTransparency, 128, 146, 96, 10, BS_3STATE | WS_TABSTOP)
-        .GroupBox(L"Circle", Form::kCircleGroup, 7, 195, 224, 26)
+        .Control(L"Display", Form::kDisplay, L"Button", BS_3STATE | WS_TABSTOP, 128, 130, 96, 10)
+        .Control(L"Transparency", Form::kBoxTransparency, L"Button", BS_3STATE | WS_TABSTOP, 128, 146, 96, 10)
         .LText(L"Diameter", 1088, 14, 207, 40, 9)
         .EditText(Form::kDiameter, 60, 205, 80, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
         .PushButton(L"Apply", CVDlgAnnotateProperty::kApply, 7, 226, 60, 14)
@@ -71,6 +66,12 @@ CDialogTemplate MakeTemplate()
                       L"Tahoma", 9);
     LineAndFill(t);
     TextAndBox(t);
+    // The frames last, beneath the controls they hold.
+    t.GroupBox(L"Line", Form::kLineGroup, 7, 7, 110, 70)
+        .GroupBox(L"Fill", Form::kFillGroup, 121, 7, 110, 70)
+        .GroupBox(L"Text", Form::kTextGroup, 7, 81, 110, 110)
+        .GroupBox(L"Box", Form::kBoxGroup, 121, 81, 110, 110)
+        .GroupBox(L"Circle", Form::kCircleGroup, 7, 195, 224, 26);
     return t;
 }
 

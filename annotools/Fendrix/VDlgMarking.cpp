@@ -20,15 +20,16 @@ namespace vdlgmarking {
 CDialogTemplate MakeTemplate()
 {
     CDialogTemplate t(L"Marking", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 305, 160, L"Tahoma", 9);
-    t.GroupBox(L"Marks", CVDlgMarking::kMarksBox, 7, 7, 215, 146)
-        .GroupBox(L"", CVDlgMarking::kTextBox, 228, 7, 70, 72)
-        .LText(L"Marking Text", CVDlgMarking::kTextLabel, 234, 17, 60, 9)
+    t.LText(L"Marking Text", CVDlgMarking::kTextLabel, 234, 17, 60, 9)
         .EditText(CVDlgMarking::kText, 234, 28, 58, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
         .PushButton(L"Insert", CVDlgMarking::kInsert, 234, 44, 58, 14)
         .PushButton(L"Add", CVDlgMarking::kAdd, 234, 61, 58, 14)
-        .GroupBox(L"Trash Box", CVDlgMarking::kTrashBox, 228, 83, 70, 50)
-        .LText(L"Drag and drop a mark onto trash box", CVDlgMarking::kHint, 228, 134, 70, 17)
-        .DefPushButton(L"Cancel", IDCANCEL, 248, 139, 50, 14);
+        .LText(L"Drag and drop a mark onto trash box", CVDlgMarking::kHint, 7, 141, 215, 9)
+        .DefPushButton(L"Cancel", IDCANCEL, 248, 139, 50, 14)
+        // The frames last, beneath the controls they hold.
+        .GroupBox(L"Marks", CVDlgMarking::kMarksBox, 7, 7, 215, 130)
+        .GroupBox(L"", CVDlgMarking::kTextBox, 228, 7, 70, 72)
+        .GroupBox(L"Trash Box", CVDlgMarking::kTrashBox, 228, 83, 70, 50);
     return t;
 }
 
@@ -42,7 +43,6 @@ int PercentAt(POINT screen)
 } // namespace vdlgmarking
 
 BEGIN_MESSAGE_MAP(CVDlgMarking, CEXDialog)
-    ON_WM_PAINT()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
@@ -138,6 +138,8 @@ void CVDlgMarking::AppendButton(const CString& caption)
         return;
     annotatedialog::Look look(*this);
     look.Theme(*button, button->GetDlgCtrlID(), annotatedialog::kButtonTheme);
+    // Above the group box that frames the marks.
+    button->BringWindowToTop();
     m_buttons.push_back(std::move(button));
 }
 
@@ -300,11 +302,12 @@ void CVDlgMarking::OnLButtonUp(UINT /*flags*/, CPoint /*point*/)
     }
 }
 
-void CVDlgMarking::OnPaint()
+void CVDlgMarking::DrawDialog(CPaintDC* dc)
 {
-    CPaintDC dc(this);
-    DrawDialog(&dc);
+    CEXDialog::DrawDialog(dc);
     CRect trash;
+    if (dc == nullptr)
+        return;
     if (m_trash == nullptr)
         return;
     if (CWnd* box = GetDlgItem(kTrashBox)) {
@@ -313,7 +316,7 @@ void CVDlgMarking::OnPaint()
     }
     const int side = m_percent >= 160 ? 64 : 48;
     const CPoint centre = trash.CenterPoint();
-    m_trash->Draw(&dc, CRect(centre.x - side / 2, centre.y - side / 2, centre.x + side / 2, centre.y + side / 2), 0,
+    m_trash->Draw(dc, CRect(centre.x - side / 2, centre.y - side / 2, centre.x + side / 2, centre.y + side / 2), 0,
                   0);
 }
 
@@ -324,5 +327,4 @@ void CVDlgMarking::OnDestroy()
         button->DestroyWindow();
     m_buttons.clear();
     m_trash.reset();
-    CEXDialog::OnDestroy();
 }

@@ -48,7 +48,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    afx_msg void OnPaint();
+    using CEXDialog::DrawDialog;
+    void DrawDialog(CPaintDC* dc) override;
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnDestroy();

@@ -32,7 +32,6 @@ CDialogTemplate MakeTemplate()
 } // namespace vdlgroihistogram
 
 BEGIN_MESSAGE_MAP(CVDlgROIHistogram, CEXDialog)
-    ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -117,10 +116,10 @@ void CVDlgROIHistogram::PaintAll(CDC& dc)
     dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
 }
 
-void CVDlgROIHistogram::OnPaint()
+void CVDlgROIHistogram::DrawDialog(CPaintDC* dc)
 {
-    CPaintDC dc(this);
-    PaintAll(dc);
+    if (dc != nullptr)
+        PaintAll(*dc);
 }
 
 BOOL CVDlgROIHistogram::OnEraseBkgnd(CDC* dc)
@@ -133,5 +132,4 @@ BOOL CVDlgROIHistogram::OnEraseBkgnd(CDC* dc)
 void CVDlgROIHistogram::OnDestroy()
 {
     m_samples.clear();
-    CEXDialog::OnDestroy();
 }

@@ -29,7 +29,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    afx_msg void OnPaint();
+    using CEXDialog::DrawDialog;
+    void DrawDialog(CPaintDC* dc) override;
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
