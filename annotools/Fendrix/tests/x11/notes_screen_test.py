@@ -33,6 +33,7 @@ SELECT_TOOL = (30, 186)
 TEXT_TOOL = (30, 564)
 MARKING_TOOL = (70, 564)
 MEMO_BUTTON = (572, 811)
+RECTANGLE_REGION_BUTTON = (453, 851)
 SAVE_KEY = ("y", 89)
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
 # The leader's colour (red 255, green 255, blue 80).
@@ -156,6 +157,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.check_text(p, pane)
         self.check_memo(p, pane)
         self.check_marks(p, pane)
+        self.check_histogram(p, pane)
         self.close(p)
 
     def check_text(self, p, pane):
@@ -287,6 +289,34 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(lambda: self.changed(before)[at[1]:at[1] + 40, at[0]:at[0] + 40].sum() > 60),
                         "no mark at the click\n" + self.home.output(p)[-3000:])
         self.keep("notes-mark")
+    def check_histogram(self, p, pane):
+        """A rectangle region's "Histogram", the first item of its menu, shows the dialog with
+        the graph's black frame and the bars in the samples' greys."""
+        left, top, width, height = pane
+        start = (left + 3 * width // 4 - 60, top + 3 * height // 4 - 40)
+        end = (start[0] + 70, start[1] + 60)
+        self.choose_more_tool(RECTANGLE_REGION_BUTTON, p)
+        self.press_drag(start, end, steps=4)
+        self.choose_tool(SELECT_TOOL)
+        edge = ((start[0] + end[0]) // 2, start[1])
+        self.move((edge[0], edge[1] + 1))
+        self.move(edge)
+        self.click(edge, "3")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *edge)), "no menu at the region")
+        self.keep("notes-region-menu")
+        self.display.tool("xdotool", "key", "Down", "Return")
+        window = self.dialog("ROI Histogram", p)
+        x, y, w, h = self.geometry(window)
+
+        def graph():
+            shot = self.colour_shot()[y + 30:y + h // 2, x + 40:x + w - 5]
+            black = (shot.max(axis=2) < 10).sum()
+            grey = ((shot.max(axis=2) - shot.min(axis=2) < 3) & (shot.max(axis=2) > 20)).sum()
+            return black > 100 and grey > 200
+        self.assertTrue(wait_for(graph), "no graph in the histogram dialog")
+        self.keep("notes-histogram")
+        self.display.tool("xdotool", "key", "Return")
+        self.gone("ROI Histogram", p)
 
 
 if __name__ == "__main__":
