@@ -105,6 +105,42 @@ std::vector<Sample> SamplesOf(const std::vector<std::pair<int, int>>& pairs)
     return samples;
 }
 
+void PaintTable(CDC& dc, const CRect& client, const std::vector<int>& values, int n, int lower, int upper)
+{
+    if (n < 1 || static_cast<int>(values.size()) < n * n)
+        return;
+    const CRect area = TableArea(client);
+    const double w = static_cast<double>(area.Width()) / n;
+    const double h = static_cast<double>(area.Height()) / n;
+    CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    {
+        const CSelectedObject scope(dc.GetSafeHdc(), white.GetSafeHandle());
+        for (int i = 0; i <= n; ++i) {
+            const int x = static_cast<int>(i * w + area.left + 0.5);
+            dc.MoveTo(x, area.top);
+            dc.LineTo(x, area.bottom);
+            const int y = static_cast<int>(i * h + area.top + 0.5);
+            dc.MoveTo(area.left, y);
+            dc.LineTo(area.right, y);
+        }
+    }
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc.GetTextColor();
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int v = values[static_cast<size_t>(j * n + i)];
+            CString text;
+            text.Format(L"%d", v);
+            const CSize size = dc.GetTextExtent(text);
+            const int left = static_cast<int>(i * w + area.left);
+            const int top = static_cast<int>(h * j + area.top) + static_cast<int>((h - size.cy) * 0.5);
+            dc.SetTextColor(TableColour(v, lower, upper));
+            dc.TextOut(left + (static_cast<int>(w) - size.cx) / 2, top, text);
+        }
+    dc.SetTextColor(oldColour);
+    dc.SetBkMode(oldMode);
+}
+
 void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
                 bool labelsWithoutSamples)
 {

@@ -57,6 +57,10 @@ constexpr unsigned int kBackground = 0x856F6C;
 // Samples of value/level pairs, the level kept within 0 to 255.
 FENDRIX_EXPORT std::vector<Sample> SamplesOf(const std::vector<std::pair<int, int>>& pairs);
 
+// The n x n grid and its values (row by row) in the client area; n below 1 draws nothing.
+FENDRIX_EXPORT void PaintTable(CDC& dc, const CRect& client, const std::vector<int>& values, int n, int lower,
+                               int upper);
+
 // The graph in the plot with a base value: labels (when asked), and bars and frame when there
 // are samples.
 FENDRIX_EXPORT void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
