@@ -1,6 +1,8 @@
 // The manager's physical read-outs: ultrasound region calibration and PET SUV statistics.
 #include "Fendrix/VUIAnnotateManager.h"
 
+#include "Fendrix/FendrixEntry.h"
+
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "Fendrix/VRegionCalManager.h"

@@ -4,6 +4,9 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateArrow.h"
+#include "Fendrix/VUIAnnotation2D.h"
+#include "Fendrix/VUIAnnotateMemo.h"
+#include "Fendrix/VUIAnnotateMarking.h"
 #include "Fendrix/VUIAnnotateCircle.h"
 #include "Fendrix/VUIAnnotateCurve.h"
 #include "Fendrix/VUIAnnotateEllipse.h"
@@ -70,6 +73,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return nullptr;
     }
     switch (m_currentTool) {
+    case corbant::kToolText:
+        return std::make_unique<CVUIAnnotation2D>(this, id);
+    case corbant::kToolMemo:
+        return std::make_unique<CVUIAnnotateMemo>(this, id);
+    case corbant::kToolMarking:
+        return std::make_unique<CVUIAnnotateMarking>(this, id);
     case corbant::kToolArrow:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
@@ -136,6 +145,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, 0);
     case annotatekind::kCobb:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
+    case annotatekind::kTextBox:
+        return std::make_unique<CVUIAnnotation2D>(this, id);
+    case annotatekind::kMemo:
+        return std::make_unique<CVUIAnnotateMemo>(this, id);
+    case annotatekind::kMarking:
+        return std::make_unique<CVUIAnnotateMarking>(this, id);
     case annotatekind::kTextObject:
         return std::make_unique<CVUIAnnotateText>(this, id);
     case annotatekind::kLine:

@@ -2,6 +2,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VDlgAnnotateProperty.h"
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -413,9 +414,10 @@ int CVUIAnnotateManager::SetInfoToParam(CVUIAnnotate* object)
     return 2;
 }
 
-// The property dialog comes with the annotation dialogs; until then nothing opens.
 int CVUIAnnotateManager::PopupProperty()
 {
+    CVDlgAnnotateProperty dialog(this, fendrixpopup::ViewWindowOf(*this));
+    dialog.DoModal();
     return 2;
 }
 

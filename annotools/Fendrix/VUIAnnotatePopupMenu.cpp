@@ -4,8 +4,13 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "api/render2d/VUIAnnotate.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "ui/Menu.h"
+#include "ui/PopupMenu.h"
+#include "ui/User.h"
 #include "ui/ResourceModule.h"
 
 namespace fendrixpopup {
@@ -71,12 +76,42 @@ HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selecte
     if (auto* root = dynamic_cast<CVView*>(manager.GetParentView()->GetRoot()))
         root->SetPopupComponentID(manager.GetComponentID());
     manager.SetSelectedIndex(selected.GetID());
-    // The histogram (50300) and the curve graph (50301) join once their dialogs exist.
+    // The curve graph (50301) joins once its dialog exists.
     HMENU area = ::CreatePopupMenu();
+    ::AppendMenuW(area, MF_STRING, 50300, CVFendrixMLSupport::GetString(1009));
+    ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     CopyItems(popup, area);
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(area, MF_STRING, 50302, CVFendrixMLSupport::GetString(1007));
     return area;
+}
+
+CWnd* ViewWindowOf(CVUIAnnotateManager& manager)
+{
+    CVView* view = manager.GetParentView();
+    auto* root = view != nullptr ? dynamic_cast<CVView*>(view->GetRoot()) : nullptr;
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
+    return window != nullptr && window->GetSafeHwnd() != nullptr ? window : nullptr;
+}
+
+int ShowEditTextMenu(CVUIAnnotateManager& manager, int objectId)
+{
+    CWnd* window = ViewWindowOf(manager);
+    OwnedMenu menu(LoadAnnotateMenu());
+    if (window == nullptr || menu.Get() == nullptr)
+        return 0;
+    if (auto* root = dynamic_cast<CVView*>(manager.GetParentView()->GetRoot()))
+        root->SetPopupComponentID(manager.GetComponentID());
+    manager.SetPopupMenuOwner();
+    manager.SetSelectedIndex(objectId);
+    HMENU popup = ::GetSubMenu(menu.Get(), 0);
+    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, 40008, L"View && Edit Text");
+    ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window->GetSafeHwnd(), nullptr);
+    return 2;
 }
 
 } // namespace fendrixpopup

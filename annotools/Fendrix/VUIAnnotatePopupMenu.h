@@ -8,6 +8,7 @@
 
 class CVUIAnnotate;
 class CVUIAnnotateManager;
+class CWnd;
 
 namespace fendrixpopup {
 
@@ -30,5 +31,11 @@ FENDRIX_EXPORT HMENU LoadAnnotateMenu();
 // The items of a selected rectangle annotation (added to popup) or area measurement (a new
 // menu, the caller's, with the items around popup's; null otherwise).
 FENDRIX_EXPORT HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selected, const CString& unit);
+
+// The window that shows the manager's view; null without one or its handle.
+FENDRIX_EXPORT CWnd* ViewWindowOf(CVUIAnnotateManager& manager);
+// The annotation menu with "View && Edit Text" (40008) and a separator at its top, for the
+// object of an id; 2 once tracked, 0 without the view's window.
+FENDRIX_EXPORT int ShowEditTextMenu(CVUIAnnotateManager& manager, int objectId);
 
 } // namespace fendrixpopup

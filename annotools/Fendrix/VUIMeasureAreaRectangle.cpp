@@ -650,6 +650,11 @@ int CVUIMeasureAreaRectangle::FinishCreate(const POINT& point)
     }
     m_status = kDone;
     m_hitCode = 0;
+    CString unit;
+    if (root != nullptr)
+        root->GetFUName(unit);
+    if (m_histogramAfterMeasure == 1 && unit == L"2D")
+        DrawHistogram();
     SetParamAnnotate(0);
     return 2;
 }
@@ -697,6 +702,8 @@ int CVUIMeasureAreaRectangle::Update(CVSubject* /*subject*/, std::uint64_t packe
             curves->SetCurKeyInfo(GetTICKey(), IsCombine());
             curves->PopupUIGraph(RootView(), GetParent());
         }
+    } else if (id == corbant::kAnnotateAreaMenuFirst) {
+        DrawHistogram();
     } else if (id == corbant::kAnnotateExportCSV && ExportCSV() == -1) {
         CXMsgBox box(L"Failed to save.", 2, nullptr);
         box.DoModal();

@@ -94,6 +94,8 @@ private:
     CString GetMeasureValue(int flag);
     int MeasureAreaAndLength(CString& areaLine, CString& lengthLine);
     int ExportCSV();
+    // The histogram dialog over the region's statistics; 0 when nothing was counted.
+    int DrawHistogram();
     int SetTICInfo();
     void SetSelectedFlag();
     CString GetStudyKey();

@@ -2,6 +2,9 @@
 // time-intensity-curve manager.
 #include "Fendrix/VUIMeasureAreaRectangle.h"
 
+#include "Fendrix/MeasureGraph.h"
+#include "Fendrix/VDlgROIHistogram.h"
+
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VTICManager.h"
@@ -319,4 +322,21 @@ void CVUIMeasureAreaRectangle::SetSelectedFlag()
     const int index = curves->GetCurIndexforTICInfo(m_id, combined ? GetStudyKey() : CString(),
                                                     combined ? CString() : GetSeriesKey(), GetInstKey());
     curves->SetSelectedIndex(index);
+}
+
+int CVUIMeasureAreaRectangle::DrawHistogram()
+{
+    if ((m_stats.GetMinimum() == CVROIStatistics::kNoMinimum && m_stats.GetMaximum() == CVROIStatistics::kNoMaximum) ||
+        m_stats.GetHistogram().empty())
+        return 0;
+    const std::vector<measuregraph::Sample> samples = measuregraph::SamplesOf(m_stats.GetHistogram());
+    std::vector<const measuregraph::Sample*> items;
+    items.reserve(samples.size());
+    for (const measuregraph::Sample& sample : samples)
+        items.push_back(&sample);
+    CVDlgROIHistogram dialog(nullptr);
+    dialog.SetHistogramData(items, m_stats.GetMinimum(), m_stats.GetMaximum(), m_area, m_stats.GetMean(),
+                            m_stats.GetStdDev(), m_stats.GetSum(), m_length);
+    dialog.DoModal();
+    return 2;
 }

@@ -6,7 +6,8 @@ usage: make_res_bitmaps.py MODULE OUT.cpp
 MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
 button strips instead, as a function that answers them (the plug-in registers them under its own
 file name); Halvex writes the viewer's toolbox bitmaps and icons, Corbant the imaging library's
-cine and movie buttons and cursors and Gorvane the 3D tools' colour-picker frames the same way.
+cine and movie buttons and cursors and Gorvane the 3D tools' colour-picker frames and Fendrix the annotation
+tools' memo icons and trash boxes the same way.
 Each bitmap is a grid of equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers
 and grids are those the registration cuts its images, image
 maps and grips from."""
@@ -517,10 +518,63 @@ def bitmaps(zoom):
     return out
 
 
+# The memo's notepad icon (Fendrix 1070 at 27 pixels, 1071 at 49) and the marking dialog's trash
+# box (1093, 1094, 1092: strips of four squares of 40, 48 and 64 pixels; the first is used).
+def notepad_icon(side):
+    pixels = [[MAGENTA] * side for _ in range(side)]
+    u = side / 27.0
+    left, top, right, bottom = int(4 * u), int(3 * u), int(21 * u), int(24 * u)
+    for y in range(top, bottom):
+        for x in range(left, right):
+            edge = x in (left, right - 1) or y in (top, bottom - 1)
+            pixels[y][x] = (20, 40, 120) if edge else (235, 240, 255)
+    for y in range(top + int(5 * u), bottom - int(2 * u), max(1, int(3 * u))):
+        for x in range(left + int(2 * u), right - int(2 * u)):
+            pixels[y][x] = (120, 150, 210)
+    for x in range(left + int(2 * u), right - int(1 * u), max(2, int(3 * u))):
+        for y in range(top - int(2 * u), top + int(2 * u)):
+            pixels[max(0, y)][x] = (40, 80, 200)
+    for k in range(int(14 * u)):
+        x, y = int(26 * u) - 1 - k // 2 - int(2 * u), int(6 * u) + k
+        for w in range(max(2, int(2 * u))):
+            if 0 <= x - w < side and y < side:
+                pixels[y][x - w] = (250, 210, 30) if k < int(12 * u) else (60, 60, 60)
+    return pixels
+
+
+def trash_square(side):
+    pixels = [[MAGENTA] * side for _ in range(side)]
+    u = side / 40.0
+    left, right, top, bottom = int(10 * u), int(30 * u), int(10 * u), int(35 * u)
+    for y in range(top, bottom):
+        for x in range(left, right):
+            edge = x in (left, right - 1) or y == bottom - 1
+            rib = (x - left) % max(3, int(5 * u)) == 0
+            pixels[y][x] = (60, 60, 70) if edge or rib else (170, 175, 185)
+    for y in range(int(6 * u), int(9 * u)):
+        for x in range(int(7 * u), int(33 * u)):
+            pixels[y][x] = (60, 60, 70)
+    for y in range(int(3 * u), int(6 * u)):
+        for x in range(int(16 * u), int(24 * u)):
+            pixels[y][x] = (60, 60, 70)
+    return pixels
+
+
+def trash_strip(side):
+    square = trash_square(side)
+    return [row * 4 for row in square]
+
+
+def fendrix_bitmaps():
+    return {1070: notepad_icon(27), 1071: notepad_icon(49), 1093: trash_strip(40), 1094: trash_strip(48),
+            1092: trash_strip(64)}
+
+
 def main():
     module, target = sys.argv[1], sys.argv[2]
     own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps,
-           "Gorvane": gorvane_bitmaps, "Units3D": units3d_bitmaps}
+           "Gorvane": gorvane_bitmaps, "Units3D": units3d_bitmaps,
+           "Fendrix": fendrix_bitmaps}
     drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
@@ -532,7 +586,8 @@ def main():
                           "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
                           "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps"),
                           "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps"),
-                          "Units3D": ("button strip of the 3D plug-in", "Units3DButtonBitmaps")}[module]
+                          "Units3D": ("button strip of the 3D plug-in", "Units3DButtonBitmaps"),
+                          "Fendrix": ("memo icons and trash boxes of the annotation tools", "FendrixBitmaps")}[module]
         source = "\n".join([
             f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
