@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace memoannotationtest {
 
 using annotatetest::CellView;
@@ -134,12 +136,13 @@ TEST_F(MemoTest, DraggedIconMovesTheMemoAndItsTitle)
 TEST_F(MemoTest, StoredMemoComesBackThroughTheManager)
 {
     ANNOTATE_INFO info;
-    auto* record = new ANNOTATE_MEMO();
+    // The objects copy what they take: the record stays the test's.
+    const auto record = std::make_unique<ANNOTATE_MEMO>();
     record->p[0] = {20, 30, 0};
     record->title = L"kept";
     record->body = L"body";
     record->status = 4;
-    info.record = record;
+    info.record = record.get();
     info.kind = annotatekind::kMemo;
     ASSERT_EQ(view->Manager().AddNewAnnotateUI(3, &info, 0), 2);
     auto* made = dynamic_cast<CVUIAnnotateMemo*>(view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));

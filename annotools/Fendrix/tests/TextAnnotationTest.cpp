@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace textannotationtest {
 
 using annotatetest::CellView;
@@ -128,12 +130,13 @@ TEST_F(TextNoteTest, RecordWithAnchorOnTheBoxCornerHasNoLeaderAndKeepsIt)
 {
     AnsweredNote& note = Add();
     ANNOTATE_INFO info;
-    auto* record = new ANNOTATE_ANNOTATION();
+    // The objects copy what they take: the record stays the test's.
+    const auto record = std::make_unique<ANNOTATE_ANNOTATION>();
     record->p[0] = record->p[1] = {30, 40, 0};
     record->p[2] = {60, 50, 0};
     record->text = L"plain";
     record->status = 4;
-    info.record = record;
+    info.record = record.get();
     info.kind = annotatekind::kTextBox;
     ASSERT_EQ(note.SetAnnotateInfo(&info, 0), 2);
     EXPECT_EQ(note.HasLeader(), 0);
@@ -163,13 +166,14 @@ TEST_F(TextNoteTest, ManagerMakesNotesForTheToolAndFromRecords)
     host.Choose(10200, corbant::kToolText);
     view->Manager().Reset();
     ANNOTATE_INFO info;
-    auto* record = new ANNOTATE_ANNOTATION();
+    // The objects copy what they take: the record stays the test's.
+    const auto record = std::make_unique<ANNOTATE_ANNOTATION>();
     record->p[0] = {10, 10, 0};
     record->p[1] = {30, 30, 0};
     record->p[2] = {50, 40, 0};
     record->text = L"kept";
     record->status = 4;
-    info.record = record;
+    info.record = record.get();
     info.kind = annotatekind::kTextBox;
     ASSERT_EQ(view->Manager().AddNewAnnotateUI(7, &info, 0), 2);
     auto* made = dynamic_cast<CVUIAnnotation2D*>(view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));

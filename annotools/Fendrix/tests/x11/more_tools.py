@@ -67,3 +67,17 @@ class MoreTools:
         self.choose_tool(button)
         self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60),
                         "the more-tools dialog stayed after its tool %s was clicked" % (button,))
+        # The view takes the tool while the dialog ends and draws anew where it stood: a press
+        # before that went to the tool before it (seen in a slow build). Two shots in a row that
+        # agree over the panes say the view has done both.
+        self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
+
+    def panes_settled(self):
+        last = [None]
+
+        def settled():
+            shot = self.colour_shot()[:960, :1280]
+            same = last[0] is not None and np.array_equal(shot, last[0])
+            last[0] = shot
+            return same
+        return settled

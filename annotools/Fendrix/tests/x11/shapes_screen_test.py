@@ -99,11 +99,16 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
             self.move((x0 + (end[0] - x0) * k // steps, y0 + (end[1] - y0) * k // steps))
         self.display.tool("xdotool", "mouseup", "1")
 
-    def stroke(self, path):
-        """A press at the path's first point, the button held along it, the release at its last."""
+    def stroke(self, path, before=None):
+        """A press at the path's first point, the button held along it, the release at its last.
+        Given the shot before, each move waits until the line reaches the point: a slow build
+        takes the moves in bursts and draws only the last of each, as for a user whose hand is
+        faster than the machine."""
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
+            if before is not None:
+                wait_for(lambda: self.hits(self.changed(before), [point]), 5)
         self.display.tool("xdotool", "mouseup", "1")
 
     # --- probes
@@ -284,7 +289,7 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         xs = np.arange(left + 100, left + 301, 10)
         stroke = [(int(x), int(top + 400 + 25 * np.sin((x - left - 100) / 200 * 2 * np.pi))) for x in xs]
         before_freehand = self.colour_shot()
-        self.stroke(stroke)
+        self.stroke(stroke, before_freehand)
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(lambda: self.hits(self.changed(before_freehand), stroke[1:-1]) >= len(stroke) - 4),
                         "no freehand line along the stroke\n" + self.home.output(p)[-3000:])
