@@ -75,11 +75,20 @@ class SimpleViewTest(MenuScreenCase):
         self.key(*(["Up"] * FROM_BOTTOM), "Return")
         shown = wait_for(lambda: self.display.windows("^SimpleView$", p.pid, visible_only=True), 60)
         self.assertTrue(shown, "no SimpleView window")
-        area = wait_for(lambda: self.preview_area(shown[0]), 60)
-        self.assertIsNotNone(area, "no preview in the SimpleView window")
-        fitted = wait_for(lambda: self.preview_matches(area, None), 60)
+        self.assertIsNotNone(wait_for(lambda: self.preview_area(shown[0]), 60), "no preview in the SimpleView window")
+        # The area is found again at each look: while the window is still being drawn on a
+        # loaded machine, part of it passes for the whole preview.
+        found = []
+
+        def fitted_now():
+            area = self.preview_area(shown[0])
+            if area is not None and self.preview_matches(area, None):
+                found.append(area)
+            return bool(found)
+        fitted = wait_for(fitted_now, 60)
         self.keep("preview")
         self.assertTrue(fitted, "the preview is not the fitted image: %s" % (self.last,))
+        area = found[0]
         cx, cy = area[0] + area[2] // 2, area[1] + area[3] // 3
         self.drag("1", (cx, cy), [(0, DRAG // 3)] * 3)
         windowed = wait_for(lambda: self.preview_matches(area, WINDOW), 60)
