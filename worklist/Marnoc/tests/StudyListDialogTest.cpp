@@ -451,7 +451,8 @@ constexpr const char* kBurn = R"(<?xml version="1.0"?>
   <report><report_key>12</report_key><text>second</text></report>
   <series><series_instance_uid>3.1.1</series_instance_uid><bodypart>LEG</bodypart><ordinal>1</ordinal>
     <instance><sop_instance_uid>3.1.1.1</sop_instance_uid><image_info>II</image_info>
-      <frame_info>f1</frame_info><frame_info>f2</frame_info><frame_info_ex>x1</frame_info_ex></instance>
+      <frame_info>f1</frame_info><frame_info>f2</frame_info><frame_info_ex>x1</frame_info_ex>
+      <region_calibration>16:8:111:90:3:3:0.05:0.05:0:0:0:0:1:0:1:</region_calibration></instance>
   </series>
 </study>
 <study><study_instance_uid>3.2" or "1"="1</study_instance_uid><request_name>Quoted</request_name></study>
@@ -483,7 +484,8 @@ TEST_F(StudyListDialogTest, StudyDetailsFromBurnXml)
           {"count(//study/report_info/text)", "2"}, {"string(//study/ignore_tomo_verified_orientation)", "T"},
           {"string(//series/bodypart)", "LEG"}, {"string(//series/ordinal)", "1"}, {"count(//series/filter)", "0"},
           {"string(//instance/image_info)", "II"}, {"count(//instance/frame_info)", "2"},
-          {"string(//instance/frame_info_ex)", "x1"}, {"count(//instance/verify_stat)", "2"}}},
+          {"string(//instance/frame_info_ex)", "x1"}, {"count(//instance/verify_stat)", "2"},
+          {"string(//instance/region_calibration)", "16:8:111:90:3:3:0.05:0.05:0:0:0:0:1:0:1:"}}},
         {"anonymised, other syntax", {{"TS", "1"}, {"ANON", "T"}, {"IGNORE", "<ignore_tomo_verified_orientation>f</ignore_tomo_verified_orientation>"}, {"VER", "P"}, {"K1", ""}},
          {{"string(//study/burnxml)", "F"}, {"string(//study/lumeq)", "F"}, {"string(//study/patient_age)", ""},
           {"string(//study_info/patient_age)", ""}, {"string(//study_info/access_no)", "ACC-3.1"},

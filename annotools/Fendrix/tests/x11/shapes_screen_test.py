@@ -11,13 +11,17 @@ annotations saved as a presentation state are read by pydicom (CIRCLEs, an ELLIP
 as a closed five-point POLYLINE, the polyline, four CIRCLEs of the target mark, the curve as
 INTERPOLATED with its filled heads) where the drawing puts them, beside the loaded objects as they
 came (the freehand line has no standard object and is left out), and dciodvfy finds nothing wrong
-with it beyond what the CT itself leaves out. Skips when Xvfb, xdotool, imagemagick, DCMTK,
-dciodvfy or pydicom are missing."""
+with it beyond what the CT itself leaves out. On an ultrasound medium (us_medium: a Sequence of
+Ultrasound Regions, the same region in burn.xml) a distance drawn in the region shows the region's
+dotted red outline while it is drawn and reads as numpy gives it from the region's physical deltas;
+one drawn below the region reads by the Pixel Spacing. Skips when Xvfb, xdotool, imagemagick,
+DCMTK, dciodvfy or pydicom are missing."""
 import glob
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import numpy as np
@@ -30,7 +34,8 @@ import ct_medium  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 import state_medium  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+import us_medium  # noqa: E402
+from x11kit import XDisplay, wait_for  # noqa: E402
 
 try:
     import pydicom
@@ -41,6 +46,8 @@ except ImportError:  # pragma: no cover - the check below skips
 # "Annotation" page (rows of 12, 40 pixels apart) the circle, the rectangle, the polyline and the
 # freehand line that start its second row, the target mark and the curved arrow of its third.
 SELECT_TOOL = (30, 186)
+# The distance: the second button of the toolbox "Default3".
+DISTANCE_TOOL = (70, 488)
 CIRCLE_BUTTON = (132, 851)
 RECTANGLE_BUTTON = (172, 851)
 POLYLINE_BUTTON = (212, 851)
@@ -52,31 +59,13 @@ SAVE_KEY = ("y", 89)
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
 
 
-class ShapesScreenTest(MoreTools, screen.ScreenCase):
-    OVERLAY = True
-
-    @classmethod
-    def setUpClass(cls):
-        for name in ("xdotool", "dciodvfy"):
-            if not shutil.which(name):
-                raise unittest.SkipTest(name + " missing")
-        if pydicom is None:
-            raise unittest.SkipTest("pydicom missing")
-        super().setUpClass()
-        state_medium.write_state(cls.medium, cls.files[1][0], ct_medium.SIZE)
-        # The state applied as the study opens; the key that saves the view's annotations.
-        general = ('<General><GUI_Option><Auto_GSPS_apply>1</Auto_GSPS_apply></GUI_Option><ui_map>'
-                   '<key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>' % SAVE_KEY[1])
-        screen.write_profile(cls.medium, general=general, overlay=True)
-        # One option group: the overlay's colour joins the state's switch.
-        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
-        with open(profile) as f:
-            text = f.read().replace("</GUI_Option><GUI_Option>", "")
-        with open(profile, "w") as f:
-            f.write(text)
+class ScreenInput:
+    """Real input on the panes and the view's annotations saved as a presentation state; mixed
+    into the screen cases below."""
 
     def setUp(self):
         super().setUp()
+        # The saved state is kept in the temporary folder when its upload fails.
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         os.makedirs(self.home.env["TMPDIR"])
 
@@ -111,16 +100,59 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
                 wait_for(lambda: self.hits(self.changed(before), [point]), 5)
         self.display.tool("xdotool", "mouseup", "1")
 
+    @staticmethod
+    def hits(mask, points, reach=2):
+        """How many of the points find the mask within reach pixels."""
+        return sum(bool(mask[int(round(y)) - reach:int(round(y)) + reach + 1,
+                             int(round(x)) - reach:int(round(x)) + reach + 1].any()) for x, y in points)
+
+    # --- the saved state
+
+    def saved_states(self):
+        return [path for path in glob.glob(os.path.join(self.home.root, "**", "*.dcm"), recursive=True)
+                if pydicom.dcmread(path, stop_before_pixels=True).SOPClassUID == GSPS_CLASS]
+
+    def save_state(self, p):
+        before = set(self.saved_states())
+        self.display.tool("xdotool", "key", SAVE_KEY[0])
+        # The viewer has no server to store the state on: it says so and leaves the file.
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
+        if boxes:
+            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.display.tool("xdotool", "key", "Return")
+        made = wait_for(lambda: sorted(set(self.saved_states()) - before))
+        self.assertTrue(made, "no presentation state written\n" + self.home.output(p)[-3000:])
+        return made[-1]
+
+
+class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
+    OVERLAY = True
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("xdotool", "dciodvfy"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if pydicom is None:
+            raise unittest.SkipTest("pydicom missing")
+        super().setUpClass()
+        state_medium.write_state(cls.medium, cls.files[1][0], ct_medium.SIZE)
+        # The state applied as the study opens; the key that saves the view's annotations.
+        general = ('<General><GUI_Option><Auto_GSPS_apply>1</Auto_GSPS_apply></GUI_Option><ui_map>'
+                   '<key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>' % SAVE_KEY[1])
+        screen.write_profile(cls.medium, general=general, overlay=True)
+        # One option group: the overlay's colour joins the state's switch.
+        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
+        with open(profile) as f:
+            text = f.read().replace("</GUI_Option><GUI_Option>", "")
+        with open(profile, "w") as f:
+            f.write(text)
+
     # --- probes
 
     def changed(self, before):
         """Pixels that differ from the shot taken before: what was drawn since."""
         return np.abs(self.colour_shot() - before).sum(axis=2) > 90
-
-    @staticmethod
-    def hits(mask, points, reach=2):
-        return sum(bool(mask[int(round(y)) - reach:int(round(y)) + reach + 1,
-                             int(round(x)) - reach:int(round(x)) + reach + 1].any()) for x, y in points)
 
     @staticmethod
     def circle_points(centre, radius, count=24):
@@ -203,24 +235,6 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
 
     def outline_shown(self, before, points, least):
         return wait_for(lambda: self.hits(self.changed(before), points) >= least)
-
-    # --- the saved state
-
-    def saved_states(self):
-        return [path for path in glob.glob(os.path.join(self.home.root, "**", "*.dcm"), recursive=True)
-                if pydicom.dcmread(path, stop_before_pixels=True).SOPClassUID == GSPS_CLASS]
-
-    def save_state(self, p):
-        before = set(self.saved_states())
-        self.display.tool("xdotool", "key", SAVE_KEY[0])
-        # The viewer has no server to store the state on: it says so and leaves the file.
-        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
-        if boxes:
-            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-            self.display.tool("xdotool", "key", "Return")
-        made = wait_for(lambda: sorted(set(self.saved_states()) - before))
-        self.assertTrue(made, "no presentation state written\n" + self.home.output(p)[-3000:])
-        return made[-1]
 
     # --- the test
 
@@ -470,6 +484,105 @@ class ShapesScreenTest(MoreTools, screen.ScreenCase):
         shot = self.colour_shot()
         area = shot[corner[1] + 4:corner[1] + 100, corner[0] + 4:corner[0] + 150].mean(axis=2)
         return (area > 200).mean() > 0.6
+
+
+class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
+    """The ultrasound medium (us_medium): its region reaches the distance tool through burn.xml's
+    region calibration, so a distance started in the region reads in the region's physical size
+    of a pixel and one started outside it by the Pixel Spacing."""
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "xdotool", "dcmmkdir"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if pydicom is None:
+            raise unittest.SkipTest("pydicom missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-us-")
+        cls.medium, _ = us_medium.make_medium(cls.folder)
+        general = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
+        screen.write_profile(cls.medium, general=general % SAVE_KEY[1], overlay=True)
+        cls.renders = {}
+
+    @staticmethod
+    def red(shot):
+        """The region outline's colour (pure red)."""
+        return (shot[..., 0] > 200) & (shot[..., 1] < 70) & (shot[..., 2] < 70)
+
+    @staticmethod
+    def saved_distances(state):
+        """The saved distances' lines (the two-point lines longer than their ticks) and the texts."""
+        lines, texts = [], []
+        for layer in state.GraphicAnnotationSequence:
+            texts += [t.UnformattedTextValue for t in getattr(layer, "TextObjectSequence", [])]
+            lines += [np.reshape(np.array(g.GraphicData, dtype=float), (-1, 2))
+                      for g in getattr(layer, "GraphicObjectSequence", []) if g.NumberOfGraphicPoints == 2]
+        return [line for line in lines if np.hypot(*(line[1] - line[0])) > 20], texts
+
+    def test_distances_in_and_outside_the_region(self):
+        us = us_medium
+        p = self.open_study()
+        # One series: one pane.
+        pane = self.panes(self.screenshot(False), rows=1, cols=1, margin=3)[0]
+        left, top, shown, _ = screen.fitted(pane, us.SIZE)
+        zoom = shown / us.SIZE
+
+        def at(x, y):
+            return (int(round(left + zoom * x)), int(round(top + zoom * y)))
+        # The picture shown: brighter inside the region than below it.
+        (il, it), (ir, ib) = at(20, 12), at(108, 86)
+        (bl, bt), (br, bb) = at(4, 96), at(124, 124)
+
+        def picture_shown():
+            shot = self.screenshot(False)
+            return shot[it:ib, il:ir].mean() > shot[bt:bb, bl:br].mean() + 30
+        self.assertTrue(wait_for(picture_shown, 60),
+                        "the ultrasound image is not shown\n" + self.home.output(p)[-3000:])
+        self.choose_tool(DISTANCE_TOOL)
+
+        # In the region: the dotted red outline stands round it while the button is held.
+        x0, y0, x1, y1 = us.REGION
+        start, end = at(30, 24), at(95, 75)
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for k in range(1, 9):
+            self.move((start[0] + (end[0] - start[0]) * k // 8, start[1] + (end[1] - start[1]) * k // 8))
+        ts = np.linspace(0.05, 0.95, 12)
+        corners = (at(x0, y0), at(x1, y1))
+        (rl, rt), (rr, rb) = corners
+        outline = ([(rl + (rr - rl) * t, rt) for t in ts] + [(rl + (rr - rl) * t, rb) for t in ts] +
+                   [(rl, rt + (rb - rt) * t) for t in ts] + [(rr, rt + (rb - rt) * t) for t in ts])
+        # Within 4 pixels: the fitted picture's edges are whole window pixels.
+        drawn = wait_for(lambda: self.hits(self.red(self.colour_shot()), outline, reach=4) >= len(outline) - 3)
+        self.keep("us-region-outline")
+        self.assertTrue(drawn, "no dotted red outline round the region %s while drawing: %d of %d\n%s" % (
+            corners, self.hits(self.red(self.colour_shot()), outline, reach=4), len(outline),
+            self.home.output(p)[-3000:]))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: self.hits(self.red(self.colour_shot()), outline, reach=4) < 6),
+                        "the region's outline stayed after the distance was drawn")
+
+        # Below the region: the Pixel Spacing's millimetres.
+        self.move((pane[0] + pane[2] - 20, pane[1] + pane[3] - 20))
+        self.press_drag(at(10, 100), at(100, 120))
+        self.move((pane[0] + pane[2] - 20, pane[1] + pane[3] - 20))
+        self.keep("us-distances")
+
+        lines, texts = self.saved_distances(pydicom.dcmread(self.save_state(p)))
+        self.assertEqual(len(lines), 2, lines)
+        spacing_y, spacing_x = us.PIXEL_SPACING
+        for line in lines:
+            dx, dy = line[1] - line[0]
+            if line[0][1] < y1:
+                # Centimetres per pixel, shown in millimetres.
+                expected = 10 * us.REGION_DELTA[0] * np.hypot(dx, dy)
+                self.assertTrue(all(x0 <= x <= x1 and y0 <= y <= y1 for x, y in line), line)
+            else:
+                expected = np.hypot(spacing_x * dx, spacing_y * dy)
+            values = [float(t[:-2]) for t in texts if t.endswith("mm")]
+            self.assertTrue(any(abs(v - expected) < 0.011 for v in values),
+                            "no length %.2fmm of %s in %s" % (expected, line, texts))
+        self.close(p)
 
 
 if __name__ == "__main__":
