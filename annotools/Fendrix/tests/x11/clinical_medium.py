@@ -1,6 +1,7 @@
 """The medium of the clinical lines screen test, made at test time: a CR picture of 1024 x 1024
 drawn by numpy and written through dump2dcm, in two series of one study: the first given Pixel
-Spacing 0.2\\0.25 with dcmodify, the second without spacing; and a DICOMDIR from dcmmkdir."""
+Spacing 0.2\\0.25 with dcmodify, the second (marked, to tell it on screen) without spacing; and a
+DICOMDIR from dcmmkdir."""
 import os
 import subprocess
 
@@ -12,12 +13,15 @@ SIZE = 1024
 SPACING = (0.2, 0.25)
 
 
-def picture():
-    """A smooth dark picture with a bright frame, so that its extent is found on screen."""
+def picture(marked=False):
+    """A smooth dark picture with a bright frame, so that its extent is found on screen; the
+    marked one has a bright square inside its bottom left corner, to tell it on screen."""
     y, x = np.mgrid[0:SIZE, 0:SIZE]
     grey = 300 + 120 * np.sin(x / 97.0) * np.cos(y / 71.0)
     grey[:8, :] = grey[-8:, :] = 3000
     grey[:, :8] = grey[:, -8:] = 3000
+    if marked:
+        grey[-120:-40, 40:120] = 3000
     return np.clip(grey, 0, 4095).astype("<u2")
 
 
@@ -61,10 +65,10 @@ def make_medium(root):
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM")
     os.makedirs(folder)
-    raw = os.path.join(root, "pixels.raw")
-    picture().tofile(raw)
     files = []
     for number, spacing in enumerate((SPACING, None), start=1):
+        raw = os.path.join(root, "pixels%d.raw" % number)
+        picture(marked=spacing is None).tofile(raw)
         dump = os.path.join(root, "I%d.txt" % number)
         path = os.path.join(folder, "I%d" % number)
         write_dump(dump, raw, number, spacing)
