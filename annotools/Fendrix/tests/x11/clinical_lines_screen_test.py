@@ -3,7 +3,7 @@ two series that differ only in their Pixel Spacing (made at test time by numpy, 
 dcmodify and dcmmkdir) opened from the study list; the tools chosen on the more-tools dialog's
 "Annotation" page ("Multiple Cobb angle", "Parallel lines" and the 2D view's "Limb Length
 Discrepancy") and drawn with xdotool clicks. Pixel probes find the yellow lines, the numbers and
-the angle box where they belong; the view's annotations saved as a presentation state (a key
+the angle box where they belong; a line's context menu opens "Display Angle Info"; the view's annotations saved as a presentation state (a key
 bound to the 2D view's action 40044) are read by pydicom, and the limb and parallel texts are
 compared with numpy's lengths of the stored image points and the spacing. One program start.
 Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
@@ -271,6 +271,24 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         for start, _ in cobb:
             self.assertGreater(shot[start[1] - 14:start[1] + 10, start[0] - 40:start[0] - 4].sum(), 3, start)
         self.keep_shot("clinical-multiple-cobb")
+
+        # A line's context menu starts with "Display Angle Info", which opens the pair list; OK
+        # keeps the listed pairs.
+        mid = ((cobb[0][0][0] + cobb[0][1][0]) // 2, (cobb[0][0][1] + cobb[0][1][1]) // 2)
+        before = self.screen_before_menu(*mid)
+        self.click(mid, "3")
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+                        "no menu over the line")
+        self.keep_shot("clinical-cobb-menu")
+        self.click((mid[0] + 30, mid[1] + 12))
+        dialogs = wait_for(lambda: self.display.windows("^Display Angle Info$", p.pid, visible_only=True))
+        self.assertTrue(dialogs, "no pair list\n" + self.home.output(p)[-3000:])
+        self.keep_shot("clinical-angle-info")
+        self.display.tool("xdotool", "windowfocus", "--sync", dialogs[0])
+        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Display Angle Info$", p.pid, visible_only=True)),
+                        "the pair list stayed")
+        self.assertTrue(wait_for(box_text), "the angle box went")
         self.close(p)
 
 
