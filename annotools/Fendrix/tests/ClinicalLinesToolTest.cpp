@@ -525,6 +525,20 @@ TEST_F(ClinicalLines, MultipleCobbAngleTextsAgainstNumpy)
     EXPECT_EQ(Narrow(CString(L"@30")), "@30");
 }
 
+TEST(ClinicalAngleDialog, KeepsFlagsAsZeroOrOneAndIgnoresFewerThanTwoLines)
+{
+    CVDlgMeasureMultipleCobbAngleText dialog(nullptr, nullptr);
+    dialog.SetAngleInfo({1}, 1, {L"@10"});
+    EXPECT_EQ(dialog.GetLineCount(), 0);
+    EXPECT_TRUE(dialog.GetFlags().empty());
+    dialog.SetAngleInfo({2, 0, -1}, 3, {L"@1", L"@2", L"@3"});
+    EXPECT_EQ(dialog.GetFlags(), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(dialog.PairText(0), CString(L"1 - 2 : @1"));
+    EXPECT_EQ(dialog.PairText(1), CString(L"1 - 3 : @2"));
+    EXPECT_EQ(dialog.PairText(2), CString(L"2 - 3 : @3"));
+    EXPECT_TRUE(dialog.PairText(3).IsEmpty());
+}
+
 TEST_F(ClinicalLines, MultipleCobbDialogChoosesNoPairAndEmptiesTheBox)
 {
     auto view = host.View(param);
