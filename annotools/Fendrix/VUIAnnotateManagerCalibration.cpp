@@ -1,4 +1,5 @@
 // The manager's physical read-outs: ultrasound region calibration and PET SUV statistics.
+#include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 
 #include "Fendrix/FendrixEntry.h"

@@ -23,7 +23,10 @@
 #include "Fendrix/VUIMeasureAngle.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
+#include "Fendrix/VUIMeasureLimbLD.h"
 #include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureMultipleCobbAngle.h"
+#include "Fendrix/VUIMeasureParallelLine.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
@@ -96,6 +99,18 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
     case corbant::kToolCobbAngle:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
+    case corbant::kToolMultipleCobbAngle:
+        return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case corbant::kToolLimbLength: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        if (unit != L"2D" && unit != L"MPR")
+            return nullptr;
+        return std::make_unique<CVUIMeasureLimbLD>(this, id);
+    }
+    case corbant::kToolParallelLine:
+        return std::make_unique<CVUIMeasureParallelLine>(this, id);
     case corbant::kToolCircle:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateEllipse>(this, id);
@@ -151,6 +166,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateMemo>(this, id);
     case annotatekind::kMarking:
         return std::make_unique<CVUIAnnotateMarking>(this, id);
+    case annotatekind::kMultipleCobb:
+        return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case annotatekind::kLimbLD:
+        return std::make_unique<CVUIMeasureLimbLD>(this, id);
+    case annotatekind::kParallelLine:
+        return std::make_unique<CVUIMeasureParallelLine>(this, id);
     case annotatekind::kTextObject:
         return std::make_unique<CVUIAnnotateText>(this, id);
     case annotatekind::kLine:

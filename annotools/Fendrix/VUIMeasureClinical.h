@@ -1,14 +1,33 @@
 // The base of the clinical measurement tools (Cobb angles, acetabular angle, centre lines,
-// ratios): the operations they share whatever their figure, the size of a text as the tool
-// draws it, the hit test of one line segment and the round marks at a segment's ends.
+// ratios, limb lengths, parallel lines): the operations they share whatever their figure, the
+// size of a text as the tool draws it, the hit test of one line segment, the round marks at a
+// segment's ends, and a second text with its rectangle kept three times over as the first.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VUIMeasureTool.h"
 
+struct ANNOTATE_BASIC;
+template <int Points, int Texts>
+struct ANNOTATE_POINTS_RECORD;
+
 class FENDRIX_EXPORT CVUIMeasureClinical : public CVUIMeasureTool {
 public:
     using CVUIMeasureTool::CVUIMeasureTool;
+
+    // The foot of the perpendicular from p on the line through l0 and l1 (z = 0); an upright
+    // line gives (l0.x, p.y).
+    static Point GetPerpendicularFoot(const Point& p, const Point& l0, const Point& l1);
+
+    int SetMultiSelected(int flag) override;
+    int MoveThis(CPoint offset) override;
+    int ArrangeThis() override;
+
+    // Text k (0 the first, 1 the second) and its corners (0 top-left, 1 bottom-right).
+    const CString& GetTextAt(int k) const { return k == 0 ? m_text : m_text2; }
+    const CString& GetWorkingTextAt(int k) const { return k == 0 ? m_workText : m_workText2; }
+    const Point& GetTextCorner(int k, int corner) const { return (k == 0 ? m_box : m_box2)[corner]; }
+    const Point& GetWorkingTextCorner(int k, int corner) const { return (k == 0 ? m_workBox : m_workBox2)[corner]; }
 
 protected:
     // The extent of the text in the tool's font on its view's window; an empty text measures as
@@ -18,4 +37,46 @@ protected:
     int HitTestLine(POINT point, const Point& a, const Point& b) const;
     // A black mark under a coloured one at both ends; nothing for a segment shorter than 1.
     static void DrawEndPoints(CDC* dc, const Point& a, const Point& b, COLORREF colour);
+
+    // ---- the two texts ----
+    Point* Corners(int k) { return k == 0 ? m_box : m_box2; }
+    Point* WorkCorners(int k) { return k == 0 ? m_workBox : m_workBox2; }
+    Point* ImageCorners(int k) { return k == 0 ? m_imageBox : m_imageBox2; }
+    CString& TextRef(int k) { return k == 0 ? m_text : m_text2; }
+    CString& WorkTextRef(int k) { return k == 0 ? m_workText : m_workText2; }
+    // Both texts, their corners and working copies emptied.
+    void ClearTexts();
+    // The working corners and texts of both take the current ones.
+    void TakeWorkingTexts();
+    // The current corners of both take the working ones (the texts stay).
+    void CommitWorkingCorners();
+    // Image corners of both from the current ones.
+    void TextCornersToImage();
+    // The current corners from the image ones; a non-empty text's bottom-right is fitted to its
+    // size, its image corner refreshed and the working corners take the current ones.
+    void TextCornersFromImage();
+    // A non-empty text k's bottom-right becomes top-left + its size; the working corners follow.
+    void FitTextCorners(int k);
+    // 1 or 2 for the first text rectangle (kept inside the view) holding the point, 0 none.
+    int TextAt(const POINT& point);
+    // The text frames (when the box is shown) around the rectangles kept inside the view.
+    void DrawTextFrames(CDC* dc);
+    // Both texts at their top-left corners over a one-pixel shadow.
+    void DrawShownTexts(CDC* dc);
+    // Working texts whose string or rectangle differs from the current one: filled black, text on it.
+    void DrawChangedTexts(CDC* dc);
+    // The segment over its one-pixel black shadow: solid in the line pen or dotted in the
+    // highlight colour; highlight: the highlight pen of a moving copy.
+    enum class Stroke { Solid, Dotted, Highlight };
+    void DrawStroke(CDC* dc, const Point& a, const Point& b, Stroke stroke);
+    // The six points, four corners, two texts and status of a record of two texts.
+    void FillPairRecord(ANNOTATE_POINTS_RECORD<10, 2>& record, const std::vector<Point>& points, int status);
+    // Image points and corners from such a record; non-empty texts replace the current ones.
+    void ReadPairRecord(const ANNOTATE_POINTS_RECORD<10, 2>& record);
+
+    Point m_box2[2];
+    Point m_workBox2[2];
+    Point m_imageBox2[2];
+    CString m_text2;
+    CString m_workText2;
 };

@@ -106,11 +106,11 @@ TEST_F(ManagerTest, RebuildFromTheParameterFollowsThePageAndSkipsKindsWithoutCla
 {
     auto view = host.View(param);
     Drag(*view, kLeft, {110, 120}, {210, 180});
-    // The limb length measurement has no class among this library's objects.
+    // The spine balance measurement has no class among this library's objects yet.
     ANNOTATE_INFO memo;
-    memo.kind = annotatekind::kLimbLD;
+    memo.kind = annotatekind::kSpineBalance;
     memo.id = 7;
-    memo.record = new ANNOTATE_MEASURE_LIMB_LD();
+    memo.record = new ANNOTATE_MEASURE_SPINE_BALANCE();
     param.Images(0).SetParam(CVParamIDGen::GenID(CString(), 0, 11101, 0), &memo, nullptr);
     delete memo.record;
     memo.record = nullptr;
