@@ -8,7 +8,10 @@ millimetres, voxel positions from the files' Image Position Patient), within two
 show it. Ctrl+Up and Ctrl+Down step the slab as a notch does; a right click on the row opens
 "VOI Properties", whose thickness parts the planes; "Center" and a double click put the
 rotation centre under the mouse; the preset row's "L" shows the patient from the left. Skips
-when Xvfb, xdotool or DCMTK are missing."""
+when Xvfb, xdotool or DCMTK are missing. Ctrl+B shows the batch bar over the projection and
+"Make" files seven projections into the capture set: image i of the slab i + 1 intervals along
+the view, each numpy's maximum over its slab; the progress box goes by itself and the slab is
+back at its start."""
 import os
 import re
 import sys
@@ -24,6 +27,9 @@ from x11kit import wait_for  # noqa: E402
 
 VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
 SWITCH = re.compile(r"units3d voi switch MIP (\d)")
+# The slabs the projection was clipped to and the batch images filed, in the order traced.
+SLAB_OR_IMAGE = re.compile(r"units3d voi (\d) ((?:\S+ ){7}\S+)|units3d batch image (\d+) (\d)")
+CAPTURE_FILE = re.compile(r"(/[^\s()]*/captures[^\s()/]*/[^\s()]+\.DCM)")
 # The camera of each refined rendering: position, direction, up.
 CAMERA = re.compile(r"units3d camera VR" + r" (\S+)" * 9)
 VOI_TOOL = (2, 1)
@@ -81,6 +87,63 @@ class VolumeVOITest(VolumeScreenCase):
             keep[:ROWS] = False
             self.fail("%s: 99th percentile %.1f" % (what, np.percentile(np.abs(shot[..., 0] - expected)[keep], 99)))
         return found[1]
+
+    def captures(self, p):
+        return [f for f in dict.fromkeys(CAPTURE_FILE.findall(self.log(p))) if os.path.exists(f)]
+
+    def batch_slabs(self, p):
+        """Each filed batch image's index with the slab drawn just before it."""
+        slab, images = None, []
+        for m in SLAB_OR_IMAGE.finditer(self.log(p)):
+            if m.group(1):
+                slab = (int(m.group(1)), [float(x) for x in m.group(2).split()])
+            elif m.group(4) == "2":
+                images.append((int(m.group(3)), slab))
+        return images
+
+    def make_batch(self, p):
+        """Ctrl+B, "Make" on the bar: seven projections filed, one per slab, and the wait ends."""
+        import pydicom
+        start = self.slabs(p)[-1]
+        left, top, width, height, _ = self.cells(p, "MIP", 1)[4]
+        before = self.captures(p)
+        strip = lambda: self.colour_shot()[top:top + 24, left + width - 152:left + width - 82]
+        under = strip()
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: "units3d batch switch 1" in self.log(p), 20), self.log(p)[-3000:])
+        # The bar takes the top of the view, "Make" 152 pixels from its right.
+        self.assertTrue(wait_for(lambda: np.abs(strip() - under).max(axis=2).mean() > 20, 30), "no batch bar")
+        self.keep("voi-batch-bar")
+        self.display.tool("xdotool", "mousemove", str(left + width - 152 + 35), str(top + 12), "click", "1")
+        self.assertTrue(wait_for(lambda: "units3d batch end 7 7" in self.log(p), 120), self.log(p)[-3000:])
+        # The progress box goes without a click once the last image is filed.
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Batch$", p.pid, visible_only=True), 30),
+                        "the progress box still waits")
+        made = wait_for(lambda: [c for c in self.captures(p) if c not in before] if
+                        len([c for c in self.captures(p) if c not in before]) >= 7 else None, 60)
+        self.assertTrue(made, self.log(p)[-3000:])
+        images = self.batch_slabs(p)[-7:]
+        self.assertEqual([i for i, _ in images], list(range(7)))
+        # Parallel: the normals kept, image i's planes i + 1 intervals past the start.
+        constants = np.array([[s[1][3], s[1][7]] for _, s in images]) - [start[1][3], start[1][7]]
+        np.testing.assert_allclose(constants, np.outer(np.arange(1, 8), constants[0]), rtol=0, atol=1e-6)
+        self.assertGreater(np.abs(constants[0]).min(), 0.5, "the slab did not move")
+        for _, s in images:
+            np.testing.assert_allclose([s[1][k] for k in (0, 1, 2, 4, 5, 6)], [start[1][k] for k in (0, 1, 2, 4, 5, 6)],
+                                       atol=1e-9)
+        plane = self.cells(p, "MIP", 1)[4][4]
+        for path, (i, slab) in zip(made[:7], images):
+            shown = pydicom.dcmread(path).pixel_array.astype(float)
+            grey = shown if shown.ndim == 2 else shown[..., 0]
+            keep = np.ones(grey.shape, bool) if shown.ndim == 2 else (shown.max(axis=2) - shown.min(axis=2)) == 0
+            expected = self.expected(plane, slab)
+            self.assertEqual(grey.shape, expected.shape, path)
+            self.assertLessEqual(np.percentile(np.abs(grey - expected)[keep], 99), 2, "batch image %d (%s)" % (i, path))
+        # The slab is back at its start, shown again; Ctrl+B once more ends batch making (the
+        # cine bar the stop showed stays).
+        self.assertTrue(wait_for(lambda: self.slabs(p)[-1] == start, 30), self.log(p)[-3000:])
+        self.display.tool("xdotool", "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: "units3d batch switch 0" in self.log(p), 20), self.log(p)[-3000:])
 
     def test_the_slab_clips_the_projection_as_it_moves_and_thickens(self):
         p, pane = self.open_pane()
@@ -214,6 +277,19 @@ class VolumeVOITest(VolumeScreenCase):
         np.testing.assert_allclose(side["right"], [0, 1, 0], atol=1e-9)
         np.testing.assert_allclose(side["down"], [0, 0, -1], atol=1e-9)
         self.keep("voi-left")
+
+        # Back to the front ("A") with a coronal slab, which a parallel batch steps along the view.
+        self.display.tool("xdotool", "mousemove", str(left + row.min() + 8), str(top + height - 14), "click", "1")
+        front = lambda: np.allclose(self.cells(p, "MIP", 1)[4][4]["right"], [1, 0, 0], atol=1e-9) and \
+            np.allclose(self.cells(p, "MIP", 1)[4][4]["down"], [0, 0, -1], atol=1e-9)
+        self.assertTrue(wait_for(front, 30), "no front view after the preset A")
+        count = len(self.slabs(p))
+        coronal = (left + width // 2 - 75 + 51 + 25, top + 5 + 16 + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(coronal[0]), str(coronal[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][1]) > 0.99, 30),
+                        self.log(p)[-3000:])
+        self.assert_projection(p, self.cells(p, "MIP", 1)[4], self.slabs(p)[-1], "the coronal slab")
+        self.make_batch(p)
         self.close_within(p, 60)
 
 
