@@ -171,6 +171,9 @@ void CV3DUnitVOI::Draw(CDC* dc)
     if (dc == nullptr || !IsOn())
         return;
     m_voi->Draw(dc);
+    // While a batch is set up the scout view shows the batch's directions over the cell.
+    if (m_voi->GetBatchState() == 1)
+        m_voi->DisplayScout(dc);
     m_operations->Draw(dc);
     m_orientations->Draw(dc);
 }
@@ -185,6 +188,12 @@ int CV3DUnitVOI::OfferPress(unsigned int flags, POINT* point)
     }
     if (point == nullptr || !IsOn())
         return 0;
+    if (m_voi->GetBatchState() == 1 && m_voi->GetScoutRect().PtInRect(*point)) {
+        // A drag in the scout view sets the batch's angle step, not the view's turn.
+        m_voi->StartDragging(flags, point);
+        m_taken = 1;
+        return 2;
+    }
     if ((flags & MK_RBUTTON) != 0 && (m_operations->HitTest(point) > 0 || m_orientations->HitTest(point) > 0)) {
         m_taken = 4;
         return 2;
@@ -208,6 +217,8 @@ int CV3DUnitVOI::OfferMove(unsigned int flags, POINT* point)
     const bool button = (flags & (MK_LBUTTON | MK_RBUTTON)) != 0;
     if (m_taken == 1 || (!button && IsOn())) {
         const int result = m_voi->Dragging(flags, point);
+        if (result == 2 && m_voi->GetBatchState() == 1)
+            m_view->Redraw();
         if (!button) {
             m_operations->Dragging(flags, point);
             m_orientations->Dragging(flags, point);

@@ -61,7 +61,12 @@ bool CV3DUnitVOIBatch::Toggle()
     m_camera->GetParam(v3dunitvoibatch::kBatchSwitch, &on, &viewId);
     on = on != 0 && viewId == m_view->GetRelationID() ? 0 : 1;
     viewId = m_view->GetRelationID();
+    if (on != 0)
+        m_cineBefore = m_view->IsShowCineControl() != 0;
     m_camera->SetParam(v3dunitvoibatch::kBatchSwitch, &on, &viewId);
+    // A stop shows the cine bar; the view goes back to what it showed before batch making.
+    if (on == 0 && !m_cineBefore && m_view->IsShowCineControl() != 0)
+        m_view->PrepareCineControl(0, 1);
     ZeltoTraceEx(L"units3d batch switch %d\n", on);
     return true;
 }

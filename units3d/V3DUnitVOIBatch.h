@@ -2,7 +2,7 @@
 // starts and ends (8307), which files the projection of every batch slab the VOI writes into
 // the study's capture set, reports each image as the batch's progress and ends the progress
 // dialog's wait once the last image is filed or the making failed. Ctrl+B switches the view's
-// batch making (45009) on and off.
+// batch making (45009) on and off; off, the view loses the cine bar the batch's stop showed.
 #pragma once
 
 #include "api/render2d/VWndFUToolBase.h"
@@ -36,4 +36,5 @@ private:
     bool m_making = false;
     int m_count = 0;
     int m_filed = 0;
+    bool m_cineBefore = false; // the view's cine bar when batch making was switched on
 };

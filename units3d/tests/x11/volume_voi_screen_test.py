@@ -11,7 +11,8 @@ rotation centre under the mouse; the preset row's "L" shows the patient from the
 when Xvfb, xdotool or DCMTK are missing. Ctrl+B shows the batch bar over the projection and
 "Make" files seven projections into the capture set: image i of the slab i + 1 intervals along
 the view, each numpy's maximum over its slab; the progress box goes by itself and the slab is
-back at its start."""
+back at its start. A rotating batch chosen in the bar turns image i by i angle steps about the
+screen's vertical axis; a drag up the scout view widens the step a degree per two pixels."""
 import os
 import re
 import sys
@@ -36,6 +37,9 @@ VOI_TOOL = (2, 1)
 # The VOI's line colour, RGB(100, 100, 255), and the row's selected green.
 LINE = (100, 100, 255)
 GREEN = (0x62, 0xC6, 0x62)
+# The batch scout view's frame and its fan of batch directions.
+SCOUT_FRAME = (0, 0, 255)
+FAN = (248, 248, 17)
 # The rotation centre's fill.
 CENTRE = (100, 100, 200)
 # The operation row: four 50 x 16 buttons one pixel apart, starting 100 pixels left of the
@@ -101,21 +105,41 @@ class VolumeVOITest(VolumeScreenCase):
                 images.append((int(m.group(3)), slab))
         return images
 
-    def make_batch(self, p):
-        """Ctrl+B, "Make" on the bar: seven projections filed, one per slab, and the wait ends."""
+    def make_batch(self, p, view, rotating):
+        """Ctrl+B shows the bar and the scout view, "Make" files seven projections, one per slab,
+        and the wait ends; a rotating batch is chosen in the bar's type list first."""
         import pydicom
         start = self.slabs(p)[-1]
-        left, top, width, height, _ = self.cells(p, "MIP", 1)[4]
+        left, top, width, height = view
         before = self.captures(p)
-        strip = lambda: self.colour_shot()[top:top + 24, left + width - 152:left + width - 82]
-        under = strip()
+        said = lambda text: self.log(p).count(text)
+        switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
+        colour = lambda rgb: lambda: np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                                            np.array(rgb, float), axis=2).sum()
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
-        self.assertTrue(wait_for(lambda: "units3d batch switch 1" in self.log(p), 20), self.log(p)[-3000:])
-        # The bar takes the top of the view, "Make" 152 pixels from its right.
-        self.assertTrue(wait_for(lambda: np.abs(strip() - under).max(axis=2).mean() > 20, 30), "no batch bar")
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
+        # The scout view in its blue frame shows while the batch is set up.
+        self.assertTrue(wait_for(lambda: colour(SCOUT_FRAME)() > 100, 30), "no scout view")
+        if rotating:
+            fan = colour(FAN)()
+            self.display.tool("xdotool", "mousemove", str(left + 130), str(top + 12), "click", "1")
+            self.display.tool("xdotool", "key", "Down", "Return")
+            self.assertTrue(wait_for(lambda: colour(FAN)() > fan + 10, 30), "the fan did not open")
+            # Up 20 pixels in the scout view: the angle step ten degrees wider, one per two.
+            fan = colour(FAN)()
+            ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                                       np.array(SCOUT_FRAME, float), axis=2))
+            x, y = left + int(xs.mean()), top + int(ys.mean()) + 10
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+            for step in range(1, 11):
+                self.display.tool("xdotool", "mousemove", str(x), str(y - 2 * step))
+            self.display.tool("xdotool", "mouseup", "1")
+            self.assertTrue(wait_for(lambda: colour(FAN)() > fan + 10, 30), "the drag did not widen the fan")
+            self.keep("voi-batch-rotating")
         self.keep("voi-batch-bar")
+        # "Make" lies 152 pixels from the bar's right.
         self.display.tool("xdotool", "mousemove", str(left + width - 152 + 35), str(top + 12), "click", "1")
-        self.assertTrue(wait_for(lambda: "units3d batch end 7 7" in self.log(p), 120), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: said("units3d batch end 7 7") > ended, 120), self.log(p)[-3000:])
         # The progress box goes without a click once the last image is filed.
         self.assertTrue(wait_for(lambda: not self.display.windows("^Batch$", p.pid, visible_only=True), 30),
                         "the progress box still waits")
@@ -124,13 +148,23 @@ class VolumeVOITest(VolumeScreenCase):
         self.assertTrue(made, self.log(p)[-3000:])
         images = self.batch_slabs(p)[-7:]
         self.assertEqual([i for i, _ in images], list(range(7)))
-        # Parallel: the normals kept, image i's planes i + 1 intervals past the start.
+        normals = np.array([[s[1][0:3], s[1][4:7]] for _, s in images])
         constants = np.array([[s[1][3], s[1][7]] for _, s in images]) - [start[1][3], start[1][7]]
-        np.testing.assert_allclose(constants, np.outer(np.arange(1, 8), constants[0]), rtol=0, atol=1e-6)
-        self.assertGreater(np.abs(constants[0]).min(), 0.5, "the slab did not move")
-        for _, s in images:
-            np.testing.assert_allclose([s[1][k] for k in (0, 1, 2, 4, 5, 6)], [start[1][k] for k in (0, 1, 2, 4, 5, 6)],
-                                       atol=1e-9)
+        if rotating:
+            # Image i turned i angle steps about the screen's vertical axis, the patient's head to
+            # feet here; image 0 is the start. The step is the 3 the bar's box kept from the
+            # parallel interval and the drag's 10 degrees.
+            np.testing.assert_allclose(images[0][1][1], start[1], atol=1e-9)
+            turns = np.degrees(np.arccos(np.clip(normals[:, 0] @ normals[0, 0], -1, 1)))
+            step = round(turns[1])
+            self.assertEqual(step, 13, "the angle step")
+            np.testing.assert_allclose(turns, step * np.arange(7), atol=1e-6)
+            np.testing.assert_allclose(normals[:, :, 2], np.tile(normals[0, :, 2], (7, 1)), atol=1e-9)
+        else:
+            # Parallel: the normals kept, image i's planes i + 1 intervals past the start.
+            np.testing.assert_allclose(constants, np.outer(np.arange(1, 8), constants[0]), rtol=0, atol=1e-6)
+            self.assertGreater(np.abs(constants[0]).min(), 0.5, "the slab did not move")
+            np.testing.assert_allclose(normals, np.tile([start[1][0:3], start[1][4:7]], (7, 1, 1)), atol=1e-9)
         plane = self.cells(p, "MIP", 1)[4][4]
         for path, (i, slab) in zip(made[:7], images):
             shown = pydicom.dcmread(path).pixel_array.astype(float)
@@ -139,11 +173,17 @@ class VolumeVOITest(VolumeScreenCase):
             expected = self.expected(plane, slab)
             self.assertEqual(grey.shape, expected.shape, path)
             self.assertLessEqual(np.percentile(np.abs(grey - expected)[keep], 99), 2, "batch image %d (%s)" % (i, path))
-        # The slab is back at its start, shown again; Ctrl+B once more ends batch making (the
-        # cine bar the stop showed stays).
+        # The slab is back at its start, shown again; Ctrl+B once more ends batch making and the
+        # view is as before: the VOI's operation row over it again.
         self.assertTrue(wait_for(lambda: self.slabs(p)[-1] == start, 30), self.log(p)[-3000:])
+        switched = said("units3d batch switch 0")
         self.display.tool("xdotool", "key", "ctrl+b")
-        self.assertTrue(wait_for(lambda: "units3d batch switch 0" in self.log(p), 20), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 0") > switched, 20), self.log(p)[-3000:])
+        row = lambda: np.all(self.colour_shot()[top + 5:top + 21, left + width // 2 - 100:left + width // 2 + 103] ==
+                             np.array((0x62, 0x62, 0x62), float), axis=2).mean()
+        back = wait_for(lambda: row() > 0.3, 30)
+        self.keep("voi-batch-off")
+        self.assertTrue(back, "no operation row after batch making")
 
     def test_the_slab_clips_the_projection_as_it_moves_and_thickens(self):
         p, pane = self.open_pane()
@@ -289,7 +329,8 @@ class VolumeVOITest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][1]) > 0.99, 30),
                         self.log(p)[-3000:])
         self.assert_projection(p, self.cells(p, "MIP", 1)[4], self.slabs(p)[-1], "the coronal slab")
-        self.make_batch(p)
+        self.make_batch(p, (left, top, width, height), rotating=False)
+        self.make_batch(p, (left, top, width, height), rotating=True)
         self.close_within(p, 60)
 
 
