@@ -33,9 +33,13 @@ CVUICapture* CaptureOf(CV3DUnitView& view)
 
 CV3DUnitVOIBatch::CV3DUnitVOIBatch(CV3DUnitView* view, CV3DUnitParam* camera) : m_view(view), m_camera(camera) {}
 
-CV3DUnitVOIBatch::~CV3DUnitVOIBatch()
+CV3DUnitVOIBatch::~CV3DUnitVOIBatch() { Unregister(); }
+
+void CV3DUnitVOIBatch::Unregister()
 {
-    IVRelationManager* relations = v3dunitvoibatch::Relations();
+    // Only while batch making is on does the relation hold this window.
+    IVRelationManager* relations = m_registered ? v3dunitvoibatch::Relations() : nullptr;
+    m_registered = false;
     if (relations != nullptr && m_view != nullptr && relations->GetToolWnd(m_view, 0) == this)
         relations->SetToolWnd(m_view->GetRelationID(), nullptr, 0);
 }
@@ -49,7 +53,8 @@ bool CV3DUnitVOIBatch::Register()
     if (relations->GetToolWnd(m_view, 0) == this)
         return true;
     relations->SetToolWnd(m_view->GetRelationID(), this, 0);
-    return relations->GetToolWnd(m_view, 0) == this;
+    m_registered = relations->GetToolWnd(m_view, 0) == this;
+    return m_registered;
 }
 
 bool CV3DUnitVOIBatch::Toggle()
@@ -67,6 +72,8 @@ bool CV3DUnitVOIBatch::Toggle()
     // A stop shows the cine bar; the view goes back to what it showed before batch making.
     if (on == 0 && !m_cineBefore && m_view->IsShowCineControl() != 0)
         m_view->PrepareCineControl(0, 1);
+    if (on == 0)
+        Unregister();
     ZeltoTraceEx(L"units3d batch switch %d\n", on);
     return true;
 }

@@ -27,6 +27,7 @@ public:
 
 private:
     bool Register();
+    void Unregister();
     void SetProgress(int index);
     // Asks the batch bar to stop, as its own "Stop" would, inside the progress dialog's loop.
     void EndWait();
@@ -36,5 +37,6 @@ private:
     bool m_making = false;
     int m_count = 0;
     int m_filed = 0;
+    bool m_registered = false;
     bool m_cineBefore = false; // the view's cine bar when batch making was switched on
 };
