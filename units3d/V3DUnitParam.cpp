@@ -45,6 +45,8 @@ int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
         return 2;
     if (ForwardsToCrop(id))
         return CropParam(false, id, value, extra);
+    if (int batch = 0; BatchParam(false, id, value, extra, batch))
+        return batch;
     if (m_answers && m_answers(id, value) == 2)
         return 2;
     if (CVParamIDGen::FetchID(id) == corbant::kViewing3DZoom && m_viewingHook)
@@ -83,6 +85,8 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
     }
     if (ForwardsToCrop(id))
         return CropParam(true, id, value, extra);
+    if (int batch = 0; BatchParam(true, id, value, extra, batch))
+        return batch;
     if (v3dunitparam::IsViewingChange(which) && m_viewingHook)
         return m_viewingHook(true, which, value, extra);
     const int result = CV3DPerspectiveViewingParam::SetParam(id, value, extra);

@@ -61,6 +61,8 @@ private:
     void CallWake();
     bool ForwardsToCrop(std::uint64_t id) const;
     int CropParam(bool set, std::uint64_t id, void* value, void* extra);
+    // The batch switch (45009: on, view id) and the batch's progress (10419); false for others.
+    bool BatchParam(bool set, std::uint64_t id, void* value, void* extra, int& result);
 
     std::mutex m_wakeLock;
     std::function<void()> m_wake;
@@ -76,4 +78,6 @@ private:
     std::function<CVParameter*()> m_cropSource;
     // The box the volume is cropped to, in normalised volume coordinates (30002).
     double m_volumeBox[6] = {0, 1, 0, 1, 0, 1};
+    int m_batchSwitch[2] = {0, 0};
+    int m_batchProgress = 0;
 };

@@ -18,12 +18,14 @@
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnit.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOIBatch.h"
 #include "units3d/V3DUnitView.h"
 #include "view3d/VUIDisplayVOI3DDlg.h"
 #include "view3d/VUIOperationVOI.h"
 #include "view3d/VUIOrientationPreset.h"
 #include "view3d/VUIOrientationVOI.h"
 #include "view3d/VUIVOI3D.h"
+#include "ui/User.h"
 #include "ui/WinUserConst.h"
 
 #include <algorithm>
@@ -68,7 +70,10 @@ std::unique_ptr<CV3DUnitVOI> CV3DUnitVOI::Install(CV3DUnitView* view, const CStr
 {
     if (view == nullptr || camera == nullptr || (unitName != L"VR" && unitName != L"MIP"))
         return nullptr;
-    return std::unique_ptr<CV3DUnitVOI>(new CV3DUnitVOI(view, camera, std::move(changed)));
+    std::unique_ptr<CV3DUnitVOI> voi(new CV3DUnitVOI(view, camera, std::move(changed)));
+    if (unitName == L"MIP")
+        voi->m_batch = std::make_unique<CV3DUnitVOIBatch>(view, camera);
+    return voi;
 }
 
 CV3DUnitVOI::CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed changed)
@@ -100,6 +105,8 @@ int CV3DUnitVOI::Update(CVSubject* subject, std::uint64_t packedId)
     m_voi->Update(subject, packedId);
     if (v3dunitvoi::ChangesPicture(id) && m_changed)
         m_changed();
+    if (id == corbant::kCropPlanesAlways && m_batch != nullptr)
+        m_batch->ImageWritten(CVParamIDGen::FetchParamIndex(packedId));
     return 0;
 }
 
@@ -164,6 +171,9 @@ void CV3DUnitVOI::Draw(CDC* dc)
     if (dc == nullptr || !IsOn())
         return;
     m_voi->Draw(dc);
+    // While a batch is set up the scout view shows the batch's directions over the cell.
+    if (m_voi->GetBatchState() == 1)
+        m_voi->DisplayScout(dc);
     m_operations->Draw(dc);
     m_orientations->Draw(dc);
 }
@@ -178,6 +188,12 @@ int CV3DUnitVOI::OfferPress(unsigned int flags, POINT* point)
     }
     if (point == nullptr || !IsOn())
         return 0;
+    if (m_voi->GetBatchState() == 1 && m_voi->GetScoutRect().PtInRect(*point)) {
+        // A drag in the scout view sets the batch's angle step, not the view's turn.
+        m_voi->StartDragging(flags, point);
+        m_taken = 1;
+        return 2;
+    }
     if ((flags & MK_RBUTTON) != 0 && (m_operations->HitTest(point) > 0 || m_orientations->HitTest(point) > 0)) {
         m_taken = 4;
         return 2;
@@ -201,6 +217,8 @@ int CV3DUnitVOI::OfferMove(unsigned int flags, POINT* point)
     const bool button = (flags & (MK_LBUTTON | MK_RBUTTON)) != 0;
     if (m_taken == 1 || (!button && IsOn())) {
         const int result = m_voi->Dragging(flags, point);
+        if (result == 2 && m_voi->GetBatchState() == 1)
+            m_view->Redraw();
         if (!button) {
             m_operations->Dragging(flags, point);
             m_orientations->Dragging(flags, point);
@@ -279,6 +297,15 @@ int CV3DUnitVOI::OfferWheel(unsigned int flags, short delta, CPoint point)
     if (!IsOn())
         return 0;
     return m_voi->Wheel(flags, delta, point);
+}
+
+int CV3DUnitVOI::OfferKey(unsigned int key, unsigned int flags)
+{
+    // The view window hands keys on with the modifiers in the high word.
+    const bool control = (flags & MK_CONTROL) != 0 || GetKeyState(VK_CONTROL) < 0;
+    if (m_batch == nullptr || (key & 0xFFFF) != 'B' || !control || !IsOn())
+        return 0;
+    return m_batch->Toggle() ? 2 : 0;
 }
 
 namespace units3d {

@@ -21,6 +21,7 @@ class CVUIOrientationPreset;
 class CVUIOrientationVOI;
 class CVUIVOI3D;
 class CVVolumeData;
+class CV3DUnitVOIBatch;
 struct SLAB_CLIP;
 
 class CV3DUnitVOI : public IVObserver {
@@ -46,6 +47,8 @@ public:
     int OfferMove(unsigned int flags, POINT* point);
     int OfferRelease(unsigned int flags, POINT* point);
     int OfferWheel(unsigned int flags, short delta, CPoint point);
+    // Ctrl+B switches batch making of the VOI on the MIP view; 2 when taken.
+    int OfferKey(unsigned int key, unsigned int flags);
 
 private:
     CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed changed);
@@ -63,6 +66,7 @@ private:
     CVUIOrientationPreset* m_presets = nullptr; // shown with the VOI off too
     // Which took the press: 1 the VOI, 2 a VOI row, 3 the preset row, 4 a VOI row's right button.
     int m_taken = 0;
+    std::unique_ptr<CV3DUnitVOIBatch> m_batch; // "MIP" only: its projection is made at once
 };
 
 namespace units3d {

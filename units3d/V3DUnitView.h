@@ -56,6 +56,12 @@ public:
     // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
     bool GetPlane(int index, PICTURE_PLANE& plane) const;
     void Redraw();
+    // The cells draw themselves anew at the next drawing (a batch slab written without notice).
+    void MarkCellsDirty()
+    {
+        for (Cell& cell : m_cells)
+            cell.dirty = true;
+    }
     // The overlays' matrix from normalised volume space to the pixels of the cell they stand
     // over (the rendering, the projection or the turned reslice); false without a volume.
     bool OverlayMatrix(CVMatrix4D& matrix);

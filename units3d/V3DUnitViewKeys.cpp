@@ -95,6 +95,8 @@ int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int fl
     const V3DUnitStateScope states(GetStateName(), this);
     const int index = CellAt(point);
     const v3dunitviewkeys::ToolCellScope scope(m_toolCell, index);
+    if (m_voi != nullptr && m_voi->OfferKey(key, flags) == 2)
+        return 2;
     const int result = CV3DView::KeyDown(key, repeat, flags, point);
     if (result == 2 && m_volume != nullptr)
         ShowViewingChange(ToolCell());

@@ -8,7 +8,11 @@ millimetres, voxel positions from the files' Image Position Patient), within two
 show it. Ctrl+Up and Ctrl+Down step the slab as a notch does; a right click on the row opens
 "VOI Properties", whose thickness parts the planes; "Center" and a double click put the
 rotation centre under the mouse; the preset row's "L" shows the patient from the left. Skips
-when Xvfb, xdotool or DCMTK are missing."""
+when Xvfb, xdotool or DCMTK are missing. Ctrl+B shows the batch bar over the projection and
+"Make" files seven projections into the capture set: image i of the slab i + 1 intervals along
+the view, each numpy's maximum over its slab; the progress box goes by itself and the slab is
+back at its start. A rotating batch chosen in the bar turns image i by i angle steps about the
+screen's vertical axis; a drag up the scout view widens the step a degree per two pixels."""
 import os
 import re
 import sys
@@ -24,12 +28,18 @@ from x11kit import wait_for  # noqa: E402
 
 VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
 SWITCH = re.compile(r"units3d voi switch MIP (\d)")
+# The slabs the projection was clipped to and the batch images filed, in the order traced.
+SLAB_OR_IMAGE = re.compile(r"units3d voi (\d) ((?:\S+ ){7}\S+)|units3d batch image (\d+) (\d)")
+CAPTURE_FILE = re.compile(r"(/[^\s()]*/captures[^\s()/]*/[^\s()]+\.DCM)")
 # The camera of each refined rendering: position, direction, up.
 CAMERA = re.compile(r"units3d camera VR" + r" (\S+)" * 9)
 VOI_TOOL = (2, 1)
 # The VOI's line colour, RGB(100, 100, 255), and the row's selected green.
 LINE = (100, 100, 255)
 GREEN = (0x62, 0xC6, 0x62)
+# The batch scout view's frame and its fan of batch directions.
+SCOUT_FRAME = (0, 0, 255)
+FAN = (248, 248, 17)
 # The rotation centre's fill.
 CENTRE = (100, 100, 200)
 # The operation row: four 50 x 16 buttons one pixel apart, starting 100 pixels left of the
@@ -81,6 +91,99 @@ class VolumeVOITest(VolumeScreenCase):
             keep[:ROWS] = False
             self.fail("%s: 99th percentile %.1f" % (what, np.percentile(np.abs(shot[..., 0] - expected)[keep], 99)))
         return found[1]
+
+    def captures(self, p):
+        return [f for f in dict.fromkeys(CAPTURE_FILE.findall(self.log(p))) if os.path.exists(f)]
+
+    def batch_slabs(self, p):
+        """Each filed batch image's index with the slab drawn just before it."""
+        slab, images = None, []
+        for m in SLAB_OR_IMAGE.finditer(self.log(p)):
+            if m.group(1):
+                slab = (int(m.group(1)), [float(x) for x in m.group(2).split()])
+            elif m.group(4) == "2":
+                images.append((int(m.group(3)), slab))
+        return images
+
+    def make_batch(self, p, view, rotating):
+        """Ctrl+B shows the bar and the scout view, "Make" files seven projections, one per slab,
+        and the wait ends; a rotating batch is chosen in the bar's type list first."""
+        import pydicom
+        start = self.slabs(p)[-1]
+        left, top, width, height = view
+        before = self.captures(p)
+        said = lambda text: self.log(p).count(text)
+        switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
+        colour = lambda rgb: lambda: np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                                            np.array(rgb, float), axis=2).sum()
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
+        # The scout view in its blue frame shows while the batch is set up.
+        self.assertTrue(wait_for(lambda: colour(SCOUT_FRAME)() > 100, 30), "no scout view")
+        if rotating:
+            fan = colour(FAN)()
+            self.display.tool("xdotool", "mousemove", str(left + 130), str(top + 12), "click", "1")
+            self.display.tool("xdotool", "key", "Down", "Return")
+            self.assertTrue(wait_for(lambda: colour(FAN)() > fan + 10, 30), "the fan did not open")
+            # Up 20 pixels in the scout view: the angle step ten degrees wider, one per two.
+            fan = colour(FAN)()
+            ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                                       np.array(SCOUT_FRAME, float), axis=2))
+            x, y = left + int(xs.mean()), top + int(ys.mean()) + 10
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+            for step in range(1, 11):
+                self.display.tool("xdotool", "mousemove", str(x), str(y - 2 * step))
+            self.display.tool("xdotool", "mouseup", "1")
+            self.assertTrue(wait_for(lambda: colour(FAN)() > fan + 10, 30), "the drag did not widen the fan")
+            self.keep("voi-batch-rotating")
+        self.keep("voi-batch-bar")
+        # "Make" lies 152 pixels from the bar's right.
+        self.display.tool("xdotool", "mousemove", str(left + width - 152 + 35), str(top + 12), "click", "1")
+        self.assertTrue(wait_for(lambda: said("units3d batch end 7 7") > ended, 120), self.log(p)[-3000:])
+        # The progress box goes without a click once the last image is filed.
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Batch$", p.pid, visible_only=True), 30),
+                        "the progress box still waits")
+        made = wait_for(lambda: [c for c in self.captures(p) if c not in before] if
+                        len([c for c in self.captures(p) if c not in before]) >= 7 else None, 60)
+        self.assertTrue(made, self.log(p)[-3000:])
+        images = self.batch_slabs(p)[-7:]
+        self.assertEqual([i for i, _ in images], list(range(7)))
+        normals = np.array([[s[1][0:3], s[1][4:7]] for _, s in images])
+        constants = np.array([[s[1][3], s[1][7]] for _, s in images]) - [start[1][3], start[1][7]]
+        if rotating:
+            # Image i turned i angle steps about the screen's vertical axis, the patient's head to
+            # feet here; image 0 is the start. The step is the 3 the bar's box kept from the
+            # parallel interval and the drag's 10 degrees.
+            np.testing.assert_allclose(images[0][1][1], start[1], atol=1e-9)
+            turns = np.degrees(np.arccos(np.clip(normals[:, 0] @ normals[0, 0], -1, 1)))
+            step = round(turns[1])
+            self.assertEqual(step, 13, "the angle step")
+            np.testing.assert_allclose(turns, step * np.arange(7), atol=1e-6)
+            np.testing.assert_allclose(normals[:, :, 2], np.tile(normals[0, :, 2], (7, 1)), atol=1e-9)
+        else:
+            # Parallel: the normals kept, image i's planes i + 1 intervals past the start.
+            np.testing.assert_allclose(constants, np.outer(np.arange(1, 8), constants[0]), rtol=0, atol=1e-6)
+            self.assertGreater(np.abs(constants[0]).min(), 0.5, "the slab did not move")
+            np.testing.assert_allclose(normals, np.tile([start[1][0:3], start[1][4:7]], (7, 1, 1)), atol=1e-9)
+        plane = self.cells(p, "MIP", 1)[4][4]
+        for path, (i, slab) in zip(made[:7], images):
+            shown = pydicom.dcmread(path).pixel_array.astype(float)
+            grey = shown if shown.ndim == 2 else shown[..., 0]
+            keep = np.ones(grey.shape, bool) if shown.ndim == 2 else (shown.max(axis=2) - shown.min(axis=2)) == 0
+            expected = self.expected(plane, slab)
+            self.assertEqual(grey.shape, expected.shape, path)
+            self.assertLessEqual(np.percentile(np.abs(grey - expected)[keep], 99), 2, "batch image %d (%s)" % (i, path))
+        # The slab is back at its start, shown again; Ctrl+B once more ends batch making and the
+        # view is as before: the VOI's operation row over it again.
+        self.assertTrue(wait_for(lambda: self.slabs(p)[-1] == start, 30), self.log(p)[-3000:])
+        switched = said("units3d batch switch 0")
+        self.display.tool("xdotool", "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 0") > switched, 20), self.log(p)[-3000:])
+        row = lambda: np.all(self.colour_shot()[top + 5:top + 21, left + width // 2 - 100:left + width // 2 + 103] ==
+                             np.array((0x62, 0x62, 0x62), float), axis=2).mean()
+        back = wait_for(lambda: row() > 0.3, 30)
+        self.keep("voi-batch-off")
+        self.assertTrue(back, "no operation row after batch making")
 
     def test_the_slab_clips_the_projection_as_it_moves_and_thickens(self):
         p, pane = self.open_pane()
@@ -214,6 +317,20 @@ class VolumeVOITest(VolumeScreenCase):
         np.testing.assert_allclose(side["right"], [0, 1, 0], atol=1e-9)
         np.testing.assert_allclose(side["down"], [0, 0, -1], atol=1e-9)
         self.keep("voi-left")
+
+        # Back to the front ("A") with a coronal slab, which a parallel batch steps along the view.
+        self.display.tool("xdotool", "mousemove", str(left + row.min() + 8), str(top + height - 14), "click", "1")
+        front = lambda: np.allclose(self.cells(p, "MIP", 1)[4][4]["right"], [1, 0, 0], atol=1e-9) and \
+            np.allclose(self.cells(p, "MIP", 1)[4][4]["down"], [0, 0, -1], atol=1e-9)
+        self.assertTrue(wait_for(front, 30), "no front view after the preset A")
+        count = len(self.slabs(p))
+        coronal = (left + width // 2 - 75 + 51 + 25, top + 5 + 16 + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(coronal[0]), str(coronal[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][1]) > 0.99, 30),
+                        self.log(p)[-3000:])
+        self.assert_projection(p, self.cells(p, "MIP", 1)[4], self.slabs(p)[-1], "the coronal slab")
+        self.make_batch(p, (left, top, width, height), rotating=False)
+        self.make_batch(p, (left, top, width, height), rotating=True)
         self.close_within(p, 60)
 
 

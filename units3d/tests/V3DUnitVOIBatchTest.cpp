@@ -1,0 +1,68 @@
+// The batch values the camera keeps for the VOI and the unit's batch tool window without a view.
+#include "api/framework/IVObserver.h"
+#include "api/framework/VParamIDGen.h"
+#include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOIBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct HeardIds : IVObserver {
+    int Update(CVSubject*, std::uint64_t packedId) override
+    {
+        ids.push_back(CVParamIDGen::FetchID(packedId));
+        return 0;
+    }
+    std::vector<unsigned int> ids;
+};
+
+} // namespace
+
+TEST(V3DUnitVOIBatch, TheCameraKeepsTheSwitchAndTheProgressAndTellsOnlyTheSwitch)
+{
+    CV3DUnitParam camera;
+    HeardIds heard;
+    camera.Attach(&heard);
+    int on = 7;
+    int view = 7;
+    ASSERT_EQ(camera.GetParam(45009, &on, &view), 2);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(view, 0);
+    on = 1;
+    view = 42;
+    ASSERT_EQ(camera.SetParam(45009, &on, &view), 2);
+    int progress = 5;
+    const std::uint64_t progressId = CVParamIDGen::GenID(CString(), 0, 10419, -1);
+    ASSERT_EQ(camera.SetParam(progressId, &progress, nullptr), 2);
+    EXPECT_EQ(heard.ids, std::vector<unsigned int>{45009});
+    on = view = progress = 0;
+    camera.GetParam(45009, &on, &view);
+    camera.GetParam(progressId, &progress, nullptr);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(view, 42);
+    EXPECT_EQ(progress, 5);
+    // Without a value nothing is read or stored, and the switch is not told.
+    EXPECT_EQ(camera.SetParam(45009, nullptr, nullptr), 0);
+    EXPECT_EQ(camera.GetParam(progressId, nullptr, nullptr), 0);
+    EXPECT_EQ(heard.ids.size(), 1u);
+    camera.Detach(&heard);
+}
+
+TEST(V3DUnitVOIBatch, WithoutAViewTheToolWindowTakesOnlyItsMessageAndMakesNothing)
+{
+    CV3DUnitParam camera;
+    CV3DUnitVOIBatch batch(nullptr, &camera);
+    int two = 2;
+    EXPECT_EQ(batch.Process(8310, &two, nullptr), 0);
+    EXPECT_EQ(batch.Process(8307, &two, nullptr), 2);
+    EXPECT_FALSE(batch.IsMaking());
+    batch.ImageWritten(0);
+    EXPECT_EQ(batch.Process(8307, nullptr, nullptr), 2);
+    EXPECT_FALSE(batch.Toggle());
+    int on = 0;
+    camera.GetParam(45009, &on, nullptr);
+    EXPECT_EQ(on, 0);
+}
