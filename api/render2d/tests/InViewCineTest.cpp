@@ -484,3 +484,26 @@ TEST(InViewCine, ARecordingWaitsOnATimerAndAddsEveryFrameOnce)
 }
 
 } // namespace inview_cine_test
+
+namespace inview_cine_test {
+
+TEST(InViewCine, ALoneBarWithoutViewOrServicesDoesNothing)
+{
+    CVUICineControl cine;
+    EXPECT_EQ(cine.ResetCine(), 0);
+    EXPECT_EQ(cine.StartCine(), 0);
+    EXPECT_EQ(cine.StartCineRecord(), 0);
+    EXPECT_EQ(cine.ProcessTimerAction(CVUICineControl::kTimerId), 2);
+    EXPECT_EQ(cine.ProcessTimerAction(CVUICineControl::kRecordWaitId), 2);
+    EXPECT_EQ(cine.ProcessSliderAction(nullptr, 3), 0);
+    EXPECT_EQ(cine.Update(nullptr, CVParamIDGen::GenID(L"2D", 0, 10350, -1)), 0);
+    EXPECT_EQ(cine.HitTest(nullptr), 0);
+    EXPECT_EQ(cine.Draw(nullptr), 0);
+    cine.SetDibInfo();
+    EXPECT_EQ(cine.MoveFrameByOffset(1), 0);
+    EXPECT_EQ(cine.GetTimerInterval(), 333);
+    EXPECT_EQ(cine.IsShown(), 0);
+    EXPECT_EQ(cine.EraseCine(), 2);
+}
+
+} // namespace inview_cine_test
