@@ -64,6 +64,11 @@
 
 namespace v2dview {
 
+bool StripShown(const CVView& view)
+{
+    return view.IsShowCineControl() != 0 || view.IsShowBatchControl() != 0;
+}
+
 constexpr UINT kSyncAll = 12122;
 constexpr UINT kPageIndicator = 10131;
 constexpr UINT kIgnorePadding = 10138;
@@ -495,13 +500,19 @@ CVDib* CV2DView::GetDib(int index)
 int CV2DView::GetAbsolutePostion(POINT* point)
 {
     auto* parent = dynamic_cast<CVView*>(GetParent());
-    if (point == nullptr || parent == nullptr)
+    if (point == nullptr)
         return 2;
+    // The cells lie below the view's cine or batch strip while it is shown, as they are drawn.
+    if (parent == nullptr) {
+        if (v2dview::StripShown(*this))
+            point->y += GetCineSpace();
+        return 2;
+    }
     const int columns = std::max(1, parent->GetColumnCount());
     const int index = GetComponentID();
     const CRect own = GetPosition();
     point->x += (index % columns) * (own.Width() + 2) + 2;
-    point->y += (index / columns) * (own.Height() + 2) + 2;
+    point->y += (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
     return 2;
 }
 

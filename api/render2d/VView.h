@@ -151,6 +151,9 @@ public:
     virtual int PrepareCineControl(int show, int mode);
     virtual int ShowCineControl(int mode);
     virtual int RefreshCineControl(int mode = 1);
+    // Stops the in-view cine of every cell below this view (the pane's own play takes over or
+    // stops); the number stopped.
+    int StopCellCines();
     virtual int SaveCineImage();
     // The batch bar of the batch component: the commands 45009 to 45020 show (odd) or hide it.
     virtual int PrepareBatchControl(CVUIBatch* batch, UINT command);

@@ -9,6 +9,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/BatchBarCommands.h"
 #include "api/render2d/VUIBatch.h"
+#include "api/render2d/VUICineControl.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndBatchControl.h"
 #include "api/render2d/VWndCineControl.h"
@@ -141,6 +142,21 @@ int CVView::RefreshCineControl(int mode)
         if (auto* bar = dynamic_cast<CVWndCineControl*>(m_cineBar.get()))
             bar->Refresh(1);
     return 2;
+}
+
+int CVView::StopCellCines()
+{
+    int stopped = 0;
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        CVComposite* child = GetComponent(i);
+        if (auto* cine = dynamic_cast<CVUICineControl*>(child)) {
+            stopped += cine->IsPlaying() != 0 || cine->IsRecordPending() != 0 ? 1 : 0;
+            cine->StopCine();
+        } else if (auto* cell = dynamic_cast<CVView*>(child)) {
+            stopped += cell->StopCellCines();
+        }
+    }
+    return stopped;
 }
 
 int CVView::SaveCineImage()

@@ -465,8 +465,15 @@ void CVWndCineControl::StartPlayTimer()
     SetPlayStatus(1);
 }
 
+void CVWndCineControl::StopCellCines()
+{
+    if (m_view != nullptr)
+        m_view->StopCellCines();
+}
+
 int CVWndCineControl::StartPlaying()
 {
+    StopCellCines();
     m_playDirection = 1;
     StartPlayTimer();
     Invalidate();
@@ -497,17 +504,17 @@ void CVWndCineControl::ProcessButton()
     case 0: MoveFrameByOffset(-m_currentFrame, 1); break;
     case 1: MoveFrameByOffset(-1, 1); break;
     case 2:
-        m_playDirection = -1;
+    case 4:
+        // One player steps the frames at a time: the cells' own bars give way to the pane's.
+        StopCellCines();
+        m_playDirection = index == 4 ? 1 : -1;
         StartPlayTimer();
         break;
     case 3:
         KillTimer(vwndcinecontrol::kPlayTimer);
         KillTimer(vwndcinecontrol::kSpareTimer);
         SetPlayStatus(0);
-        break;
-    case 4:
-        m_playDirection = 1;
-        StartPlayTimer();
+        StopCellCines();
         break;
     case 5: MoveFrameByOffset(1, 1); break;
     case 6: MoveFrameByOffset(m_frameCount - m_currentFrame - 1, 1); break;

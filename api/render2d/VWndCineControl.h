@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class CDcmObject;
 class CEXMultiSliderCtrl;
@@ -19,6 +20,7 @@ class CEXMultiSliderCtrlTheme;
 class CVDib;
 class CVView;
 class IVParameter;
+struct _FRAME_INFO;
 
 class CORBANT_EXPORT CVWndCineControl : public CWnd {
 public:
@@ -52,6 +54,13 @@ public:
     // most): 2 added, 0 a piece missing or not added, -1 the picture could not be converted.
     static int AddCapturedImage(CVView* view, CVDib& dib, CString label, CDcmObject* object, int frameCount,
                                 int frameNumber, int framesPerSecond, int firstFrame);
+
+    // Whether the view's study has a capture set and its data a common DICOM object (given back).
+    static bool HasCaptureTarget(CVView* view, CDcmObject** common);
+    // Adds converted pixels as frame number of count to the study's capture set: 2 added, else 0.
+    static int AddRecordedFrame(CVView* view, const CString& label, CDcmObject* object, _FRAME_INFO& info,
+                                std::vector<unsigned char>& pixels, int frameCount, int frameNumber,
+                                int framesPerSecond, int firstFrame);
 
     // The play interval in milliseconds for the speed slider's position (1000 / fps) and the
     // frame speed p + 1 (at most 45).
@@ -100,6 +109,7 @@ private:
     void ReadSpeedAndFrames();
     void SetPlayStatus(int status);
     void StartPlayTimer();
+    void StopCellCines();
     void DrawButtons(CDC* dc);
     void DrawWideButtons(CDC* dc);
     bool IsRecordingVariant() const { return m_recordingVariant != 0; }

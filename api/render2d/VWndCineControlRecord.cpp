@@ -193,14 +193,36 @@ int CVWndCineControl::AddCapturedImage(CVView* view, CVDib& dib, CString label, 
     } else {
         ZeltoTraceEx(L"CVWndCineControl::RecordCineImage Origin size\n");
     }
-    std::unique_ptr<CDcmObject> attributes = CaptureAttributes(object);
+    const int added = AddRecordedFrame(view, label, object, info, pixels, frameCount, frameNumber, framesPerSecond,
+                                       firstFrame);
+    if (info.nColumns != dib.GetDimensions().cx)
+        ZeltoTraceEx(L"CVWndCineControl::RecordCineImage %d Resize AddCaptureEx FINISH!!\n",
+                     CVCapturePixels::kLargestSide);
+    return added;
+}
+
+bool CVWndCineControl::HasCaptureTarget(CVView* view, CDcmObject** common)
+{
+    vwndcinerecord::CaptureTarget target;
+    if (!vwndcinerecord::FindCaptureTarget(view, target))
+        return false;
+    if (common != nullptr)
+        *common = target.common;
+    return true;
+}
+
+int CVWndCineControl::AddRecordedFrame(CVView* view, const CString& label, CDcmObject* object, _FRAME_INFO& info,
+                                       std::vector<unsigned char>& pixels, int frameCount, int frameNumber,
+                                       int framesPerSecond, int firstFrame)
+{
+    vwndcinerecord::CaptureTarget target;
+    if (object == nullptr || !vwndcinerecord::FindCaptureTarget(view, target))
+        return 0;
+    std::unique_ptr<CDcmObject> attributes = vwndcinerecord::CaptureAttributes(object);
     if (attributes == nullptr)
         return 0;
     const int added = target.set->AddCaptureFrame(label, attributes.get(), nullptr, &info, pixels.data(), 1, 0,
                                                   frameCount, frameNumber, framesPerSecond, firstFrame);
-    if (info.nColumns != dib.GetDimensions().cx)
-        ZeltoTraceEx(L"CVWndCineControl::RecordCineImage %d Resize AddCaptureEx FINISH!!\n",
-                     CVCapturePixels::kLargestSide);
     return added != 0 ? 2 : 0;
 }
 
