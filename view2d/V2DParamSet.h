@@ -15,6 +15,7 @@
 #include <vector>
 
 class CV2DParam;
+class CVParamBasicSegment;
 class CV2DPixelLoans;
 class CVComposite;
 class CVDataUnit;
@@ -258,6 +259,8 @@ private:
     std::recursive_mutex m_thicknessLock;
     std::unique_ptr<SharedPan> m_sharedPan;
     std::unique_ptr<CV2DPixelLoans> m_pixelLoans;
+    // The segmentation state, asked as an add-on after the image parameters.
+    std::unique_ptr<CVParamBasicSegment> m_basicSegment;
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
     int m_allAnnotationsSaved = 1;
