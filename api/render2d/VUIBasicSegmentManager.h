@@ -1,19 +1,48 @@
-// The segmentation layer of a 2D or MPR view. It registers with the segmentation operation
-// manager for its lifetime, so that the manager can route undo and the volume commands to the
-// view that shows the current data unit.
+// The segmentation layer of a 2D or MPR view: the tool attributes it answers, the shared
+// brush width, the conversions between view pixels, the slice's raw pixels and the volume,
+// and the statistics of the current object in the shown slice. It registers with the
+// segmentation operation manager for its lifetime, so that the manager can route undo and
+// the volume commands to the view that shows the current data unit.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
 
+#include <cstdint>
+
+class CPtrArray;
+class CVDataUnit;
+class CVMatrix4D;
 class CVView;
+class IVParameter;
+struct _IMAGE_2D;
 
 class CORBANT_EXPORT CVUIBasicSegmentManager : public CVUIComponent {
 public:
+    // Statistics of the current object in the shown slice.
+    enum : int { kMean = 0, kMaximum, kMinimum, kDeviation, kArea, kStatisticCount };
+    static constexpr int kFirstAttribute = 12201;
+    static constexpr int kLastAttribute = 12298;
+
     explicit CVUIBasicSegmentManager(CVView* view);
     ~CVUIBasicSegmentManager() override;
     CVUIBasicSegmentManager(const CVUIBasicSegmentManager&) = delete;
     CVUIBasicSegmentManager& operator=(const CVUIBasicSegmentManager&) = delete;
+
+    // Mouse, key and wheel events reach nothing until the tool is one of this component's
+    // and the view's volume is loaded.
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int IsSelected() override;
+    int Select(POINT* point) override;
+    int Reset() override;
 
     CVView* GetView() const { return m_view; }
     // Exchanges the view's last step with its state before; 2 done, 0 nothing recorded.
@@ -26,6 +55,57 @@ public:
         return 0;
     }
 
+    // The engine's request kind, the drawing type and the cursor of a tool attribute; 0 for
+    // an attribute without one.
+    static int GetCommandFromAttrib(int attribute);
+    static int GetTypeFromAttrib(int attribute);
+    static int GetCursorFromAttrib(int attribute);
+    // Only seeds and regions follow the slice.
+    static bool IsPropagatable(int command) { return command == 101 || command == 103; }
+
+    int IsValidToolAttribute();
+    int GetNewID() { return m_nextId++; }
+    // In view pixels; with imagePixels divided by the view's zoom, at least 1, rounded.
+    int GetBrushWidth(int* width, int imagePixels);
+    // Clamped to 1..50 for every view.
+    void SetBrushWidth(int width);
+
+    // raw <-> view pixels (10060) and raw -> volume (inverse of 10059), in place.
+    int VP2IP(CPtrArray* points);
+    CVPoint3D<double> VP2IP(CVPoint3D<double> point);
+    int IP2VP(CPtrArray* points);
+    CVPoint3D<double> IP2VP(CVPoint3D<double> point);
+    int VP2VP3D(CPtrArray* points);
+    CVPoint3D<double> VP2VP3D(CVPoint3D<double> point);
+
+    // The slice image (a copy the caller frees with array delete); 1.
+    int GetImage(_IMAGE_2D* image, int fuIndex, int slot);
+    void CallAnalysisCalculator();
+    CString MakeAnalysis2Text();
+    double GetStatistic(int which) const { return which >= 0 && which < kStatisticCount ? m_statistics[which] : 0.0; }
+
+protected:
+    IVParameter* GetViewParam() const;
+    CVDataUnit* GetDataUnit() const;
+    int GetSlot() const;
+    int GetFUIndex() const;
+    // A view-slot id: the view's function-unit index and this view's cell.
+    std::uint64_t ViewSlotId(unsigned int id) const;
+    int CurrentAttribute() const;
+
 private:
+    CVMatrix4D ViewMatrix(unsigned int id) const;
+    int Transform(CPtrArray* points, const CVMatrix4D& matrix) const;
+
+    int m_viewComponentId = 0;
+    int m_hover = 0;
+    int m_nextId = 1;
     CVView* m_view;
+    int m_toolValid = 0;
+    int m_lastMouse[2] = {-1, -1};
+    RECT m_textBox{0, 0, 0, 0};
+    double m_statistics[kStatisticCount] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    COLORREF m_selectedColour = 0xFF00FF;
+    COLORREF m_textColour = 0xFFFFFF;
+    int m_textBoxFlag = 0;
 };

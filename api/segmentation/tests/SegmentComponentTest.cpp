@@ -1,0 +1,288 @@
+// The segmentation component of a view: its tool tables, the events it lets through, the
+// shared brush width, the conversions and the statistics of the current object against numpy.
+#include "api/framework/VMatrix4D.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VUIBasicSegmentManager.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/tests/ObjectVolumeFixture.h"
+#include "api/segmentation/VBasicSegmentExManager.h"
+#include "testkit/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace segmentcomponenttest {
+
+class SegmentView : public CVView {
+public:
+    explicit SegmentView(const wchar_t* fuName) : CVView(1) { m_fuName = fuName; }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    DWORD GetToolAttribute(DWORD* group) override
+    {
+        if (group != nullptr)
+            *group = 0;
+        return attribute;
+    }
+    DWORD attribute = 12201;
+};
+
+// The view's cell 1 + 2: the slice image, its mask (held between 10470 and 10471), the zoom
+// and the two matrices.
+class SliceParam : public CVParameter {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int param = CVParamIDGen::FetchID(id);
+        const int index = CVParamIDGen::FetchParamIndex(id);
+        if (param == 10419 && index == -1)
+            return *static_cast<int*>(value) = 2, 2;
+        if (index != 3)
+            return 0;
+        switch (param) {
+        case 10411: {
+            auto* image = static_cast<_IMAGE_2D*>(value);
+            image->bytesPerPixel = 2;
+            image->width = width;
+            image->height = height;
+            auto* copy = new unsigned char[pixels.size() * 2];
+            std::memcpy(copy, pixels.data(), pixels.size() * 2);
+            image->pixels = copy;
+            return 2;
+        }
+        case 10470:
+            ++held;
+            *static_cast<unsigned char**>(value) = mask.empty() ? nullptr : mask.data();
+            static_cast<int*>(extra)[0] = maskWidth;
+            static_cast<int*>(extra)[1] = height;
+            if (mask.empty())
+                --held;
+            return 2;
+        case 10101: return *static_cast<double*>(value) = zoom, 2;
+        case 10059: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
+        case 10060: return *static_cast<CVMatrix4D*>(value) = rawToImage, 2;
+        default: return 0;
+        }
+    }
+    int SetParam(std::uint64_t id, void*, void*) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3)
+            --held;
+        return 2;
+    }
+    int width = 64;
+    int height = 64;
+    int maskWidth = 64;
+    std::vector<std::int16_t> pixels;
+    std::vector<unsigned char> mask;
+    double zoom = 1.0;
+    int held = 0;
+    CVMatrix4D volumeToRaw;
+    CVMatrix4D rawToImage;
+};
+
+class SliceRelations : public IVRelationManager {
+public:
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? param : nullptr; }
+    IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? unit : nullptr; }
+    CVParameter* param = nullptr;
+    IVData* unit = nullptr;
+};
+
+struct ComponentScene {
+    explicit ComponentScene(const wchar_t* fuName = L"2D") : env("segment_component"), scene(8, 8, 2), view(fuName)
+    {
+        env.lookups.SetViewer(corbant::kViewerSegmentManager, &manager);
+        env.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+        relations.param = &param;
+        relations.unit = scene.unit.get();
+        param.volumeToRaw.LoadIdentity();
+        param.rawToImage.LoadIdentity();
+        component = std::make_unique<CVUIBasicSegmentManager>(&view);
+    }
+    ~ComponentScene() { component.reset(); }
+    ObjectLookups env;
+    ObjectScene scene;
+    SegmentView view;
+    SliceParam param;
+    SliceRelations relations;
+    CVBasicSegmentExManager manager;
+    std::unique_ptr<CVUIBasicSegmentManager> component;
+};
+
+} // namespace segmentcomponenttest
+
+using namespace segmentcomponenttest;
+
+TEST(SegmentComponent, ToolTablesAsTheAttributesGiveThem)
+{
+    struct Row {
+        int attribute, command, type, cursor;
+    };
+    const Row rows[] = {{12201, 101, 202, 30013}, {12202, 103, 203, 30016}, {12203, 103, 204, 30015},
+                        {12204, 103, 207, 30017}, {12205, 103, 210, 30018}, {12206, 105, 205, 30011},
+                        {12207, 104, 206, 30014}, {12208, 102, 202, 30012}, {12270, 0, 0, 30061},
+                        {12273, 0, 0, 30064},     {12281, 0, 0, 30065},     {12257, 0, 0, 0},
+                        {12200, 0, 0, 0},         {12299, 0, 0, 0}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(CVUIBasicSegmentManager::GetCommandFromAttrib(r.attribute), r.command) << r.attribute;
+        EXPECT_EQ(CVUIBasicSegmentManager::GetTypeFromAttrib(r.attribute), r.type) << r.attribute;
+        EXPECT_EQ(CVUIBasicSegmentManager::GetCursorFromAttrib(r.attribute), r.cursor) << r.attribute;
+    }
+    for (int command : {101, 102, 103, 104, 105})
+        EXPECT_EQ(CVUIBasicSegmentManager::IsPropagatable(command), command == 101 || command == 103) << command;
+}
+
+TEST(SegmentComponent, EventsReachNothingOutsideItsToolsOrBeforeTheVolume)
+{
+    ComponentScene s;
+    EXPECT_EQ(s.manager.GetComponentCount(), 1);
+    POINT point{3, 3};
+    for (DWORD attribute : {0u, 12200u, 12299u, 30000u}) {
+        s.view.attribute = attribute;
+        EXPECT_EQ(s.component->IsValidToolAttribute(), 0) << attribute;
+        EXPECT_EQ(s.component->StartDragging(1, &point), 0);
+        EXPECT_EQ(s.component->Dragging(1, &point), 0);
+        EXPECT_EQ(s.component->EndDragging(1, &point), 0);
+        EXPECT_EQ(s.component->Wheel(4, 120, CPoint(3, 3)), 0);
+        EXPECT_EQ(s.component->KeyDown(37, 1, 0), 0);
+        EXPECT_EQ(s.component->HitTest(&point), 0);
+    }
+    s.view.attribute = 12298;
+    EXPECT_EQ(s.component->IsValidToolAttribute(), 1);
+    // No data unit: no volume.
+    s.relations.unit = nullptr;
+    EXPECT_EQ(s.component->IsValidToolAttribute(), 0);
+}
+
+TEST(SegmentComponent, BrushWidthByShiftWheelAndInImagePixels)
+{
+    ComponentScene s;
+    s.view.attribute = 12206;
+    int width = 0;
+    EXPECT_EQ(s.component->GetBrushWidth(&width, 0), 20);
+    // One notch forward narrows by one; never below 3 by the wheel.
+    EXPECT_EQ(s.component->Wheel(4, 120, CPoint(0, 0)), 2);
+    EXPECT_EQ(s.manager.GetBrushWidth(), 19);
+    for (int i = 0; i < 30; ++i)
+        s.component->Wheel(4, 120, CPoint(0, 0));
+    EXPECT_EQ(s.manager.GetBrushWidth(), 3);
+    s.component->Wheel(4, -240, CPoint(0, 0));
+    EXPECT_EQ(s.manager.GetBrushWidth(), 5);
+    // Without shift the wheel is not the brush's.
+    s.component->Wheel(0, -120, CPoint(0, 0));
+    EXPECT_EQ(s.manager.GetBrushWidth(), 5);
+    s.component->SetBrushWidth(50);
+    s.component->Wheel(4, -120, CPoint(0, 0));
+    EXPECT_EQ(s.manager.GetBrushWidth(), 50);
+    for (const auto& c : {std::pair<int, int>{0, 1}, {100, 50}, {-7, 1}, {27, 27}}) {
+        s.component->SetBrushWidth(c.first);
+        EXPECT_EQ(s.manager.GetBrushWidth(), c.second) << c.first;
+    }
+    s.component->SetBrushWidth(25);
+    for (const auto& c : {std::pair<double, int>{2.0, 13}, {0.5, 50}, {100.0, 1}, {0.0, 1}}) {
+        s.param.zoom = c.first;
+        EXPECT_EQ(s.component->GetBrushWidth(&width, 1), c.second) << c.first;
+    }
+}
+
+TEST(SegmentComponent, ConversionsThroughTheViewMatrices)
+{
+    ComponentScene s;
+    s.param.rawToImage = CVMatrix4D(2, 0, 0, 10, 0, 2, 0, 20, 0, 0, 1, 0, 0, 0, 0, 1);
+    s.param.volumeToRaw = CVMatrix4D(1, 0, 0, -3, 0, 1, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1);
+    const CVPoint3D<double> view = s.component->VP2IP(CVPoint3D<double>(1, 2, 0));
+    EXPECT_DOUBLE_EQ(view.x, 12);
+    EXPECT_DOUBLE_EQ(view.y, 24);
+    const CVPoint3D<double> raw = s.component->IP2VP(view);
+    EXPECT_DOUBLE_EQ(raw.x, 1);
+    EXPECT_DOUBLE_EQ(raw.y, 2);
+    const CVPoint3D<double> voxel = s.component->VP2VP3D(CVPoint3D<double>(1, 2, 0));
+    EXPECT_DOUBLE_EQ(voxel.x, 4);
+    EXPECT_DOUBLE_EQ(voxel.z, 5);
+    CPtrArray points;
+    CVPoint3D<double> a(0, 0, 0), b(1, 1, 0);
+    points.Add(&a);
+    points.Add(&b);
+    EXPECT_EQ(s.component->VP2IP(&points), 1);
+    EXPECT_DOUBLE_EQ(b.x, 12);
+    EXPECT_EQ(s.component->IP2VP(&points), 1);
+    EXPECT_DOUBLE_EQ(b.x, 1);
+    EXPECT_EQ(s.component->VP2IP(static_cast<CPtrArray*>(nullptr)), 0);
+}
+
+TEST(SegmentComponent, StatisticsOfTheObjectEqualNumpys)
+{
+    ComponentScene s(L"MPR");
+    std::mt19937 random(7);
+    s.param.pixels.resize(64 * 64);
+    s.param.mask.resize(64 * 64);
+    for (auto& v : s.param.pixels)
+        v = static_cast<std::int16_t>(static_cast<int>(random() % 2200) - 1100);
+    for (auto& m : s.param.mask)
+        m = static_cast<unsigned char>(random() % 16);
+    const fs::path folder = s.env.folder;
+    WriteBytes(folder / "pixels.raw", std::vector<unsigned char>(reinterpret_cast<unsigned char*>(s.param.pixels.data()),
+                                                                  reinterpret_cast<unsigned char*>(s.param.pixels.data()) + 64 * 64 * 2));
+    WriteBytes(folder / "mask.raw", s.param.mask);
+    const std::string script =
+        "import numpy as np,sys\n"
+        "p=np.fromfile(sys.argv[1]+'/pixels.raw','<i2').astype(np.int64)\n"
+        "m=np.fromfile(sys.argv[1]+'/mask.raw',np.uint8)\n"
+        "v=p[((m&2)!=0)&((m&8)==0)&(p>=-1000)]\n"
+        "print('%.6f %.6f %.6f %.6f %.6f'%(v.size*0.49,v.min(),v.max(),v.mean(),v.std()))\n";
+    std::ofstream(folder / "stats.py") << script;
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote((folder / "stats.py").string()) + " " + testkit::Quote(folder.string()), &out), 0);
+    double area = 0, minimum = 0, maximum = 0, mean = 0, deviation = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &area, &minimum, &maximum, &mean, &deviation), 5);
+
+    s.component->CallAnalysisCalculator();
+    EXPECT_EQ(s.param.held, 0);
+    EXPECT_NEAR(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), area, 1e-6);
+    EXPECT_EQ(s.component->GetStatistic(CVUIBasicSegmentManager::kMinimum), minimum);
+    EXPECT_EQ(s.component->GetStatistic(CVUIBasicSegmentManager::kMaximum), maximum);
+    EXPECT_NEAR(s.component->GetStatistic(CVUIBasicSegmentManager::kMean), mean, 1e-6);
+    EXPECT_NEAR(s.component->GetStatistic(CVUIBasicSegmentManager::kDeviation), deviation, 1e-6);
+    const CString text = s.component->MakeAnalysis2Text();
+    EXPECT_EQ(text.Find(L"(Approximated)\r\nArea : "), 0);
+
+    // Sizes apart, no mask: nothing counted, the mask given back.
+    s.param.maskWidth = 32;
+    s.component->CallAnalysisCalculator();
+    EXPECT_EQ(s.param.held, 0);
+    EXPECT_EQ(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    s.param.maskWidth = 64;
+    s.param.mask.clear();
+    s.component->CallAnalysisCalculator();
+    EXPECT_EQ(s.param.held, 0);
+    EXPECT_EQ(s.component->GetStatistic(CVUIBasicSegmentManager::kMean), 0.0);
+}
+
+TEST(SegmentComponent, TheBoxTextOfTwoPixels)
+{
+    for (const wchar_t* name : {L"2D", L"MPR"}) {
+        ComponentScene s(name);
+        s.scene.Volume()->SetVolumeGeometry(0.5, 0.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1));
+        s.param.pixels.assign(64 * 64, 0);
+        s.param.mask.assign(64 * 64, 0);
+        s.param.pixels[5] = 10;
+        s.param.pixels[70] = 20;
+        s.param.pixels[71] = 30;
+        s.param.pixels[72] = -1001; // below the volume's minimum: padding
+        s.param.mask[5] = 0x02;
+        s.param.mask[70] = 0x03;
+        s.param.mask[71] = 0x0A; // protected
+        s.param.mask[72] = 0x02;
+        s.component->CallAnalysisCalculator();
+        const std::wstring lines = L"Area : 0.50 mm\u00B2\r\nMin : 10.00\r\nMax : 20.00\r\nAvg : 15.00\r\nSD : 5.00\r\n";
+        const std::wstring want = std::wstring(name) == L"2D" ? lines : L"(Approximated)\r\n" + lines;
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(s.component->MakeAnalysis2Text())), want);
+    }
+}
