@@ -11,6 +11,8 @@
 #include "base/CString.h"
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 class CPtrArray;
 class CVDataUnit;
@@ -84,6 +86,27 @@ public:
     CString MakeAnalysis2Text();
     double GetStatistic(int which) const { return which >= 0 && which < kStatisticCount ? m_statistics[which] : 0.0; }
 
+    int Draw(CDC* dc) override;
+    // 101 rebuild, 102 threshold only, 104 from the volume only; 2, or 0 without image or mask.
+    int MaskUpdate(int command, int withAnalysis);
+    // Bits 0x02 and 0x08 of a slice-sized mask from the volume; rawToVoxel maps slice pixels.
+    void AnyMaskLoad(unsigned char* mask, CSize size, const CVMatrix4D& rawToVoxel);
+    // Bit 0x02 into the current object's bit of the volume; 2, or 0.
+    int AnyMaskSave(const unsigned char* mask, CSize size, const CVMatrix4D& rawToVoxel);
+    int MaskSave(const unsigned char* mask, CSize size);
+    int ClearMaskVolume();
+    int DrawSegmentationView(CDC* dc, int attribute);
+    // The last mask written into the volume.
+    std::vector<unsigned char> GetImageBackup() const;
+
+    // Tool settings of the view's state (group 12200).
+    void GetThreshold(int* lower, int* upper);
+    int GetTolerance();
+    int GetBeUseTolerance(int* out = nullptr);
+    int GetReverse();
+    int IsAutoTemplate();
+    int IsTempGrowMode(int attribute);
+
 protected:
     IVParameter* GetViewParam() const;
     CVDataUnit* GetDataUnit() const;
@@ -94,6 +117,9 @@ protected:
     int CurrentAttribute() const;
 
 private:
+    int GetSetting(unsigned int subId, int fallback);
+    // The current object's bit in the volume (made when there is none), 0 without one.
+    unsigned char CurrentObjectBit();
     CVMatrix4D ViewMatrix(unsigned int id) const;
     int Transform(CPtrArray* points, const CVMatrix4D& matrix) const;
 
@@ -108,4 +134,8 @@ private:
     COLORREF m_selectedColour = 0xFF00FF;
     COLORREF m_textColour = 0xFFFFFF;
     int m_textBoxFlag = 0;
+    std::vector<unsigned char> m_imageBackup;
+    CSize m_backupSize{0, 0};
+    int m_notifyGuard = 0;
+    mutable std::recursive_mutex m_lock;
 };

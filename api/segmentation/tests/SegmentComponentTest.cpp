@@ -286,3 +286,170 @@ TEST(SegmentComponent, TheBoxTextOfTwoPixels)
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(s.component->MakeAnalysis2Text())), want);
     }
 }
+
+#include "api/framework/VStateVariablesManager.h"
+#include "api/render3d/VStateVariables.h"
+#include "api/render3d/VolumeObjectParamIds.h"
+
+namespace segmentcomponenttest {
+
+// The view's segmentation settings (group 12200).
+class SegmentStates : public CVStateVariables {
+public:
+    int EnableState(int, int) override { return 0; }
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (id != 12200 || value == nullptr || extra == nullptr)
+            return 0;
+        const unsigned int key = *static_cast<unsigned int*>(value);
+        const auto found = settings.find(key);
+        if (found == settings.end())
+            return -1;
+        *static_cast<int*>(extra) = found->second;
+        return 2;
+    }
+    std::map<unsigned int, int> settings{{12251, -10}, {12252, 0}, {12254, 20}, {12255, 0}};
+};
+
+// A 16 x 12 x 6 volume with its current object, seen through a coronal slice at y = 3 with
+// raw = (2x, 2z): slice pixel (i, j) is voxel (i / 2, 3, j / 2), rounded half up.
+struct MaskScene {
+    MaskScene() : env("segment_masks"), scene(16, 12, 6), view(L"MPR")
+    {
+        env.lookups.SetViewer(corbant::kViewerSegmentManager, &manager);
+        env.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+        env.lookups.SetViewer(corbant::kViewerStateVariablesManager, static_cast<CVStateVariablesManager*>(&stateManager));
+        stateManager.AddStateVariable(&states, CString(L""));
+        relations.param = &param;
+        relations.unit = scene.unit.get();
+        param.width = 32;
+        param.height = 12;
+        param.maskWidth = 32;
+        param.pixels.resize(32 * 12);
+        for (size_t i = 0; i < param.pixels.size(); ++i)
+            param.pixels[i] = static_cast<std::int16_t>(static_cast<int>(i % 23) - 12);
+        param.mask.assign(32 * 12, 0);
+        param.rawToImage.LoadIdentity();
+        param.volumeToRaw = CVMatrix4D(2, 0, 0, 0, 0, 0, 2, 0, 0, 1, 0, -3, 0, 0, 0, 1);
+        component = std::make_unique<CVUIBasicSegmentManager>(&view);
+    }
+    ~MaskScene()
+    {
+        component.reset();
+        stateManager.RemoveStateVariable(&states);
+    }
+    int ObjectSlot()
+    {
+        int position = -1, slot = -1;
+        scene.object->GetParam(corbant::kVolObjTempPosition, &position, nullptr);
+        scene.object->GetParam(corbant::kVolObjSlot, &slot, &position);
+        return slot;
+    }
+    ObjectLookups env;
+    ObjectScene scene;
+    SegmentView view;
+    SliceParam param;
+    SliceRelations relations;
+    SegmentStates states;
+    CVStateVariablesManager stateManager;
+    CVBasicSegmentExManager manager;
+    std::unique_ptr<CVUIBasicSegmentManager> component;
+};
+
+} // namespace segmentcomponenttest
+
+TEST(SegmentComponentMasks, ThresholdWindowAndToleranceMode)
+{
+    MaskScene s;
+    s.param.mask[7] = 0x80;
+    ASSERT_EQ(s.component->MaskUpdate(101, 0), 2);
+    EXPECT_EQ(s.param.held, 0);
+    for (size_t i = 0; i < s.param.mask.size(); ++i) {
+        const int v = s.param.pixels[i];
+        EXPECT_EQ(s.param.mask[i] & 0x01, v >= -10 && v <= 0 ? 1 : 0) << i;
+    }
+    // 101 cleared the whole mask first; 104 keeps the threshold bits as they were.
+    EXPECT_EQ(s.param.mask[7] & 0x80, 0);
+    const std::vector<unsigned char> thresholded = s.param.mask;
+    s.states.settings[12251] = 100;
+    ASSERT_EQ(s.component->MaskUpdate(104, 0), 2);
+    for (size_t i = 0; i < s.param.mask.size(); ++i)
+        ASSERT_EQ(s.param.mask[i] & 0x01, thresholded[i] & 0x01) << i;
+    s.states.settings[12255] = 1;
+    for (int command : {101, 102}) {
+        ASSERT_EQ(s.component->MaskUpdate(command, 0), 2);
+        for (unsigned char b : s.param.mask)
+            ASSERT_EQ(b & 0x01, 0) << command;
+    }
+    // An image and a mask of other sizes: nothing changes, the mask is given back.
+    s.param.maskWidth = 31;
+    s.param.mask[0] = 0x41;
+    EXPECT_EQ(s.component->MaskUpdate(101, 1), 0);
+    EXPECT_EQ(s.param.mask[0], 0x41);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentMasks, SaveAndLoadPlaceTheSliceWhereNumpyDoes)
+{
+    MaskScene s;
+    std::mt19937 random(3);
+    for (unsigned char& b : s.param.mask)
+        b = static_cast<unsigned char>(random() % 4 == 0 ? 0x02 : 0x00);
+    const CSize size(32, 12);
+    const CVMatrix4D rawToVoxel = s.param.volumeToRaw.Inverse();
+    ASSERT_EQ(s.component->AnyMaskSave(s.param.mask.data(), size, rawToVoxel), 2);
+    EXPECT_EQ(s.component->GetImageBackup(), s.param.mask);
+    const int slot = s.ObjectSlot();
+    ASSERT_GE(slot, 0);
+
+    const fs::path folder = s.env.folder;
+    WriteBytes(folder / "slice.raw", s.param.mask);
+    std::vector<unsigned char> bits = s.scene.ReadMask();
+    bits.resize(16 * 12 * 6);
+    for (unsigned char& b : bits)
+        b = static_cast<unsigned char>((b >> slot) & 1);
+    WriteBytes(folder / "volume.raw", bits);
+    // The inverse of 10059 in numpy, each pixel in row order (the last one written wins).
+    const std::string script =
+        "import numpy as np,sys\n"
+        "f=sys.argv[1]\n"
+        "m=np.fromfile(f+'/slice.raw',np.uint8).reshape(12,32)\n"
+        "M=np.linalg.inv(np.array([[2,0,0,0],[0,0,2,0],[0,1,0,-3],[0,0,0,1]],float))\n"
+        "v=np.zeros((6,12,16),np.uint8)\n"
+        "for j in range(12):\n"
+        " for i in range(32):\n"
+        "  x,y,z,_=M@np.array([i,j,0,1.0])\n"
+        "  x,y,z=int(x+0.5),int(y+0.5),int(z+0.5)\n"
+        "  if 0<=x<16 and 0<=y<12 and 0<=z<6: v[z,y,x]=1 if m[j,i]&2 else 0\n"
+        "got=np.fromfile(f+'/volume.raw',np.uint8).reshape(6,12,16)\n"
+        "print(int((got!=v).sum()), int(v.sum()))\n";
+    std::ofstream(folder / "place.py") << script;
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote((folder / "place.py").string()) + " " + testkit::Quote(folder.string()), &out), 0);
+    int differing = -1, marked = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &differing, &marked), 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(marked, 10);
+
+    // Loading gives back each pixel its voxel's bit: where two pixels share a voxel, the last.
+    std::vector<unsigned char> loaded(32 * 12, 0x08);
+    s.component->AnyMaskLoad(loaded.data(), size, rawToVoxel);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i) {
+            const int x = static_cast<int>(i / 2.0 + 0.5), z = static_cast<int>(j / 2.0 + 0.5);
+            const size_t p = static_cast<size_t>(j * 32 + i);
+            if (x >= 16 || z >= 6) {
+                ASSERT_EQ(loaded[p], 0x08) << i << "," << j; // outside the volume: left alone
+                continue;
+            }
+            ASSERT_EQ(loaded[p], bits[static_cast<size_t>(x + 16 * (3 + 12 * z))] != 0 ? 0x02 : 0x00) << i << "," << j;
+        }
+
+    // Clearing the volume's object leaves no bit to load.
+    EXPECT_EQ(s.component->ClearMaskVolume(), 2);
+    s.component->AnyMaskLoad(loaded.data(), size, rawToVoxel);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 30; ++i)
+            ASSERT_EQ(loaded[static_cast<size_t>(j * 32 + i)] & 0x02, 0);
+    EXPECT_EQ(s.component->AnyMaskSave(nullptr, size, rawToVoxel), 0);
+}
