@@ -2,19 +2,25 @@
 // shared brush width, the conversions and the statistics of the current object against numpy.
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VUIBasicSegmentManager.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VStateVariables.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "testkit/TestKit.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+#include "ui/User.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
-#include <sstream>
 
 namespace segmentcomponenttest {
 
@@ -287,10 +293,6 @@ TEST(SegmentComponent, TheBoxTextOfTwoPixels)
     }
 }
 
-#include "api/framework/VStateVariablesManager.h"
-#include "api/render3d/VStateVariables.h"
-#include "api/render3d/VolumeObjectParamIds.h"
-
 namespace segmentcomponenttest {
 
 // The view's segmentation settings (group 12200).
@@ -452,4 +454,45 @@ TEST(SegmentComponentMasks, SaveAndLoadPlaceTheSliceWhereNumpyDoes)
         for (int i = 0; i < 30; ++i)
             ASSERT_EQ(loaded[static_cast<size_t>(j * 32 + i)] & 0x02, 0);
     EXPECT_EQ(s.component->AnyMaskSave(nullptr, size, rawToVoxel), 0);
+}
+
+TEST(SegmentComponentMasks, EveryThirdViewPixelInTheColourOfItsByte)
+{
+    MaskScene s;
+    s.view.attribute = 12202;
+    s.param.rawToImage = CVMatrix4D(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    const unsigned char kinds[] = {0x00, 0x01, 0x02, 0x08, 0x20, 0x0A, 0x03, 0x21, 0x22, 0x09};
+    for (size_t i = 0; i < s.param.mask.size(); ++i)
+        s.param.mask[i] = kinds[(i * 7 + i / 32) % std::size(kinds)];
+    const auto colourOf = [](unsigned char b) -> COLORREF {
+        if (b & 0x08) return 0x0000FF;
+        if (b & 0x02) return 0xFF0000;
+        if (b & 0x20) return 0xFFFF00;
+        if (b & 0x01) return 0x00FF00;
+        return 0;
+    };
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 80, 40);
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 80, 40, RGB(0, 0, 0));
+    ::ReleaseDC(nullptr, screen.Detach());
+    // The mouse is away from the view: the preview is drawn too.
+    s.component->Draw(&memory);
+    EXPECT_EQ(s.param.held, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            COLORREF want = 0;
+            if (x % 3 == 0 && y % 3 == 0 && x < 62 && y < 22)
+                want = colourOf(s.param.mask[static_cast<size_t>(static_cast<int>(y / 2.0 + 0.5) * 32 + static_cast<int>(x / 2.0 + 0.5))]);
+            ASSERT_EQ(memory.GetPixel(x, y), want) << x << "," << y;
+        }
+    // Outside the segmentation tools nothing is drawn.
+    memory.FillSolidRect(0, 0, 80, 40, RGB(0, 0, 0));
+    s.view.attribute = 0;
+    EXPECT_EQ(s.component->Draw(&memory), 0);
+    EXPECT_EQ(memory.GetPixel(0, 0), 0u);
 }

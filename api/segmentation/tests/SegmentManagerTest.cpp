@@ -1,13 +1,14 @@
 // The segmentation parameter's ids and stored forms, and the operation manager's commands and
 // undo owner over a real volume object.
+#include "api/framework/IVObserver.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
-#include "api/framework/IVObserver.h"
 #include "api/render2d/VUIBasicSegmentManager.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 #include "api/segmentation/VBasicSegment.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
+#include "api/segmentation/VBasicSegmentUndo.h"
 #include "api/segmentation/VParamBasicSegment.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
@@ -400,8 +401,6 @@ TEST(BasicSegmentExManager, AVolumeStepIsUndoneInTheVolumeObject)
     EXPECT_EQ(s.manager.ExecuteUndo(), 2);
     EXPECT_EQ(s.TempBits(), bits);
 }
-
-#include "api/segmentation/VBasicSegmentUndo.h"
 
 TEST(BasicSegmentUndo, MaskCopyIsExchangedOnlyOnItsPlane)
 {
