@@ -8,6 +8,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
+#include "api/segmentation/VBasicSegmentUndo.h"
 #include "base/CString.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ class CVMatrix4D;
 class CVView;
 class IVParameter;
 struct _IMAGE_2D;
+struct SEG_INFO_CMD;
+struct _SEG_INFO_BASIC;
+struct SEG_INFO_TEMPLATE;
 
 class CORBANT_EXPORT CVUIBasicSegmentManager : public CVUIComponent {
 public:
@@ -48,14 +52,17 @@ public:
 
     CVView* GetView() const { return m_view; }
     // Exchanges the view's last step with its state before; 2 done, 0 nothing recorded.
-    virtual int Undo() { return 0; }
-    // A segmentation command (101-105, 7, 8) with its attribute; 0 when nothing ran.
-    virtual int CallSegmentModule(int command, int attribute)
-    {
-        (void)command;
-        (void)attribute;
-        return 0;
-    }
+    virtual int Undo();
+    // Commands 3-7 on the slice, 8 and 11 on the volume, 9 and 10 on the templates; the
+    // command's result, 0 when nothing was done.
+    virtual int CallSegmentModule(int command, int attribute);
+    // A finished drawing as a template of the view's segmentation parameter; 2, or 0 when no
+    // record can be made for the command.
+    virtual int SavePoint2Param(int isNew, int execute, int erase, int id, int command, int drawType, CPtrArray* points,
+                                CPtrArray* secondPoints, int noReverse, SEG_INFO_TEMPLATE* collector);
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    void NotifyUndo();
+    int RemoveAllDraws();
 
     // The engine's request kind, the drawing type and the cursor of a tool attribute; 0 for
     // an attribute without one.
@@ -118,6 +125,15 @@ protected:
 
 private:
     int GetSetting(unsigned int subId, int fallback);
+    SEG_INFO_CMD* MakeRecord(int command, CPtrArray* points, CPtrArray* secondPoints);
+    // Copies of the view's templates from the segmentation parameter: by index, the latest
+    // (-2) or the previous version (-1); owned by the caller.
+    SEG_INFO_CMD* ReadTemplate(int index);
+    int SliceCommand(int command, int attribute);
+    int RunSliceCommand(int command, int attribute, _SEG_INFO_BASIC& target, CSize size);
+    int VolumeCommand(int command, int attribute);
+    void UndoSlice();
+    void UndoVolume();
     // The current object's bit in the volume (made when there is none), 0 without one.
     unsigned char CurrentObjectBit();
     CVMatrix4D ViewMatrix(unsigned int id) const;
@@ -137,5 +153,6 @@ private:
     std::vector<unsigned char> m_imageBackup;
     CSize m_backupSize{0, 0};
     int m_notifyGuard = 0;
+    CVBasicSegmentUndo m_undo;
     mutable std::recursive_mutex m_lock;
 };

@@ -10,6 +10,8 @@
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
+#include "api/segmentation/VParamBasicSegment.h"
+#include "api/segmentation/VSegmentInfo.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -47,6 +49,8 @@ public:
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
         const int index = CVParamIDGen::FetchParamIndex(id);
+        if (param >= 51001 && param <= 51050)
+            return segment.GetParam(id, value, extra);
         if (param == 10419 && index == -1)
             return *static_cast<int*>(value) = 2, 2;
         if (index != 3)
@@ -76,8 +80,10 @@ public:
         default: return 0;
         }
     }
-    int SetParam(std::uint64_t id, void*, void*) override
+    int SetParam(std::uint64_t id, void* value, void* extra) override
     {
+        if (CVParamIDGen::FetchID(id) >= 51001 && CVParamIDGen::FetchID(id) <= 51050)
+            return segment.SetParam(id, value, extra);
         if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3)
             --held;
         return 2;
@@ -91,6 +97,7 @@ public:
     int held = 0;
     CVMatrix4D volumeToRaw;
     CVMatrix4D rawToImage;
+    CVParamBasicSegment segment{0, 0};
 };
 
 class SliceRelations : public IVRelationManager {
@@ -495,4 +502,118 @@ TEST(SegmentComponentMasks, EveryThirdViewPixelInTheColourOfItsByte)
     s.view.attribute = 0;
     EXPECT_EQ(s.component->Draw(&memory), 0);
     EXPECT_EQ(memory.GetPixel(0, 0), 0u);
+}
+
+TEST(SegmentComponentCommands, ASeedGrowsTheWindowUndoClearsItAndAgainRestoresIt)
+{
+    MaskScene s;
+    // A bright disc in the slice; the window takes only it.
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i)
+            s.param.pixels[static_cast<size_t>(j * 32 + i)] =
+                static_cast<std::int16_t>((i - 12) * (i - 12) + (j - 6) * (j - 6) <= 16 ? 300 : 10);
+    s.states.settings[12251] = 200;
+    s.states.settings[12252] = 400;
+    ASSERT_EQ(s.component->MaskUpdate(101, 0), 2);
+    const std::vector<unsigned char> before = s.param.mask;
+    CPtrArray seed;
+    seed.Add(new CVPoint3D<double>(12, 6, 0));
+    const int id = s.component->GetNewID();
+    ASSERT_EQ(s.component->SavePoint2Param(1, 1, 0, id, 101, 202, &seed, nullptr, 0, nullptr), 2);
+    SegFreePoints(seed);
+    int count = 0;
+    s.param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_COUNT), &count, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_GT(s.component->CallSegmentModule(3, 0), 0);
+    EXPECT_EQ(s.param.held, 0);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i) {
+            const bool disc = (i - 12) * (i - 12) + (j - 6) * (j - 6) <= 16;
+            ASSERT_EQ((s.param.mask[static_cast<size_t>(j * 32 + i)] & 0x02) != 0, disc) << i << "," << j;
+        }
+    EXPECT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    const std::vector<unsigned char> grown = s.param.mask;
+    EXPECT_EQ(s.component->GetImageBackup(), grown);
+
+    // The manager routes undo to this view; undo twice gives the grown mask back.
+    EXPECT_EQ(s.manager.GetUndoComponent(), s.component.get());
+    EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+    EXPECT_EQ(s.param.mask, before);
+    EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+    EXPECT_EQ(s.param.mask, grown);
+    // A mask tool attribute without an operation starts no step: undo still takes the grow back.
+    EXPECT_EQ(s.component->CallSegmentModule(7, 12274), 0);
+    EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+    EXPECT_EQ(s.param.mask, before);
+    EXPECT_EQ(s.param.held, 0);
+
+    // An empty drawing is no request.
+    CPtrArray none;
+    EXPECT_EQ(s.component->SavePoint2Param(1, 1, 0, 9, 101, 202, &none, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(s.component->SavePoint2Param(1, 1, 0, 9, 999, 202, &none, nullptr, 0, nullptr), 0);
+}
+
+TEST(SegmentComponentCommands, AVolumeSeedMarksScipysComponent)
+{
+    MaskScene s;
+    // Two blobs of 100 in a volume of 0; the window takes both, the seed lies in the first.
+    const int w = 16, h = 12, d = 6;
+    for (int z = 0; z < d; ++z)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool first = (x - 4) * (x - 4) + (y - 5) * (y - 5) + (z - 2) * (z - 2) <= 6;
+                const bool second = x >= 10 && x <= 13 && y >= 2 && y <= 9;
+                s.scene.samples[static_cast<size_t>(x + w * (y + h * z))] = static_cast<short>(first || second ? 100 : 0);
+            }
+    std::vector<long long> offsets;
+    for (int k = 0; k < d; ++k)
+        offsets.push_back(2LL * w * h * k);
+    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), w, h, 2, 0, 100, offsets);
+    s.states.settings[12251] = 50;
+    s.states.settings[12252] = 150;
+    CPtrArray seed;
+    seed.Add(new CVPoint3D<double>(4, 5, 2));
+    ASSERT_EQ(s.component->SavePoint2Param(1, 1, 0, s.component->GetNewID(), 102, 202, &seed, nullptr, 0, nullptr), 2);
+    SegFreePoints(seed);
+    EXPECT_GT(s.component->CallSegmentModule(11, 0), 0);
+    const int slot = s.ObjectSlot();
+    ASSERT_GE(slot, 0);
+    std::vector<unsigned char> bits = s.scene.ReadMask();
+    bits.resize(static_cast<size_t>(w * h * d));
+    for (unsigned char& b : bits)
+        b = static_cast<unsigned char>((b >> slot) & 1);
+    const fs::path folder = s.env.folder;
+    WriteBytes(folder / "grown.raw", bits);
+    WriteBytes(folder / "samples.raw", std::vector<unsigned char>(reinterpret_cast<unsigned char*>(s.scene.samples.data()),
+                                                                   reinterpret_cast<unsigned char*>(s.scene.samples.data()) + w * h * d * 2));
+    const std::string script =
+        "import numpy as np,sys\n"
+        "from scipy import ndimage\n"
+        "f=sys.argv[1]\n"
+        "v=np.fromfile(f+'/samples.raw','<i2').reshape(6,12,16)\n"
+        "g=np.fromfile(f+'/grown.raw',np.uint8).reshape(6,12,16)\n"
+        "lab,_=ndimage.label((v>=50)&(v<=150))\n"
+        "want=(lab==lab[2,5,4]).astype(np.uint8)\n"
+        "print(int((want!=g).sum()), int(want.sum()))\n";
+    std::ofstream(folder / "grow3d.py") << script;
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote((folder / "grow3d.py").string()) + " " + testkit::Quote(folder.string()), &out), 0);
+    int differing = -1, size = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &differing, &size), 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(size, 10);
+
+    // The volume step is undone in the volume's object bit.
+    EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+    std::vector<unsigned char> after = s.scene.ReadMask();
+    after.resize(bits.size());
+    for (unsigned char b : after)
+        ASSERT_EQ((b >> slot) & 1, 0);
+    // 12277 and other attributes without an operation run nothing and start no step.
+    EXPECT_EQ(s.component->CallSegmentModule(8, 12277), 0);
+    EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+    after = s.scene.ReadMask();
+    after.resize(bits.size());
+    for (size_t i = 0; i < bits.size(); ++i)
+        ASSERT_EQ((after[i] >> slot) & 1, bits[i]) << i;
 }
