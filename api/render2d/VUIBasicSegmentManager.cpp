@@ -7,6 +7,7 @@
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VUIBasicSegSeed.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
@@ -127,7 +128,70 @@ int CVUIBasicSegmentManager::HitTest(POINT* point) { return IsValidToolAttribute
 
 int CVUIBasicSegmentManager::StartDragging(unsigned int flags, POINT* point)
 {
-    return IsValidToolAttribute() != 0 ? CVUIComponent::StartDragging(flags, point) : 0;
+    if (IsValidToolAttribute() == 0 || point == nullptr)
+        return 0;
+    const bool left = (flags & 0x0001) != 0;
+    if (left && DoClickProcess(1) != 0)
+        return 2;
+    m_textBoxFlag = 0;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* child = dynamic_cast<IVUI*>(GetComponent(i)))
+            if (child->StartDragging(flags, point) > 1)
+                return 2;
+    if ((flags & 0x0002) == 0)
+        return CreateDraw(flags, point);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* child = dynamic_cast<IVUI*>(GetComponent(i)))
+            if (child->IsSelected() > 0)
+                return 2;
+    return 0;
+}
+
+int CVUIBasicSegmentManager::DoClickProcess(int execute)
+{
+    const int attribute = CurrentAttribute();
+    switch (attribute) {
+    case 12257:
+    case 12259:
+        if (execute != 0)
+            CallSegmentModule(attribute == 12257 ? 6 : 9, 0);
+        return 0;
+    case 12270: case 12271: case 12272: case 12273: case 12277:
+        if (execute != 0)
+            CallSegmentModule(8, attribute);
+        return 1;
+    case 12274: case 12275:
+        if (execute != 0)
+            Undo();
+        return 1;
+    case 12281:
+        if (execute != 0)
+            CallSegmentModule(7, attribute);
+        return 1;
+    default: return 0;
+    }
+}
+
+int CVUIBasicSegmentManager::CreateDraw(unsigned int flags, POINT* point)
+{
+    const int attribute = CurrentAttribute();
+    const int command = GetCommandFromAttrib(attribute);
+    const int type = GetTypeFromAttrib(attribute);
+    if (type != 202)
+        return 0;
+    auto* seed = new CVUIBasicSegSeed(this, command == 102 ? 1 : 0);
+    seed->SetDrawType(type);
+    seed->SetCommand(command);
+    seed->Enable(1);
+    seed->Show(1);
+    seed->SetPriority(0);
+    seed->SetID(GetNewID());
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        AddComponent(seed);
+    }
+    seed->StartDragging(flags, point);
+    return 2;
 }
 
 int CVUIBasicSegmentManager::Dragging(unsigned int flags, POINT* point)
@@ -135,6 +199,8 @@ int CVUIBasicSegmentManager::Dragging(unsigned int flags, POINT* point)
     if (IsValidToolAttribute() == 0)
         return 0;
     m_hover = 1;
+    if (DoClickProcess(0) != 0)
+        return 2;
     return CVUIComponent::Dragging(flags, point);
 }
 
@@ -144,6 +210,8 @@ int CVUIBasicSegmentManager::EndDragging(unsigned int flags, POINT* point)
         return 0;
     m_lastMouse[0] = -1;
     m_lastMouse[1] = -1;
+    if (DoClickProcess(0) != 0)
+        return 2;
     return CVUIComponent::EndDragging(flags, point);
 }
 

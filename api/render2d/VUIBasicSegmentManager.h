@@ -63,6 +63,11 @@ public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void NotifyUndo();
     int RemoveAllDraws();
+    // The tool for the current attribute's drawing type, started at the point; 2, or 0 for a
+    // type without a tool.
+    int CreateDraw(unsigned int flags, POINT* point);
+    // The action attributes (12257 ... 12281): 1 when the attribute is one, run with execute.
+    int DoClickProcess(int execute);
 
     // The engine's request kind, the drawing type and the cursor of a tool attribute; 0 for
     // an attribute without one.

@@ -617,3 +617,84 @@ TEST(SegmentComponentCommands, AVolumeSeedMarksScipysComponent)
     for (size_t i = 0; i < bits.size(); ++i)
         ASSERT_EQ((after[i] >> slot) & 1, bits[i]) << i;
 }
+
+TEST(SegmentSeedTool, PressAndReleaseSeedsADragMakesABox)
+{
+    MaskScene s;
+    s.view.attribute = 12201;
+    s.param.rawToImage = CVMatrix4D(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    const auto latest = [&]() {
+        SEG_INFO_CMD* copy = nullptr;
+        s.param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_TEMPLATE), &copy, nullptr);
+        return std::unique_ptr<SEG_INFO_CMD>(copy);
+    };
+    struct Case {
+        unsigned int pressFlags;
+        POINT press, move;
+        unsigned int tolerance;
+        int drawType;
+        int seeds;
+        int reverse;
+    };
+    const Case cases[] = {
+        {1, {24, 12}, {24, 12}, 0, 202, 1, 0},  // a click: a seed at the press point
+        {1, {40, 30}, {42, 32}, 0, 202, 1, 0},  // two pixels is not yet a box
+        {1, {10, 10}, {20, 16}, 0, 203, 2, 0},  // a drag: a seed box of both corners
+        {1, {50, 10}, {60, 16}, 1, 202, 1, 0},  // tolerance mode: the drag is the tolerance's
+        {0, {30, 12}, {30, 12}, 0, 202, 1, 1},  // a press without the left button erases
+    };
+    for (const Case& c : cases) {
+        s.states.settings[12255] = static_cast<int>(c.tolerance);
+        POINT press = c.press, move = c.move;
+        const int before = s.component->GetComponentCount();
+        EXPECT_EQ(s.component->StartDragging(c.pressFlags, &press), 2);
+        ASSERT_EQ(s.component->GetComponentCount(), before + 1);
+        s.component->Dragging(c.pressFlags, &move);
+        EXPECT_EQ(s.component->EndDragging(c.pressFlags, &move), 2);
+        const auto request = latest();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->kind, SEG_KIND_GROW);
+        EXPECT_EQ(request->tool, c.drawType) << c.press.x << "," << c.move.x;
+        EXPECT_EQ(request->reverse, c.reverse);
+        const auto* grow = static_cast<SEG_INFO_GROW*>(request.get());
+        ASSERT_EQ(grow->seeds.GetSize(), c.seeds);
+        const auto* first = static_cast<CVPoint3D<double>*>(grow->seeds.GetAt(0));
+        // Raw coordinates: the view shows the slice at twice its size.
+        EXPECT_DOUBLE_EQ(first->x, c.press.x / 2.0);
+        EXPECT_DOUBLE_EQ(first->y, c.press.y / 2.0);
+        if (c.seeds == 2) {
+            const auto* second = static_cast<CVPoint3D<double>*>(grow->seeds.GetAt(1));
+            EXPECT_DOUBLE_EQ(second->x, c.move.x / 2.0);
+        }
+    }
+    // A press on a finished seed's cross takes that seed instead of making a new one.
+    POINT again{24, 12};
+    const int seeds = s.component->GetComponentCount();
+    EXPECT_EQ(s.component->StartDragging(1, &again), 2);
+    EXPECT_EQ(s.component->GetComponentCount(), seeds);
+    s.component->EndDragging(1, &again);
+    // A right press creates nothing; it answers whether a drawing is selected.
+    POINT p{5, 5};
+    s.component->UnSelectAll();
+    const int count = s.component->GetComponentCount();
+    EXPECT_EQ(s.component->StartDragging(2, &p), 0);
+    EXPECT_EQ(s.component->GetComponentCount(), count);
+    // Undo as an action attribute is taken by the click, not by a tool.
+    s.view.attribute = 12274;
+    EXPECT_EQ(s.component->StartDragging(1, &p), 2);
+    EXPECT_EQ(s.component->GetComponentCount(), count);
+    // The volume seed is handed on in volume coordinates.
+    s.view.attribute = 12208;
+    s.states.settings[12255] = 0;
+    POINT v{8, 4};
+    EXPECT_EQ(s.component->StartDragging(1, &v), 2);
+    EXPECT_EQ(s.component->EndDragging(1, &v), 2);
+    const auto grow3d = latest();
+    ASSERT_NE(grow3d, nullptr);
+    EXPECT_EQ(grow3d->kind, SEG_KIND_GROW_3D);
+    const auto* voxel = static_cast<CVPoint3D<double>*>(static_cast<_SEG_INFO_GROW_3D*>(grow3d.get())->seeds.GetAt(0));
+    // raw (4, 2) is voxel (2, 3, 1) through the coronal slice.
+    EXPECT_DOUBLE_EQ(voxel->x, 2);
+    EXPECT_DOUBLE_EQ(voxel->y, 3);
+    EXPECT_DOUBLE_EQ(voxel->z, 1);
+}
