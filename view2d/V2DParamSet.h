@@ -24,6 +24,8 @@ class CV2DParamSet : public CVParameter {
 public:
     explicit CV2DParamSet(int argument);
     ~CV2DParamSet() override;
+    // The segmentation state of the unit (an add-on the set owns).
+    CVParamBasicSegment* GetBasicSegment() const { return m_basicSegment.get(); }
 
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
