@@ -14,6 +14,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/segmentation/VParamBasicSegment.h"
 #include "base/MemFile.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
@@ -434,6 +435,11 @@ int CV2DFunctionUnit::ShowFU()
     CVFunctionUnit::ShowFU();
     m_paramSet->Attach(m_view.get());
     m_paramSet->Attach(m_renderer.get());
+    // The segmentation add-on tells the view's segmentation layer of each new drawing.
+    if (CVParamBasicSegment* segment = m_paramSet->GetBasicSegment()) {
+        segment->Attach(m_view.get());
+        segment->Attach(m_renderer.get());
+    }
     CV2DSyncManager::Instance().AddParamSet(m_relationKey, m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
         group->Attach(m_view.get());
@@ -450,6 +456,10 @@ int CV2DFunctionUnit::HideFU()
     CVFunctionUnit::HideFU();
     m_paramSet->Detach(m_renderer.get());
     m_paramSet->Detach(m_view.get());
+    if (CVParamBasicSegment* segment = m_paramSet->GetBasicSegment()) {
+        segment->Detach(m_renderer.get());
+        segment->Detach(m_view.get());
+    }
     CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
         group->Detach(m_renderer.get());

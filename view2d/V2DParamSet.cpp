@@ -5,6 +5,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render3d/VSequenceRenderer.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/segmentation/VParamBasicSegment.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/CallerID.h"
@@ -80,8 +81,11 @@ using SetLock = CV2DParamLock;
 
 } // namespace v2dparamset
 
-CV2DParamSet::CV2DParamSet(int argument) : CVParameter(0), m_pixelLoans(std::make_unique<CV2DPixelLoans>())
+CV2DParamSet::CV2DParamSet(int argument)
+    : CVParameter(0), m_pixelLoans(std::make_unique<CV2DPixelLoans>()),
+      m_basicSegment(std::make_unique<CVParamBasicSegment>(0, argument))
 {
+    AddOnParam(m_basicSegment.get());
     if (CVProperties* properties = v2dparamset::Properties2D()) {
         m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, 1);
         m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, 1);
@@ -98,7 +102,7 @@ CV2DParamSet::CV2DParamSet(int argument) : CVParameter(0), m_pixelLoans(std::mak
     m_autoGSPSApply = v2dparamset::ReadAutoGSPSApply();
 }
 
-CV2DParamSet::~CV2DParamSet() = default;
+CV2DParamSet::~CV2DParamSet() { RemoveAddOnParam(m_basicSegment.get()); }
 
 CV2DParam* CV2DParamSet::GetImage(int index) const
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CV2DParam;
+class CVParamBasicSegment;
 class CV2DPixelLoans;
 class CVComposite;
 class CVDataUnit;
@@ -23,6 +24,8 @@ class CV2DParamSet : public CVParameter {
 public:
     explicit CV2DParamSet(int argument);
     ~CV2DParamSet() override;
+    // The segmentation state of the unit (an add-on the set owns).
+    CVParamBasicSegment* GetBasicSegment() const { return m_basicSegment.get(); }
 
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
@@ -258,6 +261,8 @@ private:
     std::recursive_mutex m_thicknessLock;
     std::unique_ptr<SharedPan> m_sharedPan;
     std::unique_ptr<CV2DPixelLoans> m_pixelLoans;
+    // The segmentation state, asked as an add-on after the image parameters.
+    std::unique_ptr<CVParamBasicSegment> m_basicSegment;
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
     int m_allAnnotationsSaved = 1;

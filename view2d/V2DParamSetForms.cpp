@@ -2,6 +2,8 @@
 // display switches, as XML children or as a tagged element stream.
 #include "view2d/V2DParamSet.h"
 
+#include "api/segmentation/VParamBasicSegment.h"
+
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
@@ -56,6 +58,10 @@ int CV2DParamSet::SaveParam(void* node)
         if (CV2DParam* image = GetImage(i))
             image->SaveParam(static_cast<void*>(&child));
     }
+    if (m_basicSegment != nullptr) {
+        IXMLDOMNodePtr segment = AppendChildElement(parent, L"BasicSegment", CString(), 0);
+        m_basicSegment->SaveParam(static_cast<void*>(&segment));
+    }
     AppendChildElement(parent, L"StartIndex", m_startIndex, 0);
     for (const SwitchForm& form : kSwitches)
         AppendChildElement(parent, form.element, *Switch(form.tag), 0);
@@ -73,6 +79,10 @@ int CV2DParamSet::LoadParam(void* node)
         IXMLDOMNodePtr child = SelectSingleNode(parent, ImageElement(i));
         if (CV2DParam* image = GetImage(i))
             image->LoadParam(static_cast<void*>(&child));
+    }
+    if (m_basicSegment != nullptr) {
+        IXMLDOMNodePtr segment = SelectSingleNode(parent, L"BasicSegment");
+        m_basicSegment->LoadParam(static_cast<void*>(&segment));
     }
     int start = 0;
     ReadNumber(parent, L"StartIndex", start);
@@ -95,6 +105,8 @@ int CV2DParamSet::SaveParam(CVPresentationStateAgent* agent)
     for (int i = 0; i < count; ++i)
         if (CV2DParam* image = GetImage(i))
             image->SaveParam(agent);
+    if (m_basicSegment != nullptr)
+        m_basicSegment->SaveParam(agent);
     agent->SaveElement(corbant::kView2DFirstImage, 4, reinterpret_cast<const unsigned char*>(&m_startIndex));
     for (const SwitchForm& form : kSwitches)
         agent->SaveElement(form.tag, 4, reinterpret_cast<const unsigned char*>(Switch(form.tag)));
@@ -124,6 +136,9 @@ int CV2DParamSet::LoadParam(CVPresentationStateAgent* agent)
         else if (i >= saved)
             image->Reset(6, 0);
     }
+    // A stream from before segmentation has no part of it: nothing is read then.
+    if (tag == CVParamBasicSegment::kTagBegin && m_basicSegment != nullptr)
+        tag = m_basicSegment->LoadParam(agent);
     for (; tag >= 0; tag = agent->GetNextTag()) {
         if (tag == corbant::kView2DFirstImage) {
             agent->LoadElement(m_startIndex);

@@ -125,6 +125,11 @@ int main(int argc, char** argv)
     const std::string size = std::to_string(kColumns) + " x " + std::to_string(kRows) + " x " + std::to_string(kSlices);
     reporter.printRatio("3D seed grow over " + size, "Corbant / scipy label", "BM_Grow3D_Corbant/real_time",
                         "BM_Label3D_Scipy/manual_time", "at most 1");
+    reporter.printRatio("slice mask rebuild of " + std::to_string(benchkit::SmokeOr(64, 512)) + " x " +
+                            std::to_string(benchkit::SmokeOr(64, 512)) + " over an oblique volume mask",
+                        "Corbant / numpy", "BM_MaskUpdate_Corbant/real_time",
+                        "BM_MaskUpdate_Numpy/iterations:" + std::to_string(benchkit::SmokeOr(1, 15)) + "/manual_time",
+                        "at most 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -86,12 +86,13 @@ TEST(ParamSetForms, TheXmlFormListsImagesThenStartAndSwitches)
     const fs::path file = fs::path(PELIDOR_TEST_TMP) / "set-form.xml";
     fs::create_directories(file.parent_path());
     std::ofstream(file) << plimsortest::Narrow(root->Getxml());
-    const char* order[] = {"_2DParam0", "_2DParam1", "_2DParam2", "StartIndex", "a_display", "o_display",
+    const char* order[] = {"_2DParam0", "_2DParam1", "_2DParam2", "BasicSegment", "StartIndex", "a_display", "o_display",
                            "d_display", "s_display", "z_display", "w_display"};
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(Shell("xmllint --xpath 'name(/Set/*[" + std::to_string(i + 1) + "])' " + testkit::Quote(file)), order[i]);
     EXPECT_EQ(Shell("xmllint --xpath 'string(/Set/_2DParam1/Zoom)' " + testkit::Quote(file)), "2.500000");
     EXPECT_EQ(Shell("xmllint --xpath 'string(/Set/o_display)' " + testkit::Quote(file)), "0");
+    EXPECT_EQ(Shell("xmllint --xpath 'string(/Set/BasicSegment/SegmentEnable)' " + testkit::Quote(file)), "0");
 
     const struct {
         const wchar_t* xml;
@@ -124,6 +125,9 @@ TEST(ParamSetForms, TheStreamReadsIntoMoreImagesAndHandsOnTheNextTag)
     AddImages(set, 3, 2.5);
     int off = 0;
     set.SetParam(Id(31082), &off, nullptr);
+    // The segmentation switch is the add-on's: reached through an image's index.
+    int on = 1;
+    ASSERT_EQ(set.SetParam(Id(51050, 0), &on, nullptr), 2);
     CMemFile file;
     CVPresentationStateAgent agent;
     agent.SetTarget(&file);
@@ -136,7 +140,7 @@ TEST(ParamSetForms, TheStreamReadsIntoMoreImagesAndHandsOnTheNextTag)
     const fs::path path = fs::path(PELIDOR_TEST_TMP) / "set-stream.bin";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     // The set's own elements around the images: begin, count, then after the last image's end
-    // tag the start index and the six switches, and the end.
+    // tag the segmentation part, the start index and the six switches, and the end.
     const std::string reader =
         "import struct,sys\n"
         "d=open(sys.argv[1],'rb').read()\n"
@@ -147,13 +151,13 @@ TEST(ParamSetForms, TheStreamReadsIntoMoreImagesAndHandsOnTheNextTag)
         "p=e\n"
         "while p<len(d):\n"
         " t,=struct.unpack_from('<H',d,p);p+=2\n"
-        " if t in (5801,5802,777):out.append('%d'%t);continue\n"
+        " if t in (5801,5802,5845,5846,777):out.append('%d'%t);continue\n"
         " n,v=struct.unpack_from('<Ii',d,p);p+=4+n;out.append('%d:%d:%d'%(t,n,v))\n"
         "print(' '.join(out))\n";
     const fs::path script = fs::path(PELIDOR_TEST_TMP) / "set_stream.py";
     std::ofstream(script) << reader;
     EXPECT_EQ(Shell("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path)),
-              "5801 5809:4:3 10419:4:0 31082:4:0 31080:4:1 31078:4:1 31079:4:1 31081:4:1 31083:4:1 5802 5801 777");
+              "5801 5809:4:3 5845 51050:4:1 5846 10419:4:0 31082:4:0 31080:4:1 31078:4:1 31079:4:1 31081:4:1 31083:4:1 5802 5801 777");
 
     CMemFile copy(bytes.data(), static_cast<UINT>(bytes.size()));
     CVPresentationStateAgent read;
@@ -169,6 +173,9 @@ TEST(ParamSetForms, TheStreamReadsIntoMoreImagesAndHandsOnTheNextTag)
     EXPECT_EQ(Resets(loaded, 3), 1);
     EXPECT_EQ(Resets(loaded, 4), 1);
     EXPECT_EQ(Switch(loaded, 31082), 0);
+    int enable = 0;
+    EXPECT_EQ(loaded.GetParam(Id(51050, 1), &enable, nullptr), 2);
+    EXPECT_EQ(enable, 1);
 
     // Every cut of the stream reads without harm.
     for (size_t cut = 0; cut < bytes.size(); cut += 5) {
