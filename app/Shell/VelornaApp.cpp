@@ -1,4 +1,5 @@
 #include "Shell/VelornaApp.h"
+#include "Shell/CommandLine.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Marnoc/WLMediumFolder.h"
@@ -99,6 +100,9 @@ BOOL CVelornaApp::InitInstance()
     splash.UpdateProgress(0, m_arrProgressText[0]);
     const CString programFolder = pelidor::ProgramFolder();
     SetCurrentDirectoryW(programFolder);
+    // The arguments joined again with quotes, so that a medium folder with a blank stays one.
+    if (m_argv != nullptr)
+        m_lpCmdLine = pelidor::JoinArguments(m_argc, m_argv);
     CXSystemInfo* info = velorna_app::SystemInfo();
     info->Initialize(m_lpCmdLine);
     SetWLMediumFolder(info->GetMediumFolder());

@@ -6,6 +6,7 @@
 static_assert(static_cast<int>(crypto::DigestKind::Md5) == NID_md5);
 static_assert(static_cast<int>(crypto::DigestKind::Sha1) == NID_sha1);
 static_assert(static_cast<int>(crypto::DigestKind::Ripemd160) == NID_ripemd160);
+static_assert(static_cast<int>(crypto::DigestKind::Sha256) == NID_sha256);
 
 namespace crypto {
 
@@ -17,6 +18,7 @@ const EVP_MD* DigestMethodOfKind(DigestKind kind)
     case DigestKind::Md5: return EVP_md5();
     case DigestKind::Sha1: return EVP_sha1();
     case DigestKind::Ripemd160: return EVP_ripemd160();
+    case DigestKind::Sha256: return EVP_sha256();
     }
     return EVP_get_digestbynid(static_cast<int>(kind));
 }

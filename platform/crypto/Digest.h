@@ -19,6 +19,7 @@ enum class DigestKind : int {
     Md5 = 4,
     Sha1 = 64,
     Ripemd160 = 117,
+    Sha256 = 672,
 };
 
 class PLATFORM_CRYPTO_EXPORT CDigest {

@@ -9,6 +9,7 @@
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerObject.h"
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 

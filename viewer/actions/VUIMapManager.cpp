@@ -1,4 +1,5 @@
 #include "viewer/actions/VUIMapManager.h"
+#include "viewer/module/XQuenrrAdarov.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
@@ -243,6 +244,7 @@ int CVUIMapManager::LoadKeyMap()
     if (auto* studyList = static_cast<IXCommonModule*>(GetViewerObject(corbant::kGlobalStudyListModule))) {
         int viewerWide = 0;
         studyList->Request(ui_map_manager::kUserConfigRequest, nullptr, nullptr, &viewerWide);
+        CXQuenrrAdarov::SetReportViewerVariant(viewerWide);
     }
     LoadUserKeyMap();
     if (m_modified != 0)

@@ -651,4 +651,16 @@ private:
     // The n-th (from 1) related exam older than the study whose first series has the study's
     // first modality, opened; null when there is none or it cannot be opened.
     CVDataStudyInfo* OpenOlderRelatedExam(CVDataStudyInfo* current, int n);
+
+public:
+    // The outcome of the medium's integrity check, kept for the views: 1 when the medium's
+    // image folders changed since it was written, and the text that warns of it.
+    void SetTamperFlag(int flag) { m_nTamperFlag = flag; }
+    int GetTamperFlag() const { return m_nTamperFlag; }
+    void SetWarningText(const CString& text) { m_strWarningText = text; }
+    CString GetWarningText() const { return m_strWarningText; }
+
+private:
+    int m_nTamperFlag = 0;
+    CString m_strWarningText;
 };

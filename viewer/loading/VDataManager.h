@@ -57,6 +57,20 @@ public:
     int MeetsSaveStatus(int status) override;
     // Saving exams comes with its own work; until then the call is noted.
     int SaveExam(int scope);
+    // The study's change flags, each set from the first record that reports it: key images
+    // (an image of a series other than a key-object series in state 1 or 5), windowing,
+    // calibration, image order, annotations and shutters, rotation and flip, inversion. 2, or
+    // -1 for no study.
+    int FindUpdatedItems(CVDataStudyInfo* study, int* keyImages, int* windowing, int* calibration, int* ordinal,
+                         int* annotation, int* rotateFlip, int* inverse);
+    // Sets the six change flags of every series, instance and frame of the study; 2, or -1.
+    int SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int calibration, int ordinal, int annotation,
+                        int rotateFlip, int inverse);
+    // The study's key images published as a key object selection document: 2 when it was
+    // stored and added to the study, 0 without a study or a key image, 255 when it could not
+    // be stored (nothing is left on disc then). Annotated images become key images when the
+    // site's option 12042 says so.
+    int SaveKeyObjectSelection(CVDataStudyInfo* study, CString title, CString subTitle, CString description);
     int OpenCurrentStudyReport(CString key, int number) override;
 
     void SetRelatedExamHold(int hold) { m_nRelatedExamHold = hold; }

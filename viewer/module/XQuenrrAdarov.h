@@ -89,7 +89,6 @@ private:
 
     // Operations of later work on the open road; each answers 0, nothing done.
     int OpenSeries(void* data, int mode);
-    int ViewECGFile(const CString& path);
 
 public:
     // The study-list module's audit entry of the studies of the request that carry a mode:
@@ -98,9 +97,28 @@ public:
     // The same through the viewer module that the host knows, for the data manager and the
     // data manipulator; 0 without one.
     static int AuditOpenedStudies(const IXMLDOMNodePtr& request, int mode);
-    // Structured reports of a study without images: parsed together into a prepared file
-    // (its path, empty when none), and shown outside the viewer. The report reader comes with
-    // its own work; until then both are noted and start nothing.
+    // The reports of the study's first count report series, each copied into the temporary
+    // folder and listed in one file (root "viewer") when two or more could be had: its path,
+    // else empty. The number of reports copied.
     int SetMultiSRParse(CVDataStudyInfo* study, int count, CString& path);
+    // Starts the report viewer on the file, or, with no file, on a copy of the instance's.
     void ViewSRFile(CVDataInstanceInfo* instance, CString path);
+    // Starts the waveform viewer on the instance's file.
+    void ViewECGFile(CVDataInstanceInfo* instance);
+    // Non-zero: the report viewer of the site variant (the study list's answer to the key map).
+    static void SetReportViewerVariant(int variant);
+
+private:
+    // The medium's integrity check: the stored digest beside the program against the digest
+    // of the image folders' size total and file count; the outcome goes to the layout manager.
+    int CheckMedium();
+    static CString UptoHigherLevelDir(const CString& path);
+    void GetFolderSize(const CString& folder, BOOL recursive);
+    int GetImageFolderSize(const CString& root);
+    void FileCount(const CString& folder);
+    int GetImageFileCount(const CString& root);
+    CString GetHashInputString(const CString& root);
+    static CString HashProcess_Sha256(const CString& text);
+    static CString GetOriginalHashKey(const CString& folder);
+    static CString GetHashWarningMessage(const CString& folder);
 };

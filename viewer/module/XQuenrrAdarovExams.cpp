@@ -156,10 +156,3 @@ int CXQuenrrAdarov::AuditOpenedStudies(const IXMLDOMNodePtr& request, int mode)
     auto* module = dynamic_cast<CXQuenrrAdarov*>(::GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule));
     return module != nullptr ? module->SetAuditLog(request, mode) : 0;
 }
-
-int CXQuenrrAdarov::ViewECGFile(const CString& path)
-{
-    (void)path;
-    NoteStandInCall("CXQuenrrAdarov::ViewECGFile");
-    return 0;
-}

@@ -274,13 +274,13 @@ void CXQuenrrAdarov::StartReportViewers(CVDataStudyInfo* study)
             ViewSRFile(nullptr, output);
         } else if (CVDataSeriesInfo* series = study->GetSRSeriesInfoByIndex(0)) {
             if (CVDataInstanceInfo* instance = series->GetInstanceInfo(0))
-                ViewSRFile(instance, instance->GetXMLFileLocation());
+                ViewSRFile(instance, CString());
         }
     }
     if (study->GetNumOfECGSeries() > 0)
         if (CVDataSeriesInfo* series = study->GetECGSeriesInfoByIndex(0))
             if (CVDataInstanceInfo* instance = series->GetInstanceInfo(0))
-                ViewECGFile(instance->GetXMLFileLocation());
+                ViewECGFile(instance);
 }
 
 int CXQuenrrAdarov::RefreshOpenStudies(const IXMLDOMNodePtr& request)

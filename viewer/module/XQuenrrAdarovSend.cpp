@@ -179,6 +179,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     }
     case kMsgToggleToolPanel: layout.ApplyDataLayout(kDataToggleToolPanel, nullptr, nullptr, nullptr); return 0;
     case kMsgCloseRequest: return OnCloseRequest();
+    case kMsgCheckMedium: return CheckMedium();
     case kMsgKeyMessage: return OnKeyMessage(data);
     case kMsgSetLoadType: return SetLoadType(data);
     case kMsgDictate:

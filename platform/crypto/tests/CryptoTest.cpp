@@ -84,7 +84,7 @@ TEST(CryptoDigest, AgreesWithHashlibHoweverTheBytesAreFed)
         crypto::DigestKind kind;
         const char* name;
     } kinds[] = {{crypto::DigestKind::Md5, "md5"}, {crypto::DigestKind::Sha1, "sha1"},
-                 {crypto::DigestKind::Ripemd160, "ripemd160"}};
+                 {crypto::DigestKind::Ripemd160, "ripemd160"}, {crypto::DigestKind::Sha256, "sha256"}};
     for (const auto& kind : kinds) {
         crypto::CDigest digest(kind.kind);
         for (const Bytes& input : inputs) {

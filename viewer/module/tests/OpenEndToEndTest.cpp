@@ -217,6 +217,8 @@ protected:
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        // The layout manager outlives each test: a mode an earlier test left must not decide the layout.
+        objects.LayoutManager().SetDisplayMode(0);
         ASSERT_EQ(module->Init(&EndToEndLookup), 1);
         ASSERT_EQ(module_test::SendProfile(*module, this), 0);
         objects.RelationManager().CreateRelation(nullptr, nullptr, nullptr, nullptr, &unit, nullptr);
