@@ -188,6 +188,9 @@ BOOL CVDlgHistogram::OnInitDialog()
     }
     for (const wchar_t* scale : h::kScales)
         m_scaleList.AddString(scale);
+    const UINT itemHeight = static_cast<UINT>(6.0f + 10.0f * zoom);
+    m_scaleList.SetItemHeight(-1, itemHeight);
+    m_scaleList.SetItemHeight(0, itemHeight);
     m_scaleList.SetCurSel(0);
     PlaceControls();
     dialogscaling::ScaleByDisplayRatio(*this);

@@ -97,11 +97,18 @@ BOOL CVDlgImageFilter::OnInitDialog()
     // The preview area must fit beside the radios whatever the dialog units make of the template.
     CRect client;
     GetClientRect(&client);
+    CRect button;
+    GetDlgItem(IDOK)->GetWindowRect(&button);
     const int wantWidth = kAreaOrigin.x + kAreaWidth + 8;
-    const int wantHeight = kAreaOrigin.y + kAreaHeight + 8;
+    const int wantHeight = kAreaOrigin.y + kAreaHeight + 16 + button.Height();
     if (client.Width() < wantWidth || client.Height() < wantHeight)
         SetWindowPos(nullptr, 0, 0, rect.Width() + std::max(0, wantWidth - client.Width()),
                      rect.Height() + std::max(0, wantHeight - client.Height()), SWP_NOMOVE | SWP_NOZORDER);
+    // OK and Cancel under the preview, at its right edge.
+    const int buttonTop = kAreaOrigin.y + kAreaHeight + 8;
+    const int right = kAreaOrigin.x + kAreaWidth;
+    GetDlgItem(IDCANCEL)->MoveWindow(right - button.Width(), buttonTop, button.Width(), button.Height(), FALSE);
+    GetDlgItem(IDOK)->MoveWindow(right - 2 * button.Width() - 8, buttonTop, button.Width(), button.Height(), FALSE);
     CheckRadioButton(kNone, kHistogram, kNone);
     OnFilter(kNone);
     CenterWindow();

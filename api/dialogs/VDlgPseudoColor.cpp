@@ -134,6 +134,10 @@ void CVDlgPseudoColor::ThemeControls()
     m_colourButton.SetBkColor(m_maskColour, FALSE);
     m_combo.SubclassDlgItem(kPaletteList, this);
     m_combo.SetTheme(theme(p::kComboTheme));
+    // The box itself is one line high; its drop list takes the rest.
+    const UINT itemHeight = static_cast<UINT>(6.0f + 10.0f * GetResRatio(rect.CenterPoint()));
+    m_combo.SetItemHeight(-1, itemHeight);
+    m_combo.SetItemHeight(0, itemHeight);
     const UINT fields[] = {kUpperField, kLowerField, kCountField, kAreaField, kShareField};
     for (int i = 0; i < 5; ++i) {
         m_fields[i].SubclassDlgItem(fields[i], this);
