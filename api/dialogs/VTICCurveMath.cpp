@@ -25,6 +25,32 @@ double Sample(const TICPixels& p, int x, int y)
     return static_cast<const std::uint8_t*>(p.data)[index];
 }
 
+template <typename T>
+double SumOf(const T* row, int from, int to)
+{
+    double sum = 0;
+    for (int x = from; x <= to; ++x)
+        sum += row[x];
+    return sum;
+}
+
+// The sum of pixels from..to of row y, read as the image stores them.
+double RowSum(const TICPixels& p, int y, int from, int to)
+{
+    const size_t start = static_cast<size_t>(y) * static_cast<size_t>(p.width);
+    if (p.samplesPerPixel >= 3) {
+        double sum = 0;
+        for (int x = from; x <= to; ++x)
+            sum += Sample(p, x, y);
+        return sum;
+    }
+    if (p.bitsAllocated == 16)
+        return p.pixelRepresentation == 1 ? SumOf(static_cast<const std::int16_t*>(p.data) + start, from, to)
+                                          : SumOf(static_cast<const std::uint16_t*>(p.data) + start, from, to);
+    return p.pixelRepresentation == 1 ? SumOf(static_cast<const std::int8_t*>(p.data) + start, from, to)
+                                      : SumOf(static_cast<const std::uint8_t*>(p.data) + start, from, to);
+}
+
 // Non-zero winding of the outline around the pixel's point.
 bool InsideOutline(const std::vector<std::array<int, 2>>& points, int x, int y)
 {
@@ -75,16 +101,28 @@ bool CVTICCurveMath::RegionMean(const TICPixels& pixels, const TICRegion& region
     double sum = 0;
     long long count = 0;
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (region.kind == 17) {
-                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy > 1.0)
-                    continue;
-            } else if (region.kind != 16 && !vticcurvemath::InsideOutline(points, x, y)) {
+        // The row's run of pixels inside the region; an outline is judged pixel by pixel.
+        int from = x0, to = x1;
+        if (region.kind == 17) {
+            const double dy = (y + 0.5 - cy) / ry;
+            if (dy * dy > 1.0)
                 continue;
+            const double half = rx * std::sqrt(1.0 - dy * dy);
+            from = std::max(x0, static_cast<int>(std::ceil(cx - half - 0.5)));
+            to = std::min(x1, static_cast<int>(std::floor(cx + half - 0.5)));
+        }
+        if (region.kind == 16 || region.kind == 17) {
+            if (from <= to) {
+                sum += vticcurvemath::RowSum(pixels, y, from, to);
+                count += to - from + 1;
             }
-            sum += vticcurvemath::Sample(pixels, x, y);
-            ++count;
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x) {
+            if (vticcurvemath::InsideOutline(points, x, y)) {
+                sum += vticcurvemath::Sample(pixels, x, y);
+                ++count;
+            }
         }
     }
     if (count == 0)
