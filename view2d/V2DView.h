@@ -390,6 +390,9 @@ private:
     void CommitWindowing(CV2DParamSet* set);
     void CommitByMode(CV2DParamSet* set, int mode, bool moved);
     void EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point);
+    // The analysis dialogs over the image of the cell: the filter preview and the palettes.
+    void ShowImageFilterDialog(CV2DParamSet* set);
+    void ShowPseudoColourDialog(CV2DParamSet* set);
     void EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point);
     int WheelZoomNotice(short delta);
     int DClickCell(CV2DView& root, CV2DParamSet* set);

@@ -391,8 +391,7 @@ void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CP
         CommitByMode(set, kDragWindowing, moved);
         return;
     case v2dviewmouse::kFilter:
-        // The image filter dialog shows a copy of the image once the dialogs are here.
-        ZeltoTraceEx(L"[CV2DView] image filter tool released\n");
+        ShowImageFilterDialog(set);
         return;
     case v2dviewmouse::kEllipseShutter:
     case v2dviewmouse::kRectangleShutter:
@@ -400,8 +399,7 @@ void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CP
             SetCellParam(set, corbant::kImage2DFit, nullptr, nullptr);
         return;
     case v2dviewmouse::kPseudoColour:
-        // Without the pseudo-colour dialog the choice is never confirmed: the palette stays.
-        SetCellParam(set, corbant::kImage2DAnnotationWriteBack, nullptr, nullptr);
+        ShowPseudoColourDialog(set);
         return;
     default:
         ZeltoTraceEx(L"No Action From 2D\n");

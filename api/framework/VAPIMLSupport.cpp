@@ -55,6 +55,12 @@ CTextTable& CVAPIMLSupport::Texts()
         {122, L"Enter a modality."},
         {123, L"This condition is listed already."},
         {124, L"Study Description"},
+        // The analysis dialogs over an image: histogram, image filter and pseudo colour.
+        {59, L"Histogram"},
+        {60, L"Image Filter"},
+        {75, L"Histogram Setting"},
+        {77, L"Palette"},
+        {95, L"Pseudo Color"},
     };
     return texts;
 }

@@ -185,4 +185,8 @@ struct _SEG_INFO_HISTOGRAM {
     double mean = 0.0;
     double deviation = 0.0;
     std::uint64_t reserved = 0;
+    // The size of one voxel in mm, set by whoever counts; n voxels take n x X x Y x Z mm^3.
+    double spacingX = 0.0;
+    double spacingY = 0.0;
+    double spacingZ = 0.0;
 };

@@ -264,6 +264,16 @@ ULONGLONG CArchive::ReadStringLength(int& charSize)
     return longLength;
 }
 
+ULONGLONG CArchive::GetBytesLeft() const
+{
+    if (!m_file || !IsLoading())
+        return 0;
+    const ULONGLONG length = m_file->GetLength();
+    const ULONGLONG position = m_file->GetPosition();
+    const ULONGLONG inFile = length > position ? length - position : 0;
+    return inFile + (m_bufferEnd - m_bufferPos);
+}
+
 std::vector<BYTE> CArchive::ReadStringBytes(ULONGLONG length, int charSize)
 {
     std::vector<BYTE> bytes;

@@ -71,6 +71,9 @@ public:
     // The string length prefix; charSize is 2 after the UTF-16 tag, else 1.
     ULONGLONG ReadStringLength(int& charSize);
     void WriteStringLength(ULONGLONG length, bool unicode);
+    // Loading: the bytes still to come (held in the buffer and left in the file), so that a
+    // reader can bound a count or a length by them before it allocates.
+    ULONGLONG GetBytesLeft() const;
 
 private:
     CArchive& WriteLE(ULONGLONG v, int bytes);

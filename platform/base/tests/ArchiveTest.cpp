@@ -168,6 +168,21 @@ TEST_F(ArchiveTest, ShortStreamsRaiseEndOfFile)
     }
 }
 
+TEST_F(ArchiveTest, BytesLeftCountTheBufferAndTheFile)
+{
+    WriteBytes({1, 0, 0, 0, 2, 0, 0, 0, 3});
+    Load([&](CArchive& ar) {
+        EXPECT_EQ(ar.GetBytesLeft(), 9u);
+        DWORD value = 0;
+        ar >> value;
+        EXPECT_EQ(ar.GetBytesLeft(), 5u);
+        ar >> value;
+        BYTE last = 0;
+        ar >> last;
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    });
+}
+
 TEST_F(ArchiveTest, WrongDirectionIsRefused)
 {
     Store([](CArchive& ar) {
