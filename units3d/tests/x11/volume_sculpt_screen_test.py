@@ -228,6 +228,56 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
         self.close_within(p, 60)
 
+    def test_a_freehand_line_cuts_through_the_depth_along_the_rays_under_it(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        self.key("m")
+        self.assertTrue(wait_for(lambda: "10310" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        # A level stroke across the spine, finished by the right button; a right press on its
+        # middle handle cuts.
+        ends = (cx - 40, cx + 40)
+        self.display.tool("xdotool", "mousemove", str(ends[0]), str(cy), "mousedown", "1")
+        for x in range(ends[0] + 4, ends[1] + 1, 4):
+            self.display.tool("xdotool", "mousemove", str(x), str(cy))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "click", "3")
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(self.wait_settled())
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.off_pane(p)
+        self.keep("line-cut")
+        # numpy's account: the rays through the stroke (under the camera's perspective, each from
+        # the eye) lose the bone they met, so the pixels on it darken; those far from it keep
+        # the picture before.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        along = np.clip(xx + 0.5, ends[0], ends[1])
+        distance = np.hypot(xx + 0.5 - along, yy + 0.5 - (cy + 0.5))
+        left, top, width, height = pane
+        pane_mask = np.zeros(distance.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        on = (distance <= 0.5) & (xx > ends[0] + 6) & (xx < ends[1] - 6) & (before.min(axis=2) > 40)
+        far = (distance > 16) & pane_mask
+        self.assertGreater(on.sum(), 20, "little bone under the stroke")
+        # The cut is a few voxels wide: a ray on the stroke may still graze bone beside the
+        # groove, but none meets the bone that was there before.
+        def cut_through():
+            shot = self.colour_shot().max(axis=2)
+            kept = shot[on] / before.max(axis=2)[on]
+            return np.median(kept) < 0.35 and (kept < 0.6).mean() > 0.9
+        self.assertTrue(wait_for(cut_through, 30), "the stroke did not cut the bone under it")
+        after = self.colour_shot()
+        difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(difference[far], 99.9), 2, "the picture away from the stroke changed")
+        self.close_within(p, 60)
+
     def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "VR")
