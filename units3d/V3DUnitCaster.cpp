@@ -25,6 +25,8 @@ CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
     if (unitName == L"Endo" || unitName == L"Colon") {
         m_otfKind = unitName == L"Endo" ? 8 : 9;
         SetOTFParamIndex(m_otfKind);
+        // The endoscopic units look along a lumen: its walls are lit by the rays that meet them.
+        SetLightAlongRays(true);
     }
 }
 

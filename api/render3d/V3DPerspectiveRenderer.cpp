@@ -385,6 +385,8 @@ void CV3DPerspectiveRenderer::PrepareLighting(IVParameter* snapshot)
         m_lightInCamera[k] = usable ? l[k] : (k == 2 ? 1.0 : 0.0);
         m_cameraUpGcs[k] = std::isfinite(u[k]) ? u[k] : 0.0;
     }
+    const double along[3] = {axis.x, axis.y, axis.z};
+    m_axisLight = LightOfRay(along);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             m_gradientToGcs[r][c] = m_gcsToRvs.m[c][r];

@@ -57,6 +57,9 @@ public:
     // for both gives the headlight back; the emissive colour is not read.
     void SetLighting(IVParameter* light, IVParameter* material);
     void SetOTFParamIndex(int index) { m_otfIndex = index; }
+    // Each ray lit by the camera's light turned with it (a camera inside a lumen, whose walls
+    // run along the axis); off, every ray takes the light as it falls along the camera's axis.
+    void SetLightAlongRays(bool along) { m_lightAlongRays = along; }
 
     // Ray set-up, public for the tools and tests that check it.
     void CalcRayEquation();
@@ -164,6 +167,8 @@ private:
     // The camera's up in GCS and the light in the camera's frame (right, up, axis), unit length.
     double m_cameraUpGcs[3] = {0.0, 1.0, 0.0};
     double m_lightInCamera[3] = {0.0, 0.0, 1.0};
+    bool m_lightAlongRays = false;
+    RayLight m_axisLight{{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
     // The transpose of GCS-to-RVS: a gradient over voxel indices into one over GCS units.
     double m_gradientToGcs[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     int m_gpuMode = 0;

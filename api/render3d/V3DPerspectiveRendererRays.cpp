@@ -338,7 +338,7 @@ int CV3DPerspectiveRenderer::TraceFrom(const CVVect4D& eye, float entry, float e
         forward[k] = step[k] > 0.0 ? 1 : 0;
     }
     const double towards[3] = {direction.x, direction.y, direction.z};
-    const RayLight light = LightOfRay(towards);
+    const RayLight light = m_lightAlongRays ? LightOfRay(towards) : m_axisLight;
     bool hit = false;
     // The sample at the segment's end is the next segment's start while the ray steps on.
     int cell[3] = {0, 0, 0}, weight[3] = {0, 0, 0};

@@ -412,7 +412,7 @@ TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
     for (const auto& r : toVoxel.m)
         setup << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
     setup << caster.threshold << " " << caster.opacity << " 0.5\n";
-    setup << "0 0 1 0 1 0\n"; // the headlight in the camera's frame, and the camera's up
+    setup << "0 0 -1\n"; // the camera's axis, along which the headlight falls
     setup.close();
     std::vector<double> rays;
     for (int y = 0; y < size.cy; ++y)

@@ -144,6 +144,7 @@ class ColonCentreLineTest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
         cameras = []
         for press in range(3):
+            before_last = len(PICTURE.findall(self.log(p)))
             self.key("Up")
             self.assertTrue(wait_for(lambda: len(CAMERA.findall(self.log(p))) > press), self.log(p)[-3000:])
             cameras = CAMERA.findall(self.log(p))
@@ -168,19 +169,20 @@ class ColonCentreLineTest(VolumeScreenCase):
         np.testing.assert_allclose(np.linalg.norm(steps, axis=1), 2.0, atol=1e-3)
         self.assertTrue((np.sign(steps[:, 2]) == np.sign(steps[0, 2])).all(), steps)
         self.assertTrue(wait_for(lambda: len(PICTURE.findall(self.log(p))) > pictures), "no picture from the path")
-        self.assert_wall_lit_from_inside(p, cell, cameras[-1])
+        self.assert_wall_lit_from_inside(p, cell, cameras[-1], before_last)
         self.keep("colon-fly-through")
         self.close_within(p, 60)
 
-    def assert_wall_lit_from_inside(self, p, cell, camera):
+    def assert_wall_lit_from_inside(self, p, cell, camera, after):
         """From inside the tube each ray lights the wall it meets: the wall at a slant near the
         eye shows bright, the wall far down the tube (met nearly along it) dark. numpy puts wall
         points on rings ahead of the camera, projects them by the unit's matrix and predicts each
         one's brightness from the cosine between its ray and the wall's normal."""
         def settled():
-            # The refined picture of the last step, and the matrix it was drawn with.
+            # A refined picture of the last step (one of the pictures after its key), and the
+            # matrix it was drawn with.
             shots = PICTURE.findall(self.log(p))
-            if not shots or shots[-1][1] != "1":
+            if len(shots) <= after or shots[-1][1] != "1":
                 return None
             return self.last(p, MATRIX)
         matrix = wait_for(settled)

@@ -3,12 +3,11 @@
 2000 within radius 20 of the centre, 0 outside) with a flat white transfer function (opacity and
 colour OPACITY from THRESHOLD on): slab entry and exit against the box, 4-voxel block skipping,
 15-bit trilinear samples, pre-integrated colours from running sums (the colours following the
-opacity's correction), the two-sided light in each ray's frame (the camera's frame turned
-with the ray: a headlight falls along the ray itself) on the gradient in GCS units, front-to-back compositing to 0.99. Rays come from the caster (their set-up is checked apart).
+opacity's correction), the two-sided headlight along the camera's axis on the gradient in GCS
+units, front-to-back compositing to 0.99. Rays come from the caster (their set-up is checked apart).
 Prints the share of pixels within 3 grey levels of the caster's picture and the share of first
 hits within a voxel.
-    caster_oracle.py FOLDER    (setup.txt: width, height, camera, GCS-to-voxel matrix, threshold, opacity, specular strength, light in the camera's
-    frame, camera up;
+    caster_oracle.py FOLDER    (setup.txt: width, height, camera, GCS-to-voxel matrix, threshold, opacity, specular strength, camera axis;
     rays.f64, picture.u32 and depth.f32 per pixel, written by the test)"""
 import math
 import os
@@ -34,18 +33,8 @@ def main():
     camera = np.array([float(v) for v in setup[2:5]])
     gcs_to_rvs = np.array([float(v) for v in setup[5:21]]).reshape(4, 4)
     threshold, opacity, specular_strength = int(setup[21]), np.float32(setup[22]), np.float32(setup[23])
-    light_in_camera = np.array([float(v) for v in setup[24:27]])
-    light_in_camera /= np.linalg.norm(light_in_camera)
-    camera_up = np.array([float(v) for v in setup[27:30]])
-
-    def ray_light(d):
-        # right = up x axis, up = axis x right, as the camera's own frame.
-        axis = d / np.linalg.norm(d)
-        right = np.cross(camera_up, axis)
-        right /= np.linalg.norm(right)
-        up = np.cross(axis, right)
-        light = right * light_in_camera[0] + up * light_in_camera[1] + axis * light_in_camera[2]
-        return light / np.linalg.norm(light)
+    axis = np.array([float(v) for v in setup[24:27]])
+    axis /= np.linalg.norm(axis)
     # The box: the voxel corners just inside the volume, in GCS.
     rvs_to_gcs = np.linalg.inv(gcs_to_rvs)
     corners = [(rvs_to_gcs @ np.array([c, c, c, 1.0]))[:3] for c in (0.0001, N - 1 - 0.0001)]
@@ -119,7 +108,7 @@ def main():
         follow = corrected / d[0] if d[0] > 0 else np.float32(0)
         return np.array([corrected, d[1] * follow, d[2] * follow, d[3] * follow], np.float32)
 
-    def shade(p, c, axis):
+    def shade(p, c):
         g = gcs_to_rvs[:3, :3].T @ np.array(gradient(p), np.float64)
         length = math.sqrt(float(g @ g))
         a = np.float32(abs(float(g @ axis) / length)) if length > 0 else np.float32(0)
@@ -155,7 +144,6 @@ def main():
             if span is None:
                 continue
             d = (gcs_to_rvs @ np.append(d_gcs, 0.0))[:3]
-            light = ray_light(np.asarray(d_gcs, dtype=float))
             forward = [1 if d[k] > 0 else 0 for k in range(3)]
             p = eye + float(span[0]) * d
             t, end = float(span[0]), float(span[1]) - 1.0
@@ -174,7 +162,7 @@ def main():
                 if s0 != OUTSIDE and s1 != OUTSIDE:
                     c = colour(s0, s1)
                     if c[0] != 0:
-                        c = shade(p, c, light)
+                        c = shade(p, c)
                         acc = acc + (np.float32(1) - acc[0]) * c
                         if not hit:
                             hit, depth[row, col] = True, t
