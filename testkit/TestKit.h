@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,5 +37,23 @@ std::string DcmdumpValue(const std::filesystem::path& file, const std::string& t
 // The value of the first element with that tag whether dcmdump brackets it (texts) or not
 // (binary numbers such as US or FL, printed after the VR); empty when it prints none.
 std::string DcmdumpAnyValue(const std::filesystem::path& file, const std::string& tag);
+
+// A file's whole content in a container of bytes (std::string, std::vector<unsigned char>,
+// std::vector<char>, ...); empty when it cannot be read. One read: a byte-wise stream iterator
+// costs seconds per megabyte in an unoptimised, sanitized build.
+template <class Bytes = std::string>
+Bytes ReadFileBytes(const std::filesystem::path& file)
+{
+    Bytes bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    std::FILE* stream = error ? nullptr : std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return bytes;
+    bytes.resize(size);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+    std::fclose(stream);
+    return bytes;
+}
 
 } // namespace testkit

@@ -32,7 +32,7 @@ bool AnswersOverlay(std::uint64_t id, void* value, const std::function<bool(CVMa
 bool IsViewingChange(unsigned int which)
 {
     return which == corbant::kViewing3DZoom || which == corbant::kViewing3DPan || which == corbant::kViewing3DRotateAxis ||
-           which == corbant::kViewing3DZoomAbsolute;
+           which == corbant::kViewing3DZoomAbsolute || which == corbant::kViewing3DOrientationPreset;
 }
 } // namespace v3dunitparam
 

@@ -9,6 +9,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/VWnd.h"
 #include "api/render3d/VPlane.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
@@ -18,10 +19,14 @@
 #include "units3d/V3DUnit.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitView.h"
+#include "view3d/VUIDisplayVOI3DDlg.h"
 #include "view3d/VUIOperationVOI.h"
+#include "view3d/VUIOrientationPreset.h"
 #include "view3d/VUIOrientationVOI.h"
 #include "view3d/VUIVOI3D.h"
 #include "ui/WinUserConst.h"
+
+#include <algorithm>
 
 namespace v3dunitvoi {
 
@@ -72,9 +77,11 @@ CV3DUnitVOI::CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed chan
     m_voi = new CVUIVOI3D;
     m_operations = new CVUIOperationVOI;
     m_orientations = new CVUIOrientationVOI;
+    m_presets = new CVUIOrientationPreset;
     m_view->AddComponent(m_voi);
     m_view->AddComponent(m_operations);
     m_view->AddComponent(m_orientations);
+    m_view->AddComponent(m_presets);
     m_camera->SetCropSource([view] { return static_cast<CVParameter*>(v3dunitvoi::CropOf(view)); });
     m_camera->Attach(this);
 }
@@ -147,10 +154,13 @@ void CV3DUnitVOI::Place(const CRect& cell)
     m_voi->SetPosition(&rect);
     m_operations->SetPosition(&rect);
     m_orientations->SetPosition(&rect);
+    m_presets->SetPosition(&rect);
 }
 
 void CV3DUnitVOI::Draw(CDC* dc)
 {
+    if (dc != nullptr)
+        m_presets->Draw(dc);
     if (dc == nullptr || !IsOn())
         return;
     m_voi->Draw(dc);
@@ -161,8 +171,17 @@ void CV3DUnitVOI::Draw(CDC* dc)
 int CV3DUnitVOI::OfferPress(unsigned int flags, POINT* point)
 {
     m_taken = 0;
+    if (point != nullptr && m_presets->StartDragging(flags, point) == 2) {
+        m_taken = 3;
+        m_view->Redraw();
+        return 2;
+    }
     if (point == nullptr || !IsOn())
         return 0;
+    if ((flags & MK_RBUTTON) != 0 && (m_operations->HitTest(point) > 0 || m_orientations->HitTest(point) > 0)) {
+        m_taken = 4;
+        return 2;
+    }
     if (m_operations->StartDragging(flags, point) == 2 || m_orientations->StartDragging(flags, point) == 2) {
         m_taken = 2;
         m_view->Redraw();
@@ -177,7 +196,7 @@ int CV3DUnitVOI::OfferPress(unsigned int flags, POINT* point)
 
 int CV3DUnitVOI::OfferMove(unsigned int flags, POINT* point)
 {
-    if (m_taken == 2)
+    if (m_taken >= 2)
         return 2;
     const bool button = (flags & (MK_LBUTTON | MK_RBUTTON)) != 0;
     if (m_taken == 1 || (!button && IsOn())) {
@@ -195,6 +214,15 @@ int CV3DUnitVOI::OfferRelease(unsigned int flags, POINT* point)
 {
     const int taken = m_taken;
     m_taken = 0;
+    if (taken == 4) {
+        OpenProperties();
+        return 2;
+    }
+    if (taken == 3) {
+        m_presets->EndDragging(flags | MK_LBUTTON, point);
+        m_view->Redraw();
+        return 2;
+    }
     if (taken == 2) {
         // The release counts on the button the press began on.
         const unsigned int held = flags | MK_LBUTTON;
@@ -210,6 +238,40 @@ int CV3DUnitVOI::OfferRelease(unsigned int flags, POINT* point)
         return 2;
     }
     return 0;
+}
+
+void CV3DUnitVOI::OpenProperties()
+{
+    CVParameter* crop = Crop();
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    auto* unit = relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0)) : nullptr;
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    CVCoordinateConverter* converter = volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
+    CVPlane planes[2];
+    if (crop == nullptr || converter == nullptr || crop->GetParam(corbant::kCropPlanes, planes, nullptr) != 2)
+        return;
+    int mode = corbant::kCropModeSlab;
+    int step = 10;
+    crop->GetParam(corbant::kCropMode, &mode, nullptr);
+    crop->GetParam(corbant::kCropMoveByInterval, &step, nullptr);
+    CVUIDisplayVOI3DDlg dialog(relations->GetWnd(m_view, 0));
+    dialog.m_nMode = std::clamp(mode - corbant::kCropModeSlab, 0, 2);
+    dialog.m_nStep = step;
+    dialog.m_fThickness =
+        static_cast<float>(CVPlane::ComputeThicknessBetweenPlanes(planes, converter->GetMatrixNVStoPCS()));
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Through the view's parameter, so that the view hears of each change.
+    mode = corbant::kCropModeSlab + dialog.m_nMode;
+    step = dialog.m_nStep;
+    m_camera->SetParam(corbant::kCropMode, &mode, nullptr);
+    m_camera->SetParam(corbant::kCropMoveByInterval, &step, nullptr);
+    if (mode == corbant::kCropModeSlab) {
+        double thickness = dialog.m_fThickness;
+        m_camera->SetParam(corbant::kCropThickness, &thickness, nullptr);
+        m_voi->ChangeThickness(thickness);
+    }
+    m_view->Redraw();
 }
 
 int CV3DUnitVOI::OfferWheel(unsigned int flags, short delta, CPoint point)

@@ -1,5 +1,5 @@
 // The volume of interest on the "VR" and "MIP" views: the VOI outline and its two button rows
-// over the cell, their drags, and the slab the projection is clipped to. The VOI's values are
+// over the cell, the orientation preset row below, their drags, and the slab the projection is clipped to. The VOI's values are
 // the crop parameter of the data unit shown, reached through the view's camera parameter; its
 // changes come back here and make the cell render again.
 #pragma once
@@ -17,6 +17,7 @@ class CV3DUnitParam;
 class CV3DUnitView;
 class CVParameter;
 class CVUIOperationVOI;
+class CVUIOrientationPreset;
 class CVUIOrientationVOI;
 class CVUIVOI3D;
 class CVVolumeData;
@@ -39,7 +40,8 @@ public:
     bool Clip(CVVolumeData* volume, SLAB_CLIP& clip);
     void Place(const CRect& cell);
     void Draw(CDC* dc);
-    // 2 when the VOI or one of its rows took the event.
+    // 2 when the VOI or one of its rows took the event. A right click on a VOI row opens the
+    // VOI's properties.
     int OfferPress(unsigned int flags, POINT* point);
     int OfferMove(unsigned int flags, POINT* point);
     int OfferRelease(unsigned int flags, POINT* point);
@@ -48,6 +50,9 @@ public:
 private:
     CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed changed);
     CVParameter* Crop();
+    // "VOI Properties" over the view: the mode, the slab's thickness and the step the wheel and
+    // the arrows move it by, applied after OK.
+    void OpenProperties();
 
     CV3DUnitView* m_view;
     CV3DUnitParam* m_camera;
@@ -55,7 +60,9 @@ private:
     CVUIVOI3D* m_voi = nullptr;             // owned by the view as a component
     CVUIOperationVOI* m_operations = nullptr;
     CVUIOrientationVOI* m_orientations = nullptr;
-    int m_taken = 0; // which took the press: 1 the VOI, 2 a row
+    CVUIOrientationPreset* m_presets = nullptr; // shown with the VOI off too
+    // Which took the press: 1 the VOI, 2 a VOI row, 3 the preset row, 4 a VOI row's right button.
+    int m_taken = 0;
 };
 
 namespace units3d {

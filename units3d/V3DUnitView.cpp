@@ -210,18 +210,19 @@ void CV3DUnitView::ResetPlanes()
     }
 }
 
-void CV3DUnitView::PlaceCamera()
+void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
 {
     if (m_camera == nullptr || m_volume == nullptr)
         return;
-    // The camera in front of the patient looking back at the volume's centre, head up; the
+    // At first in front of the patient looking back at the volume's centre, head up; the
     // endoscopic units start inside the body.
     // Far enough that the field of 60 degrees takes in the volume's widest extent.
     const double reach = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     const double distance = m_unitName == L"VR" ? reach : reach * 0.3;
     CString field(L"60");
     m_camera->SetParam(34033, &field, nullptr);
-    double place[9] = {0, -distance, 0, 0, 1, 0, 0, 0, 1};
+    double place[9] = {-forward.x * distance, -forward.y * distance, -forward.z * distance,
+                       forward.x, forward.y, forward.z, up.x, up.y, up.z};
     m_camera->SetParam(34003, place, nullptr);
 }
 

@@ -105,7 +105,8 @@ private:
     // The patient texts of each cell and the object's dots, over the drawn cells.
     void DrawOverlays(CDC* dc);
     int CellAt(POINT point) const;
-    void PlaceCamera();
+    // The camera looking along forward at the volume's centre, head up along up.
+    void PlaceCamera(const CVVect4D& forward = CVVect4D(0, 1, 0, 0), const CVVect4D& up = CVVect4D(0, 0, 1, 0));
     void RequestRendering(bool final);
     void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
     // The turning drags; the overrides add the volume's box outlines and the crop box to them.
@@ -123,6 +124,9 @@ private:
     int DragTool(unsigned int flags, POINT* point);
     int EndToolDrag(unsigned int flags, POINT* point);
     int ViewingChange(bool set, unsigned int which, void* value, void* extra);
+    // The orientation preset (10057): the patient seen from the front, back, left, right, head or
+    // feet, by the rendering's camera and the projection's plane.
+    int ShowFromSide(int preset);
     int PlaneViewingChange(Cell& cell, bool set, unsigned int which, void* value, void* extra);
     int ToolCell() const;
     // The wheel's own notch of the reslices and the fly-through cameras: a voxel along the

@@ -136,6 +136,8 @@ int CV3DUnitView::ViewingChange(bool set, unsigned int which, void* value, void*
     // A resize fits the cells anew; the base's carried zoom is not wanted.
     if (m_placing || value == nullptr || m_cells.empty())
         return 0;
+    if (which == corbant::kViewing3DOrientationPreset)
+        return set ? ShowFromSide(*static_cast<int*>(value)) : 0;
     Cell& cell = m_cells[static_cast<size_t>(ToolCell())];
     if (cell.kind == CV3DCellView::kRendering)
         return m_camera->MoveCamera(set, which, value, extra, cell.rect.Height());

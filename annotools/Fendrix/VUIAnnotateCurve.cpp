@@ -130,12 +130,7 @@ void CVUIAnnotateCurve::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_IN
     if (info == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    ANNOTATE_INFO* made = MakeInfo();
-    CVParamAnnotate2D::ReleaseRecord(info);
-    info->kind = made->kind;
-    info->record = std::exchange(made->record, nullptr);
-    info->property = made->property;
-    CVParamAnnotate2D::ReleaseElement(made);
+    CVParamAnnotate2D::TakeMadeRecord(info, MakeInfo());
 }
 
 CVUIAnnotate* CVUIAnnotateCurve::CopyThis(int id)

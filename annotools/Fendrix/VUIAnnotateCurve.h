@@ -7,6 +7,7 @@
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VUICurve.h"
 #include "base/CString.h"
+#include "ui/WinDef.h"
 
 #include <mutex>
 

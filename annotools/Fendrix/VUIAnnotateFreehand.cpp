@@ -108,12 +108,7 @@ void CVUIAnnotateFreehand::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE
     if (info == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    ANNOTATE_INFO* made = MakeInfo(true);
-    CVParamAnnotate2D::ReleaseRecord(info);
-    info->kind = made->kind;
-    info->record = std::exchange(made->record, nullptr);
-    info->property = made->property;
-    CVParamAnnotate2D::ReleaseElement(made);
+    CVParamAnnotate2D::TakeMadeRecord(info, MakeInfo(true));
 }
 
 CVUIAnnotate* CVUIAnnotateFreehand::CopyThis(int id)

@@ -1,9 +1,12 @@
 #include "Fendrix/VUIAnnotatePolyline.h"
 
+#include "Fendrix/ShapePaint.h"
+
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
+#include "ui/GdiConst.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "ui/WinUserConst.h"
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace vuiannotatepolyline {
 
@@ -247,6 +251,15 @@ int CVUIAnnotatePolyline::Draw(CDC* dc)
         if (closed)
             dc->LineTo(static_cast<int>(points[0].x) + offset, static_cast<int>(points[0].y) + offset);
     };
+    // The record's fill flag decides whether a closed outline is drawn filled.
+    if (closed && m_filled != 0) {
+        std::vector<POINT> corners;
+        for (const CVPoint3D<double>& p : points)
+            corners.push_back(POINT{static_cast<LONG>(p.x), static_cast<LONG>(p.y)});
+        const COLORREF inside = static_cast<COLORREF>(m_fill.colour);
+        shapepaint::WithPen(dc, PS_NULL, 1, inside, true, inside,
+                            [&] { dc->Polygon(corners.data(), static_cast<int>(corners.size())); });
+    }
     // A shadow below the line keeps it readable on bright pixels, as the measurement lines.
     CPen shadow(m_line.style, 1, RGB(0, 0, 0));
     CPen main(m_line.style, std::max(1, static_cast<int>(m_line.width * m_ratio)), static_cast<COLORREF>(m_line.colour));

@@ -125,14 +125,9 @@ void CVUIAnnotateShape::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_IN
     if (info == nullptr || m_manager == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    ANNOTATE_INFO* made = MakeInfo();
-    CVParamAnnotate2D::ReleaseRecord(info);
-    info->kind = made->kind;
-    info->record = std::exchange(made->record, nullptr);
-    info->property = made->property;
+    CVParamAnnotate2D::TakeMadeRecord(info, MakeInfo());
     info->ownerIdLow = 0;
     info->ownerIdHigh = 0;
-    CVParamAnnotate2D::ReleaseElement(made);
 }
 
 int CVUIAnnotateShape::SetParamAnnotate(int flag)

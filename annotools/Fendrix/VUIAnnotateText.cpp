@@ -261,6 +261,103 @@ int CVUIAnnotateText::Show(int show)
     return 2;
 }
 
+CRect CVUIAnnotateText::TurnedLineRect(int orientation, int rotated, const CRect& c, int h, int k)
+{
+    const int x0 = rotated != 0 ? c.right : c.left;
+    const int x1 = rotated != 0 ? c.left : c.right;
+    switch (orientation) {
+    case 90:
+        return CRect(x0 + k * h, c.top, x0 + (k + 1) * h, c.bottom);
+    case 180:
+        return CRect(x0, c.top - k * h, x1, c.top - (k + 1) * h);
+    case 270:
+        return CRect(x0 - k * h, c.top, x0 - (k + 1) * h, c.bottom);
+    default:
+        return CRect(x0, c.top + k * h, x1, c.top + (k + 1) * h);
+    }
+}
+
+CRect CVUIAnnotateText::TurnedTextRect(int orientation, int rotated, const CRect& c, const std::vector<CSize>& lines)
+{
+    const int startX = rotated != 0 ? c.right : c.left;
+    const int startY = c.top;
+    int endX = c.left;
+    int endY = rotated != 0 ? c.bottom : c.top;
+    for (const CSize& line : lines) {
+        switch (orientation) {
+        case 90:
+            endX += line.cy;
+            endY = std::min(endY, startY - static_cast<int>(line.cx));
+            break;
+        case 180:
+            endY -= line.cy;
+            endX = std::min(endX, startX - static_cast<int>(line.cx));
+            break;
+        case 270:
+            endX -= line.cy;
+            endY = std::max(endY, startY + static_cast<int>(line.cx));
+            break;
+        default:
+            endY += line.cy;
+            endX = std::max(endX, startX + static_cast<int>(line.cx));
+            break;
+        }
+    }
+    CRect covered(startX, startY, endX, endY);
+    covered.NormalizeRect();
+    return covered;
+}
+
+void CVUIAnnotateText::DrawLevelLines(CDC* dc, const std::vector<CString>& lines, COLORREF colour)
+{
+    const int left = static_cast<int>(std::min(m_boxTopLeft.x, m_boxBottomRight.x));
+    const int right = static_cast<int>(std::max(m_boxTopLeft.x, m_boxBottomRight.x));
+    const int top = static_cast<int>(std::min(m_boxTopLeft.y, m_boxBottomRight.y));
+    const int height = std::max(1, static_cast<int>(dc->GetTextExtent(m_record.text).cy));
+    std::vector<int> widths;
+    for (const CString& line : lines)
+        widths.push_back(static_cast<int>(dc->GetTextExtent(line).cx));
+    // A box of no width lays its lines out from its corner, as wide as they are.
+    const int boxRight = right > left ? right : left + *std::max_element(widths.begin(), widths.end());
+    int spanLeft = left;
+    int spanRight = boxRight;
+    LineSpan(left, boxRight, widths, m_record.justification, spanLeft, spanRight);
+    m_drawn = CRect(spanLeft, top, spanRight, top + height * static_cast<int>(lines.size()));
+    for (size_t k = 0; k < lines.size(); ++k) {
+        int x = left;
+        if (m_record.justification == 2)
+            x = boxRight - widths[k];
+        else if (m_record.justification == 3)
+            x = left + (boxRight - left - widths[k]) / 2;
+        const int y = top + static_cast<int>(k) * height;
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->TextOut(x + 1, y + 1, lines[k]);
+        dc->SetTextColor(colour);
+        dc->TextOut(x, y, lines[k]);
+    }
+}
+
+// The font is never turned: each line stays level and starts at its rectangle's left and top,
+// the lines stepping across or up the box by the orientation.
+void CVUIAnnotateText::DrawTurnedLines(CDC* dc, const std::vector<CString>& lines, int orientation, int rotated,
+                                       COLORREF colour)
+{
+    const CRect corners(static_cast<int>(m_boxTopLeft.x), static_cast<int>(m_boxTopLeft.y),
+                        static_cast<int>(m_boxBottomRight.x), static_cast<int>(m_boxBottomRight.y));
+    const int height = std::max(1, static_cast<int>(dc->GetTextExtent(m_record.text).cy));
+    std::vector<CSize> sizes;
+    for (const CString& line : lines)
+        sizes.push_back(dc->GetTextExtent(line));
+    m_drawn = TurnedTextRect(orientation, rotated, corners, sizes);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const CRect at = TurnedLineRect(orientation, rotated, corners, height, static_cast<int>(k));
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->TextOut(at.left + 1, at.top + 1, lines[k]);
+        dc->SetTextColor(colour);
+        dc->TextOut(at.left, at.top, lines[k]);
+    }
+}
+
 int CVUIAnnotateText::Draw(CDC* dc)
 {
     if (dc == nullptr || m_visible == 0 || m_manager == nullptr)
@@ -280,24 +377,14 @@ int CVUIAnnotateText::Draw(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const bool hovered = m_hitPart != kNone;
     const COLORREF edge = hovered ? RGB(255, 0, 255) : RGB(255, 255, 255);
-    const int left = static_cast<int>(std::min(m_boxTopLeft.x, m_boxBottomRight.x));
-    const int right = static_cast<int>(std::max(m_boxTopLeft.x, m_boxBottomRight.x));
-    const int top = static_cast<int>(std::min(m_boxTopLeft.y, m_boxBottomRight.y));
-    const int bottom = static_cast<int>(std::max(m_boxTopLeft.y, m_boxBottomRight.y));
     {
         const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
-        const int height = std::max(1, static_cast<int>(dc->GetTextExtent(m_record.text).cy));
-        std::vector<int> widths;
-        for (const CString& line : lines)
-            widths.push_back(static_cast<int>(dc->GetTextExtent(line).cx));
-        // A box of no width lays its lines out from its corner, as wide as they are.
-        const int boxRight = right > left ? right : left + *std::max_element(widths.begin(), widths.end());
-        int spanLeft = left;
-        int spanRight = boxRight;
-        LineSpan(left, boxRight, widths, m_record.justification, spanLeft, spanRight);
-        m_drawn = CRect(spanLeft, top, spanRight, top + height * static_cast<int>(lines.size()));
         // The border only where the state asked for it and text boxes are shown.
         if (m_record.boxFromPresentationState != 0 && m_record.hasBox != 0 && m_textBox.boxShown == 1) {
+            const int left = static_cast<int>(std::min(m_boxTopLeft.x, m_boxBottomRight.x));
+            const int right = static_cast<int>(std::max(m_boxTopLeft.x, m_boxBottomRight.x));
+            const int top = static_cast<int>(std::min(m_boxTopLeft.y, m_boxBottomRight.y));
+            const int bottom = static_cast<int>(std::max(m_boxTopLeft.y, m_boxBottomRight.y));
             for (int offset = 1; offset >= 0; --offset) {
                 CPen pen(PS_SOLID, 1, offset != 0 ? RGB(0, 0, 0) : edge);
                 const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
@@ -306,18 +393,13 @@ int CVUIAnnotateText::Draw(CDC* dc)
             }
         }
         const COLORREF colour = hovered ? RGB(255, 0, 255) : static_cast<COLORREF>(m_font.colour);
-        for (size_t k = 0; k < lines.size(); ++k) {
-            int x = left;
-            if (m_record.justification == 2)
-                x = boxRight - widths[k];
-            else if (m_record.justification == 3)
-                x = left + (boxRight - left - widths[k]) / 2;
-            const int y = top + static_cast<int>(k) * height;
-            dc->SetTextColor(RGB(0, 0, 0));
-            dc->TextOut(x + 1, y + 1, lines[k]);
-            dc->SetTextColor(colour);
-            dc->TextOut(x, y, lines[k]);
-        }
+        int rotated = 0;
+        const int orientation =
+            Orientation(m_boxTopLeft.x, m_boxTopLeft.y, m_boxBottomRight.x, m_boxBottomRight.y, rotated);
+        if (orientation == 0 && rotated == 0)
+            DrawLevelLines(dc, lines, colour);
+        else
+            DrawTurnedLines(dc, lines, orientation, rotated, colour);
     }
     if (m_record.hasAnchor != 0 && m_record.anchorVisible != 0)
         DrawAnchor(dc, edge);

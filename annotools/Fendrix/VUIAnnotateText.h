@@ -51,6 +51,11 @@ public:
     static void LineSpan(int x0, int x1, const std::vector<int>& widths, int justification, int& left, int& right);
     // The one of the eight points of a rectangle (corners, then edge middles) nearest a point.
     static CPoint NearestPoint(const CRect& rect, CPoint to);
+    // A turned layout (any but orientation 0 unrotated) of a box from (x0, y0) to (x1, y1): the
+    // rectangle whose left and top line k of height h starts at, and the rectangle the lines of
+    // these sizes cover (normalised).
+    static CRect TurnedLineRect(int orientation, int rotated, const CRect& corners, int h, int k);
+    static CRect TurnedTextRect(int orientation, int rotated, const CRect& corners, const std::vector<CSize>& lines);
 
 protected:
     int SetParamAnnotate(int flag) override;
@@ -58,6 +63,9 @@ protected:
 private:
     ANNOTATE_INFO* MakeInfo() const;
     void DrawAnchor(CDC* dc, COLORREF colour);
+    // The lines laid out in orientation 0 by the justification; the text rectangle kept.
+    void DrawLevelLines(CDC* dc, const std::vector<CString>& lines, COLORREF colour);
+    void DrawTurnedLines(CDC* dc, const std::vector<CString>& lines, int orientation, int rotated, COLORREF colour);
 
     CVUIAnnotateManager* m_manager;
     ANNOTATE_TEXT_OBJECT m_record;  // image points

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace vparamannotate2d {
 
@@ -247,6 +248,19 @@ void CVParamAnnotate2D::ReleaseRecord(ANNOTATE_INFO* element)
     }
     delete element->record;
     element->record = nullptr;
+}
+
+void CVParamAnnotate2D::TakeMadeRecord(ANNOTATE_INFO* target, ANNOTATE_INFO* made)
+{
+    if (target == nullptr || made == nullptr) {
+        ReleaseElement(made);
+        return;
+    }
+    ReleaseRecord(target);
+    target->kind = made->kind;
+    target->record = std::exchange(made->record, nullptr);
+    target->property = made->property;
+    ReleaseElement(made);
 }
 
 void CVParamAnnotate2D::ReleaseElement(ANNOTATE_INFO* element)

@@ -116,6 +116,9 @@ public:
     static void ReleaseElement(ANNOTATE_INFO* element);
     // Frees the element's record (and shape) only.
     static void ReleaseRecord(ANNOTATE_INFO* element);
+    // Gives target made's kind, record and property in place of its own record, then frees made:
+    // how an object answers for its element.
+    static void TakeMadeRecord(ANNOTATE_INFO* target, ANNOTATE_INFO* made);
     // Removes and frees the first element of the id; 1 when there was one.
     static int RemoveFirstOf(std::vector<OwnedAnnotateElement>& elements, int id);
     void DestoryArray();

@@ -5,6 +5,8 @@
 CTextTable& CVAPIMLSupport::Texts()
 {
     static CTextTable texts = {
+        // The border-layer removal, when protected objects are shown.
+        {2, L"Protected objects are shown. They are left as they are. Remove the border layer from the other shown objects?"},
         {3, L"The images could not be loaded."},
         {4, L"No image to display."},
         {5, L"A preset with this title exists. Enter another title."},

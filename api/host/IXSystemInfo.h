@@ -36,6 +36,7 @@ constexpr int kSystemInfoAutoLoadingRelay = 10080;
 constexpr int kSystemInfoKeptText = 10081;
 constexpr int kSystemInfoAdditionalImage = 10084;    // as the auto-loading timer
 constexpr int kSystemInfoAdditionalImageRelay = 10085;
+constexpr int kSystemInfoMediumFolder = 10090;       // the medium the program was started on, ending with '/'
 } // namespace corbant
 
 class IXSystemInfo {

@@ -160,10 +160,8 @@ int CVObjectInfo::LoadParam(void* node)
     m_nShow = ObjectInfoIntChild(parent, L"Show", &value) != 0 && value == 1 ? 1 : 0;
     ObjectInfoIntChild(parent, L"Volume", &m_nVolume);
     ObjectInfoIntChild(parent, L"Temporary", &m_nTemporary);
-    if (GetNodeTextByXPath(parent, L"Name", text)) {
-        wchar_t word[kNameLength + 1] = {};
-        if (std::swscanf(static_cast<const wchar_t*>(text), L"%255ls", word) == 1)
-            SetName(CString(word));
-    }
+    // The whole text: a name of several words ("Left kidney") comes back as it was saved.
+    if (GetNodeTextByXPath(parent, L"Name", text) && !text.IsEmpty())
+        SetName(text);
     return 2;
 }

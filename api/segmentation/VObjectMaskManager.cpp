@@ -193,11 +193,26 @@ int CVObjectMaskManager::StoreSculptMask(Mask* mask)
     int width = 0, height = 0, depth = 0;
     if (!Dimensions(mask, width, height, depth))
         return 0;
-    FreeMasks();
-    const int stored = CompressVolume(mask, m_streams, FileName(L"ObjMask"));
+    // The old copy goes only once the new one is kept: a failed store leaves it for undo.
+    Streams fresh;
+    const int stored = CompressVolume(mask, fresh, FileName(L"ObjTempMask"));
     if (stored == 0) {
-        m_sculptState = 0;
+        RemoveMaskStoreFile(FileName(L"ObjTempMask"));
         return 0;
+    }
+    FreeMasks();
+    if (stored == 1) {
+        m_streams = std::move(fresh);
+        RemoveMaskStoreFile(FileName(L"ObjMask"));
+    } else {
+        std::error_code error;
+        fs::rename(MaskStorePath(FileName(L"ObjTempMask")), MaskStorePath(FileName(L"ObjMask")), error);
+        if (error) {
+            RemoveMaskStoreFile(FileName(L"ObjTempMask"));
+            m_sculptState = 0;
+            m_inFile = 0;
+            return 0;
+        }
     }
     m_sculptState = 1;
     m_inFile = stored == 2 ? 1 : 0;
@@ -211,16 +226,16 @@ int CVObjectMaskManager::Exchange(Mask* mask)
         return 0;
     Streams current;
     const int stored = CompressVolume(mask, current, FileName(L"ObjTempMask"));
+    // Without a copy of the current mask the exchange would lose it: mask and copy stay.
+    if (stored == 0) {
+        RemoveMaskStoreFile(FileName(L"ObjTempMask"));
+        return 0;
+    }
     if (m_inFile != 0)
         LoadMaskFile(mask, FileName(L"ObjMask"));
     else
         UncompressVolume(mask, m_streams);
     FreeMasks();
-    if (stored == 0) {
-        m_sculptState = 0;
-        m_inFile = 0;
-        return 0;
-    }
     if (stored == 1) {
         m_streams = std::move(current);
         m_inFile = 0;

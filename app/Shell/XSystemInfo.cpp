@@ -227,6 +227,7 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     auto number = [out1](int value) { *static_cast<int*>(out1) = value; };
     switch (key) {
     case corbant::kSystemInfoPluginFolder: text(m_strProgramFolder + L"Plugin/"); return true;
+    case corbant::kSystemInfoMediumFolder: text(m_strMediumFolder); return true;
     case corbant::kSystemInfoTempFolder: {
         const CString temp = pelidor::TempFolder();
         text(temp.GetLength() > 260 ? CString() : temp);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pathgen/ColonPath.h"
+#include "testkit/TestKit.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,8 +46,7 @@ struct Volume {
 template <typename T>
 std::vector<T> ReadRaw(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = testkit::ReadFileBytes<std::vector<char>>(file);
     std::vector<T> values(bytes.size() / sizeof(T));
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(values.size() * sizeof(T)),
               reinterpret_cast<char*>(values.data()));

@@ -5,7 +5,10 @@
 
 namespace imaging {
 
-bool Erode3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height)
+namespace {
+
+template <typename Pick>
+bool Filter3x3(std::uint8_t* roi, int step, int width, int height, Pick pick)
 {
     if (roi == nullptr || width <= 0 || height <= 0 || step < width + 2)
         return false;
@@ -14,7 +17,7 @@ bool Erode3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height)
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(span) * 3);
     auto rowMin = [&](const std::uint8_t* row, std::uint8_t* out) {
         for (int x = 0; x < width; ++x)
-            out[x] = std::min({row[x - 1], row[x], row[x + 1]});
+            out[x] = pick(pick(row[x - 1], row[x]), row[x + 1]);
     };
     std::uint8_t* above = rows.data();
     std::uint8_t* here = above + span;
@@ -25,11 +28,23 @@ bool Erode3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height)
         std::uint8_t* line = roi + static_cast<std::ptrdiff_t>(y) * step;
         rowMin(line + step, below);
         for (int x = 0; x < width; ++x)
-            line[x] = std::min({above[x], here[x], below[x]});
+            line[x] = pick(pick(above[x], here[x]), below[x]);
         std::swap(above, here);
         std::swap(here, below);
     }
     return true;
+}
+
+} // namespace
+
+bool Erode3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height)
+{
+    return Filter3x3(roi, step, width, height, [](std::uint8_t a, std::uint8_t b) { return std::min(a, b); });
+}
+
+bool Dilate3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height)
+{
+    return Filter3x3(roi, step, width, height, [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
 }
 
 } // namespace imaging

@@ -11,5 +11,7 @@ namespace imaging {
 // rows); every pixel reads the values from before the pass. The pixels around the region
 // must be readable. Returns false, writing nothing, for an empty region or a short step.
 bool Erode3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height);
+// The same with the 3 x 3 maximum.
+bool Dilate3x3_8u_C1IR(std::uint8_t* roi, int step, int width, int height);
 
 } // namespace imaging

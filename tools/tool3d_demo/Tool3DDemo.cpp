@@ -15,11 +15,13 @@
 // the volume's surface lies at depth 0.5, else there is none). --tool sculpt-circle,
 // sculpt-square, sculpt-freehand and the other sculpt-... names put a sculpt tool on the view.
 // --tool otf runs the transfer-function graph instead (OTFDemo.cpp), --tool colon the colon
-// paths (ColonDemo.cpp), --tool camera the endoscope's camera marker (CameraDemo.cpp).
+// paths (ColonDemo.cpp), --tool camera the endoscope's camera marker (CameraDemo.cpp), --tool voi
+// the volume of interest with its button rows (VOIDemo.cpp).
 #include "tool3d_demo/DemoScene.h"
 #include "tool3d_demo/CameraDemo.h"
 #include "tool3d_demo/ColonDemo.h"
 #include "tool3d_demo/OTFDemo.h"
+#include "tool3d_demo/VOIDemo.h"
 #include "tool3d_demo/ToolHost.h"
 
 #include "api/framework/VParamIDGen.h"
@@ -168,6 +170,8 @@ int main(int argc, char** argv)
         return tool3d_demo::RunColonDemo(host, argc, argv);
     if (options.tool == "camera")
         return tool3d_demo::RunCameraDemo(host, argc, argv);
+    if (options.tool == "voi")
+        return tool3d_demo::RunVOIDemo(host);
     host.unit.onWrite = &tool3d_demo::PrintWrite;
     host.sculpt.onRequest = &tool3d_demo::PrintSculpt;
     tool3d::ToolWindow toolWindow;

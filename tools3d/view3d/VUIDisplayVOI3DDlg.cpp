@@ -90,6 +90,9 @@ BOOL CVUIDisplayVOI3DDlg::OnInitDialog()
         m_buttons[i].SubclassDlgItem(buttons[i], this);
     m_edits[0].SubclassDlgItem(kThickness, this);
     m_edits[1].SubclassDlgItem(kStep, this);
+    // The themed frame paints its whole face: it goes beneath the controls it frames.
+    m_buttons[0].SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
+                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     float zoom = 1.0f;
     if (resources != nullptr) {
         if (ITheme* theme = resources->GetTheme(903000022))

@@ -540,12 +540,14 @@ int CVUIVOI3D::KeyDown(unsigned int key, unsigned int /*repeat*/, unsigned int /
     if (CheckVOIOnOff() == 0 || parameter == nullptr || !ReadState(group, id) || id != voi3d::kDefaultState ||
         !IsCtrl(0))
         return 0;
-    if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)
+    // The view window hands keys on with the modifiers in the high word.
+    const unsigned int virtualKey = key & 0xFFFF;
+    if (virtualKey != VK_UP && virtualKey != VK_DOWN && virtualKey != VK_LEFT && virtualKey != VK_RIGHT)
         return 0;
     int step = 5;
     parameter->GetParam(corbant::kCropMoveByInterval, &step, nullptr);
     step = std::max(step, 1);
-    MovePlane(key == VK_UP || key == VK_LEFT ? step : -step);
+    MovePlane(virtualKey == VK_UP || virtualKey == VK_LEFT ? step : -step);
     return 2;
 }
 

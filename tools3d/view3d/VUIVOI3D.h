@@ -28,8 +28,8 @@ public:
 
     CVUIVOI3D();
     ~CVUIVOI3D() override;
-    CVUIVOI3D(const CVUIVOI3D& other) = default;
-    CVUIVOI3D& operator=(const CVUIVOI3D& other) = default;
+    CVUIVOI3D(const CVUIVOI3D&) = delete;
+    CVUIVOI3D& operator=(const CVUIVOI3D&) = delete;
 
     int Draw(CDC* dc) override;
     int Show(int show) override;

@@ -108,7 +108,7 @@ void RestartAfterClose(int showUnits)
     if (showUnits != 0)
         layout->StartShowFUInAllMonitors();
     if (auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager))
-        preview->SetCurrentStudy(layout->GetActiveStudyInfo(), 0, 0);
+        preview->UpdateSimpleView(layout->GetActiveStudyInfo(), 0, 0);
 }
 
 CString StudyOnActiveMonitor()

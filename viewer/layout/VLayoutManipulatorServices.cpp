@@ -49,7 +49,7 @@ void RefreshSimpleView(CVLayoutManager& layout, bool alsoWithoutStudy)
     if (active == nullptr && !alsoWithoutStudy)
         return;
     if (auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager))
-        preview->SetCurrentStudy(active, 0, 0);
+        preview->UpdateSimpleView(active, 0, 0);
 }
 
 // The series' distinct body parts in series order, compared without case; the first form met

@@ -80,7 +80,7 @@ void HandBaseStudyToSimpleView()
 {
     CVLayoutManager* layout = Layout();
     if (auto* simple = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager))
-        simple->SetCurrentStudy(layout != nullptr ? layout->GetCurrentStudy() : nullptr, 0, 0);
+        simple->UpdateSimpleView(layout != nullptr ? layout->GetCurrentStudy() : nullptr, 0, 0);
 }
 
 } // namespace vdatamanagerrelated

@@ -178,6 +178,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1284, L"Study information"},
     {1289, L"Export all images of the study"},
     {1293, L"Study comment"},
+    {1295, L"Scout"},
     {1296, L"Default layout of the study"},
     {1297, L"Hanging protocol 1"},
     {1298, L"Hanging protocol 2"},

@@ -206,7 +206,7 @@ int CXQuenrrAdarov::Destroy()
     CVViewerMLSupport::UnloadStringTable();
     objects.Loader().StopLoader();
     objects.LayoutManager().CloseExam(-1);
-    objects.SimpleViewManager().ClosePreviews();
+    objects.SimpleViewManager().CloseAll();
     objects.LayoutManager().DestroyLayout();
     objects.GUIControllerManager().UnInitialize();
     objects.StateVariablesManager().UnInitialize();

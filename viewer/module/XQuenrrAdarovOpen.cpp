@@ -240,7 +240,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
         if (study != nullptr && study->GetNumOfSeries() == 0)
             StartReportViewers(study);
     }
-    objects.SimpleViewManager().SetCurrentStudy(layout.GetCurrentStudy(), 0, 0);
+    objects.SimpleViewManager().UpdateSimpleView(layout.GetCurrentStudy(), 0, 0);
     return result;
 }
 

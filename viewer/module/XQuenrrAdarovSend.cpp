@@ -205,11 +205,11 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     case kMsgSetDataOwner: dataManager.SetOwner(data); return 0;
     case kMsgSetStudyStatus: return SetStudyStatus(data);
     case kMsgToggleThumbnailPanel: layout.ApplyDataLayout(kDataToggleThumbnailPanel, nullptr, nullptr, nullptr); return 0;
-    case kMsgCreatePreview: return objects.SimpleViewManager().CreatePreviewContainer(static_cast<HWND>(data));
+    case kMsgCreatePreview: return objects.SimpleViewManager().CreateContainer(static_cast<HWND>(data));
     case kMsgMovePreview: return MovePreview(data);
     case kMsgPreviewRequest:
         if (data != nullptr)
-            objects.SimpleViewManager().OnPreviewRequest(*static_cast<IXMLDOMDocumentPtr*>(data));
+            objects.SimpleViewManager().OpenPreview(*static_cast<IXMLDOMDocumentPtr*>(data));
         return 0;
     case kMsgExportStudyDicom:
         if (data != nullptr)
@@ -449,6 +449,7 @@ int CXQuenrrAdarov::MovePreview(void* data)
         return static_cast<int>(std::wcstol(text, nullptr, 10));
     };
     const RECT rect{number(L"//left"), number(L"//top"), number(L"//right"), number(L"//bottom")};
-    quenrr_adarov_send::Objects().SimpleViewManager().MovePreview(number(L"//preview_id"), rect);
+    quenrr_adarov_send::Objects().SimpleViewManager().MoveContainer(number(L"//preview_id"), rect.left, rect.top,
+                                                                rect.right, rect.bottom);
     return 0;
 }

@@ -2,13 +2,16 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/StandInJournal.h"
 #include "api/host/IVScoutManager.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
 #include "viewer/workflow/VDlgImageFusionSimpleView.h"
 #include "viewer/workflow/VDlgSimpleView.h"
+#include "viewer/viewmodel/VSimpleViewContainer.h"
+#include "api/xmlhelpers/XmlHelpers.h"
+
+#include <cwchar>
 
 namespace vsimpleviewmanager {
 
@@ -29,7 +32,10 @@ CWnd* DialogParent()
 
 CVSimpleViewManager::CVSimpleViewManager() = default;
 
-CVSimpleViewManager::~CVSimpleViewManager() = default;
+CVSimpleViewManager::~CVSimpleViewManager()
+{
+    CloseAll();
+}
 
 int CVSimpleViewManager::ShowSimpleView(CVDataStudyInfo* study, int seriesIndex, int imageIndex)
 {
@@ -78,9 +84,98 @@ int CVSimpleViewManager::IsPointInFusionView(int x, int y)
     return m_fusionView != nullptr && m_fusionView->Contains(POINT{x, y}) ? 1 : 0;
 }
 
-void CVSimpleViewManager::ClosePreviews()
+int CVSimpleViewManager::UpdateSimpleView(CVDataStudyInfo* study, int seriesIndex, int imageIndex)
 {
-    NoteStandInCall("CVSimpleViewManager::ClosePreviews");
+    if (m_simpleView == nullptr)
+        return 0;
+    if (study != nullptr) {
+        m_simpleView->SetStudy(study, seriesIndex, imageIndex);
+        return 1;
+    }
+    m_simpleView.reset();
+    if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+        scouts->SetNavigatorDialog(nullptr);
+    return -1;
+}
+
+void CVSimpleViewManager::HideViews()
+{
+    if (m_simpleView != nullptr) {
+        m_simpleView->Hide();
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+            scouts->SetNavigatorDialog(nullptr);
+        m_simpleView->ClearScoutLines();
+    }
+    if (m_fusionView != nullptr)
+        m_fusionView->Hide();
+}
+
+void CVSimpleViewManager::DropOrphans()
+{
+    std::erase_if(m_containers, [](const std::unique_ptr<CVSimpleViewContainer>& preview) {
+        CWnd* host = preview->GetHost();
+        return host == nullptr || !::IsWindow(host->GetSafeHwnd());
+    });
+}
+
+int CVSimpleViewManager::CreateContainer(HWND window)
+{
+    DropOrphans();
+    if (window == nullptr || !::IsWindow(window))
+        return -1;
+    for (const auto& preview : m_containers)
+        if (preview->GetHost() != nullptr && preview->GetHost()->GetSafeHwnd() == window)
+            return preview->GetIndex();
+    CWnd* host = CWnd::FromHandlePermanent(window);
+    if (host == nullptr)
+        host = CWnd::FromHandle(window);
+    const int index = m_nextId++;
+    m_containers.push_back(std::make_unique<CVSimpleViewContainer>(host, index));
+    return index;
+}
+
+CVSimpleViewContainer* CVSimpleViewManager::FindContainer(int index)
+{
+    DropOrphans();
+    for (const auto& preview : m_containers)
+        if (preview->GetIndex() == index)
+            return preview.get();
+    return nullptr;
+}
+
+int CVSimpleViewManager::MoveContainer(int index, int left, int top, int right, int bottom)
+{
+    if (CVSimpleViewContainer* preview = FindContainer(index))
+        preview->MoveWindow(left, top, right, bottom);
+    return 2;
+}
+
+int CVSimpleViewManager::OpenPreview(IXMLDOMNodePtr request)
+{
+    if (request == nullptr)
+        return 2;
+    CString id;
+    if (!GetNodeTextByXPath(request, L"//preview_id", id) || id.IsEmpty())
+        return 2;
+    wchar_t* end = nullptr;
+    const long index = std::wcstol(id.GetString(), &end, 10);
+    if (end == id.GetString() || *end != L'\0')
+        return 2;
+    if (CVSimpleViewContainer* preview = FindContainer(static_cast<int>(index))) {
+        preview->ResetParam();
+        preview->OpenFromRequest(request);
+    }
+    return 2;
+}
+
+void CVSimpleViewManager::DeleteContainers()
+{
+    m_containers.clear();
+}
+
+void CVSimpleViewManager::CloseAll()
+{
+    DeleteContainers();
     if (m_simpleView != nullptr)
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
             scouts->SetNavigatorDialog(nullptr);

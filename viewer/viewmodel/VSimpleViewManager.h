@@ -1,18 +1,18 @@
 // The simple-view manager (viewer object 5020): the simple-view and image-fusion dialogs, each
-// recreated at the cursor when shown; the preview containers are a stand-in until the
-// view-model work lands.
+// recreated at the cursor when shown, and the previews other programs embed in their windows.
 #pragma once
 
 #include "viewer/module/HalvexExport.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/StandInJournal.h"
 #include "api/host/IVSimpleViewManager.h"
 #include "ui/WinDef.h"
 #include "xml/XMLDOMNode.h"
 
 #include <memory>
+#include <vector>
 
 class CVDataStudyInfo;
+class CVSimpleViewContainer;
 class CVDlgImageFusionSimpleView;
 class CVDlgSimpleView;
 class CWnd;
@@ -33,27 +33,33 @@ public:
     int IsPointInFusionView(int x, int y) override;
     CVDlgImageFusionSimpleView* GetFusionViewDlg() const { return m_fusionView.get(); }
 
-    int CreatePreviewContainer(HWND window)
-    {
-        NoteStandInCall("CVSimpleViewManager::CreatePreviewContainer");
-        return 0;
-    }
-    void MovePreview(int preview, RECT rect) { NoteStandInCall("CVSimpleViewManager::MovePreview"); }
-    void OnPreviewRequest(IXMLDOMNodePtr request) { NoteStandInCall("CVSimpleViewManager::OnPreviewRequest"); }
-    // Closes both dialogs (the viewer module's close).
-    void ClosePreviews();
-    // The study the simple view shows; none closes it.
-    void SetCurrentStudy(CVDataStudyInfo* study, int, int)
-    {
-        NoteStandInCall(study != nullptr ? "CVSimpleViewManager::SetCurrentStudy" : "CVSimpleViewManager::SetCurrentStudy -");
-    }
+    int UpdateSimpleView(CVDataStudyInfo* study, int seriesIndex, int imageIndex);
+    void HideViews();
+
+    // A preview on a live window of this display (module message 1800): the preview id, the
+    // window's earlier preview when it has one, -1 for a handle that names no window.
+    int CreateContainer(HWND window);
+    // Null when no live preview has that id.
+    CVSimpleViewContainer* FindContainer(int index);
+    int MoveContainer(int index, int left, int top, int right, int bottom);
+    // Opens the image a worklist request names in the preview of its "//preview_id".
+    int OpenPreview(IXMLDOMNodePtr request);
+    void DeleteContainers();
+    // The previews, then both dialogs (the viewer module's close).
+    void CloseAll();
+    int GetContainerCount() const { return static_cast<int>(m_containers.size()); }
     // Whether the simple-view dialog exists and is visible, and its window.
     int IsShown() { return IsSimpleViewVisible(); }
     CWnd* GetPreviewWnd() const;
 
 private:
-    // The running numbers of the dialogs, kept for the life of the process.
+    // Frees the previews whose host window has gone.
+    void DropOrphans();
+
+    // The running numbers of previews and simple-view dialogs, and of fusion dialogs, kept for
+    // the life of the process.
     int m_nextId = 0;
+    std::vector<std::unique_ptr<CVSimpleViewContainer>> m_containers;
     int m_nextFusionId = 0;
     std::unique_ptr<CVDlgSimpleView> m_simpleView;
     std::unique_ptr<CVDlgImageFusionSimpleView> m_fusionView;

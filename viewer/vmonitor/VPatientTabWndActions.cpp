@@ -51,7 +51,7 @@ void RefreshSimpleView(CVLayoutManager& layout)
 {
     auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
     if (CVDataStudyInfo* current = layout.GetCurrentViewObject(); current != nullptr && preview != nullptr)
-        preview->SetCurrentStudy(current, 0, 0);
+        preview->UpdateSimpleView(current, 0, 0);
 }
 
 } // namespace patienttab

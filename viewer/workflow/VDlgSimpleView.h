@@ -1,18 +1,24 @@
 // The simple-view dialog ("SimpleView"), a browser of one image of a study at a time beside the
-// reading layout; until its browser is built it names the study, series and image it shows.
+// reading layout: it names the study, series and image and shows that image in its preview.
 #pragma once
 
 #include "viewer/module/HalvexExport.h"
 #include "viewer/workflow/VPreviewDialog.h"
 
+#include <memory>
+
+class CVSimpleViewContainer;
+
 class HALVEX_EXPORT CVDlgSimpleView : public CVPreviewDialog {
 public:
-    explicit CVDlgSimpleView(int key) : CVPreviewDialog(L"SimpleView", key) {}
+    explicit CVDlgSimpleView(int key);
+    ~CVDlgSimpleView() override;
     // Series and image from 0.
-    void SetStudy(CVDataStudyInfo* study, int seriesIndex, int imageIndex)
-    {
-        CString image;
-        image.Format(L"Image %d", imageIndex + 1);
-        ShowStudy(study, seriesIndex, image);
-    }
+    void SetStudy(CVDataStudyInfo* study, int seriesIndex, int imageIndex);
+    // The scout lines of the preview go (its view's command 18000 without a data unit).
+    void ClearScoutLines();
+    CVSimpleViewContainer* GetPreview() const { return m_preview.get(); }
+
+private:
+    std::unique_ptr<CVSimpleViewContainer> m_preview;
 };

@@ -4,6 +4,8 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinStyles.h"
 
+#include <algorithm>
+
 namespace vpreviewdialog {
 
 constexpr int kStudyText = 6101;
@@ -71,4 +73,20 @@ void CVPreviewDialog::ShowStudy(CVDataStudyInfo* study, int seriesIndex, const C
         series.Format(L"Series %s  %s", shown->GetSeriesNO().GetString(), shown->GetSeriesDescription().GetString());
     SetDlgItemText(vpreviewdialog::kSeriesText, series);
     SetDlgItemText(vpreviewdialog::kImageText, image);
+}
+
+CRect CVPreviewDialog::PreviewArea() const
+{
+    CRect client;
+    if (!::IsWindow(m_hWnd))
+        return client;
+    GetClientRect(&client);
+    int top = client.top;
+    if (CWnd* last = GetDlgItem(vpreviewdialog::kImageText)) {
+        CRect text;
+        last->GetWindowRect(&text);
+        ScreenToClient(&text);
+        top = text.bottom + 4;
+    }
+    return CRect(client.left + 4, top, client.right - 4, std::max(top, static_cast<int>(client.bottom) - 4));
 }

@@ -1,6 +1,6 @@
 // What the simple-view and image-fusion dialogs share until their browsers are built: a
 // modeless captioned window, opened at a screen point, that names the study, series and image
-// it was given.
+// it was given above the preview of that image.
 #pragma once
 
 #include "viewer/module/HalvexExport.h"
@@ -25,6 +25,8 @@ public:
     int GetKey() const { return m_key; }
     // Whether the screen point lies on the window, borders included.
     bool Contains(POINT point) const;
+    // The client area below the texts, where the preview lies.
+    CRect PreviewArea() const;
 
 protected:
     // The study's patient and date, and the series and the image (or instance key) shown.

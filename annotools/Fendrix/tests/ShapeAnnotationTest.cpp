@@ -14,12 +14,16 @@
 #include "Fendrix/VUIAnnotateRectangle.h"
 #include "Fendrix/VUIAnnotateText.h"
 #include "api/annotation/AnnotationParamIds.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 #include "ui/Menu.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace shapeannotationtest {
 
@@ -503,6 +507,160 @@ TEST_F(ShapeTest, ATextObjectIsPickedOnItsBoxAndAnchorAndKeepsItsBox)
     EXPECT_EQ(back->boxFromPresentationState, 1);
     EXPECT_DOUBLE_EQ(back->p2.x, 155.0);
     CVParamAnnotate2D::ReleaseRecord(&out);
+}
+
+TEST(TextObject, TurnedLayoutsStepTheLinesAcrossOrUpTheBox)
+{
+    // Corners (x0, y0, x1, y1) as the record orders them; line height 10; lines of 30 x 10, 20 x 10.
+    struct Case {
+        CRect corners;
+        int orientation, rotated;
+        CRect second, covered;
+    };
+    const std::vector<CSize> lines = {CSize(30, 10), CSize(20, 10)};
+    const Case cases[] = {
+        {CRect(100, 100, 110, 300), 270, 1, CRect(100, 100, 90, 300), CRect(80, 100, 110, 300)},
+        {CRect(100, 200, 300, 100), 90, 0, CRect(110, 200, 120, 100), CRect(100, 170, 120, 200)},
+        {CRect(300, 200, 100, 100), 180, 0, CRect(300, 190, 100, 180), CRect(270, 180, 300, 200)},
+        {CRect(300, 100, 100, 150), 0, 1, CRect(100, 110, 300, 120), CRect(100, 100, 300, 170)},
+    };
+    for (const Case& c : cases) {
+        int rotated = -1;
+        ASSERT_EQ(CVUIAnnotateText::Orientation(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom, rotated),
+                  c.orientation);
+        ASSERT_EQ(rotated, c.rotated);
+        EXPECT_EQ(CVUIAnnotateText::TurnedLineRect(c.orientation, c.rotated, c.corners, 10, 1), c.second)
+            << c.orientation;
+        EXPECT_EQ(CVUIAnnotateText::TurnedTextRect(c.orientation, c.rotated, c.corners, lines), c.covered)
+            << c.orientation;
+    }
+}
+
+// The ink of a text object drawn on black.
+struct TextInk {
+    int minX = 100000, minY = 100000, maxX = -1, maxY = -1;
+};
+
+TextInk DrawnInk(CVUIAnnotateText& text)
+{
+    constexpr int kSide = 400;
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, kSide, kSide);
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, kSide, kSide, RGB(0, 0, 0));
+    ::ReleaseDC(nullptr, screen.Detach());
+    text.Draw(&memory);
+    TextInk ink;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (memory.GetPixel(x, y) != RGB(0, 0, 0)) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+    return ink;
+}
+
+TEST_F(ShapeTest, ATurnedTextObjectDrawsItsLinesAcrossOrUpItsBox)
+{
+    auto view = host.View(param);
+    struct Case {
+        CVPoint3D<double> p0, p1;  // window (p * 2 + (10, 20))
+    };
+    // A tall narrow box from (110, 100) to (120, 220): 270, rotated, the lines from x 120 leftwards
+    // along the top; a box from (210, 140) to (110, 100): 180, the second line above the first.
+    const Case cases[] = {{{50, 40, 0}, {55, 100, 0}}, {{100, 60, 0}, {50, 40, 0}}};
+    for (int k = 0; k < 2; ++k) {
+        ANNOTATE_INFO info;
+        info.kind = annotatekind::kTextObject;
+        auto* record = new ANNOTATE_TEXT_OBJECT();
+        record->hasBox = 1;
+        record->p0 = cases[k].p0;
+        record->p1 = cases[k].p1;
+        record->text = L"HHHH\nHH";
+        info.record = record;
+        ASSERT_EQ(view->Manager().AddNewAnnotateUI(k, &info, 0), 2);
+        CVParamAnnotate2D::ReleaseRecord(&info);
+    }
+    auto* tall = dynamic_cast<CVUIAnnotateText*>(view->Manager().GetObjectAt(0));
+    auto* upside = dynamic_cast<CVUIAnnotateText*>(view->Manager().GetObjectAt(1));
+    ASSERT_NE(tall, nullptr);
+    ASSERT_NE(upside, nullptr);
+    tall->Show(0);
+    const TextInk up = DrawnInk(*upside);
+    // Two lines upwards from the box's first corner: the covered rectangle is two lines high.
+    const CRect covered = upside->ShownBox();
+    const int h = covered.Height() / 2;
+    ASSERT_GT(h, 3);
+    EXPECT_EQ(covered.bottom, 140);
+    EXPECT_EQ(covered.right, 210);
+    EXPECT_GE(up.minX, 210);
+    EXPECT_LT(up.minY, 140);
+    EXPECT_GE(up.minY, 140 - h);
+    EXPECT_LE(up.maxY, 140 + h + 1);
+    upside->Show(0);
+    tall->Show(1);
+    const TextInk turned = DrawnInk(*tall);
+    EXPECT_EQ(tall->ShownBox().right, 120);
+    EXPECT_EQ(tall->ShownBox().top, 100);
+    // Both lines on the box's top row of text, the second one line height left of the first.
+    EXPECT_GE(turned.minY, 100);
+    EXPECT_LE(turned.maxY, 100 + h + 1);
+    EXPECT_GE(turned.minX, 120 - h);
+    EXPECT_LE(turned.minX, 120 - h + 3);
+}
+
+TEST_F(ShapeTest, ALoadedClosedPolylineIsFilledOnlyWhenItsRecordSaysSo)
+{
+    auto view = host.View(param);
+    for (int filled : {1, 0}) {
+        ANNOTATE_INFO info;
+        info.kind = annotatekind::kGraphic;
+        auto* graphic = new ANNOTATE_GRAPHIC_OBJECT();
+        graphic->graphicType = 2;
+        graphic->filled = filled;
+        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POLYLINE();
+        // Window (110, 120), (210, 120), (210, 220), closed.
+        for (const CVPoint3D<double>& p : {CVPoint3D<double>(50, 50, 0), CVPoint3D<double>(100, 50, 0),
+                                           CVPoint3D<double>(100, 100, 0), CVPoint3D<double>(50, 50, 0)})
+            shape->line.AddPoint(p);
+        shape->fillApplicable = 1;
+        graphic->shape = shape;
+        info.record = graphic;
+        ASSERT_EQ(view->Manager().AddNewAnnotateUI(filled, &info, 0), 2);
+        CVParamAnnotate2D::ReleaseRecord(&info);
+    }
+    auto* full = Object<CVUIAnnotatePolyline>(*view, 0);
+    auto* empty = Object<CVUIAnnotatePolyline>(*view, 1);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(empty, nullptr);
+    _ANNOTATE_PROPERTY property;
+    full->GetProperty(&property);
+    const COLORREF inside = static_cast<COLORREF>(property.fill.colour) == RGB(0, 0, 0)
+                                ? RGB(0, 128, 255) : static_cast<COLORREF>(property.fill.colour);
+    property.fill.colour = inside;
+    full->SetProperty(&property);
+    empty->SetProperty(&property);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 300, 300);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    for (CVUIAnnotatePolyline* polyline : {full, empty}) {
+        memory.FillSolidRect(0, 0, 300, 300, RGB(0, 0, 0));
+        polyline->Draw(&memory);
+        // Inside the triangle, and outside it beside its slanted side.
+        EXPECT_EQ(memory.GetPixel(190, 150) == inside, polyline == full);
+        EXPECT_EQ(memory.GetPixel(150, 190), RGB(0, 0, 0));
+    }
 }
 
 TEST_F(ShapeTest, APolylineIsClickedVertexByVertexAndEndedByARightClick)

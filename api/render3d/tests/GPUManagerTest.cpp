@@ -125,8 +125,7 @@ std::vector<std::uint8_t> NumpyBytes(const char* script, const std::string& argu
         ADD_FAILURE() << output;
         return {};
     }
-    std::ifstream in(out, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return testkit::ReadFileBytes<std::vector<std::uint8_t>>(out);
 }
 
 std::string ScreenSaverState()

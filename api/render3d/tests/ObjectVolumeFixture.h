@@ -174,6 +174,5 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<unsi
 
 inline std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return testkit::ReadFileBytes<std::vector<unsigned char>>(path);
 }

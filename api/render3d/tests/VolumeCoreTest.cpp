@@ -65,8 +65,7 @@ public:
 
 std::string ReadAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testkit::ReadFileBytes(path);
 }
 
 template <typename T>

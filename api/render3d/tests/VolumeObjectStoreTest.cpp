@@ -101,7 +101,7 @@ TEST_F(ObjectStoreTest, AMaskFileRoundTripsByteExactIntoAFreshUnit)
     CString loaded;
     int position = 1;
     fresh.object->GetParam(30156, &loaded, &position);
-    EXPECT_EQ(loaded, L"Liver") << "names are read up to the first blank";
+    EXPECT_EQ(loaded, L"Liver tumour") << "names are read whole";
     EXPECT_NEAR(fresh.CubicCentimetres(1), scene.CubicCentimetres(1), 1e-12);
 
     // The stream form carries the same voxels.

@@ -152,7 +152,7 @@ TEST(ObjectInfoTest, FormsRoundTripAndNamesAreCut)
     SetNodeTextByXPath(root, L"Show", L"2", FALSE);
     CVObjectInfo fromXml;
     EXPECT_EQ(fromXml.LoadParam(static_cast<void*>(&root)), 2);
-    EXPECT_EQ(fromXml.GetName(), L"Left");
+    EXPECT_EQ(fromXml.GetName(), L"Left kidney");
     EXPECT_EQ(fromXml.m_nShow, 0);
     EXPECT_EQ(fromXml.m_nProtected, 1);
     EXPECT_EQ(fromXml.LoadParam(static_cast<void*>(nullptr)), 0);

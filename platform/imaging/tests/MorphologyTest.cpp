@@ -29,3 +29,22 @@ TEST(Morphology, Erode3x3ReadsThePassBeforeAndKeepsTheBorder)
     EXPECT_FALSE(imaging::Erode3x3_8u_C1IR(&image[w + 1], w - 3, w - 2, h - 2));
     EXPECT_FALSE(imaging::Erode3x3_8u_C1IR(nullptr, w, 1, 1));
 }
+
+// The maximum spreads a bright pixel over its 3 x 3 block, inner area only.
+TEST(Morphology, Dilate3x3SpreadsTheMaximumOverTheInterior)
+{
+    const int w = 5, h = 5;
+    std::vector<std::uint8_t> image(w * h, 0);
+    image[2 * w + 2] = 7;
+    image[0] = 9; // a border pixel is read but not spread beyond the interior
+    ASSERT_TRUE(imaging::Dilate3x3_8u_C1IR(&image[w + 1], w, w - 2, h - 2));
+    const std::vector<std::uint8_t> expected = {
+        9, 0, 0, 0, 0,
+        0, 9, 7, 7, 0,
+        0, 7, 7, 7, 0,
+        0, 7, 7, 7, 0,
+        0, 0, 0, 0, 0,
+    };
+    EXPECT_EQ(image, expected);
+    EXPECT_FALSE(imaging::Dilate3x3_8u_C1IR(nullptr, w, 1, 1));
+}

@@ -57,8 +57,7 @@ std::vector<unsigned char> Expected(tool3d::ObjectScene& scene, int bit)
     std::string report;
     const fs::path script = fs::path(PELIDOR_GORVANE_TESTS) / "dot_oracle.py";
     EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " grid " + args.str(), &report), 0) << report;
-    std::ifstream in(out, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return testkit::ReadFileBytes<std::vector<unsigned char>>(out);
 }
 
 struct Compared {

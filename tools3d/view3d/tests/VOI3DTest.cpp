@@ -351,7 +351,9 @@ TEST_F(VOI3DTest, CtrlArrowsStepThePlanesInTheDefaultStateOnly)
         DWORD state;
         double mm;
     } cases[] = {{VK_UP, true, 10101, 4}, {VK_LEFT, true, 10101, 4}, {VK_DOWN, true, 10101, -4},
-                 {VK_RIGHT, true, 10101, -4}, {VK_UP, false, 10101, 0}, {VK_UP, true, 10801, 0}, {'A', true, 10101, 0}};
+                 {VK_RIGHT, true, 10101, -4}, {VK_UP, false, 10101, 0}, {VK_UP, true, 10801, 0}, {'A', true, 10101, 0},
+                 // As the view window hands them on: the modifiers (2 Ctrl) in the high word.
+                 {(2u << 16) | VK_UP, true, 10101, 4}, {(2u << 16) | VK_RIGHT, true, 10101, -4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.ctrl ? " ctrl " : " ") + std::to_string(c.state));
         SetPlanes(Slab0(), Slab1());

@@ -159,7 +159,7 @@ class VolumeSculptTest(VolumeScreenCase):
         red = self.colour_shot().astype(float)
         self.keep("objects-red")
         grey = before.astype(float)
-        bone = grey.min(axis=2) > 60
+        bone = (grey.min(axis=2) > 60) & ~self.preset_row(grey.shape, pane)
         outer = np.zeros(bone.shape, dtype=bool)
         outer[whole] = True
         outer[y0 - MARGIN:y1 + MARGIN, x0 - MARGIN:x1 + MARGIN] = False
@@ -217,7 +217,7 @@ class VolumeSculptTest(VolumeScreenCase):
         left, top, width, height = pane
         pane_mask = np.zeros(radius.shape, dtype=bool)
         pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
-        inner = radius < 1.0 - 2 * MARGIN / min(rx, ry)
+        inner = (radius < 1.0 - 2 * MARGIN / min(rx, ry)) & ~self.preset_row(radius.shape, pane)
         outer = (radius > 1.0 + 2 * MARGIN / min(rx, ry)) & pane_mask
         self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
         # A refined pass of the picture before the cut may still land after it on a loaded

@@ -152,6 +152,8 @@ class VolumeLayoutTest(TextsCase):
         text = self.styled(self.colour_shot()[top:top + height, left:left + width])
         self.assertGreater(text[height - MARGIN - high:height - MARGIN + 1, :width // 3].sum(), 10, "bottom row")
         # Beside the rendering in the middle: no other row on the left, nothing in the right corners.
+        # The orientation preset row's letters stand in the middle of the bottom edge.
+        text[self.preset_row((top + height, left + width), pane)[top:, left:]] = 0
         self.assertEqual(text[MARGIN + high:height - MARGIN - high, :width // 3].sum(), 0, "texts in other rows")
         self.assertEqual(text[:MARGIN + high, width // 3:].sum() + text[height - MARGIN - high:, width // 3:].sum(), 0,
                          "texts right of the left corners")

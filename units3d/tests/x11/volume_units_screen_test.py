@@ -118,6 +118,15 @@ class VolumeScreenCase(screens.ScreenCase):
         found = wait_for(bright)
         return found[0] if found else None
 
+    @staticmethod
+    def preset_row(shape, pane):
+        """Where the orientation preset row of VR and MIP stands on the screen: six 16-pixel
+        buttons one apart, centred along the bottom of the view (with a pixel to spare)."""
+        left, top, width, height = pane[:4]
+        row = np.zeros(shape[:2], dtype=bool)
+        row[top + height - 24:top + height - 3, left + width // 2 - 52:left + width // 2 + 54] = True
+        return row
+
     def shown(self, shot, cell):
         left, top, width, height, _ = cell
         return shot[top:top + height, left:left + width]

@@ -5,7 +5,10 @@ clicked on the row turns green and a drag thickens the slab; after each step the
 equals numpy's maximum over exactly the voxels between the planes the unit traces (patient
 millimetres, voxel positions from the files' Image Position Patient), within two grey levels at
 99 % of the pixels. The spine lies outside the first slab, so a projection that ignored it would
-show it. Skips when Xvfb, xdotool or DCMTK are missing."""
+show it. Ctrl+Up and Ctrl+Down step the slab as a notch does; a right click on the row opens
+"VOI Properties", whose thickness parts the planes; "Center" and a double click put the
+rotation centre under the mouse; the preset row's "L" shows the patient from the left. Skips
+when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import sys
@@ -15,16 +18,20 @@ import numpy as np
 from scipy.ndimage import map_coordinates
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from volume_units_screen_test import VolumeScreenCase, screens  # noqa: E402
+from volume_units_screen_test import CELL, VolumeScreenCase, screens  # noqa: E402
 import volume_tools_screen_test as tools  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
 SWITCH = re.compile(r"units3d voi switch MIP (\d)")
+# The camera of each refined rendering: position, direction, up.
+CAMERA = re.compile(r"units3d camera VR" + r" (\S+)" * 9)
 VOI_TOOL = (2, 1)
 # The VOI's line colour, RGB(100, 100, 255), and the row's selected green.
 LINE = (100, 100, 255)
 GREEN = (0x62, 0xC6, 0x62)
+# The rotation centre's fill.
+CENTRE = (100, 100, 200)
 # The operation row: four 50 x 16 buttons one pixel apart, starting 100 pixels left of the
 # middle, 5 from the top; the orientation row below it.
 ROWS = 5 + 16 + 5 + 16 + 2
@@ -56,7 +63,7 @@ class VolumeVOITest(VolumeScreenCase):
 
     def assert_projection(self, p, cell, slab, what):
         """The cell's grey picture, below the button rows and off the VOI's coloured lines,
-        against numpy once the screen has settled."""
+        against numpy once the screen shows it."""
         left, top, width, height, plane = cell
         expected = self.expected(plane, slab)
 
@@ -100,15 +107,66 @@ class VolumeVOITest(VolumeScreenCase):
                                              mode="constant", cval=-1000.0))
         self.assertGreater(np.abs(full - self.expected(plane, first)).max(), 100, "the slab hides nothing")
 
-        # The wheel moves both planes one step along the view.
+        # Each notch of the wheel moves both planes one step along the view. The screen stands
+        # still while the program renders, so the projection is compared once all six notches'
+        # slabs are traced, not once two screenshots agree.
         count = len(self.slabs(p))
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40))
         for _ in range(6):
             self.display.tool("xdotool", "click", "4")
-        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and self.slabs(p)[-1] != first, 30))
-        self.assertTrue(self.wait_settled())
+        notches = lambda: {tuple(s[1]) for s in self.slabs(p)[count:]} - {tuple(first[1])}
+        self.assertTrue(wait_for(lambda: len(notches()) >= 6, 60), self.log(p)[-3000:])
         moved = self.slabs(p)[-1]
+        self.assertEqual(len(notches()), 6, "more slabs than notches")
         self.assert_projection(p, cell, moved, "the moved slab")
+
+        # Ctrl+Up is one notch more, Ctrl+Down one back: the same planes the wheel gave.
+        steps = []
+        for s in self.slabs(p)[count:]:
+            if not steps or s[1] != steps[-1]:
+                steps.append(s[1])
+        notch = np.subtract(steps[-1], steps[-2])
+        for key, expected in (("ctrl+Up", np.add(moved[1], notch)), ("ctrl+Down", np.array(moved[1]))):
+            self.display.tool("xdotool", "key", key)
+            self.assertTrue(wait_for(lambda: np.allclose(self.slabs(p)[-1][1], expected, rtol=0, atol=1e-6), 30),
+                            "%s: %s, not %s" % (key, self.slabs(p)[-1][1], list(expected)))
+        self.assert_projection(p, cell, self.slabs(p)[-1], "the slab after the keys")
+
+        # A right click on the row opens "VOI Properties", the slab's thickness in its first
+        # edit; 20 mm typed and OK part the planes 20 mm apart about their middle.
+        middle = (np.array(self.slabs(p)[-1][1][3]) - self.slabs(p)[-1][1][7]) / 2.0
+        move = (left + width // 2 - 100 + 25, top + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(move[0]), str(move[1]), "click", "3")
+        boxes = wait_for(lambda: self.display.windows("VOI Properties", p.pid, visible_only=True), 30)
+        self.assertTrue(boxes, "no VOI Properties\n" + self.log(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "ctrl+a", "2", "0", "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("VOI Properties", p.pid, visible_only=True), 30))
+        self.assertTrue(wait_for(lambda: abs(abs(self.slabs(p)[-1][1][3] + self.slabs(p)[-1][1][7]) - 20) < 1e-6, 30),
+                        "the thickness is not 20 mm: %s" % self.slabs(p)[-1][1])
+        widened = self.slabs(p)[-1][1]
+        self.assertAlmostEqual((widened[3] - widened[7]) / 2.0, middle, 6, "the slab's middle moved")
+        self.assert_projection(p, cell, self.slabs(p)[-1], "the 20 mm slab")
+
+        # "Center" shows the rotation centre; a double click puts it where the mouse is, on the
+        # plane through the old centre facing the viewer: under the mouse on the projection.
+        centre_button = (left + width // 2 - 100 + 3 * 51 + 25, top + 5 + 8)
+        self.display.tool("xdotool", "mousemove", str(centre_button[0]), str(centre_button[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[centre_button[1], centre_button[0] - 20] ==
+                                                np.array(GREEN, float)), 20), "Center is not green")
+        fill = lambda: np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(CENTRE, float),
+                              axis=2)
+        self.assertTrue(wait_for(lambda: fill().sum() > 20), "no rotation centre shown")
+        target = (left + width // 2 - 60, top + height // 2 + 30)
+        self.display.tool("xdotool", "mousemove", str(target[0]), str(target[1]), "click", "--repeat", "2",
+                          "--delay", "80", "1")
+
+        def centred():
+            ys, xs = np.nonzero(fill())
+            return len(xs) > 20 and abs(xs.mean() + left - target[0]) <= 1.5 and \
+                abs(ys.mean() + top + ROWS - target[1]) <= 1.5
+        self.assertTrue(wait_for(centred, 30), "the centre did not move to the double click\n" + self.log(p)[-3000:])
+        self.keep("voi-centre")
 
         # "Thickness" on the row, then a drag thickens the slab.
         thickness = (left + width // 2 - 100 + 2 * 51 + 25, top + 5 + 8)
@@ -121,8 +179,11 @@ class VolumeVOITest(VolumeScreenCase):
         for step in range(1, 13):
             self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1] + 3 * step))
         self.display.tool("xdotool", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count, 30))
-        self.assertTrue(self.wait_settled())
+        # Each step of the drag renders its slab; the release renders the last one once more,
+        # so two equal slabs in a row mean the drag is done.
+        dragged = lambda: self.slabs(p)[count:]
+        self.assertTrue(wait_for(lambda: len(dragged()) >= 2 and dragged()[-1] == dragged()[-2], 60),
+                        self.log(p)[-3000:])
         thick = self.slabs(p)[-1]
         widths = [abs(s[1][3] + s[1][7]) for s in (moved, thick)]
         self.assertNotAlmostEqual(widths[0], widths[1], 3, "the drag left the thickness")
@@ -136,9 +197,23 @@ class VolumeVOITest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(axial[0]), str(axial[1]), "click", "1")
         self.assertTrue(wait_for(lambda: len(self.slabs(p)) > count and abs(self.slabs(p)[-1][1][2]) > 0.99, 30),
                         self.log(p)[-3000:])
-        self.assertTrue(self.wait_settled())
         self.assert_projection(p, cell, self.slabs(p)[-1], "the axial slab")
         self.keep("voi-axial")
+
+        # The preset row along the bottom: "L" shows the patient from the left, head up, so the
+        # projection's plane runs front to back across and head to feet down.
+        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
+        self.assertGreater(len(row), 60, "no preset row")
+        count = len(CELL.findall(self.log(p)))
+        self.display.tool("xdotool", "mousemove", str(left + row.min() + 2 * 17 + 8), str(top + height - 14),
+                          "click", "1")
+        self.assertTrue(wait_for(lambda: "units3d preset MIP 2" in self.log(p), 20), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: len(CELL.findall(self.log(p))) > count, 30), "no projection after the preset")
+        side = self.cells(p, "MIP", 1)[4][4]
+        np.testing.assert_allclose(side["right"], [0, 1, 0], atol=1e-9)
+        np.testing.assert_allclose(side["down"], [0, 0, -1], atol=1e-9)
+        self.keep("voi-left")
         self.close_within(p, 60)
 
 
@@ -182,6 +257,21 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         self.keep("voi-vr-turned")
         turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
         self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
+
+        # The preset row's "H" puts the camera over the head looking down the body, front up.
+        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
+        self.assertGreater(len(row), 60, "no preset row")
+        count = len(CAMERA.findall(self.log(p)))
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "mousemove", str(left + row.min() + 4 * 17 + 8), str(top + height - 14),
+                          "click", "1")
+        self.rendered(p, last)
+        self.assertTrue(wait_for(lambda: len(CAMERA.findall(self.log(p))) > count, 30), self.log(p)[-3000:])
+        camera = [float(v) for v in CAMERA.findall(self.log(p))[-1]]
+        np.testing.assert_allclose(camera[3:6], [0, 0, -1], atol=1e-6, err_msg="direction")
+        np.testing.assert_allclose(camera[6:9], [0, -1, 0], atol=1e-6, err_msg="up")
+        self.keep("voi-vr-head")
         self.close_within(p, 60)
 
 

@@ -131,12 +131,16 @@ class ClipFrameModeTest(clip.ClipCase):
         first = self.frame_at(*middle)
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "5")
         # A notch that came while the cell was still laid out anew after the frame-mode button
-        # is lost, as it would be for a user, who turns the wheel again.
+        # is lost, as it would be for a user, who turns the wheel again. On a loaded machine the
+        # first notch may only be late: then both step, one frame each.
+        steps = {first % clip.FRAMES + 1}
         if not wait_for(lambda: self.frame_at(*middle) != first, 10):
             self.display.tool("xdotool", "click", "5")
-        stepped = wait_for(lambda: self.frame_at(*middle) == first % clip.FRAMES + 1, 30)
+            steps.add((first + 1) % clip.FRAMES + 1)
+        stepped = wait_for(lambda: self.frame_at(*middle) in steps, 30)
         self.keep(name + "-stepped")
-        self.assertTrue(stepped, "%s: the wheel left frame %d at %s" % (name, first, self.shown_colour(*middle)))
+        self.assertTrue(stepped, "%s: the wheel left frame %d at frame %s (%s)" % (
+            name, first, self.frame_at(*middle), self.shown_colour(*middle)))
         self.show_bar(pane)
         self.press(pane, clip.PLAY)
         seen = []
@@ -157,6 +161,11 @@ class ClipFrameModeTest(clip.ClipCase):
         p, pane, middle = self.open_clip()
         for name in ("unfolded", "folded-again"):
             self.press_frame_mode(pane)
+            if name == "folded-again":
+                # Folded, the cell starts again at the first frame; until it is drawn anew the
+                # screen still shows the frame the unfolded cell stopped at.
+                self.assertTrue(wait_for(lambda: self.frame_at(*middle) == 1, 60),
+                                "folded again: not frame 1 but %s" % (self.frame_at(*middle),))
             self.steps_and_plays(pane, middle, "clip-" + name)
         self.close(p)
 

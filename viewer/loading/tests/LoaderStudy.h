@@ -35,8 +35,7 @@ inline CString Wide(const std::string& text)
 
 inline std::string ReadBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testkit::ReadFileBytes(path);
 }
 
 // Writes a native image file of 16-bit (or 8-bit) samples with random values below 1 << bitsStored.

@@ -372,10 +372,12 @@ TEST_F(VolumeLoadingTest, CandidatesErrorsAndRepairs)
         std::unique_ptr<CLVolume> volume(VolumeOf(document));
         EXPECT_EQ(error.empty() ? std::string("No error") : error, test.error);
         EXPECT_EQ(volume ? volume->GetSliceCount() : 0, test.slices);
-        if (volume && kind == "interleaved")
+        if (volume && kind == "interleaved") {
             EXPECT_DOUBLE_EQ(volume->GetOrientation()[5], -1.0);
-        if (volume && kind == "unplaced")
+        }
+        if (volume && kind == "unplaced") {
             EXPECT_DOUBLE_EQ(volume->GetSliceSpacing(), 0.75);
+        }
         if (volume && test.damage == kFrameBytesWrong) {
             // The repaired frame holds its file's values like every other.
             for (int i = 0; i < volume->GetSliceCount(); ++i) {

@@ -59,8 +59,7 @@ CString Wide(const std::string& text)
 
 std::string ReadBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testkit::ReadFileBytes(path);
 }
 
 // The host of the module tests with the DICOM application and the folders the loader uses.

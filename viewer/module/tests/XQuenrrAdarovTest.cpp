@@ -336,7 +336,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     EXPECT_EQ(static_cast<CVLoader*>(static_cast<IVLoader*>(GetViewerObject(5023)))->IsWorkerRunning(), 0);
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
-        "CVSimpleViewManager::ClosePreviews",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0);
@@ -434,9 +433,10 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1562, &flagRecord, 0, nullptr},
         {1749, &window, 0, nullptr},
         {1537, &window, 2, "CVSysHotKeyActionProcessor::ActionDictate"},
-        {1800, &window, 0, "CVSimpleViewManager::CreatePreviewContainer"},
-        {1802, &preview, 0, "CVSimpleViewManager::MovePreview"},
-        {1803, &preview, 0, "CVSimpleViewManager::OnPreviewRequest"},
+        // Previews: an address that names no window gets none; there is no preview to move or open.
+        {1800, &window, -1, nullptr},
+        {1802, &preview, 0, nullptr},
+        {1803, &preview, 0, nullptr},
         {1956, &text, 0, "CDlgExportDcm::DoModal"},
         // The report hand-over needs the site's report option and a report privilege: none here.
         {1990, &number, 0, nullptr},

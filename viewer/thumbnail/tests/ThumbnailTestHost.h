@@ -50,8 +50,7 @@ inline fs::path Folder()
 
 inline std::vector<unsigned char> ReadBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testkit::ReadFileBytes<std::vector<unsigned char>>(path);
 }
 
 inline fs::path Script()

@@ -130,13 +130,13 @@ TEST_F(SimpleViewManager, ClosingTakesBothWindowsAndTheNavigatorAway)
 {
     previews.ShowSimpleView(&study, 0, 0);
     previews.ShowFusionView(&study, 0, L"K");
-    previews.ClosePreviews();
+    previews.CloseAll();
     EXPECT_EQ(previews.GetSimpleViewDlg(), nullptr);
     EXPECT_EQ(previews.GetFusionViewDlg(), nullptr);
     EXPECT_EQ(previews.IsSimpleViewVisible(), 0);
     EXPECT_EQ(previews.IsFusionViewShown(), 0);
     EXPECT_EQ(scouts.handed, std::vector<CVDlgSimpleView*>{nullptr});
     // Nothing left to close: the navigator is not told again.
-    previews.ClosePreviews();
+    previews.CloseAll();
     EXPECT_EQ(scouts.handed.size(), 1u);
 }

@@ -13,6 +13,21 @@ FACE = (slice(880, 960), slice(150, 600))
 
 
 class MoreTools:
+    def choose_tool(self, tool):
+        """A tool button clicked once its tooltip shows, as the screen case does; a tooltip that
+        does not come while the mouse rests (now and then on a loaded machine, the dialog's
+        buttons show none after the one before) is asked for again by leaving the button and
+        coming back, as a user would."""
+        for _ in range(6):
+            self.display.tool("xdotool", "mousemove", "600", "600")
+            self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
+            if wait_for(lambda: self.tooltip_shown(tool), 10):
+                break
+        else:
+            self.fail("no tooltip over the tool %s" % (tool,))
+        self.display.tool("xdotool", "click", "1")
+        self.assertTrue(wait_for(lambda: not self.tooltip_shown(tool), 60), "the tool %s took no click" % (tool,))
+
     def more_tools_shown(self):
         """The more-tools dialog's page (a greyish violet) over the lower left of the panes."""
         part = self.colour_shot()[FACE]

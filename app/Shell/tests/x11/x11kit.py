@@ -81,19 +81,21 @@ class XDisplay:
 
     def root_pixels(self):
         """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.
-        Read until two reads agree: the server may draw while the file is read. The reads are
-        compared as bytes and only the last one is converted: a screen is 5 MB, and the waits
-        grab it many times a second."""
+        Read until two reads agree: the server may draw while the file is read. The reads go into
+        buffers of their own and the pixels are a view of the last one (no copy): a screen is
+        5 MB, and the waits grab it many times a second."""
         self.alive()
         path = os.path.join(self.frames, "Xvfb_screen0")
+        size = os.path.getsize(path)
+        dump, again = bytearray(size), bytearray(size)
         with open(path, "rb") as screen:
-            dump = screen.read()
-        for _ in range(9):
-            with open(path, "rb") as screen:
-                again = screen.read()
-            if again == dump:
-                break
-            dump = again
+            screen.readinto(dump)
+            for _ in range(9):
+                screen.seek(0)
+                screen.readinto(again)
+                if again == dump:
+                    break
+                dump, again = again, dump
         return self._pixels(dump)
 
     @staticmethod
@@ -104,7 +106,7 @@ class XDisplay:
         if bits != 32 or order != 0 or tuple(int(m) for m in header[14:17]) != (0xFF0000, 0xFF00, 0xFF):
             raise AssertionError("the X server's screen is not 32-bit BGRX (%d bits, order %d)" % (bits, order))
         data = np.frombuffer(dump, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
-        return np.ascontiguousarray(data.reshape(height, line // 4, 4)[:, :width, 2::-1])
+        return data.reshape(height, line // 4, 4)[:, :width, 2::-1]
 
     def close(self):
         self.server.terminate()

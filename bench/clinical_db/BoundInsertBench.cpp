@@ -1,0 +1,130 @@
+// 100,000 bound inserts in one transaction and a full read of the rows on an SQLite file:
+// VyxAdo's command and recordset against SQLite's own C interface doing the same work in the
+// same run. The peer is the only code outside the platform layer that includes sqlite3.h.
+#include "utility/VyxAdo.h"
+#include "common/RatioReporter.h"
+#include "common/SmokePass.h"
+
+#include "base/CodePage.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kRows = benchkit::SmokeOr(2000, 100000);
+
+fs::path FreshDatabase(const char* name)
+{
+    const fs::path folder = fs::temp_directory_path() / ("pelidor_bench_db_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / name;
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE study (id INTEGER, uid TEXT, size REAL)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+std::string Uid(int i)
+{
+    return "1.2.840.10008." + std::to_string(i);
+}
+
+void BM_SqliteCApiInsertAndRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const fs::path file = FreshDatabase("peer.db");
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO study VALUES (?, ?, ?)", -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string uid = Uid(i);
+            sqlite3_bind_int(insert, 1, i);
+            sqlite3_bind_text(insert, 2, uid.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 3, i * 0.5);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id, uid, size FROM study", -1, &select, nullptr);
+        long long sum = 0;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            sum += sqlite3_column_int(select, 0) + sqlite3_column_bytes(select, 1);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SqliteCApiInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VyxAdoInsertAndRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const fs::path file = FreshDatabase("ours.db");
+        const auto start = std::chrono::steady_clock::now();
+        VyxAdo ado;
+        const CString connection =
+            CString(L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + base::ToWide(file.string(), CP_UTF8).c_str();
+        if (!ado.Connect(connection) || !ado.BeginTrans()) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        ado.CreateCommand();
+        for (int i = 0; i < kRows; ++i) {
+            ado.ClearParam();
+            ado.AppendParam(L"id", adInteger, adParamInput, 4, _variant_t(i));
+            ado.AppendParam(L"uid", adVarWChar, adParamInput, 64, _variant_t(CString(Uid(i).c_str())));
+            ado.AppendParam(L"size", adDouble, adParamInput, 8, _variant_t(i * 0.5));
+            if (!ado.ExecuteBindingQuery(L"INSERT INTO study VALUES (?, ?, ?)")) {
+                state.SkipWithError("insert failed");
+                return;
+            }
+        }
+        ado.CommitTrans();
+        ado.OpenRecordset(L"SELECT id, uid, size FROM study", adOpenForwardOnly, adLockReadOnly);
+        long long sum = 0;
+        for (; !ado.IsEOF(); ado.MoveNext()) {
+            long id = 0;
+            CString uid;
+            ado.GetFieldValueByIndex(0, id);
+            ado.GetFieldValueByIndex(1, uid);
+            sum += id + uid.GetLength();
+        }
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_VyxAdoInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Times, ours over the C interface's: 0.7 of its speed is a ratio of 1.43.
+    reporter.printRatio("100,000 bound inserts and a full read", "VyxAdo / SQLite C API", "BM_VyxAdoInsertAndRead/iterations:3/manual_time",
+                        "BM_SqliteCApiInsertAndRead/iterations:3/manual_time", "aim at most 1.43");
+    fs::remove_all(fs::temp_directory_path() / ("pelidor_bench_db_" + std::to_string(getpid())));
+    benchmark::Shutdown();
+    return 0;
+}

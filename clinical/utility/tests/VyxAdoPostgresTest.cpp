@@ -1,0 +1,157 @@
+#include "utility/VyxAdo.h"
+
+#include "SaltrekTestSupport.h"
+
+#include "testkit/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using saltrektest::Wide;
+
+constexpr const char* kServerBin = "/usr/lib/postgresql/15/bin/";
+const std::string kPassword = "se;cret=\"pw";
+
+// One throwaway server for the suite: its own folder, a Unix socket there, no TCP port.
+class VyxAdoPostgres : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char name[] = "/tmp/pelidor-pg-XXXXXX";
+        if (!::mkdtemp(name))
+            return;
+        s_folder = name;
+        // The server refuses to run as root: then it runs as the package's own user.
+        s_asUser = ::geteuid() == 0 ? "runuser -u postgres -- " : "";
+        if (::geteuid() == 0)
+            testkit::RunTool("chown postgres " + testkit::Quote(s_folder));
+        const auto pwfile = s_folder / "pw";
+        std::ofstream(pwfile) << kPassword << "\n";
+        if (::geteuid() == 0)
+            testkit::RunTool("chown postgres " + testkit::Quote(pwfile));
+        std::string out;
+        if (testkit::RunTool(s_asUser + kServerBin + "initdb -U clinic -A scram-sha-256 --pwfile="
+                                 + testkit::Quote(pwfile) + " -D " + testkit::Quote(s_folder / "data"),
+                             &out) != 0)
+            return;
+        s_running = testkit::RunTool(s_asUser + kServerBin + "pg_ctl -w -t 120 -D " + testkit::Quote(s_folder / "data")
+                                         + " -l " + testkit::Quote(s_folder / "log") + " -o \"-k " + s_folder.string()
+                                         + " -c listen_addresses=''\" start",
+                                     &out) == 0;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_folder.empty()) {
+            StopServer();
+            std::filesystem::remove_all(s_folder);
+        }
+    }
+
+    static void StopServer()
+    {
+        testkit::RunTool(s_asUser + kServerBin + "pg_ctl -w -m immediate -D " + testkit::Quote(s_folder / "data") + " stop");
+    }
+
+    void SetUp() override
+    {
+        if (!s_running)
+            GTEST_SKIP() << "no PostgreSQL server could be started";
+    }
+
+    static CString ConnectionText()
+    {
+        return CString(L"Provider=PostgreSQL;Host=") + Wide(s_folder) + L";Database=postgres;";
+    }
+
+    static std::string Psql(const std::string& sql)
+    {
+        std::string out;
+        testkit::RunTool("PGPASSWORD='" + std::string("se;cret=\"pw") + "' psql -X -q -A -t -h " + s_folder.string()
+                             + " -U clinic -d postgres -c " + testkit::Quote(sql),
+                         &out);
+        return out;
+    }
+
+    static inline std::filesystem::path s_folder;
+    static inline std::string s_asUser;
+    static inline bool s_running = false;
+};
+
+TEST_F(VyxAdoPostgres, BoundValuesTransactionsAndLongValuesOnAServer)
+{
+    VyxAdo ado;
+    EXPECT_EQ(ado.Connect(ConnectionText(), L"clinic", L"wrong"), 0);
+    EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::Connect"));
+    ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1) << saltrektest::Narrow(ado.GetLogData().strComment);
+    EXPECT_EQ(ado.GetConnectionPassword(), CString());
+    EXPECT_EQ(ado.GetConnectionString().Find(L"cret"), -1);
+
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE t (id serial PRIMARY KEY, name text, photo bytea)"), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE \"it's\" (v text)"), 1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    ASSERT_EQ(ado.AppendParam(L"name", adVarWChar, adParamInput, 64, _variant_t(L"x'); DROP TABLE t; --")), 1);
+    ASSERT_EQ(ado.ExecuteBindingQuery(L"INSERT INTO t (name) VALUES (?)"), 1);
+    EXPECT_EQ(Psql("SELECT name FROM t"), "x'); DROP TABLE t; --\n");
+
+    ASSERT_EQ(ado.BeginTrans(), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO t (name) VALUES ('gone')"), 1);
+    ASSERT_EQ(ado.Rollback(), 1);
+    EXPECT_EQ(Psql("SELECT count(*) FROM t"), "1\n");
+
+    ASSERT_EQ(ado.OpenTable(L"it's", adOpenKeyset, adLockOptimistic), 1);
+    ASSERT_EQ(ado.AddNew(_variant_t(L"v"), _variant_t(L"a \"quoted\" 'value'")), 1);
+    EXPECT_EQ(Psql("SELECT v FROM \"it's\""), "a \"quoted\" 'value'\n");
+
+    const auto folder = saltrektest::Scratch("ado_pg_blob");
+    for (size_t size : {1500u, 2500u}) {
+        std::vector<char> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 13 + 1);
+        const auto in = folder / ("in" + std::to_string(size));
+        std::ofstream(in, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+        ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t", adOpenKeyset, adLockOptimistic), 1);
+        ASSERT_EQ(ado.FileToBlob(L"photo", Wide(in)), 1);
+        ASSERT_EQ(ado.Update(vtMissing, vtMissing), 1) << saltrektest::Narrow(ado.GetLogData().strComment);
+        EXPECT_EQ(Psql("SELECT length(photo) FROM t"), std::to_string(size) + "\n");
+        ASSERT_EQ(ado.OpenRecordset(L"SELECT photo FROM t", adOpenStatic, adLockReadOnly), 1);
+        const auto out = folder / ("out" + std::to_string(size));
+        ASSERT_EQ(ado.BlobToFile(LONG(0), Wide(out)), 1);
+        EXPECT_EQ(saltrektest::ReadAll(out), std::string(bytes.begin(), bytes.end()));
+    }
+
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE FUNCTION twice(a integer, OUT doubled integer) AS 'SELECT a * 2' LANGUAGE sql"), 1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    ASSERT_EQ(ado.AppendParam(L"a", adInteger, adParamInput, 4, _variant_t(21)), 1);
+    ASSERT_EQ(ado.AppendParam(L"doubled", adInteger, adParamOutput, 4, _variant_t()), 1);
+    ASSERT_EQ(ado.ExecuteStoreProc(L"twice"), 1) << saltrektest::Narrow(ado.GetLogData().strComment);
+    _variant_t doubled;
+    ASSERT_EQ(ado.GetParamValue(1, doubled), 1);
+    EXPECT_EQ(doubled.vt, VT_I4);
+    EXPECT_EQ(doubled.lVal, 42);
+    EXPECT_EQ(ado.IsOupputParam(1), 1);
+    EXPECT_EQ(ado.IsOupputParam(0), 0);
+
+    ASSERT_EQ(ado.OpenSchema_Table(nullptr, L"it's", nullptr, nullptr), 1);
+    EXPECT_EQ(ado.GetRecordCount(), 1);
+}
+
+// Last in the suite: it stops the server under a live connection.
+TEST_F(VyxAdoPostgres, ZZ_AStoppedServerDropsTheConnection)
+{
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    StopServer();
+    EXPECT_EQ(ado.ExecuteSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_FAIL));
+    EXPECT_EQ(ado.IsConnected(), 0);
+    EXPECT_EQ(ado.Reconnect(), 0);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "utility/VyxAdo.h"
+
+#include "SaltrekTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using saltrektest::Narrow;
+using saltrektest::Scratch;
+using saltrektest::Wide;
+
+std::string Sqlite3(const std::filesystem::path& db, const std::string& sql)
+{
+    const std::string command = "sqlite3 '" + db.string() + "' \"" + sql + "\"";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::filesystem::path MakeDatabase(const std::filesystem::path& folder)
+{
+    const auto db = folder / "clinic.db";
+    Sqlite3(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, photo BLOB); "
+                "INSERT INTO t (name) VALUES ('a'), ('42abc');");
+    return db;
+}
+
+CString Jet(const std::filesystem::path& db)
+{
+    return CString(L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + Wide(db) + L";";
+}
+
+TEST(VyxAdo, ConnectFailuresAreLoggedAndLeaveTheObjectDisconnected)
+{
+    const auto folder = Scratch("ado_connect");
+    VyxAdo ado;
+    EXPECT_EQ(ado.ExecuteSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_POINTER));
+    EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::ExecuteSQL"));
+
+    const auto text = folder / "notes.db";
+    std::ofstream(text) << "not a database at all, only some text that is long enough";
+    const struct { CString connection; } refused[] = {
+        {Jet(folder / "missing.db")}, {Jet(text)}, {L"Provider=Other.Thing;Data Source=x"}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(ado.Connect(c.connection), 0) << Narrow(c.connection);
+        EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_ERROR);
+        EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO);
+        EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::Connect"));
+        EXPECT_EQ(ado.IsConnected(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.db"));
+    VyxAdo source;
+    EXPECT_EQ(ado.Clone(source), 0);
+    EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_WARNING);
+}
+
+TEST(VyxAdo, BoundValuesAndQuotedNamesStoreHostileTextAsGiven)
+{
+    const auto folder = Scratch("ado_bound");
+    const auto db = MakeDatabase(folder);
+    VyxAdo ado;
+    ASSERT_EQ(ado.ConnectMDB(Wide(db), L"pa;ss=word\""), 1);
+    EXPECT_EQ(ado.GetConnectionPassword(), CString());
+    EXPECT_EQ(ado.GetConnectionString().Find(L"pa;ss"), -1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    const CString hostile = L"x'); DROP TABLE t; --";
+    ASSERT_EQ(ado.AppendParam(L"name", adVarWChar, adParamInput, 64, _variant_t(hostile)), 1);
+    ASSERT_EQ(ado.ExecuteBindingQuery(L"INSERT INTO t (name) VALUES (?)"), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT name FROM t WHERE id = 3;"), "x'); DROP TABLE t; --\n");
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE \"it's\" (v TEXT)"), 1);
+    ASSERT_EQ(ado.OpenTable(L"it's", adOpenKeyset, adLockOptimistic), 1);
+    ASSERT_EQ(ado.AddNew(_variant_t(L"v"), _variant_t(hostile)), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT v FROM \\\"it's\\\";"), "x'); DROP TABLE t; --\n");
+
+    ado.Disconnect();
+    ASSERT_EQ(ado.Reconnect(), 1);
+    EXPECT_EQ(ado.IsConnected(), 1);
+    EXPECT_EQ(ado.AppendParam(L"late", adInteger, adParamInput, 4, _variant_t(1L)), 0);
+    EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_POINTER));
+}
+
+TEST(VyxAdo, TransactionsMovesAndConversions)
+{
+    const auto folder = Scratch("ado_moves");
+    const auto db = MakeDatabase(folder);
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.BeginTrans(), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO t (name) VALUES ('gone')"), 1);
+    ASSERT_EQ(ado.Rollback(), 1);
+    ASSERT_EQ(ado.BeginTrans(), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO t (name) VALUES ('kept')"), 1);
+    ASSERT_EQ(ado.CommitTrans(), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT name FROM t ORDER BY id;"), "a\n42abc\nkept\n");
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name FROM t ORDER BY id", adOpenKeyset, adLockOptimistic), 1);
+    EXPECT_EQ(ado.GetRecordCount(), 3);
+    CStringArray names;
+    EXPECT_EQ(ado.GetFieldList(names), 2);
+    ASSERT_EQ(ado.MoveNext(), 1);
+    long number = -1;
+    EXPECT_EQ(ado.GetFieldValueByIndex(1, number), 1);
+    EXPECT_EQ(number, 42);
+    COleDateTime date;
+    EXPECT_EQ(ado.GetFieldValueByName(L"name", date), 0);
+    EXPECT_EQ(date.GetStatus(), COleDateTime::null);
+    CString unchanged = L"same";
+    EXPECT_EQ(ado.GetFieldValueByIndex(9, unchanged), 0);
+    EXPECT_EQ(unchanged, CString(L"same"));
+    EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::GetFieldValue"));
+    EXPECT_EQ(ado.SetFieldValueByIndex(1, CString(L"b")), 1);
+    EXPECT_EQ(ado.Update(vtMissing, vtMissing), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT name FROM t WHERE id = 2;"), "b\n");
+    while (ado.MoveNext()) {
+    }
+    EXPECT_EQ(ado.IsEOF(), 1);
+    EXPECT_EQ(ado.MovePrevious(), 1);
+    EXPECT_EQ(ado.GetFieldValueByIndex(1, unchanged), 1);
+    EXPECT_EQ(unchanged, CString(L"kept"));
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id FROM t WHERE id > 99", adOpenForwardOnly, adLockReadOnly), 1);
+    EXPECT_EQ(ado.GetRecordCount(), -1);
+    EXPECT_EQ(ado.MoveFirst(), 1);
+    EXPECT_EQ(ado.MoveLast(), 1);
+    EXPECT_EQ(ado.MoveNext(), 0);
+    EXPECT_EQ(ado.MovePrevious(), 0);
+    _variant_t row;
+    EXPECT_EQ(ado.GetRowValue(row), 0);
+    EXPECT_EQ(row.vt, VT_EMPTY);
+
+    ASSERT_EQ(ado.OpenSchema_Table(nullptr, nullptr, nullptr, nullptr), 1);
+    CString table;
+    EXPECT_EQ(ado.GetFieldValueByName(L"TABLE_NAME", table), 1);
+    EXPECT_EQ(table, CString(L"t"));
+
+    DECIMAL d;
+    EXPECT_EQ(VyxAdo::VariantToDecimal(_variant_t(L"12.50"), d), 1);
+    EXPECT_EQ(base::DecimalToText(d), CString(L"12.5"));
+    EXPECT_EQ(VyxAdo::VariantToDecimal(_variant_t(L"abc"), d), 0);
+    EXPECT_EQ(d.Lo64, 0u);
+    double real = 0;
+    EXPECT_EQ(VyxAdo::VariantToDouble(_variant_t(L"3.7"), real), 1);
+    EXPECT_DOUBLE_EQ(real, 3.7);
+    EXPECT_EQ(VyxAdo::VariantToLong(_variant_t(3.7), number), 1);
+    EXPECT_EQ(number, 3);
+}
+
+TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
+{
+    const auto folder = Scratch("ado_blob");
+    const auto db = MakeDatabase(folder);
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    for (size_t size : {0u, 1500u, 2500u}) {
+        std::vector<char> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + 3);
+        const auto in = folder / ("in" + std::to_string(size));
+        std::ofstream(in, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+        ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+        ASSERT_EQ(ado.FileToBlob(L"photo", Wide(in)), 1);
+        ASSERT_EQ(ado.Update(vtMissing, vtMissing), 1);
+        EXPECT_EQ(Sqlite3(db, "SELECT length(photo) FROM t WHERE id = 1;"), (size ? std::to_string(size) : std::string()) + "\n");  // nothing appended: still null
+        ASSERT_EQ(ado.OpenRecordset(L"SELECT photo FROM t WHERE id = 1", adOpenStatic, adLockReadOnly), 1);
+        const auto out = folder / ("out" + std::to_string(size));
+        ASSERT_EQ(ado.BlobToFile(LONG(0), Wide(out)), 1);
+        EXPECT_EQ(saltrektest::ReadAll(out), std::string(bytes.begin(), bytes.end()));
+    }
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT name FROM t", adOpenStatic, adLockReadOnly), 1);
+    EXPECT_EQ(ado.BlobToFile(LONG(0), Wide(folder / "never")), 0);
+    EXPECT_EQ(ado.GetLogData().strComment, CString(L"NOT BLOB"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "never"));
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    EXPECT_EQ(ado.BlobToFile(LONG(0), Wide(folder / "no" / "such" / "folder")), 0);
+    EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_CRITICAL);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_WINAPI);
+    EXPECT_EQ(ado.FileToBlob(LONG(0), Wide(folder / "missing.bin")), 0);
+    EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_CRITICAL);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_APP);
+    EXPECT_EQ(ado.GetLogData().strFunction, CString(L"VyxAdo::FileToBlob"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
+{
+    const auto folder = Scratch("ado_truncated");
+    const auto db = folder / "big.db";
+    Sqlite3(db, "CREATE TABLE t (v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO t SELECT printf('row %d', i) FROM n;");
+    const std::string whole = saltrektest::ReadAll(db);
+    const auto cut = folder / "cut.db";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    VyxAdo ado;
+    if (ado.Connect(Jet(cut))) {
+        EXPECT_EQ(ado.OpenRecordset(L"SELECT count(*) FROM t", adOpenStatic, adLockReadOnly), 0);
+        EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_FAIL));
+        EXPECT_EQ(ado.IsConnected(), 0);
+    }
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO);
+    EXPECT_EQ(saltrektest::ReadAll(cut), whole.substr(0, whole.size() / 2));
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "db/Recordset.h"
+
+#include "db/ValueText.h"
+
+#include <algorithm>
+
+namespace db {
+namespace {
+
+std::vector<_variant_t> ElementsOf(const VARIANT& value)
+{
+    std::vector<_variant_t> items;
+    if (value.vt == (VT_ARRAY | VT_VARIANT) && value.parray) {
+        for (ULONG i = 0; i < value.parray->cElements; ++i)
+            items.emplace_back(static_cast<const VARIANT*>(value.parray->pvData)[i]);
+    } else {
+        items.emplace_back(value);
+    }
+    return items;
+}
+
+bool IsMissingArgument(const VARIANT& value)
+{
+    return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND;
+}
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, Rows rows, std::wstring table, int cursor, int lock)
+    : m_connection(std::move(connection)), m_rows(std::move(rows)), m_table(std::move(table)), m_cursor(cursor),
+      m_lock(lock), m_chunkOffsets(m_rows.columns.size(), 0)
+{
+    if (m_table.empty() && !m_rows.columns.empty()) {
+        const std::wstring& first = m_rows.columns.front().table;
+        const bool oneTable = std::all_of(m_rows.columns.begin(), m_rows.columns.end(),
+                                          [&](const Column& c) { return c.table == first; });
+        if (oneTable)
+            m_table = first;
+    }
+}
+
+void Recordset::Close()
+{
+    m_open = false;
+    m_rows = Rows();
+    m_edit = Edit::None;
+}
+
+bool Recordset::AtBOF() const
+{
+    return m_position < 0 || m_rows.values.empty();
+}
+
+bool Recordset::AtEOF() const
+{
+    return m_position >= static_cast<long long>(m_rows.values.size());
+}
+
+long long Recordset::RecordCount() const
+{
+    return m_cursor == kForwardOnly ? -1 : static_cast<long long>(m_rows.values.size());
+}
+
+bool Recordset::Move(long long to, Error& error)
+{
+    if (!m_open) {
+        error = {kNotUpdatable, L"Operation is not allowed when the object is closed.", false};
+        return false;
+    }
+    if (m_cursor == kForwardOnly && to < m_position) {
+        error = {kCannotFetchBackwards, L"Rowset does not support fetching backward.", false};
+        return false;
+    }
+    if (m_edit != Edit::None && !SaveEdit(error))
+        return false;
+    m_position = std::clamp<long long>(to, -1, static_cast<long long>(m_rows.values.size()));
+    std::fill(m_chunkOffsets.begin(), m_chunkOffsets.end(), 0);
+    return true;
+}
+
+bool Recordset::MoveFirst(Error& error) { return Move(0, error); }
+bool Recordset::MoveNext(Error& error) { return Move(m_position + 1, error); }
+bool Recordset::MovePrevious(Error& error) { return Move(m_position - 1, error); }
+bool Recordset::MoveLast(Error& error) { return Move(static_cast<long long>(m_rows.values.size()) - 1, error); }
+
+int Recordset::FindField(const VARIANT& index) const
+{
+    if (index.vt == VT_BSTR) {
+        for (size_t i = 0; i < m_rows.columns.size(); ++i)
+            if (index.bstrVal && m_rows.columns[i].name == index.bstrVal)
+                return static_cast<int>(i);
+        return -1;
+    }
+    VARIANT number;
+    VariantInit(&number);
+    if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 || number.lVal >= FieldCount())
+        return -1;
+    return number.lVal;
+}
+
+bool Recordset::HasCurrent(Error& error) const
+{
+    if (m_edit == Edit::Add)
+        return true;
+    if (!m_open || AtBOF() || AtEOF()) {
+        error = {kNoCurrentRecord, L"Either BOF or EOF is True, or the current record has been deleted.", false};
+        return false;
+    }
+    return true;
+}
+
+const _variant_t& Recordset::Current(int field) const
+{
+    if (m_edit != Edit::None && m_changed[static_cast<size_t>(field)])
+        return m_buffer[static_cast<size_t>(field)];
+    if (m_edit == Edit::Add)
+        return m_buffer[static_cast<size_t>(field)];
+    return m_rows.values[static_cast<size_t>(m_position)][static_cast<size_t>(field)];
+}
+
+bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
+{
+    if (!HasCurrent(error))
+        return false;
+    value = Current(field);
+    return true;
+}
+
+bool Recordset::Updatable(Error& error) const
+{
+    if (m_lock == kReadOnly || m_table.empty() || m_cursor == kForwardOnly) {
+        error = {kNotUpdatable, L"Current Recordset does not support updating.", false};
+        return false;
+    }
+    return true;
+}
+
+bool Recordset::SetValue(int field, const VARIANT& value, Error& error)
+{
+    if (!Updatable(error) || !HasCurrent(error))
+        return false;
+    if (m_edit == Edit::None) {
+        m_edit = Edit::Change;
+        m_buffer.assign(m_rows.columns.size(), _variant_t());
+        m_changed.assign(m_rows.columns.size(), false);
+    }
+    m_buffer[static_cast<size_t>(field)] = value;
+    m_changed[static_cast<size_t>(field)] = true;
+    return true;
+}
+
+bool Recordset::Assign(const VARIANT& fields, const VARIANT& values, Error& error)
+{
+    if (IsMissingArgument(fields) || IsMissingArgument(values))
+        return true;
+    const std::vector<_variant_t> names = ElementsOf(fields), items = ElementsOf(values);
+    if (names.size() != items.size()) {
+        error = {kErrorsInCommand, L"The field list and the value list differ in length.", false};
+        return false;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int field = FindField(names[i]);
+        if (field < 0) {
+            error = {kNotFound, L"Item cannot be found in the collection corresponding to the requested name or ordinal.",
+                     false};
+            return false;
+        }
+        if (!SetValue(field, items[i], error))
+            return false;
+    }
+    return true;
+}
+
+bool Recordset::AddNew(const VARIANT& fields, const VARIANT& values, Error& error)
+{
+    if (!Updatable(error))
+        return false;
+    if (m_edit != Edit::None && !SaveEdit(error))
+        return false;
+    m_edit = Edit::Add;
+    m_buffer.assign(m_rows.columns.size(), _variant_t());
+    m_changed.assign(m_rows.columns.size(), false);
+    if (!Assign(fields, values, error)) {
+        m_edit = Edit::None;
+        return false;
+    }
+    if (!IsMissingArgument(fields) && !IsMissingArgument(values))
+        return SaveEdit(error);
+    return true;
+}
+
+bool Recordset::Update(const VARIANT& fields, const VARIANT& values, Error& error)
+{
+    if (!Assign(fields, values, error))
+        return false;
+    return m_edit == Edit::None || SaveEdit(error);
+}
+
+bool Recordset::SaveEdit(Error& error)
+{
+    const bool added = m_edit == Edit::Add;
+    const size_t index = added ? m_rows.values.size() : static_cast<size_t>(m_position);
+    if (!m_connection->StoreRow(m_table, m_rows, index, added, m_buffer, m_changed, error))
+        return false;
+    if (added) {
+        m_rows.values.push_back(m_buffer);
+        for (auto& value : m_rows.values.back())
+            if (value.vt == VT_EMPTY)
+                value.vt = VT_NULL;
+        m_position = static_cast<long long>(m_rows.values.size()) - 1;
+    } else {
+        auto& row = m_rows.values[index];
+        for (size_t i = 0; i < row.size(); ++i)
+            if (m_changed[i])
+                row[i] = m_buffer[i];
+    }
+    m_edit = Edit::None;
+    return true;
+}
+
+bool Recordset::Delete(Error& error)
+{
+    if (m_edit == Edit::Add) {
+        m_edit = Edit::None;
+        return true;
+    }
+    if (!Updatable(error) || !HasCurrent(error))
+        return false;
+    m_edit = Edit::None;
+    if (!m_connection->DeleteRow(m_table, m_rows, static_cast<size_t>(m_position), error))
+        return false;
+    m_rows.values.erase(m_rows.values.begin() + m_position);
+    return true;
+}
+
+long Recordset::ActualSize(int field) const
+{
+    Error ignored;
+    if (!HasCurrent(ignored))
+        return 0;
+    const _variant_t& value = Current(field);
+    if (value.vt == (VT_ARRAY | VT_UI1))
+        return value.parray ? static_cast<long>(value.parray->cElements) : 0;
+    if (value.vt == VT_BSTR)
+        return static_cast<long>(SysStringLen(value.bstrVal) * sizeof(wchar_t));
+    return 0;
+}
+
+bool Recordset::GetChunk(int field, long size, _variant_t& chunk, Error& error)
+{
+    if (!HasCurrent(error))
+        return false;
+    std::vector<unsigned char> bytes;
+    if (!BytesOf(Current(field), bytes)) {
+        chunk.Clear();
+        chunk.vt = VT_NULL;
+        return true;
+    }
+    long& offset = m_chunkOffsets[static_cast<size_t>(field)];
+    const long count = std::max(0L, std::min<long>(size, static_cast<long>(bytes.size()) - offset));
+    chunk = ByteArray(bytes.data() + offset, static_cast<size_t>(count));
+    offset += count;
+    return true;
+}
+
+bool Recordset::AppendChunk(int field, const VARIANT& chunk, Error& error)
+{
+    std::vector<unsigned char> added;
+    if (!BytesOf(chunk, added)) {
+        error = {DISP_E_TYPEMISMATCH, L"A chunk must be an array of bytes.", false};
+        return false;
+    }
+    if (!Updatable(error) || !HasCurrent(error))
+        return false;
+    std::vector<unsigned char> bytes;
+    const bool started = m_edit != Edit::None && m_changed[static_cast<size_t>(field)];
+    if (started)
+        BytesOf(m_buffer[static_cast<size_t>(field)], bytes);
+    bytes.insert(bytes.end(), added.begin(), added.end());
+    return SetValue(field, ByteArray(bytes.data(), bytes.size()), error);
+}
+
+} // namespace db

@@ -1,0 +1,66 @@
+// The rows of one statement or table, read whole into keyed rows so that every cursor move
+// works on them; changes go back to the source table as bound statements that find the stored
+// row by its original values.
+#pragma once
+
+#include "db/Connection.h"
+
+#include <memory>
+
+namespace db {
+
+enum CursorType { kForwardOnly = 0, kKeyset = 1, kDynamic = 2, kStatic = 3 };
+enum LockType { kReadOnly = 1, kPessimistic = 2, kOptimistic = 3, kBatchOptimistic = 4 };
+
+class PLATFORM_DB_EXPORT Recordset {
+public:
+    Recordset(std::shared_ptr<Connection> connection, Rows rows, std::wstring table, int cursor, int lock);
+
+    bool IsOpen() const { return m_open; }
+    void Close();
+    bool AtBOF() const;
+    bool AtEOF() const;
+    bool MoveFirst(Error& error);
+    bool MoveNext(Error& error);
+    bool MovePrevious(Error& error);
+    bool MoveLast(Error& error);
+    // -1 for a forward-only cursor, which cannot tell.
+    long long RecordCount() const;
+    int FieldCount() const { return static_cast<int>(m_rows.columns.size()); }
+    const Column& Field(int index) const { return m_rows.columns[static_cast<size_t>(index)]; }
+    // The field a position (integer) or name (text) names, or -1.
+    int FindField(const VARIANT& index) const;
+
+    bool GetValue(int field, _variant_t& value, Error& error) const;
+    bool SetValue(int field, const VARIANT& value, Error& error);
+    // Missing arguments stand for none; otherwise a field index or list and a value or list.
+    bool AddNew(const VARIANT& fields, const VARIANT& values, Error& error);
+    bool Update(const VARIANT& fields, const VARIANT& values, Error& error);
+    bool Delete(Error& error);
+    long ActualSize(int field) const;
+    // The next bytes of a long field (empty array at its end), and bytes added to its edit.
+    bool GetChunk(int field, long size, _variant_t& chunk, Error& error);
+    bool AppendChunk(int field, const VARIANT& chunk, Error& error);
+
+private:
+    bool HasCurrent(Error& error) const;
+    bool Updatable(Error& error) const;
+    bool Assign(const VARIANT& fields, const VARIANT& values, Error& error);
+    bool SaveEdit(Error& error);
+    bool Move(long long to, Error& error);
+    const _variant_t& Current(int field) const;
+
+    std::shared_ptr<Connection> m_connection;
+    Rows m_rows;
+    std::wstring m_table;
+    int m_cursor;
+    int m_lock;
+    bool m_open = true;
+    long long m_position = 0;  // -1 before the first row, the row count after the last
+    enum class Edit { None, Change, Add } m_edit = Edit::None;
+    std::vector<_variant_t> m_buffer;
+    std::vector<bool> m_changed;
+    std::vector<long> m_chunkOffsets;
+};
+
+} // namespace db

@@ -1,0 +1,285 @@
+#include "db/SqliteConnection.h"
+
+#include "db/ValueText.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+#include <sys/stat.h>
+
+namespace db {
+namespace {
+
+// A Jet database file says so in its first bytes; it is refused with its own message.
+bool IsJetFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char head[20] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return got == sizeof head && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0
+                                  || std::memcmp(head + 4, "Standard ACE DB", 15) == 0);
+}
+
+bool DeclaredTypeHas(const char* declared, const char* word)
+{
+    if (!declared)
+        return false;
+    std::string upper(declared);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find(word) != std::string::npos;
+}
+
+// What a column's declared type says about its values; read once per statement.
+struct DeclaredKind {
+    bool boolean = false, big = false, date = false;
+};
+
+DeclaredKind KindOf(sqlite3_stmt* statement, int i)
+{
+    const char* declared = sqlite3_column_decltype(statement, i);
+    return {DeclaredTypeHas(declared, "BOOL"), DeclaredTypeHas(declared, "BIGINT"),
+            DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")};
+}
+
+_variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(statement, i);
+        if (kind.boolean)
+            return _variant_t(v != 0);
+        if (v >= INT32_MIN && v <= INT32_MAX && !kind.big)
+            return _variant_t(static_cast<long>(v));
+        return _variant_t(static_cast<long long>(v));
+    }
+    case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement, i), kind.date ? VT_DATE : VT_R8);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        _variant_t value(WideOf(text, static_cast<size_t>(sqlite3_column_bytes(statement, i))).c_str());
+        if (kind.date) {
+            VARIANT date;
+            VariantInit(&date);
+            if (SUCCEEDED(VariantChangeType(&date, &value, 0, VT_DATE)))
+                return _variant_t(date.date, VT_DATE);
+        }
+        return value;
+    }
+    case SQLITE_BLOB:
+        return ByteArray(static_cast<const unsigned char*>(sqlite3_column_blob(statement, i)),
+                         static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+    default: {
+        _variant_t null;
+        null.vt = VT_NULL;
+        return null;
+    }
+    }
+}
+
+int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
+{
+    std::vector<unsigned char> bytes;
+    if (IsNullValue(value))
+        return sqlite3_bind_null(statement, at);
+    if (BytesOf(value, bytes))
+        return sqlite3_bind_blob64(statement, at, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
+                                   bytes.size(), SQLITE_TRANSIENT);
+    switch (value.vt) {
+    case VT_I2: case VT_I4: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
+    case VT_I8: case VT_BOOL: {
+        VARIANT v;
+        VariantInit(&v);
+        if (FAILED(VariantChangeType(&v, &value, 0, VT_I8)))
+            return SQLITE_MISMATCH;
+        return sqlite3_bind_int64(statement, at, v.llVal);
+    }
+    case VT_R4: case VT_R8: {
+        VARIANT v;
+        VariantInit(&v);
+        VariantChangeType(&v, &value, 0, VT_R8);
+        return sqlite3_bind_double(statement, at, v.dblVal);
+    }
+    case VT_BSTR: {
+        const std::string text =
+            Utf8Of(value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring());
+        return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: {
+        std::string text;
+        if (!BoundText(value, text))
+            return SQLITE_MISMATCH;
+        return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+struct StatementResetter {
+    void operator()(sqlite3_stmt* statement) const
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+constexpr size_t kPreparedKept = 32;
+
+} // namespace
+
+std::unique_ptr<Connection> SqliteConnection::Open(const std::wstring& path, Error& error)
+{
+    const std::string file = Utf8Of(path);
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = {E_FAIL, L"Could not find file '" + path + L"'.", false};
+        return nullptr;
+    }
+    if (IsJetFile(file)) {
+        error = {E_FAIL, L"Jet database files are not supported: '" + path + L"' must be an SQLite database.", false};
+        return nullptr;
+    }
+    sqlite3* handle = nullptr;
+    const int status = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(handle));
+    if (status != SQLITE_OK) {
+        connection->Fail(status, error);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_extended_result_codes(handle, 1);
+    // The header and schema are read now, so a file that is no database fails the connect.
+    if (!connection->Execute(L"SELECT count(*) FROM sqlite_master", {}, nullptr, error)) {
+        error.code = E_FAIL;
+        return nullptr;
+    }
+    return connection;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    Close();
+}
+
+void SqliteConnection::Close()
+{
+    for (auto& [text, statement] : m_prepared)
+        sqlite3_finalize(statement);
+    m_prepared.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SqliteConnection::Fail(int status, Error& error) const
+{
+    const char* text = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
+    error.text = WideOf(text, std::strlen(text));
+    const int primary = status & 0xff;
+    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
+                           || primary == SQLITE_CANTOPEN;
+    error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
+}
+
+bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
+                               Error& error)
+{
+    if (!m_db) {
+        error = {E_FAIL, L"The connection is closed.", true};
+        return false;
+    }
+    sqlite3_stmt* raw = Prepared(sql, error);
+    if (!raw)
+        return false;
+    // Reset on every way out, so the kept statement holds no lock and no bound value.
+    std::unique_ptr<sqlite3_stmt, StatementResetter> statement(raw);
+    int status = SQLITE_OK;
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(raw)) != values.size()) {
+        error = {kErrorsInCommand, L"The number of bound values does not match the statement's parameters.", false};
+        return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if ((status = BindValue(raw, static_cast<int>(i) + 1, values[i])) != SQLITE_OK) {
+            Fail(status, error);
+            return false;
+        }
+    const int columns = sqlite3_column_count(raw);
+    std::vector<DeclaredKind> kinds;
+    for (int i = 0; rows && i < columns; ++i)
+        kinds.push_back(KindOf(raw, i));
+    if (rows) {
+        *rows = Rows();
+        rows->hasColumns = columns > 0;
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(raw, i);
+            const char* table = sqlite3_column_table_name(raw, i);
+            rows->columns.push_back({WideOf(name, std::strlen(name)), table ? WideOf(table, std::strlen(table)) : L"",
+                                     DeclaredTypeHas(sqlite3_column_decltype(raw, i), "BLOB")});
+        }
+    }
+    while ((status = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (!rows)
+            continue;
+        std::vector<_variant_t> row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i)
+            row.push_back(ColumnValue(raw, i, kinds[static_cast<size_t>(i)]));
+        rows->values.push_back(std::move(row));
+    }
+    if (status != SQLITE_DONE) {
+        Fail(status, error);
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
+{
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end())
+        return kept->second;
+    const std::string text = Utf8Of(sql);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int status = sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
+    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
+    if (status != SQLITE_OK || !raw) {
+        if (status == SQLITE_OK)
+            error = {kErrorsInCommand, L"The statement is empty.", false};
+        else
+            Fail(status, error);
+        return nullptr;
+    }
+    // One statement per call: text after it is refused, never run.
+    for (; tail && *tail; ++tail)
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
+            error = {kErrorsInCommand, L"Characters found after end of SQL statement.", false};
+            return nullptr;
+        }
+    if (m_prepared.size() >= kPreparedKept) {
+        sqlite3_finalize(m_prepared.begin()->second);
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.emplace(sql, statement.get());
+    return statement.release();
+}
+
+const wchar_t* SqliteConnection::SchemaQuery(Schema schema) const
+{
+    if (schema == Schema::Tables)
+        return L"SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
+               L"CASE type WHEN 'table' THEN 'TABLE' ELSE 'VIEW' END AS TABLE_TYPE "
+               L"FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+               L"ORDER BY name";
+    return L"SELECT NULL AS CHARACTER_SET_CATALOG, NULL AS CHARACTER_SET_SCHEMA, encoding AS CHARACTER_SET_NAME, "
+           L"encoding AS FORM_OF_USE FROM pragma_encoding";
+}
+
+} // namespace db
