@@ -123,6 +123,10 @@ void CV3DUnitSculptTools::ChooseTool(unsigned int attribute)
     for (CVUIComponent* tool : m_tools)
         if (tool != nullptr)
             tool->Update(nullptr, chosen);
+    // Shown afresh: the excavating shapes stand at the view's centre, not where the view's
+    // corner left them before it was laid out.
+    if (CVUIComponent* tool = ActiveTool())
+        tool->Reset();
     ZeltoTraceEx(L"units3d tool %lu\n", static_cast<unsigned long>(attribute));
     m_view->Redraw();
 }

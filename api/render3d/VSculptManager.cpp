@@ -294,7 +294,11 @@ void CVSculptManager::ProcessRayWithThickness(Mask* mask, unsigned char keep, co
     if (t1 <= 0 || t1 <= t0)
         return;
     const int n = t1 < thickness ? static_cast<int>(t1 + 0.5) : thickness;
-    for (int i = 0; i < n; ++i)
+    // The search meets the surface at its first whole step into the bone, up to a voxel behind
+    // where the rendering's interpolated samples show it: the dig starts two voxels before, or
+    // a shell of the surface stays.
+    constexpr int kLead = 2;
+    for (int i = -kLead; i < n; ++i)
         if (unsigned char* v = RoundedSculptVoxel(mask, m_width, m_height, m_depth, p + d * i))
             *v &= keep;
 }

@@ -1,7 +1,8 @@
 // The region sculpt under a perspective view against numpy (data/projected_sculpt_oracle.py):
 // each voxel is projected towards the eye and cut where its pixel of the region is 0, only in
 // the shown objects; with the eye inside the volume, the voxels behind it are left alone. A
-// line is cut along the ray from the eye through each of its points.
+// line is cut along the ray from the eye through each of its points, and a surface search
+// follows the pixel's ray from the eye.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 
 #include "api/framework/VMatrix4D.h"
@@ -164,6 +165,28 @@ TEST_P(ProjectedSculptTest, ALineIsCutAlongTheRayFromTheEye)
             }
     EXPECT_GT(cut, 10);
     EXPECT_NE(after[(24u * kH + 15u) * kW + 20u], before[(24u * kH + 15u) * kW + 20u]) << "the point's own voxel";
+}
+
+// A surface search through a camera follows the pixel's ray from the eye: whatever it answers
+// (a hit, the ray's middle in the volume, or beside it the point at the centre's distance), the
+// point projects back onto the pixel, in front of the eye.
+TEST_P(ProjectedSculptTest, ASurfaceSearchFollowsThePixelsRayFromTheEye)
+{
+    const Camera& camera = GetParam();
+    view.viewing = CVMatrix4D(camera.rows) * scene.Volume()->GetCoordinateConverter()->GetMatrixNVStoRVS();
+    const CVMatrix4D toView(camera.rows);
+    const CVVect4D centre = toView * CVVect4D((kW - 1) / 2.0, (kH - 1) / 2.0, (kD - 1) / 2.0, 1.0);
+    const double pixels[][2] = {{31.0, 20.0}, {12.5, 40.25}, {-400.0, 300.0}};
+    for (const auto& pixel : pixels) {
+        double point[3] = {pixel[0], pixel[1], 0.0};
+        scene.object->GetParam(30121, point, &view);
+        const CVVect4D rvs = scene.Volume()->GetCoordinateConverter()->ConvertNVStoRVS(CVVect4D(point[0], point[1], point[2]));
+        const CVVect4D back = toView * CVVect4D(rvs.x, rvs.y, rvs.z, 1.0);
+        ASSERT_GT(std::abs(back.w), 1e-9) << pixel[0];
+        EXPECT_NEAR(back.x / back.w, pixel[0], 1e-6) << pixel[0] << "," << pixel[1];
+        EXPECT_NEAR(back.y / back.w, pixel[1], 1e-6) << pixel[0] << "," << pixel[1];
+        EXPECT_EQ(back.w > 0, centre.w > 0) << "behind the eye: " << pixel[0] << "," << pixel[1];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, ProjectedSculptTest, ::testing::ValuesIn(kCameras),

@@ -5,7 +5,8 @@ rendering must then have lost exactly the drawn region: numpy's account of the c
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
 eye, so its projection is the rectangle itself) turned to the background, equals the new
 picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
-freehand stroke (H) cuts its inside the same way. Then the
+freehand stroke (H) cuts its inside the same way, and the excavating circle (J) dragged over the
+spine digs the bone under it through the depth. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -29,6 +30,7 @@ MENU = "units3d objects menu"
 UNDO = "units3d sculpt undo"
 OUTLINE = (0, 255, 0)
 HATCH = (0, 100, 50)
+HOVER = (255, 80, 255)
 # Probes this far from the drawn edges: rays there meet only voxels on one side of the cut.
 MARGIN = 3
 
@@ -277,6 +279,76 @@ class VolumeSculptTest(VolumeScreenCase):
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[far], 99.9), 2, "the picture away from the stroke changed")
         self.close_within(p, 60)
+
+    def test_an_excavating_circle_digs_the_bone_under_it_through_the_depth(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        left, top, width, height = pane
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        self.key("j")
+        self.assertTrue(wait_for(lambda: "10307" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        # The circle stands at the view's centre: a left drag on it takes it over the spine.
+        outline = wait_for(lambda: self.green_ring(pane), 30)
+        self.assertTrue(outline, "no circle at the view's centre")
+        ox, oy, radius = outline
+        self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
+        self.display.tool("xdotool", "mousemove", str(ox), str(oy), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(ox + (cx - ox) * k // 8), str(oy + (cy - oy) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+        moved = wait_for(lambda: (lambda r: r if r and abs(r[0] - cx) <= 1 and abs(r[1] - cy) <= 1 else None)(
+            self.green_ring(pane)), 30)
+        self.assertTrue(moved, "the circle did not follow the drag: %s" % (self.green_ring(pane),))
+        ox, oy, radius = moved
+        self.keep("circle-over-bone")
+        self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
+        self.display.tool("xdotool", "mousemove", str(ox), str(oy))
+        self.assertTrue(self.wait_settled())
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.key("j")  # back to the pointer: the circle goes
+        self.off_pane(p)
+        self.keep("circle-dug")
+        # numpy's account: each ray through the circle meets the bone's surface and the dig goes
+        # on along it through the spine, so the bone inside the circle goes; away from it the
+        # picture stays.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        distance = np.hypot(xx + 0.5 - ox, yy + 0.5 - oy)
+        pane_mask = np.zeros(distance.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        inner = (distance < radius - MARGIN) & (before.min(axis=2) > 40)
+        outer = (distance > radius + MARGIN) & pane_mask
+        self.assertGreater(inner.sum(), 100, "little bone under the circle")
+        # On a loaded machine a pixel or two on the hole's rim may keep a trace of the bone.
+        def dug():
+            shot = self.colour_shot()
+            return np.percentile(shot[inner].max(axis=1), 98) <= 2 and np.percentile(
+                np.abs(shot.astype(float) - before.astype(float)).max(axis=2)[outer], 99.9) <= 2
+        if not wait_for(dug, 30):
+            shot = self.colour_shot()
+            changed = np.abs(shot.astype(float) - before.astype(float)).max(axis=2) > 2
+            left_in = inner & (shot.max(axis=2) > 2)
+            self.fail("the circle's dig: %d of %d bone pixels inside left (at %s from the centre), %d pixels outside "
+                      "changed, %d in all" % (left_in.sum(), inner.sum(), distance[left_in].round(1).tolist(),
+                                              (changed & outer).sum(), changed.sum()))
+        self.close_within(p, 60)
+
+    def green_ring(self, pane):
+        """The circle's centre and radius from its outline in the pane (green, or magenta under
+        the pointer), else None."""
+        left, top, width, height = pane
+        shot = self.colour_shot()
+        green = (of_colour(shot, OUTLINE) | of_colour(shot, HOVER))[top:top + height, left:left + width]
+        gy, gx = np.nonzero(green)
+        if len(gx) < 30:
+            return None
+        return (left + (int(gx.min()) + int(gx.max()) + 1) // 2, top + (int(gy.min()) + int(gy.max()) + 1) // 2,
+                (int(gx.max()) - int(gx.min()) + 1) // 2)
 
     def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
         p, pane = self.open_pane()
