@@ -5,8 +5,8 @@ rendering must then have lost exactly the drawn region: numpy's account of the c
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
 eye, so its projection is the rectangle itself) turned to the background, equals the new
 picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
-freehand stroke (H) cuts its inside the same way, and the excavating circle (J) dragged over the
-spine digs the bone under it through the depth. Then the
+freehand stroke (H) cuts its inside the same way, and the excavating circle (J) and square (K)
+dragged over the spine dig the bone under them through the depth. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -280,20 +280,36 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertLessEqual(np.percentile(difference[far], 99.9), 2, "the picture away from the stroke changed")
         self.close_within(p, 60)
 
-    def test_an_excavating_circle_digs_the_bone_under_it_through_the_depth(self):
+    def test_the_excavating_circle_and_square_dig_the_bone_under_them_through_the_depth(self):
         p, pane = self.open_pane()
         self.pane = pane
         self.view(p, pane)
         before = self.colour_shot()
         x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
-        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.dig(p, pane, before, "j", "10307", (x0 + x1) // 2, (y0 + y1) // 2)
+        # U brings the bone back; then the square, a little lower on the spine.
+        last = self.pictures(p)[-1][0]
         left, top, width, height = pane
         self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
-        self.key("j")
-        self.assertTrue(wait_for(lambda: "10307" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
-        # The circle stands at the view's centre: a left drag on it takes it over the spine.
+        self.key("u")
+        self.assertTrue(wait_for(lambda: UNDO in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
+        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30), "undo did not bring the bone back")
+        self.dig(p, pane, before, "k", "10306", (x0 + x1) // 2, (y0 + y1) // 2 + 20)
+        self.close_within(p, 60)
+
+    def dig(self, p, pane, before, key, tool, cx, cy):
+        """The excavating tool of the key dragged from the view's centre to (cx, cy) and a right
+        press on it; the bone under it must go and the picture away from it stay."""
+        left, top, width, height = pane
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        runs = TOOL.findall(self.log(p)).count(tool)
+        self.key(key)
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count(tool) > runs), self.log(p)[-3000:])
+        # The shape stands at the view's centre: a left drag on it takes it over the spine.
         outline = wait_for(lambda: self.green_ring(pane), 30)
-        self.assertTrue(outline, "no circle at the view's centre")
+        self.assertTrue(outline, "no %s tool at the view's centre" % key)
         ox, oy, radius = outline
         self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
         self.display.tool("xdotool", "mousemove", str(ox), str(oy), "mousedown", "1")
@@ -302,28 +318,30 @@ class VolumeSculptTest(VolumeScreenCase):
         self.display.tool("xdotool", "mouseup", "1")
         moved = wait_for(lambda: (lambda r: r if r and abs(r[0] - cx) <= 1 and abs(r[1] - cy) <= 1 else None)(
             self.green_ring(pane)), 30)
-        self.assertTrue(moved, "the circle did not follow the drag: %s" % (self.green_ring(pane),))
+        self.assertTrue(moved, "the %s tool did not follow the drag: %s" % (key, self.green_ring(pane)))
         ox, oy, radius = moved
-        self.keep("circle-over-bone")
+        self.keep("dig-%s-placed" % key)
         self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
         self.display.tool("xdotool", "mousemove", str(ox), str(oy))
         self.assertTrue(self.wait_settled())
         last = self.pictures(p)[-1][0]
         self.display.tool("xdotool", "click", "3")
         self.rendered(p, last)
-        self.key("j")  # back to the pointer: the circle goes
+        self.key(key)  # back to the pointer: the shape goes
         self.off_pane(p)
-        self.keep("circle-dug")
-        # numpy's account: each ray through the circle meets the bone's surface and the dig goes
-        # on along it through the spine, so the bone inside the circle goes; away from it the
-        # picture stays.
+        self.keep("dig-%s" % key)
+        # numpy's account: each ray through the shape meets the bone's surface and the dig goes
+        # on along it through the spine, so the bone inside goes; away from it the picture stays.
+        # The circle's distance is the radius, the square's the larger offset along an axis.
         yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
-        distance = np.hypot(xx + 0.5 - ox, yy + 0.5 - oy)
+        dx, dy = xx + 0.5 - ox, yy + 0.5 - oy
+        distance = np.hypot(dx, dy) if key == "j" else np.maximum(np.abs(dx), np.abs(dy))
         pane_mask = np.zeros(distance.shape, dtype=bool)
         pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
         inner = (distance < radius - MARGIN) & (before.min(axis=2) > 40)
         outer = (distance > radius + MARGIN) & pane_mask
-        self.assertGreater(inner.sum(), 100, "little bone under the circle")
+        self.assertGreater(inner.sum(), 100, "little bone under the %s tool" % key)
+
         # On a loaded machine a pixel or two on the hole's rim may keep a trace of the bone.
         def dug():
             shot = self.colour_shot()
@@ -333,10 +351,8 @@ class VolumeSculptTest(VolumeScreenCase):
             shot = self.colour_shot()
             changed = np.abs(shot.astype(float) - before.astype(float)).max(axis=2) > 2
             left_in = inner & (shot.max(axis=2) > 2)
-            self.fail("the circle's dig: %d of %d bone pixels inside left (at %s from the centre), %d pixels outside "
-                      "changed, %d in all" % (left_in.sum(), inner.sum(), distance[left_in].round(1).tolist(),
-                                              (changed & outer).sum(), changed.sum()))
-        self.close_within(p, 60)
+            self.fail("the %s tool's dig: %d of %d bone pixels inside left, %d pixels outside changed, %d in all" % (
+                key, left_in.sum(), inner.sum(), (changed & outer).sum(), changed.sum()))
 
     def green_ring(self, pane):
         """The circle's centre and radius from its outline in the pane (green, or magenta under
