@@ -21,9 +21,12 @@ CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
     : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
 {
     SetFUName(unitName);
-    if (unitName == L"Colon") {
-        m_otfKind = 8;
+    // The volume object's kinds: 8 the endoscopy function, 9 the colon one.
+    if (unitName == L"Endo" || unitName == L"Colon") {
+        m_otfKind = unitName == L"Endo" ? 8 : 9;
         SetOTFParamIndex(m_otfKind);
+        // The endoscopic units look along a lumen: its walls are lit by the rays that meet them.
+        SetLightAlongRays(true);
     }
 }
 

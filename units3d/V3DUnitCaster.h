@@ -27,8 +27,8 @@ public:
     // Reads the related volume; false when it cannot be rendered.
     bool Prepare();
     bool IsPrepared() const { return m_prepared; }
-    // The volume object's transfer function this caster renders by: the colon wall's for the
-    // colon fly-through, the volume rendering's for the others.
+    // The volume object's transfer function this caster renders by: the endoscopy one for Endo,
+    // the colon wall's for the colon fly-through, the volume rendering's for the others.
     int OTFIndex() const { return m_otfKind; }
     // Renders the camera's snapshot (owned from now on): interactive, or refined when final.
     void Request(IVParameter* snapshot, bool final);

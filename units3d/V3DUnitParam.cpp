@@ -79,8 +79,7 @@ int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
         if (value == nullptr)
             return 0;
         std::copy_n(static_cast<const double*>(value), 6, m_volumeBox);
-        if (m_wake)
-            m_wake();
+        CallWake();
         return 2;
     }
     if (ForwardsToCrop(id))

@@ -1,5 +1,10 @@
 #include "units3d/V3DUnitSculptTools.h"
 
+#include "sculpt/VUISculptExcavatingEllipse.h"
+#include "sculpt/VUISculptExcavatingFreehand.h"
+#include "sculpt/VUISculptExcavatingRectangle.h"
+#include "sculpt/VUISculptLineCurve.h"
+#include "sculpt/VUISculptLineFreehand.h"
 #include "sculpt/VUISculptRegionCurve.h"
 #include "sculpt/VUISculptRegionEllipse.h"
 #include "sculpt/VUISculptRegionFreehand.h"
@@ -38,6 +43,11 @@ constexpr CV3DUnitSculptTools::Choice kChoices[] = {
     {CVUISculptRegionEllipse::kAttribute, 0x51, L"Cut an ellipse"},
     {10302, 0x48, L"Cut a freehand outline"},
     {10301, 0x53, L"Cut a curve outline"},
+    {CVUISculptExcavatingRectangle::kAttribute, 0x4B, L"Excavate a square"},
+    {CVUISculptExcavatingEllipse::kAttribute, 0x4A, L"Excavate a circle"},
+    {CVUISculptExcavatingFreehand::kAttribute, 0x59, L"Excavate a freehand outline"},
+    {CVUISculptLineCurve::kAttribute, 0x49, L"Cut along a spline"},
+    {CVUISculptLineFreehand::kAttribute, 0x4D, L"Cut along a freehand line"},
 };
 constexpr int kChoiceCount = static_cast<int>(sizeof(kChoices) / sizeof(kChoices[0]));
 
@@ -58,8 +68,16 @@ CV3DUnitSculptTools* CV3DUnitSculptTools::Install(CV3DUnitView* view)
 {
     auto* tools = new CV3DUnitSculptTools(view);
     view->AddComponent(tools);
-    tools->m_tools = {nullptr, new CVUISculptRegionRectangle(view), new CVUISculptRegionEllipse(view),
-                      new CVUISculptRegionFreehand(view), new CVUISculptRegionCurve(view)};
+    tools->m_tools = {nullptr,
+                      new CVUISculptRegionRectangle(view),
+                      new CVUISculptRegionEllipse(view),
+                      new CVUISculptRegionFreehand(view),
+                      new CVUISculptRegionCurve(view),
+                      new CVUISculptExcavatingRectangle(view),
+                      new CVUISculptExcavatingEllipse(view),
+                      new CVUISculptExcavatingFreehand(view),
+                      new CVUISculptLineCurve(view),
+                      new CVUISculptLineFreehand(view)};
     for (size_t i = 1; i < tools->m_tools.size(); ++i)
         view->AddComponent(tools->m_tools[i]);
     return tools;
@@ -105,6 +123,10 @@ void CV3DUnitSculptTools::ChooseTool(unsigned int attribute)
     for (CVUIComponent* tool : m_tools)
         if (tool != nullptr)
             tool->Update(nullptr, chosen);
+    // Shown afresh: the excavating shapes stand at the view's centre, not where the view's
+    // corner left them before it was laid out.
+    if (CVUIComponent* tool = ActiveTool())
+        tool->Reset();
     ZeltoTraceEx(L"units3d tool %lu\n", static_cast<unsigned long>(attribute));
     m_view->Redraw();
 }

@@ -1,12 +1,15 @@
 // Sculpting on the VR unit's view: the four region tools (rectangle, ellipse, freehand outline,
-// curve), chosen by key (B, Q, H, S: none of them a key of the viewer's own; the key of the
-// current tool, or Esc with no outline, goes back to the pointer) or by the table below that the
-// toolbox can call. A left drag or clicks lay the outline, the pointer picks the side it
-// hatches, the right button cuts that side away through the whole depth (the sculpt manager),
-// and the rendering is asked for again; U undoes the last cut; O opens the menu of the volume's
-// objects. An outline is dropped when the camera moves (the wheel), as it no longer lies over
-// what it was drawn on. The tools read the rendering's projection through the unit's camera:
-// the matrix to the view's pixels (perspective) and the projected volume's extents answered here.
+// curve; keys B, Q, H, S), the excavating square, circle and freehand outline (K, J, Y), which dig
+// from the surface under them along its rays, and the cuts along a spline or a freehand line
+// (I, M) through the whole depth. None is a key of the viewer's own; the key of the current
+// tool, or Esc with no outline, goes back to the pointer; the table below is the toolbox's. A
+// left drag or clicks lay the outline, the pointer picks the side it hatches, the right button
+// cuts that side away through the whole depth (the sculpt manager), and the rendering is asked
+// for again; a line is finished by the right button and cut by a right press on its middle
+// handle; U undoes the last cut; O opens the menu of the volume's objects. An outline is dropped
+// when the camera moves (the wheel), as it no longer lies over what it was drawn on. The tools
+// read the rendering's projection through the unit's camera: the matrix to the view's pixels
+// (perspective) and the projected volume's extents answered here.
 #pragma once
 
 #include "api/framework/VMatrix4D.h"

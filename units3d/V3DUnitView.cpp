@@ -166,27 +166,36 @@ bool CV3DUnitView::AttachVolume()
             ResetVolume();
         return false;
     }
-    if (volume == m_volume && !notice && m_reslicer.IsAttached())
+    if (volume == m_volume && !notice && m_reslicer.IsAttached()) {
+        // A caster that could not read the volume on the first attach (its blocks not there
+        // yet) is tried again, else the rendering stays black with every thread idle.
+        if (m_caster != nullptr && v3dunitview::IsRendering(m_unitName) && !m_caster->IsPrepared())
+            PrepareCaster(volume);
         return true;
+    }
     ResetVolume();
     if (!m_reslicer.Attach(volume))
         return false;
     m_volume = volume;
     m_window = SeriesWindow(volume);
     ResetPlanes();
-    if (m_caster != nullptr && v3dunitview::IsRendering(m_unitName)) {
-        CVDataUnit* unit = DataUnit();
-        CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
-        CVOTFParamSet* set = object != nullptr ? object->GetOTFParamSet() : nullptr;
-        auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_caster->OTFIndex())) : nullptr;
-        if (otf != nullptr && otf->GetTableLength() != volume->GetMaxValue() - volume->GetMinValue() + 1)
-            otf->Reset(0);
-        if (m_caster->Prepare()) {
-            PlaceCamera();
-            RequestRendering(true);
-        }
-    }
+    if (m_caster != nullptr && v3dunitview::IsRendering(m_unitName))
+        PrepareCaster(volume);
     return true;
+}
+
+void CV3DUnitView::PrepareCaster(CVVolumeData* volume)
+{
+    CVDataUnit* unit = DataUnit();
+    CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    CVOTFParamSet* set = object != nullptr ? object->GetOTFParamSet() : nullptr;
+    auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_caster->OTFIndex())) : nullptr;
+    if (otf != nullptr && otf->GetTableLength() != volume->GetMaxValue() - volume->GetMinValue() + 1)
+        otf->Reset(0);
+    if (m_caster->Prepare()) {
+        PlaceCamera();
+        RequestRendering(true);
+    }
 }
 
 GREY_WINDOW CV3DUnitView::SeriesWindow(CVVolumeData* volume)

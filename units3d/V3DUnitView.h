@@ -100,6 +100,8 @@ private:
     CVVolumeData* Volume();
     // Takes the volume when it is loaded; false while there is none to show.
     bool AttachVolume();
+    // Readies the ray caster on the attached volume and asks for its first picture.
+    void PrepareCaster(CVVolumeData* volume);
     void LayOutCells();
     void ResetPlanes();
     static GREY_WINDOW SeriesWindow(CVVolumeData* volume);

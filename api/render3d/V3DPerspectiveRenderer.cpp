@@ -377,19 +377,16 @@ void CV3DPerspectiveRenderer::PrepareLighting(IVParameter* snapshot)
     CVVect4D right = up.CrossProduct(axis);
     right.Normalize();
     up = axis.CrossProduct(right);
-    const double* d = m_lighting.direction;
-    CVVect4D light = right * d[0] + up * d[1] + axis * d[2];
-    CVVect4D half = light + axis;
-    // A light from behind the camera's axis lights two-sided surfaces as one along it.
-    if (half.Magnitude() < 1e-9)
-        half = axis;
+    CVVect4D light(m_lighting.direction[0], m_lighting.direction[1], m_lighting.direction[2], 0.0);
     light.Normalize();
-    half.Normalize();
-    const double l[3] = {light.x, light.y, light.z}, h[3] = {half.x, half.y, half.z};
+    const double l[3] = {light.x, light.y, light.z}, u[3] = {up.x, up.y, up.z};
+    const bool usable = std::isfinite(l[0]) && std::isfinite(l[1]) && std::isfinite(l[2]) && light.Magnitude() > 0.5;
     for (int k = 0; k < 3; ++k) {
-        m_lightGcs[k] = std::isfinite(l[k]) ? l[k] : 0.0;
-        m_halfGcs[k] = std::isfinite(h[k]) ? h[k] : 0.0;
+        m_lightInCamera[k] = usable ? l[k] : (k == 2 ? 1.0 : 0.0);
+        m_cameraUpGcs[k] = std::isfinite(u[k]) ? u[k] : 0.0;
     }
+    const double along[3] = {axis.x, axis.y, axis.z};
+    m_axisLight = LightOfRay(along);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             m_gradientToGcs[r][c] = m_gcsToRvs.m[c][r];

@@ -57,6 +57,9 @@ public:
     // for both gives the headlight back; the emissive colour is not read.
     void SetLighting(IVParameter* light, IVParameter* material);
     void SetOTFParamIndex(int index) { m_otfIndex = index; }
+    // Each ray lit by the camera's light turned with it (a camera inside a lumen, whose walls
+    // run along the axis); off, every ray takes the light as it falls along the camera's axis.
+    void SetLightAlongRays(bool along) { m_lightAlongRays = along; }
 
     // Ray set-up, public for the tools and tests that check it.
     void CalcRayEquation();
@@ -128,7 +131,15 @@ private:
     bool CellOf(const double p[3], int i[3], int f[3]) const;
     int SampleCell(const int i[3], const int f[3]) const;
     void GradientCell(const int i[3], const int f[3], int g[3]) const;
-    Colour Shading(const int i[3], const int f[3], Colour colour) const;
+    // The light and the half way vector of one ray: the camera's light turned with the ray, so
+    // that under perspective each ray carries its own headlight (a wall seen at a slant from
+    // inside a lumen is lit by the rays that meet it, not by the camera's axis alone).
+    struct RayLight {
+        double light[3];
+        double half[3];
+    };
+    RayLight LightOfRay(const double direction[3]) const;
+    Colour Shading(const int i[3], const int f[3], Colour colour, const RayLight& light) const;
     // 4 when nothing at p can be drawn (outside the volume, or an empty block), else 0; reach
     // is the empty block's distance to the nearest one that is not (0 outside the volume).
     int IsEmptyBlock(const double p[3], int& reach) const;
@@ -153,8 +164,11 @@ private:
     Lighting m_lighting;
     float m_highlight[3] = {0.5f, 0.5f, 0.5f};
     int m_powerSquarings = 7;  // the exponent as a count of squarings, -1 when it is none
-    double m_lightGcs[3] = {0.0, 0.0, 1.0};
-    double m_halfGcs[3] = {0.0, 0.0, 1.0};
+    // The camera's up in GCS and the light in the camera's frame (right, up, axis), unit length.
+    double m_cameraUpGcs[3] = {0.0, 1.0, 0.0};
+    double m_lightInCamera[3] = {0.0, 0.0, 1.0};
+    bool m_lightAlongRays = false;
+    RayLight m_axisLight{{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
     // The transpose of GCS-to-RVS: a gradient over voxel indices into one over GCS units.
     double m_gradientToGcs[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     int m_gpuMode = 0;

@@ -130,7 +130,49 @@ bool CV3DPerspectiveRenderer::InShownObject(const double p[3]) const
     return (m_mask->GetSlice(z)[static_cast<size_t>(y) * m_samples.nx + x] & m_maskShown) != 0;
 }
 
-CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const int i[3], const int f[3], Colour colour) const
+CV3DPerspectiveRenderer::RayLight CV3DPerspectiveRenderer::LightOfRay(const double direction[3]) const
+{
+    auto cross = [](const double a[3], const double b[3], double out[3]) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto normalise = [](double v[3]) {
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(length > 1e-12) || !std::isfinite(length))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            v[k] /= length;
+        return true;
+    };
+    RayLight out{{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
+    double axis[3] = {direction[0], direction[1], direction[2]};
+    if (!normalise(axis))
+        return out;
+    // The ray's frame as the camera's: right = up x axis, up = axis x right. A ray along the
+    // camera's up (beyond any view's angle) takes any right across it.
+    double right[3], up[3];
+    cross(m_cameraUpGcs, axis, right);
+    if (!normalise(right)) {
+        const double other[3] = {axis[1], axis[2], axis[0]};
+        cross(other, axis, right);
+        normalise(right);
+    }
+    cross(axis, right, up);
+    const double* l = m_lightInCamera;
+    for (int k = 0; k < 3; ++k) {
+        out.light[k] = right[k] * l[0] + up[k] * l[1] + axis[k] * l[2];
+        out.half[k] = out.light[k] + axis[k];
+    }
+    normalise(out.light);
+    // A light from behind lights two-sided surfaces as one along the ray.
+    if (!normalise(out.half))
+        std::copy(axis, axis + 3, out.half);
+    return out;
+}
+
+CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const int i[3], const int f[3], Colour colour,
+                                                                 const RayLight& light) const
 {
     int g[3];
     GradientCell(i, f, g);
@@ -147,8 +189,8 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const int i[3],
         auto cosine = [&n, length](const double v[3]) {
             return static_cast<float>(std::fabs((n[0] * v[0] + n[1] * v[1] + n[2] * v[2]) / length));
         };
-        diffuse = cosine(m_lightGcs);
-        const float half = cosine(m_halfGcs);
+        diffuse = cosine(light.light);
+        const float half = cosine(light.half);
         if (m_powerSquarings >= 0) {
             shine = half;
             for (int i = 0; i < m_powerSquarings; ++i)
@@ -295,6 +337,8 @@ int CV3DPerspectiveRenderer::TraceFrom(const CVVect4D& eye, float entry, float e
         inverseStep[k] = step[k] != 0.0 ? 1.0 / step[k] : 0.0;
         forward[k] = step[k] > 0.0 ? 1 : 0;
     }
+    const double towards[3] = {direction.x, direction.y, direction.z};
+    const RayLight light = m_lightAlongRays ? LightOfRay(towards) : m_axisLight;
     bool hit = false;
     // The sample at the segment's end is the next segment's start while the ray steps on.
     int cell[3] = {0, 0, 0}, weight[3] = {0, 0, 0};
@@ -321,7 +365,7 @@ int CV3DPerspectiveRenderer::TraceFrom(const CVVect4D& eye, float entry, float e
         if (front != CVVolumeVoxels::kOutside && back != CVVolumeVoxels::kOutside && (m_mask == nullptr || InShownObject(p))) {
             Colour colour = GetColorEngel1D(m_mask == nullptr ? m_runningSum : SumsAt(p), front, back);
             if (colour.a != 0.0f) {
-                colour = Shading(cell, weight, colour);
+                colour = Shading(cell, weight, colour, light);
                 const float left = 1.0f - sum.a;
                 sum = Colour{sum.a + left * colour.a, sum.b + left * colour.b, sum.g + left * colour.g,
                              sum.r + left * colour.r};

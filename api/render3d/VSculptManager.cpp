@@ -274,10 +274,11 @@ int CVSculptManager::CalcParameterT(const CVVect4D& p, const CVVect4D& d, double
     return 1;
 }
 
-void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p) const
+void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p, double from) const
 {
     double t0 = 0, t1 = 0;
     CalcParameterT(p, d, t0, t1);
+    t0 = std::max(t0, from);
     if (t0 >= t1)
         return;
     for (double t = t0; t <= t1; t += 1.0)
@@ -293,7 +294,11 @@ void CVSculptManager::ProcessRayWithThickness(Mask* mask, unsigned char keep, co
     if (t1 <= 0 || t1 <= t0)
         return;
     const int n = t1 < thickness ? static_cast<int>(t1 + 0.5) : thickness;
-    for (int i = 0; i < n; ++i)
+    // The search meets the surface at its first whole step into the bone, up to a voxel behind
+    // where the rendering's interpolated samples show it: the dig starts two voxels before, or
+    // a shell of the surface stays.
+    constexpr int kLead = 2;
+    for (int i = -kLead; i < n; ++i)
         if (unsigned char* v = RoundedSculptVoxel(mask, m_width, m_height, m_depth, p + d * i))
             *v &= keep;
 }
@@ -306,7 +311,11 @@ int CVSculptManager::LineSteps(int viewId, CPtrArray* points, int thickness)
     const bool wait = thickness == 0 && AfxGetMainWnd() != nullptr;
     if (wait)
         BEGINWAITCURSOR();
-    const CVVect4D d = ViewDirection(target.view);
+    const CVVect4D along = ViewDirection(target.view);
+    // Through a camera each point's ray runs from the eye: a line is cut from the eye on (not
+    // behind it), a dig goes on along the ray that met the surface.
+    CVVect4D eye;
+    const bool projective = IsProjective() && EyeOfProjection(eye);
     Mask* mask = nullptr;
     unsigned char shown = 0;
     if (GetObjectMaskInfo(target.object, &mask, &shown) == 0) {
@@ -319,10 +328,20 @@ int CVSculptManager::LineSteps(int viewId, CPtrArray* points, int thickness)
         const auto* p = static_cast<const CVVect4D*>(points->GetAt(i));
         if (p == nullptr)
             continue;
-        if (thickness == 0)
-            ProcessRay(mask, keep, d, *p);
-        else
+        CVVect4D d = along;
+        if (projective) {
+            d = CVVect4D(p->x - eye.x, p->y - eye.y, p->z - eye.z, 0.0);
+            const double length = d.Magnitude();
+            if (!(length > 1e-9))
+                continue;
+            d = d / length;
+        }
+        if (thickness != 0)
             ProcessRayWithThickness(mask, keep, d, *p, thickness);
+        else if (projective)
+            ProcessRay(mask, keep, d, eye, 0.0);
+        else
+            ProcessRay(mask, keep, d, *p);
     }
     if (wait)
         ENDWAITCURSOR();

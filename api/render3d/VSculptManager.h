@@ -58,11 +58,15 @@ private:
     bool IsProjective() const;
     int MakeMaskVolumeProjected(const BYTE* region, int width, int height, int ox, int oy);
     int CalcParameterT(const CVVect4D& p, const CVVect4D& d, double& t0, double& t1) const;
-    void ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p) const;
+    // The voxels along p + t d over the volume, from t = from on.
+    void ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p, double from = -1e300) const;
     void ProcessRayWithThickness(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p,
                                  int thickness) const;
     int LineSteps(int viewId, CPtrArray* points, int thickness);
     CVVect4D ViewDirection(CVParameter* view) const;
+    // Under a camera's perspective the eye in RVS (the point the projection sends to no place
+    // of the view); false for a parallel projection.
+    bool EyeOfProjection(CVVect4D& eye) const;
 
     int m_firstSetting = 20;
     int m_secondSetting = 2;

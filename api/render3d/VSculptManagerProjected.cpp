@@ -4,6 +4,7 @@
 // covers the view's [i, i + 1) x [j, j + 1), as the renderers cast its ray through its middle.
 #include "api/render3d/VSculptManager.h"
 
+#include "api/render3d/ProjectionEye.h"
 #include "api/render3d/VScatteredVolume.h"
 
 #include <cmath>
@@ -12,12 +13,9 @@ namespace {
 constexpr double kFlat = 1e-12;
 } // namespace
 
-bool CVSculptManager::IsProjective() const
-{
-    const auto& m = m_sculptMatrix.m;
-    return std::abs(m[3][0]) > kFlat || std::abs(m[3][1]) > kFlat || std::abs(m[3][2]) > kFlat ||
-           std::abs(m[3][3] - 1.0) > kFlat;
-}
+bool CVSculptManager::IsProjective() const { return render3d::IsProjectiveMatrix(m_sculptMatrix); }
+
+bool CVSculptManager::EyeOfProjection(CVVect4D& eye) const { return render3d::ProjectionEye(m_sculptMatrix, eye); }
 
 int CVSculptManager::MakeMaskVolumeProjected(const BYTE* region, int width, int height, int ox, int oy)
 {

@@ -17,6 +17,7 @@
 #include "api/render3d/VolumeNoticeIds.h"
 #include "api/study/VDataUnit.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -86,8 +87,15 @@ bool CVVolumeData::InstallRecord(const CLVolume& record, int complete)
 {
     const std::vector<long long> offsets = SliceOffsets(record);
     const void* first = offsets.empty() ? nullptr : record.GetSlice(0)->pData;
-    if (!AssignSamples(static_cast<const unsigned char*>(first), record.GetWidth(), record.GetHeight(), record.GetBytesPerPixel(), record.GetMinValue(),
-                       record.GetMaxValue(), offsets))
+    // The record's range is in stored units (the frames' values less the first slice's intercept),
+    // but the loader's frames, which are the samples, hold modality values: the range goes back
+    // to the samples' units, or the transfer functions' tables, sized by it, miss the values
+    // below it (a CT's air) and every sample there is read as the range's first value.
+    const double intercept = record.GetIntercept();
+    const bool shifts = std::isfinite(intercept) && std::fabs(intercept) < 65536.0;
+    const int shift = shifts ? static_cast<int>(std::lround(intercept)) : 0;
+    if (!AssignSamples(static_cast<const unsigned char*>(first), record.GetWidth(), record.GetHeight(), record.GetBytesPerPixel(),
+                       record.GetMinValue() + shift, record.GetMaxValue() + shift, offsets))
         return false;
     const double* iop = record.GetOrientation();
     const double* stack = record.GetStackingDirection();

@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVFUManager.h"
+#include "api/render3d/ProjectionEye.h"
 #include "api/render3d/VPlane.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
@@ -44,6 +45,29 @@ struct PickRay {
     double t1 = 0.0;
     IVParameter* view = nullptr;
 };
+
+// Through a camera's projective matrix the pixel's ray starts at the eye; the point it passes at
+// the volume centre's depth says which way it runs (the side of the eye where w has the centre's
+// sign). False for a parallel view, whose rays all run along the view's z.
+bool PerspectivePickRay(const CVMatrix4D& toView, const CVMatrix4D& fromView, const CVVect4D& centre, double x,
+                        double y, PickRay& ray)
+{
+    CVVect4D eye;
+    if (!render3d::ProjectionEye(toView, eye))
+        return false;
+    const CVVect4D c = toView * centre;
+    if (!(std::abs(c.w) > 1e-12))
+        return false;
+    const CVVect4D h = fromView * CVVect4D(x, y, c.z / c.w, 1.0);
+    if (!(std::abs(h.w) > 1e-12))
+        return false;
+    const CVVect4D through(h.x / h.w, h.y / h.w, h.z / h.w);
+    ray.origin = CVVect4D(eye.x, eye.y, eye.z);
+    ray.direction = through - ray.origin;
+    if ((h.w > 0) != (c.w > 0))
+        ray.direction = ray.direction * -1.0;
+    return true;
+}
 
 } // namespace
 
@@ -180,7 +204,11 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
     PickRay ray;
     ray.id = id;
     ray.view = view;
-    if (id == corbant::kVolObjRayPointB) {
+    const double size[3] = {width - 1.0, height - 1.0, depth - 1.0};
+    const CVVect4D centre(size[0] / 2, size[1] / 2, size[2] / 2, 1);
+    const bool perspective = id != corbant::kVolObjRayPointB &&
+                             PerspectivePickRay(viewing * toNVS, m, centre, point[0], point[1], ray);
+    if (!perspective && id == corbant::kVolObjRayPointB) {
         CVVect4D camera;
         view->GetParam(ViewParamId(34000), &camera, nullptr);
         float scale = 1.0f;
@@ -188,7 +216,7 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
         ray.origin = converter->ConvertGCStoRVS(camera);
         const CVVect4D p = m * CVVect4D(scale * point[0], scale * point[1], 0, 1);
         ray.direction = (CVVect4D(p.x / p.w, p.y / p.w, p.z / p.w) - ray.origin);
-    } else {
+    } else if (!perspective) {
         ray.origin = m * CVVect4D(point[0], point[1], -1000, 1);
         ray.direction = m * CVVect4D(0, 0, 1, 0);
     }
@@ -197,7 +225,6 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
         ray.direction = ray.direction / length;
     ray.t0 = 0.0;
     ray.t1 = 100000.0;
-    const double size[3] = {width - 1.0, height - 1.0, depth - 1.0};
     for (int a = 0; a < 3; ++a) {
         double d = ray.direction[a];
         if (d == 0.0)
@@ -207,6 +234,13 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
             std::swap(n, f);
         ray.t0 = std::max(ray.t0, n);
         ray.t1 = std::min(ray.t1, f);
+    }
+    if (ray.t0 > ray.t1 && perspective) {
+        // Beside the volume: the point of the ray as far from the eye as the volume's centre.
+        const CVVect4D beside = ray.origin + ray.direction * (centre - ray.origin).Magnitude();
+        const CVVect4D q = toNVS * CVVect4D(beside.x, beside.y, beside.z, 1);
+        point[0] = q.x, point[1] = q.y, point[2] = q.z;
+        return 0;
     }
     if (ray.t0 > ray.t1) {
         const CVMatrix4D v = viewing * toRVS.Inverse();

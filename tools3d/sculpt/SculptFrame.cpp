@@ -178,12 +178,20 @@ double CVSculptFrame::ReadFrontDepth(int index) const
     return depth[0];
 }
 
+CVVect4D CVSculptFrame::Dehomogenised(const CVVect4D& v)
+{
+    // A camera's perspective matrix leaves its points homogeneous; a parallel view's w is 1.
+    if (std::fabs(v.w) > 1e-12 && std::fabs(v.w - 1.0) > 1e-15)
+        return CVVect4D(v.x / v.w, v.y / v.w, v.z / v.w, 1.0);
+    return v;
+}
+
 bool CVSculptFrame::ToVolume(double x, double y, double z, CVVect4D& out) const
 {
     CVMatrix4D toView;
     if (ReadMatrix(toView) == 0)
         return false;
-    out = toView.Inverse() * CVVect4D(x, y, z);
+    out = Dehomogenised(toView.Inverse() * CVVect4D(x, y, z));
     return true;
 }
 
@@ -192,7 +200,7 @@ bool CVSculptFrame::ToView(const CVVect4D& volume, CVVect4D& out) const
     CVMatrix4D toView;
     if (ReadMatrix(toView) == 0)
         return false;
-    out = toView * CVVect4D(volume.x, volume.y, volume.z);
+    out = Dehomogenised(toView * CVVect4D(volume.x, volume.y, volume.z));
     return true;
 }
 

@@ -95,6 +95,8 @@ public:
     double ReadZoom() const;
     // The front (least W) of the viewing volume; 0 unless the parameter says otherwise.
     double ReadFrontDepth(int index) const;
+    // The point of a homogeneous one (w = 1 kept as it is).
+    static CVVect4D Dehomogenised(const CVVect4D& v);
     // The view point (x, y, z) in the volume (NVS); false without the matrix.
     bool ToVolume(double x, double y, double z, CVVect4D& out) const;
     // The volume point in view pixels; false without the matrix.

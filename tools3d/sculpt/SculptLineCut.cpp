@@ -53,7 +53,8 @@ int CVSculptLineCut::Cut(const CVSculptFrame& frame, const CVCoordinateConverter
     for (int i = 0; i < samples.GetSize(); ++i) {
         const auto* s = static_cast<const CVPoint3D<double>*>(samples.GetAt(i));
         for (int o = 0; o < count; ++o) {
-            const CVVect4D nvs = toVolume * CVVect4D(s->x + offsets[o].x, s->y + offsets[o].y, front);
+            const CVVect4D nvs =
+                CVSculptFrame::Dehomogenised(toVolume * CVVect4D(s->x + offsets[o].x, s->y + offsets[o].y, front));
             const CVVect4D rvs = converter.ConvertNVStoRVS(CVVect4D(nvs.x, nvs.y, nvs.z));
             if (!FindSamePoint(rvs, count, tolerance, list))
                 list->Add(new CVVect4D(rvs));

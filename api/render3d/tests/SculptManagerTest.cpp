@@ -146,7 +146,8 @@ TEST_F(SculptTest, AnObliqueRegionCutsAlongTheShearedRows)
 
 TEST_F(SculptTest, ExcavationCutsThirtyVoxelsAndALineBesideTheVolumeNothing)
 {
-    // Along +z: the ray leaves the volume box 30 units ahead.
+    // Along +z: the ray leaves the volume box 30 units ahead; the dig starts two voxels before
+    // the surface point, where the rendering's interpolation already shows the surface.
     CVVect4D point(5, 6, kSculptD - 30);
     CPtrArray points;
     points.Add(&point);
@@ -159,9 +160,10 @@ TEST_F(SculptTest, ExcavationCutsThirtyVoxelsAndALineBesideTheVolumeNothing)
                 if (At(cut, x, y, z) != At(start, x, y, z)) {
                     EXPECT_EQ(x, 5);
                     EXPECT_EQ(y, 6);
+                    EXPECT_GE(z, kSculptD - 32);
                     ++cleared;
                 }
-    EXPECT_EQ(cleared, 30);
+    EXPECT_EQ(cleared, 32);
 
     CVVect4D beside(kSculptW + 20, 5, 3);
     CPtrArray line;

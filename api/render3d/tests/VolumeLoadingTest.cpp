@@ -167,6 +167,23 @@ TEST(VolumeLoading, TheRecordGivesGeometryRangeTablesAndRows)
     EXPECT_EQ(scene.first.notices.size(), 2u);
 }
 
+// The loader's frames hold modality values and its record the range less the first slice's
+// intercept (a CT's air, -1000, as 24): the volume's range is the samples', so that a transfer
+// function's table reaches air and the blocks' ranges (made from the samples) lie inside it.
+TEST(VolumeLoading, TheRangeIsTheSamplesOwnWhateverTheIntercept)
+{
+    for (const double intercept : {-1024.0, 0.0, 1000.0}) {
+        LoadingScene scene(11);
+        TestVolumeRecord slices(4, 4, 11);
+        CLVolume* record = slices.Record(24, 1064);
+        record->SetIntercept(intercept);
+        ASSERT_EQ(scene.volume.unit->SetRawVolume(0, 0, 0, record, 1), 2);
+        EXPECT_EQ(scene.Data()->GetMinValue(), 24 + static_cast<int>(intercept)) << intercept;
+        EXPECT_EQ(scene.Data()->GetMaxValue(), 1064 + static_cast<int>(intercept)) << intercept;
+        EXPECT_DOUBLE_EQ(scene.Data()->GetPostIntercept(), intercept);
+    }
+}
+
 // Slices at one place make no 3D volume: the record takes the pixel spacing as their interval,
 // which is 0 when the slices name none (the record itself reads such pixels as 1 mm). The load is
 // reported finished at once and only the parameters that ask for them get the notices.

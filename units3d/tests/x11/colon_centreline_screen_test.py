@@ -4,8 +4,9 @@ then one click on the tube as the rendering shows it. The centre line the unit c
 seed runs along the tube's axis (numpy's axis of the tube, within two voxels across) over most of
 its length and is drawn in the path's colour where the unit says it projects; a point of it dragged is sent
 to the unit as a moved point; the up arrow puts the fly-through camera on the path and each
-further press moves it one point along it, looking down the tube. Skips when Xvfb, xdotool or
-DCMTK are missing."""
+further press moves it one point along it, looking down the tube, whose wall shows shaded as
+numpy's cosine between each ray and the wall predicts, brighter near the eye. Skips when Xvfb,
+xdotool or DCMTK are missing."""
 import os
 import re
 import shutil
@@ -143,6 +144,7 @@ class ColonCentreLineTest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
         cameras = []
         for press in range(3):
+            before_last = len(PICTURE.findall(self.log(p)))
             self.key("Up")
             self.assertTrue(wait_for(lambda: len(CAMERA.findall(self.log(p))) > press), self.log(p)[-3000:])
             cameras = CAMERA.findall(self.log(p))
@@ -167,8 +169,60 @@ class ColonCentreLineTest(VolumeScreenCase):
         np.testing.assert_allclose(np.linalg.norm(steps, axis=1), 2.0, atol=1e-3)
         self.assertTrue((np.sign(steps[:, 2]) == np.sign(steps[0, 2])).all(), steps)
         self.assertTrue(wait_for(lambda: len(PICTURE.findall(self.log(p))) > pictures), "no picture from the path")
+        self.assert_wall_lit_from_inside(p, cell, cameras[-1], before_last)
         self.keep("colon-fly-through")
         self.close_within(p, 60)
+
+    def assert_wall_lit_from_inside(self, p, cell, camera, after):
+        """From inside the tube each ray lights the wall it meets: the wall at a slant near the
+        eye shows bright, the wall far down the tube (met nearly along it) dark. numpy puts wall
+        points on rings ahead of the camera, projects them by the unit's matrix and predicts each
+        one's brightness from the cosine between its ray and the wall's normal."""
+        def settled():
+            # A refined picture of the last step (one of the pictures after its key), and the
+            # matrix it was drawn with.
+            shots = PICTURE.findall(self.log(p))
+            if len(shots) <= after or shots[-1][1] != "1":
+                return None
+            return self.last(p, MATRIX)
+        matrix = wait_for(settled)
+        self.assertTrue(matrix, self.log(p)[-3000:])
+        matrix = np.array(matrix.split(), dtype=float).reshape(4, 4)
+        eye = np.array(camera[2:5], dtype=float)
+        ahead = np.sign(float(camera[7]))
+        left, top, width, height = cell
+        # Gantry units: the slices lie two pixels apart.
+        scale = np.array([1.0, 1.0, 2.0])
+        end = colon_phantom.LAST if ahead > 0 else colon_phantom.FIRST
+        room = abs(end - eye[2]) * 2.0
+        rings = [s for s in (4.0, 6.0, 9.0, 13.0, 18.0, 25.0, 34.0) if s < room - 12.0]
+        self.assertGreaterEqual(len(rings), 4, (eye, room))
+        angles = np.radians(np.arange(0.0, 360.0, 15.0))
+        rows = []
+        for s in rings:
+            wall = np.c_[colon_phantom.AXIS[0] + colon_phantom.RADIUS * np.cos(angles),
+                         colon_phantom.AXIS[1] + colon_phantom.RADIUS * np.sin(angles),
+                         np.full(len(angles), eye[2] + ahead * s / 2.0)]
+            ray = (wall - eye) * scale
+            ray /= np.linalg.norm(ray, axis=1)[:, None]
+            normal = np.c_[np.cos(angles), np.sin(angles), np.zeros(len(angles))]
+            cosine = np.abs(np.einsum("ij,ij->i", ray, normal))
+            for (x, y), c in zip(project(matrix, wall), cosine):
+                if left + 4 < x < left + width - 4 and top + 4 < y < top + height - 4:
+                    rows.append((s, int(round(x)), int(round(y)), c))
+        self.assertGreater(len(rows), 40, rows)
+        self.keep("colon-inside")
+        shot = self.colour_shot()
+        grey = shot[..., :3].max(axis=2)
+        seen = np.array([np.median(grey[y - 1:y + 2, x - 1:x + 2]) for _, x, y, _ in rows])
+        predicted = np.array([r[3] for r in rows])
+        distance = np.array([r[0] for r in rows])
+        # Not one flat colour: the wall's brightness spans many levels and follows numpy's cosine.
+        self.assertGreater(np.percentile(seen, 95) - np.percentile(seen, 5), 40, seen)
+        self.assertGreater(np.corrcoef(seen, predicted)[0, 1], 0.8, (seen, predicted))
+        # Brighter near: each ring's median above the next one's further down the tube.
+        medians = [np.median(seen[distance == s]) for s in sorted(set(distance))]
+        self.assertTrue(all(a > b for a, b in zip(medians, medians[1:])), medians)
 
 
 if __name__ == "__main__":

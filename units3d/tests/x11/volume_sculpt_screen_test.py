@@ -5,7 +5,8 @@ rendering must then have lost exactly the drawn region: numpy's account of the c
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
 eye, so its projection is the rectangle itself) turned to the background, equals the new
 picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
-freehand stroke (H) cuts its inside the same way. Then the
+freehand stroke (H) cuts its inside the same way, and the excavating circle (J) and square (K)
+dragged over the spine dig the bone under them through the depth. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -29,6 +30,7 @@ MENU = "units3d objects menu"
 UNDO = "units3d sculpt undo"
 OUTLINE = (0, 255, 0)
 HATCH = (0, 100, 50)
+HOVER = (255, 80, 255)
 # Probes this far from the drawn edges: rays there meet only voxels on one side of the cut.
 MARGIN = 3
 
@@ -227,6 +229,142 @@ class VolumeSculptTest(VolumeScreenCase):
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
         self.close_within(p, 60)
+
+    def test_a_freehand_line_cuts_through_the_depth_along_the_rays_under_it(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        self.key("m")
+        self.assertTrue(wait_for(lambda: "10310" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        # A level stroke across the spine, finished by the right button; a right press on its
+        # middle handle cuts.
+        ends = (cx - 40, cx + 40)
+        self.display.tool("xdotool", "mousemove", str(ends[0]), str(cy), "mousedown", "1")
+        for x in range(ends[0] + 4, ends[1] + 1, 4):
+            self.display.tool("xdotool", "mousemove", str(x), str(cy))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "click", "3")
+        self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        self.assertTrue(self.wait_settled())
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.off_pane(p)
+        self.keep("line-cut")
+        # numpy's account: the rays through the stroke (under the camera's perspective, each from
+        # the eye) lose the bone they met, so the pixels on it darken; those far from it keep
+        # the picture before.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        along = np.clip(xx + 0.5, ends[0], ends[1])
+        distance = np.hypot(xx + 0.5 - along, yy + 0.5 - (cy + 0.5))
+        left, top, width, height = pane
+        pane_mask = np.zeros(distance.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        on = (distance <= 0.5) & (xx > ends[0] + 6) & (xx < ends[1] - 6) & (before.min(axis=2) > 40)
+        far = (distance > 16) & pane_mask
+        self.assertGreater(on.sum(), 20, "little bone under the stroke")
+        # The cut is a few voxels wide: a ray on the stroke may still graze bone beside the
+        # groove, but none meets the bone that was there before.
+        def cut_through():
+            shot = self.colour_shot().max(axis=2)
+            kept = shot[on] / before.max(axis=2)[on]
+            return np.median(kept) < 0.35 and (kept < 0.6).mean() > 0.9
+        self.assertTrue(wait_for(cut_through, 30), "the stroke did not cut the bone under it")
+        after = self.colour_shot()
+        difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
+        self.assertLessEqual(np.percentile(difference[far], 99.9), 2, "the picture away from the stroke changed")
+        self.close_within(p, 60)
+
+    def test_the_excavating_circle_and_square_dig_the_bone_under_them_through_the_depth(self):
+        p, pane = self.open_pane()
+        self.pane = pane
+        self.view(p, pane)
+        before = self.colour_shot()
+        x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
+        self.dig(p, pane, before, "j", "10307", (x0 + x1) // 2, (y0 + y1) // 2)
+        # U brings the bone back; then the square, a little lower on the spine.
+        last = self.pictures(p)[-1][0]
+        left, top, width, height = pane
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        self.key("u")
+        self.assertTrue(wait_for(lambda: UNDO in self.log(p)), self.log(p)[-3000:])
+        self.rendered(p, last)
+        whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
+        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30), "undo did not bring the bone back")
+        self.dig(p, pane, before, "k", "10306", (x0 + x1) // 2, (y0 + y1) // 2 + 20)
+        self.close_within(p, 60)
+
+    def dig(self, p, pane, before, key, tool, cx, cy):
+        """The excavating tool of the key dragged from the view's centre to (cx, cy) and a right
+        press on it; the bone under it must go and the picture away from it stay."""
+        left, top, width, height = pane
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        runs = TOOL.findall(self.log(p)).count(tool)
+        self.key(key)
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count(tool) > runs), self.log(p)[-3000:])
+        # The shape stands at the view's centre: a left drag on it takes it over the spine.
+        outline = wait_for(lambda: self.green_ring(pane), 30)
+        self.assertTrue(outline, "no %s tool at the view's centre" % key)
+        ox, oy, radius = outline
+        self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
+        self.display.tool("xdotool", "mousemove", str(ox), str(oy), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(ox + (cx - ox) * k // 8), str(oy + (cy - oy) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+        moved = wait_for(lambda: (lambda r: r if r and abs(r[0] - cx) <= 1 and abs(r[1] - cy) <= 1 else None)(
+            self.green_ring(pane)), 30)
+        self.assertTrue(moved, "the %s tool did not follow the drag: %s" % (key, self.green_ring(pane)))
+        ox, oy, radius = moved
+        self.keep("dig-%s-placed" % key)
+        self.display.tool("xdotool", "mousemove", str(ox - 1), str(oy))
+        self.display.tool("xdotool", "mousemove", str(ox), str(oy))
+        self.assertTrue(self.wait_settled())
+        last = self.pictures(p)[-1][0]
+        self.display.tool("xdotool", "click", "3")
+        self.rendered(p, last)
+        self.key(key)  # back to the pointer: the shape goes
+        self.off_pane(p)
+        self.keep("dig-%s" % key)
+        # numpy's account: each ray through the shape meets the bone's surface and the dig goes
+        # on along it through the spine, so the bone inside goes; away from it the picture stays.
+        # The circle's distance is the radius, the square's the larger offset along an axis.
+        yy, xx = np.mgrid[0:before.shape[0], 0:before.shape[1]]
+        dx, dy = xx + 0.5 - ox, yy + 0.5 - oy
+        distance = np.hypot(dx, dy) if key == "j" else np.maximum(np.abs(dx), np.abs(dy))
+        pane_mask = np.zeros(distance.shape, dtype=bool)
+        pane_mask[top + 2:top + height - 2, left + 2:left + width - 2] = True
+        inner = (distance < radius - MARGIN) & (before.min(axis=2) > 40)
+        outer = (distance > radius + MARGIN) & pane_mask
+        self.assertGreater(inner.sum(), 100, "little bone under the %s tool" % key)
+
+        # On a loaded machine a pixel or two on the hole's rim may keep a trace of the bone.
+        def dug():
+            shot = self.colour_shot()
+            return np.percentile(shot[inner].max(axis=1), 98) <= 2 and np.percentile(
+                np.abs(shot.astype(float) - before.astype(float)).max(axis=2)[outer], 99.9) <= 2
+        if not wait_for(dug, 30):
+            shot = self.colour_shot()
+            changed = np.abs(shot.astype(float) - before.astype(float)).max(axis=2) > 2
+            left_in = inner & (shot.max(axis=2) > 2)
+            self.fail("the %s tool's dig: %d of %d bone pixels inside left, %d pixels outside changed, %d in all" % (
+                key, left_in.sum(), inner.sum(), (changed & outer).sum(), changed.sum()))
+
+    def green_ring(self, pane):
+        """The circle's centre and radius from its outline in the pane (green, or magenta under
+        the pointer), else None."""
+        left, top, width, height = pane
+        shot = self.colour_shot()
+        green = (of_colour(shot, OUTLINE) | of_colour(shot, HOVER))[top:top + height, left:left + width]
+        gy, gx = np.nonzero(green)
+        if len(gx) < 30:
+            return None
+        return (left + (int(gx.min()) + int(gx.max()) + 1) // 2, top + (int(gy.min()) + int(gy.max()) + 1) // 2,
+                (int(gx.max()) - int(gx.min()) + 1) // 2)
 
     def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
         p, pane = self.open_pane()
