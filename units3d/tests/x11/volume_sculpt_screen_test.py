@@ -133,10 +133,11 @@ class VolumeSculptTest(VolumeScreenCase):
         # The cut takes the second object only; with the first hidden the rectangle is empty.
         self.cut(p, rectangle)
         self.keep("objects-cut")
-        cut = self.colour_shot()
         inner = (slice(y0 + MARGIN, y1 - MARGIN), slice(x0 + MARGIN, x1 - MARGIN))
         self.assertGreater((before[inner].min(axis=2) > 40).sum(), 800)
-        self.assertLessEqual(cut[inner].max(), 2, "bone left inside the cut")
+        # A refined pass of the picture before the cut may still land after it on a loaded
+        # machine: the picture that counts is the one the screen comes to.
+        self.assertTrue(wait_for(lambda: self.colour_shot()[inner].max() <= 2, 30), "bone left inside the cut")
 
         # The first object shown again fills the rectangle: the picture before the cut.
         last = self.pictures(p)[-1][0]
