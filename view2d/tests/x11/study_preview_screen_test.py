@@ -46,7 +46,12 @@ class StudyPreviewTest(MenuScreenCase):
         shown = wait_for(lambda: self.display.windows("^SimpleView$", p.pid, visible_only=True), 60)
         self.keep("simple-view")
         place = self.geometry(shown[0]) if shown else None
-        text = self.window_text(shown[0]) if shown else None
+        # The window's texts are drawn after it shows (with its image, later in a slow build),
+        # and the pane's menu may still stand over it for a moment: read until they are there.
+        text = None
+        if shown and shutil.which("tesseract"):
+            text = wait_for(lambda: (lambda t: t if "E2E1" in t.replace(" ", "") else None)(self.window_text(shown[0])),
+                            60) or self.window_text(shown[0])
         # Again from another point of the image, above the window: it is made anew there.
         x2, y2 = pane[0] + 4 * pane[2] // 5, pane[1] + pane[3] // 8
         self.choose_study_preview(x2, y2)
