@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -142,16 +143,31 @@ TEST_F(VyxAdoPostgres, BoundValuesTransactionsAndLongValuesOnAServer)
     EXPECT_EQ(ado.GetRecordCount(), 1);
 }
 
-// Last in the suite: it stops the server under a live connection.
+// Last in the suite: it stops the server under two live connections, one of them in the middle
+// of a statement and one between statements.
 TEST_F(VyxAdoPostgres, ZZ_AStoppedServerDropsTheConnection)
 {
-    VyxAdo ado;
-    ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    VyxAdo busy, idle;
+    ASSERT_EQ(busy.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    ASSERT_EQ(idle.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    int busyResult = -1;
+    std::thread statement([&] { busyResult = busy.ExecuteSQL(L"SELECT pg_sleep(600)"); });
+    const bool running = testkit::WaitUntil(
+        [] { return Psql("SELECT count(*) FROM pg_stat_activity WHERE query = 'SELECT pg_sleep(600)'") == "1\n"; });
     StopServer();
-    EXPECT_EQ(ado.ExecuteSQL(L"SELECT 1"), 0);
-    EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_FAIL));
-    EXPECT_EQ(ado.IsConnected(), 0);
-    EXPECT_EQ(ado.Reconnect(), 0);
+    statement.join();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(busyResult, 0);
+    EXPECT_EQ(busy.GetLogData().nCode, static_cast<int>(E_FAIL));
+    EXPECT_EQ(busy.GetLogData().strFunction, CString(L"VyxAdo::ExecuteSQL"));
+    EXPECT_FALSE(busy.GetLogData().strComment.IsEmpty());
+    EXPECT_EQ(busy.IsConnected(), 0);
+
+    EXPECT_EQ(idle.ExecuteSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(idle.GetLogData().nCode, static_cast<int>(E_FAIL));
+    EXPECT_EQ(idle.IsConnected(), 0);
+    EXPECT_EQ(idle.Reconnect(), 0);
+    EXPECT_EQ(busy.ExecuteSQL(L"SELECT 1"), 0);
 }
 
 } // namespace
