@@ -196,6 +196,36 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
 
 namespace {
 
+// The engine's own value limit is a gigabyte; the same refusal is reached with a database capped
+// at a few pages, which a long value over the cap cannot fit.
+TEST(VyxAdo, ALongValueOverTheEnginesLimitIsRefusedAndNothingIsLost)
+{
+    const auto folder = Scratch("ado_blob_limit");
+    const auto db = MakeDatabase(folder);
+    Sqlite3(db, "UPDATE t SET photo = x'0102030405' WHERE id = 2;");
+    const std::string before = Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;");
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"PRAGMA max_page_count = 8"), 1);
+    const auto in = folder / "large.bin";
+    std::ofstream(in, std::ios::binary) << std::string(256 * 1024, 'x');
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    ASSERT_EQ(ado.FileToBlob(L"photo", Wide(in)), 1);
+    EXPECT_EQ(ado.Update(vtMissing, vtMissing), 0);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO);
+    EXPECT_FALSE(ado.GetLogData().strComment.IsEmpty());
+    EXPECT_EQ(ado.IsConnected(), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;"), before);
+    EXPECT_EQ(Sqlite3(db, "PRAGMA integrity_check;"), "ok\n");
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    const auto small = folder / "small.bin";
+    std::ofstream(small, std::ios::binary) << "fits";
+    ASSERT_EQ(ado.FileToBlob(L"photo", Wide(small)), 1);
+    ASSERT_EQ(ado.Update(vtMissing, vtMissing), 1) << Narrow(ado.GetLogData().strComment);
+    EXPECT_EQ(Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;"), "1|a|66697473\n2|42abc|0102030405\n");
+}
+
 TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
 {
     const auto folder = Scratch("ado_truncated");
