@@ -144,6 +144,10 @@ HRESULT VyxAdo::VariantChangeType(_variant_t& target, VARTYPE type, const _varia
 
 int VyxAdo::VariantToString(const _variant_t& value, CString& text)
 {
+    if (value.vt == VT_BSTR) {
+        text = value.bstrVal ? value.bstrVal : L"";
+        return 1;
+    }
     _variant_t copy(value);
     if (FAILED(::VariantChangeType(&copy, &copy, 0, VT_BSTR))) {
         text.Empty();
