@@ -112,7 +112,9 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         return sqlite3_bind_blob64(statement, at, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
                                    bytes.size(), SQLITE_TRANSIENT);
     switch (value.vt) {
-    case VT_I2: case VT_I4: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
+    case VT_I4: return sqlite3_bind_int64(statement, at, value.lVal);
+    case VT_R8: return sqlite3_bind_double(statement, at, value.dblVal);
+    case VT_I2: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
     case VT_I8: case VT_BOOL: {
         VARIANT v;
         VariantInit(&v);
@@ -120,7 +122,7 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
             return SQLITE_MISMATCH;
         return sqlite3_bind_int64(statement, at, v.llVal);
     }
-    case VT_R4: case VT_R8: {
+    case VT_R4: {
         VARIANT v;
         VariantInit(&v);
         VariantChangeType(&v, &value, 0, VT_R8);
