@@ -4,6 +4,7 @@
 #include "base/Variant.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
