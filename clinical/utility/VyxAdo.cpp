@@ -213,6 +213,7 @@ int VyxAdo::Run(LPCTSTR statement, bool withParameters, const wchar_t* function)
         if (withParameters) {
             if (!m_pCommand)
                 _com_issue_error(E_POINTER);
+            values.reserve(m_pCommand->parameters.size());
             for (const auto& parameter : m_pCommand->parameters)
                 if (parameter.direction == db::kParamInput || parameter.direction == db::kParamInputOutput)
                     values.push_back(parameter.value);

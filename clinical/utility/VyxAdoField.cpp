@@ -144,6 +144,10 @@ HRESULT VyxAdo::VariantChangeType(_variant_t& target, VARTYPE type, const _varia
 
 int VyxAdo::VariantToString(const _variant_t& value, CString& text)
 {
+    if (value.vt == VT_BSTR) {
+        text = value.bstrVal ? value.bstrVal : L"";
+        return 1;
+    }
     _variant_t copy(value);
     if (FAILED(::VariantChangeType(&copy, &copy, 0, VT_BSTR))) {
         text.Empty();
@@ -155,6 +159,11 @@ int VyxAdo::VariantToString(const _variant_t& value, CString& text)
 
 int VyxAdo::VariantToLong(const _variant_t& value, long& number)
 {
+    // A whole number reads back as itself through its text: skip the text.
+    if (value.vt == VT_I4 || value.vt == VT_I2) {
+        number = value.vt == VT_I4 ? value.lVal : value.iVal;
+        return 1;
+    }
     CString text;
     if (!VariantToString(value, text))
         return 0;

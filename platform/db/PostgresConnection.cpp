@@ -203,9 +203,11 @@ bool PostgresConnection::Execute(const std::wstring& sql, const std::vector<_var
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         Fail(error);
         // A server that shuts down or drops the session answers with a connection-class state
-        // before libpq itself sees the socket close.
+        // before libpq itself sees the socket close. A protocol violation (too few bound values)
+        // is of that class too, but the session goes on.
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        if (!state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0) {
+        const bool sessionGoesOn = state && std::strcmp(state, "08P01") == 0 && PQstatus(m_connection) == CONNECTION_OK;
+        if (!sessionGoesOn && (!state || std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0)) {
             error.connectionLost = true;
             error.code = E_FAIL;
         }

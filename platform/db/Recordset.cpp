@@ -91,6 +91,8 @@ int Recordset::FindField(const VARIANT& index) const
                 return static_cast<int>(i);
         return -1;
     }
+    if (index.vt == VT_I4)
+        return index.lVal >= 0 && index.lVal < FieldCount() ? index.lVal : -1;
     VARIANT number;
     VariantInit(&number);
     if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 || number.lVal >= FieldCount())

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <new>
 #include <sys/stat.h>
 
 namespace db {
@@ -47,6 +48,27 @@ DeclaredKind KindOf(sqlite3_stmt* statement, int i)
             DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")};
 }
 
+// A text column as a BSTR that ends where the text's first nul is, as a wide copy would.
+_variant_t TextValue(const char* text, size_t length)
+{
+    _variant_t value;
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    if (ascii < length && text[ascii] != '\0') {
+        const std::wstring wide = WideOf(text, length);
+        value.bstrVal = SysAllocString(wide.c_str());
+    } else {
+        value.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(ascii));
+        for (size_t c = 0; value.bstrVal && c < ascii; ++c)
+            value.bstrVal[c] = static_cast<OLECHAR>(text[c]);
+    }
+    if (!value.bstrVal)
+        throw std::bad_alloc();
+    value.vt = VT_BSTR;
+    return value;
+}
+
 _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
 {
     switch (sqlite3_column_type(statement, i)) {
@@ -61,7 +83,7 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
     case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement, i), kind.date ? VT_DATE : VT_R8);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        _variant_t value(WideOf(text, static_cast<size_t>(sqlite3_column_bytes(statement, i))).c_str());
+        _variant_t value = TextValue(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)));
         if (kind.date) {
             VARIANT date;
             VariantInit(&date);
@@ -90,7 +112,9 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         return sqlite3_bind_blob64(statement, at, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
                                    bytes.size(), SQLITE_TRANSIENT);
     switch (value.vt) {
-    case VT_I2: case VT_I4: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
+    case VT_I4: return sqlite3_bind_int64(statement, at, value.lVal);
+    case VT_R8: return sqlite3_bind_double(statement, at, value.dblVal);
+    case VT_I2: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
     case VT_I8: case VT_BOOL: {
         VARIANT v;
         VariantInit(&v);
@@ -98,7 +122,7 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
             return SQLITE_MISMATCH;
         return sqlite3_bind_int64(statement, at, v.llVal);
     }
-    case VT_R4: case VT_R8: {
+    case VT_R4: {
         VARIANT v;
         VariantInit(&v);
         VariantChangeType(&v, &value, 0, VT_R8);
@@ -106,7 +130,7 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
     }
     case VT_BSTR: {
         const std::string text =
-            Utf8Of(value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring());
+            Utf8Of(value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view());
         return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     default: {

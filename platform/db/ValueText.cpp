@@ -8,7 +8,7 @@ namespace db {
 
 // Every value of every row passes here: a plain ASCII text (the common case) is copied as
 // it is, anything else goes through the code-page layer.
-std::string Utf8Of(const std::wstring& text)
+std::string Utf8Of(std::wstring_view text)
 {
     std::string out(text.size(), '\0');
     for (size_t i = 0; i < text.size(); ++i) {

@@ -4,11 +4,12 @@
 #include "base/Variant.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
 
-std::string Utf8Of(const std::wstring& text);
+std::string Utf8Of(std::wstring_view text);
 std::wstring WideOf(const char* text, size_t length);
 // The text a non-binary variant is bound as; false for a value that cannot be bound.
 bool BoundText(const VARIANT& value, std::string& text);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -142,16 +144,68 @@ TEST_F(VyxAdoPostgres, BoundValuesTransactionsAndLongValuesOnAServer)
     EXPECT_EQ(ado.GetRecordCount(), 1);
 }
 
-// Last in the suite: it stops the server under a live connection.
+TEST_F(VyxAdoPostgres, RefusedStatementsKeepTheConnectionAndTheData)
+{
+    VyxAdo setup;
+    ASSERT_EQ(setup.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    ASSERT_EQ(setup.ExecuteSQL(L"CREATE TABLE kept (id integer, name text)"), 1);
+    ASSERT_EQ(setup.ExecuteSQL(L"INSERT INTO kept VALUES (1, 'a'), (2, 'b')"), 1);
+    constexpr int kInCommand = static_cast<int>(0x80040E14u);
+    const struct {
+        const char* what;
+        std::function<int(VyxAdo&)> run;
+        const wchar_t* function;
+    } cases[] = {
+        {"fewer values than markers",
+         [](VyxAdo& a) {
+             a.CreateCommand();
+             a.AppendParam(L"id", adInteger, adParamInput, 4, _variant_t(1));
+             return a.ExecuteBindingQuery(L"DELETE FROM kept WHERE id = ? OR name = ?");
+         },
+         L"VyxAdo::ExecuteBindingQuery"},
+        {"a second statement after the first", [](VyxAdo& a) { return a.ExecuteSQL(L"SELECT 1; DROP TABLE kept"); },
+         L"VyxAdo::ExecuteSQL"},
+        {"a statement the engine cannot read", [](VyxAdo& a) { return a.ExecuteSQL(L"DELETE FROM WHERE"); },
+         L"VyxAdo::ExecuteSQL"},
+        {"a table that is not there", [](VyxAdo& a) { return a.ExecuteSQL(L"DELETE FROM nowhere"); }, L"VyxAdo::ExecuteSQL"},
+    };
+    for (const auto& c : cases) {
+        VyxAdo ado;
+        ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+        EXPECT_EQ(c.run(ado), 0) << c.what;
+        EXPECT_EQ(ado.GetLogData().nCode, kInCommand) << c.what;
+        EXPECT_EQ(ado.GetLogData().strFunction, CString(c.function)) << c.what;
+        EXPECT_EQ(ado.IsConnected(), 1) << c.what;
+        EXPECT_EQ(ado.ExecuteSQL(L"SELECT 1"), 1) << c.what;
+        EXPECT_EQ(Psql("SELECT id, name FROM kept ORDER BY id"), "1|a\n2|b\n") << c.what;
+    }
+}
+
+// Last in the suite: it stops the server under two live connections, one of them in the middle
+// of a statement and one between statements.
 TEST_F(VyxAdoPostgres, ZZ_AStoppedServerDropsTheConnection)
 {
-    VyxAdo ado;
-    ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    VyxAdo busy, idle;
+    ASSERT_EQ(busy.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    ASSERT_EQ(idle.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    int busyResult = -1;
+    std::thread statement([&] { busyResult = busy.ExecuteSQL(L"SELECT pg_sleep(600)"); });
+    const bool running = testkit::WaitUntil(
+        [] { return Psql("SELECT count(*) FROM pg_stat_activity WHERE query = 'SELECT pg_sleep(600)'") == "1\n"; });
     StopServer();
-    EXPECT_EQ(ado.ExecuteSQL(L"SELECT 1"), 0);
-    EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_FAIL));
-    EXPECT_EQ(ado.IsConnected(), 0);
-    EXPECT_EQ(ado.Reconnect(), 0);
+    statement.join();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(busyResult, 0);
+    EXPECT_EQ(busy.GetLogData().nCode, static_cast<int>(E_FAIL));
+    EXPECT_EQ(busy.GetLogData().strFunction, CString(L"VyxAdo::ExecuteSQL"));
+    EXPECT_FALSE(busy.GetLogData().strComment.IsEmpty());
+    EXPECT_EQ(busy.IsConnected(), 0);
+
+    EXPECT_EQ(idle.ExecuteSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(idle.GetLogData().nCode, static_cast<int>(E_FAIL));
+    EXPECT_EQ(idle.IsConnected(), 0);
+    EXPECT_EQ(idle.Reconnect(), 0);
+    EXPECT_EQ(busy.ExecuteSQL(L"SELECT 1"), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -63,6 +64,68 @@ TEST(VyxAdo, ConnectFailuresAreLoggedAndLeaveTheObjectDisconnected)
     VyxAdo source;
     EXPECT_EQ(ado.Clone(source), 0);
     EXPECT_EQ(ado.GetLogData().nType, Vyx_LOG_WARNING);
+}
+
+// Commands refused on a live connection: each fails with its code under its own function and
+// leaves the connection up and the data as it was.
+TEST(VyxAdo, RefusedCommandsKeepTheConnectionAndTheData)
+{
+    const auto folder = Scratch("ado_refused");
+    const auto db = MakeDatabase(folder);
+    constexpr int kInCommand = static_cast<int>(0x80040E14u);
+    const struct {
+        const char* what;
+        std::function<int(VyxAdo&)> run;
+        int code;
+        const wchar_t* function;
+    } cases[] = {
+        {"parameter before a command", [](VyxAdo& a) { return a.AppendParam(L"p", adInteger, adParamInput, 4, _variant_t(1)); },
+         static_cast<int>(E_POINTER), L"VyxAdo::AppendParam"},
+        {"bound query before a command", [](VyxAdo& a) { return a.ExecuteBindingQuery(L"DELETE FROM t WHERE id = ?"); },
+         static_cast<int>(E_POINTER), L"VyxAdo::ExecuteBindingQuery"},
+        {"parameter value before a command", [](VyxAdo& a) { _variant_t v; return a.GetParamValue(0, v); },
+         static_cast<int>(E_POINTER), L"VyxAdo::GetParamValue"},
+        {"fewer values than markers",
+         [](VyxAdo& a) {
+             a.CreateCommand();
+             a.AppendParam(L"id", adInteger, adParamInput, 4, _variant_t(1));
+             return a.ExecuteBindingQuery(L"DELETE FROM t WHERE id = ? OR name = ?");
+         },
+         kInCommand, L"VyxAdo::ExecuteBindingQuery"},
+        {"a second statement after the first", [](VyxAdo& a) { return a.ExecuteSQL(L"SELECT 1; DROP TABLE t"); }, kInCommand,
+         L"VyxAdo::ExecuteSQL"},
+        {"a statement the engine cannot read", [](VyxAdo& a) { return a.ExecuteSQL(L"DELETE FROM WHERE"); }, kInCommand,
+         L"VyxAdo::ExecuteSQL"},
+        {"a table that is not there", [](VyxAdo& a) { return a.ExecuteSQL(L"DELETE FROM nowhere"); }, kInCommand,
+         L"VyxAdo::ExecuteSQL"},
+    };
+    const std::string before = Sqlite3(db, "SELECT * FROM t;");
+    for (const auto& c : cases) {
+        VyxAdo ado;
+        ASSERT_EQ(ado.Connect(Jet(db)), 1);
+        EXPECT_EQ(c.run(ado), 0) << c.what;
+        EXPECT_EQ(ado.GetLogData().nCode, c.code) << c.what;
+        EXPECT_EQ(ado.GetLogData().strFunction, CString(c.function)) << c.what;
+        EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO) << c.what;
+        EXPECT_EQ(ado.IsConnected(), 1) << c.what;
+        EXPECT_EQ(Sqlite3(db, "SELECT * FROM t;"), before) << c.what;
+    }
+
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    ASSERT_EQ(ado.AppendParam(L"r", adInteger, adParamReturnValue, 4, _variant_t()), 1);
+    ASSERT_EQ(ado.AppendParam(L"o", adInteger, adParamOutput, 4, _variant_t()), 1);
+    EXPECT_EQ(ado.IsOupputParam(0), 0);
+    EXPECT_EQ(ado.IsOupputParam(1), 1);
+    // A statement with no rows leaves the open recordset where it stood.
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id FROM t ORDER BY id", adOpenStatic, adLockReadOnly), 1);
+    ASSERT_EQ(ado.MoveNext(), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"UPDATE t SET name = 'b' WHERE id = 1"), 1);
+    long id = 0;
+    ASSERT_EQ(ado.GetFieldValueByIndex(0, id), 1);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(ado.GetRecordCount(), 2);
 }
 
 TEST(VyxAdo, BoundValuesAndQuotedNamesStoreHostileTextAsGiven)
@@ -195,6 +258,36 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
 } // namespace
 
 namespace {
+
+// The engine's own value limit is a gigabyte; the same refusal is reached with a database capped
+// at a few pages, which a long value over the cap cannot fit.
+TEST(VyxAdo, ALongValueOverTheEnginesLimitIsRefusedAndNothingIsLost)
+{
+    const auto folder = Scratch("ado_blob_limit");
+    const auto db = MakeDatabase(folder);
+    Sqlite3(db, "UPDATE t SET photo = x'0102030405' WHERE id = 2;");
+    const std::string before = Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;");
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"PRAGMA max_page_count = 8"), 1);
+    const auto in = folder / "large.bin";
+    std::ofstream(in, std::ios::binary) << std::string(256 * 1024, 'x');
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    ASSERT_EQ(ado.FileToBlob(L"photo", Wide(in)), 1);
+    EXPECT_EQ(ado.Update(vtMissing, vtMissing), 0);
+    EXPECT_EQ(ado.GetLogData().nCategory, Vyx_LOGCAT_ADO);
+    EXPECT_FALSE(ado.GetLogData().strComment.IsEmpty());
+    EXPECT_EQ(ado.IsConnected(), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;"), before);
+    EXPECT_EQ(Sqlite3(db, "PRAGMA integrity_check;"), "ok\n");
+
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name, photo FROM t WHERE id = 1", adOpenKeyset, adLockOptimistic), 1);
+    const auto small = folder / "small.bin";
+    std::ofstream(small, std::ios::binary) << "fits";
+    ASSERT_EQ(ado.FileToBlob(L"photo", Wide(small)), 1);
+    ASSERT_EQ(ado.Update(vtMissing, vtMissing), 1) << Narrow(ado.GetLogData().strComment);
+    EXPECT_EQ(Sqlite3(db, "SELECT id, name, hex(photo) FROM t ORDER BY id;"), "1|a|66697473\n2|42abc|0102030405\n");
+}
 
 TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
 {
