@@ -55,6 +55,23 @@ CTextTable& CVAPIMLSupport::Texts()
         {122, L"Enter a modality."},
         {123, L"This condition is listed already."},
         {124, L"Study Description"},
+        // The DICOM header dialog.
+        {20, L"No further occurrence was found. The next search starts from the top."},
+        {21, L"The text was not found."},
+        {22, L"The file could not be read as a DICOM file."},
+        {43, L"Open..."},
+        {44, L"Search"},
+        {45, L"View text"},
+        {46, L"View tree"},
+        {47, L"Expand all"},
+        {48, L"File size:"},
+        {49, L"Compression:"},
+        {50, L"Image:"},
+        {51, L"Comments:"},
+        {52, L"File:"},
+        {53, L"Close"},
+        {81, L"DICOM header information"},
+        {89, L"Collapse all"},
     };
     return texts;
 }
