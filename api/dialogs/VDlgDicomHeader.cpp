@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"
+#include "base/PrivateFolder.h"
 #include "base/TempFile.h"
 #include "ui/CommonControls.h"
 #include "ui/FileDialog.h"
@@ -109,13 +110,6 @@ DCMRESULT AddAttributeRow(CDcmObjectCommon* object, unsigned long tag, MC_VR vr,
     if (vr == SQ)
         AddItems(object, tag, walk, row);
     return DCM_SUCCESS;
-}
-
-CString PrivateTempFolder()
-{
-    wchar_t folder[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH, folder);
-    return folder;
 }
 
 } // namespace vdlgdicomheader
@@ -330,7 +324,8 @@ bool CVDlgDicomHeader::ReadListing(CDcmObjectCommon* object, CString& text) cons
     // A private, uniquely named file: two running copies never share it, and the caller's
     // object keeps naming its own file.
     wchar_t name[MAX_PATH + 1] = {};
-    if (::GetTempFileNameW(vdlgdicomheader::PrivateTempFolder(), L"pelidor-header-", 0, name) == 0)
+    const CString folder = UserTempFolder();
+    if (folder.IsEmpty() || ::GetTempFileNameW(folder, L"header-", 0, name) == 0)
         return false;
     object->List(name);
     const std::string file(CStringA(name).GetString());

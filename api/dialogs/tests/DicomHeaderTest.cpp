@@ -314,7 +314,8 @@ TEST(DicomHeader, CompressionLinesPerFrameWindowsAndBadFiles)
         ::unsetenv("TMPDIR");
     else
         ::setenv("TMPDIR", oldTemp.c_str(), 1);
-    EXPECT_TRUE(fs::is_empty(listings)) << "no listing file is left behind";
+    for (const auto& entry : fs::recursive_directory_iterator(listings))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no listing file is left behind";
 }
 
 TEST(DicomHeader, CommaSeparatedSizesAndVRNames)
