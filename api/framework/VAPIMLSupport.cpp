@@ -72,6 +72,14 @@ CTextTable& CVAPIMLSupport::Texts()
         {53, L"Close"},
         {81, L"DICOM header information"},
         {89, L"Collapse all"},
+        // The save-option confirmation.
+        {100, L"Windowing"},
+        {101, L"Calibration"},
+        {102, L"Ordinal"},
+        {103, L"Annotation / Shutter"},
+        {104, L"Rotation / Flip"},
+        {105, L"Inverse"},
+        {106, L"Always confirm before saving"},
     };
     return texts;
 }
