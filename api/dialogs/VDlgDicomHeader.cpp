@@ -5,6 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Wendril/EXResMngr.h"
 #include "api/dialogs/DialogScaling.h"
+#include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"

@@ -2,6 +2,7 @@
 // walk, the summary against sizes read from the files, the search and bad input.
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
+#include "api/dialogs/VDlgDCMSelector.h"
 #include "api/dialogs/VDlgDicomHeader.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/ObjectIds.h"
@@ -10,9 +11,12 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "testkit/TestKit.h"
+#include "ui/CommonControls.h"
+#include "ui/ListViewConst.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
+#include "ui/WinMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +336,50 @@ TEST(DicomHeader, CommaSeparatedSizesAndVRNames)
     EXPECT_EQ(CVDlgDicomHeader::CompressionText(L"1.2.840.10008.1.2.4.50", 5.0, true),
               L" DICOM JPEG lossy compression. The compression ratio is 5.00:1");
     EXPECT_EQ(CVDlgDicomHeader::CompressionText(L"1.2.840.10008.1.2.4.91", 0, false), L" DICOM JPEG2000 lossy compression.");
+}
+
+TEST(DicomSelector, ListsSortedSelectsTheCurrentNameAndGivesTheChosenOne)
+{
+    using namespace dicomheadertest;
+    const DcmSelectorEntry entries[] = {{L"(0010,0010)", L"Patient Name", 1},
+                                        {L"(0008,0020)", L"Study Date", 2},
+                                        {L"(0010,0020)", L"Patient ID", 3}};
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
+    MakeUiThread();
+    const auto run = [&](const CString& current, const std::function<void(CVDlgDCMSelector&)>& steps, int end) {
+        CVDlgDCMSelector selector(nullptr);
+        selector.SetEntries(3, entries);
+        selector.SetCurName(current);
+        RunOnUiThreadAfter(50, [&] {
+            steps(selector);
+            if (end != 0)
+                ::SendMessageW(selector.m_hWnd, WM_COMMAND, MAKEWPARAM(end, BN_CLICKED), 0);
+        });
+        const INT_PTR result = DOMODAL(&selector);
+        return std::make_pair(result, selector.GetCurName());
+    };
+    std::vector<CString> tags;
+    int selected = -2;
+    auto answer = run(L"patient id", [&](CVDlgDCMSelector& s) {
+        for (int i = 0; i < s.List().GetItemCount(); ++i)
+            tags.push_back(s.List().GetItemText(i, 0));
+        selected = s.List().GetNextItem(-1, LVNI_SELECTED);
+    }, IDOK);
+    EXPECT_EQ(tags, (std::vector<CString>{L"(0008,0020)", L"(0010,0010)", L"(0010,0020)"}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(answer, std::make_pair(INT_PTR{IDOK}, CString(L"Patient ID")));
+
+    // A name not listed selects the first row; a double click on another row ends as OK.
+    answer = run(L"Unknown", [&](CVDlgDCMSelector& s) {
+        selected = s.List().GetNextItem(-1, LVNI_SELECTED);
+        s.List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        NMHDR click{s.List().GetSafeHwnd(), CVDlgDCMSelector::kList, NM_DBLCLK};
+        ::SendMessageW(s.m_hWnd, WM_NOTIFY, CVDlgDCMSelector::kList, reinterpret_cast<LPARAM>(&click));
+    }, 0);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(answer, std::make_pair(INT_PTR{IDOK}, CString(L"Patient Name")));
+    answer = run(L"Study Date", [](CVDlgDCMSelector&) {}, IDCANCEL);
+    EXPECT_EQ(answer.first, IDCANCEL);
+    EXPECT_EQ(answer.second, L"Study Date");
+    corbant::SetWindowSystem(previous);
 }
