@@ -55,6 +55,10 @@ CTextTable& CVAPIMLSupport::Texts()
         {122, L"Enter a modality."},
         {123, L"This condition is listed already."},
         {124, L"Study Description"},
+        // The cell-layout editor.
+        {7, L"Keep the new layout?"},
+        {8, L"Delete the selected layout?"},
+        {9, L"This layout is listed already."},
         // The DICOM header dialog.
         {20, L"No further occurrence was found. The next search starts from the top."},
         {21, L"The text was not found."},
