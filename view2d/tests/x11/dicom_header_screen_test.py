@@ -86,6 +86,18 @@ class DicomHeaderScreenTest(ScreenCase):
 
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^DICOM header information$", p.pid, True), 60))
+
+        # "Config..." ends the tool window's layout box; a click that went astray is given again.
+        def config_opened(attempt=[0]):
+            attempt[0] += 1
+            if attempt[0] % 20 == 1:
+                self.display.tool("xdotool", "mousemove", str(pane[0] + screens.UNIT_LIST_WIDTH + 35),
+                                  str(pane[1] - 12), "click", "1")
+                self.key("End", "Return")
+            return self.display.windows("^Config layout$", p.pid)
+        config = wait_for(config_opened, 90)
+        self.assertTrue(config, self.home.output(p)[-3000:])
+        self.keep("config-layout")
         self.close(p)
 
 
