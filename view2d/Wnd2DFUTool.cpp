@@ -3,10 +3,12 @@
 #include "Wendril/EXComboBox.h"
 #include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
+#include "api/dialogs/VDlgConfigLayout.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/framework/FunctionUnitValueIds.h"
@@ -436,9 +438,10 @@ void CVWnd2DFUTool::ChooseLayout(int preset)
             return;
         m_layoutBox->SetCurSel(item);
     }
-    const int selected = m_layoutBox->GetCurSel();
-    if (selected < 0 || selected >= configItem) {
-        // The layout dialog is not here yet: the box keeps the current layout.
+    int selected = m_layoutBox->GetCurSel();
+    if (selected == configItem)
+        selected = RunLayoutConfig();
+    if (selected < 0 || selected >= m_layoutBox->GetCount() - 1) {
         SelectLayoutItem();
         return;
     }
@@ -472,6 +475,24 @@ void CVWnd2DFUTool::ChooseLayout(int preset)
         view->SetViewLayout(rows, cols, 1);
         view->SetSavedLayout(rows, cols);
     }
+}
+
+int CVWnd2DFUTool::RunLayoutConfig()
+{
+    CVDlgConfigLayout dialog(nullptr);
+    if (DOMODAL(&dialog) != IDOK) {
+        SelectLayoutItem();
+        return -1;
+    }
+    int rows = 1;
+    int cols = 1;
+    dialog.GetLayout(&rows, &cols);
+    // The edited list replaces the box's; the chosen layout is then taken as if picked there.
+    FillLayoutBox();
+    const int item = m_layoutBox->FindStringExact(-1, LayoutText(rows, cols));
+    if (item >= 0)
+        m_layoutBox->SetCurSel(item);
+    return item;
 }
 
 void CVWnd2DFUTool::ApplyCine()

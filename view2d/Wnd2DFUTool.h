@@ -61,6 +61,8 @@ private:
     void ToggleFrameMode();
     void SizeBoxes(int height);
     void ChooseLayout(int preset);
+    // Runs the layout editor; the box item of the chosen layout after OK, else -1.
+    int RunLayoutConfig();
     void FillLayoutBox();
     void SelectLayoutItem();
     void FillPageBox();

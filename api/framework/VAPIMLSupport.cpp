@@ -61,6 +61,35 @@ CTextTable& CVAPIMLSupport::Texts()
         {75, L"Histogram Setting"},
         {77, L"Palette"},
         {95, L"Pseudo Color"},
+        // The cell-layout editor.
+        {7, L"Keep the new layout?"},
+        {8, L"Delete the selected layout?"},
+        {9, L"This layout is listed already."},
+        // The DICOM header dialog.
+        {20, L"No further occurrence was found. The next search starts from the top."},
+        {21, L"The text was not found."},
+        {22, L"The file could not be read as a DICOM file."},
+        {43, L"Open..."},
+        {44, L"Search"},
+        {45, L"View text"},
+        {46, L"View tree"},
+        {47, L"Expand all"},
+        {48, L"File size:"},
+        {49, L"Compression:"},
+        {50, L"Image:"},
+        {51, L"Comments:"},
+        {52, L"File:"},
+        {53, L"Close"},
+        {81, L"DICOM header information"},
+        {89, L"Collapse all"},
+        // The save-option confirmation.
+        {100, L"Windowing"},
+        {101, L"Calibration"},
+        {102, L"Ordinal"},
+        {103, L"Annotation / Shutter"},
+        {104, L"Rotation / Flip"},
+        {105, L"Inverse"},
+        {106, L"Always confirm before saving"},
     };
     return texts;
 }

@@ -26,3 +26,16 @@ struct NMTVDISPINFOW {
     NMHDR hdr;
     TVITEMW item;
 };
+
+// Tree lists: a tree view with columns beside the tree column (the item text is column 0).
+// wParam: the column; lParam: a TVCOLUMNW. Insert appends the column and shows the header.
+constexpr UINT TVM_INSERTLISTCOLUMNW = TV_FIRST + 0x70;
+// wParam: the column; lParam: a TVITEMW whose hItem names the row and pszText the text.
+constexpr UINT TVM_SETLISTTEXTW = TV_FIRST + 0x71;
+constexpr UINT TVM_GETLISTTEXTW = TV_FIRST + 0x72;
+constexpr UINT TVM_GETLISTCOLUMNCOUNT = TV_FIRST + 0x73;
+
+struct TVCOLUMNW {
+    LPCWSTR pszText;
+    int cx;
+};

@@ -101,6 +101,30 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return reinterpret_cast<LRESULT>(TreeHandle(s, out));
     }
+    case TVM_INSERTLISTCOLUMNW: {
+        const auto* c = reinterpret_cast<const TVCOLUMNW*>(lParam);
+        if (!c) return -1;
+        // Columns are appended: a tree list's header is built once, left to right.
+        QTreeWidgetItem* header = v->headerItem();
+        const int at = v->property("pelidorListColumns").toInt();
+        if (at > 0) v->setColumnCount(at + 1);
+        header->setText(at, Q(c->pszText));
+        v->setColumnWidth(at, c->cx);
+        v->setProperty("pelidorListColumns", at + 1);
+        v->setHeaderHidden(false);
+        return at;
+    }
+    case TVM_SETLISTTEXTW:
+    case TVM_GETLISTTEXTW: {
+        auto* item = reinterpret_cast<TVITEMW*>(lParam);
+        QTreeWidgetItem* it = item ? TreeItem(s, item->hItem) : nullptr;
+        const int column = static_cast<int>(wParam);
+        if (!it || column < 0 || column >= v->columnCount()) return FALSE;
+        if (msg == TVM_SETLISTTEXTW) it->setText(column, Q(item->pszText));
+        else CopyOut(it->text(column), item->pszText, item->cchTextMax);
+        return TRUE;
+    }
+    case TVM_GETLISTCOLUMNCOUNT: return v->property("pelidorListColumns").toInt();
     case TVM_GETITEMW:
     case TVM_SETITEMW: {
         auto* item = reinterpret_cast<TVITEMW*>(lParam);

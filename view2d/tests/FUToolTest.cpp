@@ -149,7 +149,8 @@ TEST_F(FUToolTest, ChoosingALayoutLaysOutTheViewAndPagesFollow)
     EXPECT_EQ(unit->GetRows(), 3);
     EXPECT_EQ(Items(tool->GetPageBox()).size(), 3U);
 
-    // "Config..." (no dialog yet) and numbers beyond the presets keep the layout and its item.
+    // "Config..." whose editor does not run (no window system here) and numbers beyond the
+    // presets keep the layout and its item.
     for (LPARAM preset : {LPARAM(6), LPARAM(42), LPARAM(-1)}) {
         tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, preset);
         Pump();
