@@ -199,8 +199,16 @@ class VolumeSculptTest(VolumeScreenCase):
         stroke = [(int(round(cx + rx * np.cos(a))), int(round(cy + ry * np.sin(a))))
                   for a in np.linspace(0, 2 * np.pi, 41)]
         self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
+        # Each move waits until the outline reaches it, as a slow build keeps only the last move
+        # of a burst and the outline's chords would cut inside the ellipse.
+        drawn = self.colour_shot().astype(int)
+
+        def reached(x, y):
+            near = (slice(y - 2, y + 3), slice(x - 2, x + 3))
+            return np.abs(self.colour_shot()[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
+            wait_for(lambda: reached(x, y), 3)
         self.display.tool("xdotool", "mouseup", "1")
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
         self.display.tool("xdotool", "mousemove", str(cx), str(cy))
@@ -245,8 +253,16 @@ class VolumeSculptTest(VolumeScreenCase):
         # middle handle cuts.
         ends = (cx - 40, cx + 40)
         self.display.tool("xdotool", "mousemove", str(ends[0]), str(cy), "mousedown", "1")
+        # Each move waits until the line reaches it: a slow build takes moves in bursts and keeps
+        # only the last of each, which puts the line's middle handle away from the middle.
+        drawn = self.colour_shot().astype(int)
+
+        def reached(x):
+            near = (slice(cy - 2, cy + 3), slice(x - 2, x + 3))
+            return np.abs(self.colour_shot()[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
         for x in range(ends[0] + 4, ends[1] + 1, 4):
             self.display.tool("xdotool", "mousemove", str(x), str(cy))
+            wait_for(lambda: reached(x), 3)
         self.display.tool("xdotool", "mouseup", "1")
         self.display.tool("xdotool", "click", "3")
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
