@@ -1,4 +1,5 @@
 #include "Fendrix/VUIAnnotateArrow.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -186,12 +187,7 @@ CVUIAnnotate* CVUIAnnotateArrow::CopyThis(int id)
     GetAnnotateInfo(type, graphic, &info);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
     std::unique_ptr<CVUIAnnotateArrow> made = MakeSibling(id);
-    CVUIAnnotateArrow* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(&info, 0);
-    copy->SetParamAnnotate(0);
-    return copy;
+    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
 }
 
 void CVUIAnnotateArrow::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,

@@ -1,4 +1,5 @@
 #include "Fendrix/VUIAnnotateMarking.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgMarking.h"
@@ -224,12 +225,7 @@ CVUIAnnotate* CVUIAnnotateMarking::CopyThis(int id)
     GetAnnotateInfo(type, graphic, &info);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
     auto made = std::make_unique<CVUIAnnotateMarking>(m_manager, id);
-    CVUIAnnotateMarking* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(&info, 0);
-    copy->SetParamAnnotate(0);
-    return copy;
+    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
 }
 
 int CVUIAnnotateMarking::UpdateImgData(int /*force*/)

@@ -1,4 +1,5 @@
 #include "Fendrix/VUIAnnotateMemo.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/VDlgMemo.h"
 #include "Fendrix/VFendrixBitmaps.h"
@@ -224,12 +225,7 @@ CVUIAnnotate* CVUIAnnotateMemo::CopyThis(int id)
     GetAnnotateInfo(type, graphic, &info);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
     auto made = std::make_unique<CVUIAnnotateMemo>(m_manager, id);
-    CVUIAnnotateMemo* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(&info, 0);
-    copy->SetParamAnnotate(0);
-    return copy;
+    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
 }
 
 void CVUIAnnotateMemo::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,

@@ -1,4 +1,5 @@
 #include "Fendrix/VUIAnnotation2D.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgAnnotation.h"
@@ -204,12 +205,7 @@ CVUIAnnotate* CVUIAnnotation2D::CopyThis(int id)
     GetAnnotateInfo(type, graphic, &info);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
     auto made = std::make_unique<CVUIAnnotation2D>(m_manager, id);
-    CVUIAnnotation2D* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(&info, 0);
-    copy->SetParamAnnotate(0);
-    return copy;
+    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
 }
 
 void CVUIAnnotation2D::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,

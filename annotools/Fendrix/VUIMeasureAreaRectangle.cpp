@@ -1,4 +1,5 @@
 #include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
@@ -153,12 +154,7 @@ CVUIAnnotate* CVUIMeasureAreaRectangle::CopyThis(int id)
         record->p2 = Point(0, 0, 0);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
     auto made = std::make_unique<CVUIMeasureAreaRectangle>(m_manager, id, m_expand);
-    CVUIMeasureAreaRectangle* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(&info, 0);
-    copy->SetParamAnnotate(0);
-    return copy;
+    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
 }
 
 int CVUIMeasureAreaRectangle::UpdateVolData()

@@ -1,4 +1,5 @@
 #include "Fendrix/VUIMeasureTool.h"
+#include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
@@ -246,12 +247,7 @@ CVUIAnnotate* CVUIMeasureTool::CopyThis(int id)
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         info.reset(MakeInfo(false));
     }
-    std::unique_ptr<CVUIMeasureTool> made = MakeSibling(id);
-    CVUIMeasureTool* copy = made.get();
-    m_manager->AddComponent(made.release());  // the manager frees the copy as its child
-    copy->SetPriority(0);
-    copy->SetAnnotateInfo(info.get(), 0);
-    copy->SetParamAnnotate(0);
+    CVUIMeasureTool* copy = AdoptAnnotateCopy(m_manager, MakeSibling(id), info.get());
     CVParamAnnotate2D::ReleaseElement(info.release());
     return copy;
 }

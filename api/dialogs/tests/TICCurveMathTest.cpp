@@ -53,7 +53,7 @@ struct Region {
     int kind, l, t, r, b;
 };
 
-std::string Spec(const Region& r)
+std::string RegionArgument(const Region& r)
 {
     return std::to_string(r.kind) + ":" + std::to_string(r.l) + ":" + std::to_string(r.t) + ":" +
            std::to_string(r.r) + ":" + std::to_string(r.b);
@@ -64,11 +64,11 @@ void CheckMeans(const TICPixels& pixels, const fs::path& raw, const char* dtype,
     std::string arguments = testkit::Quote(raw) + " " + std::to_string(pixels.width) + " " +
                             std::to_string(pixels.height) + " " + dtype;
     for (const Region& r : regions)
-        arguments += " " + Spec(r);
+        arguments += " " + RegionArgument(r);
     const std::vector<std::string> expected = Oracle(arguments);
     ASSERT_EQ(expected.size(), regions.size());
     for (size_t i = 0; i < regions.size(); ++i) {
-        SCOPED_TRACE(Spec(regions[i]));
+        SCOPED_TRACE(RegionArgument(regions[i]));
         TICRegion region;
         region.kind = regions[i].kind;
         // Corners in either order, as the area tool hands them.

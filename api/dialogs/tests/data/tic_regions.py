@@ -21,8 +21,8 @@ if kind == "rgb":
 else:
     image = np.fromfile(path, dtype=np.dtype(kind)).reshape(height, width).astype(np.float64)
 ys, xs = np.mgrid[0:height, 0:width]
-for spec in sys.argv[5:]:
-    k, l, t, r, b = (int(v) for v in spec.split(":"))
+for region in sys.argv[5:]:
+    k, l, t, r, b = (int(v) for v in region.split(":"))
     mask = (xs >= l) & (xs <= r) & (ys >= t) & (ys <= b)
     if k == 17:
         cx, cy, rx, ry = (l + r + 1) / 2, (t + b + 1) / 2, (r - l + 1) / 2, (b - t + 1) / 2
