@@ -327,16 +327,17 @@ void CMainFrame::CancelForegroundDialogs()
 }
 
 // The viewer takes its plug-ins' code with it: while another window's handler is still on the
-// stack (a context menu's loop, a plug-in's own code), the close waits until it has returned,
-// asked again without a second confirmation.
-bool CMainFrame::CloseLater()
+// stack (a context menu's loop, a dialog's owner, a plug-in's own code), the close waits until it
+// has returned. The viewer is asked only then, as its answer closes the exams whose windows that
+// handler still uses; `retry` says whether it has been asked already.
+bool CMainFrame::CloseLater(LPARAM retry)
 {
     if (!IsInsideOtherWindowsMessage(m_hWnd))
         return false;
     ZeltoTrace(L"Close main window once the handler below has returned\n");
     ::EndMenu();
     const HWND self = m_hWnd;
-    RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, 1); });
+    RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self, retry] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, retry); });
     return true;
 }
 
@@ -350,11 +351,11 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
         return Default();
     }
     ZeltoTrace(L"Start Close main window\n");
+    CancelForegroundDialogs();
+    if (CloseLater(lParam))
+        return 0;
     IXCommonModule* viewer = main_frame::Viewer();
     if (lParam != 1 && m_bConfirmClose && viewer != nullptr && viewer->Send(1526, nullptr, nullptr) == 0)
-        return 0;
-    CancelForegroundDialogs();
-    if (CloseLater())
         return 0;
     KillTimer_AutoLoading();
     KillTimer_AdditionalImage();

@@ -85,7 +85,7 @@ private:
     void UnregisterHotKeys();
     // The foreground window is the frame or lies in its window tree.
     bool ForegroundIsOurs() const;
-    bool CloseLater();
+    bool CloseLater(LPARAM retry);
     void CancelForegroundDialogs();
     void CloseWindowHandling();
     void ToggleWorklist();

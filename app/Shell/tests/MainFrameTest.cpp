@@ -244,13 +244,15 @@ TEST_F(MainFrameTest, CloseWithParameterOneNeverAsks)
     EXPECT_EQ(journal.front(), "viewer destroy");
 }
 
-// A modal dialog that, once shown, opens one more inside it (depth 1) or asks the frame for the
-// automatic log-out (depth 2); ended by a watchdog after 60 s so that a failure cannot hang.
+// A modal dialog that, once shown, opens one more inside it (depth 1) or posts the frame a
+// request (depth 2: the automatic log-out, or a close as the window's close box sends it); ended
+// by a watchdog after 60 s so that a failure cannot hang.
 class NestedDialog : public CDialog {
 public:
     static constexpr UINT kTemplate = 64801;
-    NestedDialog(CWnd* parent, HWND frame, int depth, std::vector<INT_PTR>* ended)
-        : CDialog(kTemplate, parent), m_frame(frame), m_depth(depth), m_ended(ended)
+    NestedDialog(CWnd* parent, HWND frame, int depth, std::vector<INT_PTR>* ended,
+                 MSG request = {nullptr, CMainFrame::kMsgAutoLogOut, 0, 0, 0, {}})
+        : CDialog(kTemplate, parent), m_frame(frame), m_depth(depth), m_ended(ended), m_request(request)
     {
         static const bool registered = [] {
             AfxRegisterDialogTemplate(kTemplate, CDialogTemplate(L"Nested", WS_POPUP | WS_CAPTION, 0, 0, 120, 60,
@@ -270,10 +272,10 @@ public:
     {
         if (message == WM_APP) {
             if (m_depth == 1) {
-                NestedDialog inner(this, m_frame, 2, m_ended);
+                NestedDialog inner(this, m_frame, 2, m_ended, m_request);
                 m_ended->push_back(inner.DoModal());
             } else {
-                ::PostMessageW(m_frame, CMainFrame::kMsgAutoLogOut, 0, 0);
+                ::PostMessageW(m_frame, m_request.message, m_request.wParam, m_request.lParam);
             }
             return 0;
         }
@@ -286,6 +288,7 @@ private:
     HWND m_frame;
     int m_depth;
     std::vector<INT_PTR>* m_ended;
+    MSG m_request;
 };
 
 // The automatic log-out cancels both nested dialogs, the inner first, and the frame closes
@@ -307,6 +310,30 @@ TEST_F(MainFrameTest, AutoLogOutCancelsNestedDialogsAndClosesWithoutAsking)
     EXPECT_TRUE(testkit::PumpUntil([this] { return !::IsWindow(hwnd); }));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "viewer send 1526"), 0);
     EXPECT_NE(std::find(journal.begin(), journal.end(), "viewer destroy"), journal.end());
+}
+
+// A close asked for while a dialog's owner is still in its handler ends the dialogs first and
+// asks the viewer only once that handler has returned: the viewer's answer closes the exams,
+// and with them the windows that handler goes on using.
+TEST_F(MainFrameTest, CloseWhileADialogIsOpenAsksTheViewerAfterTheDialogsEnded)
+{
+    std::vector<INT_PTR> ended;
+    std::vector<size_t> endedWhenAsked;
+    viewer->onSend = [&](UINT id, void*) {
+        if (id == 1526)
+            endedWhenAsked.push_back(ended.size());
+        return id == 1526 ? 2 : 1;
+    };
+    frame->ShowWindow(SW_SHOW);
+    AfxPumpPendingMessages();
+    ::PostMessageW(hwnd, WM_NULL, 0, 0);
+    MSG pending;
+    ::GetMessageW(&pending, nullptr, 0, 0);
+    NestedDialog outer(frame, hwnd, 1, &ended, MSG{nullptr, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}});
+    ended.push_back(outer.DoModal());
+    EXPECT_EQ(ended, (std::vector<INT_PTR>{IDCANCEL, IDCANCEL}));
+    EXPECT_TRUE(testkit::PumpUntil([this] { return !::IsWindow(hwnd); }));
+    EXPECT_EQ(endedWhenAsked, std::vector<size_t>{2});
 }
 
 // The registered messages as the start-up registers them.
