@@ -90,21 +90,22 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         if keep:
             self.display.tool("import", "-window", "root", os.path.join(keep, name + ".png"))
 
-    def picture_in(self, pane):
-        """The shown picture's square (its bright frame's rows and left column), once it is whole;
+    def picture_now(self, pane):
+        """The shown picture's square (its bright frame's rows and left column) if it is whole;
         the scale bar at the pane's right edge is no part of it."""
-        def found():
-            left, top, width, height = pane
-            bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
-            rows = np.nonzero(bright.sum(axis=1) > width * 0.3)[0]
-            if len(rows) < 2:
-                return None
-            side = rows[-1] - rows[0] + 1
-            cols = np.nonzero(bright.sum(axis=0) > side * 0.5)[0]
-            if side < height // 2 or len(cols) == 0:
-                return None
-            return (left + cols[0], top + rows[0], side, side)
-        return wait_for(found, 60)
+        left, top, width, height = pane
+        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
+        rows = np.nonzero(bright.sum(axis=1) > width * 0.3)[0]
+        if len(rows) < 2:
+            return None
+        side = rows[-1] - rows[0] + 1
+        cols = np.nonzero(bright.sum(axis=0) > side * 0.5)[0]
+        if side < height // 2 or len(cols) == 0:
+            return None
+        return (left + cols[0], top + rows[0], side, side)
+
+    def picture_in(self, pane):
+        return wait_for(lambda: self.picture_now(pane), 60)
 
     def move(self, point):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]))
@@ -230,7 +231,9 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         dx, dy = target[0] - x - w // 2, target[1] - y - h // 2
         for _ in range(3):
             self.drag("1", (x + w // 2, y + h // 2), [(40, 0), (dx // 2 - 40, dy // 2), (dx - dx // 2, dy - dy // 2)])
-            if wait_for(lambda: self.marked(first), 20):
+            # The first picture's pixels are not square, the second's are: its mark is looked
+            # for in the picture as it now stands.
+            if wait_for(lambda: (lambda shown: shown is not None and self.marked(shown))(self.picture_now(PANE)), 20):
                 break
         else:
             self.fail("the second series did not come\n" + self.home.output(p)[-3000:])
@@ -289,6 +292,14 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^Display Angle Info$", p.pid, visible_only=True)),
                         "the pair list stayed")
         self.assertTrue(wait_for(box_text), "the angle box went")
+
+        # The program closed while the pair list is open ends the list first and exits cleanly.
+        self.click(mid, "3")
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+                        "no menu over the line")
+        self.click((mid[0] + 30, mid[1] + 12))
+        self.assertTrue(wait_for(lambda: self.display.windows("^Display Angle Info$", p.pid, visible_only=True)),
+                        "no pair list\n" + self.home.output(p)[-3000:])
         self.close(p)
 
 
