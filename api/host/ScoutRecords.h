@@ -2,6 +2,7 @@
 // image, the current instance and the positions the colon and MPR views synchronise by.
 #pragma once
 
+#include "api/render3d/VPlane.h"
 #include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 
@@ -72,4 +73,19 @@ struct _MPR_SYNC_POSITION {
     int axis = 0;
     double coordinate = 0;
     CVDisplay* source = nullptr;
+};
+
+// One spine label: placed on one image, it names a point of the patient's anatomy, so that
+// views of the study's other series can show the label nearest to their own plane.
+struct _SPINE_LABEL_INFO {
+    // The panel's label type (vertebra or disc) and the label's index within it.
+    int group = 0;
+    int level = 0;
+    CVVect4D position{0.0, 0.0, 0.0, 0.0};
+    CString text;
+    CString sopInstanceUID;
+    CString seriesUID;
+    CString studyUID;
+    // The plane of the image the label was placed on.
+    CVPlane plane;
 };

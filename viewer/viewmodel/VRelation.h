@@ -4,6 +4,7 @@
 
 #include "viewer/module/HalvexExport.h"
 
+#include <cstddef>
 #include <vector>
 
 class CVView;

@@ -194,10 +194,10 @@ int CVScoutManager::GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO
     return 1;
 }
 
-int CVScoutManager::RegisterScoutLineText(CString /*text*/, CVDataInstanceInfo* /*instance*/)
+void CVScoutManager::SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box)
 {
-    // Scout-line texts of annotation records are not kept: the planes come from the images.
-    return 0;
+    if (font != nullptr && box != nullptr)
+        m_spineLabels.SetSpineLabelProperties(*font, *box);
 }
 
 void CVScoutManager::RemoveStudyScouts(CString studyUID)
@@ -235,6 +235,7 @@ void CVScoutManager::LoadSettings()
 {
     using namespace vscoutmanager;
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    m_spineLabels.LoadSpineLabelSettings(settings != nullptr ? settings->GetSettingNode(L"//viewer_config") : IXMLDOMNodePtr());
     if (settings == nullptr)
         return;
     bool changed = false;

@@ -10,6 +10,7 @@
 #include "api/instance/VOPTScoutInfoRepository.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/VSpineLabelStore.h"
 
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
@@ -69,7 +70,52 @@ public:
     int GetCurrentMonitorIndex() override { return m_nCurrentMonitorIndex; }
     int GetChangedMonitorIndex() override { return m_nChangedMonitorIndex; }
 
-    int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override;
+    // The spine labels, kept by the store below; the panel the user picks them from, not owned.
+    void SetSpineLabelPanel(IVSpineLabelPanel* panel) { m_spineLabels.SetPanel(panel); }
+    int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override { return m_spineLabels.CopySpineLabels(copies); }
+    int SetSpineLabel(const _SPINE_LABEL_INFO* label) override { return m_spineLabels.SetSpineLabel(label); }
+    int HasSpineLabels() override { return m_spineLabels.HasSpineLabels(); }
+    int HasOtherSeriesSpineLabels(CString studyUID, CString seriesUID, const CVPlane& /*plane*/) override
+    {
+        return m_spineLabels.HasOtherSeriesSpineLabels(studyUID, seriesUID);
+    }
+    void UpdateSpineLabelDialog(CString studyUID, CString seriesUID) override
+    {
+        m_spineLabels.UpdateSpineLabelDialog(studyUID, seriesUID);
+    }
+    int ResetSpineLabelSelection() override { return m_spineLabels.ResetSpineLabelSelection(); }
+    _SPINE_LABEL_INFO* GetSpineLabel(int level, int group) override { return m_spineLabels.GetSpineLabel(level, group); }
+    CString GetNearestSpineLabelText(const CVPlane* plane, CString studyUID, CString seriesUID) override
+    {
+        return m_spineLabels.GetNearestSpineLabelText(plane, studyUID, seriesUID);
+    }
+    CString GetSpineLabelText(int level, int group) override { return m_spineLabels.GetSpineLabelText(level, group); }
+    CString GetSpineLabelDialogLevel(CString* text, int* level, int* group) override
+    {
+        return m_spineLabels.GetSpineLabelDialogLevel(text, level, group);
+    }
+    void DeleteAllSpineLabels() override { m_spineLabels.DeleteAllSpineLabels(); }
+    void DeleteSelectedStudySpineLabels() override { m_spineLabels.DeleteSelectedStudySpineLabels(); }
+    void DeleteStudySpineLabels(CString studyUID) override { m_spineLabels.DeleteStudySpineLabels(studyUID); }
+    void SelectSpineLabel(_SPINE_LABEL_SELECTION selection) override { m_spineLabels.SelectSpineLabel(selection); }
+    int HasSpineLabelOnImage(CString sopInstanceUID) override { return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID); }
+    int DeleteSelectedSpineLabel() override { return m_spineLabels.DeleteSelectedSpineLabel(); }
+    int SetSpineLabelsFromText(CString text, CVDataInstanceInfo* instance) override
+    {
+        return m_spineLabels.SetSpineLabelsFromText(text, instance);
+    }
+    CString GetSpineLabelsText(CVDataInstanceInfo* instance) override { return m_spineLabels.GetSpineLabelsText(instance); }
+    void SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override;
+    void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override
+    {
+        m_spineLabels.GetSpineLabelProperties(font, box);
+    }
+
+    // An instance's "\SL" annotation record: its spine labels.
+    int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override
+    {
+        return SetSpineLabelsFromText(text, instance);
+    }
     void RemoveStudyScouts(CString studyUID) override;
     // The layout's name for following a data unit when it closes data.
     void SetActiveData(CVDataUnit* unit) { SetCurrentDataUnit(unit); }
@@ -126,4 +172,5 @@ private:
     CVOPTScoutInfoRepository m_layoutOPT;
     FrameSelectionMap m_frameSelections;
     CWnd* m_pPreviewWnd = nullptr;
+    CVSpineLabelStore m_spineLabels{[this] { Notify(12302); }};
 };
