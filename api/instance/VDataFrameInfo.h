@@ -55,6 +55,7 @@ public:
     CVDataStudyInfo* GetParentStudy() const;
     int GetFrameIndex() const { return m_nFrameIndex; }
     int GetFrameNumber() const { return m_nFrameNumber; }
+    void SetFrameNumber(int number) { m_nFrameNumber = number; }
     unsigned int GetFrameNo() const { return static_cast<unsigned int>(m_nFrameNumber); }
 
     // Offsets and sizes of the frame's data per file location; 0 outside the lists.

@@ -25,62 +25,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, C
     ReadInstanceNode(instanceNode);
 }
 
-CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
-                                       const std::vector<int>* frameNumbers)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
-{
-    InitValue();
-    m_nKOMarked = keyObject != 0 ? 1 : 0;
-    m_nKOState = keyObject != 0 ? 2 : 0;
-    if (source == nullptr) {
-        MakeFrames(1);
-        return;
-    }
-    m_pParentStudy = source->m_pParentStudy;
-    m_strSOPInstanceUID = source->m_strSOPInstanceUID;
-    m_strSOPClassUID = source->m_strSOPClassUID;
-    m_strSOPInstanceUIDForEnhance = source->m_strSOPInstanceUIDForEnhance;
-    m_strInstanceKey = source->m_strInstanceKey;
-    m_strLocalFullPath = source->m_strLocalFullPath;
-    m_strConcateUID = source->m_strConcateUID;
-    m_nColumns = source->m_nColumns;
-    m_nRows = source->m_nRows;
-    m_nInstanceNo = source->m_nInstanceNo;
-    m_nOrdinal = source->m_nOrdinal;
-    m_filePaths = source->m_filePaths;
-    m_dAspectHorizontal = source->m_dAspectHorizontal;
-    m_dAspectVertical = source->m_dAspectVertical;
-    m_nOldRotate = source->m_nOldRotate;
-    m_nOldFlip = source->m_nOldFlip;
-    if (keyObject == 0 || frameNumbers == nullptr) {
-        for (const auto& frame : source->m_frames) {
-            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, frame->GetFrameIndex(), frame->GetFrameNumber()));
-            m_frames.back()->SetPixelSpace(frame->GetPixelSpace());
-        }
-    } else {
-        for (const int number : *frameNumbers) {
-            for (const auto& frame : source->m_frames) {
-                // A frame that no reader numbered (a single frame the archive did not list)
-                // counts by its position.
-                const int own = frame->GetFrameNumber() > 0 ? frame->GetFrameNumber() : frame->GetFrameIndex() + 1;
-                if (own != number)
-                    continue;
-                auto copy = std::make_unique<CVDataFrameInfo>(this, static_cast<int>(m_frames.size()), number);
-                CVPoint3D<double> position;
-                frame->Get3DPosition(&position);
-                copy->Set3DPosition(position);
-                copy->SetPixelSpace(frame->GetPixelSpace());
-                m_frames.push_back(std::move(copy));
-                break;
-            }
-        }
-    }
-    m_nFrameCount = static_cast<int>(m_frames.size());
-    KeysChanged();
-    m_nTomoSlabLast = m_nFrameCount - 1;
-    m_shareLogins = source->m_shareLogins;
-}
-
 void CVDataInstanceInfo::KeysChanged() const
 {
     if (m_pParentSeries != nullptr)

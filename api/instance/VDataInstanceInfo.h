@@ -58,6 +58,9 @@ public:
     // From a header read out of a file image; the caller frees the image after the call.
     CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
                        unsigned long headerEnd, CVDataSeriesInfo* series, int openType);
+    // A copy of the source for another series, sharing no owned object with it: the whole
+    // instance, or (split 1) the record of one frame of an enhanced multi-frame object.
+    CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int split, int frameIndex);
     // A reference instance of a key-object series (flag 1): the source's identity with only
     // the frames whose numbers are listed, in list order; numbers without a frame are skipped.
     CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
@@ -491,6 +494,12 @@ protected:
 
     // Tells the parent series that the number or the frames changed (it keeps them for its rows).
     void KeysChanged() const;
+    // The parts of the two copy constructors: what the series gives, what the source gives,
+    // a copied frame with its pixel record, and the fields every new record starts with.
+    void StartCopy(CVDataSeriesInfo* series, int index);
+    void CopyFieldsFrom(const CVDataInstanceInfo& source);
+    void AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> frame);
+    void FinishCopy(const CVDataInstanceInfo* source);
 
     // What building and sorting a data unit reads of every instance, together at the start.
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;

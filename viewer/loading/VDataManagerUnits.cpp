@@ -77,7 +77,7 @@ CVDataUnit* CVDataManager::CreateCaptureDataUnit(CVDataInstanceInfo* instance, i
     if (kept == nullptr)
         return nullptr;
     // Its parent series is kept, which owns it from here.
-    auto* copied = new CVDataInstanceInfo(instance, kept, instance->GetInstanceIndex(), 0, nullptr);
+    auto* copied = new CVDataInstanceInfo(instance, kept, instance->GetInstanceIndex(), 0, 0);
     kept->AddInstance(copied);
     auto unit = std::make_unique<CVDataUnit>(copied);
     unit->SetGlobalCaptureData(1);

@@ -131,11 +131,14 @@ TEST(InstanceInfoTest, TheEnhancedUIDFollowsTheInstanceUIDUntilAFrameIsSplitOff)
     record.MarkAsEnhancedFrame(4);
     EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
     EXPECT_EQ(record.GetSOPInstanceUID(), L"1.2.3");
+    // A copy of the whole record is the instance's again; a split copy names its own frame.
     const CVDataInstanceInfo copy(&record, nullptr, 0, 0, nullptr);
-    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3");
+    const CVDataInstanceInfo split(&record, nullptr, 0, 1, 0);
+    EXPECT_EQ(split.GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
     record.SetInstanceInfo(L"7.8", L"1.2.840.10008.5.1.4.1.1.4.1");
     EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"7.8");
-    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+    EXPECT_EQ(split.GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
 }
 
 TEST(InstanceInfoTest, TheParentStudyFallsBackToTheSeries)
