@@ -146,7 +146,8 @@ void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
     m_strConcateUID = source.m_strConcateUID;
     m_nOpenType = source.m_nOpenType;
     m_strXMLFileLocation = source.m_strXMLFileLocation;
-    m_strXMLLoginInfo = source.m_strXMLLoginInfo;
+    // The login text stays with the source: the copy reaches the shares through the same
+    // share-login objects, so that the secret exists once and goes with its last holder.
     m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
     m_filePaths = source.m_filePaths;
     m_shareNames = source.m_shareNames;

@@ -3,6 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "Wendril/EXResMngr.h"
+#include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
@@ -19,6 +20,8 @@ constexpr unsigned int kRight = 2;
 constexpr unsigned int kBackspace = 8;
 constexpr unsigned int kEscape = 27;
 constexpr int kControlSquare = 3;
+constexpr int kSelectedSquare = 4;
+constexpr COLORREF kControlGrey = RGB(200, 200, 200);
 
 double ResourceZoom()
 {
@@ -40,7 +43,7 @@ POINT Truncated(const CVPoint3D<double>& p)
 
 CVUICurve::CVUICurve(CVView* view)
     : CVUIComponent(0), m_pView(view), m_curveColour(RGB(0, 255, 0)), m_highlightColour(RGB(255, 80, 255)),
-      m_white(RGB(255, 255, 255)), m_zoom(vuicurve::ResourceZoom())
+      m_white(RGB(255, 255, 255)), m_zoom(vuicurve::ResourceZoom()), m_curveFillColour(RGB(255, 255, 255))
 {
     m_visible = 0;
     m_enabled = 0;
@@ -79,6 +82,11 @@ CVUICurve& CVUICurve::operator=(const CVUICurve& other)
     m_rightPress = other.m_rightPress;
     m_closed = other.m_closed;
     m_zoom = other.m_zoom;
+    m_curveFillColour = other.m_curveFillColour;
+    m_curveFill = other.m_curveFill;
+    m_closable = other.m_closable;
+    m_pointsOnly = other.m_pointsOnly;
+    m_drawingOffset = other.m_drawingOffset;
     m_hitSample = other.m_hitSample;
     m_pressAdded = other.m_pressAdded;
     return *this;
@@ -177,9 +185,9 @@ int CVUICurve::HitTest(POINT* point)
         hit = kHitDrawing;
     } else if (m_curveMode >= kModeEditable && m_curveMode <= 4) {
         hit = HitTestPoint(point);
-        if (hit == kHitNone)
+        if (hit == kHitNone && m_pointsOnly == 0 && m_showCentre != 0)
             hit = HitTestCenter(point);
-        if (hit == kHitNone)
+        if (hit == kHitNone && m_pointsOnly == 0)
             hit = HitTestLine(point);
     }
     m_hitPart = hit;
@@ -260,7 +268,7 @@ void CVUICurve::FollowPointer(POINT point)
         return;
     const int reach = 3 * HitSize();
     const CVPoint3D<double> first = m_curve.GetPointAt(0);
-    if (count > 3 && vuicurve::Within(first.x, first.y, point.x, point.y, reach)) {
+    if (count > 3 && std::fabs(first.x - point.x) < reach && std::fabs(first.y - point.y) < reach) {
         m_curve.ModifyPoint(count - 1, first);
         m_closed = 1;
         return;
@@ -293,19 +301,55 @@ int CVUICurve::Dragging(unsigned int flags, POINT* point)
         return 15;
     }
     if (m_hitPart == kHitPoint && m_selected >= 0) {
-        m_curve.ModifyPoint(m_selected, point->x, point->y, 0.0);
+        MoveSelectedPoint(*point);
         m_lastDrag = *point;
         return 14;
     }
     return 0;
 }
 
-void CVUICurve::PlaceCurve()
+void CVUICurve::MoveSelectedPoint(POINT point)
 {
+    const int last = m_curve.GetNumPoint() - 1;
+    m_curve.ModifyPoint(m_selected, point.x, point.y, 0.0);
+    // A closed curve's first and last points are one point.
+    if (m_closed != 0 && last > 0 && (m_selected == 0 || m_selected == last))
+        m_curve.ModifyPoint(m_selected == 0 ? last : 0, point.x, point.y, 0.0);
+}
+
+int CVUICurve::PlaceCurve(int result)
+{
+    m_dragging = 0;
+    m_pressAdded = 0;
     m_curveMode = m_editable != 0 ? kModeEditable : kModePlaced;
     m_hitPart = kHitNone;
+    if (m_closable != 0 && m_closed == 0 && m_curve.GetNumPoint() > 0) {
+        m_curve.AddPoint(m_curve.GetPointAt(0));
+        m_closed = 1;
+    }
     m_curve.MakeSamplePoint(1.0);
+    return result;
 }
+
+int CVUICurve::FinishIncludeLastPt()
+{
+    m_dragging = 0;
+    if (m_curve.GetNumPoint() <= 2) {
+        Reset();
+        return 9;
+    }
+    if (m_closed != 0) {
+        // The last point sat on the first: both go, and the first closes the curve again.
+        m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
+        m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
+        m_curve.AddPoint(m_curve.GetPointAt(0));
+    } else {
+        m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
+    }
+    return PlaceCurve(7);
+}
+
+int CVUICurve::FinishExcludeLastPt() { return PlaceCurve(8); }
 
 int CVUICurve::EndDragging(unsigned int flags, POINT* point)
 {
@@ -322,27 +366,16 @@ int CVUICurve::EndDragging(unsigned int flags, POINT* point)
     }
     if ((flags & vuicurve::kRight) && point->x == m_rightPress.x && point->y == m_rightPress.y) {
         if (m_curveMode == kModeDrawing) {
-            // The point that followed the pointer is no point of the curve.
+            // The tools built on the curve take the right click's place as no point of it:
+            // the point that followed the pointer goes.
             if (m_curve.GetNumPoint() > 1)
                 m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
-            PlaceCurve();
-            return 8;
+            return FinishExcludeLastPt();
         }
         if (m_curveMode >= kModeEditable && m_curveMode <= 4)
             return 11;
     }
     return 0;
-}
-
-int CVUICurve::FinishDrawing()
-{
-    if (m_curve.GetNumPoint() <= 2) {
-        Reset();
-        return 9;
-    }
-    m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
-    PlaceCurve();
-    return 7;
 }
 
 int CVUICurve::DClick(unsigned int flags, CPoint point)
@@ -353,7 +386,7 @@ int CVUICurve::DClick(unsigned int flags, CPoint point)
     if (m_curveMode >= kModeEditable && m_curveMode <= 4)
         return m_hitPart != kHitNone ? 2 : 0;
     if ((flags & vuicurve::kLeft) && m_curveMode == kModeDrawing)
-        return FinishDrawing();
+        return FinishIncludeLastPt();
     return 0;
 }
 
@@ -369,7 +402,7 @@ int CVUICurve::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags
         return 13;
     }
     if (code == vuicurve::kEscape)
-        return FinishDrawing();
+        return FinishIncludeLastPt();
     return 0;
 }
 
@@ -383,14 +416,56 @@ int CVUICurve::Wheel(unsigned int flags, short delta, CPoint point)
 
 void CVUICurve::DrawControlPoints(CDC* dc)
 {
-    CPen pen(PS_SOLID, 1, m_white);
-    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    using namespace vuicurve;
     for (int i = 0; i < m_curve.GetNumPoint(); ++i) {
-        const POINT p = vuicurve::Truncated(m_curve.GetPointAt(i));
-        const COLORREF fill = i == m_selected && m_hitPart == kHitPoint ? m_highlightColour : m_curveColour;
-        dc->FillSolidRect(p.x - vuicurve::kControlSquare, p.y - vuicurve::kControlSquare,
-                          2 * vuicurve::kControlSquare + 1, 2 * vuicurve::kControlSquare + 1, fill);
+        const POINT p = Truncated(m_curve.GetPointAt(i));
+        dc->FillSolidRect(p.x - kControlSquare, p.y - kControlSquare, 2 * kControlSquare, 2 * kControlSquare,
+                          kControlGrey);
     }
+    if (m_hitPart == kHitPoint && m_selected >= 0 && m_selected < m_curve.GetNumPoint()) {
+        const POINT p = Truncated(m_curve.GetPointAt(m_selected));
+        dc->FillSolidRect(p.x - kSelectedSquare, p.y - kSelectedSquare, 2 * kSelectedSquare, 2 * kSelectedSquare,
+                          m_highlightColour);
+    }
+}
+
+void CVUICurve::DrawLine(CDC* dc, const std::vector<POINT>& line)
+{
+    if (m_curveFill != 0 && m_closed != 0 && m_drawingOffset == 0 && line.size() >= 3) {
+        CBrush brush(m_curveFillColour);
+        CPen edge(m_penStyle, 1, m_curveFillColour);
+        const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+        const CSelectedObject penScope(dc->GetSafeHdc(), edge.GetSafeHandle());
+        const int oldFill = dc->SetPolyFillMode(WINDING);
+        dc->Polygon(line.data(), static_cast<int>(line.size()));
+        dc->SetPolyFillMode(oldFill);
+        return;
+    }
+    std::vector<POINT> shifted(line);
+    for (POINT& p : shifted) {
+        p.x += m_drawingOffset;
+        p.y += m_drawingOffset;
+    }
+    CPen pen(m_penStyle, std::max(1, static_cast<int>(m_lineWidth * m_zoom)), m_curveColour);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    if (shifted.size() >= 2)
+        dc->Polyline(shifted.data(), static_cast<int>(shifted.size()));
+}
+
+void CVUICurve::DrawCentre(CDC* dc)
+{
+    const int centre = GetCentreIndex();
+    if (centre < 0)
+        return;
+    POINT c = vuicurve::Truncated(m_curve.GetPointAt(centre));
+    c.x += m_drawingOffset;
+    c.y += m_drawingOffset;
+    const int r = RingRadius();
+    const int width = std::max(1, static_cast<int>(2.0 * m_zoom));
+    CPen ring(m_penStyle, width, m_hitPart == kHitCentre ? m_highlightColour : m_curveColour);
+    const CSelectedObject penScope(dc->GetSafeHdc(), ring.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
+    dc->Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
 }
 
 int CVUICurve::Draw(CDC* dc)
@@ -399,29 +474,18 @@ int CVUICurve::Draw(CDC* dc)
         return 0;
     const int sparse = m_curve.GetSparsePointCount();
     std::vector<POINT> line;
-    line.reserve(static_cast<std::size_t>(sparse));
+    line.reserve(static_cast<std::size_t>(sparse) + 1);
     for (int i = 0; i + 1 < sparse; ++i)
         line.push_back(vuicurve::Truncated(m_curve.GetSparsePointAt(i)));
     if (m_curve.GetNumPoint() >= 2)
         line.push_back(vuicurve::Truncated(m_curve.GetPointAt(m_curve.GetNumPoint() - 1)));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    {
-        CPen pen(m_penStyle, std::max(1, m_lineWidth), m_curveColour);
-        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
-        if (line.size() >= 2)
-            dc->Polyline(line.data(), static_cast<int>(line.size()));
-    }
-    if (m_showControlPoints != 0)
+    DrawLine(dc, line);
+    const bool points = m_curve.GetNumPoint() >= 2;
+    if (points && m_showControlPoints != 0 && m_drawingOffset == 0)
         DrawControlPoints(dc);
-    const int centre = GetCentreIndex();
-    if (m_showCentre != 0 && m_curveMode != kModeDrawing && centre >= 0) {
-        const POINT c = vuicurve::Truncated(m_curve.GetPointAt(centre));
-        const int r = CentreRadius();
-        CPen ring(PS_SOLID, 1, m_hitPart == kHitCentre ? m_highlightColour : m_curveColour);
-        const CSelectedObject penScope(dc->GetSafeHdc(), ring.GetSafeHandle());
-        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
-        dc->Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
-    }
+    if (points && m_showCentre != 0 && m_showControlPoints != 0)
+        DrawCentre(dc);
     dc->SetBkMode(oldMode);
-    return 2;
+    return points ? 2 : 0;
 }

@@ -8,6 +8,8 @@
 #include "api/framework/VCurve.h"
 #include "api/render2d/VUIComponent.h"
 
+#include <vector>
+
 class CVView;
 
 class CORBANT_EXPORT CVUICurve : public CVUIComponent {
@@ -38,6 +40,26 @@ public:
 
     int HitTestPoint(POINT* point);
     int HitTestLine(POINT* point);
+    // Finishing: dropping the point that follows the pointer (Escape, double click; 7, or 9
+    // when too few points were left), or keeping every point there is (8).
+    int FinishIncludeLastPt();
+    int FinishExcludeLastPt();
+    void SetDisplayCenter(int show) { m_showCentre = show; }
+    int IsDisplayCenter() const { return m_showCentre; }
+    void SetDisplayCtrlPoint(int show) { m_showControlPoints = show; }
+    int IsDisplayCtrlPoint() const { return m_showControlPoints; }
+    void SetCurveColor(COLORREF colour) { m_curveColour = colour; }
+    COLORREF GetCurveColor() const { return m_curveColour; }
+    // A closed curve filled instead of outlined.
+    void SetFill(int fill) { m_curveFill = fill; }
+    // Finishing closes the curve.
+    void SetClosable(int closable) { m_closable = closable; }
+    // Only the control points answer the hit test.
+    void SetPointsOnly(int only) { m_pointsOnly = only; }
+    // Added to every drawn line point and the centre handle; the fill and the control points
+    // are drawn only without it.
+    void SetDrawingOffset(int offset) { m_drawingOffset = offset; }
+    int IsClosed() const { return m_closed; }
     // kHitCentre when the point lies on the centre handle, else kHitNone.
     int HitTestCenter(POINT* point) const;
     CVCurve& GetCurve() { return m_curve; }
@@ -68,12 +90,20 @@ protected:
     CPoint m_rightPress;
     int m_closed = 0;
     double m_zoom = 1.0;
+    COLORREF m_curveFillColour;
+    int m_curveFill = 0;
+    int m_closable = 0;
+    int m_pointsOnly = 0;
+    int m_drawingOffset = 0;
 
 private:
     int HitSize() const { return static_cast<int>(5.0 * m_zoom); }
-    int CentreRadius() const { return 3 + static_cast<int>(15.0 * m_zoom); }
-    int FinishDrawing();
-    void PlaceCurve();
+    int RingRadius() const { return static_cast<int>(15.0 * m_zoom); }
+    int CentreRadius() const { return 3 + RingRadius(); }
+    int PlaceCurve(int result);
+    void MoveSelectedPoint(POINT point);
+    void DrawLine(CDC* dc, const std::vector<POINT>& line);
+    void DrawCentre(CDC* dc);
     void FollowPointer(POINT point);
     void StartNewCurve(POINT point);
     void DrawControlPoints(CDC* dc);

@@ -116,7 +116,8 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
         for (sx, sy), point in zip(control, kept):
             predicted = ip2vp((sx - x) / scale, (sy - y) / scale, samples, axis, ratio_z)
             np.testing.assert_allclose(point, predicted, atol=1e-6)
-        self.assertTrue(wait_for(lambda: self.near_green(freehand.green(self.colour_shot()), marks) > 0.6),
+        # The control points' grey squares cover the line at the marks: it shows beside them.
+        self.assertTrue(wait_for(lambda: self.near_green(freehand.green(self.colour_shot()), marks, 5) > 0.6),
                         "the path on the curved image is not drawn")
         self.keep("curved-path")
         self.close_within(p, 60)
