@@ -376,9 +376,11 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     ULONGLONG value = 0;
     ULONGLONG length = 0;
     try {
-        CFile file;
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        // The parser's reader still holds the file open where the header ended before its end.
+        CFile opened;
+        if (!reader.open && !opened.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return false;
+        CFile& file = reader.open ? reader.file : opened;
         const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
                                                                      syntax == L"1.2.840.10008.1.2.1", value, length)
                                     : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);
