@@ -132,7 +132,14 @@ void CXSystemInfo::InitSettings()
     const pelidor::StartSettings settings = pelidor::ReadStartSettings(pelidor::FindReadOnlyFile(L"setting.ini"));
     m_ints[10060] = settings.studyMaxCount;
     const double gigabyte = 1024.0 * 1024.0 * 1024.0;
-    m_dMemoryBudget = pelidor::MemoryBudget(GetRunType(), static_cast<double>(GetTotalVirtualBytes()) / gigabyte, settings);
+    const double total = static_cast<double>(GetTotalVirtualBytes()) / gigabyte;
+    const int runType = GetRunType();
+    m_dMemoryBudget = pelidor::MemoryBudget(runType, total, settings);
+    // The rule keeps at least 2 GB: a larger hold-back gives the whole total, which the trace
+    // says, as the setting would otherwise seem ignored.
+    if (runType == pelidor::kRunType64bit && settings.reserve64 > 0 && total - settings.reserve64 < 2)
+        ZeltoTrace(L"Memory budget : 64BIT=%.2lf leaves under 2 GB of %.2lf GB; the whole %.2lf GB is the budget\n",
+                   settings.reserve64, total, m_dMemoryBudget);
     // Every user has a temporary folder of their own, remote or not.
     m_ints[10086] = settings.useRdp > 0 ? 1 : 0;
     for (const CString& folder : {pelidor::TempFolder(), m_strProgramFolder + L"Plugin/",

@@ -150,13 +150,15 @@ class FirstScreen:
     @staticmethod
     def image_rect(shot):
         """The shown image's rectangle (left, top, width, height) in a grab of the panes: the
-        columns mostly grey and, between them, the rows mostly grey. The loading notice may stand
-        over a part of the image; its edges are grey too, but only along a few rows."""
+        columns mostly grey and, between them, the rows with a good part grey. The loading notice
+        may stand over a part of the image (its face is coloured, so 0 here): the image's rows it
+        crosses still show the image beside it, and the columns it crosses show the image above
+        and below it. Its edges are grey too, but only along a few rows."""
         grey = shot > 8
         xs = np.nonzero(grey.mean(axis=0) > 0.5)[0]
         if len(xs) == 0:
             return None
-        ys = np.nonzero(grey[:, xs[0]:xs[-1] + 1].mean(axis=1) > 0.5)[0]
+        ys = np.nonzero(grey[:, xs[0]:xs[-1] + 1].mean(axis=1) > 0.2)[0]
         if len(ys) == 0:
             return None
         return (int(xs[0]), int(ys[0]), int(xs[-1] - xs[0] + 1), int(ys[-1] - ys[0] + 1))

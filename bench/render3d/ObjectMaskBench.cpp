@@ -137,12 +137,13 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string size = std::to_string(kBenchW) + " x " + std::to_string(kBenchH);
-    reporter.printRatio("one dilation of a full " + size + " x " + std::to_string(kBenchD) + " object", "scipy / Corbant",
-                        "BM_Dilate_Scipy/iterations:2/manual_time", "BM_Dilate_Corbant/iterations:2/real_time", "at least 2");
-    reporter.printRatio("the object's mask file, " + std::to_string(kBenchD + 2) + " slices of " + size, "Python zlib / Corbant",
-                        "BM_SaveMask_PythonZlib/iterations:3/manual_time", "BM_SaveMask_Corbant/iterations:3/real_time", "at least 1");
-    reporter.printRatio("the mask file of a slanted cylinder, every slice its own", "Python zlib / Corbant",
-                        "BM_SaveCylinder_PythonZlib/iterations:3/manual_time", "BM_SaveCylinder_Corbant/iterations:3/real_time");
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    reporter.printRatio("one dilation of a full " + size + " x " + std::to_string(kBenchD) + " object", "Corbant / scipy",
+                        "BM_Dilate_Corbant/iterations:2/real_time", "BM_Dilate_Scipy/iterations:2/manual_time", "at most 0.5");
+    reporter.printRatio("the object's mask file, " + std::to_string(kBenchD + 2) + " slices of " + size, "Corbant / Python zlib",
+                        "BM_SaveMask_Corbant/iterations:3/real_time", "BM_SaveMask_PythonZlib/iterations:3/manual_time", "at most 1");
+    reporter.printRatio("the mask file of a slanted cylinder, every slice its own", "Corbant / Python zlib",
+                        "BM_SaveCylinder_Corbant/iterations:3/real_time", "BM_SaveCylinder_PythonZlib/iterations:3/manual_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -378,11 +378,11 @@ int main(int argc, char** argv)
     const std::string what = std::to_string(kFrames) + " frames of a " + std::to_string(kSide) + " x " + std::to_string(kSide) +
                              " x " + std::to_string(kSlices) + " CT at " + std::to_string(kView) + " pixels";
     const std::string runs = "/iterations:" + std::to_string(kRuns);
-    reporter.printRatio(what, "VTK fixed point / Corbant", "BM_Frames_VtkFixedPoint" + runs + "/manual_time",
-                        "BM_Frames_Corbant" + runs + "/real_time", "at least 2");
-    reporter.printRatio(what, "VTK OpenGL (llvmpipe) / Corbant",
-                        "BM_Frames_VtkGpu/iterations:" + std::to_string(kGpuRuns) + "/manual_time",
-                        "BM_Frames_Corbant" + runs + "/real_time", "at least 1");
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    reporter.printRatio(what, "Corbant / VTK fixed point", "BM_Frames_Corbant" + runs + "/real_time",
+                        "BM_Frames_VtkFixedPoint" + runs + "/manual_time", "at most 0.5");
+    reporter.printRatio(what, "Corbant / VTK OpenGL (llvmpipe)", "BM_Frames_Corbant" + runs + "/real_time",
+                        "BM_Frames_VtkGpu/iterations:" + std::to_string(kGpuRuns) + "/manual_time", "at most 1");
     if (const auto pass = reporter.time("BM_InteractivePass_Corbant/iterations:1/real_time"))
         std::printf("interactive frames while dragging: %.1f a second, %.1f ms each (at least 15 a second; budget "
                     "100 ms)\n",
@@ -392,8 +392,8 @@ int main(int argc, char** argv)
     reporter.printRatio(volume, "built / copying the bytes", "BM_VolumeFromFrames_Corbant/real_time",
                         "BM_VolumeFromFrames_Copy/real_time", "at most 1.5");
     const std::string mpr = "the MPR unit's first picture, four " + std::to_string(kView) + "-pixel cells of that CT";
-    reporter.printRatio(mpr, "VTK reslice / Units3D", "BM_FirstMprPicture_VtkReslice/iterations:" + std::to_string(kRuns) +
-                        "/manual_time", "BM_FirstMprPicture_Units3D/real_time");
+    reporter.printRatio(mpr, "Units3D / VTK reslice", "BM_FirstMprPicture_Units3D/real_time",
+                        "BM_FirstMprPicture_VtkReslice/iterations:" + std::to_string(kRuns) + "/manual_time");
     if (const auto first = reporter.time("BM_FirstMprPicture_Units3D/real_time"))
         std::printf("first MPR picture after the volume is loaded: %.1f ms (under 100 ms)\n", *first);
     if (reporter.resident > 0)

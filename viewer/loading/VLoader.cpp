@@ -582,6 +582,9 @@ void CVLoader::RequestPre(void** frames, int count)
     for (const OrderPtr& order : pending)
         if (order->GetKind() != LTT_PENDING_LOW_PRIORITY_IMAGE)
             m_QPreLoadOrderQueue.Put(order);
+    // Every frame of a series in one go: the room test reads the system's memory once for the
+    // run rather than once a frame.
+    const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
     for (int i = 0; i < count; ++i) {
         CVDataFrameInfo* frame = list[i];
         CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;

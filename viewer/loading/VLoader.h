@@ -40,7 +40,8 @@ public:
     using OrderQueue = CVQueue<OrderPtr>;
 
     // Results of processing one order.
-    enum : int { kNotProcessed = 0, kFailed = 1, kAgain = 2, kDone = 3, kPending = 4 };
+    // kAlreadyLoaded: a pre-load or background order found its frame in memory.
+    enum : int { kNotProcessed = 0, kFailed = 1, kAgain = 2, kDone = 3, kPending = 4, kAlreadyLoaded = 5 };
     // Retrieve types of an instance's current location.
     enum : int { kLocalFile = 0, kShareFile = 1, kWebFile = 2, kNoLocation = 3, kLocalPath = 4 };
     // Pause states.
@@ -95,8 +96,9 @@ public:
     int IsWorkerRunning() const;
     // Returns once the worker has left its processing loop.
     void WaitForIdle();
-    // One turn of the worker: the first order of the first queue that has one; 1 when an
-    // order was processed.
+    // One turn of the worker: the first order of the first queue that has one; 0 when no
+    // order waited, kOrderFoundLoaded when the order found its frame in memory, else 1.
+    enum : int { kOrderFoundLoaded = 2 };
     int ProcessOneOrder();
 
     // The processing of one frame order on the worker (notify: tell the requesters).

@@ -204,12 +204,16 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
         instance->ReleaseImageData();
     };
 
+    // A frame decoded already (by an order of the view, or the pre-load before this background
+    // order) leaves a pre-load or background order nothing to do.
+    const bool inMemory =
+        data->m_bSwappedOut == 0 && ((data->m_nLoadFlags & FDF_COMPLETE) != 0 || data->m_nState == FDS_DECODED);
+    if (inMemory && (kind == LTT_PRELOAD || kind == LTT_BACKGROUND)) {
+        unlockAll();
+        return kAlreadyLoaded;
+    }
     ReserveFrameMemory(data, frame, image, kind);
     if ((data->m_nLoadFlags & FDF_COMPLETE) != 0 && data->m_bSwappedOut == 0) {
-        if (kind == LTT_PRELOAD || kind == LTT_BACKGROUND) {
-            unlockAll();
-            return kDone;
-        }
         ZeltoTraceEx(L"\n[ CVLoader::Process2DOrder ] Completed but need notify : (%s)", key.GetString());
     } else {
         AdvanceFrame(order, frame, image, index, data, kind, notify);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace loaderheader {
 
@@ -41,6 +42,61 @@ struct Feed {
     DWORD position = 0;
     BYTE staging[kFeedChunk];
 };
+
+// A local file handed to the header parser in pieces that grow from 4 KiB: a header most
+// often ends within its first few KiB, and the parser copies every piece it is given, so a
+// large first piece cost each image of a series its copy and scan.
+constexpr UINT kFirstHeaderPiece = 4096;
+constexpr UINT kLargestHeaderPiece = 262144;
+
+struct HeaderFileReader {
+    CString path;
+    CFile file;
+    bool open = false;
+    UINT piece = 0;
+    std::vector<BYTE> buffer;
+
+    ~HeaderFileReader()
+    {
+        if (open)
+            file.Abort();
+    }
+};
+
+MC_STATUS ReadHeaderPiece(char* /*fileName*/, void* userInfo, int* dataSize, void** dataBuffer, int isFirst,
+                          int* isLast)
+{
+    auto* reader = static_cast<HeaderFileReader*>(userInfo);
+    if (reader == nullptr || dataSize == nullptr || dataBuffer == nullptr || isLast == nullptr)
+        return MC_CANNOT_COMPLY;
+    try {
+        if (isFirst) {
+            if (reader->open)
+                reader->file.Close();
+            reader->open = reader->file.Open(reader->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) != FALSE;
+            reader->piece = kFirstHeaderPiece;
+        } else {
+            reader->piece = std::min(reader->piece * 4, kLargestHeaderPiece);
+        }
+        if (!reader->open)
+            return MC_CANNOT_COMPLY;
+        reader->buffer.resize(reader->piece);
+        const UINT read = reader->file.Read(reader->buffer.data(), reader->piece);
+        *dataSize = static_cast<int>(read);
+        *dataBuffer = reader->buffer.data();
+        *isLast = read < reader->piece ? 1 : 0;
+        if (*isLast != 0) {
+            reader->file.Close();
+            reader->open = false;
+        }
+        return MC_NORMAL_COMPLETION;
+    } catch (...) {
+        // CFile reports a failed read by exception.
+    }
+    reader->file.Abort();
+    reader->open = false;
+    return MC_CANNOT_COMPLY;
+}
 
 bool NextPiece(Feed* feed, int isFirst, int* dataSize, void** dataBuffer, int* isLast)
 {
@@ -291,8 +347,12 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         return false;
     auto header = std::make_unique<CDcmObject>();
     long stop = 0;
+    loaderheader::HeaderFileReader reader;
+    reader.path = path;
     if (header->Open(path) != DCM_SUCCESS ||
-        header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop) != DCM_SUCCESS || stop <= 0)
+        header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader, loaderheader::ReadHeaderPiece) !=
+            DCM_SUCCESS ||
+        stop <= 0)
         return false;
     CString syntax;
     if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS)
@@ -316,9 +376,11 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     ULONGLONG value = 0;
     ULONGLONG length = 0;
     try {
-        CFile file;
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        // The parser's reader still holds the file open where the header ended before its end.
+        CFile opened;
+        if (!reader.open && !opened.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return false;
+        CFile& file = reader.open ? reader.file : opened;
         const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
                                                                      syntax == L"1.2.840.10008.1.2.1", value, length)
                                     : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);

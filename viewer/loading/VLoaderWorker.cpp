@@ -145,9 +145,12 @@ DWORD CVLoader::WorkerThreadProc()
         // for each frame, and again once its reading grows old.
         const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
         while (GetPauseState() == kRunning) {
-            if (ProcessOneOrder() == 0)
+            const int processed = ProcessOneOrder();
+            if (processed == 0)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The pause paces reads: an order that found its frame in memory read nothing.
+            if (processed != kOrderFoundLoaded)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         m_idleEvent.Set();
     }
@@ -214,7 +217,7 @@ int CVLoader::ProcessOneOrder()
         break;
     }
     AfterOrder(order, order->GetKind(), result);
-    return 1;
+    return result == kAlreadyLoaded ? kOrderFoundLoaded : 1;
 }
 
 void CVLoader::AfterOrder(const OrderPtr& order, int kind, int result)

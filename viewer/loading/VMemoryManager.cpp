@@ -219,35 +219,42 @@ bool CVMemoryManager::Fits(LONGLONG size, LONGLONG bound)
     const LONGLONG available = AvailableMemory();
     {
         std::lock_guard<std::mutex> guard(m_runLock);
-        if (m_bRunEstimated && m_runThread == std::this_thread::get_id()) {
-            m_i64RunAvailable = available;
-            m_runReadAt = vmemorymanager::NowMs();
+        if (RunSlot* run = RunOfThisThread()) {
+            run->available = available;
+            run->readAt = vmemorymanager::NowMs();
         }
     }
     return available - bound > needed;
+}
+
+CVMemoryManager::RunSlot* CVMemoryManager::RunOfThisThread()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (RunSlot& run : m_runs)
+        if (run.thread == self)
+            return &run;
+    return nullptr;
 }
 
 CVMemoryManager::AllocationRun::AllocationRun(CVMemoryManager& manager) : m_manager(manager)
 {
     {
         std::lock_guard<std::mutex> guard(manager.m_runLock);
-        if (manager.m_bRunEstimated) {
-            // Part of this thread's run, or none while another thread's stands.
-            m_counted = manager.m_runThread == std::this_thread::get_id();
-            manager.m_nRunDepth += m_counted ? 1 : 0;
+        if (RunSlot* run = manager.RunOfThisThread()) {
+            ++run->depth;
+            m_counted = true;
             return;
         }
     }
     const LONGLONG available = manager.AvailableMemory();
     std::lock_guard<std::mutex> guard(manager.m_runLock);
-    if (manager.m_bRunEstimated)
-        return;
+    RunSlot run;
+    run.thread = std::this_thread::get_id();
+    run.depth = 1;
+    run.available = available;
+    run.readAt = vmemorymanager::NowMs();
+    manager.m_runs.push_back(run);
     m_counted = true;
-    manager.m_runThread = std::this_thread::get_id();
-    manager.m_bRunEstimated = true;
-    manager.m_nRunDepth = 1;
-    manager.m_i64RunAvailable = available;
-    manager.m_runReadAt = vmemorymanager::NowMs();
 }
 
 CVMemoryManager::AllocationRun::~AllocationRun()
@@ -255,27 +262,28 @@ CVMemoryManager::AllocationRun::~AllocationRun()
     if (!m_counted)
         return;
     std::lock_guard<std::mutex> guard(m_manager.m_runLock);
-    if (--m_manager.m_nRunDepth > 0)
+    RunSlot* run = m_manager.RunOfThisThread();
+    if (run == nullptr || --run->depth > 0)
         return;
-    m_manager.m_bRunEstimated = false;
-    m_manager.m_runThread = std::thread::id();
+    m_manager.m_runs.erase(m_manager.m_runs.begin() + (run - m_manager.m_runs.data()));
 }
 
 bool CVMemoryManager::RunEstimate(LONGLONG* available)
 {
     std::lock_guard<std::mutex> guard(m_runLock);
-    if (!m_bRunEstimated || m_runThread != std::this_thread::get_id() ||
-        vmemorymanager::NowMs() - m_runReadAt > kRunReadingMs)
+    const RunSlot* run = RunOfThisThread();
+    if (run == nullptr || vmemorymanager::NowMs() - run->readAt > kRunReadingMs)
         return false;
-    *available = m_i64RunAvailable;
+    *available = run->available;
     return true;
 }
 
 void CVMemoryManager::TakeFromRun(LONGLONG bytes)
 {
+    // Every run's reading predates this allocation, whichever thread made it.
     std::lock_guard<std::mutex> guard(m_runLock);
-    if (m_bRunEstimated && m_runThread == std::this_thread::get_id())
-        m_i64RunAvailable -= bytes;
+    for (RunSlot& run : m_runs)
+        run.available -= bytes;
 }
 
 LONGLONG CVMemoryManager::GetMemoryInfo(int kind, int /*reserved*/)

@@ -54,8 +54,8 @@ public:
     // frames are: the room test reads the system's memory once for the run and takes off what
     // the run allocated since (reading it costs more than the allocation). Where that estimate
     // says no, or once it is older than kRunReadingMs, the memory is read again and the test
-    // decides as outside a run. A run inside a run of its thread is part of it; other threads
-    // are not affected, and a run started while another thread's stands does nothing.
+    // decides as outside a run. A run inside a run of its thread is part of it; each thread's
+    // run keeps its own reading, and every allocation is taken off every run's estimate.
     static constexpr long long kRunReadingMs = 100;
     class HALVEX_EXPORT AllocationRun {
     public:
@@ -125,11 +125,14 @@ private:
     int m_nSwapThreshold = 0;
     mutable CCriticalSection m_lock;
     IVLoader* m_pLoader = nullptr;
+    struct RunSlot {
+        std::thread::id thread;
+        int depth = 0;
+        LONGLONG available = 0;
+        long long readAt = 0;  // steady-clock ms of the run's last reading
+    };
+    RunSlot* RunOfThisThread();  // under m_runLock; null outside a run
     std::mutex m_runLock;
-    std::thread::id m_runThread;
-    bool m_bRunEstimated = false;
-    int m_nRunDepth = 0;
-    LONGLONG m_i64RunAvailable = 0;
-    long long m_runReadAt = 0;  // steady-clock ms of the run's last reading
+    std::vector<RunSlot> m_runs;
     std::set<unsigned int> m_swapFiles;  // ids whose swap file this manager wrote
 };

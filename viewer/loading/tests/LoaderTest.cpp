@@ -582,9 +582,20 @@ TEST_F(LoaderRulesTest, WorkerServesQueuesInPriorityAndRotatesSteps)
     EXPECT_EQ(Count(2), 1);
     ASSERT_EQ(loader->ProcessOneOrder(), 1);
     EXPECT_EQ(Count(2), 0);
-    const int background = Count(3);
-    ASSERT_EQ(loader->ProcessOneOrder(), 1);
-    EXPECT_EQ(Count(3), background - 1);
+    // The background pass: an order whose frame is already in memory reads nothing, which the
+    // worker's answer says so that it takes no pause after it; one that reads says 1.
+    int found = 0;
+    int read = 0;
+    while (Count(3) > 0) {
+        CVDataFrameInfo* head = Head(3)->GetFrame();
+        const bool in = records.Status(head->GetParentInstance(), head->GetFrameIndex()) == FDS_DECODED;
+        const int background = Count(3);
+        ASSERT_EQ(loader->ProcessOneOrder(), in ? CVLoader::kOrderFoundLoaded : 1);
+        EXPECT_EQ(Count(3), background - 1);
+        ++(in ? found : read);
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(read, 0);
 }
 
 TEST_F(LoaderRulesTest, StepwiseLocalReadsAssembleTheFrameDcmtkDecodes)

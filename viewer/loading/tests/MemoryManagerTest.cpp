@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -209,6 +210,52 @@ TEST_F(MemoryManagerTest, AnAllocationRunReadsTheMemoryAgainOnceItsReadingIsOld)
         }
         EXPECT_FALSE(fits) << nested;
     }
+}
+
+// The worker's run and the user-interface thread's pre-load run stand side by side: each
+// grants what fits, and each sees memory taken by others within a bounded time, whichever of
+// them stands first.
+TEST_F(MemoryManagerTest, RunsOnTwoThreadsEachDecideAsSingleRoomTests)
+{
+    SetMachineMemory(16 * kGiB, 8 * kGiB);
+    CVMemoryManager manager;
+    TestFrame first(DWORD(kMiB) - 4096, 4096);
+    TestFrame second(DWORD(kMiB) - 4096, 4096);
+    std::promise<void> standing;
+    std::promise<void> done;
+    std::shared_future<void> finish = done.get_future().share();
+    bool otherGranted = false;
+    bool otherSawShortage = false;
+    std::thread other([&] {
+        const CVMemoryManager::AllocationRun run(manager);
+        otherGranted = manager.AllocFrameData(second.Data(), second.Frame(), 1) != nullptr;
+        standing.set_value();
+        finish.wait();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!otherSawShortage && std::chrono::steady_clock::now() < until) {
+            otherSawShortage = !manager.Fits(kMiB, manager.GetSafeFreeBound());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    standing.get_future().wait();
+    bool sawShortage = false;
+    {
+        const CVMemoryManager::AllocationRun run(manager);
+        EXPECT_NE(manager.AllocFrameData(first.Data(), first.Frame(), 1), nullptr);
+        SetMachineMemory(16 * kGiB, 120 * kMiB);  // others took the room
+        done.set_value();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!sawShortage && std::chrono::steady_clock::now() < until) {
+            sawShortage = !manager.Fits(kMiB, manager.GetSafeFreeBound());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    other.join();
+    EXPECT_TRUE(otherGranted);
+    EXPECT_TRUE(sawShortage);
+    EXPECT_TRUE(otherSawShortage);
+    manager.FreeFrameData(first.Data());
+    manager.FreeFrameData(second.Data());
 }
 
 // Counts the shortage messages that reach the main window.

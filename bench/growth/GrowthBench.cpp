@@ -1,0 +1,142 @@
+// How the opening of one CT series grows with its size, in the real program with its default
+// layout (driven under an X server of its own by growth_driver.py): the first image on screen
+// after the double click and the whole series in memory, for a medium of 100 and one of 1,600
+// native 512 x 512 images, beside one read of the same files from the page cache (the pace of
+// the disc when nothing waits for it).
+#include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
+#include "common/TimedPeer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace growthbench {
+
+using benchkit::ShellQuoted;
+
+std::string Driver(const std::string& arguments)
+{
+    return "/usr/bin/python3 " + ShellQuoted(PELIDOR_GROWTH_DRIVER) + " " + arguments;
+}
+
+// The short pass makes media of a few images: its figures are not judged.
+const int kSmall = benchkit::SmokeOr(2, 100);
+const int kLarge = benchkit::SmokeOr(4, 1600);
+
+// A medium made once a run by the driver.
+class Medium {
+public:
+    explicit Medium(int images) : m_folder("growth-" + std::to_string(images))
+    {
+        const std::string command =
+            Driver("make " + ShellQuoted(m_folder.path().string()) + " " + std::to_string(images)) + " >/dev/null";
+        m_ready = std::system(command.c_str()) == 0;
+        // One open before the timed ones, so that the page cache holds the program and the files;
+        // the short pass goes without.
+        if (m_ready && benchkit::SmokeOr(0, 1) != 0)
+            m_ready = benchkit::PeerSeconds(run("first")) >= 0;
+    }
+
+    bool ready() const { return m_ready; }
+    std::string run(const std::string& mode) const
+    {
+        return Driver(mode + " " + ShellQuoted(PELIDOR_PROGRAM) + " " + ShellQuoted(m_folder.path().string()));
+    }
+    std::string read() const { return Driver("read " + ShellQuoted(m_folder.path().string())); }
+
+private:
+    benchkit::ScratchFolder m_folder;
+    bool m_ready = false;
+};
+
+Medium& TheMedium(int images)
+{
+    static Medium small(kSmall);
+    static Medium large(kLarge);
+    return images == kSmall ? small : large;
+}
+
+void Timed(benchmark::State& state, int images, const std::string& mode, const char* failure)
+{
+    const Medium& medium = TheMedium(images);
+    if (!medium.ready()) {
+        state.SkipWithError("the medium was not made");
+        return;
+    }
+    benchkit::RunTimedPeer(state, mode == "read" ? medium.read() : medium.run(mode), failure);
+}
+
+void BM_GrowthSmallFirstImage_Pelidor(benchmark::State& state)
+{
+    Timed(state, kSmall, "first", "the program did not show the first image");
+}
+void BM_GrowthLargeFirstImage_Pelidor(benchmark::State& state)
+{
+    Timed(state, kLarge, "first", "the program did not show the first image");
+}
+void BM_GrowthSmallInMemory_Pelidor(benchmark::State& state)
+{
+    Timed(state, kSmall, "memory", "the series did not come into memory");
+}
+void BM_GrowthLargeInMemory_Pelidor(benchmark::State& state)
+{
+    Timed(state, kLarge, "memory", "the series did not come into memory");
+}
+void BM_GrowthSmallPageCacheRead(benchmark::State& state)
+{
+    Timed(state, kSmall, "read", "the files were not read");
+}
+void BM_GrowthLargePageCacheRead(benchmark::State& state)
+{
+    Timed(state, kLarge, "read", "the files were not read");
+}
+
+// Each run of the program starts it and an X server: a few runs give the figure.
+const int kRuns = benchkit::SmokeOr(1, 3);
+BENCHMARK(BM_GrowthSmallFirstImage_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_GrowthSmallInMemory_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_GrowthSmallPageCacheRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+
+// The large medium's benchmarks are registered by main: the short pass among the tests runs only
+// the benchmarks its filter names (the BENCHMARK lines above), and each of these starts the program.
+void RegisterLarge()
+{
+    for (const auto& [name, function] : {std::pair{"BM_GrowthLargeFirstImage_Pelidor", &BM_GrowthLargeFirstImage_Pelidor},
+                                         std::pair{"BM_GrowthLargeInMemory_Pelidor", &BM_GrowthLargeInMemory_Pelidor},
+                                         std::pair{"BM_GrowthLargePageCacheRead", &BM_GrowthLargePageCacheRead}})
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+}
+
+std::string Name(const char* benchmark)
+{
+    return std::string(benchmark) + "/iterations:" + std::to_string(kRuns) + "/manual_time";
+}
+
+} // namespace growthbench
+
+int main(int argc, char** argv)
+{
+    using growthbench::Name;
+    growthbench::RegisterLarge();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter(benchkit::RatioReporter::Clock::Real);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string small = std::to_string(growthbench::kSmall);
+    const std::string large = std::to_string(growthbench::kLarge);
+    reporter.printRatio("first image on screen, " + large + " against " + small + " images",
+                        "Pelidor " + large + " / Pelidor " + small, Name("BM_GrowthLargeFirstImage_Pelidor"),
+                        Name("BM_GrowthSmallFirstImage_Pelidor"), "aim: about 1, under 100 ms each");
+    reporter.printRatio(small + " native images in memory", "Pelidor / page-cache read",
+                        Name("BM_GrowthSmallInMemory_Pelidor"), Name("BM_GrowthSmallPageCacheRead"));
+    reporter.printRatio(large + " native images in memory", "Pelidor / page-cache read",
+                        Name("BM_GrowthLargeInMemory_Pelidor"), Name("BM_GrowthLargePageCacheRead"),
+                        "aim: at most 8");
+    benchmark::Shutdown();
+    return 0;
+}

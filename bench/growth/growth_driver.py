@@ -1,0 +1,127 @@
+"""How the opening of one CT series grows with its size, in the real program with its default layout.
+
+  growth_driver.py make <folder> <images>
+      writes a medium of one series of that many native 512 x 512 images under <folder>/medium.
+  growth_driver.py first <Pelidor> <folder>
+      starts the program on that medium under an X server of its own, double-clicks the study in
+      the list and prints on its first line the seconds from that click to the first screen grab
+      in which the first pane shows image 1 (dcmj2pnm's render, within two levels).
+  growth_driver.py memory <Pelidor> <folder>
+      the same run; prints the seconds from the click until the series is in memory: the
+      program's resident memory has grown by the series' pixels and its processor time stands
+      still (the loader idle, every frame decoded). The resident memory alone would tell too
+      early: the viewer's own windows take more than a small series' pixels.
+  growth_driver.py read <folder>
+      prints the seconds of one read of every file of the medium from the page cache (after a
+      first read that fills it): the pace of the disc when nothing waits for it.
+
+Nothing goes to stdout when a run fails: the reason goes to stderr and the exit code is 1."""
+import glob
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "firstscreen"))
+sys.path.insert(0, os.path.join(HERE, "..", "thumbnail"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "app", "Shell", "tests", "x11"))
+
+import growth_medium  # noqa: E402
+from first_screen_driver import FirstScreen  # noqa: E402
+from opening_driver import FIRST_ROW, command_line, seconds_from_double_click, start_on_list  # noqa: E402
+
+PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# The processor time counts as standing still when it grows by less than this share of a core
+# over a probe interval.
+IDLE_SHARE = 0.05
+IDLE_INTERVAL = 0.1
+
+
+def image_files(medium):
+    return sorted(glob.glob(os.path.join(medium, "DICOM", "S1", "I*")), key=lambda path: int(path.rsplit("I", 1)[1]))
+
+
+def make(folder, images):
+    import pelidor_screen_test as screen
+    medium, _ = growth_medium.make_medium(folder, int(images))
+    screen.write_profile(medium)
+
+
+def resident_bytes(pid):
+    with open("/proc/%d/statm" % pid) as f:
+        return int(f.read().split()[1]) * PAGE_SIZE
+
+
+def processor_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+class Growth(FirstScreen):
+    """A run on the growth medium: its first image is image 1 of the one series."""
+
+    def __init__(self, program, folder):
+        super().__init__(program, folder)
+        self.files = image_files(self.medium)
+        self.case.files = {1: [self.files[0]]}
+        self.case.renders = {}
+
+    def memory_seconds(self):
+        """From the double click to the series' pixels in memory with the program at rest."""
+        case = self.case
+        p = start_on_list(case, self.program, self.medium)
+        pixels = len(self.files) * growth_medium.SIZE * growth_medium.SIZE * 2
+        before = resident_bytes(p.pid)
+        grown = seconds_from_double_click(
+            case.display, FIRST_ROW, lambda: case.display.windows("^CD Publisher$", p.pid, visible_only=True),
+            lambda: resident_bytes(p.pid) - before >= pixels, seconds=600)
+        if grown is None:
+            raise RuntimeError("the series' pixels did not come into memory\n" + case.home.output(p)[-3000:])
+        clicked = time.monotonic() - grown
+        used = processor_seconds(p.pid)
+        probed = time.monotonic()
+        while time.monotonic() - clicked < 600:
+            time.sleep(IDLE_INTERVAL)
+            now, at = processor_seconds(p.pid), time.monotonic()
+            if now - used < IDLE_SHARE * (at - probed):
+                return probed - clicked
+            used, probed = now, at
+        raise RuntimeError("the program did not come to rest")
+
+
+def page_cache_read(folder):
+    files = image_files(os.path.join(folder, "medium"))
+
+    def read_all():
+        for path in files:
+            with open(path, "rb") as f:
+                while f.read(1 << 20):
+                    pass
+    read_all()
+    start = time.monotonic()
+    read_all()
+    return time.monotonic() - start
+
+
+class MemoryRun(Growth):
+    def seconds(self):
+        return self.memory_seconds()
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "read":
+        print("%.6f" % page_cache_read(argv[2]))
+        return 0
+    if len(argv) == 4 and argv[1] in ("first", "memory"):
+        # The screen kit rewrites sys.argv (which argv may be) when it is first imported.
+        mode, program, folder = argv[1:]
+        return command_line([argv[0], "open", program, folder], __doc__, 1, make,
+                            Growth if mode == "first" else MemoryRun)
+    return command_line(argv, __doc__, 1, make, Growth)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
