@@ -25,6 +25,7 @@ SCREEN = (1280, 1024)
 BAND = (108, 111, 133)
 GRID = (255, 205, 205)
 CUSTOM_TRACE = (200, 0, 200)
+SELECTED_ROW = (48, 140, 198)
 
 # A design of one page: a grid and lead II drawn 3 pixels wide in the custom trace colour.
 DESIGN = """<?xml version='1.0' encoding='UTF-8'?><TESSARIN_VYX_GDI_DOCUMENT><DocumentInfo><ID>Tolvask_1001</ID>\
@@ -130,13 +131,21 @@ class DesignBandAndFramesTest(unittest.TestCase):
             bottom += 1
         return widest.start, top, widest.stop, bottom
 
+    def list_open(self, centre):
+        """Whether a drop list shows above the list at its centre: its selected row's colour."""
+        above = self.shot()[: centre[1] - 15, centre[0] - 30: centre[0] + 30]
+        return np.count_nonzero(np.all(above == SELECTED_ROW, axis=2)) > 300
+
     def pick(self, centre, steps):
-        """Opens the list at the centre and moves its selection by steps (up when negative)."""
+        """Opens the list at the centre, moves its selection by steps (up when negative) once it
+        shows, and takes the item."""
         self.xdotool("mousemove", str(centre[0]), str(centre[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.list_open(centre), 60), "the list did not open")
         key = "Down" if steps > 0 else "Up"
         for _ in range(abs(steps)):
             self.xdotool("key", key)
         self.xdotool("key", "Return")
+        self.assertTrue(wait_for(lambda: not self.list_open(centre), 60), "the list did not close")
 
     def wait_report(self, predicate, what):
         found = wait_for(lambda: (lambda image: [image] if predicate(image) else None)(self.shot()), 60)
