@@ -3,6 +3,7 @@
 // copied onto the frame strips and the band only; and the element rectangles of the band.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
 
@@ -57,7 +58,7 @@ struct SNcElements {
     CRect client;
 };
 
-class CNcFramePainter {
+class WENDRIL_EXPORT CNcFramePainter {
 public:
     // Paints the themed non-client area of the window (visible windows only).
     static void Draw(CWnd& wnd, const SNcFrameLook& look);

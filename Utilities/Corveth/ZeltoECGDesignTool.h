@@ -1,23 +1,72 @@
-// The band at the bottom of the screen's tab page for the report's speed, gains and layout:
-// for now only its place, until its controls are built.
+// The band at the bottom of the report area that picks the report's design (a stock design
+// or a custom design file), the paper speed and the limb and chest gains. Every choice goes
+// at once into the screen's display settings and onto its report control.
 #pragma once
 
+#include "Wendril/EXButton.h"
+#include "Wendril/EXComboBox.h"
+
+#include "base/CString.h"
 #include "ui/Wnd.h"
 
+class VyxRECtrl;
 class VyxRECtrlOption;
+class ZeltoECGScreen;
+struct __VYX_RE_DISPLAY_INFO;
 
 class ZeltoECGDesignTool : public CWnd {
 public:
     static constexpr int kHeight = 30;
+    enum : UINT { IDC_DESIGN = 1023, IDC_SPEED = 1024, IDC_LIMB_GAIN = 1025, IDC_CHEST_GAIN = 1026,
+                  IDC_CUSTOM = 1027, IDC_IMPORT = 1028 };
 
     BOOL Create(CWnd* parent, UINT id);
-    void Initialize(VyxRECtrlOption& option);
+    // After the screen has read its settings.
+    void Initialize();
     void PlaceInRect(const CRect& rect);
 
+    // Where custom design files live: ECGDesign in the user's data folder.
+    static CString DefaultDesignFolder();
+    const CString& GetDesignFolder() const { return m_strDesignFolder; }
+    // For tests: the folder to list and import into.
+    void SetDesignFolder(const CString& folder) { m_strDesignFolder = folder; }
+    int GetLastStockDesign() const { return m_nLastStockDesign; }
+    CEXComboBox& GetDesignList() { return m_cboDesign; }
+    CEXComboBox& GetSpeedList() { return m_cboSpeed; }
+    CEXComboBox& GetLimbGainList() { return m_cboLimbGain; }
+    CEXComboBox& GetChestGainList() { return m_cboChestGain; }
+    CEXButton& GetCustomBox() { return m_btnCustom; }
+    CEXButton& GetImportButton() { return m_btnImport; }
+
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnSelchangeDesign();
+    afx_msg void OnSelchangeSpeed();
+    afx_msg void OnSelchangeLimbGain();
+    afx_msg void OnSelchangeChestGain();
+    afx_msg void OnClickedCustom();
+    afx_msg void OnClickedImport();
     DECLARE_MESSAGE_MAP()
 
 private:
-    VyxRECtrlOption* m_pOption = nullptr;
+    ZeltoECGScreen* Screen() const;
+    VyxRECtrlOption* Option() const;
+    void FillDesignList();
+    // Stock designs into the list and onto the control.
+    void FillStockDesigns(VyxRECtrlOption& option);
+    // The settings' speed and gains into the display information, then applied.
+    void SpeedOrGainChosen();
+    void Apply();
+
+    CEXComboBox m_cboDesign;
+    CEXComboBox m_cboSpeed;
+    CEXComboBox m_cboLimbGain;
+    CEXComboBox m_cboChestGain;
+    CEXButton m_btnImport;
+    CEXButton m_btnCustom;
+    int m_nLastStockDesign = 3;
+    int m_bCustom = 0;
+    CString m_strDesignFolder;
 };

@@ -113,7 +113,7 @@ int ZeltoECGScreen::OnCreate(LPCREATESTRUCT cs)
     m_ctrl.Create(WS_CHILD, CRect(), &m_tab, kReportCtrlId);
     m_option.Open(SettingsReadPath());
     m_option.nGlassShape = 1;
-    m_designTool.Initialize(m_option);
+    m_designTool.Initialize();
     m_info.nSpeed = m_option.nSpeed;
     m_info.nLimbGain = m_option.nLimbGain;
     m_info.nChestGain = m_option.nChestGain;

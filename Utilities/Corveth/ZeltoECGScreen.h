@@ -43,6 +43,11 @@ public:
     // One tool of the tool column on the report control; other codes do nothing.
     void RunTool(int code);
     int IsCompareOn() const { return m_bCompare; }
+    // What the design band works on.
+    VyxRECtrlOption& GetOption() { return m_option; }
+    __VYX_RE_DISPLAY_INFO& GetDisplayInfo() { return m_info; }
+    VyxRECtrl& GetReportCtrl() { return m_ctrl; }
+    ZeltoECGDesignTool& GetDesignTool() { return m_designTool; }
     void RecalcLayout();
     void SaveSettings();
 

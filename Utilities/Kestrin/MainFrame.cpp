@@ -46,11 +46,22 @@ bool ReadField(const wchar_t*& p, wchar_t delimiter, int& value)
 
 } // namespace main_frame
 
-CMainFrame::CMainFrame()
+namespace main_frame {
+
+const CEXFrameWndTheme* FrameTheme()
 {
-    // The frame theme that the themes' registration would add; absent, the frame stays plain.
-    if (CEXResMngr* manager = CJqEcgApp::ResourceManager())
-        m_pTheme = dynamic_cast<const CEXFrameWndTheme*>(manager->GetTheme(main_frame::kFrameThemeId));
+    CEXResMngr* manager = CJqEcgApp::ResourceManager();
+    return manager ? dynamic_cast<const CEXFrameWndTheme*>(manager->GetTheme(kFrameThemeId)) : nullptr;
+}
+
+} // namespace main_frame
+
+CMainFrame::CMainFrame() : m_nc(main_frame::FrameTheme(), true) {}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_nc.WindowProc(*this, message, wParam, lParam,
+                           [this](UINT m, WPARAM w, LPARAM l) { return CFrameWnd::WindowProc(m, w, l); });
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -6,6 +6,8 @@
 #include "Kestrin/EcgDialogBar.h"
 #include "Kestrin/EcgInfoBar.h"
 
+#include "Res/UtilNcFrame.h"
+
 #include "ui/FrameWnd.h"
 #include "ui/StatusBar.h"
 
@@ -24,7 +26,13 @@ public:
 
     CEcgDialogBar& GetControlBar() { return m_wndDlgBar; }
     CEcgInfoBar& GetInfoBar() { return m_wndInfoBar; }
-    const CEXFrameWndTheme* GetFrameTheme() const { return m_pTheme; }
+    const CEXFrameWndTheme* GetFrameTheme() const { return m_nc.GetTheme(); }
+    const SNcElements& GetCaptionRects() const { return m_nc.GetElements(); }
+
+    // The caption and button rectangles in screen coordinates, from the window and client.
+    void UpdateCaptionRects() { m_nc.UpdateCaptionRects(*this); }
+    // Paints the themed border and caption, then lets the client windows repaint.
+    void DrawNonClient() { m_nc.DrawNonClient(*this); }
 
     // The placement block of a command line: "|" top "," left "," bottom "," right "|".
     // FALSE without a "|"; a block without four numbers gives FALSE too and the saved
@@ -35,6 +43,7 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     DECLARE_MESSAGE_MAP()
 
@@ -46,8 +55,6 @@ private:
     // Made but never created: the frame shows no status bar, toolbar or second dialog bar.
     CStatusBar m_wndStatusBar;
     CDialogBar m_wndDlgBar2;
-    // Kept for the themed caption's hit testing; until it is drawn the system draws the frame.
-    [[maybe_unused]] RECT m_rcCaption{}, m_rcMinimize{}, m_rcMaximize{}, m_rcClose{};
-    [[maybe_unused]] RECT m_rcWindow{}, m_rcClient{};
-    const CEXFrameWndTheme* m_pTheme = nullptr;
+    // Without the frame theme the system draws the frame.
+    CUtilNcFrame m_nc;
 };

@@ -1,6 +1,7 @@
 #include "Res/UtilResRegistration.h"
 
 #include "Res/UtilResTables.h"
+#include "Res/UtilThemeRegistration.h"
 
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFontSet.h"
@@ -57,8 +58,7 @@ int CUtilResRegistration::InitResMngr(CEXResMngr* resMngr, const CString& progra
     RegImageToResMngr(resMngr);
     RegImageMapToResMngr(resMngr);
     RegGripToResMngr(resMngr);
-    // The control themes are registered by their own step once they exist; until then the
-    // windows keep their plain look.
+    CUtilThemeRegistration::RegThemeToResMngr(resMngr);
     return 1;
 }
 
@@ -76,6 +76,10 @@ int CUtilResRegistration::InitResMngr(CEXResMngr* resMngr1, CEXResMngr* resMngr2
     RegFontToResMngr(resMngr1);
     RegImageToResMngr(resMngr1);
     RegImageMapToResMngr(resMngr1);
+    CUtilThemeRegistration::RegCorvethTabCtrlToResMngr(resMngr1);
+    CUtilThemeRegistration::RegCorvethButtonToResMngr(resMngr1);
+    CUtilThemeRegistration::RegCorvethComboBoxToResMngr(resMngr1);
+    CUtilThemeRegistration::RegCorvethFrameWndToResMngr(resMngr1);
     return 1;
 }
 

@@ -32,10 +32,22 @@ int PlacementField(const wchar_t* field)
 
 } // namespace torvel_frame
 
-CMainFrame::CMainFrame()
+namespace torvel_frame {
+
+const CEXFrameWndTheme* FrameTheme()
 {
-    if (CEXResMngr* manager = CTorvelApp::ResourceManager())
-        m_pTheme = dynamic_cast<const CEXFrameWndTheme*>(manager->GetTheme(torvel_frame::kFrameThemeId));
+    CEXResMngr* manager = CTorvelApp::ResourceManager();
+    return manager ? dynamic_cast<const CEXFrameWndTheme*>(manager->GetTheme(kFrameThemeId)) : nullptr;
+}
+
+} // namespace torvel_frame
+
+CMainFrame::CMainFrame() : m_nc(torvel_frame::FrameTheme(), false) {}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_nc.WindowProc(*this, message, wParam, lParam,
+                           [this](UINT m, WPARAM w, LPARAM l) { return CFrameWnd::WindowProc(m, w, l); });
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -3,6 +3,8 @@
 // later starts hand over.
 #pragma once
 
+#include "Res/UtilNcFrame.h"
+
 #include "ui/DialogBar.h"
 #include "ui/FrameWnd.h"
 
@@ -15,7 +17,12 @@ public:
     ~CMainFrame() override;
 
     BOOL DestroyWindow() override;
-    const CEXFrameWndTheme* GetFrameTheme() const { return m_pTheme; }
+    const CEXFrameWndTheme* GetFrameTheme() const { return m_nc.GetTheme(); }
+
+    // The caption and button rectangles in screen coordinates, from the window and client.
+    void UpdateCaptionRects() { m_nc.UpdateCaptionRects(*this); }
+    // Paints the themed border and caption.
+    void DrawNonClient() { m_nc.DrawNonClient(*this); }
 
     // The placement block "|top,left,bottom,right|" of a command line; a field that is no
     // number reads 0. FALSE without a "|".
@@ -25,10 +32,12 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     DECLARE_MESSAGE_MAP()
 
 private:
     CDialogBar m_wndToolBar;
-    const CEXFrameWndTheme* m_pTheme = nullptr;
+    // Without the frame theme the system draws the frame.
+    CUtilNcFrame m_nc;
 };

@@ -27,6 +27,7 @@
 #include "ui/SingleDocTemplate.h"
 #include "ui/User.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -164,6 +165,19 @@ void CTorvelApp::HandOver() const
     }
 }
 
+void CTorvelApp::UseMergeIniBesideProgram() const
+{
+    // The toolkit's services, the verification request's list among them; MERGE_INI, when
+    // set, names another file.
+    if (std::getenv("MERGE_INI") != nullptr)
+        return;
+    const CString program = CUtilResRegistration::ProgramPath(m_strProgramPath);
+    const CString ini = program.Left(program.ReverseFind(L'/') + 1) + L"merge.ini";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(base::ToNarrow(ini.GetString(), CP_UTF8), error))
+        CDcmApp::SetMergeINI(ini);
+}
+
 BOOL CTorvelApp::InitInstance()
 {
     EnableControlContainer();
@@ -190,6 +204,7 @@ BOOL CTorvelApp::InitInstance()
     }
     // Only the running copy listens for what later starts hand over.
     BusStartListening();
+    UseMergeIniBesideProgram();
     CDcmApp::DcmInit();
     DcmApp().Register(m_strLocalAE);
     CDcmObject::SetDefaultNLS(m_nNLS);

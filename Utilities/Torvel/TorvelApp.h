@@ -65,6 +65,8 @@ protected:
 private:
     // Posts each path of the command line to the running copy.
     void HandOver() const;
+    // The toolkit's configuration: merge.ini beside the program.
+    void UseMergeIniBesideProgram() const;
 
     std::unique_ptr<CNamedMutex> m_hMutex;
     CDcmGPPPSRequestor m_requestor;

@@ -289,8 +289,8 @@ class CorvethX11Test(unittest.TestCase):
             self.assertGreater(np.count_nonzero(np.all(pane == GRID, axis=2)), 20000)
             self.assertGreater(np.count_nonzero(pane.max(axis=2) < 60), 1000)
         # The brackets and the 1 of the outlined labels read loosely.
-        self.assertRegex(self.ocr((x + 15, 72, x + 200, 104)), r"[\[(]Compare [1Iil|]")
-        self.assertRegex(self.ocr((200, 72, 400, 104)), r"[\[(]Original[\])]")
+        self.assertRegex(self.ocr((x + 15, 66, x + 200, 104)), r"[\[(]Compare [1Iil|]")
+        self.assertRegex(self.ocr((200, 66, 400, 104)), r"[\[(]Original[\])]")
         p.kill()
 
     def test_a_sinus_record_fills_the_page_with_its_four_rows(self):

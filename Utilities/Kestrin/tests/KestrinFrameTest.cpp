@@ -8,6 +8,9 @@
 #include "Kestrin/MainFrame.h"
 #include "WaveformFixtures.h"
 
+#include "Wendril/EXFrameWndTheme.h"
+#include "Wendril/EXResMngr.h"
+#include "Wendril/IImage.h"
 #include "testkit/TestKit.h"
 #include "ui/Atom.h"
 #include "ui/DropFiles.h"
@@ -165,8 +168,11 @@ TEST_F(KestrinFrameTest, StartsWithTheFileShownAndTheBarsFilled)
     CString title;
     Frame()->GetWindowText(title);
     EXPECT_EQ(FrameText(title), "Waveform Viewer");
-    // No control themes are registered, so there is no frame theme: the frame stays plain.
-    EXPECT_EQ(Frame()->GetFrameTheme(), nullptr);
+    // The frame draws its border and caption from the registered frame theme.
+    ASSERT_NE(CJqEcgApp::ResourceManager(), nullptr);
+    EXPECT_EQ(static_cast<const void*>(Frame()->GetFrameTheme()),
+              dynamic_cast<const CEXFrameWndTheme*>(CJqEcgApp::ResourceManager()->GetTheme(917000022u)));
+    EXPECT_NE(Frame()->GetFrameTheme(), nullptr);
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->m_nChannels, 12u);
     EXPECT_TRUE(Bar().IsVisible());
@@ -190,6 +196,48 @@ TEST_F(KestrinFrameTest, StartsWithTheFileShownAndTheBarsFilled)
     EXPECT_EQ(View()->GetRowHeight(), 150);
     EXPECT_FALSE(View()->IsPaging());
     EXPECT_FALSE(Enabled(Bar(), kestrin::IDC_PAGE_SLIDER));
+}
+
+// The themed border and caption: a client 4 pixels inside the window and 29 below its top, a
+// caption band of 25, the buttons' hit rectangles from the right and their hit codes.
+TEST_F(KestrinFrameTest, ThemedCaptionSizesAndHitCodes)
+{
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame->GetFrameTheme(), nullptr);
+    frame->UpdateCaptionRects();
+    CRect window, client;
+    frame->GetWindowRect(&window);
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    EXPECT_EQ(client.left - window.left, 4);
+    EXPECT_EQ(window.right - client.right, 4);
+    EXPECT_EQ(window.bottom - client.bottom, 4);
+    EXPECT_EQ(client.top - window.top, 4 + 15 + 10);
+    const SNcElements& e = frame->GetCaptionRects();
+    EXPECT_EQ(e.caption, CRect(client.left, window.top + 4, client.right, client.top));
+    const CSize button = frame->GetFrameTheme()->m_pImageSysButton->GetSize();
+    ASSERT_GT(button.cx, 0);
+    const int offset = std::max(0, (25 - static_cast<int>(button.cy)) / 2);
+    EXPECT_EQ(e.close, CRect(e.caption.right - button.cx, e.caption.top + offset, e.caption.right,
+                             std::min<int>(e.caption.bottom, e.caption.top + button.cy)));
+    EXPECT_EQ(e.maximize.right, e.close.left - 2);
+    EXPECT_EQ(e.minimize.right, e.maximize.left - 2);
+    auto hit = [&](CPoint p) {
+        return frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    };
+    EXPECT_EQ(hit(e.close.CenterPoint()), HTCLOSE);
+    EXPECT_EQ(hit(e.maximize.CenterPoint()), HTMAXBUTTON);
+    EXPECT_EQ(hit(e.minimize.CenterPoint()), HTMINBUTTON);
+    EXPECT_EQ(hit(CPoint(e.caption.left + 40, e.caption.top + 5)), HTCAPTION);
+    // The system never draws an active or inactive caption over the themed one.
+    EXPECT_EQ(frame->SendMessage(WM_NCACTIVATE, FALSE, 0), TRUE);
+    // A press on the caption that moves nothing leaves no window locked against drawing.
+    const CPoint onCaption(e.caption.left + 40, e.caption.top + 5);
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(static_cast<WORD>(onCaption.x), static_cast<WORD>(onCaption.y)));
+    Pump();
+    EXPECT_TRUE(::LockWindowUpdate(View()->GetSafeHwnd()));
+    ::LockWindowUpdate(nullptr);
 }
 
 // The layout buttons, the gain and speed lists and the page spinner: the view follows each.

@@ -52,7 +52,7 @@ TEST(UtilResRegistrationTest, FullSetHasEveryTableEntryOnce)
     EXPECT_EQ(CountOf([&](int n) { return res.GetFontByIndex(n); }), 11 + 184);
     EXPECT_EQ(CountOf([&](int n) { return res.GetFontSetByIndex(n); }), 2 + 35);
     EXPECT_EQ(CountOf([&](int n) { return res.GetImageByIndex(n); }), 55 + 1 + 83 + 8);
-    EXPECT_EQ(CountOf([&](int n) { return res.GetThemeByIndex(n); }), 0);
+    EXPECT_EQ(CountOf([&](int n) { return res.GetThemeByIndex(n); }), 60);
 }
 
 TEST(UtilResRegistrationTest, ValuesFollowTheTables)
