@@ -104,6 +104,18 @@ int CVROICellData::SamplesSigned(int index, CVDataInstanceInfo* instance) const
     return frame->GetRescaleSlope() == 1.0 && frame->GetRescaleIntercept() == 0.0 ? 0 : 1;
 }
 
+void CVROICellData::TakeStoredRescale(CVROIStatistics::Pixels& pixels, int index, CVDataInstanceInfo* instance) const
+{
+    if (instance == nullptr || instance->GetPostProcessMLUTImage() != 0)
+        return;
+    CVDataUnit* data = vroicelldata::UnitOf(m_root);
+    const CVDataFrameInfo* frame = data != nullptr ? data->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
+    if (frame == nullptr || frame->GetRescaleSlope() == 0.0)
+        return;
+    pixels.storedSlope = frame->GetRescaleSlope();
+    pixels.storedIntercept = frame->GetRescaleIntercept();
+}
+
 void CVROICellData::RescaleAsShown(CVROIStatistics& stats, int index, CVDataInstanceInfo* instance) const
 {
     if (instance == nullptr || instance->GetPostProcessMLUTImage() == 0)

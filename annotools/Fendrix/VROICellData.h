@@ -49,6 +49,8 @@ public:
     CVDataInstanceInfo* Instance(int* index = nullptr) const;
     // Whether the view's 16-bit samples of that frame are read signed.
     int SamplesSigned(int index, CVDataInstanceInfo* instance) const;
+    // The rescale the lent samples carry (frames kept computed), for the export's stored values.
+    void TakeStoredRescale(CVROIStatistics::Pixels& pixels, int index, CVDataInstanceInfo* instance) const;
     // Rescales the statistics as the image shows them (frames kept as stored, rescaled at display).
     void RescaleAsShown(CVROIStatistics& stats, int index, CVDataInstanceInfo* instance) const;
 

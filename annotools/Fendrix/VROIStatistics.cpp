@@ -86,6 +86,16 @@ int CVROIStatistics::StoredValue(const Pixels& pixels, int x, int y)
     return vroistatistics::RowOf<std::uint16_t>(pixels, y)[x];
 }
 
+long long CVROIStatistics::FileValue(const Pixels& pixels, int x, int y)
+{
+    const int value = StoredValue(pixels, x, y);
+    if (pixels.storedSlope == 1.0 && pixels.storedIntercept == 0.0)
+        return value;
+    if (pixels.storedSlope == 0.0)
+        return value;
+    return std::llround((value - pixels.storedIntercept) / pixels.storedSlope);
+}
+
 void CVROIStatistics::Add(int value, int level, bool keepHistogram)
 {
     if (m_count == 0)
@@ -252,7 +262,7 @@ CString CVROIStatistics::CSVRows(const CString& shown, const Pixels& pixels, con
                 text += L",";
                 continue;
             }
-            cell.Format(L"%d,", StoredValue(pixels, x, y));
+            cell.Format(L"%lld,", FileValue(pixels, x, y));
             text += cell;
         }
         text += L"\n";

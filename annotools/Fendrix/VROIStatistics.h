@@ -39,6 +39,10 @@ public:
         int width = 0;
         int height = 0;
         int isSigned = 0;
+        // A lent value is storedIntercept + storedSlope x the stored one (frames the loader keeps
+        // rescaled); the export writes stored values.
+        double storedSlope = 1.0;
+        double storedIntercept = 0.0;
     };
     // The display table of the view: one byte per stored value from tableStart on.
     struct Table {
@@ -58,8 +62,10 @@ public:
     static bool InsideImage(const Box& box, int width, int height);
     // 1 or 2 bytes a sample; wider (colour) frames have no statistics.
     static bool HasValues(const Pixels& pixels);
-    // The stored value at (x, y) of an in-image pixel.
+    // The lent value at (x, y) of an in-image pixel.
     static int StoredValue(const Pixels& pixels, int x, int y);
+    // The value as stored in the file: the lent value taken back through the loader's rescale.
+    static long long FileValue(const Pixels& pixels, int x, int y);
 
     // Counts the box's in-image pixels (those of the shape when a test is given) into the
     // statistics and, with keepHistogram, the histogram pairs. The counted number.

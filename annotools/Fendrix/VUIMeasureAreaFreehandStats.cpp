@@ -248,6 +248,7 @@ int CVUIMeasureAreaFreehand::ExportCSV()
         CVDataInstanceInfo* instance = cell.Instance(&index);
         CVROICellData::Lent lent(params, index);
         lent.pixels.isSigned = cell.SamplesSigned(index, instance);
+        cell.TakeStoredRescale(lent.pixels, index, instance);
         const CVROICellData::WaitCursor wait;
         text = CVROIStatistics::CSVText(m_shownText, lent.pixels, box, CVROIRegion::Polygon(vertices));
     }

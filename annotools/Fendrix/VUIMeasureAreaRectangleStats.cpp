@@ -151,6 +151,7 @@ int CVUIMeasureAreaRectangle::ExportCSV()
         CVDataInstanceInfo* instance = cell.Instance(&index);
         CVROICellData::Lent lent(params, index);
         lent.pixels.isSigned = cell.SamplesSigned(index, instance);
+        cell.TakeStoredRescale(lent.pixels, index, instance);
         // A region inside the image that holds no pixel has nothing to export.
         if (box.x1 >= box.x0 && box.y1 >= box.y0)
             text = region ? CVROIStatistics::CSVText(m_text, lent.pixels, box, *region)
