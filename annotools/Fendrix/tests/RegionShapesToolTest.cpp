@@ -131,6 +131,16 @@ TEST_F(Regions, ACircleReleasedOnItsPressIsDroppedAndTheManagerKeepsItsDiameter)
     const double area = circle->GetArea();
     EXPECT_GT(area, 0.0);
     EXPECT_NEAR(view->Manager().GetMeasureDiameter(), 2 * std::sqrt(area / M_PI), 1e-9);
+    // "Properties.." with a new diameter of 40 pixels: the manager hands the circle a radius of
+    // 20 window pixels about its centre.
+    const CVUIMeasureTool::Point centre = circle->GetCentre();
+    view->Manager().SetMeasureNewDiameter(40.0);
+    EXPECT_EQ(view->Manager().SetMeasureNewRadius(0), 2);
+    EXPECT_DOUBLE_EQ(circle->GetWorkingRadius(), 20.0);
+    EXPECT_EQ(circle->RedrawWithResizeRadius(), 2);
+    EXPECT_DOUBLE_EQ(circle->GetRadius(), 20.0);
+    EXPECT_DOUBLE_EQ(circle->GetCentre().x, centre.x);
+    EXPECT_EQ(view->Manager().SetMeasureNewRadius(5), 0);
     // Without the calculator the conversions answer 0.
     host.withCalculator = false;
     EXPECT_EQ(circle->ConvertDiameterToRadius(1, 0, 20.0), 0.0);

@@ -319,10 +319,13 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
     def region_menu(self, p, mark, downs, choose=True):
         if choose:
             self.choose_tool(SELECT_TOOL)
+        # The view takes the mouse again once the panes stand still after a dialog; a click that
+        # went astray on a loaded machine is given again.
+        self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still")
         self.move((mark[0] + 1, mark[1]))
         self.move(mark)
-        self.display.tool("xdotool", "click", "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *mark)), "no menu at the region")
+        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screenshot(False), *mark)),
+                        "no menu at the region")
         self.key(*(["Down"] * downs), "Return")
 
     def export(self, p, mark, path, choose=True):
