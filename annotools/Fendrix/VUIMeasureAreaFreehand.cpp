@@ -250,6 +250,7 @@ int CVUIMeasureAreaFreehand::MoveThis(CPoint offset)
     if (m_multiSelected == 0)
         return 0;
     CVUIFreehand::m_line.Move(-offset.x, -offset.y, 0);
+    CVUIFreehand::m_line.MakeSamplePoint(1.0);
     if (m_textBoxObject)
         m_textBoxObject->Move(offset, 0);
     return 2;
@@ -438,6 +439,8 @@ int CVUIMeasureAreaFreehand::FinishOutline(int base)
         return 100;
     }
     m_status = kStatusDone;
+    // Sampled at once, so that a rectangle of the multi-selection finds the new outline.
+    CVUIFreehand::m_line.MakeSamplePoint(1.0);
     CreateTextBox();
     UpdateVolData();
     SetParamAnnotate(0);

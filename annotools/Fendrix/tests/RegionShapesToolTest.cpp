@@ -217,6 +217,9 @@ TEST_F(Regions, AFreehandOutlineClosesItsCentreMarkAloneHitsAndItsBoxSitsByTheEn
     EXPECT_EQ(freehand->HitTest(&beyond), 0);
     POINT corner{20, 26};
     EXPECT_EQ(freehand->HitTest(&corner), 0);
+    // Its samples lie in a rectangle round it, not in one that cuts it.
+    EXPECT_EQ(freehand->IsThisInRect(CRect(0, 0, 40, 40)), 1);
+    EXPECT_EQ(freehand->IsThisInRect(CRect(0, 0, 15, 40)), 0);
     // First (10, 10), last drawn (20, 20): the box at (23, 23).
     EXPECT_EQ(freehand->GetTextBoxAnchor(), CPoint(23, 23));
     ASSERT_NE(freehand->GetTextBox(), nullptr);
