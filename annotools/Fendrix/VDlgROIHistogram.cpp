@@ -133,3 +133,20 @@ void CVDlgROIHistogram::OnDestroy()
 {
     m_samples.clear();
 }
+
+int CVDlgROIHistogram::ShowFor(const CVROIStatistics& stats, double area, double length)
+{
+    if ((stats.GetMinimum() == CVROIStatistics::kNoMinimum && stats.GetMaximum() == CVROIStatistics::kNoMaximum) ||
+        stats.GetHistogram().empty())
+        return 0;
+    const std::vector<measuregraph::Sample> samples = measuregraph::SamplesOf(stats.GetHistogram());
+    std::vector<const measuregraph::Sample*> items;
+    items.reserve(samples.size());
+    for (const measuregraph::Sample& sample : samples)
+        items.push_back(&sample);
+    CVDlgROIHistogram dialog(nullptr);
+    dialog.SetHistogramData(items, stats.GetMinimum(), stats.GetMaximum(), area, stats.GetMean(), stats.GetStdDev(),
+                            stats.GetSum(), length);
+    dialog.DoModal();
+    return 2;
+}

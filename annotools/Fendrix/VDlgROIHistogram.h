@@ -3,6 +3,7 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/MeasureGraph.h"
+#include "Fendrix/VROIStatistics.h"
 #include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXEdit.h"
@@ -23,6 +24,8 @@ public:
     void SetHistogramData(const std::vector<const measuregraph::Sample*>& samples, int minimum, int maximum,
                           double area, double avg, double sd, double sum, double length);
     CRect GetPlot() const { return m_plot; }
+    // The dialog over a region's statistics, shown modally; 0 when nothing was counted, else 2.
+    static int ShowFor(const CVROIStatistics& stats, double area, double length);
     // The text a box shows once the dialog is open.
     static CString BoxText(int id, int minimum, int maximum, double area, double avg, double sd, double sum,
                            double length);

@@ -1,6 +1,7 @@
 #include "Fendrix/VROIStatistics.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VROIRegion.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -85,6 +86,16 @@ int CVROIStatistics::StoredValue(const Pixels& pixels, int x, int y)
     return vroistatistics::RowOf<std::uint16_t>(pixels, y)[x];
 }
 
+long long CVROIStatistics::FileValue(const Pixels& pixels, int x, int y)
+{
+    const int value = StoredValue(pixels, x, y);
+    if (pixels.storedSlope == 1.0 && pixels.storedIntercept == 0.0)
+        return value;
+    if (pixels.storedSlope == 0.0)
+        return value;
+    return std::llround((value - pixels.storedIntercept) / pixels.storedSlope);
+}
+
 void CVROIStatistics::Add(int value, int level, bool keepHistogram)
 {
     if (m_count == 0)
@@ -99,8 +110,35 @@ void CVROIStatistics::Add(int value, int level, bool keepHistogram)
         m_histogram.emplace_back(value, level);
 }
 
+CVROIStatistics::RowMask CVROIStatistics::TestRows(RegionTest test, const void* shape)
+{
+    return [test, shape](int y, int x0, int x1, std::vector<unsigned char>& mask) {
+        mask.assign(static_cast<std::size_t>(x1 - x0 + 1), 1);
+        if (test == nullptr)
+            return;
+        for (int x = x0; x <= x1; ++x)
+            mask[static_cast<std::size_t>(x - x0)] = test(shape, x, y) ? 1 : 0;
+    };
+}
+
 long long CVROIStatistics::Count(const Pixels& pixels, const Box& box, const Table& table, RegionTest test,
                                  const void* shape, bool keepHistogram)
+{
+    return CountRows(pixels, box, table, TestRows(test, shape), keepHistogram);
+}
+
+long long CVROIStatistics::Count(const Pixels& pixels, const Box& box, const Table& table, const CVROIRegion& region,
+                                 bool keepHistogram)
+{
+    return CountRows(pixels, box, table,
+                     [&region](int y, int x0, int x1, std::vector<unsigned char>& mask) {
+                         region.FillRow(y, x0, x1, mask);
+                     },
+                     keepHistogram);
+}
+
+long long CVROIStatistics::CountRows(const Pixels& pixels, const Box& box, const Table& table, const RowMask& rows,
+                                     bool keepHistogram)
 {
     m_histogram.clear();
     if (!HasValues(pixels))
@@ -111,13 +149,14 @@ long long CVROIStatistics::Count(const Pixels& pixels, const Box& box, const Tab
     if (keepHistogram)
         m_histogram.reserve(static_cast<std::size_t>(cut.x1 - cut.x0 + 1) * static_cast<std::size_t>(cut.y1 - cut.y0 + 1));
     const long long before = m_count;
-    const bool levels = keepHistogram;
+    std::vector<unsigned char> mask;
     for (int y = cut.y0; y <= cut.y1; ++y) {
+        rows(y, cut.x0, cut.x1, mask);
         for (int x = cut.x0; x <= cut.x1; ++x) {
-            if (test != nullptr && !test(shape, x, y))
+            if (mask[static_cast<std::size_t>(x - cut.x0)] == 0)
                 continue;
             const int value = StoredValue(pixels, x, y);
-            Add(value, levels ? vroistatistics::LevelOf(table, value) : 0, keepHistogram);
+            Add(value, keepHistogram ? vroistatistics::LevelOf(table, value) : 0, keepHistogram);
         }
     }
     return m_count - before;
@@ -184,6 +223,18 @@ CString CVROIStatistics::Text() const
 CString CVROIStatistics::CSVText(const CString& shown, const Pixels& pixels, const Box& box, RegionTest test,
                                  const void* shape)
 {
+    return CSVRows(shown, pixels, box, TestRows(test, shape));
+}
+
+CString CVROIStatistics::CSVText(const CString& shown, const Pixels& pixels, const Box& box, const CVROIRegion& region)
+{
+    return CSVRows(shown, pixels, box, [&region](int y, int x0, int x1, std::vector<unsigned char>& mask) {
+        region.FillRow(y, x0, x1, mask);
+    });
+}
+
+CString CVROIStatistics::CSVRows(const CString& shown, const Pixels& pixels, const Box& box, const RowMask& rows)
+{
     CString text;
     if (!HasValues(pixels))
         return text;
@@ -199,16 +250,19 @@ CString CVROIStatistics::CSVText(const CString& shown, const Pixels& pixels, con
         text += cell;
     }
     text += L"\n";
+    std::vector<unsigned char> mask;
     for (int y = box.y0; y <= box.y1; ++y) {
         cell.Format(L"%d,,", y);
         text += cell;
         const bool rowInside = y >= 0 && y < pixels.height;
+        if (rowInside && box.x1 >= box.x0)
+            rows(y, box.x0, box.x1, mask);
         for (int x = box.x0; x <= box.x1; ++x) {
-            if (!rowInside || x < 0 || x >= pixels.width || (test != nullptr && !test(shape, x, y))) {
+            if (!rowInside || x < 0 || x >= pixels.width || mask[static_cast<std::size_t>(x - box.x0)] == 0) {
                 text += L",";
                 continue;
             }
-            cell.Format(L"%d,", StoredValue(pixels, x, y));
+            cell.Format(L"%lld,", FileValue(pixels, x, y));
             text += cell;
         }
         text += L"\n";

@@ -10,8 +10,11 @@
 #include "base/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
+
+class CVROIRegion;
 
 class FENDRIX_EXPORT CVROIStatistics {
 public:
@@ -36,6 +39,10 @@ public:
         int width = 0;
         int height = 0;
         int isSigned = 0;
+        // A lent value is storedIntercept + storedSlope x the stored one (frames the loader keeps
+        // rescaled); the export writes stored values.
+        double storedSlope = 1.0;
+        double storedIntercept = 0.0;
     };
     // The display table of the view: one byte per stored value from tableStart on.
     struct Table {
@@ -55,12 +62,17 @@ public:
     static bool InsideImage(const Box& box, int width, int height);
     // 1 or 2 bytes a sample; wider (colour) frames have no statistics.
     static bool HasValues(const Pixels& pixels);
-    // The stored value at (x, y) of an in-image pixel.
+    // The lent value at (x, y) of an in-image pixel.
     static int StoredValue(const Pixels& pixels, int x, int y);
+    // The value as stored in the file: the lent value taken back through the loader's rescale.
+    static long long FileValue(const Pixels& pixels, int x, int y);
 
     // Counts the box's in-image pixels (those of the shape when a test is given) into the
     // statistics and, with keepHistogram, the histogram pairs. The counted number.
     long long Count(const Pixels& pixels, const Box& box, const Table& table, RegionTest test, const void* shape,
+                    bool keepHistogram);
+    // The same for the pixels of an elliptic or polygonal region within the box.
+    long long Count(const Pixels& pixels, const Box& box, const Table& table, const CVROIRegion& region,
                     bool keepHistogram);
     // The values (and the histogram pairs) as the image shows them: b + m * v.
     void Rescale(double slope, double intercept);
@@ -81,12 +93,19 @@ public:
     // with "\n". Empty without values.
     static CString CSVText(const CString& shown, const Pixels& pixels, const Box& box, RegionTest test,
                            const void* shape);
+    static CString CSVText(const CString& shown, const Pixels& pixels, const Box& box, const CVROIRegion& region);
     // Asks for a file (initial name option 12124 of "OPTION", written back) and writes the
     // text with CR LF line ends: 2 written, 0 cancelled, -1 failed (traced under the caller's
     // class name).
     static int SaveCSV(const CString& text, LPCWSTR className);
 
 private:
+    // Fills the row's mask (1 counted) for columns x0 .. x1 of row y.
+    using RowMask = std::function<void(int y, int x0, int x1, std::vector<unsigned char>& mask)>;
+    long long CountRows(const Pixels& pixels, const Box& box, const Table& table, const RowMask& rows,
+                        bool keepHistogram);
+    static CString CSVRows(const CString& shown, const Pixels& pixels, const Box& box, const RowMask& rows);
+    static RowMask TestRows(RegionTest test, const void* shape);
     void Add(int value, int level, bool keepHistogram);
 
     long long m_count = 0;

@@ -107,7 +107,11 @@ public:
     void SetProperties(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
                        const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box);
     int GetMeasureEnableDiameter() const { return m_measureEnableDiameter; }
-    double GetMeasureDiameter() const { return m_measureDiameter; }
+    // The selected circle's diameter in the calculator's unit when it has one, else the last one.
+    double GetMeasureDiameter();
+    // The circle at the list position takes the new diameter (as a window radius) when it differs
+    // from the measured one; 2, or 0 without a circle there.
+    int SetMeasureNewRadius(int position);
     void SetMeasureDiameter(double value) { m_measureDiameter = value; }
     void SetMeasureNewDiameter(double value) { m_measureNewDiameter = value; }
     void ChangeSpineBackPosition(int side);

@@ -21,6 +21,9 @@
 #include "Fendrix/VUIAnnotateArrow3D.h"
 #include "Fendrix/VUIAnnotateStraightArrow.h"
 #include "Fendrix/VUIMeasureAngle.h"
+#include "Fendrix/VUIMeasureAreaCircle.h"
+#include "Fendrix/VUIMeasureAreaEllipse.h"
+#include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureLimbLD.h"
@@ -97,6 +100,16 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     case corbant::kToolAreaRectangle:
     case corbant::kToolAreaRectangleStats:
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
+    case corbant::kToolAreaEllipse:
+        if (vuiannotatemanagerobjects::ShiftDown())
+            return std::make_unique<CVUIMeasureAreaCircle>(this, id);
+        return std::make_unique<CVUIMeasureAreaEllipse>(this, id);
+    case corbant::kToolAreaCircle3D:
+        return std::make_unique<CVUIMeasureAreaCircle>(this, id);
+    case corbant::kToolAreaFreehand:
+        // The press that starts the outline places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIMeasureAreaFreehand>(this, id);
     case corbant::kToolCobbAngle:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case corbant::kToolMultipleCobbAngle:
@@ -158,6 +171,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureAngle>(this, id);
     case annotatekind::kAreaRectangle:
         return std::make_unique<CVUIMeasureAreaRectangle>(this, id, 0);
+    case annotatekind::kAreaEllipse:
+        return std::make_unique<CVUIMeasureAreaEllipse>(this, id);
+    case annotatekind::kAreaCircle:
+        return std::make_unique<CVUIMeasureAreaCircle>(this, id);
+    case annotatekind::kAreaFreehand:
+        return std::make_unique<CVUIMeasureAreaFreehand>(this, id);
     case annotatekind::kCobb:
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case annotatekind::kTextBox:

@@ -1,5 +1,6 @@
 // The manager's selection, removal, clipboard, popup menu and property commands.
 #include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix/VUIMeasureAreaCircle.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgAnnotateProperty.h"
@@ -20,6 +21,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/User.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vuiannotatemanagerselection {
@@ -441,15 +443,53 @@ void CVUIAnnotateManager::GetProperties(_ANNOTATE_PROPERTY_LINE* line, _ANNOTATE
     }
 }
 
+double CVUIAnnotateManager::GetMeasureDiameter()
+{
+    auto* circle = dynamic_cast<CVUIMeasureAreaCircle*>(GetCurSelAnnotate());
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    if (circle != nullptr && root != nullptr) {
+        const double diameter =
+            circle->ConvertRadiusToDiameter(static_cast<unsigned int>(root->GetRelationID()), GetComponentID());
+        if (diameter > 0)
+            m_measureDiameter = diameter;
+    }
+    return m_measureDiameter;
+}
+
+int CVUIAnnotateManager::SetMeasureNewRadius(int position)
+{
+    if (position < 0 || position >= static_cast<int>(m_objects.size()))
+        return 0;
+    auto* circle = dynamic_cast<CVUIMeasureAreaCircle*>(m_objects[static_cast<std::size_t>(position)]);
+    if (circle == nullptr)
+        return 0;
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    if (m_measureNewDiameter != m_measureDiameter && root != nullptr) {
+        m_measureDiameter = m_measureNewDiameter;
+        circle->SetMeasureNewRadius(circle->ConvertDiameterToRadius(static_cast<unsigned int>(root->GetRelationID()),
+                                                                    GetComponentID(), m_measureNewDiameter));
+    }
+    return 2;
+}
+
 void CVUIAnnotateManager::SetProperties(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
                                         const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box)
 {
+    const auto positionOf = [this](CVUIAnnotate* object) {
+        const auto at = std::find(m_objects.begin(), m_objects.end(), object);
+        return at != m_objects.end() ? static_cast<int>(at - m_objects.begin()) : -1;
+    };
+    const auto apply = [&](CVUIAnnotate* object) {
+        if (object->GetType() == annotatekind::kAreaCircle)
+            SetMeasureNewRadius(positionOf(object));
+        object->SetPropertyDiff(line, font, fill, box);
+    };
     if (m_multiSelectedCount >= 1)
         for (CVUIAnnotate* object : m_objects)
             if (object->GetMultiSelected() != 0)
-                object->SetPropertyDiff(line, font, fill, box);
+                apply(object);
     if (CVUIAnnotate* selected = GetCurSelAnnotate())
-        selected->SetPropertyDiff(line, font, fill, box);
+        apply(selected);
     if (m_view != nullptr)
         m_view->ReDrawView(-1);
 }

@@ -43,7 +43,12 @@ IVTICManager* Curves()
 } // namespace vuimeasurearearectangle
 
 CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int expand)
-    : CVUIMeasureTool(manager, id, annotatekind::kAreaRectangle, 2, 12011, true), m_expand(expand)
+    : CVUIMeasureAreaRectangle(manager, id, annotatekind::kAreaRectangle, expand)
+{
+}
+
+CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int kind, int expand)
+    : CVUIMeasureTool(manager, id, kind, 2, 12011, true), m_expand(expand)
 {
     m_fill.applicable = 1;
     m_textBox.applicable = 1;
@@ -86,7 +91,8 @@ void CVUIMeasureAreaRectangle::SyncCornersFromPoints()
 ANNOTATE_BASIC* CVUIMeasureAreaRectangle::MakeRecord(const std::vector<Point>& points, const Point box[2],
                                                      const CString& text, int status)
 {
-    auto* record = new ANNOTATE_MEASURE_AREA_RECTANGLE();
+    auto* record = m_type == annotatekind::kAreaEllipse ? new ANNOTATE_MEASURE_AREA_ELLIPSE()
+                                                        : new ANNOTATE_MEASURE_AREA_RECTANGLE();
     record->c0 = CVVect4D(points[0].x, points[0].y, points[0].z);
     record->c1 = CVVect4D(points[1].x, points[1].y, points[1].z);
     record->p2 = box[0];
@@ -108,19 +114,31 @@ bool CVUIMeasureAreaRectangle::ReadRecord(const ANNOTATE_BASIC* record, std::vec
     return true;
 }
 
+CVUIMeasureAreaRectangle::RecordFields CVUIMeasureAreaRectangle::FieldsOf(ANNOTATE_BASIC* record) const
+{
+    RecordFields fields;
+    if (auto* area = dynamic_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(record)) {
+        fields.text = &area->text;
+        fields.box = &area->p2;
+        fields.status = &area->status;
+    }
+    return fields;
+}
+
 int CVUIMeasureAreaRectangle::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherView*/)
 {
-    auto* record = info != nullptr ? dynamic_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(info->record) : nullptr;
-    if (record == nullptr || m_manager == nullptr)
+    const RecordFields fields = FieldsOf(info != nullptr ? info->record : nullptr);
+    if (fields.status == nullptr || m_manager == nullptr)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     Point box[2];
-    ReadRecord(record, m_image, box, m_text);
+    if (!ReadRecord(info->record, m_image, box, m_text))
+        return 0;
     m_imageBox[0] = m_imageBox[1] = box[0];
     UpdateImgData(1);
     if (m_caliFlag != 0)
         LookUpRegion(Point(m_workCorner.left, m_workCorner.top, 0));
-    if (!m_textBoxObject && record->status == kDone && CreateTextBox() == -1)
+    if (!m_textBoxObject && *fields.status == kDone && CreateTextBox() == -1)
         return -1;
     m_status = kDone;
     SetProperty(&info->property);
@@ -130,14 +148,14 @@ int CVUIMeasureAreaRectangle::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOth
 void CVUIMeasureAreaRectangle::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_INFO* info)
 {
     CVUIMeasureTool::GetAnnotateInfo(type, graphicType, info);
-    if (auto* record = info != nullptr ? dynamic_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(info->record) : nullptr)
-        record->text.Empty();
+    if (CString* text = FieldsOf(info != nullptr ? info->record : nullptr).text)
+        text->Empty();
 }
 
 int CVUIMeasureAreaRectangle::SetParamAnnotate(int flag)
 {
     const int result = CVUIMeasureTool::SetParamAnnotate(flag);
-    if (result != 0)
+    if (result != 0 && HasCurveLink())
         SetTICInfo();
     return result;
 }
@@ -150,11 +168,10 @@ CVUIAnnotate* CVUIMeasureAreaRectangle::CopyThis(int id)
     int type = 0;
     int graphic = 0;
     GetAnnotateInfo(type, graphic, &info);
-    if (auto* record = dynamic_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(info.record))
-        record->p2 = Point(0, 0, 0);
+    if (AnnotatePoint* box = FieldsOf(info.record).box)
+        *box = Point(0, 0, 0);
     const std::unique_ptr<ANNOTATE_BASIC> record(info.record);
-    auto made = std::make_unique<CVUIMeasureAreaRectangle>(m_manager, id, m_expand);
-    return AdoptAnnotateCopy(m_manager, std::move(made), &info);
+    return AdoptAnnotateCopy(m_manager, MakeSibling(id), &info);
 }
 
 int CVUIMeasureAreaRectangle::UpdateVolData()
@@ -297,17 +314,30 @@ int CVUIMeasureAreaRectangle::HitTest(POINT* point)
     const int t = static_cast<int>(5 * m_ratio);
     const int x = point->x;
     const int y = point->y;
-    const CRect& c = m_corner;
     const bool shift = vuimeasurearearectangle::ShiftHeld();
-    const int corners[4][3] = {{c.left, c.top, kHitCorner11},
+    int handles[4][3];
+    Handles(handles);
+    for (const auto& handle : handles)
+        if (NearCorner(handle[0], handle[1], x, y, t))
+            return shift ? kHitBody : handle[2];
+    if (m_textBoxObject && m_textBoxObject->HitTest(CPoint(x, y)) != 0 && m_ticCurrent == 0)
+        return kHitTextBox;
+    return OnOutline(x, y, t) ? kHitBody : 0;
+}
+
+void CVUIMeasureAreaRectangle::Handles(int out[4][3]) const
+{
+    const CRect& c = m_corner;
+    const int handles[4][3] = {{c.left, c.top, kHitCorner11},
                                {c.left, c.bottom, kHitCorner12},
                                {c.right, c.top, kHitCorner21},
                                {c.right, c.bottom, kHitCorner22}};
-    for (const auto& corner : corners)
-        if (NearCorner(corner[0], corner[1], x, y, t))
-            return shift ? kHitBody : corner[2];
-    if (m_textBoxObject && m_textBoxObject->HitTest(CPoint(x, y)) != 0 && m_ticCurrent == 0)
-        return kHitTextBox;
+    std::copy(&handles[0][0], &handles[0][0] + 12, &out[0][0]);
+}
+
+bool CVUIMeasureAreaRectangle::OnOutline(int x, int y, int t) const
+{
+    const CRect& c = m_corner;
     const int left = std::min(c.left, c.right);
     const int right = std::max(c.left, c.right);
     const int top = std::min(c.top, c.bottom);
@@ -319,7 +349,7 @@ int CVUIMeasureAreaRectangle::HitTest(POINT* point)
     inner.CreateRectRgn(left + t, top + t, right - t, bottom - t);
     band.CreateRectRgn(0, 0, 0, 0);
     band.CombineRgn(&outer, &inner, RGN_DIFF);
-    return band.PtInRegion(x, y) ? kHitBody : 0;
+    return band.PtInRegion(x, y) != 0;
 }
 
 // ---- drawing ----
@@ -353,12 +383,12 @@ int CVUIMeasureAreaRectangle::Draw(CDC* dc)
         return 0;
     m_handlesDrawn = 0;
     m_ticCurrent = 0;
-    IVTICManager* curves = vuimeasurearearectangle::Curves();
-    if (curves == nullptr)
+    IVTICManager* curves = HasCurveLink() ? vuimeasurearearectangle::Curves() : nullptr;
+    if (curves == nullptr && HasCurveLink())
         return 0;
-    COLORREF colour = 0;
-    int width = 1;
-    if (!TICPen(curves, colour, width))
+    COLORREF colour = static_cast<COLORREF>(m_line.colour);
+    int width = static_cast<int>(m_line.width * m_ratio);
+    if (curves != nullptr && !TICPen(curves, colour, width))
         return 0;
     CPen linePen(m_line.style, width, colour);
     CPen helper(PS_DOT, 1, static_cast<COLORREF>(m_drawingPen.colour));
@@ -404,7 +434,7 @@ void CVUIMeasureAreaRectangle::DrawCurRect(CDC* dc, int offset)
         const bool filled = m_fill.noFill == 0 && offset == 0;
         const CSelectedObject brushScope(dc->GetSafeHdc(),
                                          filled ? fill.GetSafeHandle() : ::GetStockObject(HOLLOW_BRUSH));
-        dc->Rectangle(m_corner.left + offset, m_corner.top + offset, m_corner.right + offset, m_corner.bottom + offset);
+        DrawShape(dc, m_corner, offset);
     }
     if (offset != 1 && m_status != kDone)
         DrawPoint(dc);
@@ -415,8 +445,12 @@ void CVUIMeasureAreaRectangle::DrawNewRect(CDC* dc, int offset)
     if (m_workCorner == m_corner)
         return;
     const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(HOLLOW_BRUSH));
-    dc->Rectangle(m_workCorner.left + offset, m_workCorner.top + offset, m_workCorner.right + offset,
-                  m_workCorner.bottom + offset);
+    DrawShape(dc, m_workCorner, offset);
+}
+
+void CVUIMeasureAreaRectangle::DrawShape(CDC* dc, const CRect& box, int offset)
+{
+    dc->Rectangle(box.left + offset, box.top + offset, box.right + offset, box.bottom + offset);
 }
 
 void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
@@ -424,9 +458,10 @@ void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
     if (m_manager == nullptr)
         return;
     const CRect& c = m_corner;
-    for (const Point& p : {Point(c.left, c.top, 0), Point(c.right, c.bottom, 0), Point(c.left, c.bottom, 0),
-                           Point(c.right, c.top, 0)})
-        m_manager->DrawModifyPoint(dc, p);
+    int handles[4][3];
+    Handles(handles);
+    for (const auto& handle : handles)
+        m_manager->DrawModifyPoint(dc, Point(handle[0], handle[1], 0));
     m_manager->DrawCrossLine(dc, Point(c.left + std::abs(c.left - c.right) / 2, c.top + std::abs(c.top - c.bottom) / 2, 0),
                              5, RGB(255, 0, 0));
     m_handlesDrawn = 1;
@@ -502,7 +537,8 @@ int CVUIMeasureAreaRectangle::SelectPress(unsigned int flags)
         UpdateVolData();
         return 0;
     }
-    SetSelectedFlag();
+    if (HasCurveLink())
+        SetSelectedFlag();
     if ((flags & MK_CONTROL) != 0) {
         m_multiSelected = m_multiSelected != 0 ? 0 : 1;
         if (m_multiSelected != 0)
@@ -521,7 +557,7 @@ int CVUIMeasureAreaRectangle::StartDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr || m_enabled == 0 || m_manager == nullptr)
         return 0;
-    if ((flags & MK_RBUTTON) != 0) {
+    if ((flags & MK_RBUTTON) != 0 && HasCurveLink()) {
         m_lastX = point->x;
         m_lastY = point->y;
         m_hitCode = HitTest(point);
@@ -632,11 +668,15 @@ int CVUIMeasureAreaRectangle::FinishCreate(const POINT& point)
     }
     if (m_expand != 0)
         ExpandCorners();
-    if (m_corner.left == m_corner.right || m_corner.top == m_corner.bottom)
+    if (RefusesRelease())
         return 100;
-    const int r = -static_cast<int>(-3 * m_ratio);
-    m_box[0] = m_workBox[0] = Point(std::max(m_corner.left, m_corner.right) + r,
-                                    std::max(m_corner.top, m_corner.bottom) + r, 0);
+    return FinishCreateAt(CreatedBoxAnchor(-static_cast<int>(-3 * m_ratio)));
+}
+
+int CVUIMeasureAreaRectangle::FinishCreateAt(const CPoint& anchor)
+{
+    CVView* root = RootView();
+    m_box[0] = m_workBox[0] = Point(anchor.x, anchor.y, 0);
     m_workCorner = m_corner;
     UpdateVolData();
     if (CreateTextBox() == -1) {
@@ -653,6 +693,16 @@ int CVUIMeasureAreaRectangle::FinishCreate(const POINT& point)
         DrawHistogram();
     SetParamAnnotate(0);
     return 2;
+}
+
+bool CVUIMeasureAreaRectangle::RefusesRelease() const
+{
+    return m_corner.left == m_corner.right || m_corner.top == m_corner.bottom;
+}
+
+CPoint CVUIMeasureAreaRectangle::CreatedBoxAnchor(int r) const
+{
+    return CPoint(std::max(m_corner.left, m_corner.right) + r, std::max(m_corner.top, m_corner.bottom) + r);
 }
 
 int CVUIMeasureAreaRectangle::ReleaseWhileCreating(const POINT& point)
@@ -675,7 +725,7 @@ int CVUIMeasureAreaRectangle::EndDragging(unsigned int flags, POINT* point)
     if (m_status == kSelected)
         return FinishEdit();
     if (m_status == kCreating)
-        return FinishCreate(*point);
+        return ReleaseWhileCreating(*point);
     return 0;
 }
 
@@ -688,13 +738,15 @@ int CVUIMeasureAreaRectangle::Update(CVSubject* /*subject*/, std::uint64_t packe
     }
     if (id != corbant::kAnnotateShowCurve && id != corbant::kAnnotateExportCSV && id != corbant::kAnnotateAreaMenuFirst)
         return 0;
+    if (id == corbant::kAnnotateShowCurve && !HasCurveLink())
+        return 0;
     if (m_status > kSelected || GetPopupMenuOwner() == 0)
         return 2;
     m_popupMenuOwner = 0;
     if (m_hitCode == 0)
         return 2;
     if (id == corbant::kAnnotateShowCurve) {
-        if (IVTICManager* curves = vuimeasurearearectangle::Curves()) {
+        if (IVTICManager* curves = HasCurveLink() ? vuimeasurearearectangle::Curves() : nullptr) {
             curves->SetCurKeyInfo(GetTICKey(), IsCombine());
             curves->PopupUIGraph(RootView(), GetParent());
         }

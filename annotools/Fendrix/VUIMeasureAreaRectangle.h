@@ -6,14 +6,18 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
+#include "Fendrix/VROICellData.h"
+#include "Fendrix/VROIRegion.h"
 #include "Fendrix/VROIStatistics.h"
 #include "Fendrix/VUIMeasureTool.h"
 
 #include <memory>
 
 class CVDataInstanceInfo;
+class CVMeasureCalculator;
 class CVTextBox;
 class IVTICManager;
+struct CVVect4D;
 
 class FENDRIX_EXPORT CVUIMeasureAreaRectangle : public CVUIMeasureTool {
 public:
@@ -60,6 +64,43 @@ public:
     double GetLength() const { return m_length; }
 
 protected:
+    // For the shapes built on the rectangle: their graphic kind.
+    CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int kind, int expand);
+
+    // The record's text, text-box position and status.
+    struct RecordFields {
+        CString* text = nullptr;
+        AnnotatePoint* box = nullptr;
+        int* status = nullptr;
+    };
+    // ---- what a shape built on the rectangle states ----
+    virtual RecordFields FieldsOf(ANNOTATE_BASIC* record) const;
+    // The outline through the window box (shifted by offset), filled with the current brush.
+    virtual void DrawShape(CDC* dc, const CRect& box, int offset);
+    // Handles: x, y, hit code, in the order they are tested.
+    virtual void Handles(int out[4][3]) const;
+    // The region the statistics and the export count in the pixel box; null: every pixel of it.
+    virtual std::unique_ptr<CVROIRegion> PixelRegion(const CVROIStatistics::Box& box) const;
+    // Area and perimeter of the image corners: the calculator's result codes.
+    virtual void MeasureShape(CVMeasureCalculator& calculator, unsigned int relation, int image, CVVect4D corners[2],
+                              int flag, int& areaResult, int& lengthResult);
+    // Whether a release while creating drops the shape; the text box's top-left on creation.
+    virtual bool RefusesRelease() const;
+    virtual CPoint CreatedBoxAnchor(int r) const;
+    // The class name the export's trace carries.
+    virtual LPCWSTR ClassName() const { return L"CVUIMeasureAreaRectangle"; }
+    // Whether a window point lies on the outline's band of half-width t.
+    virtual bool OnOutline(int x, int y, int t) const;
+    // Whether the shape is filed with the time-intensity-curve manager and drawn under its rules.
+    virtual bool HasCurveLink() const { return true; }
+    // Window points <-> the window box, kept in step.
+    virtual void SyncPointsFromCorners();
+    virtual void SyncCornersFromPoints();
+    virtual int FinishEdit();
+    virtual int FinishCreate(const POINT& point);
+    // The end of a creation once the shape stands: the text box at anchor, the record.
+    int FinishCreateAt(const CPoint& anchor);
+
     int SetParamAnnotate(int flag) override;
     // The frame's hooks; this tool drives its drags itself.
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
@@ -74,7 +115,6 @@ protected:
     int ReleaseWhileCreating(const POINT& point) override;
     int EditDrag(const POINT& point) override;
 
-private:
     void DrawCurRect(CDC* dc, int offset);
     void DrawNewRect(CDC* dc, int offset);
     void DrawPoint(CDC* dc);
@@ -84,10 +124,7 @@ private:
     void ReCalculateMeasure(int flag);
     void ExpandCorners();
     int SelectPress(unsigned int flags);
-    int FinishCreate(const POINT& point);
-    int FinishEdit();
-    void SyncPointsFromCorners();
-    void SyncCornersFromPoints();
+    CVROICellData Cell() { return CVROICellData(RootView(), m_manager); }
 
     // Statistics, texts, export and the curve link.
     CString GetAnalyzeValue();
@@ -98,14 +135,12 @@ private:
     int DrawHistogram();
     int SetTICInfo();
     void SetSelectedFlag();
-    CString GetStudyKey();
-    CString GetSeriesKey();
-    CString GetInstKey();
-    CString GetTICKey();
-    int IsCombine();
-    int IsSelectedCombine();
-    // The instance of the tool's cell and its per-image index; null without one.
-    CVDataInstanceInfo* CellInstance(int* index = nullptr);
+    CString GetStudyKey() { return Cell().StudyKey(); }
+    CString GetSeriesKey() { return Cell().SeriesKey(); }
+    CString GetInstKey() { return Cell().InstanceKey(); }
+    CString GetTICKey() { return Cell().TICKey(); }
+    int IsCombine() { return Cell().IsCombine(); }
+    int IsSelectedCombine() { return Cell().IsSelectedCombine(); }
     CVROIStatistics::Box PixelBox() const;
 
     int m_ticCurrent = 0;
@@ -120,4 +155,6 @@ private:
     CVROIStatistics m_stats;
     double m_area = 0.0;
     double m_length = 0.0;
+    double m_measuredArea = 0.0;
+    double m_measuredLength = 0.0;
 };

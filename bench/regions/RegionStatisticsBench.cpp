@@ -90,6 +90,9 @@ int main(int argc, char** argv)
     reporter.printRatio("statistics of a 3000 x 3000 box of a 4096 x 4096 16-bit frame", "Fendrix / numpy",
                         "BM_RegionStatistics_Fendrix/real_time", "BM_RegionStatistics_Numpy/manual_time",
                         "at most 2");
+    reporter.printRatio("statistics of a 3000-pixel-wide freehand outline on a 4096 x 4096 16-bit frame",
+                        "Fendrix / numpy", "BM_FreehandRegion_Fendrix/real_time",
+                        "BM_FreehandRegion_Numpy/manual_time", "at most 1");
     benchmark::Shutdown();
     return 0;
 }
