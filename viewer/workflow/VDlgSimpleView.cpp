@@ -35,3 +35,19 @@ void CVDlgSimpleView::ClearScoutLines()
     if (m_preview)
         m_preview->ProcessCommand(CVSimpleView::kScoutSource, nullptr, nullptr);
 }
+
+int CVDlgSimpleView::SetDataUnit(CVDataUnit* unit)
+{
+    if (m_preview)
+        m_preview->ProcessCommand(CVSimpleView::kScoutSource, unit, nullptr);
+    return 2;
+}
+
+// The view's second argument of 18001 is its own record of the current image, not this text:
+// only the value goes on.
+int CVDlgSimpleView::SetDataUnitEx(int value, const CString& /*text*/)
+{
+    if (m_preview)
+        m_preview->ProcessCommand(CVSimpleView::kScoutCurrent, &value, nullptr);
+    return 2;
+}

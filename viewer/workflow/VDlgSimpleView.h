@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CVDataUnit;
 class CVSimpleViewContainer;
 
 class HALVEX_EXPORT CVDlgSimpleView : public CVPreviewDialog {
@@ -17,6 +18,10 @@ public:
     void SetStudy(CVDataStudyInfo* study, int seriesIndex, int imageIndex);
     // The scout lines of the preview go (its view's command 18000 without a data unit).
     void ClearScoutLines();
+    // The unit whose planes the preview's scout lines show (none clears them); 2.
+    virtual int SetDataUnit(CVDataUnit* unit);
+    // The highlighted plane of that unit: a value and a text; 2.
+    int SetDataUnitEx(int value, const CString& text);
     CVSimpleViewContainer* GetPreview() const { return m_preview.get(); }
 
 private:

@@ -129,14 +129,17 @@ TEST_F(SimpleViewManager, TheFusionWindowCountsItsOwnNumbersAndIsHitUpToItsEdges
 TEST_F(SimpleViewManager, ClosingTakesBothWindowsAndTheNavigatorAway)
 {
     previews.ShowSimpleView(&study, 0, 0);
+    // The shown dialog is the one the scout manager feeds.
+    CVDlgSimpleView* shown = previews.GetSimpleViewDlg();
+    ASSERT_NE(shown, nullptr);
     previews.ShowFusionView(&study, 0, L"K");
     previews.CloseAll();
     EXPECT_EQ(previews.GetSimpleViewDlg(), nullptr);
     EXPECT_EQ(previews.GetFusionViewDlg(), nullptr);
     EXPECT_EQ(previews.IsSimpleViewVisible(), 0);
     EXPECT_EQ(previews.IsFusionViewShown(), 0);
-    EXPECT_EQ(scouts.handed, std::vector<CVDlgSimpleView*>{nullptr});
+    EXPECT_EQ(scouts.handed, (std::vector<CVDlgSimpleView*>{shown, nullptr}));
     // Nothing left to close: the navigator is not told again.
     previews.CloseAll();
-    EXPECT_EQ(scouts.handed.size(), 1u);
+    EXPECT_EQ(scouts.handed.size(), 2u);
 }
