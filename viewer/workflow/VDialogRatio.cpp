@@ -26,14 +26,10 @@ bool IsComboBox(const CWnd& child)
     return std::wcscmp(name, L"ComboBox") == 0;
 }
 
-namespace {
-
-int Times(long value, float ratio)
+int ScaledByRatio(long value, float ratio)
 {
     return static_cast<int>(static_cast<float>(value) * ratio);
 }
-
-} // namespace
 
 void ScaleChildren(CWnd& dialog, float ratio)
 {
@@ -44,12 +40,12 @@ void ScaleChildren(CWnd& dialog, float ratio)
         CRect rect;
         child->GetWindowRect(&rect);
         dialog.ScreenToClient(&rect);
-        const int left = Times(rect.left, ratio);
-        const int top = Times(rect.top, ratio);
-        const int right = Times(rect.right, ratio);
+        const int left = ScaledByRatio(rect.left, ratio);
+        const int top = ScaledByRatio(rect.top, ratio);
+        const int right = ScaledByRatio(rect.right, ratio);
         if (IsComboBox(*child)) {
-            const int field = Times(rect.bottom, ratio) - top - 6;
-            child->MoveWindow(left, top, right - left, static_cast<int>(rect.bottom) + Times(300, ratio) - top, FALSE);
+            const int field = ScaledByRatio(rect.bottom, ratio) - top - 6;
+            child->MoveWindow(left, top, right - left, static_cast<int>(rect.bottom) + ScaledByRatio(300, ratio) - top, FALSE);
             if (field > 0) {
                 child->SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), static_cast<LPARAM>(field));
                 if (auto* themed = dynamic_cast<CEXComboBox*>(child))
@@ -59,7 +55,7 @@ void ScaleChildren(CWnd& dialog, float ratio)
             }
             continue;
         }
-        child->MoveWindow(left, top, right - left, Times(rect.bottom, ratio) - top, FALSE);
+        child->MoveWindow(left, top, right - left, ScaledByRatio(rect.bottom, ratio) - top, FALSE);
     }
 }
 
@@ -67,7 +63,7 @@ void ScaleAndCentre(CWnd& dialog, float ratio)
 {
     CRect window;
     dialog.GetWindowRect(&window);
-    dialog.MoveWindow(window.left, window.top, Times(window.Width(), ratio), Times(window.Height(), ratio), FALSE);
+    dialog.MoveWindow(window.left, window.top, ScaledByRatio(window.Width(), ratio), ScaledByRatio(window.Height(), ratio), FALSE);
     dialog.CenterWindow();
     ScaleChildren(dialog, ratio);
 }

@@ -20,5 +20,7 @@ HALVEX_EXPORT void ScaleChildren(CWnd& dialog, float ratio);
 HALVEX_EXPORT void ScaleAndCentre(CWnd& dialog, float ratio);
 
 HALVEX_EXPORT bool IsComboBox(const CWnd& child);
+// The value times the ratio, truncated.
+HALVEX_EXPORT int ScaledByRatio(long value, float ratio);
 
 } // namespace vdialogratio

@@ -234,12 +234,24 @@ LRESULT CVDlgThreadedProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK)
         return 0;
-    if (message == WM_DESTROY && m_thread != nullptr) {
-        m_job->running = 0;
-        m_cancelled = true;
-        m_job->window = nullptr;
-        m_thread.reset();
-        m_job->thread = nullptr;
-    }
+    if (message == WM_DESTROY)
+        StopWorker();
     return CEXDialog::WindowProc(message, wParam, lParam);
+}
+
+void CVDlgThreadedProgress::StopWorker()
+{
+    if (m_thread == nullptr)
+        return;
+    m_job->running = 0;
+    m_cancelled = true;
+    m_job->window = nullptr;
+    m_thread.reset();
+    m_job->thread = nullptr;
+}
+
+BOOL CVDlgThreadedProgress::DestroyWindow()
+{
+    StopWorker();
+    return CEXDialog::DestroyWindow();
 }

@@ -34,6 +34,9 @@ public:
     static CString ReportText(const _PROGRESS_JOB& job);
 
     BOOL OnInitDialog() override;
+    // A running worker is stopped and waited for before the window goes: it posts its reports
+    // to this window until it ends.
+    BOOL DestroyWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -48,6 +51,7 @@ private:
     // True when the worker has ended and its thread is let go.
     bool WaitForWorker(int milliseconds);
     void Finish(int result);
+    void StopWorker();
 
     float m_zoomPercent;
     BOOL m_cancellable;
