@@ -77,7 +77,7 @@ CString ColumnName(int id)
     return id >= 0 && id < kColumnCount ? CVViewerMLSupport::GetString(kNameTexts[id]) : CString();
 }
 
-// The stored list form: each piece's leading digits, 0 for a piece without.
+// The stored list form: each token's leading digits, 0 for a token without.
 std::vector<int> ParseIdList(const CString& text)
 {
     std::vector<int> ids;
@@ -86,9 +86,9 @@ std::vector<int> ParseIdList(const CString& text)
         int end = text.Find(L'/', start);
         if (end < 0)
             end = text.GetLength();
-        const CString piece = text.Mid(start, end - start);
-        if (!(end == text.GetLength() && piece.IsEmpty()))
-            ids.push_back(static_cast<int>(std::wcstol(piece.GetString(), nullptr, 10)));
+        const CString token = text.Mid(start, end - start);
+        if (!(end == text.GetLength() && token.IsEmpty()))
+            ids.push_back(static_cast<int>(std::wcstol(token.GetString(), nullptr, 10)));
         start = end + 1;
     }
     return ids;
@@ -254,12 +254,12 @@ void CVDlgExamInfo::ApplyColumnSelection(BOOL close)
     CString order;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const int id = static_cast<int>(m_list.GetItemData(row));
-        CString piece;
-        piece.Format(L"%d/", id);
-        order += piece;
+        CString token;
+        token.Format(L"%d/", id);
+        order += token;
         if (!m_list.GetCheck(row))
             continue;
-        shown += piece;
+        shown += token;
         if (toolbox != nullptr)
             m_kind == 0 ? toolbox->AddExamInfo(id) : m_kind == 1 ? toolbox->AddRelatedExamInfo(id)
                                                                  : toolbox->AddISTitleBarInfo(id);
