@@ -103,4 +103,6 @@ public:
     virtual CString GetWebPushServer2() { return CString(); }
     // 1 when the site hands opened studies to its peer-review and dictation program.
     virtual int IsPeerReviewIntegration() { return 0; }
+    // Whether a dictation may be applied to prior exams too; off unless a site turns it on.
+    virtual int IsDictationMergeEnabled() { return 0; }
 };

@@ -286,10 +286,12 @@ int CVSysHotKeyActionProcessor::ActionCloseExam(UINT, UINT)
     int next = container != nullptr ? container->GetExamCloseNextOP() : 1;
     bool proceed = true;
     if (layout != nullptr && layout->GetConfirmBeforeClose() != 0) {
-        CVDlgExamClose dialog(option, next);
+        CVDlgExamClose dialog;
         proceed = DOMODAL(&dialog) == 1;
-        option = dialog.GetCloseOption();
-        next = dialog.GetNextOperation();
+        if (proceed) {
+            option = dialog.GetCloseOption();
+            next = dialog.GetNextOperation();
+        }
     }
     const bool kept = proceed && layout != nullptr && !CloseWithOptions(option, next);
     LockHotKeys(0);

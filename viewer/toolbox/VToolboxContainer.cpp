@@ -565,8 +565,10 @@ void CVToolboxContainer::ShowExamInfo(CPoint point)
     CRect bounds;
     if (parent != nullptr)
         parent->GetWindowRect(&bounds);
-    CVDlgExamInfoContainer dialog(point, bounds, 2, this);
-    DOMODAL(&dialog);
+    CVDlgExamInfoContainer dialog(point, bounds, 0, this);
+    // The opened-exam list takes the new columns at once.
+    if (DOMODAL(&dialog) == IDOK && m_patientInfo != nullptr)
+        m_patientInfo->UpdateExamList();
 }
 
 BOOL CVToolboxContainer::PreTranslateMessage(MSG* msg)

@@ -13,12 +13,13 @@ class IVSpineLabelPanel {
 public:
     virtual ~IVSpineLabelPanel() = default;
     // The label the user chose (index -1 when none) and its text.
-    virtual CString GetCurrentLabel(int* index, int* type) = 0;
+    virtual CString GetCurrentLabel(int* index, int* type) const = 0;
     // The button number of the label now shown placed, or -1 when it is not on the page shown.
     virtual int MarkPlaced(int index, int type) = 0;
     // Moves the choice on to the next label not placed; -1.
     virtual int AdvanceLabel() = 0;
     virtual void ClearAll() = 0;
-    virtual void RemoveLabel(int index, int type, CString key1, CString key2) = 0;
-    virtual void LoadPlacedLabels(CString key1, CString key2, const std::vector<_SPINE_LABEL_INFO*>& labels) = 0;
+    virtual void RemoveLabel(int index, int type, const CString& key1, const CString& key2) = 0;
+    virtual void LoadPlacedLabels(const CString& key1, const CString& key2,
+                                  const std::vector<_SPINE_LABEL_INFO*>& labels) = 0;
 };

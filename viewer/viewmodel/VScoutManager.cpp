@@ -1,5 +1,7 @@
 #include "viewer/viewmodel/VScoutManager.h"
 
+#include "viewer/workflow/VDlgSetSpineLabel.h"
+
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"

@@ -14,6 +14,7 @@
 
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
+class CVDlgSetSpineLabel;
 class CVLayoutManager;
 class CWnd;
 
@@ -72,6 +73,9 @@ public:
 
     // The spine labels, kept by the store below; the panel the user picks them from, not owned.
     void SetSpineLabelPanel(IVSpineLabelPanel* panel) { m_spineLabels.SetPanel(panel); }
+    int ShowSpineLabelDialog(int show) override;
+    int ToggleSpineLabelDialog(CWnd* parent) override;
+    int IsSpineLabelDialogVisible() override;
     int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override { return m_spineLabels.CopySpineLabels(copies); }
     int SetSpineLabel(const _SPINE_LABEL_INFO* label) override { return m_spineLabels.SetSpineLabel(label); }
     int HasSpineLabels() override { return m_spineLabels.HasSpineLabels(); }
@@ -146,6 +150,10 @@ private:
     void AddOPTInstance(CVOPTScoutInfoRepository& target, CVDataInstanceInfo* instance);
     void AddPlanes(_SCOUT_INFO_ARR& set, CVDataSeriesInfo* series);
     void DropCurrentDataUnit();
+    bool HasSpinePanelWindow() const;
+    // Made once, hidden, and handed to the label store as its panel.
+    bool MakeSpinePanel(CWnd* parent);
+    POINT CursorMonitorCorner() const;
 
     ScoutInfoArray m_scoutInfos;
     int m_nScoutActive = 0;
@@ -173,4 +181,5 @@ private:
     FrameSelectionMap m_frameSelections;
     CWnd* m_pPreviewWnd = nullptr;
     CVSpineLabelStore m_spineLabels{[this] { Notify(12302); }};
+    std::unique_ptr<CVDlgSetSpineLabel> m_spinePanel;
 };

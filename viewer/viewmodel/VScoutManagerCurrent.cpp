@@ -1,6 +1,7 @@
 // The scout mode and the current data unit and image that scout lines follow: which monitor
 // shows it, the image its 2D view shows, the thumbnails' mark and the views' notifications.
 #include "viewer/viewmodel/VScoutManager.h"
+#include "viewer/workflow/VDlgSimpleView.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -153,9 +154,10 @@ void CVScoutManager::MarkThumbnails(CVDataUnit* unit)
     layout->ApplyDataLayout(corbant::kDataThumbnailKeyValue, &mark, nullptr, nullptr);
 }
 
-void CVScoutManager::FeedNavigator(CVDataUnit* /*unit*/)
+void CVScoutManager::FeedNavigator(CVDataUnit* unit)
 {
-    // The navigator dialog is not built yet: nothing is attached that could be fed.
+    if (m_pNavigator != nullptr)
+        m_pNavigator->SetDataUnit(unit);
 }
 
 void CVScoutManager::FollowUnit(CVDataUnit* unit, bool refresh)

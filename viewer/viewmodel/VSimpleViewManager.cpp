@@ -44,6 +44,9 @@ int CVSimpleViewManager::ShowSimpleView(CVDataStudyInfo* study, int seriesIndex,
     if (!m_simpleView->CreateAt(vsimpleviewmanager::Cursor(), vsimpleviewmanager::DialogParent()))
         return 2;
     m_simpleView->SetStudy(study, seriesIndex, imageIndex);
+    // The scout manager feeds the dialog the unit read in the main view, for its scout lines.
+    if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+        scouts->SetNavigatorDialog(m_simpleView.get());
     return 2;
 }
 

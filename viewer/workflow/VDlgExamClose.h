@@ -1,31 +1,49 @@
-// The exam-close dialog: what to close (the exam, all exams or the patient) and what comes
-// next (the study list or the next exam), preset from the toolbox's close settings.
+// The exam-close dialog: how far a close reaches (the exam, all exams, the patient's exams) and
+// what comes next, preset from the toolbox container's close options and stored back into them
+// and into the viewer configuration; the image changes of the closed exams saved when asked.
 #pragma once
 
+#include "Wendril/EXComboBox.h"
 #include "Wendril/EXDialog.h"
 #include "viewer/module/HalvexExport.h"
 
 class HALVEX_EXPORT CVDlgExamClose : public CEXDialog {
 public:
-    static constexpr UINT kTemplateId = 6131;
-    static constexpr UINT kCloseExam = 6132;
-    static constexpr UINT kCloseAll = 6133;
-    static constexpr UINT kClosePatient = 6134;
-    static constexpr UINT kNextList = 6135;
-    static constexpr UINT kNextExam = 6136;
+    static constexpr UINT kTemplateId = 6049;
+    static constexpr UINT kModeGroup = 7222;
+    static constexpr UINT kCloseExam = 6204;
+    static constexpr UINT kCloseAll = 6205;
+    static constexpr UINT kClosePatient = 6206;
+    static constexpr UINT kSaveChanges = 7220;
+    static constexpr UINT kNextList = 6240;
 
-    // closeOption 0 the exam, 1 all exams, 2 the patient; nextOperation 1 the study list, 2 the
-    // next exam: the choices shown first.
-    CVDlgExamClose(int closeOption, int nextOperation, CWnd* parent = nullptr);
+    explicit CVDlgExamClose(CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
-    int GetCloseOption() const { return m_closeOption; }
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // After OK: 0 the current exam, 1 all exams, 2 the current patient's exams.
+    int GetCloseOption() const { return m_scope; }
+    // The chosen entry of the next-operation list, -1 for none.
     int GetNextOperation() const { return m_nextOperation; }
 
-protected:
+    // Writes the three close options into Exam_close_option from the first value that
+    // differs from the stored one; true when something was written.
+    static bool StoreCloseOptions(int next, int mode, int save);
+    // True for the keys that end the dialog: Shift+Alt or Ctrl+Shift+Alt with a key bound as
+    // a dedicated hot key; ok is set for Ctrl+Shift+Alt+End.
+    static bool IsDedicatedKey(UINT modifierSum, UINT key, UINT flags, bool& ok);
+
     void OnOK() override;
 
+
 private:
-    int m_closeOption;
-    int m_nextOperation;
+    void ApplyThemes();
+    void ShowStoredOptions();
+    void SaveImageChanges(bool save);
+
+    int m_scope = 0;
+    int m_nextOperation = 0;
+    CEXComboBox m_next;
 };

@@ -1,6 +1,10 @@
 #include "viewer/workflow/VDlgMonitorCineOption.h"
 
+#include "Wendril/EXButton.h"
+#include "Wendril/EXComboBox.h"
+#include "Wendril/EXEdit.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/EXStatic.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -71,6 +75,24 @@ int ValueOf(const _MONITOR_CINE_OPTION& option, const Key& key)
     return key.number != nullptr ? option.*key.number : (option.*key.flag ? 1 : 0);
 }
 
+// Labels, the speed field, the position list and the three boxes each in their control's theme.
+void ThemeControls(CEXDialog& dialog, CEXResMngr& resources)
+{
+    HWND window = dialog.GetSafeHwnd();
+    const auto themed = [window](int id) { return CWnd::FromHandlePermanent(::GetDlgItem(window, id)); };
+    for (const int id : {7592, 7593})
+        if (auto* label = dynamic_cast<CEXStatic*>(themed(id)))
+            label->SetTheme(resources.GetTheme(912000022));
+    if (auto* edit = dynamic_cast<CEXEdit*>(themed(CVDlgMonitorCineOption::kSpeedEdit)))
+        edit->SetTheme(resources.GetTheme(904000022));
+    if (auto* list = dynamic_cast<CEXComboBox*>(themed(CVDlgMonitorCineOption::kPositionList)))
+        list->SetTheme(resources.GetTheme(902000022));
+    for (const UINT id : {CVDlgMonitorCineOption::kSelectAllBox, CVDlgMonitorCineOption::kSyncBox,
+                          CVDlgMonitorCineOption::kYoyoBox})
+        if (auto* box = dynamic_cast<CEXButton*>(themed(static_cast<int>(id))))
+            box->SetTheme(resources.GetTheme(901000022));
+}
+
 } // namespace vdlgmonitorcineoption
 
 CVDlgMonitorCineOption::CVDlgMonitorCineOption(const _MONITOR_CINE_OPTION& option, CWnd* parent)
@@ -121,10 +143,13 @@ bool CVDlgMonitorCineOption::SaveOption(const _MONITOR_CINE_OPTION& option)
 BOOL CVDlgMonitorCineOption::OnInitDialog()
 {
     CEXDialog::OnInitDialog();
+    m_speed.SubclassDlgItem(kSpeedEdit, this);
+    m_positions.SubclassDlgItem(kPositionList, this);
     CRect rect;
     GetWindowRect(&rect);
     if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()))) {
         SetTheme(resources->GetTheme(vdlgmonitorcineoption::kDialogTheme));
+        vdlgmonitorcineoption::ThemeControls(*this, *resources);
         RegChildInfo();
         MoveChildByChildInfo(resources->GetZoom());
     }

@@ -3,7 +3,9 @@
 // reading and writing of these options in the viewer configuration.
 #pragma once
 
+#include "Wendril/EXComboBox.h"
 #include "Wendril/EXDialog.h"
+#include "Wendril/EXEdit.h"
 #include "viewer/module/HalvexExport.h"
 
 struct _MONITOR_CINE_OPTION {
@@ -39,4 +41,6 @@ public:
 
 private:
     _MONITOR_CINE_OPTION m_option;
+    CEXEdit m_speed;
+    CEXComboBox m_positions;
 };

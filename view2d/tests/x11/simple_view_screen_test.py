@@ -1,5 +1,5 @@
 """The simple view in the study preview, on screen: the CT study of the main screen test opened
-from its disc, the pane menu's "Study Preview" opens the "SimpleView" window, whose preview shows
+from its disc, the pane menu's "Study Preview" opens the simple view window, whose preview shows
 the study's first image fitted into it as dcmj2pnm renders it at that size (probes within two
 levels); a left drag down the preview (window mode) lowers the window centre by 3 a pixel, and the
 preview then shows dcmj2pnm's render at the new window. PELIDOR_SHOTS=<folder> keeps the
@@ -24,6 +24,9 @@ DRAG = 30
 WINDOW = (ct_medium.WINDOW[0] - 3 * DRAG, ct_medium.WINDOW[1])
 
 
+# The simple view names the shown study in its caption: patient ID, name, study date, series.
+SIMPLE_VIEW = "^E2E1, SCREEN PATIENT1, "
+
 class SimpleViewTest(MenuScreenCase):
     last = None
 
@@ -39,19 +42,21 @@ class SimpleViewTest(MenuScreenCase):
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
     def preview_area(self, dialog):
-        """The preview inside the dialog: the rows and columns that are mostly not the dialog's
-        face colour (its texts are too thin to count)."""
+        """The preview inside the dialog: below its choosers and sliders, the rows whose left
+        margin is the view's black, and the columns of those rows that are mostly not the
+        dialog's face colour."""
         left, top, width, height = self.geometry(dialog)
         part = self.display.root_pixels()[top:top + height, left:left + width].astype(int)
         packed = (part[:, :, 0] << 16) | (part[:, :, 1] << 8) | part[:, :, 2]
-        # The face shows on the left margin, beside the texts.
-        other = packed != packed[height // 6, 3]
-        rows = np.nonzero(other.sum(axis=1) > width * 0.8)[0]
-        # The longest run of such rows: the title bar is another.
+        rows = np.nonzero(packed[:, 8] == 0)[0]
+        if len(rows) < 32:
+            return None
         runs = np.split(rows, np.nonzero(np.diff(rows) != 1)[0] + 1)
         rows = max(runs, key=len)
         if len(rows) < 32:
             return None
+        face = packed[rows.min() - 4, 8] if rows.min() >= 4 else packed[0, 8]
+        other = packed != face
         columns = np.nonzero(other[rows].sum(axis=0) > len(rows) * 0.8)[0]
         columns = max(np.split(columns, np.nonzero(np.diff(columns) != 1)[0] + 1), key=len)
         if len(columns) < 32:
@@ -73,7 +78,7 @@ class SimpleViewTest(MenuScreenCase):
         x, y = pane[0] + pane[2] // 3, pane[1] + pane[3] // 3
         self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
         self.key(*(["Up"] * FROM_BOTTOM), "Return")
-        shown = wait_for(lambda: self.display.windows("^SimpleView$", p.pid, visible_only=True), 60)
+        shown = wait_for(lambda: self.display.windows(SIMPLE_VIEW, p.pid, visible_only=True), 60)
         self.assertTrue(shown, "no SimpleView window")
         self.assertIsNotNone(wait_for(lambda: self.preview_area(shown[0]), 60), "no preview in the SimpleView window")
         # The area is found again at each look: while the window is still being drawn on a
@@ -89,6 +94,11 @@ class SimpleViewTest(MenuScreenCase):
         self.keep("preview")
         self.assertTrue(fitted, "the preview is not the fitted image: %s" % (self.last,))
         area = found[0]
+        # The windowing button, third of the tool buttons at the dialog's top left, sets the
+        # preview's drag to windowing.
+        left, top = self.geometry(shown[0])[:2]
+        self.display.tool("xdotool", "mousemove", "--sync", str(left + 100), str(top + 45), "click", "1")
+        self.keep("windowing-chosen")
         cx, cy = area[0] + area[2] // 2, area[1] + area[3] // 3
         self.drag("1", (cx, cy), [(0, DRAG // 3)] * 3)
         windowed = wait_for(lambda: self.preview_matches(area, WINDOW), 60)

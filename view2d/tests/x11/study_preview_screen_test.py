@@ -1,5 +1,5 @@
 """The pane menu's "Study Preview" on screen: the CT study of the main screen test opened from the
-study list, the entry chosen by keys opens the "SimpleView" window at the pointer, naming the
+study list, the entry chosen by keys opens the simple view window at the pointer, naming the
 study's patient (read back with tesseract where it is installed); choosing it again puts a new
 window in its place, never a second one. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
@@ -16,6 +16,9 @@ from x11kit import wait_for  # noqa: E402
 # "Study Preview" counted from the menu's bottom: the 13th entry of the CT study's menu.
 FROM_BOTTOM = 13
 
+
+# The simple view names the shown study in its caption: patient ID, name, study date, series.
+SIMPLE_VIEW = "^E2E1, SCREEN PATIENT1, "
 
 class StudyPreviewTest(MenuScreenCase):
     def geometry(self, window):
@@ -43,25 +46,21 @@ class StudyPreviewTest(MenuScreenCase):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 3, pane[1] + pane[3] // 3
         self.choose_study_preview(x, y)
-        shown = wait_for(lambda: self.display.windows("^SimpleView$", p.pid, visible_only=True), 60)
+        shown = wait_for(lambda: self.display.windows(SIMPLE_VIEW, p.pid, visible_only=True), 60)
         self.keep("simple-view")
         place = self.geometry(shown[0]) if shown else None
-        # The window's texts are drawn after it shows (with its image, later in a slow build),
-        # and the pane's menu may still stand over it for a moment: read until they are there.
-        text = None
-        if shown and shutil.which("tesseract"):
-            text = wait_for(lambda: (lambda t: t if "E2E1" in t.replace(" ", "") else None)(self.window_text(shown[0])),
-                            60) or self.window_text(shown[0])
+        # The window names the study in its caption.
+        text = self.display.tool("xdotool", "getwindowname", shown[0]).stdout if shown else None
         # Again from another point of the image, above the window: it is made anew there.
         x2, y2 = pane[0] + 4 * pane[2] // 5, pane[1] + pane[3] // 8
         self.choose_study_preview(x2, y2)
-        moved = wait_for(lambda: [w for w in self.display.windows("^SimpleView$", p.pid, visible_only=True)
+        moved = wait_for(lambda: [w for w in self.display.windows(SIMPLE_VIEW, p.pid, visible_only=True)
                                   if abs(self.geometry(w)["X"] - x2) <= 40], 60)
         self.keep("simple-view-again")
         # One window in the end: the earlier one goes while the new one shows, and a look in
         # between may find neither.
         def previews():
-            return self.display.windows("^SimpleView$", p.pid, visible_only=True)
+            return self.display.windows(SIMPLE_VIEW, p.pid, visible_only=True)
         wait_for(lambda: len(previews()) == 1, 30)
         windows = previews()
         self.close(p)

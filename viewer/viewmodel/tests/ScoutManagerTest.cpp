@@ -18,6 +18,8 @@
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/viewmodel/VScoutManager.h"
 
+#include "viewer/workflow/VDlgSimpleView.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,7 +318,8 @@ TEST_F(ScoutManagerTest, TheScoutModeTurnsOnAndOffWithItsNotifications)
     EXPECT_EQ(scouts.GetChangedMonitorIndex(), -1);
 
     // The navigator keeps the manager active once the mode is off.
-    scouts.SetNavigatorDialog(reinterpret_cast<CVDlgSimpleView*>(&layout));
+    CVDlgSimpleView navigator(0);
+    scouts.SetNavigatorDialog(&navigator);
     scouts.SetScoutMode(0);
     EXPECT_NE(scouts.IsScoutActive(), 0);
     scouts.SetNavigatorDialog(nullptr);
@@ -356,6 +359,31 @@ TEST_F(ScoutManagerTest, ASettingChangedAwayFromThePanesKeepsTheFollowedUnit)
     EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), &hovered);
     scouts.ResetCurrentDataUnit();
     scouts.SetScoutMode(0);
+}
+
+// The simple-view dialog attached is fed each unit the scout lines follow, for its preview's
+// lines; detached, it hears nothing more.
+TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
+{
+    struct Navigator : CVDlgSimpleView {
+        Navigator() : CVDlgSimpleView(0) {}
+        int SetDataUnit(CVDataUnit* unit) override
+        {
+            fed.push_back(unit);
+            return 2;
+        }
+        std::vector<CVDataUnit*> fed;
+    } navigator;
+    CVDataUnit first;
+    CVDataUnit second;
+    scouts.SetNavigatorDialog(&navigator);
+    ASSERT_EQ(scouts.SetCurrentDataUnit(&first), 2);
+    ASSERT_EQ(scouts.SetCurrentDataUnit(&second), 2);
+    EXPECT_EQ(navigator.fed, (std::vector<CVDataUnit*>{&first, &second}));
+    scouts.SetNavigatorDialog(nullptr);
+    scouts.SetCurrentDataUnit(&first);
+    EXPECT_EQ(navigator.fed.size(), 2u);
+    scouts.ResetCurrentDataUnit();
 }
 
 TEST_F(ScoutManagerTest, AFreshConfigurationGetsTheScoutSettings)

@@ -38,13 +38,6 @@ public:
     std::vector<CVDlgSimpleView*> handed;
 };
 
-CString Text(CWnd& dialog, int id)
-{
-    CString text;
-    if (CWnd* control = dialog.GetDlgItem(id))
-        control->GetWindowText(text);
-    return text;
-}
 
 class SimpleViewManager : public ::testing::Test {
 protected:
@@ -86,13 +79,13 @@ TEST_F(SimpleViewManager, TheSimpleViewIsMadeAnewAtTheCursorAndNamesItsStudy)
     first->GetWindowRect(&rect);
     EXPECT_EQ(rect.left, 140);
     EXPECT_EQ(rect.top, 90);
+    // The caption names the patient and the study; a series the study does not have names none.
     CString caption;
     first->GetWindowText(caption);
-    EXPECT_EQ(caption, CString(L"SimpleView"));
-    EXPECT_EQ(simpleviewmanagertest::Text(*first, 6101), CString(L"P1  PREVIEW^ONE  2024-03-01"));
-    EXPECT_EQ(simpleviewmanagertest::Text(*first, 6103), CString(L"Image 5"));
-    // A series the study does not have names none.
-    EXPECT_EQ(simpleviewmanagertest::Text(*first, 6102), CString());
+    EXPECT_EQ(caption, CString(L"P1, PREVIEW^ONE, 2024-03-01, "));
+    EXPECT_EQ(first->GetImageIndex(), 4);
+    EXPECT_EQ(first->GetSeriesList().GetCount(), 0);
+    EXPECT_EQ(first->GetExamList().GetCount(), 1) << "no related exams: only the study itself";
     ::SetCursorPos(300, 200);
     previews.ShowSimpleView(&study, 0, 0);
     ASSERT_NE(previews.GetSimpleViewDlg(), nullptr);
@@ -111,9 +104,16 @@ TEST_F(SimpleViewManager, TheFusionWindowCountsItsOwnNumbersAndIsHitUpToItsEdges
     ASSERT_NE(fusion, nullptr);
     EXPECT_EQ(fusion->GetKey(), 0);
     EXPECT_EQ(previews.IsFusionViewShown(), 1);
-    EXPECT_EQ(simpleviewmanagertest::Text(*fusion, 6103), CString(L"Base: 7.1.3"));
+    EXPECT_EQ(fusion->GetStep(), 0);
+    EXPECT_EQ(fusion->GetBlendPosition(), 1);
+    EXPECT_EQ(fusion->GetBaseStudy(), &study);
+    // A second image whose key is not found: the slider stays, the blend goes to 100.
     previews.SetFusionStudy(&study, 0, L"7.1.4", 9);
-    EXPECT_EQ(simpleviewmanagertest::Text(*fusion, 6103), CString(L"Second: 7.1.4"));
+    EXPECT_EQ(fusion->GetStep(), 1);
+    EXPECT_EQ(fusion->GetBlendPosition(), 100);
+    double value = 0;
+    fusion->GetBlendSlider().GetPos(value, 0);
+    EXPECT_EQ(value, 1.0);
     RECT rect = {0, 0, 0, 0};
     fusion->GetWindowRect(&rect);
     const struct {
@@ -129,14 +129,17 @@ TEST_F(SimpleViewManager, TheFusionWindowCountsItsOwnNumbersAndIsHitUpToItsEdges
 TEST_F(SimpleViewManager, ClosingTakesBothWindowsAndTheNavigatorAway)
 {
     previews.ShowSimpleView(&study, 0, 0);
+    // The shown dialog is the one the scout manager feeds.
+    CVDlgSimpleView* shown = previews.GetSimpleViewDlg();
+    ASSERT_NE(shown, nullptr);
     previews.ShowFusionView(&study, 0, L"K");
     previews.CloseAll();
     EXPECT_EQ(previews.GetSimpleViewDlg(), nullptr);
     EXPECT_EQ(previews.GetFusionViewDlg(), nullptr);
     EXPECT_EQ(previews.IsSimpleViewVisible(), 0);
     EXPECT_EQ(previews.IsFusionViewShown(), 0);
-    EXPECT_EQ(scouts.handed, std::vector<CVDlgSimpleView*>{nullptr});
+    EXPECT_EQ(scouts.handed, (std::vector<CVDlgSimpleView*>{shown, nullptr}));
     // Nothing left to close: the navigator is not told again.
     previews.CloseAll();
-    EXPECT_EQ(scouts.handed.size(), 1u);
+    EXPECT_EQ(scouts.handed.size(), 2u);
 }

@@ -45,7 +45,7 @@ public:
 // The panel as the store drives it, each call written down.
 class PanelJournal : public IVSpineLabelPanel {
 public:
-    CString GetCurrentLabel(int* index, int* type) override
+    CString GetCurrentLabel(int* index, int* type) const override
     {
         *index = current;
         *type = 1;
@@ -62,18 +62,18 @@ public:
         return -1;
     }
     void ClearAll() override { Note("clear", 0, 0, L"", L""); }
-    void RemoveLabel(int index, int type, CString key1, CString key2) override { Note("remove", index, type, key1, key2); }
-    void LoadPlacedLabels(CString key1, CString key2, const std::vector<_SPINE_LABEL_INFO*>& labels) override
+    void RemoveLabel(int index, int type, const CString& key1, const CString& key2) override { Note("remove", index, type, key1, key2); }
+    void LoadPlacedLabels(const CString& key1, const CString& key2, const std::vector<_SPINE_LABEL_INFO*>& labels) override
     {
         Note("load", static_cast<int>(labels.size()), 0, key1, key2);
     }
-    void Note(const char* what, int a, int b, const CString& k1, const CString& k2)
+    void Note(const char* what, int a, int b, const CString& k1, const CString& k2) const
     {
         std::ostringstream line;
         line << what << " " << a << " " << b << " " << CStringA(k1).GetString() << " " << CStringA(k2).GetString();
         calls.push_back(line.str());
     }
-    std::vector<std::string> calls;
+    mutable std::vector<std::string> calls;
     int current = 3;
 };
 

@@ -55,6 +55,9 @@ def dumped(path, tag):
     return value.replace("^", " ")
 
 
+# The exam columns a right click on a pane's bar opens: the related exams' or the title bar's.
+EXAM_COLUMNS = "^  (Related exams|Image set title bar)$"
+
 class VMToolbarTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
@@ -205,10 +208,10 @@ class VMToolbarTest(screen.ScreenCase):
         with self.subTest("a right click on the bar opens the exam information"):
             bar = self.bar_of(self.panes(self.screenshot(False))[0])
             self.click(bar[0] + 60, bar[1] + bar[3] // 2, "3")
-            self.assertTrue(wait_for(lambda: self.display.windows("^Exam information$", p.pid, visible_only=True), 20),
+            self.assertTrue(wait_for(lambda: self.display.windows(EXAM_COLUMNS, p.pid, visible_only=True), 20),
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-exam-information")
-            self.assertTrue(self.display.answer("^Exam information$", p.pid, "Escape"))
+            self.assertTrue(self.display.answer(EXAM_COLUMNS, p.pid, "Escape"))
 
     def selected_row(self, box):
         """The selected (coloured: blue well above red) row's band inside a box (left, top, right,
