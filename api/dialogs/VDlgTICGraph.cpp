@@ -46,6 +46,17 @@ TICRegion RegionOf(const _TIME_INTENSITY_CURVE& record)
     return region;
 }
 
+// The loader keeps a frame's rescaled values as signed samples; a frame left as stored (rescaled
+// at display, or of the identity rescale) keeps the signedness of its Pixel Representation.
+int SamplesSigned(const CLData& data, const CVDataInstanceInfo& instance, const CVDataFrameInfo& frame)
+{
+    if (data.m_nPixelRepresentation != 0 || instance.GetPixelRepresentation() != 0)
+        return 1;
+    if (instance.GetPostProcessMLUTImage() != 0)
+        return 0;
+    return frame.GetRescaleSlope() == 1.0 && frame.GetRescaleIntercept() == 0.0 ? 0 : 1;
+}
+
 } // namespace vdlgticgraph
 
 CVDlgTICGraph::CVDlgTICGraph(CVView* view, CVView* secondView, CWnd* parent)
@@ -408,7 +419,7 @@ bool CVDlgTICGraph::ReadPosition(CVDataFrameInfo* frame, const TICRegion* region
         return false;
     }
     const TICPixels pixels{data->m_pPixels, data->m_nColumns, data->m_nRows, data->m_nBitsAllocated,
-                           data->m_nSamplesPerPixel, data->m_nPixelRepresentation};
+                           data->m_nSamplesPerPixel, vdlgticgraph::SamplesSigned(*data, *instance, *frame)};
     bool inside = true;
     if (region != nullptr)
         inside = CVTICCurveMath::RegionMean(pixels, *region, value);
