@@ -1,59 +1,41 @@
 #include "Wendril/EXMaskEdit.h"
 
-#include <cmath>
-#include <cwchar>
-
-namespace ex_mask_edit {
-
-// The minimum is tested first, so a minimum above the maximum wins.
-template <class T>
-T Clamp(T value, T min, T max)
-{
-    if (value <= min) return min;
-    if (value >= max) return max;
-    return value;
-}
-
-} // namespace ex_mask_edit
-
 CEXMaskEdit::CEXMaskEdit() = default;
 
 CEXMaskEdit::~CEXMaskEdit() = default;
 
 int CEXMaskEdit::CreateEdit(DWORD style, UINT type, CRect rect, CWnd* parent, UINT id)
 {
-    m_nType = type;
+    m_value.SetType(type);
     Create(style, rect, parent, id);
     return 1;
 }
 
 void CEXMaskEdit::SetEditBox(int min, int max, int value)
 {
-    m_nMin = min;
-    m_nMax = max;
+    m_value.SetIntRange(min, max);
     SetEdit(value, FALSE);
 }
 
-void CEXMaskEdit::SetEditBox(int min, int max) { SetEditBox(min, max, m_nValue); }
+void CEXMaskEdit::SetEditBox(int min, int max) { SetEditBox(min, max, m_value.GetInt()); }
 
 void CEXMaskEdit::SetEditBox(float min, float max, float value)
 {
-    m_fMin = min;
-    m_fMax = max;
+    m_value.SetRealRange(min, max);
     SetEdit(value, FALSE);
 }
 
-void CEXMaskEdit::SetEditBox(float min, float max) { SetEditBox(min, max, m_fValue); }
+void CEXMaskEdit::SetEditBox(float min, float max) { SetEditBox(min, max, m_value.GetReal()); }
 
 void CEXMaskEdit::SetEdit(int value, BOOL notify)
 {
-    m_nValue = ex_mask_edit::Clamp(value, m_nMin, m_nMax);
+    m_value.SetInt(value);
     UpdateData(FALSE, notify);
 }
 
 void CEXMaskEdit::SetEdit(float value, BOOL notify)
 {
-    m_fValue = ex_mask_edit::Clamp(value, m_fMin, m_fMax);
+    m_value.SetReal(value);
     UpdateData(FALSE, notify);
 }
 
@@ -66,55 +48,31 @@ float CEXMaskEdit::GetEdit()
 {
     CString text;
     if (m_hWnd) CWnd::GetWindowText(text);
-    if (IsInteger()) {
-        int value = 0;
-        if (std::swscanf(text.GetString(), L"%d", &value) != 1) value = 0;
-        m_nValue = ex_mask_edit::Clamp(value, m_nMin, m_nMax);
-    } else if (IsReal()) {
-        float value = 0.0f;
-        if (std::swscanf(text.GetString(), L"%f", &value) != 1) value = 0.0f;
-        m_fValue = ex_mask_edit::Clamp(value, m_fMin, m_fMax);
-    }
-    return !IsInteger() && IsReal() ? m_fValue : static_cast<float>(m_nValue);
+    return m_value.ReadText(text);
 }
 
 void CEXMaskEdit::IncreaseEdit()
 {
-    if (IsInteger()) SetEdit(m_nValue + ((m_nType & TYPE_ODD) ? 2 : 1), TRUE);
-    else SetEdit(static_cast<float>(m_fValue + std::pow(10.0, -static_cast<double>(m_nDecimals))), TRUE);
+    m_value.Step(+1);
+    UpdateData(FALSE, TRUE);
 }
 
 void CEXMaskEdit::DecreaseEdit()
 {
-    if (IsInteger()) SetEdit(m_nValue - ((m_nType & TYPE_ODD) ? 2 : 1), TRUE);
-    else SetEdit(static_cast<float>(m_fValue - std::pow(10.0, -static_cast<double>(m_nDecimals))), TRUE);
+    m_value.Step(-1);
+    UpdateData(FALSE, TRUE);
 }
 
 void CEXMaskEdit::WriteText()
 {
-    CString text;
-    if (IsInteger()) {
-        if ((m_nType & TYPE_ODD) && m_nValue % 2 == 0)
-            m_nValue = ex_mask_edit::Clamp(m_nValue + 1, m_nMin, m_nMax);
-        text.Format(L"%d", m_nValue);
-    } else if (IsReal()) {
-        CString format;
-        format.Format(L"%%.%df", static_cast<int>(m_nDecimals));
-        text.Format(format.GetString(), static_cast<double>(m_fValue));
-    }
+    const CString text = m_value.MakeText();
     if (m_hWnd) SetWindowText(text.GetString());
 }
 
 void CEXMaskEdit::UpdateData(BOOL save, BOOL notify)
 {
-    if (save) {
-        GetEdit();
-        if (IsInteger()) SetEdit(m_nValue, FALSE);
-        else if (IsReal()) SetEdit(m_fValue, FALSE);
-        else WriteText();
-    } else {
-        WriteText();
-    }
+    if (save) GetEdit();
+    WriteText();
     if (notify && m_hWnd)
         if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 0);
 }
@@ -122,7 +80,7 @@ void CEXMaskEdit::UpdateData(BOOL save, BOOL notify)
 BOOL CEXMaskEdit::AcceptsChar(UINT ch) const
 {
     if (ch == 8 || ch == 13) return TRUE;
-    if (ch == L'.') return IsReal();
+    if (ch == L'.') return m_value.IsReal();
     return ch == L'-' || (ch >= L'0' && ch <= L'9');
 }
 

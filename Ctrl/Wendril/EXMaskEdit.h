@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Wendril/EXEdit.h"
+#include "Wendril/EXMaskValue.h"
 #include "Wendril/WendrilExport.h"
 
 // Sent to the field: wParam, an unsigned integer, becomes its real value.
@@ -11,9 +12,9 @@ constexpr UINT WM_EXMASKEDIT_SETVALUE = 2224;
 class WENDRIL_EXPORT CEXMaskEdit : public CEXEdit {
 public:
     enum : UINT {
-        TYPE_INTEGER = 1,
-        TYPE_REAL = 2,
-        TYPE_ODD = 4, // with an integer value: odd values only, steps of 2
+        TYPE_INTEGER = CEXMaskValue::TYPE_INTEGER,
+        TYPE_REAL = CEXMaskValue::TYPE_REAL,
+        TYPE_ODD = CEXMaskValue::TYPE_ODD,
     };
 
     CEXMaskEdit();
@@ -21,9 +22,9 @@ public:
 
     // Returns 1 whatever the creation gives.
     int CreateEdit(DWORD style, UINT type, CRect rect, CWnd* parent, UINT id);
-    void SetEditType(UINT type) { m_nType = type; }
-    UINT GetEditType() const { return m_nType; }
-    void SetDecimalPoint(UINT decimals) { m_nDecimals = decimals; }
+    void SetEditType(UINT type) { m_value.SetType(type); }
+    UINT GetEditType() const { return m_value.GetType(); }
+    void SetDecimalPoint(UINT decimals) { m_value.SetDecimals(decimals); }
 
     void SetEditBox(int min, int max, int value);
     void SetEditBox(int min, int max);
@@ -44,17 +45,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    BOOL IsInteger() const { return (m_nType & TYPE_INTEGER) != 0; }
-    BOOL IsReal() const { return (m_nType & TYPE_REAL) != 0; }
     BOOL AcceptsChar(UINT ch) const;
     void WriteText();
 
-    UINT m_nType = TYPE_INTEGER;
-    UINT m_nDecimals = 2;
-    int m_nValue = 0;
-    float m_fValue = 0.0f;
-    int m_nMin = -1024;
-    float m_fMin = -1024.0f;
-    int m_nMax = 1024;
-    float m_fMax = 1024.0f;
+    CEXMaskValue m_value;
 };

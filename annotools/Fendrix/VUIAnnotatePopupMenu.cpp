@@ -76,9 +76,9 @@ HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selecte
     if (auto* root = dynamic_cast<CVView*>(manager.GetParentView()->GetRoot()))
         root->SetPopupComponentID(manager.GetComponentID());
     manager.SetSelectedIndex(selected.GetID());
-    // The curve graph (50301) joins once its dialog exists.
     HMENU area = ::CreatePopupMenu();
     ::AppendMenuW(area, MF_STRING, 50300, CVFendrixMLSupport::GetString(1009));
+    ::AppendMenuW(area, MF_STRING, 50301, CVFendrixMLSupport::GetString(1006));
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     CopyItems(popup, area);
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);

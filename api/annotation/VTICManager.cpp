@@ -1,5 +1,14 @@
 #include "api/annotation/VTICManager.h"
 
+#include "api/dialogs/VDlgTICGraph.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
+#include "ui/User.h"
+#include "ui/WinUserConst.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -24,6 +33,18 @@ CVTICManager::~CVTICManager()
     DeleteAllTICInfo();
 }
 
+bool CVTICManager::GraphShown() const
+{
+    return m_graph != nullptr && m_graph->GetSafeHwnd() != nullptr && m_ticMode != 0;
+}
+
+void CVTICManager::DestroyGraph()
+{
+    std::unique_ptr<CVDlgTICGraph> graph = std::move(m_graph);
+    if (graph != nullptr && graph->GetSafeHwnd() != nullptr)
+        graph->DestroyWindow();
+}
+
 template <typename Match>
 std::vector<_TIME_INTENSITY_CURVE*> CVTICManager::Collect(Match match)
 {
@@ -44,6 +65,9 @@ int CVTICManager::RemoveWhere(Match match, bool firstOnly)
             ++it;
             continue;
         }
+        // The graph holds the entries it draws: it lets go of this one before it goes.
+        if (m_graph != nullptr)
+            m_graph->ForgetCurve(it->get());
         it = m_entries.erase(it);
         if (firstOnly)
             break;
@@ -60,13 +84,21 @@ int CVTICManager::AddTICInfo(std::unique_ptr<_TIME_INTENSITY_CURVE> entry, int f
         return vticmanager::SameRegion(*present, entry->instanceKey, entry->regionNumber);
     });
     // The region was moved or reshaped: the entry keeps its place, keys, values and colour.
+    _TIME_INTENSITY_CURVE* added = nullptr;
     if (held != m_entries.end()) {
         (*held)->firstCorner = entry->firstCorner;
         (*held)->secondCorner = entry->secondCorner;
         (*held)->outline = std::move(entry->outline);
-        return 1;
+        added = held->get();
+    } else {
+        m_entries.push_back(std::move(entry));
+        added = m_entries.back().get();
     }
-    m_entries.push_back(std::move(entry));
+    if (GraphShown()) {
+        const bool other = m_curKeyFlag == 1 ? added->studyKey != m_curKey && added->ticKey != m_curKey
+                                             : added->seriesKey != m_curKey;
+        m_graph->UpdateGraph(other || flag == 0 ? 1 : 0, added);
+    }
     return 1;
 }
 
@@ -114,6 +146,7 @@ int CVTICManager::GetCurIndexforTICInfo(int regionNumber, const CString& ticKey,
 
 int CVTICManager::DeleteTICInfoforStudyKey(const CString& studyKey)
 {
+    DestroyGraph();
     return RemoveWhere([&](const auto& e) { return e.studyKey == studyKey; }, false);
 }
 
@@ -134,6 +167,7 @@ int CVTICManager::DeleteTICInfoforKeyinImage(const CString& instanceKey)
 
 int CVTICManager::DeleteAllTICInfo()
 {
+    DestroyGraph();
     const std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_entries.clear();
     return 1;
@@ -141,19 +175,33 @@ int CVTICManager::DeleteAllTICInfo()
 
 void CVTICManager::SetTICInfo(_TIME_INTENSITY_CURVE* /*entry*/) {}
 
-void CVTICManager::PopupUIGraph(void* /*view*/, void* /*secondView*/)
+void CVTICManager::PopupUIGraph(void* view, void* secondView)
 {
-    NoteStandInCall("CVTICManager::PopupUIGraph");
+    DestroyGraph();
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    if (relations == nullptr)
+        return;
+    auto* root = static_cast<CVView*>(view);
+    CWnd* owner = root != nullptr ? relations->GetWnd(root, 0) : nullptr;
+    m_graph = std::make_unique<CVDlgTICGraph>(root, static_cast<CVView*>(secondView), owner);
+    if (!m_graph->CreateGraph(owner) || m_graph->GetSafeHwnd() == nullptr)
+        return;
+    ::SetWindowPos(m_graph->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_graph->ResetGraph();
+    m_graph->CenterWindow();
+    m_graph->ShowWindow(SW_SHOW);
 }
 
 void CVTICManager::ReDrawafterDeletion()
 {
-    // No graph window can be open yet: there is nothing to redraw.
+    if (GraphShown())
+        m_graph->RefreshAfterDeletion();
 }
 
-void CVTICManager::CalculateTICCursor(POINT /*point*/, void* /*rootView*/, void* /*view*/)
+void CVTICManager::CalculateTICCursor(POINT point, void* rootView, void* view)
 {
-    // No graph window can be open yet: there is no cursor to move.
+    if (m_graph != nullptr && m_graph->GetSafeHwnd() != nullptr && m_graph->IsWindowVisible())
+        m_graph->DrawCursorCurve(point, static_cast<CVView*>(rootView), static_cast<CVView*>(view));
 }
 
 int CVTICManager::RemoveStudy(CString studyKey)
@@ -166,7 +214,8 @@ int CVTICManager::RemoveStudy(CString studyKey)
 
 void CVTICManager::CloseUIGraph()
 {
-    // No graph window can be open yet: curve mode is left to the graph that sets it.
+    if (GraphShown())
+        m_graph->UpdateGraph(1, nullptr);
 }
 
 void CVTICManager::SetCurKeyInfo(const CString& key, int flag)

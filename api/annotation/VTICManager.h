@@ -1,6 +1,6 @@
 // The time-intensity-curve manager (viewer object 5030): the viewer's one store of the regions
-// whose curves the graph shows, grouped by study, series, instance and curve key. The graph
-// window comes with the imaging dialogs; until one is attached the graph operations do nothing.
+// whose curves the graph shows, grouped by study, series, instance and curve key, and the owner
+// of the graph window it pops up and tells of changes.
 #pragma once
 
 #include "api/annotation/TimeIntensityCurve.h"
@@ -10,6 +10,8 @@
 #include "api/framework/StandInJournal.h"
 
 #include <memory>
+
+class CVDlgTICGraph;
 #include <mutex>
 #include <vector>
 
@@ -61,6 +63,8 @@ public:
     ~CVTICManager() override;
     CVTICManager(const CVTICManager&) = delete;
     CVTICManager& operator=(const CVTICManager&) = delete;
+    // The graph window, null until one was popped up.
+    CVDlgTICGraph* GetGraph() const { return m_graph.get(); }
 
     int AddTICInfo(std::unique_ptr<_TIME_INTENSITY_CURVE> entry, int flag) override;
     void SetTICInfo(_TIME_INTENSITY_CURVE* entry) override;
@@ -70,7 +74,7 @@ public:
     std::vector<_TIME_INTENSITY_CURVE*> GetTICArray() override;
     int GetCurIndexforTICInfo(int regionNumber, const CString& ticKey, const CString& seriesKey,
                               const CString& instanceKey) override;
-    // The graph window comes with the imaging dialogs; until then there is none to show.
+    // A fresh graph window for the views, topmost and centred over the view's window.
     void PopupUIGraph(void* view, void* secondView) override;
     std::vector<_TIME_INTENSITY_CURVE*> GetTICArrayforTICKey(const CString& ticKey) override;
     void CloseUIGraph() override;
@@ -98,7 +102,12 @@ private:
     template <typename Match>
     int RemoveWhere(Match match, bool firstOnly);
 
+    // Whether the graph window is up with curve mode on: it is then told of changes.
+    bool GraphShown() const;
+    void DestroyGraph();
+
     std::vector<std::unique_ptr<_TIME_INTENSITY_CURVE>> m_entries;
+    std::unique_ptr<CVDlgTICGraph> m_graph;
     std::recursive_mutex m_lock;
     int m_ticMode = 0;
     CString m_curKey;

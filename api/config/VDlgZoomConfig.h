@@ -35,6 +35,8 @@ public:
     // The rows from the settings, and back into them; 0 without the settings.
     int ReadEntries();
     int WriteEntries();
+    // The input dialog's entry: its description and its percentage as a factor.
+    static _ZOOM_TO EntryOfInput(const CString& description, const CString& zoomText);
 
     enum { kAddButton = 30182, kEditButton = 30183, kDeleteButton = 30184, kZoomList = 30185 };
 
@@ -49,8 +51,6 @@ private:
     void OnBtnZoomADD();
     void OnBtnZoomEDIT();
     void OnBtnZoomDELETE();
-    // The input dialog's entry: its description and its percentage as a factor.
-    static _ZOOM_TO EntryOfInput(const CString& description, const CString& zoomText);
     void ShowRows();
 
     CDialogTemplate m_template;

@@ -332,8 +332,14 @@ bool CVDlgDicomHeader::ReadListing(CDcmObjectCommon* object, CString& text) cons
     const std::string file(CStringA(name).GetString());
     std::string bytes;
     {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(bytes.data(), size);
+            bytes.resize(static_cast<size_t>(in.gcount()));
+        }
     }
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
@@ -343,8 +349,7 @@ bool CVDlgDicomHeader::ReadListing(CDcmObjectCommon* object, CString& text) cons
     const std::string::size_type first = bytes[0] == '(' ? 0 : bytes.find("\n(");
     if (first == std::string::npos)
         return true;
-    const std::string listing = bytes.substr(first == 0 ? 0 : first + 1);
-    text = CString(listing.c_str());
+    text = CString(bytes.c_str() + (first == 0 ? 0 : first + 1));
     return true;
 }
 

@@ -111,6 +111,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("15 curves over 200 CT images of 512 x 512", "numpy / Corbant",
                         "BM_TICCurves_Numpy/manual_time", "BM_TICCurves_Corbant/real_time", "at least 1");
+    reporter.printRatio("the header dialog filled for an enhanced MR of 300 frames", "DCMTK / Corbant",
+                        "BM_HeaderDialog_DCMTK/real_time", "BM_HeaderDialog_Corbant/real_time", "at least 0.5");
     benchmark::Shutdown();
     return 0;
 }

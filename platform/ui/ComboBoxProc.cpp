@@ -247,6 +247,15 @@ LRESULT FocusMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// A key-down of Return or Escape that the dropped list closes by.
+bool ListTakesKey(WindowObj& w, WPARAM key, LPARAM message)
+{
+    const MSG* m = reinterpret_cast<const MSG*>(message);
+    const State& s = St(w);
+    return m != nullptr && m->message == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE) && s.listDropped &&
+           IsWindowVisible(s.comboList);
+}
+
 // Escape closes a dropped list and drops the choice, Return closes it and keeps the choice.
 bool CloseListByKey(WindowObj& w, UINT key)
 {
@@ -318,6 +327,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     using namespace combo_box_proc;
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    // While the list is down, Return and Escape close it: the dialog must not take them for its
+    // default button or Cancel.
+    if (msg == WM_GETDLGCODE && ListTakesKey(*w, wParam, lParam)) return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
     if (const auto text = TextMessage(*w, msg, wParam, lParam)) return *text;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     bool handled = false;

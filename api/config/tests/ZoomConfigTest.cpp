@@ -89,6 +89,15 @@ TEST(ZoomConfig, RowsComeFromAndGoBackToTheSettings)
     ASSERT_EQ(settings.steps.size(), 2u);
     EXPECT_EQ(settings.steps[1].name, CString(L"Third"));
 
+    // Every row deleted: OK empties the stored list and appends nothing.
+    dialog.RemoveItemData(0);
+    dialog.RemoveItemData(0);
+    settings.calls.clear();
+    ASSERT_EQ(dialog.WriteEntries(), 1);
+    ASSERT_EQ(settings.calls.size(), 2u);
+    EXPECT_EQ(settings.calls[0].id, 12114u);
+    EXPECT_TRUE(settings.steps.empty());
+
     CVDlgZoomConfig other(CString(L"MPR"), nullptr);
     EXPECT_EQ(other.ReadEntries(), 0) << "no settings under that name";
     EXPECT_EQ(other.WriteEntries(), 0);
@@ -106,6 +115,8 @@ TEST(ZoomConfig, TheInputChecksDescriptionAndValue)
         {L"abcdefghijklmnopqrstuvwxyz", L"50", 17, false}, {L"Half", L"", 19, true}, {L"Half", L"5O", 19, true},
         {L"Half", L"-5", 19, true},           {L"Half", L"0.5", 19, true},      {L"Half", L"3000", 0, true},
         {L"Half", L"3000.5", 19, true},       {L"It's \"x\"", L"1", 0, true},
+        {L"abcdefghijklmnopqrstuvwxy", L"50", 0, true},   {L"Half", L"3000.1", 19, true},
+        {L"Half", L"1e3", 19, true},          {L"Half", L"12.5.7", 0, true},    {L"Half", L"0.99", 19, true},
     };
     for (const auto& c : cases) {
         CString description = c.description;
@@ -119,6 +130,8 @@ TEST(ZoomConfig, TheInputChecksDescriptionAndValue)
     bool focusZoom = false;
     CVDlgZoomInput::CheckEntry(description, zoom, focusZoom);
     EXPECT_EQ(description, CString(L"Half"));
+    EXPECT_FLOAT_EQ(CVDlgZoomConfig::EntryOfInput(L"Odd", L"12.5.7").zoom, 0.125F)
+        << "the entry takes the number the text starts with";
 
     CVDlgZoomInput input(1, nullptr);
     input.SetDescriptions({L"Half", L"Half", L"half"});

@@ -219,6 +219,85 @@ TEST(Dialog, EnterPressesTheDefaultButtonAndTabMovesFocus)
     EXPECT_STREQ(dlg.m_name.GetString(), L"z");  // tabbing into an edit selects its text
 }
 
+constexpr int IDC_CHOICE = 1006;
+
+// A drop-down list and the two buttons; its steps run one by one from the modal loop.
+class ChoiceDlg : public CDialog {
+public:
+    ChoiceDlg() : CDialog(Template()) {}
+    std::vector<std::function<void(ChoiceDlg&)>> steps;
+    int chosen = -1;
+
+    static CDialogTemplate Template()
+    {
+        CDialogTemplate t(L"Choice", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 160, 80);
+        t.ComboBox(IDC_CHOICE, 7, 7, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+            .DefPushButton(L"OK", IDOK, 50, 59, 50, 14)
+            .PushButton(L"Cancel", IDCANCEL, 103, 59, 50, 14);
+        return t;
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        auto* box = static_cast<CComboBox*>(GetDlgItem(IDC_CHOICE));
+        for (const wchar_t* item : {L"one", L"two", L"three"}) box->AddString(item);
+        box->SetCurSel(0);
+        box->SetFocus();
+        PostMessage(WM_STEP);
+        return FALSE;
+    }
+    void OnOK() override
+    {
+        chosen = static_cast<CComboBox*>(GetDlgItem(IDC_CHOICE))->GetCurSel();
+        CDialog::OnOK();
+    }
+    afx_msg LRESULT OnStep(WPARAM, LPARAM)
+    {
+        if (steps.empty()) return 0;
+        auto step = steps.front();
+        steps.erase(steps.begin());
+        step(*this);
+        if (::IsWindow(m_hWnd)) PostMessage(WM_STEP);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ChoiceDlg, CDialog)
+    ON_MESSAGE(WM_STEP, OnStep)
+END_MESSAGE_MAP()
+
+TEST(Dialog, ReturnAndEscapeInADroppedListCloseOnlyTheList)
+{
+    ChoiceDlg dlg;
+    auto box = [](ChoiceDlg& d) { return static_cast<CComboBox*>(d.GetDlgItem(IDC_CHOICE)); };
+    auto keyDown = [](HWND to, UINT vk) {
+        MSG m{};
+        m.hwnd = to;
+        m.message = WM_KEYDOWN;
+        m.wParam = vk;
+        return m;
+    };
+    dlg.steps.push_back([&](ChoiceDlg& d) {
+        box(d)->ShowDropDown(TRUE);
+        box(d)->SetCurSel(1);
+        for (const UINT vk : {static_cast<UINT>(VK_ESCAPE), static_cast<UINT>(VK_RETURN)}) {
+            MSG m = keyDown(box(d)->m_hWnd, vk);
+            EXPECT_FALSE(d.IsDialogMessage(&m)) << "the dropped list's key " << vk;
+        }
+        EXPECT_TRUE(::IsWindowVisible(d.m_hWnd));
+        box(d)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_FALSE(box(d)->GetDroppedState());
+        EXPECT_EQ(box(d)->GetCurSel(), 1);
+        MSG m = keyDown(box(d)->m_hWnd, VK_RETURN);
+        EXPECT_TRUE(d.IsDialogMessage(&m)) << "with the list up, Return is the default button's";
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.chosen, 1);
+}
+
 TEST(Dialog, MissingTemplateFailsCleanly)
 {
     CDialog dlg(4242u);

@@ -2,14 +2,18 @@
 toolbox's DICOM-header tool chosen with the mouse and the first pane's image clicked; the dialog
 "DICOM header information" comes, its text view holds every "(gggg,eeee) VR" line that dcmdump
 prints for the image's file, in order, and its summary the file's columns, rows, window and bits
-stored (each copied out through the clipboard as a user would). PELIDOR_SHOTS=<folder> keeps the
-screenshots to look at."""
+stored (each copied out through the clipboard as a user would). Then "Config..." of the layout box
+opens "Config layout"; New, 2 rows, 3 columns, Save and OK by the mouse make the pane show its
+first six images in 2 x 3 cells, and the list stored on exit (xmllint) ends with 2 x 3.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
 import re
 import shutil
 import subprocess
 import sys
 import unittest
 
+import numpy as np
 sys.path.insert(0, sys.argv.pop(1))
 import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
@@ -17,6 +21,15 @@ from x11kit import wait_for  # noqa: E402
 
 # The toolbox's fourth group on a 1280 x 1024 screen: its first button is the DICOM-header tool.
 HEADER_TOOL = (26, 674)
+# The layout dialog at a display ratio of 1, as offsets from its window's origin: the buttons, the
+# layout list, the row and column boxes, a strip of each box's list over the preview (white while
+# the list is down), and the boxes' items.
+LAYOUT_NEW, LAYOUT_SAVE, LAYOUT_OK = (43, 199), (112, 199), (263, 199)
+LAYOUT_SAVE_BUTTON = (84, 192, 140, 206)
+LAYOUT_ROW_BOX_CENTRE, LAYOUT_COL_BOX_CENTRE = (187, 36), (284, 36)
+LAYOUT_LIST = (17, 28, 117, 178)
+LAYOUT_ROW_STRIP, LAYOUT_COL_STRIP = (186, 100, 200, 150), (282, 100, 294, 150)
+LAYOUT_LIST_FIRST_ITEM, LAYOUT_LIST_ITEM = 51, 14
 TAG_LINE = re.compile(r"^\s*\(([0-9a-f]{4},[0-9a-f]{4})\) ([A-Za-z?]{2})", re.M)
 
 
@@ -31,12 +44,14 @@ def dump_value(path, tag):
 
 
 class DicomHeaderScreenTest(ScreenCase):
-    COUNTS = (2, 2)
+    # Six images in the first series: the 2 x 3 cells of the layout editor's check all show one.
+    COUNTS = (6, 2)
 
     @classmethod
     def setUpClass(cls):
-        if not shutil.which("xclip"):
-            raise unittest.SkipTest("xclip missing")
+        for tool in ("xclip", "xmllint"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest(tool + " missing")
         super().setUpClass()
 
     def origin(self, window):
@@ -54,6 +69,75 @@ class DicomHeaderScreenTest(ScreenCase):
             return [text] if looks_right(text) else None
         found = wait_for(copied, 60)
         return found[0] if found else ""
+
+    def region(self, origin, box):
+        """The colour pixels of a rectangle given by offsets from the dialog's origin."""
+        left, top = origin
+        x0, y0, x1, y1 = box
+        return self.colour_shot()[top + y0:top + y1, left + x0:left + x1]
+
+    def click_in(self, origin, offset, changes=None, settled=None):
+        """A click at an offset from the dialog's origin, once more while the state it makes
+        has not come (a click that a slow program missed); changes is a rectangle that must
+        differ from before, settled a test of the screen that must then hold."""
+        before = self.region(origin, changes) if changes else None
+
+        def done(attempt=[0]):
+            if attempt[0] % 20 == 0:
+                self.display.tool("xdotool", "mousemove", str(origin[0] + offset[0]), str(origin[1] + offset[1]),
+                                  "click", "1")
+            attempt[0] += 1
+            if changes and np.abs(self.region(origin, changes) - before).mean() < 8:
+                return False
+            return settled() if settled else True
+        answered = wait_for(done, 90)
+        if not answered:
+            self.keep("layout-click-missed")
+        self.assertTrue(answered, "no answer to the click at %s" % (offset,))
+
+    def choose_in_box(self, origin, box, strip, item):
+        """Item `item` (from 1) of a drop-down box of the dialog: its list is opened by a click,
+        the item clicked once the list is white under the box, and the list closed after."""
+        def list_open():
+            return self.region(origin, strip).mean() > 200
+        self.click_in(origin, box, settled=list_open)
+        row = (box[0] - 10, LAYOUT_LIST_FIRST_ITEM + LAYOUT_LIST_ITEM * (item - 1))
+        self.click_in(origin, row, settled=lambda: not list_open())
+
+    def shows_cells(self, pane, rows, cols):
+        """The cells (from 0) of the pane that do not show image 1 + cell of the first series."""
+        rects = [screens.fitted(cell) for cell in screens.cells(pane, rows, cols)]
+
+        def mismatched():
+            shot = self.screenshot()
+            return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, 1 + k) > screens.TOLERANCE]
+        wait_for(lambda: not mismatched(), 60)
+        return mismatched()
+
+    def edit_layouts_on_screen(self, p, pane):
+        """"Config..." of the layout box opens "Config layout"; New, 2 rows, 3 columns, Save and
+        OK by the mouse; the pane then shows its images in 2 x 3 cells."""
+        # "Config..." ends the layout box: End in the focused box chooses it (as on Windows, the
+        # box's choice changes at once), which opens the dialog.
+        def config_opened(attempt=[0]):
+            attempt[0] += 1
+            if attempt[0] % 20 == 1:
+                self.display.tool("xdotool", "mousemove", str(pane[0] + screens.UNIT_LIST_WIDTH + 35),
+                                  str(pane[1] - 12), "click", "1")
+                self.key("End")
+            return self.display.windows("^Config layout$", p.pid, True)
+        config = wait_for(config_opened, 90)
+        self.assertTrue(config, self.home.output(p)[-3000:])
+        self.keep("config-layout")
+        origin = self.origin(config[0])
+        self.click_in(origin, LAYOUT_NEW, changes=LAYOUT_LIST)
+        self.choose_in_box(origin, LAYOUT_ROW_BOX_CENTRE, LAYOUT_ROW_STRIP, 2)
+        self.choose_in_box(origin, LAYOUT_COL_BOX_CENTRE, LAYOUT_COL_STRIP, 3)
+        self.keep("config-layout-2x3")
+        self.click_in(origin, LAYOUT_SAVE, changes=LAYOUT_SAVE_BUTTON)
+        self.click_in(origin, LAYOUT_OK, settled=lambda: not self.display.windows("^Config layout$", p.pid, True))
+        self.assertEqual(self.shows_cells(pane, 2, 3), [], self.home.output(p)[-3000:])
+        self.keep("config-layout-applied")
 
     def test_header_tool_shows_the_listing_and_the_summary(self):
         p = self.open_study()
@@ -87,18 +171,14 @@ class DicomHeaderScreenTest(ScreenCase):
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^DICOM header information$", p.pid, True), 60))
 
-        # "Config..." ends the tool window's layout box; a click that went astray is given again.
-        def config_opened(attempt=[0]):
-            attempt[0] += 1
-            if attempt[0] % 20 == 1:
-                self.display.tool("xdotool", "mousemove", str(pane[0] + screens.UNIT_LIST_WIDTH + 35),
-                                  str(pane[1] - 12), "click", "1")
-                self.key("End", "Return")
-            return self.display.windows("^Config layout$", p.pid)
-        config = wait_for(config_opened, 90)
-        self.assertTrue(config, self.home.output(p)[-3000:])
-        self.keep("config-layout")
+        self.edit_layouts_on_screen(p, pane)
         self.close(p)
+        # The edited list was stored as it stands: the five it came with and 2 x 3 last.
+        saved = os.path.join(self.home.root, "config", "pelidor", "viewer_config.xml")
+        for expression, expected in (("count(//layout)", "6"), ("number(//layout[last()]/@rows)", "2"),
+                                     ("number(//layout[last()]/@cols)", "3")):
+            out = subprocess.run(["xmllint", "--xpath", expression, saved], capture_output=True, text=True)
+            self.assertEqual(out.stdout.strip(), expected, expression + " " + out.stderr)
 
 
 if __name__ == "__main__":

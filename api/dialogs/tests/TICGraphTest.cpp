@@ -1,0 +1,265 @@
+// The time-intensity curve window over a stack of small signed images made here: curves of
+// regions against the pixels' means, check boxes and the legend's limit, rescaling without an
+// unchecked curve, the CSV table, a frame without pixels, and the curve manager's hooks.
+#include "Ostrel/LData.h"
+#include "api/annotation/VTICManager.h"
+#include "api/dialogs/VDlgTICGraph.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVRelationManager.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VView.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "testkit/TestKit.h"
+#include "ui/User.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ticgraphtest {
+
+constexpr int kSide = 16;
+
+class Image : public CVDataInstanceInfo {
+public:
+    Image(CVDataSeriesInfo* series, int number, std::vector<std::int16_t>& pixels, bool decoded)
+    {
+        m_pParentSeries = series;
+        m_strInstanceKey.Format(L"I%d", number);
+        m_strImageTime.Format(L"1010%02d", 10 + 2 * number);
+        m_nFrameCount = 1;
+        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0, 1));
+        m_pImage = std::make_shared<CLImage>();
+        auto record = std::make_unique<CLData>(L"CVDataInstanceInfo");
+        record->m_bMemoryManaged = 0; // the test owns the pixels
+        record->m_pPixels = decoded ? reinterpret_cast<BYTE*>(pixels.data()) : nullptr;
+        record->m_nPixelLength = static_cast<DWORD>(pixels.size() * 2);
+        record->m_nColumns = kSide;
+        record->m_nRows = kSide;
+        record->m_nSamplesPerPixel = 1;
+        record->m_nBitsAllocated = 16;
+        record->m_nBitsStored = 16;
+        record->m_nPixelRepresentation = 1;
+        record->m_nLoadFlags = decoded ? 0x22 : 0;
+        m_pImage->AddFrameData(std::move(record), 0);
+    }
+};
+
+class Stack : public CVDataUnit {
+public:
+    explicit Stack(const std::vector<CVDataFrameInfo*>& frames)
+    {
+        std::vector<std::unique_ptr<Row>> rows;
+        for (CVDataFrameInfo* frame : frames)
+            rows.push_back(std::make_unique<Row>(Row{frame}));
+        SetRows(std::move(rows));
+    }
+};
+
+class StackView : public CVView {
+public:
+    StackView() : CVView(0) { m_stateName = m_fuName = L"2D"; }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+};
+
+class Relations : public IVRelationManager {
+public:
+    IVData* data = nullptr;
+    IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+};
+
+std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double top, double right, double bottom)
+{
+    auto record = std::make_unique<_TIME_INTENSITY_CURVE>();
+    record->regionKind = 16;
+    record->regionNumber = number;
+    record->seriesKey = L"SE1";
+    record->studyKey = L"ST1";
+    record->instanceKey = L"I0";
+    record->firstCorner = {left, top, 0, 0};
+    record->secondCorner = {right, bottom, 0, 0};
+    return record;
+}
+
+// Images k = 0..n-1 whose pixel (x, y) is 100 k + x - 5 (negative at the left).
+class TICGraph : public ::testing::Test {
+protected:
+    void Build(int images, int undecoded = -1)
+    {
+        pixels.resize(static_cast<size_t>(images));
+        for (int k = 0; k < images; ++k) {
+            pixels[static_cast<size_t>(k)].resize(kSide * kSide);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    pixels[static_cast<size_t>(k)][static_cast<size_t>(y * kSide + x)] =
+                        static_cast<std::int16_t>(100 * k + x - 5);
+            stack.push_back(std::make_unique<Image>(&series, k, pixels[static_cast<size_t>(k)], k != undecoded));
+        }
+        std::vector<CVDataFrameInfo*> frames;
+        for (auto& image : stack)
+            frames.push_back(image->GetFrameInfo(0));
+        unit = std::make_unique<Stack>(frames);
+        relations.data = unit.get();
+        lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+        lookups.SetViewer(corbant::kViewerTICManager, static_cast<IVTICManager*>(&manager));
+        manager.SetCurKeyInfo(L"SE1", 0);
+    }
+    CVDlgTICGraph& Graph()
+    {
+        graph = std::make_unique<CVDlgTICGraph>(&view, &view, nullptr);
+        EXPECT_TRUE(graph->CreateGraph(nullptr));
+        graph->ResetGraph();
+        return *graph;
+    }
+    void TearDown() override
+    {
+        if (graph != nullptr && graph->GetSafeHwnd() != nullptr)
+            graph->DestroyWindow();
+        graph.reset();
+    }
+
+    ScopedLookups lookups;
+    CVTICManager manager;
+    Relations relations;
+    StackView view;
+    CVDataSeriesInfo series;
+    std::vector<std::vector<std::int16_t>> pixels;
+    std::vector<std::unique_ptr<Image>> stack;
+    std::unique_ptr<Stack> unit;
+    std::unique_ptr<CVDlgTICGraph> graph;
+};
+
+TEST_F(TICGraph, CurvesAreTheRegionsMeansOverTheStackWithACheckBoxEach)
+{
+    Build(4);
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1);   // x 2..4: mean 100 k - 2
+    manager.AddTICInfo(Rectangle(2, 10, 0, 12, 15), 1); // x 10..12: mean 100 k + 6
+    manager.AddTICInfo(Rectangle(3, 0, 0, 0, 0), 1);    // one pixel: 100 k - 5
+    CVDlgTICGraph& g = Graph();
+    EXPECT_FALSE(g.IsShown());
+    ASSERT_TRUE(g.Calculate());
+    EXPECT_TRUE(g.IsShown());
+    EXPECT_EQ(manager.IsTICMode(), 1);
+    ASSERT_EQ(g.GetCurves().size(), 3u);
+    const double offsets[3] = {-2, 6, -5};
+    for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(g.GetCurves()[static_cast<size_t>(c)]->values.size(), 4u);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_DOUBLE_EQ(g.GetCurves()[static_cast<size_t>(c)]->values[static_cast<size_t>(k)], 100 * k + offsets[c]);
+        EXPECT_EQ(g.GetCurves()[static_cast<size_t>(c)]->colour, manager.GetColormap(c));
+    }
+    EXPECT_EQ(g.GetImageTimes(), (std::vector<CString>{L"101010", L"101012", L"101014", L"101016"}));
+    EXPECT_EQ(g.GetCheckCount(), 3);
+    // Values -5 .. 306: lowest label -10, step 5 x (trunc(316 / 10 / 5) + 1) = 35.
+    EXPECT_FLOAT_EQ(g.GetScale().minimum, -10.0f);
+    EXPECT_FLOAT_EQ(g.GetScale().step, 35.0f);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g.m_hWnd, CVDlgTICGraph::kCalculate)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(g.m_hWnd, CVDlgTICGraph::kExport)));
+
+    // The curve of the highest values unchecked: the scale is made from the other two, then
+    // from the lowest alone.
+    EXPECT_FLOAT_EQ(g.GetScale().rawMaximum, 306.0f);
+    g.GetCheck(1)->SetCheck(BST_UNCHECKED);
+    g.SendMessage(WM_COMMAND, MAKEWPARAM(CVDlgTICGraph::kFirstCheck + 1, BN_CLICKED), 0);
+    EXPECT_FLOAT_EQ(g.GetScale().rawMaximum, 298.0f);
+    g.GetCheck(0)->SetCheck(BST_UNCHECKED);
+    g.SendMessage(WM_COMMAND, MAKEWPARAM(CVDlgTICGraph::kFirstCheck, BN_CLICKED), 0);
+    EXPECT_FLOAT_EQ(g.GetScale().rawMaximum, 295.0f);
+    EXPECT_FLOAT_EQ(g.GetScale().rawMinimum, -5.0f);
+
+    // The table holds every curve, checked or not.
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "tic-graph.csv";
+    ASSERT_TRUE(g.ExportCSV(CString(file.wstring().c_str())));
+    const std::string table = testkit::ReadFileBytes(file);
+    EXPECT_NE(table.find("Export Time Intensity Curve"), std::string::npos);
+    EXPECT_NE(table.find("4,,298.00,306.00,295.00,"), std::string::npos) << table;
+    std::filesystem::remove(file);
+
+    // OK lets the curves go and hides the window.
+    g.SendMessage(WM_COMMAND, MAKEWPARAM(CVDlgTICGraph::kClose, BN_CLICKED), 0);
+    EXPECT_FALSE(g.IsShown());
+    EXPECT_EQ(manager.IsTICMode(), 0);
+    EXPECT_EQ(g.GetCheckCount(), 0);
+    EXPECT_TRUE(manager.GetTICArray()[0]->values.empty());
+}
+
+TEST_F(TICGraph, SixteenCurvesHaveNoCheckBoxesAndUseTheWholeWidth)
+{
+    Build(3);
+    for (int i = 1; i <= 16; ++i)
+        manager.AddTICInfo(Rectangle(i, i % 8, 1, i % 8 + 2, 3), 1);
+    CVDlgTICGraph& g = Graph();
+    const int narrow = g.GetUpperPane().right;
+    ASSERT_TRUE(g.Calculate());
+    EXPECT_EQ(g.GetCheckCount(), 0);
+    EXPECT_EQ(g.GetUpperPane().right, g.GetLowerPane().right);
+    EXPECT_GT(g.GetUpperPane().right, narrow);
+}
+
+TEST_F(TICGraph, AnImageWithoutPixelsFailsTheCurvesAndLeavesTheButtons)
+{
+    Build(3, 1);
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1);
+    CVDlgTICGraph& g = Graph();
+    EXPECT_FALSE(g.Calculate());
+    EXPECT_FALSE(g.IsShown());
+    EXPECT_TRUE(g.GetCurves().empty());
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(g.m_hWnd, CVDlgTICGraph::kCalculate)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g.m_hWnd, CVDlgTICGraph::kExport)));
+    EXPECT_EQ(manager.IsTICMode(), 0);
+
+    // A region wholly outside the image has no pixel to average.
+    auto outside = Rectangle(2, 40, 40, 50, 50);
+    EXPECT_FALSE(g.ComputeCurve(outside.get()));
+}
+
+TEST_F(TICGraph, TheManagerPopsTheGraphUpAndTellsItOfAddedRemovedAndClosedCurves)
+{
+    Build(3);
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1);
+    manager.PopupUIGraph(&view, &view);
+    CVDlgTICGraph* g = manager.GetGraph();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->IsWindowVisible());
+    ASSERT_TRUE(g->Calculate());
+    EXPECT_EQ(g->GetCheckCount(), 1);
+
+    // A curve of the current key: computed and given a check box.
+    manager.AddTICInfo(Rectangle(2, 10, 0, 12, 15), 1);
+    ASSERT_EQ(g->GetCurves().size(), 2u);
+    EXPECT_EQ(g->GetCheckCount(), 2);
+    EXPECT_DOUBLE_EQ(g->GetCurves()[1]->values[2], 206.0);
+
+    // A removed entry is let go at once; the redraw after the deletion takes the list again.
+    manager.DeleteTICInfoforInstKey(L"I0", 1);
+    EXPECT_EQ(g->GetCurves()[0], nullptr);
+    manager.ReDrawafterDeletion();
+    ASSERT_EQ(g->GetCurves().size(), 1u);
+    EXPECT_EQ(g->GetCheckCount(), 1);
+
+    // A curve of another series closes the graph.
+    auto other = Rectangle(3, 2, 2, 4, 4);
+    other->seriesKey = L"SE2";
+    manager.AddTICInfo(std::move(other), 1);
+    EXPECT_FALSE(g->IsWindowVisible());
+    EXPECT_EQ(manager.IsTICMode(), 0);
+    manager.CloseUIGraph(); // curve mode off: nothing more to do
+
+    // A fresh popup replaces the window; removing the study's entries destroys it.
+    manager.PopupUIGraph(&view, &view);
+    ASSERT_NE(manager.GetGraph(), nullptr);
+    manager.DeleteTICInfoforStudyKey(L"ST1");
+    EXPECT_EQ(manager.GetGraph(), nullptr);
+}
+
+} // namespace ticgraphtest
