@@ -273,8 +273,9 @@ int cvFFPlayCore::SeekBar(int seconds)
             std::lock_guard<std::mutex> lock(state.clockLock);
             position = state.videoCurrentPos;
         }
+        // The reader's own position as it last told it: its byte reader is its thread's.
         if (position < 0)
-            position = state.decoder->ReaderPosition();
+            position = state.readerPosition;
         const std::int64_t rate = state.decoder->BitRate();
         const double bytesPerSecond = rate > 0 ? static_cast<double>(rate) / 8.0 : 180000.0;
         const auto step = static_cast<std::int64_t>(seconds * bytesPerSecond);

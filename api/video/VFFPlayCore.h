@@ -86,6 +86,7 @@ private:
     void ReadLoop();
     void SeekNow();
     bool ReaderWaits();
+    bool WithinPlayLength(double seconds) const;
     void VideoThread();
     bool FlushVideo();
     int QueuePicture(double pts, std::int64_t pos, int repeat);

@@ -74,6 +74,14 @@ void cvFFPlayCore::SeekNow()
     state.eof = false;
 }
 
+bool cvFFPlayCore::WithinPlayLength(double seconds) const
+{
+    if (m_options.playLength == INT64_MIN || std::isnan(seconds))
+        return true;
+    const std::int64_t start = m_options.startTime != INT64_MIN ? m_options.startTime : 0;
+    return seconds * 1e6 <= static_cast<double>(start + m_options.playLength);
+}
+
 void cvFFPlayCore::ReadLoop()
 {
     VideoState& state = *m_state;
@@ -107,7 +115,7 @@ void cvFFPlayCore::ReadLoop()
             state.readerPosition = packet.Position();
             // Only the video is queued: nothing would take audio packets, which would stall the
             // reader once their queue filled.
-            if (packet.Stream() == decoder.VideoStream()) {
+            if (packet.Stream() == decoder.VideoStream() && WithinPlayLength(decoder.PacketTime(packet))) {
                 state.videoq.Put(std::move(packet));
                 packet = videolib::MoviePacket();
             }
@@ -264,6 +272,8 @@ void cvFFPlayCore::VideoRefresh()
 {
     VideoState& state = *m_state;
     const bool force = state.forceRefresh;
+    // A step asked for while this refresh was already under way waits for the next picture.
+    const bool stepping = state.step;
     if (force)
         PrevPicture();
     bool drawn = false;
@@ -301,7 +311,7 @@ void cvFFPlayCore::VideoRefresh()
     lock.unlock();
     if (force && !drawn)
         Display(nullptr);
-    if (drawn && state.step.exchange(false) && !state.paused)
+    if (drawn && stepping && state.step.exchange(false) && !state.paused)
         TogglePause();
     state.forceRefresh = false;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace videolib {
 
@@ -314,6 +315,16 @@ MovieDecoder::ReadResult MovieDecoder::Read(MoviePacket& packet)
     if (m_format->pb != nullptr && m_format->pb->error != 0)
         return kFailed;
     return kAgain;
+}
+
+double MovieDecoder::PacketTime(const MoviePacket& packet) const
+{
+    const AVPacket* raw = packet.Raw();
+    if (raw == nullptr || raw->pts == AV_NOPTS_VALUE || raw->stream_index < 0 ||
+        raw->stream_index >= static_cast<int>(m_format->nb_streams))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double base = SecondsOf(m_format->streams[raw->stream_index]->time_base);
+    return static_cast<double>(raw->pts) * base - static_cast<double>(m_start) / 1e6;
 }
 
 bool MovieDecoder::Seek(std::int64_t minimum, std::int64_t target, std::int64_t maximum, bool byBytes)

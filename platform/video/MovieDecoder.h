@@ -62,6 +62,8 @@ public:
 
     // Reading thread.
     ReadResult Read(MoviePacket& packet);
+    // The packet's presentation time in seconds from the start; NaN when it has none.
+    double PacketTime(const MoviePacket& packet) const;
     // Seconds (or bytes) from the start; false when the demuxer refused.
     bool Seek(std::int64_t minimum, std::int64_t target, std::int64_t maximum, bool byBytes);
     // The demuxer's answer (negative: not supported).
