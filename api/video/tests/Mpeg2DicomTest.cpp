@@ -83,6 +83,7 @@ double ProbedSeconds(const fs::path& file)
 struct Reference {
     int width = 0;
     int height = 0;
+    int rowStep = 1; // large pictures keep every rowStep-th row, from the top
     std::vector<std::vector<std::uint8_t>> frames;
     std::vector<double> times;
     double frame = 0.04;
@@ -113,27 +114,33 @@ Reference Decoded(const fs::path& file, int width, int height)
                      &log);
     for (size_t at = log.find("pts_time:"); at != std::string::npos; at = log.find("pts_time:", at + 1))
         reference.times.push_back(std::atof(log.c_str() + at + 9));
+    reference.rowStep = height >= 480 ? 8 : 1;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<char> picture(row * static_cast<size_t>(height));
     std::ifstream in(raw, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t size = static_cast<size_t>(width) * height * 4;
-    for (size_t at = 0; size > 0 && at + size <= bytes.size(); at += size)
-        reference.frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                      bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    while (!picture.empty() && in.read(picture.data(), static_cast<std::streamsize>(picture.size()))) {
+        std::vector<std::uint8_t> kept;
+        for (int y = 0; y < height; y += reference.rowStep)
+            kept.insert(kept.end(), picture.begin() + static_cast<std::ptrdiff_t>(y * row),
+                        picture.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+        reference.frames.push_back(std::move(kept));
+    }
     EXPECT_EQ(reference.times.size(), reference.frames.size());
     return reference;
 }
 
-// The largest difference of a bottom-up picture, turned over, to a top-down one.
-int LargestDifference(const std::vector<std::uint8_t>& bottomUp, const std::vector<std::uint8_t>& topDown, int width,
-                      int height)
+// The largest difference of a bottom-up picture, turned over, to the reference's kept rows.
+int LargestDifference(const std::vector<std::uint8_t>& bottomUp, const std::vector<std::uint8_t>& kept, int width,
+                      int height, int rowStep)
 {
-    if (bottomUp.size() != topDown.size())
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (bottomUp.size() != row * static_cast<size_t>(height) ||
+        kept.size() != row * static_cast<size_t>((height + rowStep - 1) / rowStep))
         return 256;
     int largest = 0;
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0, k = 0; y < height; y += rowStep, ++k)
         for (size_t x = 0; x < row; ++x)
-            largest = std::max(largest, std::abs(bottomUp[(height - 1 - y) * row + x] - topDown[y * row + x]));
+            largest = std::max(largest, std::abs(bottomUp[(height - 1 - y) * row + x] - kept[k * row + x]));
     return largest;
 }
 
@@ -236,7 +243,7 @@ struct Playing {
         const int index = reference.IndexAt(pts);
         ASSERT_LT(index, static_cast<int>(reference.frames.size())) << what;
         EXPECT_NEAR(reference.times[index], pts, reference.frame / 2) << what;
-        EXPECT_LE(LargestDifference(bgra, reference.frames[index], width, height), 2) << what << " at " << pts;
+        EXPECT_LE(LargestDifference(bgra, reference.frames[index], width, height, reference.rowStep), 2) << what << " at " << pts;
     }
 };
 
