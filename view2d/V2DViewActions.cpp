@@ -5,6 +5,7 @@
 #include "Fendrix/VDlgCalibrationMode.h"
 #include "Fendrix/VUISequenceCtrl.h"
 #include "Ylvane/XTimeMsg.h"
+#include "api/video/VClipBoard.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
@@ -451,7 +452,7 @@ int CV2DView::ActionCopyPatientID(UINT count, int value)
         return 0;
     CString id = study->GetPatientID();
     id.Remove(L'^');
-    ui::SetClipboardUnicodeText(static_cast<LPCWSTR>(id));
+    CVClipBoard::AddText(id);
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/video/VClipBoard.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
@@ -454,7 +455,7 @@ bool CV2DView::DispatchRanges(int id)
             if (study != nullptr) {
                 CString patient = study->GetPatientID();
                 patient.Remove(L'^');
-                ui::SetClipboardUnicodeText(static_cast<LPCWSTR>(patient));
+                CVClipBoard::AddText(patient);
             }
             return true;
         }

@@ -2,157 +2,156 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/ViewCommandIds.h"
-#include "base/CodePage.h"
+#include "api/video/VFFPlayCore.h"
+#include "ui/GdiConst.h"
 #include "ui/User.h"
-#include "video/MovieStream.h"
+#include "ui/WinStyles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+
+CVMpeg2Dicom::CVMpeg2Dicom(int mode)
+{
+    (void)mode;
+}
 
 CVMpeg2Dicom::~CVMpeg2Dicom()
 {
     m_playing = 0;
-    MPEG2_STOP();
+    if (m_player != nullptr)
+        MPEG2_STOP();
 }
 
-double CVMpeg2Dicom::Now() const
+int CVMpeg2Dicom::LoadFile_Mpeg2Dicom_FFMPEG(CString path, HWND second, CWnd* parent, CRect cell)
 {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double CVMpeg2Dicom::Position() const
-{
-    if (!m_open)
-        return 0.0;
-    const double length = static_cast<double>(m_duration) / 1e7;
-    const double position = m_playing ? m_base + (Now() - m_started) : m_base;
-    return std::clamp(position, 0.0, length);
-}
-
-void CVMpeg2Dicom::Pause()
-{
-    m_base = Position();
-    m_playing = 0;
-}
-
-void CVMpeg2Dicom::SeekBar(double seconds)
-{
-    // As a seek of the demuxer, to whole seconds of the clock plus the step, within the movie.
-    const double length = static_cast<double>(m_duration) / 1e7;
-    m_base = std::clamp(std::floor(Position()) + seconds, 0.0, length);
-    m_started = Now();
-}
-
-int CVMpeg2Dicom::LoadFile_Mpeg2Dicom_FFMPEG(CString path, HWND second, CWnd*, CRect)
-{
-    if (m_open)
+    if (m_player != nullptr)
         return 0;
-    m_second = second;
-    std::string error;
-    const auto stream = videolib::MovieStream::Open(base::ToNarrow(path.GetString(), CP_UTF8), &error);
-    if (!stream) {
-        ZeltoTraceEx(L"[CVMpeg2Dicom] no movie: %s\n", base::ToWide(error, CP_UTF8).c_str());
-        return 0;
+    auto player = std::make_unique<cvFFPlayCore>();
+    // The class brush is the button-text colour's, given as index + 1.
+    LPCWSTR windowClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr,
+                                              reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNTEXT + 1)));
+    if (!player->CreateEx(0, windowClass, L"FFMPEG", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, 0))
+        return -1;
+    cell.top += 30;
+    if (player->ffmfc_play(path, player->GetSafeHwnd(), second, cell, m_componentId, m_layout) != 0) {
+        player->DestroyWindow();
+        return -1;
     }
-    m_duration = stream->Duration();
-    m_open = 1;
-    m_base = 0.0;
-    m_started = Now();
-    m_playing = 1;
+    m_player = std::move(player);
     return 0;
+}
+
+int CVMpeg2Dicom::IsOpen() const
+{
+    return m_player != nullptr ? 1 : 0;
 }
 
 int CVMpeg2Dicom::MPEG2_PLAY()
 {
-    if (m_open && !m_playing) {
-        m_started = Now();
+    if (m_player != nullptr && m_player->Play() == 1)
         m_playing = 1;
-    }
     return 1;
 }
 
 int CVMpeg2Dicom::MPEG2_PAUSE()
 {
-    if (m_open)
-        Pause();
+    if (m_player != nullptr) {
+        m_player->Pause();
+        m_playing = 0;
+    }
     return 1;
 }
 
 int CVMpeg2Dicom::MPEG2_PREV(int seconds)
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 1;
     const int playing = m_playing;
-    Pause();
-    SeekBar(-seconds);
-    if (playing)
+    MPEG2_PAUSE();
+    m_player->SeekBar(-seconds);
+    if (playing != 0)
         MPEG2_PLAY();
     return 1;
 }
 
 int CVMpeg2Dicom::MPEG2_NEXT(int seconds)
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 1;
     const int playing = m_playing;
-    Pause();
-    SeekBar(seconds);
-    if (playing)
+    MPEG2_PAUSE();
+    m_player->SeekBar(seconds);
+    if (playing != 0)
         MPEG2_PLAY();
     return 1;
 }
 
 int CVMpeg2Dicom::setSeekPosition(int second)
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 1;
     int now = 0;
     getCurrentPosition(&now);
-    SeekBar(second - now);
-    Pause();
+    m_player->SeekBar(second - now);
+    MPEG2_PAUSE();
     return 1;
 }
 
 int CVMpeg2Dicom::getCurrentPosition(int* second)
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 0;
+    double position = 0.0;
+    m_player->GetCurrentPos(&position);
     if (second != nullptr)
-        *second = static_cast<int>(Position());
+        *second = static_cast<int>(std::floor(std::max(position, 0.0)));
     return 1;
 }
 
 int CVMpeg2Dicom::getMpegDuration(double* duration)
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 1;
+    std::int64_t units = 0;
+    m_player->GetDuration(&units);
     if (duration != nullptr)
-        *duration = static_cast<double>(m_duration);
+        *duration = static_cast<double>(units);
     return 2;
 }
 
 int CVMpeg2Dicom::MPEG2_STOP()
 {
-    if (!m_open)
+    if (m_player == nullptr)
         return 1;
-    Pause();
+    MPEG2_PAUSE();
     setSeekPosition(0);
-    m_open = 0;
-    m_visible = 0;
-    m_duration = 0;
-    m_base = 0.0;
+    m_player->ffmfc_quit();
+    if (m_player->GetSafeHwnd() != nullptr)
+        m_player->DestroyWindow();
+    m_player.reset();
+    m_playing = 0;
     return 1;
 }
 
 int CVMpeg2Dicom::setVisible(int visible)
 {
-    if (m_open)
-        m_visible = visible != 0 ? 1 : 0;
+    if (m_player != nullptr && m_player->GetSafeHwnd() != nullptr)
+        m_player->ShowWindow(visible != 0 ? SW_SHOW : SW_HIDE);
+    return 1;
+}
+
+int CVMpeg2Dicom::IsVisible() const
+{
+    return m_player != nullptr && m_player->GetSafeHwnd() != nullptr && ::IsWindowVisible(m_player->GetSafeHwnd()) ? 1
+                                                                                                                 : 0;
+}
+
+int CVMpeg2Dicom::Refresh()
+{
+    if (m_player != nullptr)
+        m_player->Refresh();
     return 1;
 }
 

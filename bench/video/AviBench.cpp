@@ -121,6 +121,9 @@ int main(int argc, char** argv)
     for (const auto& f : figures)
         reporter.printRatio(f.what, f.names, std::string(f.ours) + "/iterations:3",
                             std::string(f.peer) + "/iterations:3/manual_time", "aim: within 1.2");
+    reporter.printRatio("1080p H.264 decoded to BGRA pictures", "MovieDecoder / ffmpeg -pix_fmt bgra -f null",
+                        "BM_Decode_H264_1080p/iterations:3/real_time", "BM_Ffmpeg_H264_1080p/iterations:3/manual_time",
+                        "aim: within 1.25");
     benchmark::Shutdown();
     return 0;
 }

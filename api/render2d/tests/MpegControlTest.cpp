@@ -14,6 +14,7 @@
 #include "ui/Wnd.h"
 #include "ui/WinStyles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,16 +49,102 @@ double ProbedSeconds(const fs::path& file)
     return std::atof(out.c_str());
 }
 
+// A movie that runs by the test's clock: the bar's own logic is tested, not the decoding (the
+// player's own tests play real pictures). Its length is ffprobe's.
 class ClockPlayer : public CVMpeg2Dicom {
 public:
     explicit ClockPlayer(const double* clock) : m_clock(clock) {}
-    ~ClockPlayer() override { MPEG2_STOP(); }
 
-protected:
-    double Now() const override { return *m_clock; }
+    int LoadFile_Mpeg2Dicom_FFMPEG(CString path, HWND, CWnd*, CRect) override
+    {
+        if (m_open)
+            return 0;
+        const fs::path file(Narrow(path));
+        std::error_code error;
+        if (path.IsEmpty() || !fs::is_regular_file(file, error))
+            return -1;
+        std::string out;
+        if (testkit::RunTool("ffprobe -v error -show_entries format=duration -of csv=p=0 " + testkit::Quote(file), &out) != 0)
+            return -1;
+        m_length = std::atof(out.c_str());
+        m_open = 1;
+        m_base = 0;
+        m_started = *m_clock;
+        return 0;
+    }
+    int MPEG2_PLAY() override
+    {
+        if (m_open && !m_playing) {
+            m_started = *m_clock;
+            m_playing = 1;
+        }
+        return 1;
+    }
+    int MPEG2_PAUSE() override
+    {
+        if (m_open) {
+            m_base = Position();
+            m_playing = 0;
+        }
+        return 1;
+    }
+    int MPEG2_PREV(int seconds) override { return Step(-seconds); }
+    int MPEG2_NEXT(int seconds) override { return Step(seconds); }
+    int MPEG2_STOP() override
+    {
+        m_open = 0;
+        m_playing = 0;
+        m_base = 0;
+        return 1;
+    }
+    int setSeekPosition(int second) override
+    {
+        if (m_open) {
+            m_base = std::clamp(static_cast<double>(second), 0.0, m_length);
+            m_playing = 0;
+        }
+        return 1;
+    }
+    int getCurrentPosition(int* second) override
+    {
+        if (!m_open)
+            return 0;
+        *second = static_cast<int>(Position());
+        return 1;
+    }
+    int getMpegDuration(double* duration) override
+    {
+        if (!m_open)
+            return 1;
+        *duration = m_length * 1e7;
+        return 2;
+    }
+    int IsOpen() const override { return m_open; }
+    int setVisible(int) override { return 1; }
 
 private:
+    double Position() const
+    {
+        const double position = m_playing ? m_base + (*m_clock - m_started) : m_base;
+        return std::clamp(position, 0.0, m_length);
+    }
+    int Step(int seconds)
+    {
+        if (!m_open)
+            return 1;
+        const int playing = m_playing;
+        MPEG2_PAUSE();
+        m_base = std::clamp(std::floor(m_base) + seconds, 0.0, m_length);
+        if (playing)
+            MPEG2_PLAY();
+        return 1;
+    }
+
     const double* m_clock;
+    int m_open = 0;
+    double m_length = 0;
+    double m_base = 0;
+    double m_started = 0;
 };
 
 class Control : public CVUIMpegControl {

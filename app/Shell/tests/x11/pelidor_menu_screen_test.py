@@ -383,6 +383,23 @@ class ClipboardTest(MenuScreenCase):
         self.close(p)
         self.assertEqual(found, "E2E1")
 
+    def test_copy_to_clipboard_follows_the_clipboard_settings(self):
+        # To a width of half the image's, and grey: the copy's height keeps the shape.
+        half = ct_medium.SIZE // 2
+        screen.write_profile(self.medium, general="<General><Clipboard_Setting><Image_type>1</Image_type>"
+                                                  "<Size>%d</Size><Grayscale>1</Grayscale></Clipboard_Setting>"
+                                                  "</General>" % half)
+        try:
+            p, pane = self.opened_pane()
+            self.share(pane, 0)
+            copy = self.clipboard_picture()
+        finally:
+            screen.write_profile(self.medium, overlay=self.OVERLAY)
+        self.assertIsNotNone(copy, self.home.output(p)[-3000:])
+        self.assertEqual(copy.shape[:2], (half, half))
+        self.assertLessEqual(np.abs(copy[:, :, 0] - copy[:, :, 2]).max(), 1)
+        self.close(p)
+
     def test_copy_and_share_image_put_the_picture_on_the_clipboard(self):
         p, pane = self.opened_pane()
         self.share(pane, 0)
