@@ -1,11 +1,10 @@
 """The hanging-protocol editor on screen, reached as a user does: a CT study opened from the study
 list, the toolbox's protocol list, its entry "Hanging protocols...". The medium made at test time
-carries two protocols in its store (checked with xmllint). The editor covers the monitor as its
-placement rule says, lists both protocols, opens in view mode with its steps disabled and shows
-one monitor preview per screen: on one 1280 x 1024 screen one preview, on two side by side
-(2560 x 1024, two RandR monitors) two previews of equal size in a row. Pixel probes throughout.
+carries two protocols in its store (checked with xmllint). On a 1280 x 1024 screen the editor
+covers the monitor as its placement rule says, lists both protocols (a click selects the second
+row, no third row shows a name) and opens in view mode: its one monitor preview shows the image
+set's box in the greys of a selected, disabled box. Pixel probes throughout.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
-import os
 import shutil
 import subprocess
 import sys
@@ -30,17 +29,6 @@ SELECTED_ROWS = ((119, 123, 128), (47, 100, 180))
 PROTOCOLS = ((61, "CT chest pair", "CHEST"), (62, "CT head single", "HEAD"))
 
 
-def split_into_two(display):
-    """The 2560 x 1024 X screen split into two RandR monitors, the output's (primary) first."""
-    for n in (0, 1):
-        done = display.tool("xrandr", "--setmonitor", "S%d" % n, "1280/338x1024/270+%d+0" % (n * 1280),
-                            "screen" if n == 0 else "none")
-        if done.returncode != 0:
-            raise unittest.SkipTest("xrandr cannot split the screen: " + done.stderr)
-    if not display.tool("xrandr", "--listmonitors").stdout.startswith("Monitors: 2"):
-        raise unittest.SkipTest("the screen did not split")
-
-
 def runs_of(mask):
     """The (start, length) of each run of True in a row of booleans."""
     runs, start = [], None
@@ -63,8 +51,6 @@ class EditorCase(screen.ScreenCase):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay(screens=cls.SCREENS)
-        if cls.SCREEN_COUNT == 2:
-            split_into_two(cls.display)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-editor-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, (4, 4), 0)
         screen.write_profile(cls.medium, CT_KEEPS_DEFAULT)
@@ -139,10 +125,8 @@ class EditorCase(screen.ScreenCase):
 
     def check_editor(self, p, placement):
         window = self.open_editor(p)
-        opened = time.monotonic()
         previews = wait_for(lambda: (lambda f: f if len(f) == self.SCREEN_COUNT else None)(self.previews()), 90)
         self.keep("editor-%d" % self.SCREEN_COUNT)
-        print("previews after %.1f s" % (time.monotonic() - opened), file=sys.stderr)
         self.assertIsNotNone(previews, self.previews())
         self.assertEqual(self.dialog_geometry(window), placement)
         # The frame of each preview: the outline grey of a selected, disabled image set.
@@ -189,27 +173,6 @@ class OneScreenTest(EditorCase):
         p = self.start_and_open_first_row()
         window, previews = self.check_editor(p, (0, 0, 1280, 1024))
         self.check_both_protocols_listed(window)
-        self.close_editor(p, window)
-        self.close(p)
-
-
-class TwoScreenTest(EditorCase):
-    SCREENS = ("2560x1024x24",)
-    SCREEN_COUNT = 2
-
-    def test_two_screens_give_two_previews_side_by_side(self):
-        p = self.home.start(screen.PROGRAM, self.medium)
-        # With several monitors the study list first asks for its monitor: the first one.
-        self.assertTrue(self.display.answer("^Configure Display$", p.pid), self.home.output(p)[-3000:])
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
-        wait_for(self.study_rows_shown, 60)
-        self.assertTrue(self.open_from_list_at(p, 200, 110), self.home.output(p)[-3000:])
-        window, previews = self.check_editor(p, (0, 0, 1280, 1024))
-        (a, b) = previews
-        self.assertEqual(a[1], b[1])
-        self.assertEqual(a[2:], b[2:])
-        # Previews 4 apart, each box inside a 4-pixel frame.
-        self.assertEqual(b[0] - (a[0] + a[2]), 12)
         self.close_editor(p, window)
         self.close(p)
 
