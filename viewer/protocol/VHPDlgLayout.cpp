@@ -218,7 +218,8 @@ void CVHPDlg::PlaceStep3(const RECT& box, int g)
     Place(kDedicatedSolutionLabel, x, row(1), column, g);
     Place(kDedicatedSolution, x + column + 4, row(1), column, g);
     const bool specialty = Item(kSameSpecialty) != nullptr && Item(kSameSpecialty)->IsWindowVisible();
-    const int category = specialty ? (width - 40) / 4 + 8 : column;
+    // With Same specialty in front the four columns share the row.
+    const int category = specialty ? (width - 40) / 4 - 4 : column;
     int at = x;
     if (specialty) {
         Place(kSameSpecialty, at, row(2), category, g);

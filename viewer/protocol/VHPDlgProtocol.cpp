@@ -86,6 +86,8 @@ int CVHPDlg::InitProtocol()
     Trace(L"InitProtocol Start");
     using namespace vhpdlgprotocol;
     AddTexts(Combo(kLevelFilter), {kAllText, kSiteText, kUserText});
+    if (CComboBox* combo = Combo(kLevelFilter))
+        combo->SetCurSel(0);
     AddTexts(Combo(kMatchCategory), {kNoneText, kBodyPartText, kRequestText, kDescriptionText, kAliasText});
     AddTexts(Combo(kRelatedCategory), {kNoneText, kBodyPartText, kRequestText, kDescriptionText, kAliasText});
     AddTexts(Combo(kSearchCategory), {kBodyPartText, kRequestText, kDescriptionText});
@@ -171,7 +173,8 @@ void CVHPDlg::FillModalities()
     for (const auto& [key, name] : modalities)
         for (UINT id : {kModalityFilter, kSMModality, kMatchModality, kSeriesModality, kRelatedModality})
             Add(Combo(id), name, key);
-    for (UINT id : {kMatchModality, kRelatedModality, kSeriesModality})
+    // The filter shows all until the user narrows it.
+    for (UINT id : {kModalityFilter, kMatchModality, kRelatedModality, kSeriesModality})
         if (CComboBox* combo = Combo(id))
             combo->SetCurSel(0);
     const Entries multi = protocols != nullptr ? Sorted(*protocols, &CVHPManager::GetMultiModality) : Entries();
@@ -204,8 +207,9 @@ void CVHPDlg::FillAETitlesAndCategories()
         Add(Combo(kAETitleFilter), name, key);
         Add(Combo(kStation), name, key);
     }
-    if (CComboBox* combo = Combo(kStation))
-        combo->SetCurSel(0);
+    for (UINT id : {kAETitleFilter, kStation})
+        if (CComboBox* combo = Combo(id))
+            combo->SetCurSel(0);
     if (CWnd* specialty = Item(kSameSpecialty))
         specialty->ShowWindow(protocols != nullptr && protocols->IsEnableMatchingWithSpecialty() != 0 ? SW_SHOW
                                                                                                       : SW_HIDE);
@@ -225,7 +229,7 @@ void CVHPDlg::FillBodyPartsAndFunctions()
     for (const auto& [key, name] : parts)
         for (UINT id : {kSearchItem, kMatchItem, kRelatedItem})
             Add(Combo(id), name, key);
-    for (UINT id : {kMatchItem, kRelatedItem})
+    for (UINT id : {kSearchItem, kMatchItem, kRelatedItem})
         if (CComboBox* combo = Combo(id))
             combo->SetCurSel(0);
     // The viewer's units: start-up processes; it keeps no dedicated functions or solutions.

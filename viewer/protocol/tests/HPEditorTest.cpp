@@ -300,11 +300,21 @@ TEST_F(HPEditorTest, OpensInViewModeAndTheModesSetTheGroups)
 
         d.ChangeMode(1);
         EXPECT_FALSE(Enabled(d, D::kNew)) << "mode 1 leaves the list buttons";
+        // With no level chosen view mode leaves the priority buttons as they were.
+        auto* level = static_cast<CComboBox*>(d.GetDlgItem(D::kLevelFilter));
+        level->SetCurSel(-1);
+        d.GetDlgItem(D::kPriorityUp)->EnableWindow(TRUE);
         d.ChangeMode(3);
         for (UINT id : {D::kNew, D::kEdit, D::kDelete, D::kCopy})
             EXPECT_TRUE(Enabled(d, id)) << id << " back in view mode";
-        EXPECT_FALSE(Enabled(d, D::kPriorityUp)) << "no level chosen: the priority buttons stay";
+        EXPECT_TRUE(Enabled(d, D::kPriorityUp));
         EXPECT_FALSE(Enabled(d, D::kSeriesNumber));
+        // With a level they take the priority-buttons flag, off here.
+        d.ChangeMode(0);
+        level->SetCurSel(0);
+        d.GetDlgItem(D::kPriorityUp)->EnableWindow(TRUE);
+        d.ChangeMode(3);
+        EXPECT_FALSE(Enabled(d, D::kPriorityUp));
         d.SetStoreEnable(0);
         EXPECT_FALSE(Enabled(d, D::kSave));
         EXPECT_FALSE(Enabled(d, D::kApply));
