@@ -74,18 +74,27 @@ class EditorCase(screen.ScreenCase):
         return tuple(int(field[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def open_editor(self, p):
-        before = self.screenshot(False)
+        """The toolbox's protocol list opened and its dialog entry chosen, until the editor shows:
+        on a loaded machine the list may be refilled (the protocol search ending) between its
+        opening and the click, which then meets no entry; the user opens it again."""
+        area = (slice(PROTOCOL_LIST[1] + 16, PROTOCOL_LIST[1] + 70), slice(4, 96))
+        closed = self.screenshot(False)
 
         def list_open():
-            area = (slice(PROTOCOL_LIST[1] + 16, PROTOCOL_LIST[1] + 70), slice(4, 96))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
-        opened = self.click_until(*PROTOCOL_LIST, 1, list_open)
-        self.keep("protocol-list-%d" % self.SCREEN_COUNT)
-        self.assertTrue(opened, "the protocol list did not open")
-        self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
-        dialogs = wait_for(lambda: self.display.windows(DIALOG, p.pid, visible_only=True), 60)
-        self.assertTrue(dialogs, self.home.output(p)[-3000:])
-        return dialogs[0]
+            return np.abs(self.screenshot(False)[area] - closed[area]).mean() > 20
+        for attempt in range(1, 5):
+            if attempt > 1:
+                # A list left open is closed before it is opened again.
+                self.display.tool("xdotool", "key", "Escape")
+                self.assertTrue(wait_for(lambda: not list_open(), 30), "the protocol list stayed open")
+            opened = self.click_until(*PROTOCOL_LIST, 1, list_open)
+            self.keep("protocol-list")
+            self.assertTrue(opened, "the protocol list did not open")
+            self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
+            dialogs = wait_for(lambda: self.display.windows(DIALOG, p.pid, visible_only=True), 15 * attempt)
+            if dialogs:
+                return dialogs[0]
+        self.fail("the editor did not open\n" + self.home.output(p)[-3000:])
 
     def previews(self):
         """The previews as (left, top, width, height) of their image box: in view mode the box of
