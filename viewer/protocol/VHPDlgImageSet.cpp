@@ -232,7 +232,8 @@ void CVHPDlg::RefreshSMConditions(const _HPUIVMINFO& record)
     CComboBox* aliases = Combo(kSeriesAlias);
     if (record.CombineSeries == 0 && !record.SeriesAlias.IsEmpty()) {
         SetCheck(kSeriesAliasCheck, 1);
-        SelectOrShow(aliases, record.SeriesAlias);
+        // A drop-down list shows no text of its own: an alias it lacks is added to it.
+        SelectOrAppend(aliases, record.SeriesAlias);
         EnableItem(kSeriesAlias, editable);
     } else {
         SetCheck(kSeriesAliasCheck, 0);

@@ -514,4 +514,49 @@ TEST_F(HPEditorSaveTest, EditingWithNoRowSelectedLeavesTheProtocolAsItWas)
     EXPECT_EQ(FileBytes(before), FileBytes(after));
 }
 
+TEST_F(HPEditorSaveTest, TheImageSetStepShowsTheSelectedImageSet)
+{
+    AddScreen({0, 0, 1280, 1024});
+    manager.NewHP(MakeProtocol(1).release());
+    manager.SetModalities({{1, L"CT"}});
+    WithDialog([](CVHPDlg& d) {
+        using D = CVHPDlg;
+        using V = std::vector<std::string>;
+        d.ChangeMode(0);
+        CVHPUIParam* model = d.GetUIParam();
+        model->RemoveAllMonitors();
+        _HPUIVMINFO record = Set({Box({0, 0, 100, 100}, 0)}, 1);
+        record.Modality = L"US";
+        record.MatchItem3 = L"CHEST PA";
+        record.SeriesNumber = L"3";
+        record.SeriesAlias = L"AXIAL";
+        model->InsertVirtualMonitor(0, record);
+        EXPECT_EQ(d.RefreshSM(), 1);
+        // A modality the list lacks is added; the description category shows its value.
+        EXPECT_EQ(Entries(d, D::kSMModality), (V{"All", "CT", "US"}));
+        EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(D::kSMCategory))->GetCurSel(), 4);
+        EXPECT_EQ(Entries(d, D::kSMItem), (V{"CHEST PA"}));
+        EXPECT_TRUE(Enabled(d, D::kSMItem));
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(D::kSeriesNumberCheck))->GetCheck(), BST_CHECKED);
+        EXPECT_TRUE(Enabled(d, D::kSeriesNumber));
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(D::kSeriesOrderCheck))->GetCheck(), BST_UNCHECKED);
+        EXPECT_FALSE(Enabled(d, D::kSeriesOrder));
+        EXPECT_EQ(Entries(d, D::kSeriesAlias), (V{"AXIAL"})) << "an alias the list lacks is added and selected";
+        EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(D::kSeriesAlias))->GetCurSel(), 0);
+        // Combined series clear the series conditions' boxes.
+        model->GetVirtualMonitorAt(0)->CombineSeries = 1;
+        d.RefreshSM();
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(D::kSeriesNumberCheck))->GetCheck(), BST_UNCHECKED);
+        EXPECT_FALSE(Enabled(d, D::kSeriesNumber));
+        EXPECT_FALSE(Enabled(d, D::kSeriesAlias));
+        // The edits write the record back.
+        d.GetDlgItem(D::kSeriesDesc)->SetWindowText(L"T2");
+        d.OnChangeSeriesDesc();
+        EXPECT_EQ(model->GetVirtualMonitorAt(0)->SeriesDesc, CString(L"T2"));
+        d.GetDlgItem(D::kSequence)->SetWindowText(L"");
+        d.OnChangeSequenceNumber();
+        EXPECT_TRUE(model->GetVirtualMonitorAt(0)->SequenceNo.IsEmpty());
+    });
+}
+
 } // namespace hpeditortest
