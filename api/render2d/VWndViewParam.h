@@ -42,6 +42,9 @@ public:
     CVSubject* GetSubject() const { return m_subject; }
     void SetDisplayPageType(int type) { m_displayPageType = type; }
     int GetDisplayPageType() const { return m_displayPageType; }
+    // Whether the image set the panel edits combines its series; a panel may offer less then.
+    virtual void SetCombineMode(int combine) { m_combineMode = combine != 0 ? 1 : 0; }
+    int GetCombineMode() const { return m_combineMode; }
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -56,6 +59,7 @@ private:
     IVObserver* m_observer = nullptr;
     CVSubject* m_subject = nullptr;
     int m_displayPageType = 0;
+    int m_combineMode = 0;
     // A word of the panel base that no panel reads.
     [[maybe_unused]] int m_reserved = 0;
 };

@@ -1,9 +1,12 @@
 #include "viewer/protocol/VHPDlg.h"
 
 #include "Ylvane/IXMonitorManager.h"
+#include "Ylvane/XMsgBox.h"
+#include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IXLogManager.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ListCtrl.h"
@@ -11,7 +14,10 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/HPManagerRecords.h"
+#include "viewer/protocol/VHPDlgControls.h"
 #include "viewer/protocol/VHPManager.h"
+#include "viewer/protocol/VHPMonitorWnd.h"
+#include "viewer/protocol/VHPUIParam.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 
 #include <algorithm>
@@ -20,21 +26,47 @@ namespace vhpdlg {
 
 constexpr UINT kTitleText = 1204;
 constexpr UINT kNoneText = 1086;
-constexpr UINT kNameText = 1270;
-constexpr UINT kModalityText = 1096;
-constexpr UINT kBodyPartText = 1097;
-constexpr UINT kStudyDescriptionText = 1269;
 
+DWORD TemplateStyle(vhpdlgcontrols::Kind kind)
+{
+    using vhpdlgcontrols::Kind;
+    switch (kind) {
+    case Kind::Label: return WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE;
+    case Kind::DropList:
+    case Kind::CategoryList: return WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    case Kind::EditCombo: return WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    case Kind::Button:
+    case Kind::IconButton: return WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    case Kind::Check: return WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+    case Kind::Edit: return WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+    case Kind::List: return WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    case Kind::Group: return WS_VISIBLE | BS_GROUPBOX;
+    }
+    return WS_VISIBLE;
+}
+
+const wchar_t* TemplateClass(vhpdlgcontrols::Kind kind)
+{
+    using vhpdlgcontrols::Kind;
+    switch (kind) {
+    case Kind::Label: return L"Static";
+    case Kind::DropList:
+    case Kind::CategoryList:
+    case Kind::EditCombo: return L"ComboBox";
+    case Kind::Edit: return L"Edit";
+    case Kind::List: return L"SysListView32";
+    default: return L"Button";
+    }
+}
+
+// Positions in the template do not matter: the form is laid out whenever it is sized.
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate box(L" Hanging protocol configuration", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 531, 381,
-                            L"Tahoma", 9);
-        box.Control(L"", CVHPDlg::kProtocolList, L"SysListView32",
-                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 7, 7,
-                    517, 345);
-        box.PushButton(L"Apply", CVHPDlg::kApply, 414, 360, 50, 14);
-        box.PushButton(L"Close", CVHPDlg::kClose, 474, 360, 50, 14);
+        CDialogTemplate box(L" Hanging protocol configuration", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                            0, 0, 531, 381, L"Tahoma", 9);
+        for (const vhpdlgcontrols::Control& c : vhpdlgcontrols::kControls)
+            box.Control(c.caption, static_cast<int>(c.id), TemplateClass(c.kind), TemplateStyle(c.kind), 0, 0, 40, 12);
         AfxRegisterDialogTemplate(CVHPDlg::kTemplateId, box);
         return true;
     }();
@@ -63,7 +95,52 @@ bool WorksByMonitor()
 
 CVHPDlg::CVHPDlg() : CEXDialog((vhpdlg::RegisterTemplate(), kTemplateId), nullptr) {}
 
-CVHPDlg::~CVHPDlg() = default;
+CVHPDlg::~CVHPDlg()
+{
+    for (auto& wnd : m_monitorWnds)
+        if (wnd != nullptr && m_pUIParam != nullptr)
+            m_pUIParam->Detach(wnd->GetObserver());
+    m_monitorWnds.clear();
+    m_pVPWnd.reset();
+}
+
+void CVHPDlg::Trace(const wchar_t* text) const
+{
+    if (auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager))
+        log->WriteLog(3, 2, L"Velorna_Viewer", L"CVHPDlg", text);
+}
+
+CComboBox* CVHPDlg::Combo(UINT id) const
+{
+    return GetSafeHwnd() != nullptr ? static_cast<CComboBox*>(Item(id)) : nullptr;
+}
+
+void CVHPDlg::EnableItem(UINT id, BOOL enable) const
+{
+    if (CWnd* wnd = GetSafeHwnd() != nullptr ? Item(id) : nullptr)
+        wnd->EnableWindow(enable);
+}
+
+int CVHPDlg::IsChecked(UINT id) const
+{
+    CWnd* wnd = GetSafeHwnd() != nullptr ? Item(id) : nullptr;
+    return wnd != nullptr && static_cast<CButton*>(wnd)->GetCheck() == BST_CHECKED ? 1 : 0;
+}
+
+void CVHPDlg::SetCheck(UINT id, int on) const
+{
+    if (CWnd* wnd = GetSafeHwnd() != nullptr ? Item(id) : nullptr)
+        static_cast<CButton*>(wnd)->SetCheck(on != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+CString CVHPDlg::SelectedText(UINT id) const
+{
+    CComboBox* combo = Combo(id);
+    CString text;
+    if (combo != nullptr && combo->GetCurSel() >= 0)
+        combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+}
 
 int CVHPDlg::CalcDialogRect(RECT rect)
 {
@@ -88,7 +165,7 @@ int CVHPDlg::GetEditorMonitorCount()
     if (vhpdlg::WorksByMonitor())
         return 1;
     IXMonitorManager* monitors = vhpdlg::Monitors();
-    return monitors != nullptr ? monitors->GetMonitorCount() : 1;
+    return monitors != nullptr ? std::max(1, monitors->GetMonitorCount()) : 1;
 }
 
 int CVHPDlg::DialogMonitor() const
@@ -102,28 +179,90 @@ int CVHPDlg::DialogMonitor() const
     return monitors->GetMonitorIndexAtPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2, 0);
 }
 
+CVHP* CVHPDlg::GetEditHP() const
+{
+    CVHPManager* protocols = vhpdlg::Protocols();
+    if (protocols == nullptr)
+        return nullptr;
+    return m_nMode == kModeNew ? protocols->GetNewHP() : protocols->GetCurSelHP();
+}
+
+int CVHPDlg::ShowMessage(const CString& text, UINT type)
+{
+    CXMsgBox box(text, static_cast<int>(type), this);
+    return static_cast<int>(box.DoModal());
+}
+
+CVHPMonitorWnd* CVHPDlg::GetMonitorWnd(int index) const
+{
+    return index >= 0 && index < GetMonitorWndCount() ? m_monitorWnds[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void CVHPDlg::SubclassControls()
+{
+    using vhpdlgcontrols::Kind;
+    for (const vhpdlgcontrols::Control& c : vhpdlgcontrols::kControls) {
+        switch (c.kind) {
+        case Kind::Label:
+            m_labels.push_back(std::make_unique<CEXStatic>());
+            m_labels.back()->SubclassDlgItem(c.id, this);
+            break;
+        case Kind::DropList:
+        case Kind::CategoryList:
+        case Kind::EditCombo:
+            m_combos.push_back(std::make_unique<CEXComboBox>());
+            m_combos.back()->SubclassDlgItem(c.id, this);
+            break;
+        case Kind::Edit:
+            m_edits.push_back(std::make_unique<CEXEdit>());
+            m_edits.back()->SubclassDlgItem(c.id, this);
+            break;
+        case Kind::List: m_list.SubclassDlgItem(c.id, this); break;
+        default:
+            m_buttons.push_back(std::make_unique<CEXButton>());
+            m_buttons.back()->SubclassDlgItem(c.id, this);
+            break;
+        }
+    }
+}
+
 BOOL CVHPDlg::OnInitDialog()
 {
+    if (m_pUIParam == nullptr)
+        m_pUIParam = std::make_unique<CVHPUIParam>();
+    const RECT& p = m_placement;
+    m_fScale = GetResRatio(POINT{(p.left + p.right) / 2, (p.top + p.bottom) / 2});
+    if (m_fScale <= 0.0f)
+        m_fScale = 1.0f;
     CEXDialog::OnInitDialog();
     SetWindowText(CVViewerMLSupport::GetString(vhpdlg::kTitleText));
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
-    if (list != nullptr) {
-        const UINT headings[4] = {vhpdlg::kNameText, vhpdlg::kModalityText, vhpdlg::kBodyPartText,
-                                  vhpdlg::kStudyDescriptionText};
-        const int widths[4] = {100, 60, 100, 100};
-        for (int column = 0; column < 4; ++column)
-            list->InsertColumn(column, CVViewerMLSupport::GetString(headings[column]), LVCFMT_CENTER, widths[column]);
-        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | 0x00000001 /* grid lines */);
-    }
-    // The lists come from a finished search.
-    if (CVHPManager* protocols = vhpdlg::Protocols())
-        protocols->WaitSearchThread();
-    const RECT& p = m_placement;
+    SubclassControls();
+    InitControlTheme();
+    InitMonitor();
+    m_bInitialised = 1;
+    EnableItem(kName, FALSE);
+    InitProtocol();
+    // View mode: the steps are read-only until New, Copy or Edit.
+    SetMMatchingEnable(0);
+    SetMonitorEnable(0);
+    SetSMEnable(0);
+    SetVPEnable(0);
     if (p.right > p.left && p.bottom > p.top)
         SetWindowPos(nullptr, p.left, p.top, p.right - p.left, p.bottom - p.top, SWP_NOZORDER | SWP_SHOWWINDOW);
+    RecalcLayout();
     RefreshSearchList(1);
+    if (m_list.GetItemCount() == 0)
+        RearrangeMonitor(GetSelectedMonitorLayout(), 1);
     Invalidate();
     return TRUE;
+}
+
+void CVHPDlg::OnCancel()
+{
+    KillTimer(1);
+    m_pVPWnd.reset();
+    m_bInitialised = 0;
+    CEXDialog::OnCancel();
 }
 
 bool CVHPDlg::IsListed(const _HPRESPONSEINFO& record) const
@@ -134,64 +273,71 @@ bool CVHPDlg::IsListed(const _HPRESPONSEINFO& record) const
 
 void CVHPDlg::AddRow(const _HPRESPONSEINFO& record)
 {
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
-    if (list == nullptr)
+    CListCtrl& list = m_list;
+    if (list.GetSafeHwnd() == nullptr)
         return;
-    const int row = list->InsertItem(list->GetItemCount(), record.Name);
-    list->SetItemText(row, 1, record.Modality);
-    list->SetItemText(row, 2, record.BodyParts.IsEmpty() ? CVViewerMLSupport::GetString(vhpdlg::kNoneText)
-                                                         : record.BodyParts);
-    list->SetItemText(row, 3, record.StudyDescription);
-    list->SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(record.HPKey)));
+    const int row = list.InsertItem(list.GetItemCount(), record.Name);
+    list.SetItemText(row, 1, record.Modality);
+    list.SetItemText(row, 2, record.BodyParts.IsEmpty() ? CVViewerMLSupport::GetString(vhpdlg::kNoneText)
+                                                        : record.BodyParts);
+    list.SetItemText(row, 3, record.StudyDescription);
+    list.SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(record.HPKey)));
 }
 
 int CVHPDlg::RefreshSearchList(int selectCurrent)
 {
     CVHPManager* protocols = vhpdlg::Protocols();
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
-    if (protocols == nullptr || list == nullptr)
+    if (protocols == nullptr || m_list.GetSafeHwnd() == nullptr)
         return 0;
     CVHP* wanted = nullptr;
     if (selectCurrent != 0)
         wanted = vhpdlg::WorksByMonitor() ? protocols->GetCurrentHPinMonitor(DialogMonitor()) : protocols->GetCurrentHP();
     else
         wanted = protocols->GetCurSelHP();
-    list->DeleteAllItems();
+    m_list.DeleteAllItems();
     m_nListSelection = -1;
     int found = -1;
     for (const auto& record : protocols->GetResponseList()) {
         if (record == nullptr || !IsListed(*record))
             continue;
         if (wanted != nullptr && protocols->FindHP(record->HPKey) == wanted)
-            found = list->GetItemCount();
+            found = m_list.GetItemCount();
         AddRow(*record);
     }
-    if (list->GetItemCount() > 0)
+    if (m_list.GetItemCount() > 0)
         SelectRow(found >= 0 ? found : 0);
     return 1;
 }
 
 void CVHPDlg::SelectRow(int row)
 {
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
-    if (list == nullptr)
+    if (m_list.GetSafeHwnd() == nullptr)
         return;
-    list->SetFocus();
-    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.SetFocus();
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     // The list tells its parent only of the user's changes.
     OnItemChanged(row);
 }
 
 void CVHPDlg::OnItemChanged(int row)
 {
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
     CVHPManager* protocols = vhpdlg::Protocols();
-    if (list == nullptr || protocols == nullptr || row < 0 || row >= list->GetItemCount() || row == m_nListSelection)
+    if (protocols == nullptr || row < 0 || row >= m_list.GetItemCount() || row == m_nListSelection)
         return;
     m_nListSelection = row;
-    const int key = static_cast<int>(static_cast<INT_PTR>(list->GetItemData(row)));
+    const int key = static_cast<int>(static_cast<INT_PTR>(m_list.GetItemData(row)));
     // A protocol the search has not read yet cannot be chosen.
     protocols->SelectCurrentHP(protocols->FindHP(key) != nullptr ? key : -1);
+    // The chosen protocol's screens, shown on the previews.
+    RearrangeMonitor(GetSelectedMonitorLayout(), 1);
+    RefreshMonitorInfo();
+    RefreshSM();
+}
+
+void CVHPDlg::OnPreviewSelection()
+{
+    RefreshMonitorInfo();
+    RefreshSM();
 }
 
 void CVHPDlg::ApplySelected(int notify)
@@ -212,17 +358,35 @@ void CVHPDlg::ApplySelected(int notify)
 BOOL CVHPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && id == kApply) {
+    const UINT code = HIWORD(wParam);
+    if (code == BN_CLICKED && id == kApply) {
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_APPLY Start\n");
         ApplySelected(1);
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_APPLY End\n");
         EndDialog(IDOK);
         return TRUE;
     }
-    if (HIWORD(wParam) == BN_CLICKED && id == kClose) {
+    if (code == BN_CLICKED && (id == kClose || id == kCancel)) {
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE Start\n");
+        KillTimer(1);
+        m_pVPWnd.reset();
+        m_bInitialised = 0;
         EndDialog(IDCANCEL);
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE End\n");
+        return TRUE;
+    }
+    if (code == EN_CHANGE) {
+        switch (id) {
+        case kSeriesNumber: OnChangeSeriesNumber(); return TRUE;
+        case kSeriesOrder: OnChangeSeriesOrder(); return TRUE;
+        case kSeriesDesc: OnChangeSeriesDesc(); return TRUE;
+        case kBodyPart: OnChangeBodyPart(); return TRUE;
+        case kSequence: OnChangeSequenceNumber(); return TRUE;
+        default: break;
+        }
+    }
+    if (code == CBN_SELCHANGE && id == kSeriesAlias) {
+        OnSelChangeSeriesAlias();
         return TRUE;
     }
     return CEXDialog::OnCommand(wParam, lParam);
@@ -231,14 +395,13 @@ BOOL CVHPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CVHPDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kProtocolList));
-    if (header != nullptr && header->idFrom == kProtocolList && list != nullptr) {
+    if (header != nullptr && header->idFrom == kProtocolList && m_list.GetSafeHwnd() != nullptr) {
         if (header->code == LVN_ITEMCHANGED) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uNewState & LVIS_SELECTED) != 0 && (change->uOldState & LVIS_SELECTED) == 0)
                 OnItemChanged(change->iItem);
         } else if (header->code == NM_DBLCLK) {
-            const int row = list->GetNextItem(-1, LVNI_SELECTED);
+            const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
             if (row >= 0) {
                 OnItemChanged(row);
                 // Unlike Apply, the host is not told.
@@ -248,4 +411,29 @@ BOOL CVHPDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         }
     }
     return CEXDialog::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CVHPDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == 1) {
+        CheckSearchEnd();
+        return 0;
+    }
+    if (message == WM_SIZE && LOWORD(lParam) > 0 && HIWORD(lParam) > 0 && m_bInitialised != 0) {
+        const LRESULT answer = CEXDialog::WindowProc(message, wParam, lParam);
+        RecalcLayout();
+        return answer;
+    }
+    if (message == WM_DESTROY) {
+        KillTimer(1);
+        for (auto& wnd : m_monitorWnds)
+            if (wnd != nullptr && m_pUIParam != nullptr)
+                m_pUIParam->Detach(wnd->GetObserver());
+        m_monitorWnds.clear();
+        m_previewRects.clear();
+        m_vmLayouts.clear();
+        m_nameMap.clear();
+        m_pVPWnd.reset();
+    }
+    return CEXDialog::WindowProc(message, wParam, lParam);
 }

@@ -1,17 +1,70 @@
-// The hanging-protocol dialog in its browsing form: the stored protocols whose screen layout the
-// monitors allow, one of which the user picks and applies (OK) or the dialog is closed (Cancel).
+// The hanging-protocol editor: the stored protocols in a filtered list beside a four-step form
+// (the protocol's definition, its screen layout with one preview per monitor, the matching
+// condition of the selected image set and the display-set property of the selected image box)
+// and a bottom row that imports, exports, applies, saves, cancels and closes. It opens in view
+// mode (read-only steps); New and Copy switch to mode 0, Edit to mode 1.
 #pragma once
 
+#include "Wendril/EXButton.h"
+#include "Wendril/EXComboBox.h"
 #include "Wendril/EXDialog.h"
+#include "Wendril/EXEdit.h"
+#include "Wendril/EXListCtrl.h"
+#include "Wendril/EXStatic.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
+class CComboBox;
+class CVHP;
+class CVHPDefinitionModule;
+class CVHPMonitorWnd;
+class CVHPUIParam;
+class CVWndViewParam;
 struct _HPRESPONSEINFO;
+struct _HPUIIBINFO;
+struct _HPUIVMINFO;
 
 class HALVEX_EXPORT CVHPDlg : public CEXDialog {
 public:
     static constexpr UINT kTemplateId = 6100;
-    enum : UINT { kProtocolList = 6111, kApply = 6162, kClose = 6165 };
+    enum : UINT {
+        // Protocol list panel.
+        kGroupLabel = 6174, kLevelFilter = 6101, kModalityLabel = 6175, kModalityFilter = 6102,
+        kAETitleLabel = 6181, kAETitleFilter = 6180, kSearchCategory = 6182, kSearchItem = 6103,
+        kNew = 6105, kEdit = 6106, kDelete = 6107, kCopy = 6108, kPriorityUp = 6109, kPriorityDown = 6110,
+        kProtocolList = 6111,
+        // Step 1.
+        kStep1 = 6120, kNameLabel = 6112, kName = 6119, kNameSuffix = 6116, kMatchModalityLabel = 6113,
+        kMatchModality = 6117, kStationLabel = 6184, kStation = 6183, kMatchCategory = 6185, kMatchItem = 6118,
+        kCrossLink = 6171, kDedicatedFunctionCheck = 7356, kDedicatedFunction = 6188, kPreprocessorCheck = 6172,
+        kPreprocessor = 6186, kAutoLoading = 7615, kSkip = 6197, kUseRelated = 6192, kRelatedModalityLabel = 6191,
+        kRelatedModality = 6148, kRelatedCategory = 6190, kRelatedItem = 6149,
+        // Step 2.
+        kStep2 = 6132, kMonitorLayoutLabel = 6147, kMonitorLayout = 6146, kImageSetLayoutLabel = 6121,
+        kImageSetLayout = 6125, kMonitorPrev = 6130, kMonitorNext = 6131, kMammo = 6150, kWorklist = 6126,
+        kToolbarPosLabel = 6123, kToolbarPos = 6128, kThumbnailPosLabel = 6124, kThumbnailPos = 6129,
+        kThumbnailMode = 7371, kToolbarPresetLabel = 6134, kToolbarPreset = 6145,
+        // Step 3.
+        kStep3 = 6133, kDSLayoutLabel = 6122, kDSLayout = 6135, kSMPrev = 6137, kSMNext = 6136,
+        kDedicatedSolutionLabel = 7178, kDedicatedSolution = 6144, kSMModalityLabel = 6179, kSMModality = 6141,
+        kSMCategory = 6189, kSMItem = 6142, kHistoricOrderLabel = 7176, kHistoricOrder = 6143,
+        kSameSpecialty = 6178, kLateralityLabel = 6196, kLaterality = 6151, kSeriesModalityLabel = 6195,
+        kSeriesModality = 6157, kCombineSeries = 7163, kSeriesNumberCheck = 6173, kSeriesNumber = 6152,
+        kSeriesOrderCheck = 6161, kSeriesOrder = 6154, kSeriesDescCheck = 6176, kSeriesDesc = 6153,
+        kSequenceCheck = 6187, kSequence = 6155, kBodyPartCheck = 6166, kBodyPart = 6156,
+        kSeriesAliasCheck = 6193, kSeriesAlias = 6194,
+        // Step 4.
+        kStep4 = 6168, kViewTypeLabel = 6127, kViewType = 6138, kVPPrev = 6140, kVPNext = 6139,
+        // Bottom row.
+        kImport = 6170, kExport = 6177, kApply = 6162, kSave = 6163, kCancel = 6164, kClose = 6165,
+        // The monitor previews take ids from here on.
+        kFirstPreview = 6190,
+    };
+    enum Mode : int { kModeNew = 0, kModeEdit = 1, kModeView = 3 };
 
     CVHPDlg();
     ~CVHPDlg() override;
@@ -21,6 +74,7 @@ public:
     RECT GetPlacement() const { return m_placement; }
     // 1 while the monitors show exams each of their own, else the number of monitors.
     static int GetEditorMonitorCount();
+    int GetMonitorCount() const { return GetEditorMonitorCount(); }
     // The list rebuilt from the manager's protocols; selectCurrent 1 selects the protocol current
     // for the dialog's monitor, 0 the one selected in the manager.
     int RefreshSearchList(int selectCurrent);
@@ -28,10 +82,74 @@ public:
     void ApplySelected(int notify);
     int GetListSelection() const { return m_nListSelection; }
 
+    int ChangeMode(int mode);
+    int GetMode() const { return m_nMode; }
+    int SetStoreEnable(int enable);
+    int SetMMatchingEnable(int enable);
+    int SetMonitorEnable(int enable);
+    int SetSMEnable(int enable);
+    int SetVPEnable(int enable);
+    CVHP* GetEditHP() const;
+    int ShowMessage(const CString& text, UINT type);
+    int InitProtocol();
+    // 1 once the lists hold the finished search's vocabulary.
+    int IsProtocolFilled() const { return m_bProtocolFilled; }
+
+    // The screen-layout step.
+    int InitMonitor();
+    int RefreshMonitorInfo();
+    void RearrangeMonitor(const CString& layout, int reset);
+    int CreateVPWindow(const CString& type);
+    int CreateVPWindow(_HPUIIBINFO* box);
+    int GetSelMonitorScreens() const;
+    void FillToolbarPosList();
+    void SetToolbarPos(int position, int kind, int visibility);
+    void GetToolbarPos(int* position, int* kind, int* visibility) const;
+    void FillThumbnailPosList();
+    void SetThumbnailPos(int position, int visibility);
+    void GetThumbnailPos(int* position, int* visibility) const;
+    // The preview rectangles of the screens inside the step 2 box (client pixels).
+    void CalcPreviewRects(const RECT& step2, int stepWidth);
+    const std::vector<RECT>& GetPreviewRects() const { return m_previewRects; }
+    int GetMonitorWndCount() const { return static_cast<int>(m_monitorWnds.size()); }
+    CVHPMonitorWnd* GetMonitorWnd(int index) const;
+    // The layout digits of the monitor-layout list's selection ("1-2" gives "12").
+    CString GetSelectedMonitorLayout() const;
+    // Image-set layouts whose cells fit a monitor of that many screens.
+    static int IsImageSetLayoutCompatible(int screens, int cells);
+    // A layout string shown with a dash after every digit but the last.
+    static CString DashedLayout(const CString& digits);
+
+    // The image-set step.
+    int RefreshSM();
+    void OnChangeSeriesNumber();
+    void OnChangeSeriesOrder();
+    void OnChangeSeriesDesc();
+    void OnChangeBodyPart();
+    void OnChangeSequenceNumber();
+    void OnSelChangeSeriesAlias();
+    // Writes step 1 and the used image sets into the protocol's definition module; 0 with the
+    // protocol unchanged when the priority cannot be taken.
+    int SaveHPDefModule(CVHPDefinitionModule* unused, CVHP* protocol);
+
+    // The layout of the form, the painting of its step groups.
+    void InitControlTheme();
+    int RecalcLayout();
+    float GetScale() const { return m_fScale; }
+    // The scale the layout takes before the dialog has measured its monitor.
+    void SetScaleForLayout(float scale) { m_fScale = scale; }
+    CVHPUIParam* GetUIParam() const { return m_pUIParam.get(); }
+    // A preview's click moved the selection.
+    void OnPreviewSelection();
+    void SetInitialised(int on) { m_bInitialised = on; }
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+    void DrawDialog(CPaintDC* dc) override;
 
 private:
     bool IsListed(const _HPRESPONSEINFO& record) const;
@@ -40,7 +158,57 @@ private:
     void OnItemChanged(int row);
     // The monitor whose frame holds the dialog's centre.
     int DialogMonitor() const;
+    void SubclassControls();
+    void Trace(const wchar_t* text) const;
+    CComboBox* Combo(UINT id) const;
+    CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }
+    void EnableItem(UINT id, BOOL enable) const;
+    int IsChecked(UINT id) const;
+    void SetCheck(UINT id, int on) const;
+    CString SelectedText(UINT id) const;
+    void CheckSearchEnd();
+    void FillProtocolLists();
+    void FillModalities();
+    void FillAETitlesAndCategories();
+    void FillBodyPartsAndFunctions();
+    void SetListsEnable(BOOL enable);
+    void SaveMatchItems(UINT category, CString items[4], const int codes[4], CVHP& protocol) const;
+    int SavePriority(CVHP& protocol, int screens, int* groupKey) const;
+    void SaveImageSets(CVHP& protocol) const;
+    void RefreshSMCategory(const _HPUIVMINFO& record, int category);
+    void RefreshSMConditions(const _HPUIVMINFO& record);
+    void RefreshSequence(const _HPUIVMINFO& record);
+    void PlaceProtocolPanel(const RECT& client, int g, int u, int panel);
+    void PlaceStep1(const RECT& box, int g, int u);
+    void PlaceStep2(const RECT& box, int g, int u);
+    void PlaceStep3(const RECT& box, int g);
+    void PlaceStep4(const RECT& box, int g, int u);
+    void DrawStepGroup(CWnd* box, CDC* dc);
+    void Place(UINT id, int x, int y, int cx, int cy) const;
+    int CheckWidth(UINT id, int extra) const;
+    RECT ItemRect(UINT id) const;
 
     RECT m_placement{0, 0, 0, 0};
+    std::vector<std::unique_ptr<CVHPMonitorWnd>> m_monitorWnds;
+    std::vector<RECT> m_previewRects;
+    std::map<CString, CString> m_nameMap;
+    std::vector<CString> m_vmLayouts;
+    CString m_protocolMatch[4];
+    CString m_relatedMatch[4];
+    int m_nMode = kModeView;
+    std::unique_ptr<CWnd> m_pVPWnd;
+    std::unique_ptr<CVHPUIParam> m_pUIParam;
+    int m_bInitialised = 0;
+    int m_nChangeState = 0;
+    int m_bPriorityButtons = 0;
+    float m_fScale = 0.0f;
+    int m_nListPos = -1;
     int m_nListSelection = -1;
+    int m_bProtocolFilled = 0;
+    unsigned m_nSearchPolls = 0;
+    std::vector<std::unique_ptr<CEXStatic>> m_labels;
+    std::vector<std::unique_ptr<CEXComboBox>> m_combos;
+    std::vector<std::unique_ptr<CEXButton>> m_buttons;
+    std::vector<std::unique_ptr<CEXEdit>> m_edits;
+    CEXListCtrl m_list;
 };

@@ -126,6 +126,8 @@ public:
     int BackGroundSearch();
     // Returns once no search or parse of fetched protocols runs.
     int WaitSearchThread();
+    // 1 while a search or a parse of fetched protocols runs; never waits.
+    int IsSearchRunning() const;
 
     // Matching (texts by reference, upper case as the layout manager passes them).
     int FindBestMatchingHP(int monitorCount, int monitor, const CString& modality, const CString& aeTitle,

@@ -314,6 +314,14 @@ void CVHPManager::JoinParsingThread()
     m_parsingThread.reset();
 }
 
+int CVHPManager::IsSearchRunning() const
+{
+    if (!m_lock.TryLock())
+        return 1;
+    m_lock.Unlock();
+    return m_parsingThread != nullptr && m_parsingThread->GetExitCode() == STILL_ACTIVE ? 1 : 0;
+}
+
 int CVHPManager::WaitSearchThread()
 {
     {

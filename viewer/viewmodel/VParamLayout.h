@@ -108,6 +108,8 @@ public:
     _DSPRESETINFO GetDSPresetByName(CString name) const;
     int GetBuiltInDSPresetCount() const { return m_nBuiltInDSPresetCount; }
     int GetDSPresetCount() const { return static_cast<int>(m_dsPresets.size()); }
+    // The preset at a place of the list; an empty preset outside it.
+    _DSPRESETINFO GetDSPresetAt(int index) const;
 
     void InitStudyTypeLayouts();
     CString GetStudyTypeName(int index) const;

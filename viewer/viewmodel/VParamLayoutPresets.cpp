@@ -161,6 +161,12 @@ _DSPRESETINFO CVParamLayout::GetDSPresetByName(CString name) const
     return _DSPRESETINFO();
 }
 
+_DSPRESETINFO CVParamLayout::GetDSPresetAt(int index) const
+{
+    return vparamlayoutpresets::InRange(index, m_dsPresets.size()) ? m_dsPresets[static_cast<size_t>(index)]
+                                                                    : _DSPRESETINFO();
+}
+
 void CVParamLayout::InitStudyTypeLayouts()
 {
     m_studyTypes.push_back({L"CT/MR CARDIAC IMAGING", L"1 X 2", L"2 X 1"});

@@ -490,7 +490,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     RunOnUiThreadAfter(20, closeWhenShown);
     EXPECT_EQ(module->Send(1707, nullptr, nullptr), 0);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(TakeStandInCalls().empty());
+    // The editor asks the study list whether matching by specialty is enabled.
+    EXPECT_EQ(TakeStandInCalls(), Journal{"study list Send 1547"});
     // 1907 runs the print action alone.
     module->Send(1907, nullptr, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});

@@ -34,8 +34,8 @@ CT_KEEPS_DEFAULT = CT_USES_PROTOCOLS.replace('Use_Hangingprotocol="1"', 'Use_Han
 PROTOCOL_LIST = (50, 106)
 DIALOG_ENTRY = (50, 120 + 19 * 2 + 9)
 DIALOG = "^Hanging protocol configuration$"
-# The dialog fills the screen; its Apply button stands below the list's right half.
-APPLY = (771, 665)
+# The dialog fills the screen; its Apply button is the third of the bottom row's six.
+APPLY = (978, 998)
 
 
 class ProtocolCase(screen.ScreenCase):

@@ -1,0 +1,66 @@
+// The preview of one monitor in the hanging-protocol editor: the image sets laid on that
+// monitor, their image boxes with each box's view type and image grid, the selected box and
+// the frame of each image set, drawn from the editor's model, which it observes. A click selects
+// the box under the pointer.
+#pragma once
+
+#include "api/framework/IVObserver.h"
+#include "base/CString.h"
+#include "ui/Wnd.h"
+#include "viewer/module/HalvexExport.h"
+
+#include <vector>
+
+class CDC;
+class CVHPUIParam;
+
+class HALVEX_EXPORT CVHPMonitorWnd : public CWnd {
+public:
+    explicit CVHPMonitorWnd(int monitorNo);
+    ~CVHPMonitorWnd() override;
+
+    BOOL CreatePreview(CWnd* parent, const RECT& rect, UINT id);
+    // The model's events reach the window through this part.
+    IVObserver* GetObserver() { return &m_observer; }
+    void SetModel(CVHPUIParam* model) { m_pModel = model; }
+    int GetMonitorNo() const { return m_nMonitorNo; }
+    // Enables or disables the clicks; the preview greys while disabled.
+    void EnableButtons(int enable);
+    int IsEnabled() const { return m_bEnabled; }
+    // Part 0 outline and grid, 1 box fill, 2 background; state 0 normal, 1 selected,
+    // 2 disabled, 3 selected while disabled.
+    static COLORREF GetColor(int part, int state);
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc) { (void)dc; return TRUE; }
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct DrawnBox {
+        CString viewType;
+        RECT rect;
+        int virtualMonitor;
+        int rows;
+        int columns;
+    };
+    class Observer : public IVObserver {
+    public:
+        explicit Observer(CVHPMonitorWnd& owner) : m_owner(owner) {}
+        int Update(CVSubject* subject, std::uint64_t packedId) override;
+
+    private:
+        CVHPMonitorWnd& m_owner;
+    };
+
+    std::vector<DrawnBox> BuildLayout(const RECT& client) const;
+    void PaintBox(CDC& dc, const DrawnBox& box, bool selected, int state) const;
+    void PaintFrames(CDC& dc, const std::vector<DrawnBox>& boxes) const;
+    static CString BoxLabel(const CString& viewType);
+
+    int m_nMonitorNo;
+    int m_bEnabled = 1;
+    CVHPUIParam* m_pModel = nullptr;
+    Observer m_observer{*this};
+};

@@ -1,0 +1,77 @@
+// The hanging-protocol editor's model: the image sets (virtual monitors) of the protocol being
+// edited in display order, each with its image boxes on the physical monitors, the selection,
+// and the mammography marks of the monitors. The monitor previews and the view-parameter
+// window observe it; every change they must show is announced by an event number.
+#pragma once
+
+#include "api/framework/VSubject.h"
+#include "viewer/module/HalvexExport.h"
+#include "viewer/protocol/HPUIRecords.h"
+
+#include <memory>
+#include <vector>
+
+class HALVEX_EXPORT CVHPUIParam : public CVSubject {
+public:
+    enum Event : int {
+        kLayoutChanged = 1000,
+        kVirtualMonitorMoved = 1001,
+        kImageBoxSelected = 1002,
+        kViewTypeChanged = 1003,
+        kCouplingChanged = 1006,
+        kSelectionChanging = 1009,
+    };
+
+    CVHPUIParam() = default;
+    ~CVHPUIParam() override = default;
+
+    // Lookups.
+    _HPUIVMINFO* GetSelectedVirtualMonitor() const;
+    _HPUIIBINFO* GetSelectedImageBox() const;
+    // The monitor of the first selected image set's selected box (firstBox 0) or first box (1).
+    int GetSelectedMonitor(int firstBox = 0) const;
+    int GetSelectedVirtualMonitorIndex() const;
+    _HPUIVMINFO* GetVirtualMonitorAt(int index) const;
+    int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
+    int IsCoupled() const;
+    // Image sets with more than one box, or one whose type is not "Empty".
+    int CountUsedVirtualMonitors() const;
+    int CountImageBoxesOnMonitor(int monitor) const;
+    // The list position of the first image set with a box of that rectangle on the monitor;
+    // the list count when none.
+    int FindVirtualMonitorOfRect(int monitor, const RECT& rect) const;
+    // The boxes of a monitor in reading order (top, then left); past the end the last one.
+    _HPUIIBINFO* GetImageBoxOnMonitor(int monitor, int n) const;
+    int GetRectIndexOnMonitor(const _HPUIIBINFO* box) const;
+    int GetSelectedRectIndexOnMonitor(int monitor) const;
+    int IsSelectionOnPreviousMonitor() const;
+    int IsMammoMonitor(int monitor) const;
+    int CanChangeMammo(int monitor, int isMammo) const;
+
+    // Changes; none of these notifies unless said.
+    int InsertVirtualMonitor(int index, const _HPUIVMINFO& record);
+    int ReplaceVirtualMonitor(int index, const _HPUIVMINFO& record);
+    int SetImageBox(int vmIndex, int boxIndex, const _HPUIIBINFO& box);
+    int RemoveAllMonitors();
+    // Notifies kViewTypeChanged.
+    int SetSelectedViewType(const CString& type);
+    int SetMammoMonitor(int monitor, int flag);
+    // A click in a monitor's preview: the box under the point becomes the selection;
+    // kSelectionChanging before, kImageBoxSelected after.
+    int SelectImageBoxAt(int monitor, const RECT& client, POINT point);
+
+    int GetMode() const { return m_mode; }
+    int GetWorklistMonitor() const { return m_worklistMonitor; }
+    int GetPrevSelMonitor() const { return m_prevSelMonitor; }
+    void SetPrevSelMonitor(int monitor) { m_prevSelMonitor = monitor; }
+
+private:
+    std::vector<const _HPUIIBINFO*> BoxesInReadingOrder(int monitor) const;
+
+    std::vector<std::unique_ptr<_HPUIVMINFO>> m_virtualMonitors;
+    int m_mode = 0;
+    int m_worklistMonitor = -1;
+    int m_prevSelMonitor = -1;
+    int m_prevSelVirtualMonitor = -1;
+    std::vector<int> m_mammoFlags;
+};
