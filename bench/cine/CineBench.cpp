@@ -4,7 +4,9 @@
 // frame in the view and its display marked (the set's 10414). The frames are decoded in the
 // instance's pixel store, as the loader leaves a loaded series. Beside it, in the same run,
 // DCMTK's DicomImage windows each frame to 8 bits at the cell's bitmap size, once on ticks of the
-// same interval (the same top speed) and once as fast as it can.
+// same interval (the same top speed) and once as fast as it can. Prints the frames a second of
+// each, the time from a step to its frame on the screen (the headroom below the tick) and the
+// frame rate's ratio to DCMTK's on the same ticks.
 #include "common/RatioReporter.h"
 #include "common/SmokePass.h"
 #include "Ostrel/LData.h"
@@ -245,7 +247,8 @@ struct CinePane {
     }
     int Frame() { return view.GetCineControl()->GetCurrentFrame(); }
     // One frame shown: the bar stepped to the next frame and the view showed its rendering.
-    bool NextFrameShown()
+    // Adds the time from the step to the shown rendering to rendering.
+    bool NextFrameShown(std::chrono::duration<double, std::milli>& rendering)
     {
         const int from = Frame();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -255,7 +258,11 @@ struct CinePane {
             Pump();
             std::this_thread::yield();
         }
-        return WaitShown(1);
+        const auto stepped = std::chrono::steady_clock::now();
+        if (!WaitShown(1))
+            return false;
+        rendering += std::chrono::steady_clock::now() - stepped;
+        return true;
     }
     CSize Bitmap()
     {
@@ -295,6 +302,8 @@ CinePane& TheCinePane()
 struct CellAndTick {
     CSize cell{0, 0};
     int interval = 0;
+    // Ours: the time from a step to its frame on the screen, 0 when not measured.
+    double stepToShown = 0.0;
 };
 
 CellAndTick& MatchedSlot()
@@ -310,14 +319,21 @@ void BM_CineTopSpeed_Plimsor(benchmark::State& state)
         state.SkipWithError("the cine bar did not play at its top speed");
         return;
     }
-    MatchedSlot() = CellAndTick{pane.Bitmap(), pane.interval};
+    MatchedSlot().cell = pane.Bitmap();
+    MatchedSlot().interval = pane.interval;
+    std::chrono::duration<double, std::milli> rendering{0};
     for (auto _ : state) {
-        if (!pane.NextFrameShown()) {
+        if (!pane.NextFrameShown(rendering)) {
             state.SkipWithError("the next frame was not shown");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations());
+    // The headroom below the tick: how long a step waits for its frame on the screen.
+    const double perFrame =
+        rendering.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["step_to_shown_ms"] = benchmark::Counter(perFrame);
+    MatchedSlot().stepToShown = perFrame;
 }
 
 // The frames as data sets DCMTK reads.
@@ -362,8 +378,10 @@ CellAndTick MatchedCell()
     CellAndTick& matched = MatchedSlot();
     if (matched.interval <= 0) {
         CinePane& pane = TheCinePane();
-        if (pane.ready)
-            matched = CellAndTick{pane.Bitmap(), pane.interval};
+        if (pane.ready) {
+            matched.cell = pane.Bitmap();
+            matched.interval = pane.interval;
+        }
     }
     CinePaneSlot().reset();
     return matched;
@@ -424,6 +442,8 @@ void PrintFrameRates(const benchkit::RatioReporter& reporter)
         std::printf("cine, 512 x 512 image in a 1 x 1 view (bitmap %ld x %ld), at the bar's top speed (%d ms ticks): "
                     "%.1f frames a second shown\n",
                     static_cast<long>(matched.cell.cx), static_cast<long>(matched.cell.cy), matched.interval, 1e3 / *ours);
+    if (matched.stepToShown > 0.0)
+        std::printf("  from a step to its frame on the screen: %.2f ms\n", matched.stepToShown);
     if (peer && *peer > 0.0)
         std::printf("  DCMTK on ticks of the same interval: %.1f frames a second\n", 1e3 / *peer);
     if (alone && *alone > 0.0)
