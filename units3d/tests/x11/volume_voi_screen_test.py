@@ -340,6 +340,51 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
     pictures = tools.VolumeToolsTest.pictures
     rendered = tools.VolumeToolsTest.rendered
 
+    def silhouette(self, pane):
+        """The bone's bounding box in the view (top, bottom, left, right), off the texts in the
+        corners and the preset row."""
+        left, top, width, height = pane
+        shot = self.colour_shot()
+        bone = shot.min(axis=2) > tools.BRIGHT
+        bone &= ~self.preset_row(bone.shape, pane)
+        view = bone[top:top + height, left + width // 5:left + width - width // 5]
+        ys, xs = np.nonzero(view)
+        self.assertGreater(len(ys), 200, "no rendering")
+        return ys.min(), ys.max(), xs.min() + width // 5, xs.max() + width // 5
+
+    def assert_sides_show_whole(self, p, pane):
+        """"A", "P", "L" and "R" on the preset row: the camera looks at the volume's centre from
+        that side at the start's distance, head up, and the spine and rod stand whole inside the
+        view, as tall as at the start within what the nearer or farther spine makes of it; "A"
+        again brings the start back."""
+        left, top, width, height = pane
+        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
+        self.assertGreater(len(row), 60, "no preset row")
+        start = [float(v) for v in CAMERA.findall(self.log(p))[-1]]
+        reach = np.linalg.norm(start[0:3])
+        first = self.silhouette(pane)
+        sides = {"P": [0, -1, 0], "L": [-1, 0, 0], "R": [1, 0, 0], "A": [0, 1, 0]}
+        for name, direction in sides.items():
+            count = len(CAMERA.findall(self.log(p)))
+            last = self.pictures(p)[-1][0]
+            self.display.tool("xdotool", "mousemove", str(left + row.min() + "APLR".index(name) * 17 + 8),
+                              str(top + height - 14), "click", "1")
+            self.rendered(p, last)
+            self.assertTrue(wait_for(lambda: len(CAMERA.findall(self.log(p))) > count, 30), self.log(p)[-3000:])
+            camera = [float(v) for v in CAMERA.findall(self.log(p))[-1]]
+            np.testing.assert_allclose(camera[3:6], direction, atol=1e-6, err_msg=name + " direction")
+            np.testing.assert_allclose(camera[6:9], [0, 0, 1], atol=1e-6, err_msg=name + " up")
+            np.testing.assert_allclose(camera[0:3], -reach * np.array(direction), atol=1e-6, err_msg=name + " place")
+            self.keep("voi-vr-side-" + name)
+            y0, y1, x0, x1 = self.silhouette(pane)
+            self.assertTrue(y0 > 2 and y1 < height - 26 and x0 > width // 5 and x1 < width - width // 5,
+                            "%s: the phantom is cut at the view's edge: %s" % (name, (y0, y1, x0, x1)))
+            # The spine lies 45 mm behind the centre: seen from the back it is nearer, so taller.
+            ratio = (y1 - y0) / float(first[1] - first[0])
+            self.assertTrue(0.7 < ratio < 1.7, "%s: %.2f times the start's height" % (name, ratio))
+        self.assertEqual(self.silhouette(pane), first, "A did not bring the start back")
+
     def test_the_slab_clips_the_rendering_and_rotate_turns_it(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "VR")
@@ -349,6 +394,7 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         inside = lambda shot: shot[top + ROWS:top + height - 2, left + 2:left + width - 2]
         whole = (inside(self.colour_shot()).min(axis=2) > tools.BRIGHT).sum()
         self.assertGreater(whole, 500, "no rendering")
+        self.assert_sides_show_whole(p, pane)
 
         last = self.pictures(p)[-1][0]
         self.use_tool(p, VOI_TOOL, 30004)
