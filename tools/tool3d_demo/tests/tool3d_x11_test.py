@@ -74,6 +74,11 @@ class Demo:
         return self.display.root_pixels()[self.y:self.y + SIDE, self.x:self.x + SIDE]
 
 
+# A control point's grey square covers the curve from x - 3 to x + 2: the line shows just
+# beyond it.
+POINT_REACH = 4
+
+
 def near(image, x, y, colour, reach=2):
     """Whether a pixel within reach of (x, y) has the colour."""
     x0, y0 = max(0, int(round(x)) - reach), max(0, int(round(y)) - reach)
@@ -135,7 +140,7 @@ class Tool3DX11Test(unittest.TestCase):
     def draw_curve(self):
         for x, y in self.CLICKS:
             self.demo.click(x, y)
-            wait_for(lambda: near(self.demo.pixels(), x, y, GREEN))
+            wait_for(lambda: near(self.demo.pixels(), x, y, GREEN, POINT_REACH))
         self.demo.click(*self.LAST, repeat=2)
         # The finished curve: its samples come with the last write of the curve.
         self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 32010)) > 0 and
@@ -146,11 +151,13 @@ class Tool3DX11Test(unittest.TestCase):
         curve = np.array(self.demo.writes("MPR", 1, 32010)[-1]).reshape(-1, 3)[:, :2] * SIDE
         np.testing.assert_allclose(curve, np.array(self.CLICKS + [self.LAST]), atol=1e-9)
         samples = samples_in_pixels(self.demo.writes("MPR", 3, 32008)[-1])
-        image = picture_when(self.demo, lambda i: near(i, *self.LAST, GREEN))
+        image = picture_when(self.demo, lambda i: near(i, *self.LAST, GREEN, POINT_REACH))
         self.assertIsNotNone(image)
         for x, y in self.CLICKS + [self.LAST]:
-            self.assertTrue(near(image, x, y, GREEN, 0), (x, y))
-        missing = [tuple(s) for s in samples[::7] if not near(image, s[0], s[1], GREEN)]
+            self.assertTrue(near(image, x, y, GREEN, POINT_REACH), (x, y))
+        controls = np.array(self.CLICKS + [self.LAST], dtype=float)
+        covered = lambda s: np.any(np.all(np.abs(controls - s[:2]) <= POINT_REACH, axis=1))
+        missing = [tuple(s) for s in samples[::7] if not covered(s) and not near(image, s[0], s[1], GREEN)]
         self.assertFalse(missing, "the drawn curve leaves its samples")
 
         # Two notches on the centre handle (beside the middle control point).
@@ -187,7 +194,7 @@ class Tool3DX11Test(unittest.TestCase):
         # The point under the pointer is shown in the highlight colour.
         self.assertTrue(near(image, *self.CLICKS[0], HIGHLIGHT, 0))
         for x, y in self.CLICKS[1:] + [self.LAST]:
-            self.assertTrue(near(image, x, y, GREEN, 0), ("kept", x, y))
+            self.assertTrue(near(image, x, y, GREEN, POINT_REACH), ("kept", x, y))
 
     def test_batch_bar_copies_and_scout(self):
         self.draw_curve()
@@ -197,7 +204,7 @@ class Tool3DX11Test(unittest.TestCase):
         # the curve, the curve in the highlight colour (the cell now starts below the bar).
         self.demo.click(312, 350, repeat=2)
         bar = 24
-        image = picture_when(self.demo, lambda i: all(near(i, x, y + bar, HIGHLIGHT, 1) for x, y in self.CLICKS[1:]))
+        image = picture_when(self.demo, lambda i: all(near(i, x, y + bar, HIGHLIGHT, POINT_REACH) for x, y in self.CLICKS[1:]))
         self.assertIsNotNone(image, "the curve is not drawn in the highlight colour")
         self.assertTrue(np.any(np.abs(image[:bar].astype(int) - (0, 0, 0)).sum(axis=-1) > 60), "no bar")
 
