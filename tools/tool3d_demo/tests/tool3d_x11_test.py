@@ -19,6 +19,7 @@ from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SIDE, VOXELS, SPACING = 512, 512, 0.7
 GREEN = (0, 255, 0)
+CONTROL_GREY = (200, 200, 200)
 BLUE = (0, 0, 255)
 RED = (255, 0, 0)
 HIGHLIGHT = (255, 80, 255)
@@ -140,7 +141,8 @@ class Tool3DX11Test(unittest.TestCase):
     def draw_curve(self):
         for x, y in self.CLICKS:
             self.demo.click(x, y)
-            wait_for(lambda: near(self.demo.pixels(), x, y, GREEN, POINT_REACH))
+            # Each click shows its control point's grey square.
+            wait_for(lambda: near(self.demo.pixels(), x, y, CONTROL_GREY, 0))
         self.demo.click(*self.LAST, repeat=2)
         # The finished curve: its samples come with the last write of the curve.
         self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 32010)) > 0 and
