@@ -73,19 +73,7 @@ void CV3DUnitCaster::Request(IVParameter* snapshot, bool final)
         Start();
         m_running = true;
     }
-    {
-        // Read here, on the thread the view lives on; the pass reads the copy.
-        const CSize size = CV3DPerspectiveRenderer::GetViewSize();
-        const std::lock_guard<std::mutex> hold(m_sizeLock);
-        m_requestedSize = size;
-    }
     InsertQueueToRender(snapshot, 0, final ? 1 : 0, 1);
-}
-
-CSize CV3DUnitCaster::GetViewSize()
-{
-    const std::lock_guard<std::mutex> hold(m_sizeLock);
-    return m_requestedSize;
 }
 
 void CV3DUnitCaster::Halt()

@@ -23,9 +23,6 @@ public:
     int RenderGPUImage(unsigned char* bits, int width, int height) override;
     int RenderGPUColonImage(unsigned char* bits, int width, int height) override;
     int IsCanceled() override;
-    // The size the latest request was made for: the view's rectangle belongs to the
-    // user-interface thread, which resizes it while a pass runs.
-    CSize GetViewSize() override;
 
     // Reads the related volume; false when it cannot be rendered.
     bool Prepare();
@@ -47,8 +44,6 @@ private:
     int m_otfKind = 0;
     std::mutex m_hookLock;
     std::function<void(CVSubject*, std::uint64_t)> m_transferHook;
-    std::mutex m_sizeLock;
-    CSize m_requestedSize;
     bool m_prepared = false;
     bool m_running = false;
     // Read by the workers' cancel checks while the render thread runs a pass.
