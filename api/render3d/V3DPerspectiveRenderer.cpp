@@ -114,7 +114,18 @@ void CV3DPerspectiveRenderer::InsertQueueToRender(IVParameter* snapshot, int ind
     entry.async = async;
     entry.noRefine = 0;
     entry.object = snapshot;
+    const CSize frame = RelatedViewFrame();
+    {
+        const std::lock_guard<std::mutex> hold(m_frameLock);
+        m_requestedFrame = frame;
+    }
     InsertQueue(entry);
+}
+
+CSize CV3DPerspectiveRenderer::GetViewSize()
+{
+    const CSize frame = ViewFrame();
+    return CSize((frame.cx + 3) / 4 * 4, frame.cy);
 }
 
 int CV3DPerspectiveRenderer::ValidateParameters() const
@@ -430,6 +441,16 @@ void CV3DPerspectiveRenderer::CalcRayEquation()
 }
 
 CSize CV3DPerspectiveRenderer::ViewFrame()
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_frameLock);
+        if (m_requestedFrame)
+            return *m_requestedFrame;
+    }
+    return RelatedViewFrame();
+}
+
+CSize CV3DPerspectiveRenderer::RelatedViewFrame()
 {
     IVRelationManager* relations = CasterRelations();
     CVView* view = relations != nullptr ? relations->GetView(this, 0) : nullptr;

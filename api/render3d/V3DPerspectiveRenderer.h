@@ -14,6 +14,7 @@
 #include "ui/Size.h"
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CVDataUnit;
@@ -34,7 +35,10 @@ public:
     // 2 when the related volume, its samples and blocks are at hand, else 0.
     int InitVolume() override;
     // Takes the camera snapshot (owned from now on); final renders once at the refinement level.
+    // The pass renders at the view's size as it is now, on the thread that owns the view.
     void InsertQueueToRender(IVParameter* snapshot, int index, int final, int async);
+    // The size of the latest request, its width rounded up to a multiple of 4.
+    CSize GetViewSize() override;
     int ValidateParameters() const;
     int AllocOutputDib(CSize size);
 
@@ -150,14 +154,19 @@ private:
     static unsigned int GetDIBColorFrom(const Colour& colour);
     Colour GetColorEngel1D(int a, int b) const;
     double NextScale(int level, int keep) const;
-    // The related view's size in pixels, as the camera maps its image points; (0, 0) without.
+    // The related view's size in pixels when the latest request was queued, as the camera maps
+    // its image points; a pass run without a request reads the view itself. (0, 0) without.
     CSize ViewFrame();
+    CSize RelatedViewFrame();
     int SendToParameter(unsigned int id, void* value, void* extra);
 
     CString m_fuName;
     int m_otfIndex = 0;
     float m_preIntegrationFactor = 1.0f;
     float m_specular = 0.5f;
+    // The view's rectangle belongs to its window's thread, which resizes it while a pass runs.
+    std::mutex m_frameLock;
+    std::optional<CSize> m_requestedFrame;
     std::mutex m_lightingLock;
     Lighting m_requestedLighting;
     // Read by the workers: written by PrepareRendering before the segments start.

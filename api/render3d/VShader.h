@@ -7,6 +7,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/render3d/ShadeColor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 
+#include <cstddef>
 #include <vector>
 
 class CVVolumeData;

@@ -178,6 +178,35 @@ TEST_F(UnitCasterTest, ANewerCameraCancelsAFinalPass)
     EXPECT_FALSE(caster.Shown(1.0, 2));
 }
 
+TEST_F(UnitCasterTest, APassRendersAtTheSizeItsRequestWasMadeFor)
+{
+    // The view is resized on its own thread between the request and the pass that serves it:
+    // the pass keeps the size it was asked for (the resize asks again), never reading the view.
+    ASSERT_TRUE(caster.Prepare());
+    std::atomic<bool> firstInRows{false}, resized{false};
+    caster.inRows = [&](double tag) {
+        if (tag == 1.0) {
+            firstInRows = true;
+            testkit::WaitUntil([&] { return resized.load(); }, std::chrono::seconds(30));
+        }
+    };
+    caster.Request(Camera(1.0), false);
+    ASSERT_TRUE(testkit::WaitUntil([&] { return firstInRows.load(); }));
+    caster.Request(Camera(2.0), false);
+    RECT larger{0, 0, 80, 60};
+    relation.view.SetPosition(&larger, 0);
+    resized = true;
+    ASSERT_TRUE(testkit::WaitUntil([&] { return caster.Shown(2.0, 2); }));
+    CVDib picture;
+    int refined = -1;
+    ASSERT_TRUE(camera.CopyPicture(picture, refined));
+    EXPECT_EQ(picture.GetDimensions(), CSize(64, 48));
+    caster.Request(Camera(3.0), true);
+    ASSERT_TRUE(testkit::WaitUntil([&] { return caster.Shown(3.0, 2); }));
+    ASSERT_TRUE(camera.CopyPicture(picture, refined));
+    EXPECT_EQ(picture.GetDimensions(), CSize(80, 60));
+}
+
 TEST_F(UnitCasterTest, HaltingEndsAPassStuckInItsRows)
 {
     ASSERT_TRUE(caster.Prepare());

@@ -54,8 +54,20 @@ class VolumeScreenCase(screens.ScreenCase):
     def open_pane(self):
         """The study opened and its first pane found, showing its first image as 2D."""
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+
+        # The viewer paints once the open is over: until then the screen may still hold the
+        # list's pixels where the pane goes, and a click would reach a window being placed. The
+        # phantom's body stands centred in its pane.
+        def drawn():
+            found = self.panes(self.screenshot(False))
+            box = self.shown_image(self.screenshot(), found[0]) if found else None
+            if box is None:
+                return None
+            pane = found[0]
+            off = (box[0] + box[2] / 2.0 - pane[0] - pane[2] / 2.0, box[1] + box[3] / 2.0 - pane[1] - pane[3] / 2.0)
+            return pane if max(abs(off[0]), abs(off[1])) <= 4 and box[2] < pane[2] - 8 else None
+        pane = wait_for(drawn)
+        self.assertTrue(pane, self.log(p)[-3000:])
         return p, pane
 
     def choose(self, p, pane, unit):
