@@ -3,6 +3,8 @@
 #include "gdi/TolvaskLibrary.h"
 
 #include "gdi/TolvaskOBJ_Box.h"
+#include "gdi/TolvaskOBJ_Cell.h"
+#include "gdi/TolvaskOBJ_Custom.h"
 #include "gdi/TolvaskOBJ_Ellipse.h"
 #include "gdi/TolvaskOBJ_Face.h"
 #include "gdi/TolvaskOBJ_Line.h"
@@ -40,6 +42,8 @@ public:
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Ellipse", RUNTIME_CLASS(TolvaskOBJ_Ellipse));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Table", RUNTIME_CLASS(TolvaskOBJ_Table));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_TiedText", RUNTIME_CLASS(TolvaskOBJ_TiedText));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Cell", RUNTIME_CLASS(TolvaskOBJ_Cell));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Custom", RUNTIME_CLASS(TolvaskOBJ_Custom));
     }
     ~Library()
     {
