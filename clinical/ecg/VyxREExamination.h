@@ -52,9 +52,9 @@ public:
     _bstr_t Severity;
     _bstr_t Pacemaker;
 
-protected:
     // Whole milliseconds as seconds, "%.3f" with a point in every locale; empty for empty.
     static _bstr_t msec_to_sec(const _bstr_t& milliseconds);
+
 
 private:
     int ReadDiagnoses(VyxXml& xml, const IXMLDOMNodePtr& node);

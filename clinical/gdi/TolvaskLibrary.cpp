@@ -3,9 +3,13 @@
 #include "gdi/TolvaskLibrary.h"
 
 #include "gdi/TolvaskOBJ_Box.h"
+#include "gdi/TolvaskOBJ_Cell.h"
+#include "gdi/TolvaskOBJ_Custom.h"
 #include "gdi/TolvaskOBJ_Ellipse.h"
 #include "gdi/TolvaskOBJ_Face.h"
 #include "gdi/TolvaskOBJ_Line.h"
+#include "gdi/TolvaskOBJ_Polygon.h"
+#include "gdi/TolvaskOBJ_Polyline.h"
 #include "gdi/TolvaskOBJ_Table.h"
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/TolvaskOBJ_TiedText.h"
@@ -40,6 +44,10 @@ public:
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Ellipse", RUNTIME_CLASS(TolvaskOBJ_Ellipse));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Table", RUNTIME_CLASS(TolvaskOBJ_Table));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_TiedText", RUNTIME_CLASS(TolvaskOBJ_TiedText));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Cell", RUNTIME_CLASS(TolvaskOBJ_Cell));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Custom", RUNTIME_CLASS(TolvaskOBJ_Custom));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Polyline", RUNTIME_CLASS(TolvaskOBJ_Polyline));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Polygon", RUNTIME_CLASS(TolvaskOBJ_Polygon));
     }
     ~Library()
     {

@@ -1,5 +1,6 @@
 #include "gdi/Tolvask_Object.h"
 
+#include "gdi/TolvaskSurfaceSettings.h"
 #include "gdi/TolvaskXmlIO.h"
 #include "gdi/Tolvask_Page.h"
 #include "gdi/Tolvask_Util.h"
@@ -21,29 +22,6 @@ float Anchored(TOLVASK_ALIGNMENT anchor, float position, float start, float exte
     }
 }
 
-// Keeps a surface's smoothing, text hint and world transform for the life of a drawing call.
-class SurfaceSettings {
-public:
-    explicit SurfaceSettings(Gdiplus::Graphics* graphics)
-        : m_graphics(graphics), m_smoothing(graphics->GetSmoothingMode()), m_hint(graphics->GetTextRenderingHint())
-    {
-        graphics->GetTransform(&m_transform);
-    }
-    ~SurfaceSettings()
-    {
-        m_graphics->SetTransform(&m_transform);
-        m_graphics->SetTextRenderingHint(m_hint);
-        m_graphics->SetSmoothingMode(m_smoothing);
-    }
-    SurfaceSettings(const SurfaceSettings&) = delete;
-    SurfaceSettings& operator=(const SurfaceSettings&) = delete;
-
-private:
-    Gdiplus::Graphics* m_graphics;
-    Gdiplus::SmoothingMode m_smoothing;
-    Gdiplus::TextRenderingHint m_hint;
-    Gdiplus::Matrix m_transform;
-};
 
 }  // namespace tolvask_object
 

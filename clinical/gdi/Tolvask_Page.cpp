@@ -1,5 +1,7 @@
 #include "gdi/Tolvask_Page.h"
 
+#include "gdi/TolvaskOBJ_Custom.h"
+#include "gdi/TolvaskSurfaceSettings.h"
 #include "gdi/TolvaskXmlIO.h"
 #include "gdi/Tolvask_DataSource.h"
 #include "gdi/Tolvask_Document.h"
@@ -228,7 +230,33 @@ void Tolvask_Page::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdip
 void Tolvask_Page::OnDrawObject(Tolvask_Object* object, Gdiplus::Graphics* graphics, Gdiplus::RectF clip, float dx,
                                 float dy, int zoom)
 {
-    object->DrawObject(graphics, clip, dx, dy, zoom);
+    auto* custom = DYNAMIC_DOWNCAST(TolvaskOBJ_Custom, object);
+    if (!custom) {
+        object->DrawObject(graphics, clip, dx, dy, zoom);
+        return;
+    }
+    const Gdiplus::RectF r = custom->GetObjectRect(graphics->GetPageUnit(), zoom, 0);
+    Gdiplus::RectF moved = r;
+    moved.Offset(dx, dy);
+    Gdiplus::RectF common;
+    Gdiplus::RectF::Intersect(common, moved, clip);
+    if (common.Width <= 1.1920929e-7f || common.Height <= 1.1920929e-7f)
+        return;
+    const tolvask_object::SurfaceSettings kept(graphics);
+    if (custom->IsAntiAlias()) {
+        graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+        graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    }
+    graphics->TranslateTransform(dx, dy, Gdiplus::MatrixOrderAppend);
+    clip.Offset(-dx, -dy);
+    OnDrawCustomObject(custom, graphics, clip, r, zoom, custom->GetPixelPerMM());
+}
+
+void Tolvask_Page::OnDrawCustomObject(TolvaskOBJ_Custom* object, Gdiplus::Graphics* graphics, Gdiplus::RectF,
+                                      Gdiplus::RectF objectRect, int, int)
+{
+    if (object)
+        object->DrawPlaceholder(graphics, objectRect);
 }
 
 void Tolvask_Page::OnAddObject(Tolvask_Object*) {}

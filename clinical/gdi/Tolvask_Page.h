@@ -18,6 +18,7 @@ class VyxCallBack;
 class VyxLog;
 enum TOLVASK_IMAGEFORMAT : int;
 class Tolvask_Object;
+class TolvaskOBJ_Custom;
 class VyxXml;
 
 class TOLVASK_EXPORT Tolvask_Page : public CObject {
@@ -106,6 +107,9 @@ protected:
                         int pageNumber, float pixelsPerMM);
     virtual void OnDrawObject(Tolvask_Object* object, Gdiplus::Graphics* graphics, Gdiplus::RectF clip, float dx,
                               float dy, int zoom);
+    // Gives a custom object its look; the default shows the object's notice of a missing drawing.
+    virtual void OnDrawCustomObject(TolvaskOBJ_Custom* object, Gdiplus::Graphics* graphics, Gdiplus::RectF clip,
+                                    Gdiplus::RectF objectRect, int zoom, int pixelsPerMM);
     virtual void OnDrawFooter(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdiplus::RectF page, int zoom,
                               int pageNumber, float pixelsPerMM);
     virtual void OnGDIPage_UpdateScale(float& scaleX, float& scaleY);

@@ -482,6 +482,36 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
     return m_data->status = Ok;
 }
 
+Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode)
+{
+    if (!brush || !points || count < 3)
+        return m_data->status = InvalidParameter;
+    if (QPainter* p = m_data->Begin()) {
+        std::vector<QPointF> q(static_cast<size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            q[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
+        p->setPen(Qt::NoPen);
+        p->setBrush(detail::ToQColor(brush->FillColor()));
+        p->drawPolygon(q.data(), count, mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    return m_data->status = Ok;
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count)
+{
+    if (!pen || !points || count < 2)
+        return m_data->status = InvalidParameter;
+    if (QPainter* p = m_data->Begin()) {
+        std::vector<QPointF> q(static_cast<size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            q[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
+        p->setPen(m_data->DevicePen(*pen));
+        p->setBrush(Qt::NoBrush);
+        p->drawPolygon(q.data(), count);
+    }
+    return m_data->status = Ok;
+}
+
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
 {
     if (!pen || !path)

@@ -76,6 +76,9 @@ public:
     Status DrawEllipse(const Pen* pen, const RectF& rect);
     Status FillEllipse(const Brush* brush, const RectF& rect);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
+    // The closed outline through the points, filled by the rule given.
+    Status FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode = FillModeAlternate);
+    Status DrawPolygon(const Pen* pen, const PointF* points, INT count);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
 
     // A length of -1 takes the text up to its terminating null.

@@ -9,6 +9,7 @@
 #include "ecg/VyxREFile.h"
 #include "ecg/VyxREPage.h"
 
+#include "gdi/Tolvask_Object.h"
 #include "gdi/Tolvask_PrintThread.h"
 #include "gdi/Tolvask_Util.h"
 

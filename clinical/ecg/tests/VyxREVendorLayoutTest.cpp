@@ -6,6 +6,7 @@
 #include "ecg/VyxREDocument.h"
 #include "ecg/VyxREPage.h"
 
+#include "gdi/Tolvask_Object.h"
 #include "gdi/Tolvask_Util.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "ecg/VyxREHistory.h"
+
+VyxREHistory::~VyxREHistory() = default;

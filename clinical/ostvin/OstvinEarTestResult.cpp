@@ -1,0 +1,5 @@
+#include "ostvin/OstvinEarTestResult.h"
+
+OstvinEarTestResult::~OstvinEarTestResult() = default;
+
+void OstvinEarTestResult::Clear() { *this = OstvinEarTestResult(); }
