@@ -329,7 +329,9 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.key(*(["Down"] * downs), "Return")
 
     def export(self, p, mark, path, choose=True):
-        self.region_menu(p, mark, 7, choose)
+        # "Export to CSV...", the menu's last item, below the histogram, the curve and the
+        # object's own items.
+        self.region_menu(p, mark, 8, choose)
         dialog = wait_for(lambda: self.display.windows("^Save As$", p.pid, visible_only=True), 60)
         self.assertTrue(dialog, "no save dialog\n" + self.home.output(p)[-3000:])
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
