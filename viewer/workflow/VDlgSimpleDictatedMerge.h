@@ -13,6 +13,8 @@
 #include <vector>
 
 struct CStringPair {
+    // The list keeps rows' records of kinds derived from this one.
+    virtual ~CStringPair() = default;
     CString first;  // the study key
     CString second; // the status code
 };

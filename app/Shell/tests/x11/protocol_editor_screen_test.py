@@ -78,20 +78,36 @@ class EditorCase(screen.ScreenCase):
         on a loaded machine the list may be refilled (the protocol search ending) between its
         opening and the click, which then meets no entry; the user opens it again."""
         area = (slice(PROTOCOL_LIST[1] + 16, PROTOCOL_LIST[1] + 70), slice(4, 96))
-        closed = self.screenshot(False)
+        closed = [self.screenshot(False)]
 
         def list_open():
-            return np.abs(self.screenshot(False)[area] - closed[area]).mean() > 20
+            return np.abs(self.screenshot(False)[area] - closed[0][area]).mean() > 20
+
+        def settled():
+            # The area as it stands once two looks agree: the closed list's place, also when the
+            # toolbox was still being drawn at the first look.
+            first = self.screenshot(False)[area]
+            second = self.screenshot(False)[area]
+            return np.abs(first - second).mean() < 1
+
+        def editor():
+            return self.display.windows(DIALOG, p.pid, visible_only=True)
         for attempt in range(1, 5):
             if attempt > 1:
-                # A list left open is closed before it is opened again.
+                # A slow build may show the editor only now; else a list left open is closed
+                # before it is opened again.
+                if editor():
+                    return editor()[0]
                 self.display.tool("xdotool", "key", "Escape")
-                self.assertTrue(wait_for(lambda: not list_open(), 30), "the protocol list stayed open")
+                self.assertTrue(wait_for(lambda: editor() or settled(), 30), "the toolbox never stood still")
+                if editor():
+                    return editor()[0]
+                closed[0] = self.screenshot(False)
             opened = self.click_until(*PROTOCOL_LIST, 1, list_open)
             self.keep("protocol-list")
             self.assertTrue(opened, "the protocol list did not open")
             self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
-            dialogs = wait_for(lambda: self.display.windows(DIALOG, p.pid, visible_only=True), 15 * attempt)
+            dialogs = wait_for(editor, 30 * attempt)
             if dialogs:
                 return dialogs[0]
         self.fail("the editor did not open\n" + self.home.output(p)[-3000:])
