@@ -27,7 +27,7 @@ public:
     // Enables or disables the clicks; the preview greys while disabled.
     void EnableButtons(int enable);
     int IsEnabled() const { return m_bEnabled; }
-    // Part 0 outline and grid, 1 box fill, 2 background; state 0 normal, 1 selected,
+    // What is painted: 0 outline and grid, 1 box fill, 2 background; state 0 normal, 1 selected,
     // 2 disabled, 3 selected while disabled.
     static COLORREF GetColor(int part, int state);
 

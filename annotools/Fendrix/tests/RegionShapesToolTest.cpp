@@ -36,7 +36,7 @@ protected:
             messages.push_back(text);
             return 1;
         });
-        // Window = image, so that window points are the Part's numbers.
+        // Window = image, so that window points are the image's own numbers.
         param.zoom = 1.0;
         param.pan[0] = param.pan[1] = 0.0;
     }
