@@ -127,6 +127,22 @@ e.PerFrameFunctionalGroupsSequence = Sequence(frames)
 e.SharedFunctionalGroupsSequence = Sequence([Dataset()])
 e.PixelData = np.zeros(3 * 64 * 64, dtype=np.uint16).tobytes()
 e.save_as(folder + '/enhanced.dcm', write_like_original=False)
+# Bad input: sequences nested 200 deep, a value of 1 MB, an item whose length runs past the end.
+n = base('1.2.840.10008.5.1.4.1.1.2')
+inner = Dataset(); inner.PatientComments = 'deepest'
+for _ in range(200):
+    outer = Dataset(); outer.ReferencedImageSequence = Sequence([inner]); inner = outer
+n.ReferencedImageSequence = inner.ReferencedImageSequence
+n.PixelData = bytes(64 * 64 * 2)
+n.save_as(folder + '/nested.dcm', write_like_original=False)
+b = base('1.2.840.10008.5.1.4.1.1.2')
+b.PatientComments = 'x' * (1 << 20)
+b.PixelData = bytes(64 * 64 * 2)
+b.save_as(folder + '/big.dcm', write_like_original=False)
+raw = bytearray(open(folder + '/ct.dcm', 'rb').read())
+item = raw.find(b'\xfe\xff\x00\xe0')
+raw[item + 4:item + 8] = (0x00FFFFF0).to_bytes(4, 'little')
+open(folder + '/pastend.dcm', 'wb').write(bytes(raw))
 )PY";
 
 bool MakeFixtures()
@@ -309,6 +325,10 @@ TEST(DicomHeader, CompressionLinesPerFrameWindowsAndBadFiles)
         EXPECT_EQ(d.LoadDICOMFile(Wide(zero)), 0);
         EXPECT_EQ(d.LoadDICOMFile(Wide(text)), 0);
         d.LoadDICOMFile(Wide(cut));
+        // Deep, large and overrunning inputs are listed or refused, never read out of bounds.
+        EXPECT_EQ(d.LoadDICOMFile(Wide(Folder() / "nested.dcm")), 1);
+        EXPECT_EQ(d.LoadDICOMFile(Wide(Folder() / "big.dcm")), 1);
+        d.LoadDICOMFile(Wide(Folder() / "pastend.dcm"));
     });
     const CString unreadable = L"Open|" + CVAPIMLSupport::GetString(22);
     ASSERT_GE(Shown().size(), 2U);
