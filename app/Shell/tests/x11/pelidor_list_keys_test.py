@@ -145,8 +145,17 @@ class ListKeysTest(screen.ScreenCase):
         # MR study that the keys chose opens.
         self.display.tool("xdotool", "key", "Tab", "Tab", "space")
         self.wait_opened(p)
-        pane = self.panes(self.screenshot(False))[0]
-        shown = self.wait_for_image(pane, "MR", 1)
+
+        # The panes are found anew at each look: the first look may still hold the study list.
+        def shown_in_first_pane():
+            try:
+                pane = self.panes(self.screenshot(False))[0]
+            except (IndexError, ValueError):
+                return None
+            shot = self.wait_for_image(pane, "MR", 1, seconds=5)
+            return (shot,) if shot is not None else None
+        found = wait_for(shown_in_first_pane, 90)
+        shown = found[0] if found else None
         self.colour_shot("opened-by-keys")
         self.close(p)
         self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR study")
@@ -184,8 +193,17 @@ class ListKeysTest(screen.ScreenCase):
         (top, _), _ = self.lists(self.colour_shot())
         self.display.tool("xdotool", "mousemove", str(width - 60), str(top - 40), "click", "1")
         self.wait_opened(p)
-        pane = self.panes(self.screenshot(False))[0]
-        shown = self.wait_for_image(pane, "MR", 1)
+
+        # The panes are found anew at each look: the first look may still hold the study list.
+        def shown_in_first_pane():
+            try:
+                pane = self.panes(self.screenshot(False))[0]
+            except (IndexError, ValueError):
+                return None
+            shot = self.wait_for_image(pane, "MR", 1, seconds=5)
+            return (shot,) if shot is not None else None
+        found = wait_for(shown_in_first_pane, 90)
+        shown = found[0] if found else None
         self.close(p)
         self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR study")
 
