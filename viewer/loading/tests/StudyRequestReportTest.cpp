@@ -37,7 +37,7 @@ public:
             auto* item = static_cast<XMLREQUESTITEM*>(data);
             refreshed.push_back(item->studyKey);
             contexts.push_back(item->context);
-            if (!refreshAnswer.empty())
+            if (!refreshAnswer.empty() && item->studyKey == refreshKey)
                 item->answer->loadXML(CString(refreshAnswer.c_str()));
             return refreshResult;
         }
@@ -61,12 +61,25 @@ public:
     std::string answer;
     int refreshResult = -1;
     std::string refreshAnswer;
+    CString refreshKey = L"11";  // the only opened study answered
     std::vector<IXMLDOMDocumentPtr> requests;
     std::vector<IXMLDOMDocumentPtr> closes;
     std::vector<void*> closeContexts;
     std::vector<CString> refreshed;
     std::vector<void*> contexts;
     int audits = 0;
+};
+
+// Keeps the flags word of each related-exams refresh the layout manager is told of.
+class RecordingLayout : public CVLayoutManager {
+public:
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override
+    {
+        if (id == 1009 && p1 != nullptr)
+            refreshFlags.push_back(*static_cast<int*>(p1));
+        return CVLayoutManager::DoCommand(id, p1, p2, p3);
+    }
+    std::vector<int> refreshFlags;
 };
 
 CVDataStudyInfo* Record(const wchar_t* uid, const wchar_t* key, const wchar_t* patient, const wchar_t* extra = L"")
@@ -120,7 +133,7 @@ protected:
     StubStudyList studyList;
     CVDataManager data;
     CVDataManipulator manipulator;
-    CVLayoutManager layout;
+    RecordingLayout layout;
     CXQuenrrAdarov module;
 };
 
@@ -181,7 +194,7 @@ TEST_F(StudyRequestReportTest, TheRefreshAsksForEveryOpenedStudyAndFilesWhatIsNe
     EXPECT_EQ(one->GetRelatedExamCount(), 1);
 
     studyList.refreshResult = 0;
-    studyList.refreshAnswer =
+    const std::string full =
         "<worklist><response><study><study_key>11</study_key><patient_id>P1</patient_id>"
         "<study_instance_uid>1.1</study_instance_uid><study_desc>again</study_desc></study>"
         "<study><study_key>12</study_key><patient_id>P1</patient_id><study_instance_uid>1.2</study_instance_uid>"
@@ -189,6 +202,11 @@ TEST_F(StudyRequestReportTest, TheRefreshAsksForEveryOpenedStudyAndFilesWhatIsNe
         "<study><study_key>13</study_key><patient_id>P1</patient_id><study_instance_uid>1.3</study_instance_uid>"
         "<series><series_instance_uid>1.3.1</series_instance_uid><modality>CT</modality></series></study>"
         "</response></worklist>";
+    // Only a new related exam: flag 4.
+    studyList.refreshAnswer = "<worklist><response><study><study_key>14</study_key><patient_id>P1</patient_id>"
+                              "<study_instance_uid>1.4</study_instance_uid></study></response></worklist>";
+    EXPECT_EQ(manipulator.RefreshRelatedExams(), 2);
+    studyList.refreshAnswer = full;
     studyList.refreshed.clear();
     EXPECT_EQ(manipulator.RefreshRelatedExams(), 2);
     ASSERT_EQ(studyList.refreshed.size(), 2u);
@@ -204,6 +222,9 @@ TEST_F(StudyRequestReportTest, TheRefreshAsksForEveryOpenedStudyAndFilesWhatIsNe
                               "<study_instance_uid>1.3</study_instance_uid></study></response></worklist>";
     EXPECT_EQ(manipulator.RefreshRelatedExams(), 0);
     EXPECT_EQ(one->GetRelatedExamCount(), count);
+    // Each refresh tells the layout what changed: nothing, an added exam, the opened study
+    // with an exam refreshed and one added, an exam refreshed.
+    EXPECT_EQ(layout.refreshFlags, (std::vector<int>{0, 4, 5, 1}));
 }
 
 TEST_F(StudyRequestReportTest, AReportedCloseListsWhatNoOtherExamHoldsAndKeepsTheRecord)

@@ -686,10 +686,12 @@ TEST_F(MonitorStatesTest, ASavedLayoutOfAnUnloadedExamOfTheCurrentPatientAsksFor
         int result;
         const wchar_t* answer;  // %d: the case's number
         int loadingMode;
+        int openMode = 0;
     } cases[] = {
         {"a disc: asked by key, answered 0", 0, L"", 2},
         {"not handled", -1, L"", 2},
         {"answered", 1, success, 2},
+        {"answered, key-object open mode", 1, success, 2, 1},
         {"an answer without study", 1, L"<worklist><response status=\"SUCCESS\"/></worklist>", 2},
         {"not migrated, loading mode 1", 1,
          L"<worklist><response status=\"SUCCESS\"><study ver=\"p\"><study_key>K%d</study_key>"
@@ -706,6 +708,7 @@ TEST_F(MonitorStatesTest, ASavedLayoutOfAnUnloadedExamOfTheCurrentPatientAsksFor
         CString related;
         related.Format(L"7.%d", n);
         CVDataStudyInfo* current = AddStudy(uid, {{uid + L".1", 1}});
+        current->SetOpenMode(c.openMode);
         data.SetCurrentStudyUID(uid);
         frame->SetMonitorStudyKey(uid);
         IXMLDOMDocumentPtr listed = viewertesthost::Parse(L"<study><study_key>" + key + L"</study_key><study_instance_uid>" +
@@ -723,7 +726,8 @@ TEST_F(MonitorStatesTest, ASavedLayoutOfAnUnloadedExamOfTheCurrentPatientAsksFor
         monitor.OpenData(record->GetdocumentElement());
         // Asked by key, then opened in the related form, which the medium answers.
         ASSERT_EQ(studyList.requests.size(), 2u);
-        EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "string(/worklist/request/@action)"), "STUDY_INFO3");
+        EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "string(/worklist/request/@action)"),
+                  c.openMode == 1 ? "STUDY_INFO_KO" : "STUDY_INFO3");
         EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "string(/worklist/request/study/study_key)"), Narrow(key));
         EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "count(//pelidor_related)"), "0");
         EXPECT_EQ(viewertesthost::XPath(studyList.requests[1], "string(//pelidor_related)"), "1");
