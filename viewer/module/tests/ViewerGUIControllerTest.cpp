@@ -123,7 +123,7 @@ TEST_F(ViewerGUIControllerTest, EachGroupRegistersItsListInOrderUnderItsOwnName)
          {{6002, 0, kRadio, 1},  {6003, 1, kRadio, 1},  {6004, 2, kRadio, 1},  {6005, 3, kRadio, 1},
           {6006, 4, kRadio, 1},  {6007, 5, kPush, 1},   {6019, 8, kRadio, 1},  {6020, 9, kRadio, 1},
           {6021, 10, kRadio, 1}, {6022, 11, kRadio, 1}, {6023, 12, kRadio, 1}, {6271, 13, kRadio, 1},
-          {6024, 14, kPush, 1},  {32784, 21, kPush, 1}, {32790, 22, kPush, 1}, {32798, 23, kPush, 1},
+          {6024, 14, kPush, 1},  {6027, 16, kPush, 1},  {32784, 21, kPush, 1}, {32790, 22, kPush, 1}, {32798, 23, kPush, 1},
           {6817, 24, kPush, 1},  {6816, 25, kPush, 1}}},
         {L"2D",
          {{6009, 0, kPush, 1},  {6010, 1, kPush, 1},  {6011, 2, kPush, 1},  {6012, 3, kPush, 1},
