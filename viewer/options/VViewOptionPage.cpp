@@ -43,7 +43,7 @@ void AddFontControls(CDialogTemplate& t, const Page::FontControls& f, const UINT
                      bool colourShown)
 {
     t.LText(L"Face", static_cast<int>(labels[0]), x, y + 2, 25, 10);
-    t.ComboBox(static_cast<int>(f.face), x + 27, y, 85, 150, kFaceList);
+    t.ComboBox(static_cast<int>(f.face), x + 27, y, 85, 13, kFaceList);
     if (colourShown) {
         t.LText(L"Color", static_cast<int>(labels[1]), x + 118, y + 2, 22, 10);
         t.PushButton(L"", static_cast<int>(f.colour), x + 142, y, 24, 12, WS_TABSTOP);
@@ -54,20 +54,19 @@ void AddFontControls(CDialogTemplate& t, const Page::FontControls& f, const UINT
     t.AutoCheckBox(L" Bold", static_cast<int>(f.bold), x, y + 17, 40, 10, WS_TABSTOP);
     t.AutoCheckBox(L" Italic", static_cast<int>(f.italic), x + 42, y + 17, 40, 10, WS_TABSTOP);
     t.LText(L"Size", static_cast<int>(labels[2]), x + 90, y + 18, 22, 10);
-    t.ComboBox(static_cast<int>(f.size), x + 114, y + 16, 40, 120, kList);
+    t.ComboBox(static_cast<int>(f.size), x + 114, y + 16, 40, 13, kList);
 }
 
 void AddOpenedExamControls(CDialogTemplate& t)
 {
-    t.GroupBox(L" Opened exam", 1054, 7, 126, 200, 180);
     t.AutoCheckBox(L" Open the Prev/Next exam from worklist search results", Page::kOpenFromWorklist, 12, 137, 190, 10,
                    WS_TABSTOP);
     t.LText(L"The \"infinite\" option is not recommended if this option is checked.", 7333, 22, 148, 180, 16);
     t.LText(L"Auto close ", 1048, 12, 168, 42, 10);
-    t.ComboBox(Page::kAutoClose, 56, 166, 40, 150, kList);
+    t.ComboBox(Page::kAutoClose, 56, 166, 40, 13, kList);
     t.LText(L"Exams", 7224, 100, 168, 30, 10);
     t.LText(L"Auto loading", 7616, 12, 183, 42, 10);
-    t.ComboBox(Page::kAutoLoading, 56, 181, 40, 120, kList);
+    t.ComboBox(Page::kAutoLoading, 56, 181, 40, 13, kList);
     t.LText(L"Seconds", 7617, 100, 183, 35, 10);
     t.AutoCheckBox(L" Always confirm before closing exams.(The exams are closed without saving any changes if it "
                    L"is not checked.)",
@@ -77,17 +76,17 @@ void AddOpenedExamControls(CDialogTemplate& t)
     t.AutoCheckBox(L" Always confirm modification of images before closing exam", Page::kConfirmModification, 12,
                    229, 190, 10, WS_TABSTOP);
     t.LText(L"Check for modification of images every ", 7625, 12, 244, 122, 10);
-    t.ComboBox(Page::kModificationCheck, 136, 242, 34, 150, kList);
+    t.ComboBox(Page::kModificationCheck, 136, 242, 34, 13, kList);
     t.LText(L"Seconds", 7626, 173, 244, 30, 10);
     const UINT labels[3] = {1075, 1074, 1073};
     AddFontControls(t, Page::kFonts[2], labels, 12, 259, false);
     t.AutoCheckBox(L" Auto GSPS apply", Page::kAutoGSPS, 12, 292, 90, 10, WS_TABSTOP);
     t.LText(L"", 7404, 110, 292, 90, 10);
+    t.GroupBox(L" Opened exam", 1054, 7, 126, 200, 180);
 }
 
 void AddRightColumn(CDialogTemplate& t)
 {
-    t.GroupBox(L" Option", 7338, 215, 5, 200, 96);
     t.LText(L" Multiframe image cineplay", 1055, 220, 16, 150, 10);
     t.AutoCheckBox(L" Auto play", Page::kAutoPlay, 230, 28, 150, 10, WS_TABSTOP);
     t.LText(L" Reset", 7311, 220, 42, 150, 10);
@@ -95,38 +94,39 @@ void AddRightColumn(CDialogTemplate& t)
     t.Control(L" Apply to the selected image set", Page::kResetSelected, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 230,
               66, 170, 10);
     t.LText(L"Message display duration", 1080, 220, 83, 92, 10);
-    t.ComboBox(Page::kMessageDuration, 314, 81, 60, 120, kList);
-    t.GroupBox(L" Open mode", 7381, 215, 105, 200, 38, WS_GROUP);
+    t.ComboBox(Page::kMessageDuration, 314, 81, 60, 13, kList);
+    t.GroupBox(L" Option", 7338, 215, 5, 200, 96);
     t.AutoRadioButton(L" Open by exam", Page::kOpenByExam, 222, 116, 190, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Open by patient", Page::kOpenByPatient, 222, 128, 190, 10);
-    t.GroupBox(L" Display mode", 7384, 215, 147, 200, 38, WS_GROUP);
+    t.GroupBox(L" Open mode", 7381, 215, 105, 200, 38, WS_GROUP);
     t.AutoRadioButton(L" Display one patient", Page::kDisplayOne, 222, 158, 190, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Display multi patients", Page::kDisplayMulti, 222, 170, 190, 10);
-    t.GroupBox(L"Screen Color", 7034, 215, 189, 200, 36, WS_GROUP);
+    t.GroupBox(L" Display mode", 7384, 215, 147, 200, 38, WS_GROUP);
     t.LText(L"VOI", 7035, 222, 205, 20, 10);
     t.PushButton(L"", Page::kVOIColour, 243, 203, 24, 12, WS_TABSTOP);
     t.LText(L"CROP", 7037, 274, 205, 22, 10);
     t.PushButton(L"", Page::kCropColour, 297, 203, 24, 12, WS_TABSTOP);
     t.LText(L"Demographic", 7088, 328, 205, 46, 10);
     t.PushButton(L"", Page::kDemographicColour, 376, 203, 24, 12, WS_TABSTOP);
-    t.GroupBox(L"Default tool", 7387, 215, 229, 200, 32, WS_GROUP);
+    t.GroupBox(L"Screen Color", 7034, 215, 189, 200, 36, WS_GROUP);
     t.AutoRadioButton(L" Selector", Page::kSelectorTool, 222, 243, 55, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Pan", Page::kPanTool, 280, 243, 45, 10);
     t.AutoRadioButton(L" Auto Scroll", Page::kAutoScrollTool, 328, 243, 80, 10);
-    t.LText(L"", -1, 215, 265, 10, 10, WS_GROUP);
+    t.GroupBox(L"Default tool", 7387, 215, 229, 200, 32, WS_GROUP);
 }
 
 void RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate t(L"Viewer", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 312, L"Tahoma", 8);
-        t.GroupBox(L" Demographic font ", 1047, 7, 5, 200, 118);
-        t.GroupBox(L" Current Exam", 7334, 12, 15, 190, 48);
+        // Group boxes follow what they frame: each draws its frame over the page's pixels.
         const UINT current[3] = {1045, 1044, 1040};
         AddFontControls(t, Page::kFonts[0], current, 17, 27, true);
-        t.GroupBox(L" Prior Exam", 7335, 12, 68, 190, 48);
+        t.GroupBox(L" Current Exam", 7334, 12, 15, 190, 48);
         const UINT prior[3] = {1072, 1071, 1070};
         AddFontControls(t, Page::kFonts[1], prior, 17, 80, true);
+        t.GroupBox(L" Prior Exam", 7335, 12, 68, 190, 48);
+        t.GroupBox(L" Demographic font ", 1047, 7, 5, 200, 118);
         AddOpenedExamControls(t);
         AddRightColumn(t);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
@@ -244,6 +244,10 @@ BOOL CVViewOptionPage::OnInitDialog()
                     {kSelectorTool, 1000}, {kPanTool, 1002}, {kAutoScrollTool, 1114}};
     for (const auto& r : replaced)
         SetDlgItemText(r.id, CVViewerMLSupport::GetString(r.text));
+    // Created without the visible style, which the page's scaling does not keep.
+    for (UINT hidden : {kResetSelected, kOpenedColour, 1074u})
+        if (CWnd* control = GetDlgItem(hidden))
+            control->ShowWindow(SW_HIDE);
     FillLists();
     InitScreenColor();
     LoadGUIOption();

@@ -48,22 +48,22 @@ void RegisterTemplate()
         t.GroupBox(L" Image set titlebar information ", 1049, 145, 5, 134, 190);
         t.GroupBox(L" Related exam combo box information ", 1053, 283, 5, 134, 176);
         t.AutoCheckBox(L"Hide the related exam list opened.", Page::kHideRelated, 288, 184, 128, 10, WS_TABSTOP);
-        t.GroupBox(L" Patient tab information", 1055, 7, 200, 272, 106);
         t.LText(L"Max tab count", 7405, 14, 214, 60, 10);
-        t.ComboBox(Page::kMaxTabs, 80, 212, 40, 120, kEditableList);
+        t.ComboBox(Page::kMaxTabs, 80, 212, 40, 13, kEditableList);
         const UINT labels[3] = {7407, 7410, 7413};
         const wchar_t* numbers[3] = {L"1", L"2", L"3"};
         for (int line = 0; line < 3; ++line) {
             const auto y = static_cast<short>(232 + 22 * line);
             t.LText(numbers[line], static_cast<int>(labels[line]), 14, static_cast<short>(y + 2), 10, 10);
-            t.ComboBox(static_cast<int>(Page::kLineLists[2 * line]), 28, y, 120, 150, kEditableList);
-            t.ComboBox(static_cast<int>(Page::kLineLists[2 * line + 1]), 152, y, 120, 150, kEditableList);
+            t.ComboBox(static_cast<int>(Page::kLineLists[2 * line]), 28, y, 120, 13, kEditableList);
+            t.ComboBox(static_cast<int>(Page::kLineLists[2 * line + 1]), 152, y, 120, 13, kEditableList);
         }
-        t.GroupBox(L" Title bar On/Off ", 1051, 283, 200, 134, 106);
+        t.GroupBox(L" Patient tab information", 1055, 7, 200, 272, 106);
         t.AutoCheckBox(L" Image set title bar On/Off", Page::kImageSetTitle, 290, 214, 124, 10, WS_TABSTOP);
         t.AutoCheckBox(L" Display set title bar On/Off", Page::kDisplaySetTitle, 290, 230, 124, 10, WS_TABSTOP);
         t.AutoCheckBox(L" Display set preset On/Off", Page::kPresetBox, 290, 246, 124, 10, WS_TABSTOP);
         t.AutoCheckBox(L" Patient tab On/Off", Page::kPatientTab, 290, 262, 124, 10, WS_TABSTOP);
+        t.GroupBox(L" Title bar On/Off ", 1051, 283, 200, 134, 106);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();
@@ -160,7 +160,8 @@ void CVViewOptionPageStudyInfo::CreateExamInfo()
         int bottomCut;
     } placed[] = {{0, 1052, 0}, {2, 1049, 0}, {1, 1053, 5}};
     for (int i = 0; i < 3; ++i) {
-        auto dialog = std::make_unique<CVDlgExamInfo>(placed[i].kind, this, 5);
+        // One column as wide as the list, so that the attribute names can be read in the frame.
+        auto dialog = std::make_unique<CVDlgExamInfo>(placed[i].kind, this, 1);
         if (!dialog->Create(CVDlgExamInfo::kTemplateId, this))
             continue;
         dialog->ShowWindow(SW_SHOW);

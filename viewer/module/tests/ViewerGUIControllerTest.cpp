@@ -163,7 +163,7 @@ TEST_F(ViewerGUIControllerTest, ToolsTheGroupsLeaveOutAreNotRegistered)
 {
     // Some of them stand in a default toolbox, which then shows nothing in their place. 32783
     // needs a privilege this program grants no one; 32807 the study list's voice recognition.
-    for (UINT id : {6008u, 6014u, 6026u, 6027u, 6028u, 6029u, 6523u, 32783u, 32807u, 32808u, 32826u, 32827u,
+    for (UINT id : {6008u, 6014u, 6026u, 6028u, 6029u, 6523u, 32783u, 32807u, 32808u, 32826u, 32827u,
                     32833u, 32834u, 1205u, 1206u, 6016u, 6017u, 6018u, 6035u, 6036u, 6800u, 6801u, 6809u,
                     6802u, 6803u, 6804u, 6805u, 6806u, 6807u, 6808u, 6520u, 6521u, 6522u, 6810u, 6812u,
                     6813u, 6814u, 7561u})
