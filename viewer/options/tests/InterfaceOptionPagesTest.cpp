@@ -67,8 +67,8 @@ public:
 };
 
 // The host every page of a test runs in.
-struct Host {
-    explicit Host(const std::string& general)
+struct PagesHost {
+    explicit PagesHost(const std::string& general)
     {
         EXPECT_TRUE(settings.Load("<viewer_config><General>" + general + "</General></viewer_config>"));
         lookups.Set(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
@@ -88,7 +88,7 @@ struct Host {
         settings.stores = 0;
         settings.saves = 0;
     }
-    ~Host()
+    ~PagesHost()
     {
         CXMsgBox::SetAnswerHook(nullptr);
         parent.DestroyWindow();
@@ -205,7 +205,7 @@ TEST(GeneralOptionPage, TheReaderShowsStoredValuesAndFallsBackOnMissingOrBadOnes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.general.substr(0, 200));
-        Host host(c.general);
+        PagesHost host(c.general);
         host.layout.SetAutoCloseOption(c.layoutAutoClose, 0);
         Gp page;
         ASSERT_TRUE(page.Create(Gp::kTemplateId, &host.parent));
@@ -224,7 +224,7 @@ TEST(GeneralOptionPage, TheReaderShowsStoredValuesAndFallsBackOnMissingOrBadOnes
 TEST(GeneralOptionPage, ListsAndTheStoredDurationReachTheOptionSet)
 {
     ASSERT_TRUE(MakeUiThread());
-    Host host(GuiOption(Key("Message_Display_Duration", "2 sec")));
+    PagesHost host(GuiOption(Key("Message_Display_Duration", "2 sec")));
     Gp page;
     ASSERT_TRUE(page.Create(Gp::kTemplateId, &host.parent));
     const struct {
@@ -253,7 +253,7 @@ TEST(GeneralOptionPage, ListsAndTheStoredDurationReachTheOptionSet)
 TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
 {
     ASSERT_TRUE(MakeUiThread());
-    Host host(GuiOption(Key("Confirm_before_close", "1") + Key("Message_Display_Duration", "1 sec") +
+    PagesHost host(GuiOption(Key("Confirm_before_close", "1") + Key("Message_Display_Duration", "1 sec") +
                         Key("Check_Add_Img_Duration", "20")));
     host.layout.SetAutoCloseOption(5, 0);
     host.layout.SetCheckAddImage(1, 20);
@@ -321,7 +321,7 @@ using Sp = CVViewOptionPageStudyInfo;
 TEST(StudyInfoOptionPage, LayoutCommandsGoOncePerChangeAndTabLinesKeepTheirPlaces)
 {
     ASSERT_TRUE(MakeUiThread());
-    Host host("<Exam_Information><PatientTab_Info>0/3/|5/|9/|</PatientTab_Info></Exam_Information>");
+    PagesHost host("<Exam_Information><PatientTab_Info>0/3/|5/|9/|</PatientTab_Info></Exam_Information>");
     host.SetParameter(CVParamLayout::kVMTitlebars, 1);
     host.SetParameter(CVParamLayout::kAuxCount, 8);
     host.SetParameter(CVParamLayout::kThumbnailBarShown, 0);
@@ -393,7 +393,7 @@ bool Enabled(CWnd* wnd)
 TEST(MonitorSettingPage, BoxRulesAndTheRestartNoticeAgainstTwoMonitors)
 {
     ASSERT_TRUE(MakeUiThread());
-    Host host(MonitorSetting(Type(2, 0, Entry(0, 1, 1) + Entry(1, 1, 0)),
+    PagesHost host(MonitorSetting(Type(2, 0, Entry(0, 1, 1) + Entry(1, 1, 0)),
                              "<Monitor_property Show_Taskbar=\"1\" Enable_Merge_with_Taskbar=\"1\"/>"));
     Mp page;
     ASSERT_TRUE(page.Create(Mp::kTemplateId, &host.parent));
@@ -457,7 +457,7 @@ TEST(MonitorSettingPage, BadEntriesShowNothingWrongAndStoreNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting.substr(0, 200));
-        Host host(c.setting + "<GUI_Option><Confirm_before_close>1</Confirm_before_close></GUI_Option>");
+        PagesHost host(c.setting + "<GUI_Option><Confirm_before_close>1</Confirm_before_close></GUI_Option>");
         Mp page;
         ASSERT_TRUE(page.Create(Mp::kTemplateId, &host.parent));
         EXPECT_EQ(page.GetPictureCount(), c.pictures);
