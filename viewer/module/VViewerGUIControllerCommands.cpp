@@ -3,7 +3,6 @@
 // processor or of the layout manager.
 #include "viewer/module/VViewerGUIController.h"
 
-#include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/FunctionUnitValueIds.h"
@@ -16,7 +15,6 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXSettingManager.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/study/VDataStudyInfo.h"
