@@ -316,6 +316,31 @@ TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
     page.DestroyWindow();
 }
 
+TEST(GeneralOptionPage, EmptyOrBadColourKeysShowTheirDefaultsAndOkWritesThemBack)
+{
+    ASSERT_TRUE(MakeUiThread());
+    const struct {
+        const char* text;
+        const char* current;
+        const char* prior;
+        const char* opened;
+    } cases[] = {{"", "12632256", "8421504", "0"}, {"abc", "0", "0", "0"}, {"255", "255", "255", "255"}};
+    for (const auto& c : cases) {
+        PagesHost host(GuiOption(Key("Demographic_Font_Color", c.text) + Key("Demographic_Prior_Font_Color", c.text) +
+                                 Key("Opened_Exam_Font_Color", c.text) + Key("Auto_GSPS_apply", "1")));
+        Gp page;
+        ASSERT_TRUE(page.Create(Gp::kTemplateId, &host.parent));
+        EXPECT_TRUE(Checked(page, Gp::kAutoGSPS));
+        ASSERT_TRUE(Ok(page));
+        EXPECT_EQ(host.Gui("Demographic_Font_Color"), c.current) << c.text;
+        EXPECT_EQ(host.Gui("Demographic_Prior_Font_Color"), c.prior) << c.text;
+        EXPECT_EQ(host.Gui("Opened_Exam_Font_Color"), c.opened) << c.text;
+        EXPECT_EQ(host.Gui("Auto_GSPS_apply"), "1");
+        EXPECT_EQ(host.Gui("Auto_Loading_Sec"), "60");
+        page.DestroyWindow();
+    }
+}
+
 using Sp = CVViewOptionPageStudyInfo;
 
 TEST(StudyInfoOptionPage, LayoutCommandsGoOncePerChangeAndTabLinesKeepTheirPlaces)
