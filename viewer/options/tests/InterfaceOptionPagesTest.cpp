@@ -92,6 +92,7 @@ struct PagesHost {
     {
         CXMsgBox::SetAnswerHook(nullptr);
         parent.DestroyWindow();
+        properties.RemoveAllProperties();
     }
     CVProperties& Options() { return *properties.GetProperties(L"OPTION"); }
     std::string Stored(const std::string& xpath) { return configtest::XPath(settings.Write("interface_pages.xml"), xpath); }
