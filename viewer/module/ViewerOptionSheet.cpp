@@ -33,15 +33,21 @@ int RunOptionSheet(UINT page, HWND near)
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings == nullptr || settings->GetPageCount() <= 0)
         return 0;
-    const CString wanted = CVViewerMLSupport::GetString(page);
+    CString wanted = CVViewerMLSupport::GetString(page);
     UINT start = 0;
     UINT added = 0;
+    bool found = false;
     for (int i = 0; i < settings->GetPageCount(); ++i)
         if (const _PROPERTYPAGEINFO* info = settings->GetPageInfo(i); info != nullptr && info->pPage != nullptr) {
-            if (!wanted.IsEmpty() && info->strTitle == wanted && start == 0)
+            // A page without a template of its own cannot be shown: the first page stands in.
+            if (!found && !wanted.IsEmpty() && info->strTitle == wanted && info->pPage->ChildTemplate() != nullptr) {
                 start = added;
+                found = true;
+            }
             ++added;
         }
+    if (!found)
+        wanted.Empty();
     if (added == 0)
         return 0;
     const POINT at = CentreOfWindow(near);

@@ -10,6 +10,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerOptionSheet.h"
 #include "viewer/options/VClipboardOptionPage.h"
+#include "viewer/options/VToolbarConfigPage.h"
 #include "viewer/options/VViewOptionPage.h"
 #include "viewer/options/VViewOptionSettingMonitor.h"
 
@@ -62,6 +63,7 @@ struct SheetHost {
         CVViewerMLSupport::LoadStringTable();
         Add(general.get(), 1159, 0, nullptr, 2);
         Add(monitors.get(), 1160, 1, general.get(), 1);
+        Add(toolbars.get(), 1164, 1, general.get(), 5);
         Add(clipboard.get(), 1174, 1, general.get(), 7);
     }
     void Add(CPropertyPage* page, UINT caption, int level, CPropertyPage* parent, int order)
@@ -85,6 +87,8 @@ struct SheetHost {
     configtest::Lookups lookups;
     std::unique_ptr<CVViewOptionPage> general = std::make_unique<CVViewOptionPage>();
     std::unique_ptr<CVViewOptionSettingMonitor> monitors = std::make_unique<CVViewOptionSettingMonitor>();
+    // A page without controls yet: asked for, it leaves the first page shown.
+    std::unique_ptr<CVToolbarConfigPage> toolbars = std::make_unique<CVToolbarConfigPage>();
     std::unique_ptr<CVClipboardOptionPage> clipboard = std::make_unique<CVClipboardOptionPage>();
 };
 
@@ -103,15 +107,17 @@ TEST(OptionSheet, TheAskedPageShowsFirstAndTheTreeKeepsTheManagersOrder)
     } cases[] = {{viewer_options::kGeneralPage, host.general.get()},
                  {1174, host.clipboard.get()},
                  {1160, host.monitors.get()},
-                 {viewer_options::kToolbarsPage, host.general.get()}};
+                 {viewer_options::kToolbarsPage, host.general.get()},
+                 {99999, host.general.get()}};
     for (const auto& c : cases) {
         const Seen seen = host.Run([&c] { EXPECT_EQ(viewer_options::RunOptionSheet(c.page, nullptr), IDCANCEL); });
         EXPECT_EQ(seen.page, c.shown) << c.page;
-        ASSERT_EQ(seen.tree.size(), 3u) << c.page;
+        ASSERT_EQ(seen.tree.size(), 4u) << c.page;
         EXPECT_EQ(seen.tree[0], CString(L"Viewer"));
         EXPECT_EQ(seen.tree[1], CString(L"Monitors"));
-        EXPECT_EQ(seen.tree[2], CString(L"Clipboard"));
-        EXPECT_EQ(seen.level1, 2) << "both below the general page";
+        EXPECT_EQ(seen.tree[2], CString(L"Toolbars"));
+        EXPECT_EQ(seen.tree[3], CString(L"Clipboard"));
+        EXPECT_EQ(seen.level1, 3) << "all below the general page";
     }
     host.settings.records.clear();
     EXPECT_EQ(viewer_options::RunOptionSheet(viewer_options::kGeneralPage, nullptr), 0) << "no pages, no sheet";
