@@ -161,6 +161,18 @@ public:
     void SetAutoCloseExam(int autoClose, int openFromWorklist);
     // Only stores the flag (SetOpenRelatedExam also writes the configuration).
     void SetOpenRelatedExamFlag(int value) { m_nOpenRelatedExam = value; }
+    // What the general option page hands over on OK.
+    void SetAutoCloseOption(int count, int openFromWorklist) { SetAutoCloseExam(count, openFromWorklist); }
+    // A changed interval reaches the host's timer when a monitor's protocol loads automatically.
+    void SetAutoLoadingSec(int seconds);
+    void SetCheckAddImage(int enabled, int seconds) { SetAdditionalImageCheck(enabled, seconds); }
+    void SetConfirmModification(int flag) { m_nCheckBeforeClosing = flag != 0 ? 1 : 0; }
+    // The open mode is whether related exams open at once (1) or on request (0); it changes
+    // only while no study is open.
+    void SetOpenMode(int mode, int) { SetOpenRelatedExam(mode); }
+    void SetConfirmBeforeClose(int flag) { m_nConfirmBeforeClose = flag; }
+    int GetWarnNotAllViewed() const { return m_nWarnNotAllViewed; }
+    void SetWarnNotAllViewed(int flag) { m_nWarnNotAllViewed = flag; }
     int GetAutoLoadingSeconds() const { return m_nAutoLoadingSeconds; }
     int GetAdditionalImageSeconds() const { return m_nAddImageSeconds; }
     int IsAdditionalImageCheck() const { return m_nAddImageCheck; }
