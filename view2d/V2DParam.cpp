@@ -422,20 +422,7 @@ void CV2DParam::FillShutterMask(unsigned char* mask)
         return;
     if (!m_gspsShutter)
         std::memset(mask, 0, pixels);
-    const int columns = bitmap->right - bitmap->left;
-    const int rows = bitmap->bottom - bitmap->top;
-    if (columns <= 0 || rows <= 0 || bitmap->bitmap.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows))
-        return;
-    for (int r = 0; r < rows; ++r) {
-        const long long y = static_cast<long long>(bitmap->top) + r;
-        if (y < 0 || y >= m_height)
-            continue;
-        for (int c = 0; c < columns; ++c) {
-            const long long x = static_cast<long long>(bitmap->left) + c;
-            if (x >= 0 && x < m_width && bitmap->bitmap[static_cast<size_t>(r) * columns + c] != 0)
-                mask[static_cast<size_t>(y) * m_width + static_cast<size_t>(x)] = 1;
-        }
-    }
+    OrBitmapShutter(*bitmap, mask, m_width, m_height);
 }
 
 // Copies of the image's circles, rectangles and polygons, their corners in view coordinates;

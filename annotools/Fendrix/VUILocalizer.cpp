@@ -36,6 +36,15 @@
 
 namespace localizer {
 
+// The images of the volume: its slices once loaded, else every image of the unit (a 2D view
+// shows the stack before any volume is built from it).
+int SliceCount(CVDataUnit* unit)
+{
+    CVVolumeData* volume = unit->GetVolumeData();
+    const int slices = volume != nullptr ? volume->GetSliceNum() : 0;
+    return slices > 0 ? slices : unit->GetNumOfInstance();
+}
+
 constexpr unsigned int kLocalizerTool = 11220;
 constexpr unsigned int kToolGroup = 10100;
 constexpr unsigned int kDefaultState = 10101;
@@ -269,7 +278,7 @@ CVPoint3D<double> CVUILocalizer::GetVolumePoint_2D(POINT point)
     param->GetParam(CVParamIDGen::GenID(CString(L"2D"), root->GetFUIndex(), corbant::kImage2DViewToImage, index), image,
                     view);
     CVVolumeData* volume = unit->GetVolumeData();
-    CVDataInstanceInfo* instance = volume != nullptr && index >= 0 && index < volume->GetSliceNum()
+    CVDataInstanceInfo* instance = volume != nullptr && index >= 0 && index < localizer::SliceCount(unit)
                                        ? unit->GetInstanceInfo(static_cast<unsigned int>(index))
                                        : nullptr;
     CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
@@ -342,7 +351,8 @@ int CVUILocalizer::NearestSlice(CVDataUnit* unit, const CVPoint3D<double>& point
     int nearest = -1;
     double best = 0.0;
     CVPlane plane;
-    for (int i = 0; i < volume->GetSliceNum(); ++i) {
+    const int count = localizer::SliceCount(unit);
+    for (int i = 0; i < count; ++i) {
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
         CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
         if (frame == nullptr)

@@ -4,6 +4,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 
 #include <algorithm>
@@ -162,6 +163,41 @@ int CVParam2D::FillBitmapDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* 
         shutter->bitmap[i] = (packed[i / 8] >> (i % 8)) & 1U;
     instance->AddDICOMShutter(std::move(shutter));
     return 1;
+}
+
+void CVParam2D::OrBitmapShutter(const _DICOM_SHUTTER& bitmap, unsigned char* mask, int width, int height)
+{
+    const int columns = bitmap.right - bitmap.left;
+    const int rows = bitmap.bottom - bitmap.top;
+    if (mask == nullptr || columns <= 0 || rows <= 0 ||
+        bitmap.bitmap.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows))
+        return;
+    for (int r = 0; r < rows; ++r) {
+        const long long y = static_cast<long long>(bitmap.top) + r;
+        if (y < 0 || y >= height)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            const long long x = static_cast<long long>(bitmap.left) + c;
+            if (x >= 0 && x < width && bitmap.bitmap[static_cast<size_t>(r) * columns + c] != 0)
+                mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+        }
+    }
+}
+
+void CVParam2D::LayBitmapShutter()
+{
+    CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+    const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (instance == nullptr || m_width <= 0 || m_height <= 0)
+        return;
+    for (const auto& shutter : instance->GetDICOMShutters()) {
+        if (shutter == nullptr || shutter->shape != 3)
+            continue;
+        const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        if (!m_gspsShutter)
+            m_gspsShutter = std::make_unique<unsigned char[]>(pixels);
+        OrBitmapShutter(*shutter, m_gspsShutter.get(), m_width, m_height);
+    }
 }
 
 void CVParam2D::ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance)
