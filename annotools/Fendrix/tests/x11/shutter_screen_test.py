@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 sys.path.insert(0, HERE)
 
 import ct_medium  # noqa: E402
+from more_tools import MoreTools, TAB_2D  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
 
@@ -28,6 +29,8 @@ TOLERANCE = 8
 MARGIN = 3
 # The toolbox's third button of "Default1" (6006) on a 1280 x 1024 screen: the magic glass.
 GLASS_TOOL = (25, 244)
+# "Rectangle shutter" on the more-tools dialog's "2D" page: the fifth button of its second row.
+RECTANGLE_SHUTTER = (292, 852)
 
 
 def green_box(shot, area):
@@ -42,7 +45,7 @@ def green_box(shot, area):
     return (left + xs.min(), top + ys.min(), left + xs.max(), top + ys.max())
 
 
-class ShutterScreenTest(screen.ScreenCase):
+class ShutterScreenTest(MoreTools, screen.ScreenCase):
     OVERLAY = False
 
     @classmethod
@@ -106,6 +109,7 @@ class ShutterScreenTest(screen.ScreenCase):
         self.assertTrue(wait_for(placed, 60), "the first image never showed\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still")
         rect = wait_for(placed, 10)[0]
+        self.drawn_rectangle_masks_outside_and_goes_with_delete(p, rect)
         centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
         for number, name in enumerate(self.medium_module.IMAGES):
             if number > 0:
@@ -123,6 +127,40 @@ class ShutterScreenTest(screen.ScreenCase):
                                                                   self.home.output(p)[-3000:]))
         self.glass_opens_with_side_200_and_grows_by_4_with_shift_wheel(p, pane)
         p.kill()
+
+    def drawn_rectangle_masks_outside_and_goes_with_delete(self, p, rect):
+        """A rectangle shutter dragged out on the plain image: black outside it, the image inside;
+        a click on its border and Delete remove it."""
+        left, top, width, height = rect
+        render = self.render("NONE")
+        size = self.medium_module.SIZE
+        start = (int(left + width * 0.25), int(top + height * 0.3))
+        end = (int(left + width * 0.7), int(top + height * 0.75))
+        self.choose_more_tool(RECTANGLE_SHUTTER, p, TAB_2D)
+        self.drag("1", start, [((end[0] - start[0]) // 4, (end[1] - start[1]) // 4)] * 4)
+        end = (start[0] + (end[0] - start[0]) // 4 * 4, start[1] + (end[1] - start[1]) // 4 * 4)
+
+        def probes(masked):
+            shot = self.screenshot()
+            worst = 0.0
+            for fx in np.linspace(0.05, 0.95, 9):
+                for fy in np.linspace(0.05, 0.95, 9):
+                    x, y = int(left + fx * width), int(top + fy * height)
+                    inside = start[0] + 6 < x < end[0] - 6 and start[1] + 6 < y < end[1] - 6
+                    outside = not (start[0] - 6 <= x <= end[0] + 6 and start[1] - 6 <= y <= end[1] + 6)
+                    if not inside and not outside:
+                        continue
+                    r, c = int((y - top) * size / height), int((x - left) * size / width)
+                    expected = 0.0 if masked and outside else render[r, c]
+                    worst = max(worst, abs(shot[y, x] - expected))
+            return worst <= TOLERANCE
+        shuttered = wait_for(lambda: probes(True), 60)
+        self.keep("drawn-rectangle")
+        self.assertTrue(shuttered, "outside the drawn rectangle is not black\n" + self.home.output(p)[-3000:])
+        ring = (start[0], start[1] + (end[1] - start[1]) // 4)
+        self.display.tool("xdotool", "mousemove", str(ring[0]), str(ring[1]), "click", "1")
+        self.display.tool("xdotool", "key", "Delete")
+        self.assertTrue(wait_for(lambda: probes(False), 60), "Delete left the drawn shutter")
 
     def glass_opens_with_side_200_and_grows_by_4_with_shift_wheel(self, p, pane):
         self.choose_tool(GLASS_TOOL)
