@@ -16,6 +16,7 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VStateVariables.h"
@@ -88,6 +89,16 @@ public:
                 static_cast<std::vector<std::unique_ptr<_DICOM_SHUTTER>>*>(value)->push_back(
                     std::make_unique<_DICOM_SHUTTER>(shape));
             return 2;
+        case corbant::kImage2DViewToImage:
+        case corbant::kImage2DImageToView: {
+            // view = image * zoom + pan
+            const auto* in = static_cast<const double*>(extra);
+            auto* out = static_cast<double*>(value);
+            for (int k = 0; k < 2; ++k)
+                out[k] = param == corbant::kImage2DImageToView ? in[k] * zoom + pan[k] : (in[k] - pan[k]) / zoom;
+            out[2] = in[2];
+            return 2;
+        }
         case corbant::kGlassSize:
             *static_cast<int*>(value) = glassSize;
             return 2;
@@ -128,6 +139,10 @@ public:
         case corbant::kShutterRectangleOff: s.rectangleOn = 0; return 2;
         case corbant::kShutterPolylineOff: s.polylineOn = 0; return 2;
         case corbant::kGlassSize: glassSize += *static_cast<int*>(value); return 2;
+        case 10002:
+            scrolled.push_back(*static_cast<int*>(value));
+            base += scrolled.back();  // the view pages by the step
+            return 2;
         case corbant::kGlassMagnification: glassZoom += *static_cast<int*>(value); return 2;
         case corbant::kGlassPosition:
             glassAt = POINT{static_cast<int*>(value)[0], static_cast<int*>(value)[1]};
@@ -145,6 +160,10 @@ public:
     int stateFlag = 0;
     int glassSize = 0;
     int glassZoom = 0;
+    double zoom = 2.0;
+    double pan[2] = {10.0, 20.0};
+    // The scroll steps asked of the view (10002).
+    std::vector<int> scrolled;
     POINT glassAt{-1, -1};
 };
 
@@ -160,6 +179,31 @@ public:
     IVData* GetData(IVRelationEntity*, int) override { return unit; }
     CVParameter* param = nullptr;
     IVData* unit = nullptr;
+};
+
+// The localizer's shared point, kept under its keys.
+class Scouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    int SetLocalizerPoint(CVPoint3D<double> p, CString key1, CString key2) override
+    {
+        point = p;
+        study = key1;
+        frame = key2;
+        ++sets;
+        return 2;
+    }
+    int GetLocalizerPoint(CVPoint3D<double>* out, CString key1, CString) override
+    {
+        if (sets == 0 || key1 != study)
+            return 0;
+        *out = point;
+        return 1;
+    }
+    CVPoint3D<double> point;
+    CString study;
+    CString frame;
+    int sets = 0;
 };
 
 class Settings : public CVProperties {
@@ -255,6 +299,8 @@ public:
             return &host->states;
         case corbant::kViewerPropertyManager:
             return &host->properties;
+        case corbant::kViewerScoutManager:
+            return static_cast<IVScoutManager*>(&host->scouts);
         default:
             return nullptr;
         }
@@ -280,6 +326,7 @@ public:
     CVStateVariablesManager states;
     Tools* tools = nullptr;
     Properties properties;
+    Scouts scouts;
 };
 
 } // namespace overlaytest
