@@ -371,7 +371,7 @@ bool RunSpecial(UINT button, UINT action, HWND window)
         return true;
     }
     case kScrollCommand: {
-        // The scroll tool's observers read the side value it hands along.
+        // The magic glass takes the flag handed along as its visible flag: it starts closed.
         int side = 0;
         SetState(GroupParameter(action), action, &side);
         return true;

@@ -8,7 +8,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1001, L"Zoom"},
     {1002, L"Pan"},
     {1003, L"Windowing"},
-    {1004, L"Scroll images"},
+    {1004, L"Magnifier"},
     {1005, L"Fit to window"},
     {1006, L"Crop"},
     {1007, L"Flip vertical"},

@@ -229,7 +229,7 @@ TEST_F(ViewerGUIControllerTest, CaptionsAreTheTextsOfTheirNumbers)
         const char* caption;
     } cases[] = {
         {6002, 1000, "Pointer"},         {6003, 1002, "Pan"},          {6004, 1001, "Zoom"},
-        {6005, 1003, "Windowing"},       {6006, 1004, "Scroll images"}, {6007, 1005, "Fit to window"},
+        {6005, 1003, "Windowing"},       {6006, 1004, "Magnifier"},     {6007, 1005, "Fit to window"},
         {6008, 1006, "Crop"},            {6019, 1017, "Capture image"}, {6021, 1019, "Capture as shown"},
         {6024, 1022, "Reset"},           {6026, 1023, "Print"},         {6028, 1058, "3D cursor"},
         {6029, 1059, "Dictate"},         {32807, 1412, "Voice recognition"},
