@@ -4,6 +4,9 @@
 // resize commands.
 #include "viewer/viewmodel/VParamLayout.h"
 
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/viewmodel/StudyPresentationMap.h"
+
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "base/CodePage.h"
@@ -407,4 +410,35 @@ TEST(ParamLayoutStreamTest, TheStreamIsReadByItsTagsAndABrokenOneChangesNothing)
     EXPECT_EQ(Load(emptied, Stream(empty, true)), 999);
     EXPECT_EQ(emptied.GetImageSetCount(), 0);
     EXPECT_EQ(emptied.GetViewerFrameCount(), 1);
+}
+
+TEST(LayoutManagerPresentationTest, TheLayoutComesBackFromTheStudysPresentation)
+{
+    CVViewerMLSupport::LoadStringTable();
+    CVLayoutManager layout;
+    ASSERT_NE(layout.GetParamLayout(), nullptr);
+    FillSaved(*layout.GetParamLayout(), L"2 X 2");
+    const std::string shown = Describe(*layout.GetParamLayout());
+    layout.SetDisplayMode(1);
+    StudyPresentationMap map;
+    EXPECT_EQ(layout.SavePresentationState(map), 2);
+    ASSERT_EQ(map.count(L"LayoutManager"), 1u);
+
+    StudyPresentationMap none;
+    EXPECT_EQ(layout.LoadPresentationState(none), 0);
+    layout.GetParamLayout()->Refresh();
+    layout.GetParamLayout()->ResetImageSets();
+    layout.SetDisplayMode(0);
+    EXPECT_EQ(layout.LoadPresentationState(map), 1);
+    EXPECT_EQ(Describe(*layout.GetParamLayout()), shown);
+    EXPECT_EQ(layout.GetDisplayMode(), 1);
+
+    // A state cut short changes nothing.
+    const std::vector<BYTE>& bytes = map[L"LayoutManager"]->Data();
+    StudyPresentationMap cut;
+    cut[L"LayoutManager"] = std::make_unique<CMemFile>(bytes.data(), static_cast<UINT>(bytes.size() / 2));
+    layout.SetDisplayMode(0);
+    EXPECT_EQ(layout.LoadPresentationState(cut), 0);
+    EXPECT_EQ(layout.GetDisplayMode(), 0);
+    EXPECT_EQ(Describe(*layout.GetParamLayout()), shown);
 }
