@@ -82,8 +82,22 @@ int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CS
 
 void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
 {
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout != nullptr && layout->GetMode() == 1)
+        return;
     m_strCurrentStudyUID = studyUID;
     m_bNewPresentation = true;
+    if (layout == nullptr)
+        return;
+    StudyPresentationMap presentation;
+    layout->SavePresentationState(presentation);
+    m_studyPresentations[studyUID] = std::move(presentation);
+}
+
+const StudyPresentationMap* CVPresentationStateManager::FindStudyPresentation(const CString& studyUID) const
+{
+    const auto found = m_studyPresentations.find(studyUID);
+    return found != m_studyPresentations.end() ? &found->second : nullptr;
 }
 
 CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
@@ -202,6 +216,7 @@ int CVPresentationStateManager::RemoveAllPresentations()
     // Agents handed out and not yet stored keep their files: their owners still write to them.
     m_states.clear();
     m_seriesMemos.clear();
+    m_studyPresentations.clear();
     for (const auto& study : m_layouts)
         ForgetLayoutMaps(study.second);
     m_layouts.clear();

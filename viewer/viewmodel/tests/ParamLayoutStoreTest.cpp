@@ -6,6 +6,7 @@
 
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/viewmodel/StudyPresentationMap.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
@@ -441,4 +442,24 @@ TEST(LayoutManagerPresentationTest, TheLayoutComesBackFromTheStudysPresentation)
     EXPECT_EQ(layout.LoadPresentationState(cut), 0);
     EXPECT_EQ(layout.GetDisplayMode(), 0);
     EXPECT_EQ(Describe(*layout.GetParamLayout()), shown);
+}
+
+TEST(LayoutManagerPresentationTest, LeavingAStudyKeepsTheLayoutAsItsPresentation)
+{
+    CVViewerMLSupport::LoadStringTable();
+    viewertesthost::ScopedHost host;
+    CVLayoutManager layout;
+    host.Viewer(corbant::kViewerLayoutManager, &layout);
+    FillSaved(*layout.GetParamLayout(), L"1 X 2");
+    CVPresentationStateManager states;
+    EXPECT_EQ(states.FindStudyPresentation(L"1.2.3"), nullptr);
+    states.NewStudyPresentation(L"1.2.3");
+    const StudyPresentationMap* kept = states.FindStudyPresentation(L"1.2.3");
+    ASSERT_NE(kept, nullptr);
+    CVLayoutManager other;
+    ASSERT_EQ(other.LoadPresentationState(*kept), 1);
+    EXPECT_EQ(Describe(*other.GetParamLayout()), Describe(*layout.GetParamLayout()));
+    EXPECT_EQ(other.GetParamLayout()->GetISLayoutName(0), L"1 X 2");
+    states.RemoveAllPresentations();
+    EXPECT_EQ(states.FindStudyPresentation(L"1.2.3"), nullptr);
 }
