@@ -9,10 +9,11 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/xmlhelpers/XmlHelpers.h"
-#include <cwchar>
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPImport.h"
+
+#include <cwchar>
 
 namespace vhpmanagerimport {
 

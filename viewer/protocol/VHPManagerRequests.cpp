@@ -3,15 +3,16 @@
 // into a second document.
 #include "viewer/protocol/VHPManager.h"
 
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
-#include "api/config/VGUIControllerManager.h"
-#include "api/config/VToolboxDataManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
-#include <cwchar>
 #include "viewer/protocol/VHP.h"
+
+#include <cwchar>
 
 namespace vhpmanagerrequests {
 

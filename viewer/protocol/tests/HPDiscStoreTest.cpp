@@ -310,6 +310,23 @@ TEST_F(HPDiscStoreTest, ExportThenImportGivesTheSameModulesUnderANewKey)
         EXPECT_EQ(a, b) << module;
     }
 
+    // A protocol copied from another user's document is created as given, with the last priority.
+    IXMLDOMDocumentPtr other = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(LoadXMLFile(other, CString(exported.wstring().c_str())));
+    _HPRESPONSEINFO copy;
+    copy.Name = L"From another";
+    copy.UserType = L"SITE";
+    copy.GroupKey = 1;
+    copy.Modality = L"CR";
+    copy.MonitorCount = 1;
+    EXPECT_EQ(manager->CreateCopiedHP(other, copy), 1);
+    EXPECT_EQ(copy.HPKey, 15);
+    EXPECT_EQ(copy.ScreenLayout, L"1");
+    EXPECT_EQ(XPathText(Own(15), "/hangprot/hangprot_name"), "From another(15)");
+    EXPECT_EQ(manager->FindHP(15), nullptr) << "it comes with the next search";
+    EXPECT_EQ(manager->CreateCopiedHP(viewertesthost::Parse(L"<Hanging_Protocol/>"), copy), 0) << "no environment";
+    EXPECT_EQ(manager->CreateCopiedHP(IXMLDOMDocumentPtr(), copy), 0);
+
     // A copy of a local protocol is the editor's new protocol under a name of its own.
     ASSERT_EQ(manager->CopyHP(14, L"A-1-Knee", 1), 1);
     ASSERT_NE(manager->GetNewHP(), nullptr);
