@@ -45,7 +45,7 @@ bool CVPresentationStateManager::IsPresentationKey(const CString& key)
     return false;
 }
 
-int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent, CString key)
+int CVPresentationStateManager::OpenPresentation(CVPresentationStateAgent* agent, CString key)
 {
     const auto state = m_states.find(key);
     if (agent == nullptr || state == m_states.end() || !IsPresentationKey(key))
@@ -54,9 +54,22 @@ int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent,
     return 1;
 }
 
-int CVPresentationStateManager::DeletePresentation(CString key)
+int CVPresentationStateManager::RemovePresentationFile(CString key)
 {
     m_states.erase(key);
+    return 2;
+}
+
+int CVPresentationStateManager::StorePresentationFile(CString key, std::unique_ptr<CMemFile> file)
+{
+    if (file != nullptr)
+        m_states[key] = std::move(file);
+    return 2;
+}
+
+int CVPresentationStateManager::ClearPresentationFiles()
+{
+    m_states.clear();
     return 2;
 }
 

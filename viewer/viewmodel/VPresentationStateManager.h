@@ -33,8 +33,12 @@ public:
     int AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key);
     // Points the agent at the file stored under the key when the key names a kind of state the
     // manager hands out (by its ending); 1, else 0.
-    int SetPresentation(CVPresentationStateAgent* agent, CString key);
-    int DeletePresentation(CString key);
+    int OpenPresentation(CVPresentationStateAgent* agent, CString key);
+    int RemovePresentationFile(CString key);
+    // Takes the file and keeps it under the key, freeing one kept there before; 2.
+    int StorePresentationFile(CString key, std::unique_ptr<CMemFile> file);
+    // Frees every kept file; 2.
+    int ClearPresentationFiles();
     int HasPresentation(CString key) const;
     // Whether a key of that ending is handed out by SetPresentation.
     static bool IsPresentationKey(const CString& key);
