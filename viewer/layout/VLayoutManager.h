@@ -8,6 +8,7 @@
 #include "base/Types.h"
 #include "viewer/layout/DemographicFontInfo.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/StudyPresentationMap.h"
 #include "xml/XMLDOMNode.h"
 
 #include <cstdint>
@@ -231,6 +232,10 @@ public:
     void ResetVMDisplaySet(int position);
     // Every virtual monitor forgets the layout presentation map, which is about to be freed.
     void CleanUpLayoutPS(CVPresentationMap* map);
+    // The manager's own state in a study's presentation under "LayoutManager"; 2. Loading
+    // answers 0 when the study has none or it does not read (nothing then changes), else 1.
+    int SavePresentationState(StudyPresentationMap& map);
+    int LoadPresentationState(const StudyPresentationMap& map);
 
     // Frames, monitors and lookups.
     // The manager owns its frames and frees them at UnInitialize, DestroyLayout or its end.

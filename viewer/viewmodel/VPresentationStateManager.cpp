@@ -45,7 +45,7 @@ bool CVPresentationStateManager::IsPresentationKey(const CString& key)
     return false;
 }
 
-int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent, CString key)
+int CVPresentationStateManager::OpenPresentation(CVPresentationStateAgent* agent, CString key)
 {
     const auto state = m_states.find(key);
     if (agent == nullptr || state == m_states.end() || !IsPresentationKey(key))
@@ -54,9 +54,22 @@ int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent,
     return 1;
 }
 
-int CVPresentationStateManager::DeletePresentation(CString key)
+int CVPresentationStateManager::RemovePresentationFile(CString key)
 {
     m_states.erase(key);
+    return 2;
+}
+
+int CVPresentationStateManager::StorePresentationFile(CString key, std::unique_ptr<CMemFile> file)
+{
+    if (file != nullptr)
+        m_states[key] = std::move(file);
+    return 2;
+}
+
+int CVPresentationStateManager::ClearPresentationFiles()
+{
+    m_states.clear();
     return 2;
 }
 
@@ -82,8 +95,22 @@ int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CS
 
 void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
 {
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout != nullptr && layout->GetMode() == 1)
+        return;
     m_strCurrentStudyUID = studyUID;
     m_bNewPresentation = true;
+    if (layout == nullptr)
+        return;
+    StudyPresentationMap presentation;
+    layout->SavePresentationState(presentation);
+    m_studyPresentations[studyUID] = std::move(presentation);
+}
+
+const StudyPresentationMap* CVPresentationStateManager::FindStudyPresentation(const CString& studyUID) const
+{
+    const auto found = m_studyPresentations.find(studyUID);
+    return found != m_studyPresentations.end() ? &found->second : nullptr;
 }
 
 CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
@@ -202,6 +229,7 @@ int CVPresentationStateManager::RemoveAllPresentations()
     // Agents handed out and not yet stored keep their files: their owners still write to them.
     m_states.clear();
     m_seriesMemos.clear();
+    m_studyPresentations.clear();
     for (const auto& study : m_layouts)
         ForgetLayoutMaps(study.second);
     m_layouts.clear();

@@ -8,6 +8,7 @@
 #include "base/CodePage.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/StudyPresentationMap.h"
 
 #include <map>
 #include <memory>
@@ -32,8 +33,12 @@ public:
     int AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key);
     // Points the agent at the file stored under the key when the key names a kind of state the
     // manager hands out (by its ending); 1, else 0.
-    int SetPresentation(CVPresentationStateAgent* agent, CString key);
-    int DeletePresentation(CString key);
+    int OpenPresentation(CVPresentationStateAgent* agent, CString key);
+    int RemovePresentationFile(CString key);
+    // Takes the file and keeps it under the key, freeing one kept there before; 2.
+    int StorePresentationFile(CString key, std::unique_ptr<CMemFile> file);
+    // Frees every kept file; 2.
+    int ClearPresentationFiles();
     int HasPresentation(CString key) const;
     // Whether a key of that ending is handed out by SetPresentation.
     static bool IsPresentationKey(const CString& key);
@@ -44,7 +49,11 @@ public:
 
     // Layout presentations. Maps handed out belong to the caller until it registers them with
     // AddLayoutPresentation; registered maps belong to the manager.
+    // Keeps the layout manager's state as the study's presentation (replacing an older one) and
+    // makes the study current for the monitors' layout presentations; nothing in layout mode 1.
     void NewStudyPresentation(CString studyUID);
+    // The study's presentation as NewStudyPresentation kept it; null when none.
+    const StudyPresentationMap* FindStudyPresentation(const CString& studyUID) const;
     CVPresentationMap* CreatePresentationMap();
     int AddLayoutPresentation(int monitorIndex, CVPresentationMap* map);
     CVPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
@@ -70,6 +79,7 @@ private:
     std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;
     std::map<CString, std::pair<CString, CString>> m_seriesMemos;
     std::map<CString, LayoutList> m_layouts;
+    std::map<CString, StudyPresentationMap> m_studyPresentations;
     CString m_strCurrentStudyUID;
     bool m_bNewPresentation = false;
 public:
