@@ -25,6 +25,7 @@
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureCardiothoracicRatio.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
@@ -127,12 +128,15 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     }
     case corbant::kToolParallelLine:
         return std::make_unique<CVUIMeasureParallelLine>(this, id);
-    case corbant::kToolCenterLine: {
+    case corbant::kToolCenterLine:
+    case corbant::kToolCardiothoracicRatio: {
         CString unit;
         if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
             root->GetFUName(unit);
         if (unit != L"2D" && unit != L"MPR")
             return nullptr;
+        if (m_currentTool == corbant::kToolCardiothoracicRatio)
+            return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
         return std::make_unique<CVUIMeasureCenterLine>(this, id);
     }
     case corbant::kToolRatio:
@@ -208,6 +212,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureParallelLine>(this, id);
     case annotatekind::kCenterLine:
         return std::make_unique<CVUIMeasureCenterLine>(this, id);
+    case annotatekind::kCTRatio:
+        return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
     case annotatekind::kRatio:
         return std::make_unique<CVUIMeasureRatio>(this, id);
     case annotatekind::kCenterLineAngle:

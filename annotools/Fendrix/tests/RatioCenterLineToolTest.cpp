@@ -1,8 +1,10 @@
-// The ratio of two lines, the centre line and the angle between two centre lines drawn with the
-// mouse on a cell: texts and points against numpy, select-tool drags, records, and the
-// degenerate figures (a line of no length, coinciding midpoints, no calculator).
+// The ratio of two lines, the centre line, the angle between two centre lines and the
+// cardiothoracic ratio drawn with the mouse on a cell: texts and points against numpy,
+// select-tool drags, records, and the degenerate figures (a line of no length, coinciding
+// midpoints, a thorax of no width, no calculator).
 #include "AnnotateFixture.h"
 
+#include "Fendrix/VUIMeasureCardiothoracicRatio.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureRatio.h"
@@ -499,4 +501,149 @@ TEST_F(RatioAndCentreLines, CentreLineAngleEndsDoNotMoveAndOddFiguresHaveNoText)
     Press(*view, kRight, {200, 220});
     Release(*view, kRight, {200, 220});
     EXPECT_EQ(view->Manager().GetObjectCount(), before);
+}
+
+TEST_F(RatioAndCentreLines, CardiothoracicRatioOfAnUprightMidlineHeartFortyAndSixtyThoraxTwoHundredFifty)
+{
+    // One window pixel is one millimetre: window = image x 2 + pan, 2 mm between pixels.
+    param.spacing = CVPoint2D<double>{2.0, 2.0};
+    auto view = host.View(param);
+    host.Choose(10200, corbant::kToolCardiothoracicRatio);
+    const std::vector<POINT> clicks = {{200, 20}, {200, 280}, {160, 100}, {260, 150}, {70, 200}, {320, 200}};
+    const int statuses[] = {7, 8, 10, 12, 13, 4};
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        Click(*view, clicks[i]);
+        auto* tool = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(view->Manager().GetObjectAt(0));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->GetStatus(), statuses[i]) << i;
+    }
+    auto* ratio = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(view->Manager().GetObjectAt(0));
+    // Each foot has the upright midline's x and its border's y.
+    EXPECT_DOUBLE_EQ(ratio->GetPoint(3).x, 200);
+    EXPECT_DOUBLE_EQ(ratio->GetPoint(3).y, 100);
+    EXPECT_DOUBLE_EQ(ratio->GetPoint(5).y, 150);
+    EXPECT_EQ(Narrow(ratio->GetText()), "C: 100.00mm\nT: 250.00mm\nC/T: 40.00%");
+    const auto* record = StoredRecord<ANNOTATE_MEASURE_CT_RATIO>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(param.Images(0).GetAt(0)->kind, annotatekind::kCTRatio);
+    EXPECT_EQ(record->status, 4);
+    EXPECT_DOUBLE_EQ(record->p[5].x, 95);
+    EXPECT_EQ(Narrow(record->texts[0]), "C: 100.00mm\nT: 250.00mm\nC/T: 40.00%");
+    // Without a window the text measures 0 by 0.
+    EXPECT_EQ(ratio->GetMultiLineTextSize(ratio->GetText()), CSize(0, 0));
+    EXPECT_EQ(ratio->GetMultiLineTextSize(CString()), CSize(0, 0));
+    // A level midline: the feet take the borders' x and the midline's y.
+    const Point level[2] = {Point(10, 50, 0), Point(300, 50, 0)};
+    const Point foot = CVUIMeasureCardiothoracicRatio::GetProjectionPoint(level, Point(120, 90, 0));
+    EXPECT_DOUBLE_EQ(foot.x, 120);
+    EXPECT_DOUBLE_EQ(foot.y, 50);
+}
+
+TEST_F(RatioAndCentreLines, CardiothoracicRatioOnAnObliqueMidlineIsNumpysAndEditsKeepTheFeetPerpendicular)
+{
+    auto view = host.View(param);
+    host.Choose(10200, corbant::kToolCardiothoracicRatio);
+    std::vector<POINT> w = {{180, 30}, {230, 270}, {150, 120}, {280, 170}, {60, 220}, {340, 210}};
+    for (const POINT& p : w)
+        Click(*view, p);
+    auto* ratio = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(view->Manager().GetObjectAt(0));
+    ASSERT_NE(ratio, nullptr);
+    const std::string oracle =
+        "def foot(q,a,b):\n"
+        "  u=(b-a)/np.linalg.norm(b-a); return a+np.dot(q-a,u)*u\n"
+        "f1=foot(w[2],w[0],w[1]); f2=foot(w[3],w[0],w[1])\n"
+        "I=lambda v: (v-np.array([10.0,20.0]))/2.0\n"
+        "c=L(I(w[2]),I(f1))+L(I(w[3]),I(f2)); t=L(p[4],p[5])\n"
+        "print('%.9f %.9f %.9f %.9f'%(f1[0],f1[1],f2[0],f2[1]))\n"
+        "print('C: %.2fmm\\nT: %.2fmm\\nC/T: %.2f%%'%(c,t,c*100/t))\n";
+    auto check = [&](const char* step) {
+        const auto lines = Numpy(w, oracle);
+        ASSERT_EQ(lines.size(), 4U) << step;
+        double f[4] = {0, 0, 0, 0};
+        std::sscanf(lines[0].c_str(), "%lf %lf %lf %lf", &f[0], &f[1], &f[2], &f[3]);
+        EXPECT_NEAR(ratio->GetPoint(3).x, f[0], 1e-6) << step;
+        EXPECT_NEAR(ratio->GetPoint(3).y, f[1], 1e-6) << step;
+        EXPECT_NEAR(ratio->GetPoint(5).x, f[2], 1e-6) << step;
+        EXPECT_NEAR(ratio->GetPoint(5).y, f[3], 1e-6) << step;
+        EXPECT_EQ(Narrow(ratio->GetText()), lines[1] + "\n" + lines[2] + "\n" + lines[3]) << step;
+    };
+    check("placed");
+    host.Choose(10100, 10101);
+    // A midline end moves both feet along the new midline; the borders stay.
+    EXPECT_EQ(Drag(*view, {230, 270}, {260, 280}), 2);
+    w[1] = {260, 280};
+    check("midline end");
+    // A border keeps its line perpendicular to the midline.
+    Drag(*view, {150, 120}, {130, 110});
+    w[2] = {130, 110};
+    check("border");
+    // A thoracic end changes T and the ratio on the release.
+    Drag(*view, {340, 210}, {360, 230});
+    w[5] = {360, 230};
+    check("thoracic end");
+    // A foot moves the whole figure and keeps the text.
+    const CString text = ratio->GetText();
+    const Point foot = ratio->GetPoint(3);
+    const POINT grab{static_cast<LONG>(std::lround(foot.x)), static_cast<LONG>(std::lround(foot.y))};
+    Drag(*view, grab, {grab.x + 10, grab.y + 5});
+    EXPECT_NEAR(ratio->GetPoint(0).x, 190, 1e-9);
+    EXPECT_NEAR(ratio->GetPoint(7).y, 235, 1e-9);
+    EXPECT_EQ(ratio->GetText(), text);
+    // A right release while moving drops the move.
+    Press(*view, kLeft, {190, 35});
+    POINT to{150, 60};
+    view->layer->Dragging(kLeft, &to);
+    EXPECT_EQ(Release(*view, kRight, to), 2);
+    EXPECT_NEAR(ratio->GetPoint(0).x, 190, 1e-9);
+    EXPECT_EQ(ratio->GetStatus(), 4);
+}
+
+TEST_F(RatioAndCentreLines, CardiothoracicRatioWithoutThoraxWidthRightClicksRecordsAndNoCalculator)
+{
+    auto view = host.View(param);
+    host.Choose(10200, corbant::kToolCardiothoracicRatio);
+    // Coinciding thoracic ends: C and T, no C/T and nothing infinite.
+    for (const POINT& p : std::vector<POINT>{{200, 20}, {200, 280}, {160, 100}, {260, 150}, {70, 200}, {70, 200}})
+        Click(*view, p);
+    auto* flat = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(view->Manager().GetObjectAt(0));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->GetStatus(), 4);
+    EXPECT_EQ(Narrow(flat->GetText()).find("C/T"), std::string::npos) << Narrow(flat->GetText());
+    EXPECT_EQ(Narrow(flat->GetText()).rfind("T: 0.00mm"), Narrow(flat->GetText()).size() - 9);
+    // A right release while placing drops the new one.
+    Click(*view, {100, 30});
+    Click(*view, {100, 250});
+    EXPECT_EQ(view->Manager().GetObjectCount(), 2);
+    Press(*view, kRight, {60, 100});
+    Release(*view, kRight, {60, 100});
+    EXPECT_EQ(view->Manager().GetObjectCount(), 1);
+
+    // A record without its text is measured anew.
+    OwnedAnnotateElement info = NewAnnotateElement();
+    info->kind = annotatekind::kCTRatio;
+    auto* record = new ANNOTATE_MEASURE_CT_RATIO();
+    const double image[8][2] = {{95, 0}, {95, 130}, {75, 40}, {95, 40}, {125, 60}, {95, 60}, {30, 90}, {155, 90}};
+    for (int i = 0; i < 8; ++i)
+        record->p[i] = Point(image[i][0], image[i][1], 0);
+    info->record = record;
+    param.spacing = CVPoint2D<double>{2.0, 2.0};
+    view->Manager().AddNewAnnotateUI(7, info.get(), 0);
+    auto* loaded = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(
+        view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, flat);
+    EXPECT_EQ(Narrow(loaded->GetText()), "C: 100.00mm\nT: 250.00mm\nC/T: 40.00%");
+
+    // Without a calculator: no text, nothing divided.
+    host.withCalculator = false;
+    host.Choose(10200, corbant::kToolCardiothoracicRatio);
+    for (const POINT& p : std::vector<POINT>{{200, 20}, {200, 280}, {160, 100}, {260, 150}, {70, 200}, {320, 200}})
+        Click(*view, p);
+    auto* blind = dynamic_cast<CVUIMeasureCardiothoracicRatio*>(
+        view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));
+    ASSERT_NE(blind, nullptr);
+    EXPECT_EQ(blind->GetStatus(), 4);
+    EXPECT_TRUE(blind->GetText().IsEmpty());
+    EXPECT_EQ(blind->Update(nullptr, CVParamIDGen::GenID(L"", 0, 10800, 0)), 2);
+    EXPECT_TRUE(blind->GetText().IsEmpty());
 }
