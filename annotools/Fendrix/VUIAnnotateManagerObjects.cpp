@@ -25,6 +25,7 @@
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureAcetabularAngle.h"
 #include "Fendrix/VUIMeasureCardiothoracicRatio.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
@@ -141,6 +142,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     }
     case corbant::kToolRatio:
         return std::make_unique<CVUIMeasureRatio>(this, id);
+    case corbant::kToolAcetabularAngle:
+        return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
     case corbant::kToolCenterLineAngle:
         return std::make_unique<CVUIMeasureCenterLineAngle>(this, id);
     case corbant::kToolCircle:
@@ -214,6 +217,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureCenterLine>(this, id);
     case annotatekind::kCTRatio:
         return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
+    case annotatekind::kAcetabular:
+        return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
     case annotatekind::kRatio:
         return std::make_unique<CVUIMeasureRatio>(this, id);
     case annotatekind::kCenterLineAngle:

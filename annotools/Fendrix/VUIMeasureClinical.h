@@ -18,6 +18,8 @@ public:
     // The foot of the perpendicular from p on the line through l0 and l1 (z = 0); an upright
     // line gives (l0.x, p.y).
     static Point GetPerpendicularFoot(const Point& p, const Point& l0, const Point& l1);
+    // The angle in radians of the line through a and b, from -pi/2 to pi/2 (pi/2 upright).
+    static double GetLineAngle(const Point& a, const Point& b);
 
     int SetMultiSelected(int flag) override;
     int MoveThis(CPoint offset) override;

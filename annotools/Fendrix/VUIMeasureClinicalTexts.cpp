@@ -11,6 +11,8 @@
 #include "ui/DC.h"
 #include "ui/Pen.h"
 
+#include <cmath>
+
 namespace vuimeasureclinicaltexts {
 
 using Point = CVPoint3D<double>;
@@ -41,6 +43,14 @@ void ShadowedSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen
 }
 
 } // namespace vuimeasureclinicaltexts
+
+double CVUIMeasureClinical::GetLineAngle(const Point& a, const Point& b)
+{
+    const double dx = b.x - a.x;
+    if (dx == 0.0)
+        return M_PI / 2;
+    return std::atan((b.y - a.y) / dx);
+}
 
 CString CVUIMeasureClinical::GetLineLengthText(const Point& a, const Point& b)
 {

@@ -1,9 +1,10 @@
-// The ratio of two lines, the centre line, the angle between two centre lines and the
-// cardiothoracic ratio drawn with the mouse on a cell: texts and points against numpy,
+// The ratio of two lines, the centre line, the angle between two centre lines, the
+// cardiothoracic ratio and the acetabular angle drawn with the mouse on a cell: texts and points against numpy,
 // select-tool drags, records, and the degenerate figures (a line of no length, coinciding
 // midpoints, a thorax of no width, no calculator).
 #include "AnnotateFixture.h"
 
+#include "Fendrix/VUIMeasureAcetabularAngle.h"
 #include "Fendrix/VUIMeasureCardiothoracicRatio.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
@@ -646,4 +647,125 @@ TEST_F(RatioAndCentreLines, CardiothoracicRatioWithoutThoraxWidthRightClicksReco
     EXPECT_TRUE(blind->GetText().IsEmpty());
     EXPECT_EQ(blind->Update(nullptr, CVParamIDGen::GenID(L"", 0, 10800, 0)), 2);
     EXPECT_TRUE(blind->GetText().IsEmpty());
+}
+
+TEST_F(RatioAndCentreLines, AcetabularAnglesAreNumpysBetweenTheReferenceLineAndEachSideLine)
+{
+    struct Case {
+        std::vector<POINT> w;
+        int simple;
+        const char* texts[4];
+    };
+    // Line 01 level, drawn right to left (its ends swap); line 23 at 45 degrees to it, line 45
+    // at about 60 (square pixels 2 mm apart, so angles on screen are angles in millimetres).
+    const std::vector<Case> cases = {
+        {{{300, 150}, {100, 150}, {100, 150}, {200, 50}, {300, 150}, {350, 237}}, 0,
+         {"1:@135.00(225.00)", "2:@45.00(315.00)", "3:@60.11(299.89)", "4:@119.89(240.11)"}},
+        {{{300, 150}, {100, 150}, {100, 150}, {200, 50}, {300, 150}, {350, 237}}, 1,
+         {"1:@135", "2:@45", "3:@60", "4:@120"}},
+    };
+    param.spacing = CVPoint2D<double>{2.0, 2.0};
+    for (const Case& c : cases) {
+        host.properties.options.values[12034] = c.simple;
+        auto view = host.View(param);
+        auto* angle = Place<CVUIMeasureAcetabularAngle>(*view, corbant::kToolAcetabularAngle, c.w);
+        ASSERT_NE(angle, nullptr);
+        EXPECT_EQ(angle->GetStatus(), 4);
+        EXPECT_DOUBLE_EQ(angle->GetPoint(0).x, 100);
+        EXPECT_DOUBLE_EQ(angle->GetPoint(1).x, 300);
+        const auto lines = Numpy(c.w, "s=np.array([2.0,2.0])\n"
+                                      "def t(a,b,c,d):\n"
+                                      "  u=(b-a)*s; v=(d-c)*s\n"
+                                      "  return np.degrees(np.arccos(abs(u.dot(v))/np.linalg.norm(u)/np.linalg.norm(v)))\n"
+                                      "l=t(p[0],p[1],p[2],p[3]); r=t(p[0],p[1],p[4],p[5])\n"
+                                      "print('%.6f %.6f'%(l,r))");
+        ASSERT_EQ(lines.size(), 1U);
+        double left = 0;
+        double right = 0;
+        std::sscanf(lines[0].c_str(), "%lf %lf", &left, &right);
+        EXPECT_NEAR(left, 45.0, 1e-9);
+        EXPECT_NEAR(right, 60.11, 0.005);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Narrow(angle->GetBoxText(k)), c.texts[k]) << k;
+        // Boxes 30 pixels beside the ends (no window: the texts measure 0 by 0).
+        EXPECT_DOUBLE_EQ(angle->GetBoxCorner(0, 0).x, 70);
+        EXPECT_DOUBLE_EQ(angle->GetBoxCorner(1, 0).x, 130);
+        EXPECT_DOUBLE_EQ(angle->GetBoxCorner(3, 0).x, 330);
+        // The guides: 30 pixels of line 01 about each end, the ends themselves.
+        EXPECT_DOUBLE_EQ(angle->GetGuidePoint(0).x, 70);
+        EXPECT_DOUBLE_EQ(angle->GetGuidePoint(1).x, 130);
+        EXPECT_DOUBLE_EQ(angle->GetGuidePoint(3).x, 100);
+        EXPECT_DOUBLE_EQ(angle->GetGuidePoint(7).x, 300);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(Finite(angle->GetGuidePoint(i))) << i;
+        const auto* record = StoredRecord<ANNOTATE_MEASURE_ACETABULAR_ANGLE>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->status, 4);
+        EXPECT_EQ(Narrow(record->texts[3]), c.texts[3]);
+        param.images.clear();
+    }
+    const Point turned = CVUIMeasureAcetabularAngle::RotatePoint(Point(130, 100, 0), Point(100, 100, 0), M_PI / 2);
+    EXPECT_DOUBLE_EQ(turned.x, 100);
+    EXPECT_DOUBLE_EQ(turned.y, 130);
+}
+
+TEST_F(RatioAndCentreLines, AcetabularEditsMoveTheirPartsAndUnmeasurableAnglesHaveNoText)
+{
+    param.spacing = CVPoint2D<double>{2.0, 2.0};
+    auto view = host.View(param);
+    auto* angle = Place<CVUIMeasureAcetabularAngle>(
+        *view, corbant::kToolAcetabularAngle, {{100, 150}, {300, 150}, {100, 150}, {200, 50}, {300, 150}, {350, 237}});
+    ASSERT_NE(angle, nullptr);
+    host.Choose(10100, 10101);
+    // Point 0 dragged: the moving texts of the left end carry "[1]:" and "[2]:".
+    Hover(*view, {100, 150});
+    Press(*view, kLeft, {100, 150});
+    POINT to{100, 250};
+    view->layer->Dragging(kLeft, &to);
+    EXPECT_EQ(Narrow(angle->GetWorkingBoxText(0)).substr(0, 4), "[1]:");
+    EXPECT_EQ(Narrow(angle->GetWorkingBoxText(1)).substr(0, 4), "[2]:");
+    EXPECT_EQ(Release(*view, kLeft, to), 2);
+    EXPECT_EQ(Narrow(angle->GetBoxText(0)).substr(0, 2), "1:");
+    EXPECT_DOUBLE_EQ(angle->GetPoint(0).y, 250);
+    // Line 23 dragged by its middle moves that line only.
+    const Point p4 = angle->GetPoint(4);
+    Drag(*view, {150, 100}, {160, 110});
+    EXPECT_DOUBLE_EQ(angle->GetPoint(3).x, 210);
+    EXPECT_DOUBLE_EQ(angle->GetPoint(4).x, p4.x);
+
+    // A record with empty texts is measured anew.
+    OwnedAnnotateElement info = NewAnnotateElement();
+    int type = 0;
+    angle->GetAnnotateInfo(type, type, info.get());
+    auto* record = dynamic_cast<ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(info->record);
+    ASSERT_NE(record, nullptr);
+    for (CString& text : record->texts)
+        text.Empty();
+    view->Manager().AddNewAnnotateUI(5, info.get(), 0);
+    auto* loaded = dynamic_cast<CVUIMeasureAcetabularAngle*>(
+        view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, angle);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(loaded->GetBoxText(k), angle->GetBoxText(k)) << k;
+
+    // Without a calculator no angle is made up: the texts stay empty.
+    host.withCalculator = false;
+    auto* blind = Place<CVUIMeasureAcetabularAngle>(
+        *view, corbant::kToolAcetabularAngle, {{100, 150}, {300, 150}, {100, 150}, {200, 50}, {300, 150}, {350, 237}});
+    ASSERT_NE(blind, nullptr);
+    EXPECT_EQ(blind->GetStatus(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(blind->GetBoxText(k).IsEmpty()) << k;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(Finite(blind->GetGuidePoint(i))) << i;
+    // A right click while placing drops it.
+    host.withCalculator = true;
+    host.Choose(10200, corbant::kToolAcetabularAngle);
+    const int before = view->Manager().GetObjectCount();
+    Click(*view, {50, 50});
+    Click(*view, {150, 60});
+    Press(*view, kRight, {80, 90});
+    Release(*view, kRight, {80, 90});
+    EXPECT_EQ(view->Manager().GetObjectCount(), before);
 }
