@@ -27,7 +27,9 @@
 #include "Fendrix/VUIMeasureAreaRectangle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureLimbLD.h"
+#include "Fendrix/VUIMeasureCurve2D.h"
 #include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureProfile.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
@@ -124,6 +126,14 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     }
     case corbant::kToolParallelLine:
         return std::make_unique<CVUIMeasureParallelLine>(this, id);
+    case corbant::kToolProfile: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        if (!vuiannotatemanagerobjects::IsFlat(unit) && unit != L"MPR")
+            return nullptr;
+        return std::make_unique<CVUIMeasureProfile>(this, id);
+    }
     case corbant::kToolCircle:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateEllipse>(this, id);
@@ -145,6 +155,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     case corbant::kToolInterpolated:
         selectFirst = true;
         return std::make_unique<CVUIAnnotateInterpolated>(this, id);
+    case corbant::kToolCurve:
+        // The press that starts the curve places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIMeasureCurve2D>(this, id);
     case corbant::kToolCurveAnnotation:
         // The press that starts the curve places its first point.
         selectFirst = true;
@@ -199,6 +213,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
     case annotatekind::kAnnotationCurve:
         return std::make_unique<CVUIAnnotateCurve>(this, id);
+    case annotatekind::kCurve:
+        return std::make_unique<CVUIMeasureCurve2D>(this, id);
+    case annotatekind::kProfile:
+        return std::make_unique<CVUIMeasureProfile>(this, id);
     default:
         return nullptr;
     }
