@@ -122,7 +122,9 @@ int CVUIMeasureCurve2D::Update(CVSubject* /*subject*/, std::uint64_t packedId)
 {
     if (CVParamIDGen::FetchID(packedId) != 10800)
         return 0;
-    CalcLength(0);
+    // The stored lengths follow the shown ones: a saved state would keep the old spacing's.
+    if (CalcLength(0) == 2 && m_curveMode == kModePlaced)
+        SetParamAnnotate(0);
     return 2;
 }
 

@@ -1,6 +1,6 @@
 // The line profile: a straight line over a 2D image sampled once per image pixel of its length,
 // with the samples' minimum, maximum and mean, their bar graph in the profile dialog and their
-// export as CSV. Its ends carry triangles pointing inwards.
+// export as CSV. Its ends carry triangles whose tips sit on the line's ends.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
