@@ -165,6 +165,16 @@ std::optional<int> CV2DParam::SetGeometry(unsigned int id, std::uint64_t packed,
         if (value == nullptr)
             return 0;
         const auto* spacing = static_cast<const double*>(value);
+        if (spacing[0] == -1.0 && spacing[1] == -1.0) {
+            // Back to the file's own spacing (a calibration's reset).
+            const CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+            if (frame == nullptr)
+                return 0;
+            const CVPoint2D<double> own = frame->GetPixelSpace();
+            m_spacingX = own.x;
+            m_spacingY = own.y;
+            return 2;
+        }
         if (spacing[0] == -1.0)
             return 0; // the presentation state's spacing: none is applied here
         m_spacingX = spacing[0];

@@ -31,7 +31,9 @@
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureLimbLD.h"
+#include "Fendrix/VUIMeasureCurve2D.h"
 #include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureProfile.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "Fendrix/VUIMeasureRatio.h"
@@ -146,6 +148,14 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
     case corbant::kToolCenterLineAngle:
         return std::make_unique<CVUIMeasureCenterLineAngle>(this, id);
+    case corbant::kToolProfile: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        if (!vuiannotatemanagerobjects::IsFlat(unit) && unit != L"MPR")
+            return nullptr;
+        return std::make_unique<CVUIMeasureProfile>(this, id);
+    }
     case corbant::kToolCircle:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateEllipse>(this, id);
@@ -167,6 +177,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     case corbant::kToolInterpolated:
         selectFirst = true;
         return std::make_unique<CVUIAnnotateInterpolated>(this, id);
+    case corbant::kToolCurve:
+        // The press that starts the curve places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIMeasureCurve2D>(this, id);
     case corbant::kToolCurveAnnotation:
         // The press that starts the curve places its first point.
         selectFirst = true;
@@ -231,6 +245,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateMultipleCircle>(this, id);
     case annotatekind::kAnnotationCurve:
         return std::make_unique<CVUIAnnotateCurve>(this, id);
+    case annotatekind::kCurve:
+        return std::make_unique<CVUIMeasureCurve2D>(this, id);
+    case annotatekind::kProfile:
+        return std::make_unique<CVUIMeasureProfile>(this, id);
     default:
         return nullptr;
     }

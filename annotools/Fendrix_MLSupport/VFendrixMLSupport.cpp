@@ -3,6 +3,7 @@
 CTextTable& CVFendrixMLSupport::Texts()
 {
     static CTextTable texts = {
+        {1000, L"The pixel spacing calibration failed: the length and the pixel count must be above 0."},
         {1002, L"Copy Region to Clipboard"},
         {1003, L"Confidential"},
         {1006, L"Time-Intensity Curve"},

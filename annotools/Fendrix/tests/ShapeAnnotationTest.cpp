@@ -11,6 +11,7 @@
 #include "Fendrix/VUIAnnotateMultipleCircle.h"
 #include "Fendrix/VUIAnnotatePoint.h"
 #include "Fendrix/VUIAnnotatePolyline.h"
+#include "ui/User.h"
 #include "Fendrix/VUIAnnotateRectangle.h"
 #include "Fendrix/VUIAnnotateText.h"
 #include "api/annotation/AnnotationParamIds.h"
