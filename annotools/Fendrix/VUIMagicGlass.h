@@ -6,6 +6,7 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
 
 class FENDRIX_EXPORT CVUIMagicGlass : public CVUIComponent {
 public:

@@ -9,6 +9,7 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"

@@ -19,6 +19,8 @@
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
 #include "ui/Pen.h"
 #include "ui/User.h"
 
