@@ -181,4 +181,22 @@ public:
     // (User_Define_Preset, Selected_preset with Default and UserDefine); 1 when it added any,
     // 0 for a null or complete node.
     int LoadISPresets(IXMLDOMNodePtr node);
+
+    // The preset sequence of the configuration as LoadISPresets leaves it: the selected
+    // built-in names, the selected user names and the user-defined presets. Each lookup gives
+    // an empty text, -1, or 1 by 1 when absent.
+    CString GetISPresetListItem(int index) const;
+    CString GetDSPresetListItem(int index) const;
+    int FindUserISPreset(CString name) const;
+    // Rows and columns, and cell rows and cell columns, of a user-defined preset.
+    std::pair<int, int> GetUserISPresetXY(int index) const;
+    std::pair<int, int> GetUserISPresetCellXY(int index) const;
+    int GetUserISPresetCount() const { return static_cast<int>(m_userISPresets.size()); }
+    // Reads the sequence's three parts (the lists split at "|"); a null node empties them.
+    void ReadISPresetSequence(IXMLDOMNodePtr node);
+
+private:
+    std::vector<_ISPRESETINFO> m_userISPresets;
+    std::vector<CString> m_selectedISPresets;
+    std::vector<CString> m_selectedUserISPresets;
 };

@@ -58,5 +58,6 @@ int CVParamLayout::LoadISPresets(IXMLDOMNodePtr node)
         EnsureChild(selected, L"Default", vparamlayoutconfig::DefaultSelection(m_isPresets), changed);
         EnsureChild(selected, L"UserDefine", CString(), changed);
     }
+    ReadISPresetSequence(node);
     return changed;
 }
