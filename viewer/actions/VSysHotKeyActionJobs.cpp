@@ -132,7 +132,8 @@ int CVSysHotKeyActionProcessor::ParseJobPath(CString path, CString& host, CStrin
                                              CString& jobKey)
 {
     path.Replace(L"\\", L"/");
-    const int hostEnd = path.GetLength() > 2 ? path.Find(L'/', 2) : -1;
+    // A location without its leading "//" names no host.
+    const int hostEnd = path.GetLength() > 2 && path.Left(2) == L"//" ? path.Find(L'/', 2) : -1;
     const int last = path.ReverseFind(L'/');
     const CString foundHost = hostEnd > 2 ? path.Mid(2, hostEnd - 2) : CString();
     const CString foundFolder = hostEnd > 2 && last > hostEnd ? path.Mid(hostEnd + 1, last - hostEnd) : CString();
@@ -329,7 +330,8 @@ int CVSysHotKeyActionProcessor::UploadJob(const CString& location, const CString
     const CString dataFolder = JobDataFolder();
     if (!dataFolder.IsEmpty() && EnsurePrivateFolder(dataFolder + L"Job"))
         SaveXMLFile(job.m_pDocument, dataFolder + L"Job/job_save.xml");
-    const DWORD loader = m_findLoader != nullptr ? m_findLoader() : RecordedLoader();
+    // The loader this program started from its program folder: no other program hears the job.
+    const DWORD loader = RecordedLoader();
     if (loader == 0 || !BusFindWindow(loader, kLoaderTitle)) {
         ZeltoTraceEx(L"Job loader is not running!\n");
         ShowViewerTimedMessage(L"Job loader is not running!");

@@ -106,9 +106,6 @@ public:
     // The per-user folder of saved jobs ("Job/job_save.xml") and their local copies
     // ("job/<study key>/<name>.xml"); empty when it cannot be had.
     static CString JobDataFolder();
-    // The window that answers the upload: the job loader; tests give their own finder.
-    using LoaderFinder = DWORD (*)();
-    void SetJobLoaderFinder(LoaderFinder finder) { m_findLoader = finder; }
 
 private:
     int OpenJobFile(int next);
@@ -133,7 +130,6 @@ private:
     UINT m_uploadJobMessage = 0;
     // Keeps a second exam-information refresh from starting while one runs.
     int m_refreshBusy = 0;
-    LoaderFinder m_findLoader = nullptr;
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
     HWND m_advancedThumbnail = nullptr;

@@ -364,8 +364,8 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case kMenuPrevExam:
-    case kMenuNextExam: return 1;
+    case kMenuPrevExam: ShowToolInfoAtCursor(); return 1;
+    case kMenuNextExam: ShowOptionSheet(1164); return 1;
     case kMenuShow: StoreVisibility(5); return 1;
     case kMenuHide: StoreVisibility(0); return 1;
     case kMenuType1: SetToolboxType(1); return 1;
