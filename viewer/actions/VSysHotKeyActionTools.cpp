@@ -169,7 +169,7 @@ int CVSysHotKeyActionProcessor::ActionWorklist(UINT, UINT)
     ZeltoTraceEx(L"ActionWorklist Start\n");
     const POINT cursor = sys_hotkey_tools::Cursor();
     if (IXMonitorManager* monitors = sys_hotkey_tools::Monitors())
-        monitors->ShowWorklistOnMonitor(monitors->FindMonitorAtPoint(&cursor), SW_SHOWMAXIMIZED, 1);
+        monitors->ShowWorklistOnMonitor(monitors->FindMonitorAtPoint(&cursor), SW_SHOW, 1);
     if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
         studyList->Send(sys_hotkey_tools::kShowStudyList, nullptr, nullptr);
     ZeltoTraceEx(L"ActionWorklist End\n");

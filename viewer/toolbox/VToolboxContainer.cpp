@@ -170,6 +170,7 @@ void CVToolboxContainer::CreateNavigation()
     m_layoutList = std::make_unique<CEXComboBox>();
     m_layoutList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kLayoutList);
     m_layoutList->UseMouseWheelAtEdit(FALSE);
+    FillLayoutList(1, CString());
     m_hpList = std::make_unique<CEXComboBox>();
     m_hpList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kHPList);
     m_hpList->UseMouseWheelAtEdit(FALSE);

@@ -317,7 +317,7 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
     case 102: FillHPList(); break;
     case 103:
         if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
-            FillLayoutList(MonitorHPLayoutFactor() != 1 || HasMonitorProtocol() ? 1 : 0, CString());
+            FillLayoutList(HasMonitorProtocol() ? 1 : 0, CString());
         break;
     case 112: SetSwitchFromParameter(CVParamLayout::kCrossLink); break;
     case 114:
