@@ -2,8 +2,10 @@
 test time of one patient with two CT studies (three series, then two) whose viewer settings
 offer the layouts "1 X 2" and "2 X 1". The first study opened from the study list: key 2 shows
 its second series in the active pane (probes against dcmj2pnm's renders); the toolbox's layout
-list then lays the monitor out as "1 X 2", two image sets side by side; W shows the study list
-again. One start of the program. PELIDOR_SHOTS=<folder> keeps the screenshots to look at.
+list (which offers them after "Layout Choice" and ends with "Config...") then lays the monitor
+out as "1 X 2", two image sets side by side; W shows the study list again, from which the second
+study is opened; the toolbox's previous-exam button then shows the first study in the monitor
+and its next-exam button the second again. One start of the program. PELIDOR_SHOTS=<folder> keeps the screenshots to look at.
 Skips where the screen tests skip."""
 import os
 import shutil
@@ -26,6 +28,9 @@ IMAGES = 2
 # hanging-protocol switch; the list's items drop below it, one row each.
 LAYOUT_LIST = (45, 80)
 ITEM_TOP = 25
+# The previous-exam and next-exam buttons beside the patient information at the toolbox's top.
+PREV_EXAM = (16, 19)
+NEXT_EXAM = (84, 19)
 ITEM_PITCH = 19
 LAYOUTS = ("<General><Layout_Setting><IS_Preset_Sequence><User_Define_Preset/><Selected_preset>"
            "<Default>1 X 2|2 X 1|</Default><UserDefine/></Selected_preset></IS_Preset_Sequence>"
@@ -82,8 +87,6 @@ class ExamKeysTest(screen.ScreenCase):
         # Key 2: the second series in the active pane.
         self.press(p, "2")
         shown = self.wait_for_image(pane, 2, 1)
-        if os.environ.get("R87_LOG"):
-            open(os.environ["R87_LOG"], "w").write(self.home.output(p))
         self.assertIsNotNone(shown, self.home.output(p)[-3000:])
         self.keep("exam-keys-series-2")
 
@@ -119,6 +122,28 @@ class ExamKeysTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p)[-3000:])
         self.keep("exam-keys-study-list")
+
+        # The second study opened from the list as well; then the toolbox's exam buttons step
+        # between the two in the monitor: previous shows the first study, next the second again.
+        self.assertTrue(wait_for(lambda: self.row_height(self.screenshot(False)) is not None, 60),
+                        "the study list was not drawn")
+        self.open_row(p, self.second_row(self.screenshot(False)), 60)
+        self.keep("exam-keys-second-opened")
+        self.click_until(PREV_EXAM[0], PREV_EXAM[1], 1, lambda: self.shows_anywhere(1, 1))
+        self.keep("exam-keys-previous-exam")
+        self.assertTrue(self.shows_anywhere(1, 1), self.home.output(p)[-3000:])
+        self.click_until(NEXT_EXAM[0], NEXT_EXAM[1], 1, lambda: self.shows_anywhere("B1", 1))
+        self.keep("exam-keys-next-exam")
+        self.assertTrue(self.shows_anywhere("B1", 1), self.home.output(p)[-3000:])
+
+    def shows_anywhere(self, series, number):
+        """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image."""
+        shot = self.screenshot()
+        for pane in self.panes(self.screenshot(False), rows=2, cols=2) + self.panes(self.screenshot(False), rows=1, cols=2):
+            rect = self.shown_image(shot, pane)
+            if rect is not None and rect[2] >= 16 and self.mismatch(shot, rect, series, number) <= screen.TOLERANCE:
+                return True
+        return False
 
 
 if __name__ == "__main__":
