@@ -95,6 +95,7 @@ int CVSysHotKeyActionProcessor::ActionSelectDefaultTool(UINT, UINT)
     auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    int selected = 0;
     for (int i = 0; buttons != nullptr && controllers != nullptr && i < controllers->GetGUIControllerSize(); ++i) {
         CVGUIController* controller = controllers->GetGUIController(i);
         if (controller == nullptr || controller->GetRSMapCount() <= 0)
@@ -106,9 +107,12 @@ int CVSysHotKeyActionProcessor::ActionSelectDefaultTool(UINT, UINT)
         if (toolbox != nullptr)
             toolbox->AddRecentBtn(module, button->CommandID);
         sys_hotkey_tools::SetState(10100, tool);
+        ++selected;
     }
-    ZeltoTraceEx(L"ActionSelectDefaultTool End\n");
-    return 2;
+    ZeltoTraceEx(L"ActionSelectDefaultTool End (%d)\n", selected);
+    // Escape stays the views' own as well: the units that draw with tools of their own (the 3D
+    // units' curve tools) end them on the key.
+    return 0;
 }
 
 int CVSysHotKeyActionProcessor::ActionReset(UINT, UINT)
@@ -216,11 +220,13 @@ int CVSysHotKeyActionProcessor::ActionPrint(UINT, UINT)
     if (data == nullptr || data->GetLoadedStudyCount() == 0)
         return 2;
     ZeltoTraceEx(L"ActionPrint Start\n");
+    int printed = 0;
     if (CWnd* frame = sys_hotkey_tools::FrameUnderCursor())
         if (auto* viewer = GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule))
-            viewer->Send(sys_hotkey_tools::kPrintRequest, nullptr, frame);
+            printed = viewer->Send(sys_hotkey_tools::kPrintRequest, nullptr, frame);
     ZeltoTraceEx(L"ActionPrint End\n");
-    return 2;
+    // A print nobody took leaves the key to the view: the 3D units bind P themselves.
+    return printed >= 1 ? 2 : 0;
 }
 
 namespace sys_hotkey_tools {

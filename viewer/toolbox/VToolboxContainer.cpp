@@ -365,8 +365,8 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case kMenuPrevExam: ShowToolInfoAtCursor(); return 1;
-    case kMenuNextExam: ShowOptionSheet(1164); return 1;
+    case kMenuToolInfo: ShowToolInfoAtCursor(); return 1;
+    case kMenuOptionSheet: ShowOptionSheet(kToolbarsPage); return 1;
     case kMenuShow: StoreVisibility(5); return 1;
     case kMenuHide: StoreVisibility(0); return 1;
     case kMenuType1: SetToolboxType(1); return 1;

@@ -84,6 +84,10 @@ public:
     enum MenuCommand : UINT {
         kMenuPrevExam = corbant::kFrameMenuPrevExam,
         kMenuNextExam = corbant::kFrameMenuNextExam,
+        // The same two ids in the toolbox's own context menu: the tool information at the
+        // cursor and the option sheet.
+        kMenuToolInfo = corbant::kFrameMenuPrevExam,
+        kMenuOptionSheet = corbant::kFrameMenuNextExam,
         kMenuShow = corbant::kFrameMenuToolboxShow,
         kMenuHide = corbant::kFrameMenuToolboxHide,
         kMenuType1 = corbant::kFrameMenuToolboxType1,
@@ -115,7 +119,9 @@ public:
     CString GetCurrentLayout() const { return m_currentLayout; }
     // The layout names behind the list's items, in list order ("Seperator", "Config").
     const std::vector<CString>& GetLayoutItems() const { return m_layoutItems; }
-    // The option sheet through the viewer's GUI command, opened at that page.
+    // The option sheet through the viewer's GUI command, opened at that page (viewer texts:
+    // the viewer's page from the button, the toolbars' page from the context menu).
+    enum : UINT { kViewerPage = 1159, kToolbarsPage = 1164 };
     void ShowOptionSheet(UINT defaultPage);
     // The hanging-protocol list's entry at the index chosen as by the user; nothing outside it.
     virtual void SelectComboItemByIndex(int index);

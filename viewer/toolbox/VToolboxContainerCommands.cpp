@@ -29,7 +29,6 @@
 
 namespace vtoolboxcontainercommands {
 
-constexpr UINT kViewerPage = 1159;
 
 void CheckSwitch(CEXButton* button, int value)
 {
@@ -58,7 +57,7 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
     case kReport: PostToolbarAction(corbant::kToolbarReport); break;
     case kCloseExam: PostToolbarAction(corbant::kToolbarCloseExam); break;
     case kWorklist: actions.ActionWorklist(); break;
-    case kOptionSheet: ShowOptionSheet(vtoolboxcontainercommands::kViewerPage); break;
+    case kOptionSheet: ShowOptionSheet(kViewerPage); break;
     case kResizeMode: actions.ActionResizeModeDialog(); return TRUE;
     case kMinimise: {
         const BOOL handled = CWnd::OnCommand(wParam, lParam);

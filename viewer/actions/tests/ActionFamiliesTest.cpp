@@ -160,9 +160,9 @@ TEST_F(ActionFamilies, ToolAndViewCommandActionsHandTheirStateIdOn)
         EXPECT_EQ(states.calls[0].first, c.parameter);
         EXPECT_EQ(states.calls[0].second, c.state);
     }
-    // Without a controller that maps tools the default tool selects nothing; still done.
+    // Without a controller that maps tools the default tool selects nothing; the key passes on.
     states.calls.clear();
-    EXPECT_EQ(processor.ActionSelectDefaultTool(), 2);
+    EXPECT_EQ(processor.ActionSelectDefaultTool(), 0);
     EXPECT_TRUE(states.calls.empty());
 }
 

@@ -611,9 +611,9 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     message.lParam = 1;
     TakeStandInCalls();
 
-    // Escape selects the default tool: done.
+    // Escape selects the default tool and passes on to the views.
     message.wParam = VK_ESCAPE;
-    EXPECT_EQ(module->Send(1527, nullptr, &message), 2);
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
     EXPECT_TRUE(TakeStandInCalls().empty());
 
     // Shift+Alt: the dedicated keypad's keys, then its fall-back pair; the rest is nobody's.

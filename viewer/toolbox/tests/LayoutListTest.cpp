@@ -5,12 +5,15 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPManager.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace layoutlisttest {
@@ -83,6 +86,34 @@ TEST_F(LayoutList, ARebuildOffersTheSelectedPresetsThenTheUserGridsAndEndsWithCo
     container.SetSingleLayout(1);
     EXPECT_EQ(container.GetSingleLayout(), CString(L"1 X 1"));
     EXPECT_EQ(container.GetCurrentLayout(), CString(L"1 X 1"));
+}
+
+// The monitor's protocol lays out two screens ("21": two at this monitor's place): only presets
+// whose rows fit two stay.
+TEST_F(LayoutList, AProtocolsScreenDigitKeepsOnlyThePresetsWhoseRowsFitIt)
+{
+    layout.GetParamLayout()->ReadISPresetSequence(
+        viewertesthost::Parse(L"<IS_Preset_Sequence><Selected_preset><Default>1 X 2|2 X 1|3 X 1|4 X 1|</Default>"
+                              L"<UserDefine/></Selected_preset></IS_Preset_Sequence>")
+            ->GetdocumentElement());
+    CVHPManager protocols;
+    protocols.CreateHPKey();
+    auto protocol = std::make_unique<CVHP>();
+    protocol->SetHPKey(7);
+    CString screens = L"21";
+    protocol->SetEnvironmentValue(1106, &screens, nullptr);
+    protocols.AddHP(std::move(protocol));
+    protocols.SetHPKey(0, 7);
+    void* before = GetViewerObject(corbant::kViewerHPManager);
+    halvex::SetViewerObjectSlot(corbant::kViewerHPManager, &protocols);
+    container.FillLayoutList(1, CString());
+    halvex::SetViewerObjectSlot(corbant::kViewerHPManager, before);
+    const std::vector<CString> expected = {L"1 X 2", L"2 X 1", L"4 X 1", L"Seperator", L"Config"};
+    EXPECT_EQ(Tail(container.GetLayoutItems(), expected.size()), expected);
+
+    // Without the protocol every preset is listed.
+    container.FillLayoutList(1, CString());
+    EXPECT_EQ(std::count(container.GetLayoutItems().begin(), container.GetLayoutItems().end(), CString(L"3 X 1")), 1);
 }
 
 } // namespace layoutlisttest
