@@ -18,6 +18,8 @@ public:
     virtual int GetJobOpenType() = 0;
     // 1 and the folder when the profile names a local folder for job files, else 0.
     virtual int GetLocalJobFolder(CString& folder) = 0;
+    // 1 and the folder saved jobs are uploaded to when the profile names one, else 0.
+    virtual int GetJobFolder(CString& /*folder*/) { return 0; }
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
     // Non-zero when the user information marks the current user as administrator ("isadmin").

@@ -80,6 +80,15 @@ int CXInfoFromServer::EmptyThenFill(const CString& field, CString& out)
 
 CString CXInfoFromServer::GetUserName() { return GetText(m_strUserName); }
 
+int CXInfoFromServer::GetJobFolder(CString& folder)
+{
+    const CString stored = GetText(m_strJobFolder);
+    if (stored.IsEmpty())
+        return 0;
+    folder = stored;
+    return 1;
+}
+
 void CXInfoFromServer::SetUserId(const CString& id)
 {
     SetText(m_strUserId, id);

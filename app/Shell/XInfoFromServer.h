@@ -24,6 +24,8 @@ public:
     int IsCombineSeriesByDescription() override { return 0; }
     int GetJobOpenType() override { return GetInt(m_nJobOpenType); }
     int GetLocalJobFolder(CString&) override { return 0; }
+    int GetJobFolder(CString& folder) override;
+    void SetJobFolder(const CString& folder) { SetText(m_strJobFolder, folder); }
     int IsFrameOfReferenceCompared() override { return GetFrameOfReferenceCheck(); }
     CString GetUserName() override;
     CString GetVolumeShareName(CString code, CString siteCode) override;
@@ -278,6 +280,7 @@ private:
     PlanningLink m_planning;
     int m_nSaveImageOption = 0;
     int m_nJobOpenType = -1;
+    CString m_strJobFolder;
     int m_nMainDatabaseCheck = 0;
     int m_nMammoOption = 0;
     int m_nRatioPercent1 = 30;

@@ -58,6 +58,13 @@ public:
     // 0 when no frame contains the point.
     virtual int GetMonitorIndexAtPoint(int x, int y, int enabledOnly) = 0;
     virtual int GetMonitorCount() = 0;
+    // The index of the monitor in use whose frame holds the point; 0 when none (or no point).
+    virtual int FindMonitorAtPoint(const POINT* point)
+    {
+        return point != nullptr ? GetMonitorIndexAtPoint(point->x, point->y, 1) : 0;
+    }
+    // The monitors in use.
+    virtual int GetUsedMonitorCount() { return GetEnabledMonitorCount(); }
     virtual void SetWorklistWindow(HWND) {}
     virtual int ShowWorklist(int update) { return 1; }
     virtual int ShowWorklistOnMonitor(int position, int showCommand, int update) { return 1; }

@@ -65,10 +65,6 @@ int CVSysHotKeyActionProcessor::KeyDown(UINT key, UINT repeat, UINT flags, POINT
 PELIDOR_PENDING_HOTKEY_ACTIONS(PELIDOR_DEFINE_HOTKEY_ACTION)
 #undef PELIDOR_DEFINE_HOTKEY_ACTION
 
-int CVSysHotKeyActionProcessor::ActionDictate(HWND)
-{
-    return sys_hotkey_processor::PendingAction("ActionDictate");
-}
 
 void CVSysHotKeyActionProcessor::RemoveStudyKey(CString studyKey)
 {

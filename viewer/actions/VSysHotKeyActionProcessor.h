@@ -34,7 +34,11 @@ public:
     virtual int KeyDown(UINT key, UINT repeat, UINT flags, POINT* point);
 
 #define PELIDOR_DECLARE_HOTKEY_ACTION(name) int name(UINT key = 0, UINT info = 0);
+#define PELIDOR_DECLARE_STATE_ACTION(name, group, state, traced) int name(UINT key = 0, UINT info = 0);
     PELIDOR_PENDING_HOTKEY_ACTIONS(PELIDOR_DECLARE_HOTKEY_ACTION)
+    PELIDOR_STATE_HOTKEY_ACTIONS(PELIDOR_DECLARE_STATE_ACTION)
+    PELIDOR_BUILT_HOTKEY_ACTIONS(PELIDOR_DECLARE_HOTKEY_ACTION)
+#undef PELIDOR_DECLARE_STATE_ACTION
 #undef PELIDOR_DECLARE_HOTKEY_ACTION
 
     // Module message 1537: dictation with the message's data; module message 1539: the close
@@ -86,7 +90,31 @@ public:
 
     UINT GetUploadJobMessage() const { return m_uploadJobMessage; }
 
+    // Image-set presets by key, layout and exam steps.
+    void ShiftSeries(int code);
+    void RunCineCommand(int command);
+    // Demo-folder jobs: the ordinal (-1 none) or one step back or forward; 2 when the file was
+    // read, else 0.
+    int ApplyDemoFolderJob(int ordinal, int previous, int next);
+    // "//host/folder/.../name" ('\' as well): 1 when host, folder and name are all there, each
+    // output written only when its part is found.
+    static int ParseJobPath(CString path, CString& host, CString& folder, CString& fileName, CString& jobKey);
+    static int ShowTimedMessage(CString text);
+    // A name that may stand as one component of a path: not empty, no separator, no "..", no
+    // control character.
+    static bool IsPlainName(const CString& name);
+    // The per-user folder of saved jobs ("Job/job_save.xml") and their local copies
+    // ("job/<study key>/<name>.xml"); empty when it cannot be had.
+    static CString JobDataFolder();
+
 private:
+    int OpenJobFile(int next);
+    int ApplyImageSetPreset(int number);
+    void ApplyISPresetOnMonitor(const CString& name, int monitor);
+    int OpenExamStep(int next);
+    int MovePatientStep(int next);
+    int SendStudyRequest(UINT message, bool withFolder, bool mainOnly);
+    int UploadJob(const CString& location, const CString& user);
     int StepMammoSequence(int forward);
     int AskAdditionalImages(const CString& studyKey);
     bool CloseByOption(int option, const CString& activeKey, const CString& currentKey);
@@ -101,7 +129,7 @@ private:
 
     UINT m_uploadJobMessage = 0;
     // Keeps a second exam-information refresh from starting while one runs.
-    [[maybe_unused]] int m_refreshBusy = 0;
+    int m_refreshBusy = 0;
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
     HWND m_advancedThumbnail = nullptr;

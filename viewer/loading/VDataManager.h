@@ -96,6 +96,12 @@ public:
     int IsKeyInList(CString uid) const;
     CString GetNextOpenedStudyKey(CString uid) const;
     CString GetPrevOpenedStudyKey(CString uid) const;
+    // The names the exam steps use: the key after or before the given one in the ordered
+    // list, the one on the other side at an end.
+    CString GetNextRelatedStudyKey(CString uid) const { return GetNextOpenedStudyKey(uid); }
+    CString GetPrevRelatedStudyKey(CString uid) const { return GetPrevOpenedStudyKey(uid); }
+    // The loaded study of the current study UID, or null.
+    CVDataStudyInfo* GetCurrentStudyInfo() { return GetCurrentStudy(); }
     void AddUniqueStudyKey(CString uid);
     void ClearOpenHistory() { m_openHistory.clear(); }
 

@@ -31,6 +31,9 @@ public:
     int GetLoadingMode() const { return m_nLoadingMode; }
     int GetProgressCount() const { return m_nProgressCount; }
     int GetProgressTotal() const { return m_nProgressTotal; }
+    // Over the loaded studies' series: 2 when a series has no instance yet, 1 when every one has,
+    // 0 without loaded studies.
+    int CheckStudies();
 
 private:
     bool ShowsProgress() const { return m_nLoadingMode == 0 || m_nLoadingMode == 1; }

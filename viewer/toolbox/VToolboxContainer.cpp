@@ -170,6 +170,7 @@ void CVToolboxContainer::CreateNavigation()
     m_layoutList = std::make_unique<CEXComboBox>();
     m_layoutList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kLayoutList);
     m_layoutList->UseMouseWheelAtEdit(FALSE);
+    FillLayoutList(1, CString());
     m_hpList = std::make_unique<CEXComboBox>();
     m_hpList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kHPList);
     m_hpList->UseMouseWheelAtEdit(FALSE);
@@ -364,8 +365,8 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case kMenuPrevExam:
-    case kMenuNextExam: return 1;
+    case kMenuToolInfo: ShowToolInfoAtCursor(); return 1;
+    case kMenuOptionSheet: ShowOptionSheet(kToolbarsPage); return 1;
     case kMenuShow: StoreVisibility(5); return 1;
     case kMenuHide: StoreVisibility(0); return 1;
     case kMenuType1: SetToolboxType(1); return 1;

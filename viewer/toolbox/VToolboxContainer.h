@@ -48,6 +48,7 @@ public:
         kMinimise = 1113,
         kMammoSequence = 1114,
         kConfigurationList = 1115,
+        kOptionSheet = 1110,
         kReport = corbant::kViewerToolReport,
         kCloseExam = corbant::kViewerToolCloseExam,
         kResizeMode = 7629,
@@ -83,6 +84,10 @@ public:
     enum MenuCommand : UINT {
         kMenuPrevExam = corbant::kFrameMenuPrevExam,
         kMenuNextExam = corbant::kFrameMenuNextExam,
+        // The same two ids in the toolbox's own context menu: the tool information at the
+        // cursor and the option sheet.
+        kMenuToolInfo = corbant::kFrameMenuPrevExam,
+        kMenuOptionSheet = corbant::kFrameMenuNextExam,
         kMenuShow = corbant::kFrameMenuToolboxShow,
         kMenuHide = corbant::kFrameMenuToolboxHide,
         kMenuType1 = corbant::kFrameMenuToolboxType1,
@@ -100,8 +105,24 @@ public:
     int Update(CVSubject* subject, std::uint64_t code) override;
     int Update(CVSubject* subject, int code, int flag);
     // The layout list's selection; "1 X 1" while a virtual monitor of the monitor is maximised.
-    virtual void SetSingleLayout(CString name) { m_singleLayout = name; }
+    virtual void SetSingleLayout(CString name)
+    {
+        m_singleLayout = name;
+        FillLayoutList(0, name);
+    }
+    void SetSingleLayout(int single) { SetSingleLayout(single != 0 ? CString(L"1 X 1") : CString()); }
     CString GetSingleLayout() const { return m_singleLayout; }
+    // The image-set layout list: with rebuild the presets that fit the monitor's protocol, a
+    // separator and "Config..."; the name (empty: the monitor's layout) selected, or inserted
+    // before "Config..." when it is not listed.
+    void FillLayoutList(int rebuild, CString name);
+    CString GetCurrentLayout() const { return m_currentLayout; }
+    // The layout names behind the list's items, in list order ("Seperator", "Config").
+    const std::vector<CString>& GetLayoutItems() const { return m_layoutItems; }
+    // The option sheet through the viewer's GUI command, opened at that page (viewer texts:
+    // the viewer's page from the button, the toolbars' page from the context menu).
+    enum : UINT { kViewerPage = 1159, kToolbarsPage = 1164 };
+    void ShowOptionSheet(UINT defaultPage);
     // The hanging-protocol list's entry at the index chosen as by the user; nothing outside it.
     virtual void SelectComboItemByIndex(int index);
     // From the entry holding the protocol id (-1 none): step 1 the protocol before, 2 the one after,
@@ -174,6 +195,17 @@ private:
     // each monitor shows its own patient.
     void OnCrossLinkSwitch();
     void OnHPListChoice();
+    void OnLayoutChoice();
+    void RunLayoutConfiguration();
+    void ApplyUserPreset(const CString& name, int monitor);
+    void AddLayoutItem(const CString& name, int at = -1);
+    int FindLayoutItem(const CString& name) const;
+    void ShowToolInfoAtCursor();
+    void PostToolbarAction(int action);
+    void SetSwitchFromParameter(std::uint64_t parameter);
+    int MonitorHPLayoutFactor();
+    bool HasMonitorProtocol();
+    void ApplyProtocolRemovedTabs();
     void OnConfigurationChoice();
     // Another frame may have switched the configuration since this list last showed it.
     void SelectCurrentConfiguration();
@@ -217,4 +249,5 @@ private:
     int m_displayList = 0;
     int m_onlyMatched = 0;
     CString m_singleLayout;
+    std::vector<CString> m_layoutItems;
 };

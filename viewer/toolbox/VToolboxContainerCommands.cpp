@@ -11,7 +11,13 @@
 #include "api/host/IVLayoutManager.h"
 #include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/module/ToolbarActionIds.h"
+#include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/protocol/VHPManager.h"
+#include "Wendril/EXComboBox.h"
+#include "ui/User.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
 #include "viewer/toolbox/ToolboxResources.h"
@@ -22,6 +28,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 
 namespace vtoolboxcontainercommands {
+
 
 void CheckSwitch(CEXButton* button, int value)
 {
@@ -34,8 +41,35 @@ void CheckSwitch(CEXButton* button, int value)
 
 } // namespace vtoolboxcontainercommands
 
+void CVToolboxContainer::PostToolbarAction(int action)
+{
+    constexpr UINT kToolbarMessage = 10435;
+    if (CWnd* frame = GetParent(); frame != nullptr && frame->GetSafeHwnd() != nullptr)
+        frame->PostMessage(kToolbarMessage, static_cast<WPARAM>(action), 0);
+}
+
 BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    switch (LOWORD(wParam)) {
+    case kPrevExam: PostToolbarAction(corbant::kToolbarPrevExam); break;
+    case kNextExam: PostToolbarAction(corbant::kToolbarNextExam); break;
+    case kReport: PostToolbarAction(corbant::kToolbarReport); break;
+    case kCloseExam: PostToolbarAction(corbant::kToolbarCloseExam); break;
+    case kWorklist: actions.ActionWorklist(); break;
+    case kOptionSheet: ShowOptionSheet(kViewerPage); break;
+    case kResizeMode: actions.ActionResizeModeDialog(); return TRUE;
+    case kMinimise: {
+        const BOOL handled = CWnd::OnCommand(wParam, lParam);
+        actions.ActionMinimize();
+        return handled;
+    }
+    case kLayoutList:
+        if (HIWORD(wParam) == CBN_SELCHANGE && m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
+            OnLayoutChoice();
+        break;
+    default: break;
+    }
     if (LOWORD(wParam) == kExit) {
         ZeltoTraceEx(L"SC_CLOSE in CVToolboxContainer::OnCommand\n");
         if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
@@ -80,6 +114,41 @@ void CVToolboxContainer::OnCrossLinkSwitch()
     }
     layout->ApplyDataLayout(1034, &on, nullptr, &monitor);
     parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &on);
+    layout->NotifyHostHPState(on);
+}
+
+void CVToolboxContainer::SetSwitchFromParameter(std::uint64_t parameter)
+{
+    CVLayoutManager* layout = dynamic_cast<CVLayoutManager*>(
+        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    if (parameters == nullptr)
+        return;
+    int monitor = MonitorIndex(1);
+    int value = 0;
+    if (parameter == CVParamLayout::kMonitorCrossLink)
+        parameters->GetParam(parameter, &monitor, &value);
+    else
+        parameters->GetParam(parameter, &value, nullptr);
+    vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value);
+}
+
+void CVToolboxContainer::ShowToolInfoAtCursor()
+{
+    CVToolboxDataManager* data = GlobalToolboxData();
+    CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr;
+    if (container == nullptr)
+        return;
+    container->HideTBInfo(MonitorIndex(0));
+    if (m_infoDlg == nullptr || m_infoDlg->GetSafeHwnd() == nullptr || m_infoDlg->IsWindowVisible())
+        return;
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    CRect rect;
+    m_infoDlg->GetWindowRect(&rect);
+    m_infoDlg->MoveWindow(cursor.x, cursor.y, rect.Width(), rect.Height());
+    m_infoDlg->ShowWindow(SW_SHOW);
+    m_infoDlg->UpdateWindow();
 }
 
 int CVToolboxContainer::UpdateState(int code, int flag, int value)
@@ -87,12 +156,49 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
     if (flag != 0)
         return 2;
     switch (code) {
+    case 103: Update(nullptr, 103, 0); break;
     case 112: vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value); break;
-    case 180: FillHPList(); break;
+    case 114: FillLayoutList(0, CString()); break;
+    case 180:
+        FillHPList();
+        SetSwitchFromParameter(CVParamLayout::kMonitorCrossLink);
+        FillLayoutList(1, CString());
+        break;
+    case 191: {
+        CString name;
+        int monitor = MonitorIndex(1);
+        auto* layout = dynamic_cast<CVLayoutManager*>(
+            static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+        if (CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr)
+            parameters->GetParam(CVParamLayout::kISLayoutName, &monitor, &name);
+        if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
+            m_layoutList->SetCurSel(FindLayoutItem(name));
+        break;
+    }
     case 181: ApplyProtocolRemoved(value); break;
     default: break;
     }
     return 2;
+}
+
+bool CVToolboxContainer::HasMonitorProtocol()
+{
+    auto* protocols = static_cast<CVHPManager*>(GetViewerObject(corbant::kViewerHPManager));
+    return protocols != nullptr && protocols->GetCurrentHPinMonitor(MonitorIndex(1)) != nullptr;
+}
+
+void CVToolboxContainer::ApplyProtocolRemovedTabs()
+{
+    if (m_infoDlg != nullptr && m_infoDlg->GetSafeHwnd() != nullptr) {
+        m_infoDlg->RemoveProtocolTab();
+        m_infoDlg->GetTabCtrl().SetCurItem(0);
+    }
+    if (m_infoWnd != nullptr && m_infoWnd->GetSafeHwnd() != nullptr) {
+        m_infoWnd->RemoveProtocolTab();
+        m_infoWnd->GetTabCtrl().SetCurItem(0);
+    }
+    SetToolboxType(GetToolboxType());
+    SetToolboxPos(GetToolboxPos());
 }
 
 void CVToolboxContainer::ApplyProtocolRemoved(int redraw)
@@ -107,6 +213,8 @@ void CVToolboxContainer::ApplyProtocolRemoved(int redraw)
         m_infoWnd->RemoveProtocolTab();
         m_infoWnd->GetTabCtrl().SetCurItem(0);
     }
+    FillLayoutList(1, CString());
+    SetSwitchFromParameter(CVParamLayout::kMonitorCrossLink);
     SyncToolboxes(nullptr, redraw);
 }
 
@@ -202,7 +310,26 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
         break;
     // A protocol applied, or the protocols read anew.
     case 101:
+        FillHPList();
+        SetSwitchFromParameter(CVParamLayout::kCrossLink);
+        break;
     case 102: FillHPList(); break;
+    case 103:
+        if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
+            FillLayoutList(HasMonitorProtocol() ? 1 : 0, CString());
+        break;
+    case 112: SetSwitchFromParameter(CVParamLayout::kCrossLink); break;
+    case 114:
+        FillLayoutList(1, CString());
+        ApplyProtocolRemovedTabs();
+        SetSwitchFromParameter(CVParamLayout::kCrossLink);
+        break;
+    case 189:
+        if (LayoutMode() != 0)
+            UpdateState(HasMonitorProtocol() ? 180 : 181, 0, 1);
+        else
+            Update(subject, HasMonitorProtocol() ? 101 : 114, 0);
+        break;
     default: break;
     }
     return 1;

@@ -206,6 +206,9 @@ public:
     // The presets offered, split at "|".
     CString GetSelectedPreset(int index) const;
     CString GetSelectedUserPreset(int index) const;
+    // The toolbox layout list's names: the selected built-in presets, then the user's.
+    CString GetISPresetListItem(int index) const { return GetSelectedPreset(index); }
+    CString GetDSPresetListItem(int index) const { return GetSelectedUserPreset(index); }
     void SetSelectedPresets(const CString& text);
     void SetSelectedUserPresets(const CString& text);
 

@@ -1,6 +1,7 @@
 #include "viewer/viewmodel/VScoutManager.h"
 
 #include "viewer/workflow/VDlgSetSpineLabel.h"
+#include "viewer/workflow/VDlgSimpleView.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -284,4 +285,11 @@ void CVScoutManager::SetActiveSeries(CString studyUID, CString seriesKey)
     ZeltoTraceEx(L"CVScoutManager::SetActiveSeries %s %s\n", studyUID.GetString(), seriesKey.GetString());
     NoteStandInCall("CVScoutManager::SetActiveSeries " + base::ToNarrow(studyUID.str(), CP_UTF8) + " " +
                     base::ToNarrow(seriesKey.str(), CP_UTF8));
+}
+
+void CVScoutManager::SetNavigatorWnd(CWnd* window)
+{
+    SetPreviewWnd(window);
+    if (auto* dialog = dynamic_cast<CVDlgSimpleView*>(window); dialog != nullptr && dialog != m_pNavigator)
+        SetNavigatorDialog(dialog);
 }

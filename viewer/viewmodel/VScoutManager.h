@@ -126,6 +126,8 @@ public:
     // The preview window of the simple-view manager, which shows the scout lines of the
     // current image; not owned.
     void SetPreviewWnd(CWnd* window) { m_pPreviewWnd = window; }
+    // The preview window as the navigator: it is fed the current unit for its scout lines.
+    void SetNavigatorWnd(CWnd* window);
     CWnd* GetPreviewWnd() const { return m_pPreviewWnd; }
     // The data unit of the active monitor, which the scout lines are drawn against, and the
     // series it shows; the lines come with their own work, until then the calls are noted.

@@ -35,6 +35,14 @@ public:
 
     int UpdateSimpleView(CVDataStudyInfo* study, int seriesIndex, int imageIndex);
     void HideViews();
+    // The names the scout navigator action uses: a new preview at the cursor for the study (2),
+    // its window, and both previews hidden.
+    int CreateSimpleView(CVDataStudyInfo* study, int seriesIndex, int imageIndex)
+    {
+        return ShowSimpleView(study, seriesIndex, imageIndex);
+    }
+    CWnd* GetSimpleViewWnd() const { return GetPreviewWnd(); }
+    void HideSimpleViews() { HideViews(); }
 
     // A preview on a live window of this display (module message 1800): the preview id, the
     // window's earlier preview when it has one, -1 for a handle that names no window.

@@ -316,8 +316,9 @@ TEST_F(KeyMapTest, ProcessorKeyDownLooksUpTheSystemActions)
     EXPECT_TRUE(TakeStandInCalls().empty());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], L"3/2 CVSysHotKeyActionProcessor::KeyDown Key code: 81");
-    EXPECT_EQ(processor.KeyDown('R', 1, 0, nullptr), 0); // bound, its family not yet there
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CVSysHotKeyActionProcessor::ActionReport"});
+    // Bound to the report, which without a shown study does nothing and is done.
+    EXPECT_EQ(processor.KeyDown('R', 1, 0, nullptr), 2);
+    EXPECT_TRUE(TakeStandInCalls().empty());
     EXPECT_NE(processor.GetUploadJobMessage(), 0u);
 }
 

@@ -281,7 +281,8 @@ TEST_F(MammoHPSeqTest, StepsCallTheControllerAsTheSequencePredicts)
     TakeStandInCalls();
     sequences.ApplySequenceStep(0, 1);
     EXPECT_EQ(controller.Take(), (std::vector<std::string>{"OnSequenceWrapped"}));
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVSysHotKeyActionProcessor::ActionReport"}));
+    // The report action, without a shown study, asks nothing of the study list.
+    EXPECT_TRUE(TakeStandInCalls().empty());
     EXPECT_EQ(sequences.GetLastAppliedID(), 5004u);
 
     // Without a controller nothing happens, not even a move.

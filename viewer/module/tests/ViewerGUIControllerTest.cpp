@@ -575,7 +575,7 @@ TEST_F(ViewerGUIControllerCommandTest, CurveButtonSelectsTheCurveTool)
     EXPECT_EQ(group.changes[0].state, 10241u);
 }
 
-TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyActionAndChangeNoState)
+TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyAction)
 {
     // The dictation buttons find no viewer frame under them here, so they dictate at once.
     const struct {
@@ -589,11 +589,18 @@ TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyActionAndChang
         {32783, "ActionPlayDictatedData"}, {32784, "ActionRefreshExamInfo"}, {32798, "ActionDisplayImageOnly"},
         {6029, "ActionDictate"},         {6523, "ActionTapeDictated"},
     };
+    // The actions that act find no study here and do nothing more; the others note their call.
+    const std::vector<std::string> waiting = {"ActionExternalLink1", "ActionExternalLink2",      "ActionExternalLink3",
+                                              "ActionSaveJobToServer", "ActionSRView", "ActionExternalLinkPontrel"};
     for (const auto& c : cases) {
         EXPECT_EQ(Click(c.button), 1) << c.button;
-        EXPECT_EQ(HotKeyCalls(), std::vector<std::string>{c.action}) << c.button;
+        const bool noted = std::find(waiting.begin(), waiting.end(), c.action) != waiting.end();
+        EXPECT_EQ(HotKeyCalls(), noted ? std::vector<std::string>{c.action} : std::vector<std::string>{}) << c.button;
     }
-    EXPECT_TRUE(group.changes.empty());
+    // 32798 is a one-shot view command: image-only display.
+    ASSERT_EQ(group.changes.size(), 1u);
+    EXPECT_EQ(group.changes[0].parameter, 2u);
+    EXPECT_EQ(group.changes[0].state, 10150u);
 }
 
 TEST_F(ViewerGUIControllerCommandTest, ButtonsWhoseServiceIsMissingDoNothingButAnswerOne)

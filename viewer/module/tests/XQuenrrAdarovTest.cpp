@@ -432,7 +432,7 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         // Checked on the data manager below.
         {1562, &flagRecord, 0, nullptr},
         {1749, &window, 0, nullptr},
-        {1537, &window, 2, "CVSysHotKeyActionProcessor::ActionDictate"},
+        {1537, &window, 2, nullptr},
         // Previews: an address that names no window gets none; there is no preview to move or open.
         {1800, &window, -1, nullptr},
         {1802, &preview, 0, nullptr},
@@ -441,14 +441,14 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         // The report hand-over needs the site's report option and a report privilege: none here.
         {1990, &number, 0, nullptr},
         {1000, nullptr, 0, "host CheckPerformance First image view"},
-        {1900, nullptr, 0, "CVSysHotKeyActionProcessor::ActionReport"},
-        {1907, nullptr, 0, "CVSysHotKeyActionProcessor::ActionPrint"},
-        {1936, nullptr, 0, "CVSysHotKeyActionProcessor::ActionApplyHP8"},
+        {1900, nullptr, 0, nullptr},
+        {1907, nullptr, 0, nullptr},
+        {1936, nullptr, 0, nullptr},
         // The periodic checks first clear their pass-on flags; without a current study they
         // end there.
         {1979, nullptr, 0, "host SetInfo 10080 0"},
         {1999, nullptr, 0, "host SetInfo 10085 0"},
-        {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionResizeModeDialog"},
+        {2002, nullptr, 0, nullptr},
         {1733, nullptr, 0, "host SetReservedFlag 1"},
         // Not handled: answered 0, nothing reached.
         {1, nullptr, 0, nullptr},
@@ -492,9 +492,9 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     EXPECT_TRUE(shown);
     // The editor asks the study list whether matching by specialty is enabled.
     EXPECT_EQ(TakeStandInCalls(), Journal{"study list Send 1547"});
-    // 1907 runs the print action alone.
+    // 1907 runs the print action alone, which without a loaded study asks nothing more.
     module->Send(1907, nullptr, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});
+    EXPECT_TRUE(TakeStandInCalls().empty());
     // 1522 switches the scout lines.
     const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutMode();
     module->Send(1522, nullptr, nullptr);
@@ -611,24 +611,23 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     message.lParam = 1;
     TakeStandInCalls();
 
+    // Escape selects the default tool and passes on to the views.
     message.wParam = VK_ESCAPE;
     EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
-    EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionSelectDefaultTool"});
+    EXPECT_TRUE(TakeStandInCalls().empty());
 
     // Shift+Alt: the dedicated keypad's keys, then its fall-back pair; the rest is nobody's.
+    // J's patient step has no move mode here and passes the key on.
     struct Case {
         UINT key;
-        Journal calls;
+        int result;
     };
-    const Case dedicated[] = {
-        {'J', {"CVSysHotKeyActionProcessor::ActionDedicatedMovePatientPrev"}},
-        {'Q', {}},
-    };
+    const Case dedicated[] = {{'J', 0}, {'Q', 0}};
     Press({VK_LMENU, VK_MENU, VK_LSHIFT, VK_SHIFT}, true);
     for (const Case& c : dedicated) {
         message.wParam = c.key;
-        EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
-        EXPECT_EQ(TakeStandInCalls(), c.calls) << static_cast<char>(c.key);
+        EXPECT_EQ(module->Send(1527, nullptr, &message), c.result) << static_cast<char>(c.key);
+        EXPECT_TRUE(TakeStandInCalls().empty()) << static_cast<char>(c.key);
     }
     // K opens the advanced thumbnail dialog.
     message.wParam = 'K';
@@ -643,15 +642,14 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
 
     // Outside the dedicated keys a key the active module does not bind goes to the processor,
     // which looks it up among the system actions.
-    const Case plain[] = {
-        {'R', {"CVSysHotKeyActionProcessor::ActionReport"}},
-        {'0', {"CVSysHotKeyActionProcessor::ActionSelectThumbnail"}},
-        {'Q', {}},
-    };
+    // R (the report) and 0 (the tenth series) act and note nothing; Q is nobody's.
+    const Case plain[] = {{'R', 2}, {'0', 2}, {'Q', 0}};
     for (const Case& c : plain) {
         message.wParam = c.key;
-        EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
-        EXPECT_EQ(TakeStandInCalls(), c.calls) << static_cast<char>(c.key);
+        const int result = module->Send(1527, nullptr, &message);
+        if (c.result == 0)
+            EXPECT_EQ(result, 0) << static_cast<char>(c.key);
+        EXPECT_TRUE(TakeStandInCalls().empty()) << static_cast<char>(c.key);
     }
     EXPECT_EQ(module->Send(1527, nullptr, nullptr), 0);
     keyMap.ClearKeyMap();

@@ -29,13 +29,13 @@ def stored(series, number):
     return np.clip(np.round(hounsfield(series, number) - INTERCEPT), 0, 4095).astype("<u2")
 
 
-def write_image(path, series, number, study=1, patient=None, pattern=None):
+def write_image(path, series, number, study=1, patient=None, pattern=None, ct=None):
     """Image `number` of a series: of the CT study 1 (512 x 512 with rescale) or an MR study (2
-    and up); each study is a patient of its own unless `patient` names the study whose patient
-    it is. `pattern` draws it with another series' pattern."""
+    and up; a CT study too with `ct`); each study is a patient of its own unless `patient` names
+    the study whose patient it is. `pattern` draws it with another series' pattern."""
     patient = study if patient is None else patient
     raw = path + ".raw"
-    ct = study == 1
+    ct = study == 1 if ct is None else ct
     size = SIZE if ct else MR_SIZE
     drawn = series if pattern is None else pattern
     if ct:

@@ -1,0 +1,258 @@
+// The actions that ask the study-list module to act for the study being read: the report, the
+// note, the comment, the critical result and the numbered requests with the study's key. The
+// answers are not read. Dictation belongs to a privilege this system does not grant.
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+
+#include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/viewmodel/VParamLayout.h"
+
+namespace sys_hotkey_studylist {
+
+constexpr UINT kReportRequest = 1708;
+constexpr UINT kNoteRequest = 1721;
+constexpr UINT kStudyComment = 1772;
+constexpr UINT kCriticalResult = 1951;
+constexpr UINT kRequest1764 = 1764;
+constexpr UINT kRequest1769 = 1769;
+constexpr UINT kNotMainDatabaseText = 1331;
+
+CVLayoutManager* Layout()
+{
+    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+}
+
+IXCommonModule* StudyList()
+{
+    return GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+}
+
+// The monitor number recorded for the layout's active monitor.
+int ActiveMonitorNumber()
+{
+    CVLayoutManager* layout = Layout();
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    if (parameters == nullptr)
+        return 0;
+    int active = -1;
+    parameters->GetParam(CVParamLayout::kActiveVirtualMonitor, &active, nullptr);
+    int number = 0;
+    parameters->GetParam(CVParamLayout::kFrameOfImageSet, &active, &number);
+    return number;
+}
+
+CString Decimal(int value)
+{
+    CString text;
+    text.Format(L"%d", value);
+    return text;
+}
+
+// The middle half of the monitor frame under the cursor; empty without one.
+RECT RequestRect()
+{
+    RECT rect{0, 0, 0, 0};
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorAtPoint(cursor.x, cursor.y) : nullptr;
+    CWnd* frame = monitor != nullptr ? monitor->GetFrame() : nullptr;
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return rect;
+    frame->GetWindowRect(&rect);
+    const LONG width = (rect.right - rect.left) / 4;
+    const LONG height = (rect.bottom - rect.top) / 4;
+    return RECT{rect.left + width, rect.top + height, rect.right - width, rect.bottom - height};
+}
+
+void SendDocument(UINT message, CVDataStudyInfo* study, IXMLDOMNodePtr request, bool withAnswer)
+{
+    IXCommonModule* studyList = StudyList();
+    if (studyList == nullptr)
+        return;
+    ModuleMessageRecord record;
+    record.originator = study->GetWDataObject();
+    record.first = request;
+    if (withAnswer)
+        record.second = CreateXMLDocument(L"answer", TRUE);
+    studyList->Send(message, nullptr, &record);
+    ReleaseOwnerDocument(request);
+    if (withAnswer)
+        ReleaseOwnerDocument(record.second);
+}
+
+} // namespace sys_hotkey_studylist
+
+int CVSysHotKeyActionProcessor::ActionReport(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetCurrentViewObject() : nullptr;
+    if (study == nullptr)
+        return 2;
+    ZeltoTraceEx(L"ActionReport Start\n");
+    if (study->GetWDataObject() != nullptr) {
+        IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+        IXMLDOMNodePtr report =
+            AppendChildElement(root, L"report", CString(), 6, L"new", L"T", L"refresh", L"F", L"mode", L"self");
+        AppendChildElement(report, L"study_key", study->GetStudyKey(), 0);
+        AppendChildElement(report, L"patient_id", study->GetPatientID(), 0);
+        AppendChildElement(report, L"study_instance_uid", study->GetStudyUID(), 0);
+        AppendChildElement(report, L"active_monitor", Decimal(ActiveMonitorNumber()), 0);
+        SendDocument(kReportRequest, study, root, false);
+    }
+    ZeltoTraceEx(L"ActionReport End\n");
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionOpenERNote(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    const int openType = study != nullptr ? study->GetOpenType() : 0;
+    if (study == nullptr || openType == 2 || openType == 3 || openType == 4 || StudyList() == nullptr)
+        return 2;
+    ZeltoTraceEx(L"ActionOpenERNote Start\n");
+    const RECT area = RequestRect();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return 0;
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+    AppendChildElement(root, L"study_key", study->GetStudyKey(), 0);
+    AppendChildElement(root, L"active_monitor", Decimal(ActiveMonitorNumber()), 0);
+    SendDocument(kNoteRequest, study, root, false);
+    ZeltoTraceEx(L"ActionOpenERNote End\n");
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionStudyComment(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    ZeltoTraceEx(L"ActionStudyComment Start\n");
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    IXCommonModule* studyList = StudyList();
+    if (study == nullptr || studyList == nullptr)
+        return 0;
+    CString key = study->GetStudyKey();
+    studyList->Send(kStudyComment, nullptr, &key);
+    ZeltoTraceEx(L"ActionStudyComment End\n");
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionCriticalResult(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    ZeltoTraceEx(L"ActionCriticalResult Start\n");
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    if (study == nullptr)
+        return 2;
+    if (IXCommonModule* studyList = StudyList()) {
+        if (study->IsFromMainDB() == 0)
+            return 0;
+        CString key = study->GetStudyKey();
+        studyList->Send(kCriticalResult, nullptr, &key);
+    }
+    ZeltoTraceEx(L"ActionCriticalResult End\n");
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionStudyListRequest1764(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudyInfo() : nullptr;
+    if (study != nullptr && study->IsFromMainDB() == 0) {
+        ShowTimedMessage(CVViewerMLSupport::GetString(kNotMainDatabaseText));
+        return 0;
+    }
+    if (IXCommonModule* studyList = StudyList())
+        studyList->Send(kRequest1764, nullptr, nullptr);
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionStudyListRequest1769(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (data == nullptr)
+        return -1;
+    IXCommonModule* studyList = StudyList();
+    if (data->GetCurrentStudyInfo() != nullptr && studyList != nullptr)
+        studyList->Send(kRequest1769, nullptr, nullptr);
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::SendStudyRequest(UINT message, bool withFolder, bool mainOnly)
+{
+    using namespace sys_hotkey_studylist;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (data == nullptr)
+        return -1;
+    CVDataStudyInfo* study = data->GetCurrentStudyInfo();
+    if (mainOnly && study != nullptr && study->IsFromMainDB() == 0) {
+        ShowTimedMessage(CVViewerMLSupport::GetString(kNotMainDatabaseText));
+        return 0;
+    }
+    if (study == nullptr || StudyList() == nullptr)
+        return 2;
+    IXMLDOMNodePtr root = CreateXMLDocument(L"study", TRUE);
+    SetAttribute(root, L"study_key", study->GetStudyKey());
+    if (withFolder)
+        SetAttribute(root, L"folder_name", study->GetFolderName());
+    SendDocument(message, study, root, true);
+    return 2;
+}
+
+int CVSysHotKeyActionProcessor::ActionSendStudyFolder(UINT, UINT)
+{
+    return SendStudyRequest(1758, true, false);
+}
+
+int CVSysHotKeyActionProcessor::ActionSendStudyKey(UINT, UINT)
+{
+    return SendStudyRequest(1763, false, false);
+}
+
+int CVSysHotKeyActionProcessor::ActionSendStudyKey2(UINT, UINT)
+{
+    return SendStudyRequest(1767, false, true);
+}
+
+// Dictation needs privileges 103 and 107, which no user of this system holds.
+int CVSysHotKeyActionProcessor::ActionDictate(UINT, UINT)
+{
+    return 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionDictate(HWND)
+{
+    return 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionPlayDictatedData(UINT, UINT)
+{
+    return 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionDictate2(UINT, UINT)
+{
+    return 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionTapeDictated(UINT, UINT)
+{
+    return 0;
+}

@@ -1,0 +1,150 @@
+"""Keys and toolbox buttons in the running program under Xvfb (1280 x 1024), on a medium made at
+test time of one patient with two CT studies (three series, then two) whose viewer settings
+offer the layouts "1 X 2" and "2 X 1". The first study opened from the study list: key 2 shows
+its second series in the active pane (probes against dcmj2pnm's renders); the toolbox's layout
+list (which offers them after "Layout Choice" and ends with "Config...") then lays the monitor
+out as "1 X 2", two image sets side by side; W shows the study list again, from which the second
+study is opened; the toolbox's previous-exam button then shows the first study in the monitor
+and its next-exam button the second again. One start of the program. PELIDOR_SHOTS=<folder> keeps the screenshots to look at.
+Skips where the screen tests skip."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                "app", "Shell", "tests", "x11"))
+
+import ct_medium  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+IMAGES = 2
+# The toolbox on the left, 100 pixels wide: its layout list below the header and the
+# hanging-protocol switch; the list's items drop below it, one row each.
+LAYOUT_LIST = (45, 80)
+ITEM_TOP = 25
+# The previous-exam and next-exam buttons beside the patient information at the toolbox's top.
+PREV_EXAM = (16, 19)
+NEXT_EXAM = (84, 19)
+ITEM_PITCH = 19
+LAYOUTS = ("<General><Layout_Setting><IS_Preset_Sequence><User_Define_Preset/><Selected_preset>"
+           "<Default>1 X 2|2 X 1|</Default><UserDefine/></Selected_preset></IS_Preset_Sequence>"
+           "</Layout_Setting></General>")
+
+
+def make_medium(root):
+    """Study 1: three CT series; study 2, the same patient's: two. Files by series (1 to 3 and
+    "B1", "B2")."""
+    medium = os.path.join(root, "medium")
+    files = {}
+    groups = [(1, s, str(s), s) for s in (1, 2, 3)] + [(2, s, "B%d" % s, "B%d" % s) for s in (1, 2)]
+    for study, series, name, key in groups:
+        folder = os.path.join(medium, "DICOM", "S%d%s" % (study, name))
+        os.makedirs(folder)
+        files[key] = []
+        for number in range(1, IMAGES + 1):
+            path = os.path.join(folder, "I%d" % number)
+            # Study 2's series are drawn as series 4 and 5: no image of it looks like one of study 1.
+            ct_medium.write_image(path, series, number, study, patient=1, pattern=series + 3 if study == 2 else None,
+                                  ct=True)
+            files[key].append(path)
+    names = [os.path.relpath(path, medium) for key in files for path in files[key]]
+    subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
+    return medium, files
+
+
+class ExamKeysTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-exam-keys-")
+        cls.medium, cls.files = make_medium(cls.folder)
+        screen.write_profile(cls.medium, general=LAYOUTS)
+        cls.renders = {}
+
+    def press(self, p, key):
+        """A key to the pane clicked last, which holds the focus."""
+        self.display.tool("xdotool", "key", key)
+
+    def images_in(self, shot, area):
+        """The number of the area's two halves (left and right) that show an image."""
+        left, top, width, height = area
+        halves = [(left, top, width // 2, height), (left + width // 2, top, width - width // 2, height)]
+        return sum(1 for half in halves if (lambda r: r is not None and r[2] > 40)(self.shown_image(shot, half)))
+
+    def test_keys_layout_list_and_study_list(self):
+        p, pane = self.opened_pane()
+        self.keep("exam-keys-opened")
+
+        # Key 2: the second series in the active pane.
+        self.press(p, "2")
+        shown = self.wait_for_image(pane, 2, 1)
+        self.assertIsNotNone(shown, self.home.output(p)[-3000:])
+        self.keep("exam-keys-series-2")
+
+        # The layout list: "Layout Choice", a separator, then the configured "1 X 2" and "2 X 1".
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(LAYOUT_LIST[0]), str(LAYOUT_LIST[1]), "click", "1")
+
+        def list_open():
+            area = (slice(LAYOUT_LIST[1] + 14, LAYOUT_LIST[1] + 90), slice(10, 90))
+            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 10
+        self.assertTrue(wait_for(list_open, 60), "the layout list did not open")
+        self.keep("exam-keys-layout-list")
+        # "1 X 2", the third item.
+        self.display.tool("xdotool", "mousemove", str(LAYOUT_LIST[0]), str(LAYOUT_LIST[1] + ITEM_TOP + 2 * ITEM_PITCH),
+                          "click", "1")
+
+        def two_sets():
+            """One row of two image sets: an image in each half of the monitor, none in its bottom
+            rows, where the 2 x 2 layout's lower panes show the third series."""
+            shot = self.screenshot()
+            left = screen.FRAME_BARS_WIDTH
+            bottom = shot[880:1000, left:]
+            monitor = (left, 60, shot.shape[1] - left, 800)
+            return bool((bottom > 8).mean() < 0.01) and self.images_in(shot, monitor) == 2
+        laid_out = wait_for(two_sets, 60)
+        self.keep("exam-keys-1x2")
+        self.assertTrue(laid_out, self.home.output(p)[-3000:])
+        # The keys go to a pane again.
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + pane[3] // 2), "click", "1")
+
+        # W: the study list.
+        self.press(p, "w")
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
+        self.keep("exam-keys-study-list")
+
+        # The second study opened from the list as well; then the toolbox's exam buttons step
+        # between the two in the monitor: previous shows the first study, next the second again.
+        self.assertTrue(wait_for(lambda: self.row_height(self.screenshot(False)) is not None, 60),
+                        "the study list was not drawn")
+        self.open_row(p, self.second_row(self.screenshot(False)), 60)
+        self.keep("exam-keys-second-opened")
+        self.click_until(PREV_EXAM[0], PREV_EXAM[1], 1, lambda: self.shows_anywhere(1, 1))
+        self.keep("exam-keys-previous-exam")
+        self.assertTrue(self.shows_anywhere(1, 1), self.home.output(p)[-3000:])
+        self.click_until(NEXT_EXAM[0], NEXT_EXAM[1], 1, lambda: self.shows_anywhere("B1", 1))
+        self.keep("exam-keys-next-exam")
+        self.assertTrue(self.shows_anywhere("B1", 1), self.home.output(p)[-3000:])
+
+    def shows_anywhere(self, series, number):
+        """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image."""
+        shot = self.screenshot()
+        for pane in self.panes(self.screenshot(False), rows=2, cols=2) + self.panes(self.screenshot(False), rows=1, cols=2):
+            rect = self.shown_image(shot, pane)
+            if rect is not None and rect[2] >= 16 and self.mismatch(shot, rect, series, number) <= screen.TOLERANCE:
+                return True
+        return False
+
+
+if __name__ == "__main__":
+    unittest.main()
