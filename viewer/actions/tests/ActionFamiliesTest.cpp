@@ -56,6 +56,9 @@ public:
             keys[id] = data != nullptr ? *static_cast<CString*>(data) : CString();
             return 1;
         }
+        // A refreshed study asks for its status text with a record of its own.
+        if (id == 1722)
+            return -1;
         if (auto* record = static_cast<ModuleMessageRecord*>(data); record != nullptr && record->first) {
             requests[id] = GetOwnerDocument(record->first);
             if (const auto found = answers.find(id); found != answers.end() && record->second)

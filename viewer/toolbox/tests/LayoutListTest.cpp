@@ -46,7 +46,7 @@ protected:
     CVToolboxContainer container;
 };
 
-TEST_F(LayoutList, TheSequenceReadsOneDigitFromEachEndAndSkipsBadCells)
+TEST_F(LayoutList, TheSequenceReadsWholeNumbersAndSkipsBadCells)
 {
     const CVParamLayout& parameters = *layout.GetParamLayout();
     EXPECT_EQ(parameters.GetISPresetListItem(0), CString(L"1 X 2"));
@@ -54,7 +54,7 @@ TEST_F(LayoutList, TheSequenceReadsOneDigitFromEachEndAndSkipsBadCells)
     EXPECT_EQ(parameters.GetDSPresetListItem(1), CString(L"Big"));
     EXPECT_EQ(parameters.GetUserISPresetCount(), 2) << "a preset without a name is left out";
     EXPECT_EQ(parameters.FindUserISPreset(L"Big"), 1);
-    EXPECT_EQ(parameters.FindUserISPreset(L"big"), -1);
+    EXPECT_EQ(parameters.FindUserISPreset(L"big"), 1) << "names are compared without case";
     EXPECT_EQ(parameters.GetUserISPresetXY(0), std::make_pair(1, 2));
     EXPECT_EQ(parameters.GetUserISPresetXY(1), std::make_pair(10, 12)) << "\"10 X 12\" reads whole numbers";
     EXPECT_EQ(parameters.GetUserISPresetCellXY(0), std::make_pair(2, 1));
