@@ -21,6 +21,8 @@
 class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
+class CMemFile;
+class CVPresentationStateAgent;
 class CVDlgCapturePresentation;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
@@ -116,7 +118,21 @@ public:
     // tear-down, the hanging protocols and the auto-loading timer come with their own work;
     // until then these calls are noted.
     int CloseExam(int which);
+    // Exam data off the screen: every exam, one exam (every virtual monitor empties), or one
+    // study (only the virtual monitors that show it empty). Monitors and frames stay.
     void DeleteData();
+    void DeleteExamData(CString studyUID);
+    void DeleteStudyData(CString studyUID);
+    // Non-zero when an opened study or a monitor's study has a dedicated function.
+    int IsAnyStudyGrouped(CString unused);
+    // The current study's saved 3D demo-folder state file, named by its UID and demo key.
+    void DeleteDemoFolderFile();
+    // The layout presentation of the shown study written into, and restored from, its stored
+    // presentation. Load answers 0 without the layout manager's entry, else the next tag.
+    int SaveLayoutPSToAgent(std::map<CString, std::unique_ptr<CMemFile>>& presentation);
+    int Load(std::map<CString, std::unique_ptr<CMemFile>>& presentation);
+    // The frames placed over the screens of the screen layout, the study list on its screen.
+    void PlaceViewerFrames(CString screenLayout, int worklist) { ArrangeViewerFrames(screenLayout, worklist); }
     int DestroyLayout();
     int PrepareMonitors();
     void RollbackMergedMonitor();
@@ -624,6 +640,24 @@ public:
 private:
     // Empties the book of dedicated functions, ending each distinct function once.
     void EndDedicatedFunctions();
+    // The study's entry leaves the book; the last study of its function ends the function.
+    void ForgetDedicatedFunctionOf(const CString& studyUID);
+    // The pieces both layout restorers share.
+    int FindWorklistScreen(const CString& screens) const;
+    bool IsAcceptedScreenLayout(const CString& screens) const;
+    void MergeScreens(const CString& screens, int worklist);
+    int CheckedWorklistScreen(int worklist) const;
+    void PlaceWorklistScreen(int worklist);
+    void RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
+                            std::map<CString, std::unique_ptr<CMemFile>>& presentation);
+    IXMLDOMNodePtr RuleOfCurrentStudy() const;
+    void RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality);
+    void FinishLayoutRestore(const CString& studyUID, int worklist);
+    void CloseExamsBeyondLimit();
+    void OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, bool listOnOnlyScreen);
+    void ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const CString& modality);
+    // Whether the restore could make its stored protocol current again.
+    bool m_bRestoredHP = false;
     // The steps of laying one monitor out anew.
     void PrepareMammoSequencesOf(int monitor);
     int ReleaseMonitorForRelayout(int monitor);

@@ -206,6 +206,11 @@ public:
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
     int RemoveAllExam(int notify);
+    // Every opened study of the study's group closes as SendExamClose closes it, the study
+    // last. 1.
+    int CloseExamsOfGroup(CString studyUID, int notify);
+    // The study and its related exams leave memory without a report to the worklist side. 1.
+    int RemovePatient(CString studyUID);
     // The opened study of that UID becomes the current and, with makeCurrent, the displayed
     // study: 1, 2 for a demo-folder study with its series, 0 when nothing changed.
     int ChangeOpenedStudy(CString studyUID, int makeCurrent = 1);

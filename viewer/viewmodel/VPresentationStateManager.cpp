@@ -2,6 +2,7 @@
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ZeltoTrace.h"
 #include "base/MemFile.h"
 #include "viewer/layout/VLayoutManager.h"
 
@@ -62,7 +63,7 @@ int CVPresentationStateManager::DeletePresentation(CString key)
 
 int CVPresentationStateManager::HasPresentation(CString key) const
 {
-    return m_states.count(key) != 0 ? 1 : 0;
+    return m_studies.count(key) != 0 || m_states.count(key) != 0 ? 1 : 0;
 }
 
 void CVPresentationStateManager::SetSeriesMemo(CString key, CString studyUID, CString seriesKey)
@@ -80,10 +81,61 @@ int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CS
     return 1;
 }
 
-void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
+int CVPresentationStateManager::NewStudyPresentation(CString studyUID)
 {
     m_strCurrentStudyUID = studyUID;
     m_bNewPresentation = true;
+    auto presentation = std::make_unique<StudyPresentation>();
+    if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
+        layout->SaveLayoutPSToAgent(*presentation);
+    RemovePresentation(studyUID);
+    m_studies[studyUID] = std::move(presentation);
+    return 2;
+}
+
+int CVPresentationStateManager::LoadPresentation(CString studyKey)
+{
+    CString text;
+    text.Format(L"CVPresentationStateManager::LoadPresentation S(%s)\n", studyKey.GetString());
+    ZeltoTraceEx(text);
+    const auto study = m_studies.find(studyKey);
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (study != m_studies.end() && layout != nullptr) {
+        // The map stays stored while it is read: the restore may register layout maps anew.
+        StudyPresentation* presentation = study->second.get();
+        layout->Load(*presentation);
+    }
+    const int restarted = m_bNewPresentation ? 0 : 1;
+    m_bNewPresentation = true;
+    text.Format(L"CVPresentationStateManager::LoadPresentation E(%d)\n", restarted);
+    ZeltoTraceEx(text);
+    return 2;
+}
+
+int CVPresentationStateManager::RemovePresentation(CString studyKey)
+{
+    m_studies.erase(studyKey);
+    m_presentationTexts.erase(studyKey);
+    return 2;
+}
+
+int CVPresentationStateManager::ClearStudyPresentations(CString studyKey)
+{
+    const auto study = m_layouts.find(studyKey);
+    if (study == m_layouts.end())
+        return 2;
+    // Taken out of the book first: a monitor told to forget its map may ask the manager again.
+    const LayoutList list = std::move(study->second);
+    m_layouts.erase(study);
+    ForgetLayoutMaps(list);
+    return 2;
+}
+
+const CVPresentationStateManager::StudyPresentation* CVPresentationStateManager::FindStudyPresentation(
+    CString studyKey) const
+{
+    const auto study = m_studies.find(studyKey);
+    return study != m_studies.end() ? study->second.get() : nullptr;
 }
 
 CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
@@ -202,6 +254,8 @@ int CVPresentationStateManager::RemoveAllPresentations()
     // Agents handed out and not yet stored keep their files: their owners still write to them.
     m_states.clear();
     m_seriesMemos.clear();
+    m_studies.clear();
+    m_presentationTexts.clear();
     for (const auto& study : m_layouts)
         ForgetLayoutMaps(study.second);
     m_layouts.clear();

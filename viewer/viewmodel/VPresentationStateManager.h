@@ -5,8 +5,6 @@
 
 #include "api/framework/ObjectIds.h"
 #include "base/CString.h"
-#include "base/CodePage.h"
-#include "api/framework/StandInJournal.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <map>
@@ -34,6 +32,7 @@ public:
     // manager hands out (by its ending); 1, else 0.
     int SetPresentation(CVPresentationStateAgent* agent, CString key);
     int DeletePresentation(CString key);
+    // 1 when a study presentation or a state file is stored under the key.
     int HasPresentation(CString key) const;
     // Whether a key of that ending is handed out by SetPresentation.
     static bool IsPresentationKey(const CString& key);
@@ -42,9 +41,23 @@ public:
     // 0 when nothing was remembered under the key.
     int GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const;
 
+    // A study's own presentation: the layout manager's entries by name, kept while the study
+    // is not the one shown.
+    using StudyPresentation = std::map<CString, std::unique_ptr<CMemFile>>;
+    // The layout manager writes the study's presentation, which replaces the one stored before
+    // under the key; the study's layout presentations restart with the next registration. 2.
+    int NewStudyPresentation(CString studyUID);
+    // The layout manager restores the presentation stored under the key; 2 in every case.
+    int LoadPresentation(CString studyKey);
+    // Frees the study presentation and the texts kept under the key; 2.
+    int RemovePresentation(CString studyKey);
+    // Frees the layout presentations of the study's monitors; 2.
+    int ClearStudyPresentations(CString studyKey);
+    // Null when none is stored.
+    const StudyPresentation* FindStudyPresentation(CString studyKey) const;
+
     // Layout presentations. Maps handed out belong to the caller until it registers them with
     // AddLayoutPresentation; registered maps belong to the manager.
-    void NewStudyPresentation(CString studyUID);
     CVPresentationMap* CreatePresentationMap();
     int AddLayoutPresentation(int monitorIndex, CVPresentationMap* map);
     CVPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
@@ -53,10 +66,6 @@ public:
     int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVPresentationMap* map);
     // Whether any study's list holds the map.
     bool HoldsLayoutPresentation(const CVPresentationMap* map) const;
-
-    // Dropping a study's presentations comes with the closing of exams; until then noted.
-    void RemovePresentation(CString studyKey) { NoteStandInCall("CVPresentationStateManager::RemovePresentation " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
-    void ClearStudyPresentations(CString studyKey) { NoteStandInCall("CVPresentationStateManager::ClearStudyPresentations " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
 
 private:
     using LayoutList = std::map<int, std::unique_ptr<CVPresentationMap>>;
@@ -70,6 +79,7 @@ private:
     std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;
     std::map<CString, std::pair<CString, CString>> m_seriesMemos;
     std::map<CString, LayoutList> m_layouts;
+    std::map<CString, std::unique_ptr<StudyPresentation>> m_studies;
     CString m_strCurrentStudyUID;
     bool m_bNewPresentation = false;
 public:
