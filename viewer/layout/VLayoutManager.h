@@ -22,6 +22,8 @@ class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
 class CMemFile;
+class IVMammoController;
+struct _MAMMO_LAYOUT_RECORD;
 class CVPresentationStateAgent;
 class CVDlgCapturePresentation;
 class CVDataInstanceInfo;
@@ -549,10 +551,33 @@ public:
     void MaximiseVirtualMonitor(int index, const int* restoreOnly);
     void MaximiseByPane(CVWindowPane* pane, const int* expand);
     void RestoreDisplaySet(int index);
-    int ApplyMammoLayoutPreset(void* preset);
-    int ApplyMammoLayout(const int* request, void* value);
+    // Command 8400: the preset's grid on the monitors of the exam under the cursor, each cell
+    // given its exam by the cell's prior selector. Command 8403: one cell per placement. 2 when
+    // laid out, 0 without a dedicated function, a grouped study, the mammography controller or
+    // virtual monitors on the chosen monitors, -1 without the exam.
+    int ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record);
+    int ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements, const _MAMMO_LAYOUT_RECORD* record);
+    void ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record, const CString& modality,
+                                    int firstVM, int lastMonitor);
+    // The screen of the current protocol's image set before its first one with a "MAMMO" box;
+    // -1 when there is none.
+    int FindScreenBeforeMammoBoxes();
 
 private:
+    struct MammoRange {
+        int first = 0;
+        int last = -1;
+        int firstVM = -1;
+        int lastVM = -1;
+        int span = 1;
+    };
+    MammoRange FindMammoRange(int cursorMonitor, int used, int reserved, int span, int maxGap) const;
+    void PlaceFramesForMammo(const CString& screens, int used, bool keepList);
+    void ReleaseMammoRange(const MammoRange& range);
+    void BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record, IVMammoController& mammo,
+                        const std::vector<CString>& properties);
+    void ClearMammoThumbnails(int first, int last);
+    CVDataStudyInfo* ChooseMammoExam(CVDataStudyInfo& shown);
     int DoMammoCommand(UINT id, void* p1, void* p2, void* p3);
     void SwitchMonitorUnit(const CString& name, const POINT& point);
     void StepMammoPriors(int direction, CString modality);

@@ -289,8 +289,9 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
         }
         RelayClosedMonitor(*layout, m, *shown, ReplacementForExam(*data, *shown, studyKey), true);
     }
-    // An exam that no monitor showed closes too.
-    if (CVDataStudyInfo* exam = data != nullptr && layout != nullptr ? FindStudy(*data, studyKey) : nullptr)
+    // An exam that no monitor showed closes too; other display modes close nothing.
+    const bool relays = layout != nullptr && (layout->GetDisplayMode() == 0 || layout->GetDisplayMode() == 1);
+    if (CVDataStudyInfo* exam = data != nullptr && relays ? FindStudy(*data, studyKey) : nullptr)
         layout->DeleteStudyData(exam->GetStudyUID());
     ZeltoTraceEx(L"ActionCloseCurrentExam E\n");
     return 2;
@@ -473,8 +474,9 @@ int CVLayoutManipulator::CloseExams(CString keys, CString separators)
             DropListedRelatedExams(*layout, *shown, closing, unopened, lastClosed);
     }
     // A listed exam that no monitor showed closes too: the user asked for it.
+    const bool relays = layout->GetDisplayMode() == 0 || layout->GetDisplayMode() == 1;
     for (const CString& uid : closing)
-        if (!allGone && data->GetStudyInfoByKey(uid) != nullptr)
+        if (!allGone && relays && data->GetStudyInfoByKey(uid) != nullptr)
             layout->DeleteStudyData(uid);
     if (!lastClosed.IsEmpty())
         RemoveStudyTabEverywhere(*layout, lastClosed);

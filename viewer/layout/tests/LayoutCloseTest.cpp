@@ -314,9 +314,8 @@ TEST_F(LayoutCloseTest, TheLastExamOrPatientLeavesEveryMonitorEmpty)
         Show(1, L"1.2");
         EXPECT_EQ(CVLayoutManipulator().ActionCloseCurrentPatient(L"1.2"), 2);
         EXPECT_EQ(data->GetOpenedStudyCount(), 0);
-        if (mode == 1)
-            for (int m = 0; m < 2; ++m)
-                EXPECT_EQ(layout->GetMonitorStudyKey(m), L"") << m;
+        for (int m = 0; mode == 1 && m < 2; ++m)
+            EXPECT_EQ(layout->GetMonitorStudyKey(m), L"") << m;
     }
 }
 
