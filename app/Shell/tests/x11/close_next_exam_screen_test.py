@@ -1,0 +1,87 @@
+"""Closing exams on screen, each monitor given the next opened study: a medium of two patients
+(the first with a CT and an MR study, the second with an MR study, each study's images drawn
+apart), all three opened from the study list one after another. With Confirm_before_close 0 and
+the close settings "this exam", C closes the shown exam: the second patient's MR goes and the
+first patient's MR, kept with its layout while the others were shown, comes back; C again brings
+the CT back; the last C empties the panes. Probes in the first pane are compared with dcmj2pnm's
+render of each study's first image; Alt+F4 ends the program with exit code 0.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import shutil
+import sys
+import tempfile
+import unittest
+
+import ct_medium
+import pelidor_screen_test as screen
+from x11kit import XDisplay, wait_for
+
+CLOSE = ("<General><GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option><Exam_close_option>"
+         "<Next_operation>2</Next_operation><Close_mode>0</Close_mode><Save_change_images>0</Save_change_images>"
+         "</Exam_close_option></General>")
+
+
+class CloseNextExamTest(screen.ScreenCase):
+    MR_COUNT = 3
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-close-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (4,), cls.MR_COUNT, mr_studies=(2, 3),
+                                                      patient_of={2: 1}, studies_apart=True)
+        screen.write_profile(cls.medium, general=CLOSE)
+        cls.renders = {}
+
+    def list_again_and_open(self, p, row):
+        """Alt+V shows the study list; its row (from 0) is opened."""
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        height = self.row_height(self.screenshot(False))
+        self.assertIsNotNone(height)
+        self.open_row(p, 110 + row * height, 20)
+
+    def close_shown_exam(self, pane):
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
+        self.key("c")
+
+    def test_each_close_brings_the_next_opened_study_back(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.list_again_and_open(p, 1)
+        self.assertIsNotNone(self.wait_for_image(pane, "MR", 1), self.home.output(p)[-3000:])
+        self.list_again_and_open(p, 2)
+        self.assertIsNotNone(self.wait_for_image(pane, "MR3", 1), self.home.output(p)[-3000:])
+        self.keep("close-next-three-opened")
+
+        self.close_shown_exam(pane)
+        self.assertIsNotNone(self.wait_for_image(pane, "MR", 1),
+                             "the first patient's MR does not come back\n" + self.home.output(p)[-3000:])
+        self.keep("close-next-mr-back")
+        self.close_shown_exam(pane)
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1),
+                             "the CT does not come back\n" + self.home.output(p)[-3000:])
+        self.keep("close-next-ct-back")
+
+        # The last exam: every pane empties.
+        self.close_shown_exam(pane)
+        left, top, width, height = pane
+        self.assertTrue(wait_for(lambda: self.screenshot()[top:top + height, left:left + width].max() < 8, 60),
+                        self.home.output(p)[-3000:])
+        self.keep("close-next-empty")
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.key("--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: close_next_exam_screen_test.py <Pelidor>")
+    unittest.main()
