@@ -7,6 +7,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -207,6 +208,50 @@ TEST_F(MammoLayoutTest, EachPresetCellShowsTheExamItsSelectorChooses)
     CString study, series, sequence, dimension;
     layout->GetVirtualMonitor(cells - 1)->GetImageSetKeys(study, series, sequence, dimension);
     EXPECT_EQ(Text(study), "5.1") << "a cell beyond the entries shows the exam";
+}
+
+// Two screens, Use_Mammo on screen 1 alone or on both: the placement grid takes a lone
+// mammography screen for none, the preset takes it as its range.
+TEST_F(MammoLayoutTest, MammographyScreensChooseTheMonitorsOfTheGrid)
+{
+    const struct {
+        std::vector<int> useMammo;
+        bool preset;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {{0, 1}, false, "1 X 2", "1 X 2"},
+        {{0, 1}, true, "1 X 1", "1 X 4"},
+        {{1, 1}, true, "1 X 2", "1 X 2"},
+    };
+    layout->SetDedicatedFunction(L"5.1", L"MAMMO");
+    CVHP* protocol = protocols.GetCurrentHPinMonitor(0);
+    ASSERT_NE(protocol, nullptr);
+    protocol->GetEnvironmentModule()->SetNumberOfScreens(2);
+    CString screens = L"11";
+    protocol->SetValue(1106, &screens, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.useMammo[0] << c.useMammo[1] << " " << c.preset);
+        for (int s = 0; s < 2; ++s) {
+            _HPSCREENDEFINITION screen;
+            screen.VirtualMonitorLayout = L"1 X 1";
+            screen.UseMammo = c.useMammo[static_cast<size_t>(s)];
+            protocol->GetEnvironmentModule()->SetScreenDefinition(s, screen);
+        }
+        // The monitors' records go with the image sets and are made again in monitor order.
+        layout->GetParamLayout()->ResetImageSets();
+        for (int m = 0; m < 2; ++m) {
+            CString name = L"1 X 1";
+            layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
+        }
+        layout->SyncVirtualMonitors();
+        AddMonitor(0);
+        AddMonitor(1);
+        const std::vector<_MAMMO_PLACEMENT> placements(4);
+        EXPECT_EQ(c.preset ? layout->ApplyMammoLayoutPreset(&record) : layout->ApplyMammoLayout(&placements, &record), 2);
+        EXPECT_EQ(Text(LayoutName(0)), c.first);
+        EXPECT_EQ(Text(LayoutName(1)), c.second);
+    }
 }
 
 } // namespace mammolayouttest
