@@ -265,4 +265,23 @@ TEST_F(LayoutPresentationTest, ASavedLayoutIsReadBackOnlyWithinTheMonitorsInUse)
     EXPECT_TRUE(made.empty());
 }
 
+// One monitor in use, a state saved with the study list on screen 0: the image sets of frame 0
+// and of frames not in use go, the list is not placed, and the monitor takes a default layout.
+TEST_F(LayoutPresentationTest, OnOneMonitorTheStudyListsScreenAndOtherFramesAreDropped)
+{
+    std::vector<int> made;
+    layout->SetVirtualMonitorFactory([&made](int position) {
+        made.push_back(position);
+        return std::make_unique<VirtualMonitorFake>(position, 0);
+    });
+    monitorObjects[1]->SetEnabled(0);
+    ASSERT_EQ(layout->GetMonitorsInUse(), 1);
+    const IXMLDOMDocumentPtr document = Parse(SavedLayouts(L"1", L"0"));
+    layout->LoadPS(L"1.1", document->GetdocumentElement(), 0, -1);
+    // The monitor the saved layout left without image sets gets its default layout's one.
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(merging.worklistShownOn, -1);
+    EXPECT_GE(merging.worklistHidden, 1);
+}
+
 } // namespace layoutpresentationtest
