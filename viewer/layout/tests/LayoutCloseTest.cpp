@@ -319,4 +319,23 @@ TEST_F(LayoutCloseTest, TheLastExamOrPatientLeavesEveryMonitorEmpty)
     }
 }
 
+// A related exam shown only inside the panes of its main study's monitor: its tab closes it
+// there; the main study stays on screen and opened.
+TEST_F(LayoutCloseTest, ARelatedExamsTabTakesItOffItsMainStudysPanes)
+{
+    layout->SetDisplayMode(1);
+    Open({{L"1.1", L"P1"}});
+    CVDataStudyInfo* main = data->GetStudyInfoByKey(L"1.1");
+    main->AddRelatedExam(MakeStudy(L"1.9", L"1.1", {L"CT"}), 0);
+    Show(0, L"1.1");
+    layout->DisplayStudyInMonitor(1, L"1.1");
+    cells[1]->SetImageSetKeys(L"1.9", L"1.9.0", L"", L"");
+    cells[1]->loads.clear();
+    EXPECT_EQ(CVLayoutManipulator().CloseExamFromTab(L"1.1", L"1.9"), 1);
+    EXPECT_EQ(Joined(cells[1]->loads), "/") << "the related exam's panes show nothing";
+    EXPECT_TRUE(cells[0]->loads.empty());
+    EXPECT_EQ(Joined({layout->GetMonitorStudyKey(0), layout->GetMonitorStudyKey(1)}), "1.1 1.1");
+    EXPECT_TRUE(IsOpened(L"1.1"));
+}
+
 } // namespace layoutclosetest
