@@ -1,7 +1,8 @@
 """Closing exams on screen, each monitor given the next opened study: a medium of two patients
 (the first with a CT and an MR study, the second with an MR study, each study's images drawn
-apart), all three opened from the study list one after another. With Confirm_before_close 0 and
-the close settings "this exam", C closes the shown exam: the second patient's MR goes and the
+apart), all three opened from the study list one after another, the patient tab strip on. The
+CT's tab shows the CT and the second patient's tab brings its MR back.
+With Confirm_before_close 0 and the close settings "this exam", C closes the shown exam: the second patient's MR goes and the
 first patient's MR, kept with its layout while the others were shown, comes back; C again brings
 the CT back; the last C empties the panes. Probes in the first pane are compared with dcmj2pnm's
 render of each study's first image; Alt+F4 ends the program with exit code 0.
@@ -12,10 +13,12 @@ import tempfile
 import unittest
 
 import ct_medium
+import patient_tab_screen_test as patient_tabs
 import pelidor_screen_test as screen
 from x11kit import XDisplay, wait_for
 
-CLOSE = ("<General><GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option><Exam_close_option>"
+CLOSE = ("<General><GUI_Option><Confirm_before_close>0</Confirm_before_close><Patient_tab_OnOff>1</Patient_tab_OnOff>"
+         "</GUI_Option><Exam_close_option>"
          "<Next_operation>2</Next_operation><Close_mode>0</Close_mode><Save_change_images>0</Save_change_images>"
          "</Exam_close_option></General>")
 
@@ -45,6 +48,21 @@ class CloseNextExamTest(screen.ScreenCase):
         self.assertIsNotNone(height)
         self.open_row(p, 110 + row * height, 20)
 
+    def strip(self, shot):
+        return patient_tabs.PatientTabTest.strip(self, shot)
+
+    def first_pane(self, shot, strip):
+        return patient_tabs.PatientTabTest.first_pane(self, shot, strip)
+
+    def settled_tabs(self, strip):
+        """The patient strip's main tabs once two screenshots in a row agree on two or more."""
+        first = patient_tabs.PatientTabTest.main_tabs(self, self.colour_shot(), strip)
+        second = patient_tabs.PatientTabTest.main_tabs(self, self.colour_shot(), strip)
+        return second if len(second) >= 2 and first == second else None
+
+    def click_tab(self, strip, tab):
+        self.display.tool("xdotool", "mousemove", str(tab[0] + 30), str((strip[0] + strip[1]) // 2), "click", "1")
+
     def close_shown_exam(self, pane):
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
@@ -52,13 +70,30 @@ class CloseNextExamTest(screen.ScreenCase):
 
     def test_each_close_brings_the_next_opened_study_back(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        strip = wait_for(lambda: self.strip(self.colour_shot()), 60)
+        self.assertIsNotNone(strip, self.home.output(p)[-3000:])
+        pane = wait_for(lambda: self.first_pane(self.colour_shot(), strip), 60)
+        self.assertIsNotNone(pane, "no pane below the strip")
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.list_again_and_open(p, 1)
         self.assertIsNotNone(self.wait_for_image(pane, "MR", 1), self.home.output(p)[-3000:])
         self.list_again_and_open(p, 2)
         self.assertIsNotNone(self.wait_for_image(pane, "MR3", 1), self.home.output(p)[-3000:])
         self.keep("close-next-three-opened")
+
+        # The first tab (the CT's) shows the CT; the last one (the second patient's) brings its
+        # MR back, laid out as it was kept.
+        tabs = wait_for(lambda: self.settled_tabs(strip), 60)
+        self.assertIsNotNone(tabs, self.home.output(p)[-3000:])
+        self.click_tab(strip, tabs[0])
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1),
+                             "the first tab does not show the CT\n" + self.home.output(p)[-3000:])
+        self.keep("close-next-first-tab")
+        tabs = wait_for(lambda: self.settled_tabs(strip), 60)
+        self.click_tab(strip, tabs[-1])
+        self.assertIsNotNone(self.wait_for_image(pane, "MR3", 1),
+                             "the last tab does not bring the MR back\n" + self.home.output(p)[-3000:])
+        self.keep("close-next-last-tab")
 
         self.close_shown_exam(pane)
         self.assertIsNotNone(self.wait_for_image(pane, "MR", 1),
