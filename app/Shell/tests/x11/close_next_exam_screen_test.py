@@ -1,7 +1,8 @@
 """Closing exams on screen, each monitor given the next opened study: a medium of two patients
 (the first with a CT and an MR study, the second with an MR study, each study's images drawn
 apart), all three opened from the study list one after another, the patient tab strip on. The
-CT's tab shows the CT and the second patient's tab brings its MR back.
+second patient's MR is set to 2 x 2 cells; the CT's tab shows the CT and the MR's tab brings the
+MR back in its 2 x 2 cells.
 With Confirm_before_close 0 and the close settings "this exam", C closes the shown exam: the second patient's MR goes and the
 first patient's MR, kept with its layout while the others were shown, comes back; C again brings
 the CT back; the last C empties the panes. Probes in the first pane are compared with dcmj2pnm's
@@ -60,6 +61,17 @@ class CloseNextExamTest(screen.ScreenCase):
         second = patient_tabs.PatientTabTest.main_tabs(self, self.colour_shot(), strip)
         return second if len(second) >= 2 and first == second else None
 
+    def wrong_mr_cells(self, pane):
+        """The 2 x 2 cells of the pane that do not show the second patient's MR image of their
+        number (the series has three), once they all do or the time is out."""
+        rects = [screen.fitted(cell) for cell in screen.cells(pane, 2, 2)][:self.MR_COUNT]
+
+        def mismatched():
+            shot = self.screenshot()
+            return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, "MR3", k + 1) > screen.TOLERANCE]
+        wait_for(lambda: not mismatched(), 60)
+        return mismatched()
+
     def click_tab(self, strip, tab):
         self.display.tool("xdotool", "mousemove", str(tab[0] + 30), str((strip[0] + strip[1]) // 2), "click", "1")
 
@@ -79,6 +91,9 @@ class CloseNextExamTest(screen.ScreenCase):
         self.assertIsNotNone(self.wait_for_image(pane, "MR", 1), self.home.output(p)[-3000:])
         self.list_again_and_open(p, 2)
         self.assertIsNotNone(self.wait_for_image(pane, "MR3", 1), self.home.output(p)[-3000:])
+        # The MR's pane set to 2 x 2 cells.
+        self.choose_layout(pane, 2)
+        self.assertEqual(self.wrong_mr_cells(pane), [], self.home.output(p)[-3000:])
         self.keep("close-next-three-opened")
 
         # The first tab (the CT's) shows the CT; the last one (the second patient's) brings its
@@ -91,8 +106,8 @@ class CloseNextExamTest(screen.ScreenCase):
         self.keep("close-next-first-tab")
         tabs = wait_for(lambda: self.settled_tabs(strip), 60)
         self.click_tab(strip, tabs[-1])
-        self.assertIsNotNone(self.wait_for_image(pane, "MR3", 1),
-                             "the last tab does not bring the MR back\n" + self.home.output(p)[-3000:])
+        self.assertEqual(self.wrong_mr_cells(pane), [],
+                         "the last tab does not bring the MR back in its cells\n" + self.home.output(p)[-3000:])
         self.keep("close-next-last-tab")
 
         self.close_shown_exam(pane)
