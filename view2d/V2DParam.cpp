@@ -348,12 +348,18 @@ std::optional<int> CV2DParam::GetDisplay(unsigned int id, void* value, void* ext
         As<int>(value) = LinkedPresentationStates(nullptr);
         return 2;
     case corbant::kImage2DHasShutterMask:
-        As<int>(value) = m_gspsShutter ? 1 : 0;
+        As<int>(value) = m_gspsShutter || BitmapShutter() != nullptr ? 1 : 0;
         return 2;
     case corbant::kImage2DShutterMask:
-        if (m_gspsShutter && m_width > 0 && m_height > 0)
-            std::memcpy(value, m_gspsShutter.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+        FillShutterMask(static_cast<unsigned char*>(value));
         return 2;
+    case corbant::kImage2DStateFlag: {
+        const CVDataInstanceInfo* instance = ShownInstance();
+        As<int>(value) = instance != nullptr && instance->GetGSPSflag() != 0 ? 1 : 0;
+        return 2;
+    }
+    case corbant::kImage2DRegions:
+        return CopyDICOMShutters(static_cast<std::vector<std::unique_ptr<_DICOM_SHUTTER>>*>(value));
     case corbant::kImage2DShutterGrey:
         As<unsigned char>(value) = static_cast<unsigned char>(m_gspsByte);
         return 2;
@@ -383,6 +389,68 @@ std::optional<int> CV2DParam::GetDisplay(unsigned int id, void* value, void* ext
     default:
         return std::nullopt;
     }
+}
+
+CVDataInstanceInfo* CV2DParam::ShownInstance()
+{
+    CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+    return frame != nullptr ? frame->GetParentInstance() : nullptr;
+}
+
+const _DICOM_SHUTTER* CV2DParam::BitmapShutter()
+{
+    const CVDataInstanceInfo* instance = ShownInstance();
+    if (instance == nullptr)
+        return nullptr;
+    for (const auto& shutter : instance->GetDICOMShutters())
+        if (shutter != nullptr && shutter->shape == 3 && !shutter->bitmap.empty())
+            return shutter.get();
+    return nullptr;
+}
+
+// The presentation state's mask with the image's own bitmap shutter laid over it, clipped to
+// the image; one byte a pixel, set where masked.
+void CV2DParam::FillShutterMask(unsigned char* mask)
+{
+    if (mask == nullptr || m_width <= 0 || m_height <= 0)
+        return;
+    const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    if (m_gspsShutter)
+        std::memcpy(mask, m_gspsShutter.get(), pixels);
+    const _DICOM_SHUTTER* bitmap = BitmapShutter();
+    if (bitmap == nullptr)
+        return;
+    if (!m_gspsShutter)
+        std::memset(mask, 0, pixels);
+    OrBitmapShutter(*bitmap, mask, m_width, m_height);
+}
+
+// Copies of the image's circles, rectangles and polygons, their corners in view coordinates;
+// the bitmap takes the mask path instead.
+int CV2DParam::CopyDICOMShutters(std::vector<std::unique_ptr<_DICOM_SHUTTER>>* out)
+{
+    const CVDataInstanceInfo* instance = ShownInstance();
+    if (out == nullptr || instance == nullptr)
+        return 0;
+    for (const auto& shutter : instance->GetDICOMShutters()) {
+        if (shutter == nullptr || shutter->shape < 0 || shutter->shape > 2)
+            continue;
+        auto copy = std::make_unique<_DICOM_SHUTTER>();
+        copy->shape = shutter->shape;
+        const CPoint first = ConvertImage2View(CPoint(shutter->left, shutter->top));
+        const CPoint second = ConvertImage2View(CPoint(shutter->right, shutter->bottom));
+        copy->left = first.x;
+        copy->top = first.y;
+        copy->right = second.x;
+        copy->bottom = second.y;
+        for (size_t i = 0; i + 1 < shutter->vertices.size(); i += 2) {
+            const CPoint vertex = ConvertImage2View(CPoint(shutter->vertices[i], shutter->vertices[i + 1]));
+            copy->vertices.push_back(vertex.x);
+            copy->vertices.push_back(vertex.y);
+        }
+        out->push_back(std::move(copy));
+    }
+    return 2;
 }
 
 int CV2DParam::SetParam(std::uint64_t id, void* value, void* extra)

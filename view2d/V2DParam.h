@@ -7,11 +7,14 @@
 #include "api/framework/VParam2D.h"
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 class CDcmObject;
+class CVDataInstanceInfo;
+struct _DICOM_SHUTTER;
 class CV2DParamSet;
 class CXGSPSInfo;
 class CVDataUnit;
@@ -83,6 +86,12 @@ private:
     // frame time; 0 when it names neither.
     int DisplayFrameRate();
     std::optional<int> GetDisplay(unsigned int id, void* value, void* extra);
+    // The instance of the frame shown, null without the records.
+    CVDataInstanceInfo* ShownInstance();
+    // The image's own bitmap shutter, null without one.
+    const _DICOM_SHUTTER* BitmapShutter();
+    void FillShutterMask(unsigned char* mask);
+    int CopyDICOMShutters(std::vector<std::unique_ptr<_DICOM_SHUTTER>>* out);
     std::optional<int> SetGeometry(unsigned int id, std::uint64_t packed, void* value, void* extra,
                                    std::uint64_t& notifyId);
     std::optional<int> SetFrameState(unsigned int id, std::uint64_t packed, void* value, void* extra,

@@ -55,7 +55,10 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         return 2;
     }
     if (id >= corbant::kShutterEllipse && id <= corbant::kShutterPolylineOff) {
-        m_shutter->SetParam(packed, value, nullptr);
+        // A refused shape is answered as refused, so that the component reads the old one back.
+        const int result = m_shutter->SetParam(packed, value, nullptr);
+        if (result != 2)
+            return result;
         if (Get2DPropertyFitToShutter() != 0) {
             RECT fit = {0, 0, m_width, m_height};
             m_shutter->GetParam(corbant::kShutterBounds, &fit, nullptr);

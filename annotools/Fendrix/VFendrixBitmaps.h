@@ -1,5 +1,5 @@
 // The bitmaps built into this library (the memo's notepad icons, the marking dialog's trash
-// boxes), registered as the resource module "Fendrix.dll" on first use.
+// boxes, the auto-scroll anchor), registered as the resource module "Fendrix.dll" on first use.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
@@ -10,7 +10,7 @@ class CBitmap;
 class FENDRIX_EXPORT CVFendrixBitmaps {
 public:
     static constexpr const wchar_t* kModuleName = L"Fendrix.dll";
-    static constexpr unsigned int kNotepad = 1070, kNotepadLarge = 1071;
+    static constexpr unsigned int kNotepad = 1070, kNotepadLarge = 1071, kScrollAnchor = 1075;
     static constexpr unsigned int kTrashLarge = 1092, kTrash = 1093, kTrashMedium = 1094;
 
     static HINSTANCE Module();

@@ -25,11 +25,16 @@
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureAcetabularAngle.h"
+#include "Fendrix/VUIMeasureCardiothoracicRatio.h"
+#include "Fendrix/VUIMeasureCenterLine.h"
+#include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureLimbLD.h"
 #include "Fendrix/VUIMeasureLine2D.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
+#include "Fendrix/VUIMeasureRatio.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
@@ -124,6 +129,23 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     }
     case corbant::kToolParallelLine:
         return std::make_unique<CVUIMeasureParallelLine>(this, id);
+    case corbant::kToolCenterLine:
+    case corbant::kToolCardiothoracicRatio: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        if (unit != L"2D" && unit != L"MPR")
+            return nullptr;
+        if (m_currentTool == corbant::kToolCardiothoracicRatio)
+            return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
+        return std::make_unique<CVUIMeasureCenterLine>(this, id);
+    }
+    case corbant::kToolRatio:
+        return std::make_unique<CVUIMeasureRatio>(this, id);
+    case corbant::kToolAcetabularAngle:
+        return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
+    case corbant::kToolCenterLineAngle:
+        return std::make_unique<CVUIMeasureCenterLineAngle>(this, id);
     case corbant::kToolCircle:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateEllipse>(this, id);
@@ -191,6 +213,16 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureLimbLD>(this, id);
     case annotatekind::kParallelLine:
         return std::make_unique<CVUIMeasureParallelLine>(this, id);
+    case annotatekind::kCenterLine:
+        return std::make_unique<CVUIMeasureCenterLine>(this, id);
+    case annotatekind::kCTRatio:
+        return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
+    case annotatekind::kAcetabular:
+        return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
+    case annotatekind::kRatio:
+        return std::make_unique<CVUIMeasureRatio>(this, id);
+    case annotatekind::kCenterLineAngle:
+        return std::make_unique<CVUIMeasureCenterLineAngle>(this, id);
     case annotatekind::kTextObject:
         return std::make_unique<CVUIAnnotateText>(this, id);
     case annotatekind::kLine:

@@ -18,6 +18,8 @@ public:
     // The foot of the perpendicular from p on the line through l0 and l1 (z = 0); an upright
     // line gives (l0.x, p.y).
     static Point GetPerpendicularFoot(const Point& p, const Point& l0, const Point& l1);
+    // The angle in radians of the line through a and b, from -pi/2 to pi/2 (pi/2 upright).
+    static double GetLineAngle(const Point& a, const Point& b);
 
     int SetMultiSelected(int flag) override;
     int MoveThis(CPoint offset) override;
@@ -37,6 +39,31 @@ protected:
     int HitTestLine(POINT point, const Point& a, const Point& b) const;
     // A black mark under a coloured one at both ends; nothing for a segment shorter than 1.
     static void DrawEndPoints(CDC* dc, const Point& a, const Point& b, COLORREF colour);
+
+    // ---- texts and drawing shared by the tools of lines and boxes ----
+    // The length text of a segment between window points: the frame's length text, or in the
+    // calibration region's units; empty without a calculator or when the measurement fails.
+    CString GetLineLengthText(const Point& a, const Point& b);
+    // The calculator's angle (0 to 180) between the directed lines p0-p1 and p2-p3 (window
+    // points); a second line of no length stands for the horizontal. False without a
+    // calculator or view, or when the measurement fails.
+    bool MeasureLinesAngle(const Point& p0, const Point& p1, const Point& p2, const Point& p3, double& angle);
+    // "@%.0f" of the acute angle (option 12034) or "@%.2f(%.2f)" of the angle and its explement;
+    // empty when the angle cannot be measured.
+    CString GetAngleText(const Point& p0, const Point& p1, const Point& p2, const Point& p3);
+    // Boxes [first, count) of non-empty texts kept inside the view, framed when the box is shown, and their texts at
+    // the first corner over a one-pixel shadow (white for a black font when whiteShadow).
+    void DrawTexts(CDC* dc, const Point (*boxes)[2], const CString* texts, int first, int count, bool whiteShadow);
+    // The working segments (pairs of indices into the points) in the auxiliary pen over a shadow,
+    // each only when moved unless always; then the working box (null: none), kept inside the
+    // view, filled black with its text when the text or the box differs from the current one.
+    struct MovingBox {
+        const Point* working;
+        const Point* current;
+        const CString* workingText;
+        const CString* text;
+    };
+    void DrawMovingLines(CDC* dc, const int (*segments)[2], int count, bool always, const MovingBox* box);
 
     // ---- the two texts ----
     Point* Corners(int k) { return k == 0 ? m_box : m_box2; }

@@ -47,12 +47,7 @@ public:
     const CString& GetBoxText(int k) const { return m_texts[k]; }
     const Point& GetBoxCorner(int k, int corner) const { return m_boxes[k][corner]; }
 
-    // Shared with the other clinical tools of two lines and three boxes.
-    CString GetLineLengthText(const Point& a, const Point& b);
-    CString GetAngleText(const Point& p0, const Point& p1, const Point& p2, const Point& p3);
     void DrawHandles(CDC* dc);
-    void DrawTexts(CDC* dc);
-    void DrawMovingLines(CDC* dc);
 
 protected:
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
@@ -74,6 +69,9 @@ private:
     void PlaceAngleText();
     void MoveHandle(const POINT& point);
     void DrawLines(CDC* dc);
+    // The three boxes (the line boxes only when option 12033 shows them) and the moving copies.
+    void DrawCobbTexts(CDC* dc);
+    void DrawCobbMovingLines(CDC* dc);
     void DrawSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen);
     void TakeWorkingBoxes();
     // Box k (of a non-empty text) sized to its text from its top-left corner, working copy too.

@@ -1,94 +1,13 @@
 // The Cobb angle's texts, their placement and its drawing.
 #include "Fendrix/VUIMeasureCobbAngle.h"
 
-#include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VMeasureCalculator.h"
-#include "api/render2d/VView.h"
-#include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 
-namespace vuimeasurecobbangledraw {
-
-using Point = CVPoint3D<double>;
-
-
-bool SamePoint(const Point& a, const Point& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-CVMeasureCalculator* Calculator()
-{
-    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(corbant::kViewerMeasureCalculator));
-}
-
-} // namespace vuimeasurecobbangledraw
-
 // ---- texts ----
-
-CString CVUIMeasureCobbAngle::GetLineLengthText(const Point& a, const Point& b)
-{
-    if (vuimeasurecobbangledraw::Calculator() == nullptr || m_manager == nullptr)
-        return CString();
-    // Uncalibrated, a line reads as the frame's length text; calibrated, in the region's units.
-    if (m_caliFlag == 0)
-        return LengthText(a, b);
-    const Point ia = m_manager->IP2VP(Point(a.x, a.y, 0));
-    const Point ib = m_manager->IP2VP(Point(b.x, b.y, 0));
-    CString text;
-    double length = 0.0;
-    if (m_unitY.IsEmpty() && m_scaleY == 0.0F) {
-        if (MeasureImageLine(ia, ib, length, m_caliFlag) == 0)
-            return CString();
-        text.Format(L"%.2f%s", m_scaleX * length, m_unitX.GetString());
-        return text;
-    }
-    double across = 0.0;
-    double down = 0.0;
-    if (MeasureImageLine(ia, Point(ib.x, ia.y, 0), across, m_caliFlag) == 0 ||
-        MeasureImageLine(ia, Point(ia.x, ib.y, 0), down, m_caliFlag) == 0)
-        return CString();
-    text.Format(L"%.2f%s, %.2f%s", m_scaleX * across, m_unitX.GetString(), m_scaleY * down, m_unitY.GetString());
-    return text;
-}
-
-CString CVUIMeasureCobbAngle::GetAngleText(const Point& p0, const Point& p1, const Point& p2, const Point& p3)
-{
-    CVMeasureCalculator* calculator = vuimeasurecobbangledraw::Calculator();
-    CVView* view = RootView();
-    if (calculator == nullptr || m_manager == nullptr || view == nullptr || GetParent() == nullptr)
-        return CString();
-    CVPoint3D<double> points[4] = {m_manager->IP2VP(Point(p0.x, p0.y, 0)), m_manager->IP2VP(Point(p1.x, p1.y, 0)),
-                                   Point(), Point()};
-    // A second line of no length stands for the horizontal.
-    if (vuimeasurecobbangledraw::SamePoint(p2, p3)) {
-        points[2] = m_manager->IP2VP(Point(0, 0, 0));
-        points[3] = m_manager->IP2VP(Point(10, 0, 0));
-    } else {
-        points[2] = m_manager->IP2VP(Point(p2.x, p2.y, 0));
-        points[3] = m_manager->IP2VP(Point(p3.x, p3.y, 0));
-    }
-    double a = 0.0;
-    // A failed measurement has no angle to show.
-    if (calculator->MeasureAngle2Lines(static_cast<unsigned int>(view->GetRelationID()), GetParent()->GetComponentID(),
-                                       points, &a, m_caliFlag) == 0)
-        return CString();
-    CString text;
-    if (m_manager->GetShowSimpleCobbangle() != 0) {
-        double x = 180 - a;
-        if (x > 90)
-            x = 180 - x;
-        text.Format(L"@%.0f", x);
-    } else {
-        text.Format(L"@%.2f(%.2f)", 180 - a, a + 180);
-    }
-    return text;
-}
 
 void CVUIMeasureCobbAngle::UpdateText(int which)
 {
@@ -187,13 +106,13 @@ void CVUIMeasureCobbAngle::DrawByStatus(CDC* dc)
             DrawLines(dc);
             if (m_hitCode != 0)
                 DrawHandles(dc);
-            DrawTexts(dc);
-            DrawMovingLines(dc);
+            DrawCobbTexts(dc);
+            DrawCobbMovingLines(dc);
         } else {
             if ((m_status == kPlacingP1 || m_status == kPlacingP3) && m_caliFlag != 0)
                 DrawRegionOutline(dc);
             DrawLines(dc);
-            DrawTexts(dc);
+            DrawCobbTexts(dc);
             if (m_hitCode != 0)
                 DrawHandles(dc);
         }
@@ -245,70 +164,21 @@ void CVUIMeasureCobbAngle::DrawHandles(CDC* dc)
     CVUIMeasureTool::DrawHandles(dc, 0, 4);
 }
 
-void CVUIMeasureCobbAngle::DrawTexts(CDC* dc)
+void CVUIMeasureCobbAngle::DrawCobbTexts(CDC* dc)
 {
     if (m_manager == nullptr)
         return;
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    const int saved = dc->SaveDC();
-    dc->SelectObject(&black);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
-    const int first = m_manager->GetShowCobbangleValue() != 0 ? 0 : 2;
-    const int m = static_cast<int>(m_ratio * 3.0);
-    CBrush fill(static_cast<COLORREF>(m_textBox.backgroundColour));
-    CPen frame(m_line.style, static_cast<int>(m_line.width * m_ratio), static_cast<COLORREF>(m_textBox.borderColour));
-    for (int k = first; k < 3; ++k) {
-        Point a = m_boxes[k][0];
-        Point b = m_boxes[k][1];
-        m_manager->AdjustBBPosition(&a, &b);
-        if (m_textBox.boxShown == 1) {
-            if (m_textBox.noFill == 1)
-                dc->SelectStockObject(NULL_BRUSH);
-            else
-                dc->SelectObject(&fill);
-            dc->SelectObject(&frame);
-            dc->Rectangle(static_cast<int>(a.x) - m, static_cast<int>(a.y) - m, static_cast<int>(b.x) + m,
-                          static_cast<int>(b.y) + m);
-        }
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->TextOut(static_cast<int>(a.x) + 1, static_cast<int>(a.y) + 1, m_texts[k]);
-        dc->SetTextColor(static_cast<COLORREF>(m_font.colour));
-        dc->TextOut(static_cast<int>(a.x), static_cast<int>(a.y), m_texts[k]);
-    }
-    dc->RestoreDC(saved);
+    DrawTexts(dc, m_boxes, m_texts, m_manager->GetShowCobbangleValue() != 0 ? 0 : 2, 3, false);
 }
 
-void CVUIMeasureCobbAngle::DrawMovingLines(CDC* dc)
+void CVUIMeasureCobbAngle::DrawCobbMovingLines(CDC* dc)
 {
-    if (m_status != kSelected || m_manager == nullptr)
-        return;
-    CPen pen(m_drawingPen.style, static_cast<int>(m_drawingPen.width * m_ratio),
-             static_cast<COLORREF>(m_drawingPen.colour));
-    CPen shadow(m_drawingPen.style, 1, RGB(0, 0, 0));
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    const int saved = dc->SaveDC();
-    dc->SelectStockObject(BLACK_BRUSH);
-    dc->SetBkMode(TRANSPARENT);
-    auto moved = [](const Point& a, const Point& b) { return a.x != b.x || a.y != b.y; };
-    for (int line = 0; line < 2; ++line) {
-        const size_t i = static_cast<size_t>(2 * line);
-        if (moved(m_working[i], m_points[i]) || moved(m_working[i + 1], m_points[i + 1]))
-            DrawSegment(dc, m_working[i], m_working[i + 1], &shadow, &pen);
-    }
+    static constexpr int kSegments[2][2] = {{0, 1}, {2, 3}};
     if (m_hitCode >= kHitBox0 && m_hitCode <= kHitBox2) {
         const int k = m_hitCode - kHitBox0;
-        if (!m_workTexts[k].IsEmpty() &&
-            (moved(m_workBoxes[k][0], m_boxes[k][0]) || m_workTexts[k] != m_texts[k])) {
-            Point a = m_workBoxes[k][0];
-            Point b = m_workBoxes[k][1];
-            m_manager->AdjustBBPosition(&a, &b);
-            dc->SelectObject(&black);
-            dc->Rectangle(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y));
-            const COLORREF colour = static_cast<COLORREF>(m_font.colour);
-            dc->SetTextColor(colour == 0 ? RGB(255, 255, 255) : colour);
-            dc->TextOut(static_cast<int>(a.x), static_cast<int>(a.y), m_workTexts[k]);
-        }
+        const MovingBox box{m_workBoxes[k], m_boxes[k], &m_workTexts[k], &m_texts[k]};
+        DrawMovingLines(dc, kSegments, 2, false, &box);
+    } else {
+        DrawMovingLines(dc, kSegments, 2, false, nullptr);
     }
-    dc->RestoreDC(saved);
 }

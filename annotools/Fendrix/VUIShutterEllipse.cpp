@@ -1,10 +1,10 @@
 #include "Fendrix/VUIShutterEllipse.h"
 
-CVUIShutterEllipse::CVUIShutterEllipse() : CVUIComponent(0) {}
+#include "api/framework/ShutterParamIds.h"
+
+CVUIShutterEllipse::CVUIShutterEllipse()
+    : CVUIShutterBox(true, 10128, corbant::kShutterEllipse, corbant::kShutterEllipseOff)
+{
+}
 
 CVUIShutterEllipse::~CVUIShutterEllipse() = default;
-
-int CVUIShutterEllipse::ApplyToWholeSeries()
-{
-    return 0;
-}

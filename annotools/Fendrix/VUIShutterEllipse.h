@@ -1,12 +1,10 @@
-// The elliptic shutter a user draws on a view.
+// The elliptic shutter a user draws on a view (tool 10128): the ellipse inscribed in a box.
 #pragma once
 
-#include "Fendrix/FendrixExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "Fendrix/VUIShutterBox.h"
 
-class FENDRIX_EXPORT CVUIShutterEllipse : public CVUIComponent {
+class FENDRIX_EXPORT CVUIShutterEllipse : public CVUIShutterBox {
 public:
     CVUIShutterEllipse();
     ~CVUIShutterEllipse() override;
-    int ApplyToWholeSeries();
 };

@@ -1,5 +1,7 @@
 #include "Fendrix/VUIShutterEllipseEdge.h"
 
-CVUIShutterEllipseEdge::CVUIShutterEllipseEdge() : CVUIComponent(0) {}
+#include "api/framework/ShutterParamIds.h"
+
+CVUIShutterEllipseEdge::CVUIShutterEllipseEdge() : CVUIShutterBoxEdge(true, 10128, corbant::kShutterEllipse) {}
 
 CVUIShutterEllipseEdge::~CVUIShutterEllipseEdge() = default;

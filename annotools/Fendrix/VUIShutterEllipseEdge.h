@@ -1,10 +1,9 @@
-// The edge handles of an elliptic shutter.
+// The outline of a elliptic shutter while the user drags it out (tool 10128).
 #pragma once
 
-#include "Fendrix/FendrixExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "Fendrix/VUIShutterBoxEdge.h"
 
-class FENDRIX_EXPORT CVUIShutterEllipseEdge : public CVUIComponent {
+class FENDRIX_EXPORT CVUIShutterEllipseEdge : public CVUIShutterBoxEdge {
 public:
     CVUIShutterEllipseEdge();
     ~CVUIShutterEllipseEdge() override;

@@ -1,10 +1,10 @@
 #include "Fendrix/VUIShutterRectangle.h"
 
-CVUIShutterRectangle::CVUIShutterRectangle() : CVUIComponent(0) {}
+#include "api/framework/ShutterParamIds.h"
+
+CVUIShutterRectangle::CVUIShutterRectangle()
+    : CVUIShutterBox(false, 10129, corbant::kShutterRectangle, corbant::kShutterRectangleOff)
+{
+}
 
 CVUIShutterRectangle::~CVUIShutterRectangle() = default;
-
-int CVUIShutterRectangle::ApplyToWholeSeries()
-{
-    return 0;
-}

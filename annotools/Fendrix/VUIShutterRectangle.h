@@ -1,12 +1,10 @@
-// The rectangular shutter a user draws on a view.
+// The rectangular shutter a user draws on a view (tool 10129).
 #pragma once
 
-#include "Fendrix/FendrixExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "Fendrix/VUIShutterBox.h"
 
-class FENDRIX_EXPORT CVUIShutterRectangle : public CVUIComponent {
+class FENDRIX_EXPORT CVUIShutterRectangle : public CVUIShutterBox {
 public:
     CVUIShutterRectangle();
     ~CVUIShutterRectangle() override;
-    int ApplyToWholeSeries();
 };

@@ -1,5 +1,7 @@
 #include "Fendrix/VUIShutterRectangleEdge.h"
 
-CVUIShutterRectangleEdge::CVUIShutterRectangleEdge() : CVUIComponent(0) {}
+#include "api/framework/ShutterParamIds.h"
+
+CVUIShutterRectangleEdge::CVUIShutterRectangleEdge() : CVUIShutterBoxEdge(false, 10129, corbant::kShutterRectangle) {}
 
 CVUIShutterRectangleEdge::~CVUIShutterRectangleEdge() = default;

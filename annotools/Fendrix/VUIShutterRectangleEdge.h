@@ -1,10 +1,9 @@
-// The edge handles of a rectangular shutter.
+// The outline of a rectangular shutter while the user drags it out (tool 10129).
 #pragma once
 
-#include "Fendrix/FendrixExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "Fendrix/VUIShutterBoxEdge.h"
 
-class FENDRIX_EXPORT CVUIShutterRectangleEdge : public CVUIComponent {
+class FENDRIX_EXPORT CVUIShutterRectangleEdge : public CVUIShutterBoxEdge {
 public:
     CVUIShutterRectangleEdge();
     ~CVUIShutterRectangleEdge() override;

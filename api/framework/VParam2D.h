@@ -32,6 +32,7 @@ class CVDataFrameInfo;
 class CVDataUnit;
 class CVParamAnnotate2D;
 class CVParamShutter;
+struct _DICOM_SHUTTER;
 class CXGSPSInfo;
 class IXCaptureSet;
 struct _FRAME_INFO;
@@ -123,9 +124,17 @@ public:
     // The DICOM display shutters of the header into the instance's list; 1 when one was added.
     int FillRectDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
     int FillCircDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
-    // Polygons are not kept; 1.
-    int FillPolyDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance) { return 1; }
-    // The header's shutters once per instance, by the values of Shutter Shape.
+    // A polygon of at least three (row, column) vertices.
+    int FillPolyDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    // The set bits of the overlay plane that Shutter Overlay Group names.
+    int FillBitmapDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    // Sets the mask bytes (width x height, one a pixel) under the set bits of a bitmap shutter,
+    // clipped to the image.
+    static void OrBitmapShutter(const _DICOM_SHUTTER& bitmap, unsigned char* mask, int width, int height);
+    // Lays the shown instance's bitmap shutter into the presentation-state mask, which the
+    // renderer takes (and duplicates copy).
+    void LayBitmapShutter();
+    // The header's shutters once per instance, by every value of Shutter Shape.
     void ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance);
     // The header's VOI choices into the presentation-state record's list, emptied first: the
     // VOI LUT Sequence's tables with the window of the same explanation, else the window

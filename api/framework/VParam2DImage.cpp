@@ -184,9 +184,11 @@ int CVParam2D::UpdateShutter()
             std::copy(m_gsps->m_shutterMask.begin(), m_gsps->m_shutterMask.end(), m_gspsShutter.get());
         }
         m_gspsByte = m_gsps ? m_gsps->m_nShutterPresentationValue : 0;
+        LayBitmapShutter();
         return 2;
     }
     m_gspsShutter.reset();
+    LayBitmapShutter();
     m_shutter->PrepareCLOBDataProcessing(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
@@ -408,6 +410,7 @@ int CVParam2D::PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataI
         if (instance->GetPostProcessMLUTImage() != 0 && record != nullptr)
             m_windowing->SetRescale(1, record->GetRescaleSlope(), record->GetRescaleIntercept());
         UpdateWindowing();
+        LayBitmapShutter();
     }
     LockParam();
     m_processingState = final ? 2 : 1;

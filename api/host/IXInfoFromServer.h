@@ -105,4 +105,8 @@ public:
     virtual int IsPeerReviewIntegration() { return 0; }
     // Whether a dictation may be applied to prior exams too; off unless a site turns it on.
     virtual int IsDictationMergeEnabled() { return 0; }
+    // The cardiothoracic ratio by border lines: the lines' half length in percent of half the
+    // view's height, and the midline's place between the heart borders in percent.
+    virtual int GetRatioPercent1() { return 30; }
+    virtual int GetRatioPercent2() { return 50; }
 };

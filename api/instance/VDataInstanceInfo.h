@@ -25,14 +25,18 @@ class CVDataStudyInfo;
 class CVShareLogin;
 class CXmlChildren;
 
-// One display shutter of a presentation state: shape 0 circular (the bounding box of its
-// circle), 1 rectangular (its edges).
+// One display shutter of an image or a presentation state: shape 0 circular (the bounding box
+// of its circle), 1 rectangular (its edges), 2 polygonal (its vertices as column, row pairs,
+// the box around them), 3 a bitmap (the overlay's plane from its origin, one byte a pixel,
+// set where masked; the box is the plane's extent).
 struct _DICOM_SHUTTER {
     short shape = 1;
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+    std::vector<int32_t> vertices;
+    std::vector<unsigned char> bitmap;
 };
 
 // One ultrasound calibration region.

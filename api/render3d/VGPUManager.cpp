@@ -66,8 +66,57 @@ int CVGPUManager::Initialize()
     return m_available;
 }
 
+void CVGPUManager::InitializeOnFirstUse()
+{
+    m_deferred.store(true, std::memory_order_release);
+}
+
+void CVGPUManager::InitializeIfDeferred()
+{
+    if (!m_deferred.load(std::memory_order_acquire))
+        return;
+    // Render and loading threads may ask first, together.
+    std::lock_guard lock(m_deferredMutex);
+    if (!m_deferred.load(std::memory_order_relaxed))
+        return;
+    Initialize();
+    m_deferred.store(false, std::memory_order_release);
+}
+
+int CVGPUManager::IsAvilable()
+{
+    InitializeIfDeferred();
+    return m_available;
+}
+
+int CVGPUManager::IsD3DXAvailable()
+{
+    InitializeIfDeferred();
+    return m_d3dxAvailable;
+}
+
+int CVGPUManager::IsGPUAvailable()
+{
+    InitializeIfDeferred();
+    return m_gpuAvailable;
+}
+
+int CVGPUManager::IsNVidiaGPU()
+{
+    InitializeIfDeferred();
+    return m_nvidia;
+}
+
+gpu::GpuDevice* CVGPUManager::GetD3DDevice()
+{
+    InitializeIfDeferred();
+    return m_device.get();
+}
+
 int CVGPUManager::Uninitialize()
 {
+    // Never asked: nothing was opened.
+    m_deferred.store(false, std::memory_order_release);
     m_gpuAvailable = 0;
     // The textures live in the device's context: they go before it.
     DeleteAllSets();
@@ -143,7 +192,7 @@ int CVGPUManager::CheckGPU()
 
 int CVGPUManager::CreateHalfVolume(CVVolumeData* volume, int objectFlag)
 {
-    if (volume == nullptr || m_available == 0)
+    if (volume == nullptr || IsAvilable() == 0)
         return 0;
     const CString uid = SeriesUIDOf(volume);
     if (FindHalfVolume(uid) >= 0)

@@ -7,7 +7,9 @@
 #include "api/framework/CorbantExport.h"
 #include "api/render3d/IVGPUManager.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,15 @@ public:
     CVGPUManager& operator=(const CVGPUManager&) = delete;
 
     int Initialize();
+    // Initialize at the first question about the card: opening the device maps the GL driver
+    // (tens of MB with a software renderer), which a session without a 3D view never needs.
+    void InitializeOnFirstUse();
     int Uninitialize();
-    int IsAvilable() const { return m_available; }
-    int IsD3DXAvailable() const { return m_d3dxAvailable; }
-    int IsGPUAvailable() const { return m_gpuAvailable; }
-    int IsNVidiaGPU() const { return m_nvidia; }
-    gpu::GpuDevice* GetD3DDevice() const { return m_device.get(); }
+    int IsAvilable();
+    int IsD3DXAvailable();
+    int IsGPUAvailable();
+    int IsNVidiaGPU();
+    gpu::GpuDevice* GetD3DDevice();
 
     int CreateHalfVolume(CVVolumeData* volume, int objectFlag);
     int SetRawVolume(CVVolumeData* volume);
@@ -52,6 +57,7 @@ private:
     void UninitGPU();
     void UninitD3DX();
     void DeleteAllSets();
+    void InitializeIfDeferred();
 
     std::vector<std::unique_ptr<CVHalfVolume>> m_sets;
     std::unique_ptr<gpu::GpuDevice> m_device;
@@ -60,4 +66,6 @@ private:
     int m_d3dxAvailable = 0;
     int m_gpuAvailable = 0;
     int m_nvidia = 1;
+    std::atomic<bool> m_deferred{false};
+    std::mutex m_deferredMutex;
 };

@@ -151,6 +151,8 @@ public:
     CVParameter* GetRootParameter() const { return m_pRootParam.get(); }
     CVKOManager* GetKOManager() const { return m_pKOManager.get(); }
     unsigned int GetVolumeID() const { return m_nVolumeID; }
+    // Numbers a unit made empty before it is filled; the volume it makes later takes the number.
+    void SetVolumeID(unsigned int id) { m_nVolumeID = id; }
     int IsDataMultiFrame() const { return m_nMultiFrame; }
     int IsFolded() const { return m_nFolded; }
     int GetNumOfInstance() const { return m_nRows; }
@@ -289,6 +291,8 @@ protected:
     // Negative when a's dimension index values come first, positive when b's, else 0.
     static int OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b);
     void AppendSelectedSeriesRows();
+    // The unit shows study from here and keeps it from closing while it does.
+    void HoldStudy(CVDataStudyInfo* study);
     bool ShowsOneSeries() const { return m_pSeries != nullptr && m_nCombinedSelected == 0; }
     int AddSequenceInfo(std::vector<_SEQUENCE_INFO>* list, CString sequenceUID, CString instanceUID,
                         CString seriesUID, CVPoint3D<double> position, double spacing);

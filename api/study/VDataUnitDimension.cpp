@@ -144,9 +144,21 @@ int CVDataUnit::OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b)
     return 0;
 }
 
+void CVDataUnit::HoldStudy(CVDataStudyInfo* study)
+{
+    if (study == m_pStudy && (m_holdsStudy || study == nullptr))
+        return;
+    if (m_holdsStudy && m_pStudy != nullptr)
+        m_pStudy->DecrementRefrenceCount();
+    m_pStudy = study;
+    m_holdsStudy = study != nullptr;
+    if (study != nullptr)
+        study->IncrementRefrenceCount();
+}
+
 int CVDataUnit::MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vector<CString>* seriesUIDs)
 {
-    m_pStudy = study;
+    HoldStudy(study);
     if (study == nullptr || seriesUIDs == nullptr || seriesUIDs->empty())
         return 0;
     Lock lock(m_lock);
@@ -180,7 +192,7 @@ CString CVDataUnit::GenerateSelecteCombineUID()
 int CVDataUnit::MakeFrameRows(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
                               const CString& uid)
 {
-    m_pStudy = study;
+    HoldStudy(study);
     if (study == nullptr || frames == nullptr || frames->empty())
         return 0;
     Lock lock(m_lock);

@@ -106,6 +106,8 @@ BOOL CVelornaApp::InitInstance()
     CXSystemInfo* info = velorna_app::SystemInfo();
     info->Initialize(m_lpCmdLine);
     SetWLMediumFolder(info->GetMediumFolder());
+    // What the user saves of hanging protocols lives beside the user's other settings: a disc is read-only.
+    SetWLProtocolStoreFolder(pelidor::ConfigFolder() + L"HangingProtocol/");
     splash.UpdateProgress(10, m_arrProgressText[1]);
     RegisterMessages();
     if (IsAnotherVelornaRunning()) {

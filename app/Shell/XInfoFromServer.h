@@ -213,9 +213,9 @@ public:
     void SetSiteText12(const wchar_t* text) { SetText(m_strSiteText12, text); }
     CString& GetSiteText12(CString& text) { return Fill(m_strSiteText12, text); }
     void SetRatioPercent1(int value) { SetInt(m_nRatioPercent1, value); }
-    int GetRatioPercent1() { return GetInt(m_nRatioPercent1); }
+    int GetRatioPercent1() override { return GetInt(m_nRatioPercent1); }
     void SetRatioPercent2(int value) { SetInt(m_nRatioPercent2, value); }
-    int GetRatioPercent2() { return GetInt(m_nRatioPercent2); }
+    int GetRatioPercent2() override { return GetInt(m_nRatioPercent2); }
 
     // The site's export texts; the server sets them (empty until it does).
     void SetSiteExport(const CString& name, const CString& exportPath, const CString& imageSize,

@@ -2,6 +2,8 @@
 
 #include "Wendril/EXComboBox.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CXPropertyPage, CEXPropertyPage)
 
 CXPropertyPage::CXPropertyPage() = default;
@@ -22,10 +24,10 @@ BOOL CXPropertyPage::OnInitDialog()
         ScreenToClient(&r);
         const CRect scaled(scale(r.left), scale(r.top), scale(r.right), scale(r.bottom));
         if (dynamic_cast<CEXComboBox*>(CWnd::FromHandlePermanent(child))) {
-            // Room for the list below the field; the field and the list rows scale.
-            const int bottom = r.bottom + static_cast<int>(300.0f * z);
-            ::MoveWindow(child, scaled.left, scaled.top, scaled.Width(), bottom - scaled.top, TRUE);
-            const auto height = static_cast<LPARAM>(static_cast<float>(r.bottom) * z - static_cast<float>(scaled.top) - 6.0f);
+            // A combo box's window is its field here (its list opens on its own); the field
+            // and the list rows scale.
+            ::MoveWindow(child, scaled.left, scaled.top, scaled.Width(), scaled.Height(), TRUE);
+            const auto height = static_cast<LPARAM>(std::max(static_cast<float>(scaled.Height()) - 6.0f, 1.0f));
             ::SendMessageW(child, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
             ::SendMessageW(child, CB_SETITEMHEIGHT, 0, height);
             continue;

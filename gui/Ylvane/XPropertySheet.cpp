@@ -119,6 +119,10 @@ BOOL CXPropertySheet::OnInitDialog()
         cancel->MoveWindow(r.left - 50, r.top + 30, r.Width(), r.Height());
     }
     ScaleChildren();
+    if (CPropertyPage* first = GetActivePage(); first != nullptr && first->GetSafeHwnd() != nullptr) {
+        first->GetWindowRect(&m_pageArea);
+        ScreenToClient(&m_pageArea);
+    }
     CRect window;
     GetWindowRect(&window);
     ScreenToClient(&window);
@@ -127,6 +131,18 @@ BOOL CXPropertySheet::OnInitDialog()
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow(GetParent());
     return result;
+}
+
+void CXPropertySheet::PlaceActivePage()
+{
+    CPropertyPage* page = GetActivePage();
+    if (page == nullptr || page->GetSafeHwnd() == nullptr || m_pageArea.IsRectEmpty())
+        return;
+    CRect now;
+    page->GetWindowRect(&now);
+    ScreenToClient(&now);
+    if (now.TopLeft() != m_pageArea.TopLeft())
+        page->SetWindowPos(nullptr, m_pageArea.left, m_pageArea.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CXPropertySheet::SetDefaultItem(LPCWSTR name)
@@ -183,7 +199,10 @@ LRESULT CXPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* hdr = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         if (hdr && hdr->hdr.idFrom == IDC_PAGE_TREE && hdr->hdr.code == TVN_SELCHANGEDW) {
             const auto index = static_cast<INT_PTR>(m_tree.GetItemData(hdr->itemNew.hItem));
-            if (index >= 0 && index < static_cast<INT_PTR>(m_tree.GetCount())) SetActivePage(static_cast<int>(index));
+            if (index >= 0 && index < static_cast<INT_PTR>(m_tree.GetCount())) {
+                SetActivePage(static_cast<int>(index));
+                PlaceActivePage();
+            }
             return 0;
         }
         break;

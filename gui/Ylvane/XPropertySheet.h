@@ -42,6 +42,8 @@ public:
 
 private:
     HTREEITEM ItemOfPage(const CPropertyPage* page) const;
+    // Pages made when first chosen go where the first page was put beside the tree.
+    void PlaceActivePage();
     void ScaleChildren();
 
     std::vector<_PROPERTTREEINFO> m_records;
@@ -49,4 +51,5 @@ private:
     CFont m_treeFont;
     int m_nRatio = 100;
     CString m_strDefaultItem;
+    CRect m_pageArea;
 };

@@ -477,6 +477,20 @@ BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 {
     return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, 0);
 }
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start, float sweep)
+{
+    DcObj* d = FindDc(dc);
+    if (!d) return FALSE;
+    // A line from the current position to the arc's start, then the arc, counter-clockwise for
+    // a positive sweep; the position ends at the arc's end.
+    const double r = radius;
+    const double end = (start + sweep) * M_PI / 180.0;
+    QPainterPath path(QPointF(d->a.pos));
+    path.arcTo(QRectF(x - r, y - r, 2 * r, 2 * r), start, sweep);
+    StrokeShape(*d, path);
+    d->a.pos = QPoint(static_cast<int>(std::lround(x + r * std::cos(end))), static_cast<int>(std::lround(y - r * std::sin(end))));
+    return TRUE;
+}
 BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 {
     return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, 1);

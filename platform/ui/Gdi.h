@@ -122,6 +122,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start, float sweep);
 BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
 BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye);
 BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);

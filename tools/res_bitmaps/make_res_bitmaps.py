@@ -7,7 +7,7 @@ MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes
 button strips instead, as a function that answers them (the plug-in registers them under its own
 file name); Halvex writes the viewer's toolbox bitmaps and icons, Corbant the imaging library's
 cine and movie buttons and cursors and Gorvane the 3D tools' colour-picker frames and Fendrix the annotation
-tools' memo icons and trash boxes the same way.
+tools' memo icons, trash boxes and scroll anchor the same way.
 Each bitmap is a grid of equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers
 and grids are those the registration cuts its images, image
 maps and grips from."""
@@ -565,9 +565,28 @@ def trash_strip(side):
     return [row * 4 for row in square]
 
 
+# The auto-scroll anchor (Fendrix 1075): a white disc of 32 pixels with an up and a down arrow
+# around a dot, dark on white.
+def scroll_anchor():
+    side, dark = 32, (40, 40, 40)
+    pixels = [[MAGENTA] * side for _ in range(side)]
+    for y in range(side):
+        for x in range(side):
+            if (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 15.5 ** 2:
+                pixels[y][x] = (255, 255, 255)
+    for row in range(6):
+        for x in range(16 - row, 16 + row):
+            pixels[4 + row][x] = dark
+            pixels[27 - row][x] = dark
+    for y in range(14, 18):
+        for x in range(14, 18):
+            pixels[y][x] = dark
+    return pixels
+
+
 def fendrix_bitmaps():
-    return {1070: notepad_icon(27), 1071: notepad_icon(49), 1093: trash_strip(40), 1094: trash_strip(48),
-            1092: trash_strip(64)}
+    return {1070: notepad_icon(27), 1071: notepad_icon(49), 1075: scroll_anchor(), 1093: trash_strip(40),
+            1094: trash_strip(48), 1092: trash_strip(64)}
 
 
 def main():

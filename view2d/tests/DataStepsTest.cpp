@@ -124,6 +124,7 @@ public:
     void ShowFrame(int frame) { SetParam(CVParamIDGen::GenID(L"2D", 0, 31061, 0), &frame, nullptr); }
     const unsigned char* Pixels() const { return m_pixels.get(); }
     int Width() const { return m_width; }
+    int Height() const { return m_height; }
 };
 
 // A set of probes over a data unit, related through the host's relation manager.
@@ -650,6 +651,68 @@ TEST_F(DataSteps, CommandEntriesFollowTheSeriesOfTheViewsDataUnit)
         EXPECT_EQ(entry.enabled, c.enabled) << c.id;
     }
     EXPECT_EQ(view.UpdateCommandState(nullptr), 2);
+}
+
+// The image's own shutters: circles, rectangles and polygons in view coordinates for the
+// overlay, the bitmap laid into the mask the renderer takes (clipped to the image), and the
+// presentation-state flag of the instance.
+TEST_F(DataSteps, TheImagesOwnShuttersReachTheOverlayAndTheMask)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    const int width = probe.Width();
+    ASSERT_GT(width, 0);
+    CVDataInstanceInfo* instance = Instance(0);
+    auto rectangle = std::make_unique<_DICOM_SHUTTER>();
+    rectangle->shape = 1;
+    rectangle->left = 1;
+    rectangle->top = 0;
+    rectangle->right = 3;
+    rectangle->bottom = 2;
+    instance->AddDICOMShutter(std::move(rectangle));
+    auto polygon = std::make_unique<_DICOM_SHUTTER>();
+    polygon->shape = 2;
+    polygon->vertices = {0, 0, 3, 0, 3, 2};
+    instance->AddDICOMShutter(std::move(polygon));
+    // A plane of 2 x 2 from pixel (2, 1): its last column lies past a 4-wide image.
+    auto bitmap = std::make_unique<_DICOM_SHUTTER>();
+    bitmap->shape = 3;
+    bitmap->left = width - 2;
+    bitmap->top = 1;
+    bitmap->right = width + 1;
+    bitmap->bottom = 3;
+    bitmap->bitmap = {1, 0, 1, 0, 1, 1};
+    instance->AddDICOMShutter(std::move(bitmap));
+
+    std::vector<std::unique_ptr<_DICOM_SHUTTER>> shapes;
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31096, 0), &shapes, nullptr), 2);
+    ASSERT_EQ(shapes.size(), 2U);
+    EXPECT_EQ(shapes[0]->shape, 1);
+    EXPECT_EQ(shapes[1]->shape, 2);
+    EXPECT_EQ(shapes[1]->vertices.size(), 6U);
+    const CPoint corner = probe.ConvertImage2View(CPoint(3, 2));
+    EXPECT_EQ(shapes[0]->right, corner.x);
+    EXPECT_EQ(shapes[0]->bottom, corner.y);
+
+    int has = 0;
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31003, 0), &has, nullptr), 2);
+    EXPECT_EQ(has, 1);
+    const int height = probe.Height();
+    ASSERT_GE(height, 3);
+    std::vector<unsigned char> mask(static_cast<size_t>(width) * height, 9);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31004, 0), mask.data(), nullptr);
+    std::vector<unsigned char> expected(mask.size(), 0);
+    expected[static_cast<size_t>(1 * width + width - 2)] = 1;
+    expected[static_cast<size_t>(2 * width + width - 1)] = 1;
+    EXPECT_EQ(mask, expected);
+
+    int flag = 1;
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31008, 0), &flag, nullptr);
+    EXPECT_EQ(flag, 0);
+    instance->SetGSPSflag(1);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31008, 0), &flag, nullptr);
+    EXPECT_EQ(flag, 1);
 }
 
 } // namespace datastepstest

@@ -8,6 +8,7 @@
 #include "base/Types.h"
 #include "viewer/layout/DemographicFontInfo.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/StudyPresentationMap.h"
 #include "xml/XMLDOMNode.h"
 
 #include <cstdint>
@@ -131,8 +132,8 @@ public:
     void DeleteDemoFolderFile();
     // The layout presentation of the shown study written into, and restored from, its stored
     // presentation. Load answers 0 without the layout manager's entry, else the next tag.
-    int SaveLayoutPSToAgent(std::map<CString, std::unique_ptr<CMemFile>>& presentation);
-    int Load(std::map<CString, std::unique_ptr<CMemFile>>& presentation);
+    int SaveLayoutPSToAgent(StudyPresentationMap& presentation);
+    int Load(const StudyPresentationMap& presentation);
     // The frames placed over the screens of the screen layout, the study list on its screen.
     void PlaceViewerFrames(CString screenLayout, int worklist) { ArrangeViewerFrames(screenLayout, worklist); }
     int DestroyLayout();
@@ -179,6 +180,18 @@ public:
     void SetAutoCloseExam(int autoClose, int openFromWorklist);
     // Only stores the flag (SetOpenRelatedExam also writes the configuration).
     void SetOpenRelatedExamFlag(int value) { m_nOpenRelatedExam = value; }
+    // What the general option page hands over on OK.
+    void SetAutoCloseOption(int count, int openFromWorklist) { SetAutoCloseExam(count, openFromWorklist); }
+    // A changed interval reaches the host's timer when a monitor's protocol loads automatically.
+    void SetAutoLoadingSec(int seconds);
+    void SetCheckAddImage(int enabled, int seconds) { SetAdditionalImageCheck(enabled, seconds); }
+    void SetConfirmModification(int flag) { m_nCheckBeforeClosing = flag != 0 ? 1 : 0; }
+    // The open mode is whether related exams open at once (1) or on request (0); it changes
+    // only while no study is open.
+    void SetOpenMode(int mode, int) { SetOpenRelatedExam(mode); }
+    void SetConfirmBeforeClose(int flag) { m_nConfirmBeforeClose = flag; }
+    int GetWarnNotAllViewed() const { return m_nWarnNotAllViewed; }
+    void SetWarnNotAllViewed(int flag) { m_nWarnNotAllViewed = flag; }
     int GetAutoLoadingSeconds() const { return m_nAutoLoadingSeconds; }
     int GetAdditionalImageSeconds() const { return m_nAddImageSeconds; }
     int IsAdditionalImageCheck() const { return m_nAddImageCheck; }
@@ -674,7 +687,7 @@ private:
     int CheckedWorklistScreen(int worklist) const;
     void PlaceWorklistScreen(int worklist);
     void RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
-                            std::map<CString, std::unique_ptr<CMemFile>>& presentation);
+                            const StudyPresentationMap& presentation);
     IXMLDOMNodePtr RuleOfCurrentStudy() const;
     void RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality);
     void FinishLayoutRestore(const CString& studyUID, int worklist);

@@ -211,6 +211,9 @@ public:
     int CloseExamsOfGroup(CString studyUID, int notify);
     // The study and its related exams leave memory without a report to the worklist side. 1.
     int RemovePatient(CString studyUID);
+    // Reports the study's close with exam_close (with notify) and takes it out of the
+    // opened exams; its record stays loaded. 1.
+    int ReportStudyClosed(CString studyUID, int notify);
     // The opened study of that UID becomes the current and, with makeCurrent, the displayed
     // study: 1, 2 for a demo-folder study with its series, 0 when nothing changed.
     int ChangeOpenedStudy(CString studyUID, int makeCurrent = 1);
@@ -228,7 +231,14 @@ public:
     CVDataUnit* CreateDataUnitFromPS(CString studyUID, CString seriesUID, CVPresentationStateAgent* agent);
     CVDataUnit* CreateDataUnitFromXML(CString studyUID, CString seriesUID, CString sequenceUID, IXMLDOMNodePtr node);
     CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
-    // Units for a list of series keys and for a dimension wait for their own work: null.
+    // A unit of the listed series' instances, in list order, numbered and owned like the
+    // others; null when the study is not loaded or holds none of the series.
+    CVDataUnit* CreateCombinedDataUnit(CString studyUID, const std::vector<CString>& seriesUIDs);
+    // A unit of one group of a dimension's frames in index order, the frames sorted along
+    // first + second and grouped by first; owned only when registered. Null when the study
+    // is not loaded, the sort finds no such dimension or the group has no frames.
+    CVDataUnit* CreateDimensionDataUnit(CString studyUID, CString dimensionUID, CString first, CString second,
+                                        int group, int registered);
     CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys) override;
     CVDataUnit* CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first, CString second,
                                            int number) override;

@@ -13,6 +13,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VExamCloseReport.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +21,6 @@
 
 namespace vdatamanagerclose {
 
-constexpr int kMsgExamClose = 1712;
 constexpr UINT kStudyLimit = 10060;
 
 bool OpenRelatedExamMode()
@@ -46,46 +46,6 @@ bool Removable(const CVDataStudyInfo* study)
 }
 
 } // namespace vdatamanagerclose
-
-// The exam_close document with its sender's record; the report goes out only when a study
-// was found (the record's context then names its server data handle).
-class CVExamCloseReport {
-public:
-    CVExamCloseReport() : m_root(CreateXMLDocument(L"exam_close", TRUE)) {}
-
-    IXMLDOMNodePtr Append(const wchar_t* name, const CString& key, const CString& csCode = CString())
-    {
-        IXMLDOMNodePtr element = m_root ? AppendChildElement(m_root, name, key, 0) : IXMLDOMNodePtr();
-        if (element && !csCode.IsEmpty())
-            SetAttribute(element, L"cs_code", csCode);
-        return element;
-    }
-    IXMLDOMNodePtr Root() const { return m_root; }
-    // The study found: its server data handle goes with the report (which may be null).
-    void SetContext(void* context)
-    {
-        m_context = context;
-        m_found = true;
-    }
-    bool HasContext() const { return m_found; }
-    void Send() const
-    {
-        auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
-        if (studyList == nullptr || !m_root)
-            return;
-        _WORKLIST_MSG message;
-        message.context = m_context;
-        message.request = GetOwnerDocument(m_root);
-        message.answer = CreateEmptyXMLDocument(FALSE);
-        studyList->Send(vdatamanagerclose::kMsgExamClose, nullptr, &message);
-    }
-
-private:
-    IXMLDOMNodePtr m_root;
-    void* m_context = nullptr;
-    bool m_found = false;
-};
-
 
 CVDataStudyInfo* CVDataManager::FindRemovable(CString studyUID) const
 {

@@ -105,21 +105,3 @@ int CVDataManager::CreateSeries(CVDataStudyInfo* study, CString* paths, int coun
         series.release();
     return 2;
 }
-
-CVDataUnit* CVDataManager::CreateDataUnitForKeys(CString studyUID, CStringList* keys)
-{
-    (void)studyUID;
-    (void)keys;
-    return nullptr;
-}
-
-CVDataUnit* CVDataManager::CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first,
-                                                      CString second, int number)
-{
-    (void)studyUID;
-    (void)dimensionUID;
-    (void)first;
-    (void)second;
-    (void)number;
-    return nullptr;
-}

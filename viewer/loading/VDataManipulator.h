@@ -57,6 +57,17 @@ public:
     int ListOpenedAndRelatedStudies(IXMLDOMNodePtr target, CString studyUID);
     // Sends exam_close for the listed opened_study keys the viewer no longer holds.
     int ReportExamClose(IXMLDOMNodePtr listed);
+    // Asks the worklist side for the study of that key (action and folder as given): the
+    // answer document, or none when the request was not answered (only 1 answers it).
+    IXMLDOMNodePtr RequestNewExamToWorklist(CString studyKey, void* context, int openMode, CString action,
+                                            CString folderName);
+    // Asks the worklist side for every opened study of the main database again and files
+    // what the answers add; the layout manager gets the flags of what changed (command 1009).
+    // 2 when a related exam was added, else 0.
+    int RefreshRelatedExams();
+    // False when the answer holds a study the archive has not migrated yet and the user did
+    // not agree to wait for it (asked in loading mode 0 only).
+    bool AcceptsUnmigratedStudies(IXMLDOMNodePtr answer) const;
     // The image series that the answer marks not opened leave the record.
     static void RemoveSeriesNotOpened(CVDataStudyInfo& study);
 
@@ -97,6 +108,9 @@ private:
                       bool refreshCurrentAlways, CVDataStudyInfo** last);
     CVDataStudyInfo* BuildAnsweredStudy(IXMLDOMNodePtr studyNode, const StudyAnswerRun& run, int openType);
     void TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run);
+    // The studies of one refresh answer filed under the opened study; the flags of what
+    // changed are added to flags. 2 when an exam was added.
+    static int FileRefreshedStudies(IXMLDOMNodePtr answer, CVDataStudyInfo& opened, int& flags);
     // The question for a study the archive has not migrated yet; true to go on.
     bool AskToLoadUnmigrated() const;
 

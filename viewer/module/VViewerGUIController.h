@@ -18,7 +18,11 @@ public:
     // The module the viewer's buttons carry, under which its controller is registered: the
     // toolbox finds a button's controller by it.
     static HINSTANCE ButtonModule();
+    // The page (its caption text) that the next options command shows first; the command
+    // takes it once, then the first page is shown again.
+    void SetOptionPage(UINT page) { m_optionPage = page; }
 
 private:
+    UINT m_optionPage = 0;
     int m_voiceRecognition = 0; // the study-list module's answer: voice recognition installed
 };

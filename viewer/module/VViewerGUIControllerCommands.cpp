@@ -3,8 +3,6 @@
 // processor or of the layout manager.
 #include "viewer/module/VViewerGUIController.h"
 
-#include "Wendril/EXPropertySheet.h"
-#include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/FunctionUnitValueIds.h"
@@ -17,7 +15,6 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXSettingManager.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/study/VDataStudyInfo.h"
@@ -29,6 +26,7 @@
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerMessageIds.h"
+#include "viewer/module/ViewerOptionSheet.h"
 #include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
@@ -67,8 +65,6 @@ constexpr UINT kOptionsCommand = 6027;
 constexpr UINT kSendStudyCommand = 6801;
 constexpr UINT kWorkstation3DCommand = 6810;
 constexpr UINT kTempVolumeCommand = 7559;
-constexpr UINT kOptionsTitle = 1133;
-constexpr UINT kOptionsSheetTheme = 910000022;
 constexpr UINT kNotMainDatabaseText = 1331;
 constexpr UINT kSendStudyMessage = 1742;
 constexpr UINT kTempVolumeMessage = 1561;
@@ -276,25 +272,6 @@ void SendToCurrentUnit()
         }
 }
 
-// The setting manager's pages in one sheet over the monitor under the button, in the look of
-// that monitor's zoom; nothing without pages.
-void ShowOptions(HWND button)
-{
-    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    if (settings == nullptr || settings->GetPageCount() <= 0)
-        return;
-    const POINT at = CentreOf(button);
-    const CString title = CVViewerMLSupport::GetString(kOptionsTitle);
-    CEXPropertySheet sheet(title.GetString(), CWnd::FromHandle(GetMonitorFrm(at)), 0, GetResRatio(at));
-    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(at)))
-        sheet.SetTheme(resources->GetTheme(kOptionsSheetTheme));
-    for (int i = 0; i < settings->GetPageCount(); ++i)
-        if (const _PROPERTYPAGEINFO* info = settings->GetPageInfo(i); info != nullptr && info->pPage != nullptr)
-            sheet.AddPage(info->pPage);
-    if (sheet.GetPageCount() > 0)
-        sheet.DoModal();
-}
-
 IXCommonModule* StudyList()
 {
     return GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
@@ -369,7 +346,6 @@ void HandActiveToWorkstation()
 bool RunSpecial(UINT button, UINT action, HWND window)
 {
     switch (button) {
-    case kOptionsCommand: ShowOptions(window); return true;
     case kSendStudyCommand: SendCurrentStudy(); return true;
     case kWorkstation3DCommand: HandActiveToWorkstation(); return true;
     case kTempVolumeCommand: SendTempVolume(); return true;
@@ -395,7 +371,7 @@ bool RunSpecial(UINT button, UINT action, HWND window)
         return true;
     }
     case kScrollCommand: {
-        // The scroll tool's observers read the side value it hands along.
+        // The magic glass takes the flag handed along as its visible flag: it starts closed.
         int side = 0;
         SetState(GroupParameter(action), action, &side);
         return true;
@@ -415,6 +391,12 @@ int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
     const UINT action = GetActionOfCommand(command);
     if (command == cmd::kResetCommand)
         return cmd::Reset(action);
+    if (command == cmd::kOptionsCommand) {
+        const UINT page = m_optionPage != 0 ? m_optionPage : viewer_options::kGeneralPage;
+        m_optionPage = 0;
+        viewer_options::RunOptionSheet(page, window);
+        return 1;
+    }
     if (cmd::Listed(cmd::kCommandButtons, command)) {
         cmd::SetState(CVStateVariablesManager::kValueState, action);
         return 1;

@@ -124,7 +124,7 @@ int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
     ::SetGlobalObjectInterfaceGUI(&quenrr_adarov::HostLookup);
     SetGlobalObjectToAPI(lookup);
     CVViewerObjectSet& objects = quenrr_adarov::Objects();
-    objects.GPUManager().Initialize();
+    objects.GPUManager().InitializeOnFirstUse();
     CVViewerMLSupport::LoadStringTable();
     objects.Loader().StartLoader();
     RegisterOptionPages();

@@ -29,17 +29,18 @@ void RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate page(L"Clipboard", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 250, 150, L"Tahoma", 9);
-        page.GroupBox(L"Clipboard", -1, 7, 7, 236, 46);
+        // Each frame follows what it frames: it draws over the page's pixels.
         page.LText(L"Image Type", -1, 15, 21, 50, 10);
-        page.ComboBox(CVClipboardOptionPage::kImageTypeList, 70, 19, 100, 60, CBS_DROPDOWNLIST | WS_TABSTOP);
+        page.ComboBox(CVClipboardOptionPage::kImageTypeList, 70, 19, 100, 13, CBS_DROPDOWNLIST | WS_TABSTOP);
         page.AutoCheckBox(L"grayscale", CVClipboardOptionPage::kGrayscale, 15, 36, 100, 12, WS_TABSTOP);
-        page.GroupBox(L"Resize", -1, 7, 60, 236, 52);
+        page.GroupBox(L"Clipboard", -1, 7, 7, 236, 46);
         page.AutoRadioButton(L"Ratio", CVClipboardOptionPage::kByRatio, 15, 74, 50, 12, WS_GROUP | WS_TABSTOP);
         page.AutoRadioButton(L"Size", CVClipboardOptionPage::kBySize, 15, 92, 50, 12);
         page.EditText(CVClipboardOptionPage::kRatioEdit, 70, 73, 50, 13, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP);
         page.LText(L"% ( 1 ~ 500 )", -1, 125, 75, 80, 10);
         page.EditText(CVClipboardOptionPage::kSizeEdit, 70, 91, 50, 13, ES_AUTOHSCROLL | WS_TABSTOP);
         page.LText(L"pix ( 1 ~ 1600 )", -1, 125, 93, 80, 10);
+        page.GroupBox(L"Resize", -1, 7, 60, 236, 52);
         AfxRegisterDialogTemplate(CVClipboardOptionPage::kTemplateId, page);
         return true;
     }();

@@ -121,6 +121,22 @@ public:
                                    const CString& unused, const CString& userType, const CString& requestName,
                                    int stationKey, int groupKey, int userKey);
     IXMLDOMDocumentPtr VtqGetHPByKey(int key);
+
+    // The editor's store operations against the service, keeping the cache, the list and the
+    // local file in step with its answers.
+    int CreateHP(CVHP* protocol);
+    int SaveHPToDB(CVHP* protocol);
+    int SaveHPToDB(CVHP* protocol, _HPRESPONSEINFO& record);
+    int DeleteHPToDB(int key, const CString& name);
+    CVHP* GetHPFromDB(int key, int monitorCount);
+    int CreateCopiedHP(IXMLDOMDocumentPtr document, _HPRESPONSEINFO& record);
+    // The selected protocol as a file of its own; 0 without a selection.
+    int ExportHP(const CString& path);
+    // A protocol file made the current user's new protocol on the service (level 1 site,
+    // 3 single user); 1 when it was created, 0 for every refusal, cancel or failure.
+    int ImportHP(const CString& path, _HPRESPONSEINFO& record, int level);
+    // A protocol's local file as the editor's new protocol, named "<name>_Copy".
+    int CopyHP(int key, const CString& name, int level);
     // The editor's vocabulary lists, the current user's and the site's protocols, and the
     // protocols not yet on disk fetched in one batch and read on a thread of their own.
     int BackGroundSearch();
@@ -162,6 +178,17 @@ public:
 
 private:
     struct Exam;
+    IXMLDOMDocumentPtr VtqDeleteHP(int key);
+    // On success the record has the service's time (and a create its new key) and the local
+    // file is written; an answer without them is a failure.
+    IXMLDOMDocumentPtr VtqSetHP(_HPRESPONSEINFO& record, IXMLDOMNodePtr protocol);
+    IXMLDOMDocumentPtr VtqCreateHP(_HPRESPONSEINFO& record, IXMLDOMNodePtr protocol);
+    // The protocol's element with its toolbar section, or empty when the toolbox data is refused.
+    IXMLDOMNodePtr MakeToolbarXML(CVHP* protocol);
+    static void FillResInfo(const CVHP& protocol, _HPRESPONSEINFO& record);
+    _HPRESPONSEINFO* FindResInfo(int key) const;
+    IXMLDOMNodePtr LoadLocalProtocol(int key, const CString& name, IXMLDOMDocumentPtr& document) const;
+    void DeleteLocalFile(int key, const CString& name) const;
     ProtocolList MatchingCandidates(int monitorCount, const CString& modality, int related) const;
     ProtocolList StationCandidates(const ProtocolList& candidates, const CString& aeTitle) const;
     ProtocolList CatchAll(const ProtocolList& candidates, int related) const;

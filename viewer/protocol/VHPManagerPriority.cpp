@@ -47,9 +47,6 @@ bool IsOfGroup(const _HPRESPONSEINFO& record, const _HPRESPONSEINFO& selected)
            record.MonitorCount == selected.MonitorCount;
 }
 
-// The protocol's server request to store it, which is not built yet: it gets no answer.
-IXMLDOMDocumentPtr VtqSetHP(const _HPRESPONSEINFO& /*record*/, IXMLDOMNodePtr /*protocol*/) { return IXMLDOMDocumentPtr(); }
-
 } // namespace vhpmanagerpriority
 
 int CVHPManager::SortResInfoListByModalityAndPriority(ResponseList& list, std::unique_ptr<_HPRESPONSEINFO> record) const
@@ -240,22 +237,6 @@ int CVHPManager::SavePriorityHPToDB(CVHP* protocol, _HPRESPONSEINFO* record)
         return 0;
     if (IXMLDOMNodePtr toolbar = SelectSingleNode(local, L"//Hanging_Protocol/Toolbar"))
         fresh->appendChild(toolbar->cloneNode(VARIANT_TRUE));
-    record->GroupKey = protocol->GetGroupKey();
-    record->UserKey = protocol->GetUserKey();
-    int item = 0;
-    protocol->GetValue(1001, &record->Name, nullptr);
-    protocol->GetValue(1002, &item, &record->Modality);
-    protocol->GetValue(1019, &record->StationKey, nullptr);
-    protocol->GetValue(1003, &item, &record->BodyParts);
-    protocol->GetValue(1006, &record->Description, nullptr);
-    protocol->GetValue(1004, &record->StudyDescription, nullptr);
-    protocol->GetValue(1013, &record->RequestName, nullptr);
-    protocol->GetValue(1101, &record->MonitorCount, nullptr);
-    protocol->GetValue(1009, &record->Priority, nullptr);
-    int level = -1;
-    protocol->GetValue(1007, &level, nullptr);
-    static const wchar_t* const kUserTypes[] = {L"MANUFACTURER", L"SITE", L"USER_GROUP", L"SINGLE_USER"};
-    if (level >= 0 && level < 4)
-        record->UserType = kUserTypes[level];
-    return vhpmanagerpriority::VtqSetHP(*record, fresh) ? 1 : 0;
+    FillResInfo(*protocol, *record);
+    return VtqSetHP(*record, fresh) ? 1 : 0;
 }

@@ -13,6 +13,7 @@
 #include "viewer/viewmodel/LayoutPresetInfo.h"
 #include "xml/XMLDOMNode.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -143,6 +144,15 @@ private:
     // Where the frame's new image sets follow: before the first removed one, else after the
     // image sets of the frames before it.
     int AnchorBeforeFrame(int frame, int firstRemoved) const;
+    // A stored display-set preset of that name, else the image set's original one when the name
+    // is its own or the sentinel of the original layout.
+    bool FindDSPresetForImageSet(int set, const CString& name, _DSPRESETINFO& preset) const;
+    // The image set's shown panes parked and replaced by one per preset cell in their bounding box.
+    int ApplyDSPresetToImageSet(int set, const CString& name);
+    // The image set's shown panes parked and one 2D pane over their bounding box.
+    int CollapseImageSet(int set);
+    // count + first - 1 image sets; new ones from first on are empty.
+    int ResizeImageSets(int count, int first);
     // The shown panes of the image sets from first on, numbered on from the reference pane.
     void NumberOnAfter(int first, const _WINDOWPANE_INFO& reference);
     void ClearImageSets();
@@ -170,15 +180,74 @@ private:
     std::vector<int> m_savedImageBoxMaxIndex;
     std::vector<int> m_savedImageSetMaxIndex;
     std::vector<_ENHANCED_DICOM_INFO> m_studyTypes;
-    // The preset commands keep the layout manager's values until they are built.
-    int m_nLastPresetCommand[4] = {0, 0, 0, 0};
 
 public:
     // A stored display-set preset; -1 when one of that name (without case) is there, else its
     // index.
     int AddDSPreset(const _DSPRESETINFO& preset);
-    // Completes an IS_Preset_Sequence element of the configuration with the parts it lacks
-    // (User_Define_Preset, Selected_preset with Default and UserDefine); 1 when it added any,
-    // 0 for a null or complete node.
+    // Reads the user's presets and selections from an IS_Preset_Sequence element of the
+    // configuration, completing it with the parts it lacks (User_Define_Preset, Selected_preset
+    // with Default and UserDefine); 1 when it added any, 0 for a null or complete node.
     int LoadISPresets(IXMLDOMNodePtr node);
+    void LoadISPresetsFromConfig();
+    // The user's presets and both selections into the configuration; 0 when it took none.
+    int SaveISPresets() const;
+
+    // The user's image-set presets (names without case, no "Worklist" rule).
+    CString GetUserISPresetName(int index) const;
+    int FindUserISPreset(const CString& name) const;
+    std::pair<int, int> GetUserISPresetXY(int index) const;
+    std::pair<int, int> GetUserISPresetCellXY(int index) const;
+    int GetUserISPresetCount() const { return static_cast<int>(m_userISPresets.size()); }
+    void AddUserISPreset(const _ISPRESETINFO& preset);
+    void UpdateUserISPreset(const _ISPRESETINFO& preset);
+    void RemoveUserISPreset(const CString& name);
+
+    // The presets offered, split at "|".
+    CString GetSelectedPreset(int index) const;
+    CString GetSelectedUserPreset(int index) const;
+    void SetSelectedPresets(const CString& text);
+    void SetSelectedUserPresets(const CString& text);
+
+    // The preset at the index when the modality's units can show every cell; else empty.
+    _DSPRESETINFO GetDSPresetForModality(int index, const CString& modality) const;
+    // Stores the preset in the table and the configuration; its index in the table.
+    int SaveDSPreset(const _DSPRESETINFO& preset);
+    void DeleteDSPreset(const CString& name);
+
+    // The layout in the saved-layout document, read back fitted to the monitors shown.
+    void SaveLayoutToXml(IXMLDOMNodePtr node) const;
+    void LoadLayoutFromXml(IXMLDOMNodePtr node, int shownMonitors);
+    // The layout as a presentation-state stream; 2. LoadParam starts after the opening mark and
+    // answers the tag after the closing one (-1 at the end, or for a stream not of this shape,
+    // which leaves the layout as it was).
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
+    using CVParameter::LoadParam;
+    using CVParameter::SaveParam;
+
+private:
+    struct LayoutState {
+        std::vector<RECT> frames;
+        std::vector<int> setMaxIndex;
+        std::vector<int> savedSetMaxIndex;
+        std::vector<int> boxMaxIndex;
+        std::vector<int> savedBoxMaxIndex;
+        std::vector<_MONITORSETINFO> monitorSets;
+        std::vector<_IMAGESETINFO> infos;
+        std::vector<std::unique_ptr<CArrayWindowPane>> sets;
+        std::array<int, 6> numbers{};
+    };
+    LayoutState TakeLayoutState();
+    void RestoreLayoutState(LayoutState state);
+    bool ReadStreamBody(CVPresentationStateAgent& agent);
+    // Empty frames and image sets, every index -1.
+    void StartFrames(int frames, int imageSets);
+    void FitToShownMonitors(int shown);
+    void DropImageSetsOfFrame(int frame);
+    void DropFrameAt(int frame);
+
+    std::vector<_ISPRESETINFO> m_userISPresets;
+    std::vector<CString> m_selectedPresets;
+    std::vector<CString> m_selectedUserPresets;
 };

@@ -258,9 +258,9 @@ int CVParamLayout::SetStructure(int id, void* value, void* extra)
         return 2;
     case kApplyISPreset:
         return extra != nullptr ? ApplyISPresetToFrame(number, vparamlayoutset::Value<CString>(extra)) : 0;
-    case kApplyDSPreset: m_nLastPresetCommand[1] = number; break;
-    case kResizeImageSets: m_nLastPresetCommand[2] = number; break;
-    default: m_nLastPresetCommand[3] = number; break;
+    case kApplyDSPreset:
+        return extra != nullptr ? ApplyDSPresetToImageSet(number, vparamlayoutset::Value<CString>(extra)) : 0;
+    case kResizeImageSets: return extra != nullptr ? ResizeImageSets(number, vparamlayoutset::In(extra)) : 0;
+    default: return CollapseImageSet(number);
     }
-    return 2;
 }

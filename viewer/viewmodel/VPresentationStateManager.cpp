@@ -46,7 +46,7 @@ bool CVPresentationStateManager::IsPresentationKey(const CString& key)
     return false;
 }
 
-int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent, CString key)
+int CVPresentationStateManager::OpenPresentation(CVPresentationStateAgent* agent, CString key)
 {
     const auto state = m_states.find(key);
     if (agent == nullptr || state == m_states.end() || !IsPresentationKey(key))
@@ -55,15 +55,28 @@ int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent,
     return 1;
 }
 
-int CVPresentationStateManager::DeletePresentation(CString key)
+int CVPresentationStateManager::RemovePresentationFile(CString key)
 {
     m_states.erase(key);
     return 2;
 }
 
+int CVPresentationStateManager::StorePresentationFile(CString key, std::unique_ptr<CMemFile> file)
+{
+    if (file != nullptr)
+        m_states[key] = std::move(file);
+    return 2;
+}
+
+int CVPresentationStateManager::ClearPresentationFiles()
+{
+    m_states.clear();
+    return 2;
+}
+
 int CVPresentationStateManager::HasPresentation(CString key) const
 {
-    return m_studies.count(key) != 0 || m_states.count(key) != 0 ? 1 : 0;
+    return m_studyPresentations.count(key) != 0 || m_states.count(key) != 0 ? 1 : 0;
 }
 
 void CVPresentationStateManager::SetSeriesMemo(CString key, CString studyUID, CString seriesKey)
@@ -83,13 +96,16 @@ int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CS
 
 int CVPresentationStateManager::NewStudyPresentation(CString studyUID)
 {
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout != nullptr && layout->GetMode() == 1)
+        return 0;
     m_strCurrentStudyUID = studyUID;
     m_bNewPresentation = true;
-    auto presentation = std::make_unique<StudyPresentation>();
-    if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->SaveLayoutPSToAgent(*presentation);
+    StudyPresentationMap presentation;
+    if (layout != nullptr)
+        layout->SaveLayoutPSToAgent(presentation);
     RemovePresentation(studyUID);
-    m_studies[studyUID] = std::move(presentation);
+    m_studyPresentations[studyUID] = std::move(presentation);
     return 2;
 }
 
@@ -98,13 +114,10 @@ int CVPresentationStateManager::LoadPresentation(CString studyKey)
     CString text;
     text.Format(L"CVPresentationStateManager::LoadPresentation S(%s)\n", studyKey.GetString());
     ZeltoTraceEx(text);
-    const auto study = m_studies.find(studyKey);
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-    if (study != m_studies.end() && layout != nullptr) {
-        // The map stays stored while it is read: the restore may register layout maps anew.
-        StudyPresentation* presentation = study->second.get();
+    // The map stays stored while it is read: the restore may register layout maps anew.
+    if (const StudyPresentationMap* presentation = FindStudyPresentation(studyKey); presentation != nullptr && layout != nullptr)
         layout->Load(*presentation);
-    }
     const int restarted = m_bNewPresentation ? 0 : 1;
     m_bNewPresentation = true;
     text.Format(L"CVPresentationStateManager::LoadPresentation E(%d)\n", restarted);
@@ -114,7 +127,7 @@ int CVPresentationStateManager::LoadPresentation(CString studyKey)
 
 int CVPresentationStateManager::RemovePresentation(CString studyKey)
 {
-    m_studies.erase(studyKey);
+    m_studyPresentations.erase(studyKey);
     m_presentationTexts.erase(studyKey);
     return 2;
 }
@@ -131,11 +144,10 @@ int CVPresentationStateManager::ClearStudyPresentations(CString studyKey)
     return 2;
 }
 
-const CVPresentationStateManager::StudyPresentation* CVPresentationStateManager::FindStudyPresentation(
-    CString studyKey) const
+const StudyPresentationMap* CVPresentationStateManager::FindStudyPresentation(const CString& studyUID) const
 {
-    const auto study = m_studies.find(studyKey);
-    return study != m_studies.end() ? study->second.get() : nullptr;
+    const auto found = m_studyPresentations.find(studyUID);
+    return found != m_studyPresentations.end() ? &found->second : nullptr;
 }
 
 CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
@@ -254,7 +266,7 @@ int CVPresentationStateManager::RemoveAllPresentations()
     // Agents handed out and not yet stored keep their files: their owners still write to them.
     m_states.clear();
     m_seriesMemos.clear();
-    m_studies.clear();
+    m_studyPresentations.clear();
     m_presentationTexts.clear();
     for (const auto& study : m_layouts)
         ForgetLayoutMaps(study.second);

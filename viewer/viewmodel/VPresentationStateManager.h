@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/StudyPresentationMap.h"
 
 #include <map>
 #include <memory>
@@ -30,22 +31,24 @@ public:
     int AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key);
     // Points the agent at the file stored under the key when the key names a kind of state the
     // manager hands out (by its ending); 1, else 0.
-    int SetPresentation(CVPresentationStateAgent* agent, CString key);
-    int DeletePresentation(CString key);
+    int OpenPresentation(CVPresentationStateAgent* agent, CString key);
+    int RemovePresentationFile(CString key);
+    // Takes the file and keeps it under the key, freeing one kept there before; 2.
+    int StorePresentationFile(CString key, std::unique_ptr<CMemFile> file);
+    // Frees every kept file; 2.
+    int ClearPresentationFiles();
     // 1 when a study presentation or a state file is stored under the key.
     int HasPresentation(CString key) const;
-    // Whether a key of that ending is handed out by SetPresentation.
+    // Whether a key of that ending is handed out by OpenPresentation.
     static bool IsPresentationKey(const CString& key);
 
     void SetSeriesMemo(CString key, CString studyUID, CString seriesKey);
     // 0 when nothing was remembered under the key.
     int GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const;
 
-    // A study's own presentation: the layout manager's entries by name, kept while the study
-    // is not the one shown.
-    using StudyPresentation = std::map<CString, std::unique_ptr<CMemFile>>;
-    // The layout manager writes the study's presentation, which replaces the one stored before
-    // under the key; the study's layout presentations restart with the next registration. 2.
+    // Keeps the layout manager's state as the study's presentation (replacing an older one and
+    // its texts) and makes the study current for the monitors' layout presentations, which
+    // restart with the next registration; 2, or 0 in layout mode 1, which keeps nothing.
     int NewStudyPresentation(CString studyUID);
     // The layout manager restores the presentation stored under the key; 2 in every case.
     int LoadPresentation(CString studyKey);
@@ -53,8 +56,8 @@ public:
     int RemovePresentation(CString studyKey);
     // Frees the layout presentations of the study's monitors; 2.
     int ClearStudyPresentations(CString studyKey);
-    // Null when none is stored.
-    const StudyPresentation* FindStudyPresentation(CString studyKey) const;
+    // The study's presentation as NewStudyPresentation kept it; null when none.
+    const StudyPresentationMap* FindStudyPresentation(const CString& studyUID) const;
 
     // Layout presentations. Maps handed out belong to the caller until it registers them with
     // AddLayoutPresentation; registered maps belong to the manager.
@@ -79,7 +82,7 @@ private:
     std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;
     std::map<CString, std::pair<CString, CString>> m_seriesMemos;
     std::map<CString, LayoutList> m_layouts;
-    std::map<CString, std::unique_ptr<StudyPresentation>> m_studies;
+    std::map<CString, StudyPresentationMap> m_studyPresentations;
     CString m_strCurrentStudyUID;
     bool m_bNewPresentation = false;
 public:

@@ -366,9 +366,10 @@ public:
     CString GetLayoutKey() const;
 
 protected:
-    // The seams to work that lands later: the server's answer for a related study that is not
-    // loaded (null: none), the opening of a related exam (-1: not opened), and the series the
-    // user chose to combine (1 for OK; every choice is cancelled until the dialog exists).
+    // The data manipulator's answer for a related study that is not loaded (null: none, or a
+    // study not migrated yet that the user would not wait for), its opening of a related exam
+    // (-1: not opened), and the series the user chose to combine (1 for OK; every choice is
+    // cancelled until the dialog exists).
     virtual IXMLDOMNodePtr RequestNewExam(const CString& studyKey, CVDataStudyInfo* current);
     virtual int OpenRelatedExam(int frame, int position);
     virtual int ChooseCombinedSeries(CStringList& keys);
@@ -391,6 +392,7 @@ private:
     std::vector<IXMLDOMNodePtr> DemoFolderElements(IXMLDOMNodePtr node) const;
     void BindUnitsForDemoFolder(size_t count, bool twoD);
     void AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current);
+    static bool AsksForSavedStudy(const CString& studyKey, const CVDataStudyInfo& current);
     CVDataStudyInfo* ReportedStudy();
     int CrossLinkFlag() const;
     // Commands 8208 (the monitor became the active one) and the scout step of 8209.

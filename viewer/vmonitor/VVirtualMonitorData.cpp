@@ -213,7 +213,7 @@ void CVVirtualMonitor::AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* first
     CVPresentationStateAgent agent;
     CVPresentationStateManager* states = vvirtualmonitordata::States();
     if (states != nullptr &&
-        states->SetPresentation(&agent, vvirtualmonitordata::DataUnitKey(m_nMonitorIndex, m_strSeriesKey)) != 0 &&
+        states->OpenPresentation(&agent, vvirtualmonitordata::DataUnitKey(m_nMonitorIndex, m_strSeriesKey)) != 0 &&
         m_strSequenceKey.IsEmpty())
         unit->LoadPS(&agent);
     if (firstInstance != nullptr)

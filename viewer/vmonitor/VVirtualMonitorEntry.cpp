@@ -287,7 +287,7 @@ int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int 
         if (restoreUnitStates == 0 || states == nullptr || fu == nullptr || fu->IsShowFU() == 0)
             continue;
         CVPresentationStateAgent agent;
-        if (states->SetPresentation(&agent, listed.front() + fu->GetFUName()) != 0) {
+        if (states->OpenPresentation(&agent, listed.front() + fu->GetFUName()) != 0) {
             agent.GetNextTag();
             fu->Start();
             fu->LoadFUPS(&agent);

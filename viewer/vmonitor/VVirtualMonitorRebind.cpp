@@ -64,7 +64,7 @@ void CVVirtualMonitor::RestoreFUState(CVFunctionUnit* unit, const CString& key, 
 {
     CVPresentationStateManager* states = vvirtualmonitorfu::States();
     CVPresentationStateAgent agent;
-    if (noLoad == 0 && states != nullptr && states->SetPresentation(&agent, key) != 0) {
+    if (noLoad == 0 && states != nullptr && states->OpenPresentation(&agent, key) != 0) {
         BindFUData(unit, m_pDataUnit);
         agent.GetNextTag();
         unit->Start();
@@ -297,7 +297,7 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         CString key;
         key.Format(L"%d_%s_%s", m_nMonitorIndex, m_strSeriesKey.GetString(), L"VolumeData");
         CVPresentationStateAgent agent;
-        if (states->SetPresentation(&agent, key) != 0)
+        if (states->OpenPresentation(&agent, key) != 0)
             m_pDataUnit->LoadParam(&agent);
     }
     for (const auto& owned : m_arrFU) {
@@ -307,7 +307,7 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         if (unit->IsShowFU() != 0)
             unit->Start();
         CVPresentationStateAgent agent;
-        if (info.bNoLoad == 0 && states->SetPresentation(&agent, info.strNewPrefix + unit->GetFUName()) != 0) {
+        if (info.bNoLoad == 0 && states->OpenPresentation(&agent, info.strNewPrefix + unit->GetFUName()) != 0) {
             agent.GetNextTag();
             unit->LoadFUPS(&agent);
         }

@@ -3,7 +3,8 @@
 // with the fetching of a related study the layout shows but that is not loaded.
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
-#include "api/framework/StandInJournal.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
@@ -13,6 +14,7 @@
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
@@ -21,6 +23,11 @@ namespace vvirtualmonitorrecords {
 CVDataManager* Data()
 {
     return dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
+}
+
+CVDataManipulator* Manipulator()
+{
+    return GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
 }
 
 CVDataStudyInfo* FindStudy(const CString& studyUID)
@@ -110,24 +117,39 @@ void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
 
 IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataStudyInfo* current)
 {
-    // The data manipulator's request to the server lands with its own work; until then no
-    // answer comes and no related study is added.
-    (void)studyKey;
-    (void)current;
-    NoteStandInCall("CVDataManipulator::RequestNewExamToWorklist");
-    return IXMLDOMNodePtr();
+    CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
+    if (manipulator == nullptr || current == nullptr)
+        return IXMLDOMNodePtr();
+    const int mode = current->GetOpenMode();
+    const CString action = mode == 0 ? CString(L"STUDY_INFO3") : mode == 1 ? CString(L"STUDY_INFO_KO") : CString();
+    IXMLDOMNodePtr answer =
+        manipulator->RequestNewExamToWorklist(studyKey, current->GetWDataObject(), mode, action, current->GetFolderName());
+    return answer && manipulator->AcceptsUnmigratedStudies(answer) ? answer : IXMLDOMNodePtr();
 }
 
 int CVVirtualMonitor::OpenRelatedExam(int frame, int position)
 {
-    (void)frame;
-    (void)position;
-    NoteStandInCall("CVDataManipulator::OpenRelatedExam");
-    return -1;
+    CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
+    return manipulator != nullptr ? manipulator->OpenRelatedExam(frame, position, nullptr, CString(), nullptr) : -1;
+}
+
+// Only a study the viewer already lists for the current patient, as one of the current study's
+// related exams, is asked for: a saved layout may name any key, and another patient's study
+// must not join this one.
+bool CVVirtualMonitor::AsksForSavedStudy(const CString& studyKey, const CVDataStudyInfo& current)
+{
+    for (int i = 0; i < current.GetRelatedExamCount(); ++i)
+        if (const CVDataStudyInfo* exam = current.GetRelatedExam(i);
+            exam != nullptr && exam->GetStudyKey() == studyKey && exam->GetPatientID() == current.GetPatientID())
+            return true;
+    ZeltoTraceEx(L"OpenData asks nothing for %s: no related exam of the current patient\n", studyKey.GetString());
+    return false;
 }
 
 void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current)
 {
+    if (!AsksForSavedStudy(studyKey, *current))
+        return;
     IXMLDOMNodePtr answer = RequestNewExam(studyKey, current);
     if (!answer || !SelectSingleNode(answer, L"//response[@status='SUCCESS']"))
         return;
@@ -144,7 +166,8 @@ void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInf
         record->SetStudyStatus();
         record->SetBookmark(1);
         record->SetStudyGroupID(current->GetStudyGroupID());
-        current->AddRelatedExam(record.release(), 0);
+        if (current->AddRelatedExam(record.get(), 0) != 0)
+            record.release();
         added = true;
     }
 }

@@ -81,7 +81,7 @@ void CVVirtualMonitor::DeleteData()
     if (states != nullptr)
         for (const CString& key : m_arrFUPSKey)
             if (!key.IsEmpty())
-                states->DeletePresentation(key);
+                states->RemovePresentationFile(key);
     m_arrFUPSKey.clear();
     m_nSeriesIndex = -1;
     ClearSyncInfo();

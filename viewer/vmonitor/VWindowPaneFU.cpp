@@ -183,7 +183,7 @@ int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
     const bool is3D = CVDisplay::IsEnableBookMark3DFU() != 0 && CVVirtualMonitor::Is3DFUName(name);
     CVPresentationStateManager* states = vwindowpanefu::States();
     CVPresentationStateAgent agent;
-    const bool found = states != nullptr && states->SetPresentation(&agent, vwindowpanefu::StateKey(data, unit)) != 0;
+    const bool found = states != nullptr && states->OpenPresentation(&agent, vwindowpanefu::StateKey(data, unit)) != 0;
     if (found && !is3D) {
         StartWithState(data, agent);
     } else {
@@ -265,7 +265,7 @@ int CVWindowPane::LoadFUPS(const _WINDOWPANE_INFO& record, CVDataUnit* dataUnit)
         return 0;
     CVPresentationStateManager* states = vwindowpanefu::States();
     CVPresentationStateAgent agent;
-    if (states != nullptr && states->SetPresentation(&agent, vwindowpanefu::StateKey(dataUnit, m_pFU)) != 0) {
+    if (states != nullptr && states->OpenPresentation(&agent, vwindowpanefu::StateKey(dataUnit, m_pFU)) != 0) {
         StartWithState(dataUnit, agent);
     } else if (copy.Show != 0 && vwindowpanefu::SharesVolumeParameter(m_pFU, dataUnit)) {
         ShowVolumeStatus(dataUnit, false);

@@ -6,6 +6,7 @@
 #include "base/FindFile.h"
 #include "xml/MsXml.h"
 
+#include <cwchar>
 #include <algorithm>
 #include <set>
 
@@ -32,11 +33,11 @@ IXMLDOMNodePtr AnswerRoot(IXMLDOMNodePtr answer) { return AppendChildElement(ans
 
 } // namespace wlhpservice
 
-std::vector<IXMLDOMNodePtr> CWLHPService::ReadStore() const
+std::vector<CWLHPService::Stored> CWLHPService::ReadFolder(const CString& folder, bool own) const
 {
     std::vector<CString> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(m_strFolder + L"*.xml", &found);
+    HANDLE search = FindFirstFileW(folder + L"*.xml", &found);
     if (search == INVALID_HANDLE_VALUE)
         return {};
     do
@@ -44,12 +45,32 @@ std::vector<IXMLDOMNodePtr> CWLHPService::ReadStore() const
     while (FindNextFileW(search, &found));
     FindClose(search);
     std::sort(names.begin(), names.end());
-    std::vector<IXMLDOMNodePtr> stored;
+    std::vector<Stored> stored;
     for (const CString& name : names) {
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-        if (document && LoadXMLFile(document, m_strFolder + name))
-            if (IXMLDOMNodePtr root = SelectSingleNode(document, L"/hangprot"))
-                stored.push_back(root);
+        if (!document || !LoadXMLFile(document, folder + name))
+            continue;
+        IXMLDOMNodePtr root = SelectSingleNode(document, L"/hangprot");
+        CString key;
+        // A file without a whole-number key cannot be asked for: it is no protocol of the store.
+        if (!root || !wlhpservice::Field(root, L"hangprot_key", key) || key.IsEmpty() || key.SpanIncluding(L"0123456789") != key)
+            continue;
+        stored.push_back({root, folder + name, static_cast<int>(std::wcstol(key.GetString(), nullptr, 10)), own});
+    }
+    return stored;
+}
+
+std::vector<CWLHPService::Stored> CWLHPService::ReadStore() const
+{
+    std::vector<Stored> stored = ReadFolder(m_strFolder, false);
+    if (m_strUserFolder.IsEmpty() || m_strUserFolder == m_strFolder)
+        return stored;
+    for (Stored& own : ReadFolder(m_strUserFolder, true)) {
+        const auto shared = std::find_if(stored.begin(), stored.end(), [&](const Stored& s) { return s.key == own.key; });
+        if (shared != stored.end())
+            *shared = std::move(own);
+        else
+            stored.push_back(std::move(own));
     }
     return stored;
 }
@@ -101,9 +122,9 @@ void CWLHPService::AnswerSearch(IXMLDOMNodePtr request, IXMLDOMNodePtr answer) c
 {
     IXMLDOMNodePtr response = AppendChildElement(wlhpservice::AnswerRoot(answer), L"response", CString(), 2, L"status", L"SUCCESS");
     IXMLDOMNodePtr condition = SelectSingleNode(request, L"./condition");
-    for (const IXMLDOMNodePtr& stored : ReadStore())
-        if (Matches(stored, condition))
-            AppendListed(response, stored);
+    for (const Stored& stored : ReadStore())
+        if (Matches(stored.root, condition))
+            AppendListed(response, stored.root);
 }
 
 void CWLHPService::AnswerVocabulary(IXMLDOMNodePtr answer) const
@@ -112,11 +133,11 @@ void CWLHPService::AnswerVocabulary(IXMLDOMNodePtr answer) const
     // or aliases.
     std::set<CString> modalities;
     std::set<CString> bodyParts;
-    for (const IXMLDOMNodePtr& stored : ReadStore()) {
+    for (const Stored& stored : ReadStore()) {
         CString text;
-        if (wlhpservice::Field(stored, L"modality_code", text) && !text.IsEmpty())
+        if (wlhpservice::Field(stored.root, L"modality_code", text) && !text.IsEmpty())
             modalities.insert(text);
-        if (wlhpservice::Field(stored, L"bodyparts", text) && !text.IsEmpty())
+        if (wlhpservice::Field(stored.root, L"bodyparts", text) && !text.IsEmpty())
             bodyParts.insert(text);
     }
     IXMLDOMNodePtr batch = AppendChildElement(wlhpservice::AnswerRoot(answer), L"response_ex", CString(), 0);
@@ -153,20 +174,20 @@ int CWLHPService::Get(ModuleMessageRecord* record) const
     const bool batch = SelectSingleNode(record->first, L"/worklist/request_ex") ? true : false;
     IXMLDOMNodePtr root = wlhpservice::AnswerRoot(record->second);
     IXMLDOMNodePtr parent = batch ? AppendChildElement(root, L"response_ex", CString(), 0) : root;
-    const std::vector<IXMLDOMNodePtr> store = ReadStore();
+    const std::vector<Stored> store = ReadStore();
     // Keys are compared with the stored ones, never made into a file name.
     ForEachSelectedNode(record->first, L"/worklist//request[@object='HANGPROT' and @action='GET']/hangprot/hangprot_key",
                          [&](IXMLDOMNodePtr wanted) {
         CString key = GetNodeText(wanted);
         key.Trim();
-        const auto found = std::find_if(store.begin(), store.end(), [&](const IXMLDOMNodePtr& stored) {
+        const auto found = std::find_if(store.begin(), store.end(), [&](const Stored& stored) {
             CString held;
-            return wlhpservice::Field(stored, L"hangprot_key", held) && held == key;
+            return wlhpservice::Field(stored.root, L"hangprot_key", held) && held == key;
         });
         IXMLDOMNodePtr response = AppendChildElement(parent, L"response", CString(), 2, L"status",
                                                      found != store.end() ? L"SUCCESS" : L"FAILURE");
         if (found != store.end())
-            AppendProtocol(response, *found);
+            AppendProtocol(response, found->root);
         else
             AppendChildElement(response, L"error_msg", L"No hanging protocol has the key " + key + L".", 0);
     });

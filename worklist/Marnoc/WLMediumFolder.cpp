@@ -18,6 +18,12 @@ CString& Folder()
     return folder;
 }
 
+CString& StoreFolder()
+{
+    static CString folder;
+    return folder;
+}
+
 } // namespace wl_medium_folder
 
 void SetWLMediumFolder(const CString& folder)
@@ -38,4 +44,18 @@ CString GetWLMediumFolder()
     CString program(path);
     const int slash = program.ReverseFind(L'/');
     return slash >= 0 ? program.Left(slash + 1) : CString(L"./");
+}
+
+void SetWLProtocolStoreFolder(const CString& folder)
+{
+    std::lock_guard lock(wl_medium_folder::Lock());
+    wl_medium_folder::StoreFolder() = folder;
+    if (!folder.IsEmpty() && folder.Right(1) != L"/")
+        wl_medium_folder::StoreFolder() += L"/";
+}
+
+CString GetWLProtocolStoreFolder()
+{
+    std::lock_guard lock(wl_medium_folder::Lock());
+    return wl_medium_folder::StoreFolder();
 }

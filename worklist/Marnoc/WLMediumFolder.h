@@ -8,3 +8,8 @@
 MARNOC_EXPORT void SetWLMediumFolder(const CString& folder);
 // Ends with '/'.
 MARNOC_EXPORT CString GetWLMediumFolder();
+
+// The user's own writable protocol store (created, changed and deleted protocols); empty when
+// the host names none. Ends with '/'.
+MARNOC_EXPORT void SetWLProtocolStoreFolder(const CString& folder);
+MARNOC_EXPORT CString GetWLProtocolStoreFolder();

@@ -11,6 +11,7 @@
 #include "Marnoc/WLTrace.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "base/CurrentDirectory.h"
@@ -24,10 +25,18 @@ namespace simple_worklist {
 constexpr UINT kMsgWorklistSearch = 1509;
 constexpr UINT kMsgSendFiles = 1603;
 constexpr UINT kMsgShowReport = 1708;
+constexpr UINT kMsgProtocolCreate = 1512;
+constexpr UINT kMsgProtocolDelete = 1515;
 constexpr UINT kMsgProtocolGet = 1523;
+constexpr UINT kMsgProtocolSet = 1524;
 constexpr UINT kMsgProtocolSearch = 1530;
 
-CWLHPService Protocols() { return CWLHPService(GetWLMediumFolder() + L"HangingProtocol/"); }
+CWLHPService Protocols()
+{
+    auto* profile = static_cast<IXInfoFromServer*>(GetWLGlobalObject(corbant::kGlobalInfoFromServer));
+    const CString own = GetWLProtocolStoreFolder();
+    return CWLHPService(GetWLMediumFolder() + L"HangingProtocol/", own, profile != nullptr ? profile->GetUserID() : -1);
+}
 
 IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)); }
 
@@ -102,6 +111,9 @@ int CXSimpleWorklist::Send(UINT id, IXCommonModule*, void* data)
     case simple_worklist::kMsgShowReport: return ShowReport(data);
     case simple_worklist::kMsgProtocolSearch: return simple_worklist::Protocols().Search(static_cast<ModuleMessageRecord*>(data));
     case simple_worklist::kMsgProtocolGet: return simple_worklist::Protocols().Get(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolCreate: return simple_worklist::Protocols().Create(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolSet: return simple_worklist::Protocols().Set(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolDelete: return simple_worklist::Protocols().Delete(static_cast<ModuleMessageRecord*>(data));
     default: return -1;
     }
 }

@@ -23,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace annotatetest {
@@ -126,7 +127,10 @@ public:
         const auto it = byId.find(id);
         return it != byId.end() ? it->second.first : nullptr;
     }
+    CVWnd* GetWnd(IVRelationEntity*, int) override { return window; }
     std::map<IVRelationEntity*, CVParameter*> params;
+    // The window of every view, when a test makes one.
+    CVWnd* window = nullptr;
     // Relation id -> the view and its parameter, for lookups by the view's key.
     std::map<int, std::pair<CVView*, CVParameter*>> byId;
 };
@@ -146,8 +150,16 @@ public:
 
 class Properties : public IVPropertyManager {
 public:
-    CVProperties* GetProperties(CString name) override { return name == L"OPTION" ? &options : nullptr; }
+    CVProperties* GetProperties(CString name) override
+    {
+        if (name == L"OPTION")
+            return &options;
+        const auto it = units.find(name.str());
+        return it != units.end() ? &it->second : nullptr;
+    }
     Options options;
+    // The function units' sets, by unit name, when a test gives them.
+    std::map<std::wstring, Options> units;
 };
 
 class CellView : public CVView {

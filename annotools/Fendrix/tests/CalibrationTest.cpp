@@ -5,6 +5,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Fendrix/VRegionCalManager.h"
+#include "Fendrix/VUILens.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "testkit/TestKit.h"
 
@@ -143,10 +144,16 @@ TEST(SUV, FactorsOfPydicomHeadersAgreeWithNumpy)
         ASSERT_EQ(header.ReadFile(app), DCM_SUCCESS) << name;
         const double factor = CVUIAnnotateManager::SUVFactor(&header);
         const CString suv = CVUIAnnotateManager::SUVText(&header, 1000.0, 5000.0, 250.0);
+        // The lens's suffix for a pixel of 1234 takes the same factor.
+        const CString lens = CVUILens::SUVSuffix(&header, 1234);
         if (expected == 0.0) {
             EXPECT_EQ(factor, 0.0) << name;
             EXPECT_TRUE(suv.IsEmpty()) << name;
+            EXPECT_TRUE(lens.IsEmpty()) << name;
         } else {
+            CString lensWanted;
+            lensWanted.Format(L", SUV = %.2f", 1234 * expected);
+            EXPECT_EQ(lens, lensWanted) << name;
             EXPECT_NEAR(factor, expected, 1e-6 * expected) << name;
             CString wanted;
             wanted.Format(L"\nSUV_Min : %.2f\nSUV_Max : %.2f\nSUV_SD : %.2f", 1000.0 * expected, 5000.0 * expected,

@@ -17,6 +17,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/Menu.h"
+#include "ui/User.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>

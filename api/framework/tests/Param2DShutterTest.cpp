@@ -52,7 +52,29 @@ TEST(Param2DShutterTest, ShutterShapesBecomeTheInstancesShuttersOnce)
         {"nolower", {"(0018,1600) CS [RECTANGULAR]", "(0018,1602) IS [10]", "(0018,1604) IS [200]", "(0018,1606) IS [20]"}, {}},
         {"empty", {"(0018,1600) CS [RECTANGULAR]", "(0018,1602) IS [50]", "(0018,1604) IS [50]", "(0018,1606) IS [1]",
                    "(0018,1608) IS [9]"}, {}},
-        {"polygon", {"(0018,1600) CS [POLYGONAL]", "(0018,1620) IS [1\\1\\5\\5\\1\\9]"}, {}},
+        // Vertices are (row, column) pairs; the shape keeps (column, row) and the box around them.
+        {"polygon", {"(0018,1600) CS [POLYGONAL]", "(0018,1620) IS [1\\1\\5\\5\\1\\9]"},
+         {_DICOM_SHUTTER{2, 1, 1, 9, 5, {1, 1, 5, 5, 9, 1}, {}}}},
+        // A dangling last value is dropped; two whole pairs make no polygon.
+        {"oddpolygon", {"(0018,1600) CS [POLYGONAL]", "(0018,1620) IS [1\\1\\5\\5\\1]"}, {}},
+        {"threeshapes",
+         {"(0018,1600) CS [RECTANGULAR\\POLYGONAL\\CIRCULAR]", "(0018,1602) IS [10]", "(0018,1604) IS [200]",
+          "(0018,1606) IS [20]", "(0018,1608) IS [150]", "(0018,1610) IS [64\\80]", "(0018,1612) IS [30]",
+          "(0018,1620) IS [2\\3\\40\\3\\40\\60]"},
+         {_DICOM_SHUTTER{1, 10, 20, 200, 150}, _DICOM_SHUTTER{2, 3, 2, 60, 40, {3, 2, 3, 40, 60, 40}, {}},
+          _DICOM_SHUTTER{0, 110, 94, 50, 34}}},
+        {"bitmap",
+         {"(0018,1600) CS [BITMAP]", "(0018,1623) US 24576", "(6000,0010) US 2", "(6000,0011) US 8",
+          "(6000,0050) SS 3\\5", "(6000,0100) US 1", "(6000,0102) US 0", "(6000,3000) OW 81ff"},
+         {_DICOM_SHUTTER{3, 4, 2, 12, 4, {}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1}}}},
+        {"bitmapnodata",
+         {"(0018,1600) CS [BITMAP]", "(0018,1623) US 24576", "(6000,0010) US 2", "(6000,0011) US 8",
+          "(6000,0100) US 1"},
+         {}},
+        {"bitmapshort",
+         {"(0018,1600) CS [BITMAP]", "(0018,1623) US 24576", "(6000,0010) US 64", "(6000,0011) US 64",
+          "(6000,0100) US 1", "(6000,3000) OW 81ff"},
+         {}},
     };
     for (const Case& c : cases) {
         const std::filesystem::path file = MakeHeader(c.name, c.lines);
@@ -74,6 +96,8 @@ TEST(Param2DShutterTest, ShutterShapesBecomeTheInstancesShuttersOnce)
             EXPECT_EQ(got[i]->top, c.expected[i].top) << c.name;
             EXPECT_EQ(got[i]->right, c.expected[i].right) << c.name;
             EXPECT_EQ(got[i]->bottom, c.expected[i].bottom) << c.name;
+            EXPECT_EQ(got[i]->vertices, c.expected[i].vertices) << c.name;
+            EXPECT_EQ(got[i]->bitmap, c.expected[i].bitmap) << c.name;
         }
     }
 }

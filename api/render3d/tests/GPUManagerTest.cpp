@@ -242,6 +242,27 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     EXPECT_EQ(CVGPURenderer().IsDeviceLost(), 1);
 }
 
+TEST_F(GPUManagerTest, DeferredCheckRunsAtTheFirstQuestionOnly)
+{
+    if (!gputest::InsideXvfb())
+        return gputest::RerunUnderXvfb();
+    WriteVendorList("0x%08x");
+    manager.InitializeOnFirstUse();
+    // A series closed before any 3D view asked opens nothing.
+    manager.DestroyHalfVolume(L"9.9");
+    EXPECT_FALSE(log.Has("GPU is"));
+    EXPECT_EQ(manager.IsGPUAvailable(), 1);
+    EXPECT_TRUE(log.Has("GPU is available"));
+    EXPECT_NE(manager.GetD3DDevice(), nullptr);
+    EXPECT_EQ(manager.Uninitialize(), 1);
+
+    // Closed unasked: still nothing opened.
+    CVGPUManager unasked;
+    unasked.InitializeOnFirstUse();
+    EXPECT_EQ(unasked.Uninitialize(), 1);
+    EXPECT_EQ(unasked.GetD3DDevice(), nullptr);
+}
+
 TEST_F(GPUManagerTest, MissingLibraryLeavesTheProcessor)
 {
     if (!gputest::InsideXvfb())

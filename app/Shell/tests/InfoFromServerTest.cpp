@@ -37,6 +37,11 @@ TEST(InfoFromServer, DefaultsBeforeTheServerSpeaks)
     EXPECT_EQ(info.GetSiteOption20(), 0);
     EXPECT_EQ(info.GetRatioPercent1(), 30);
     EXPECT_EQ(info.GetRatioPercent2(), 50);
+    // The tools ask through the host's interface.
+    info.SetRatioPercent1(40);
+    IXInfoFromServer& asked = info;
+    EXPECT_EQ(asked.GetRatioPercent1(), 40);
+    EXPECT_EQ(asked.GetRatioPercent2(), 50);
     int timeout = 0, flag = 1;
     CString a, b, c;
     info.GetPlanningLink(a, b, c, timeout, flag);

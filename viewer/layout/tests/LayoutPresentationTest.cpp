@@ -17,7 +17,7 @@
 namespace layoutpresentationtest {
 
 using namespace layouttest;
-using Presentation = CVPresentationStateManager::StudyPresentation;
+using Presentation = StudyPresentationMap;
 
 class MergeRecorder : public MonitorManagerFake {
 public:
@@ -25,8 +25,9 @@ public:
     std::vector<std::pair<int, int>> merges;
 };
 
-// The stream's elements as Python's struct module reads them: "tag:value" per element, texts
-// decoded from UTF-16 without their NUL, 4-byte data as a signed int.
+// The entry's four leading elements as Python's struct module reads them: "tag:value" per
+// element, texts decoded from UTF-16 without their NUL, 4-byte data as a signed int; then the
+// tag that follows them (the layout parameter's opening mark, which carries no length).
 std::string DecodeWithPython(const CMemFile& file)
 {
     const std::filesystem::path path = Scratch("layout-entry.bin");
@@ -45,6 +46,10 @@ while i + 2 <= len(b):
         out.append('%d:%d' % (tag, struct.unpack('<i', d)[0]))
     else:
         out.append('%d:%d bytes' % (tag, n))
+    if tag == 2002:
+        if i + 2 <= len(b):
+            out.append('then:%d' % struct.unpack_from('<H', b, i))
+        break
 print(' '.join(out))
 )";
     std::string output;
@@ -65,7 +70,8 @@ protected:
         host.Global(corbant::kGlobalMonitorManager, &merging);
         host.Viewer(corbant::kViewerPresentationStateManager, &states);
     }
-    // A stored entry as a crafted or foreign one may be: the four leading elements.
+    // A stored entry as a crafted or foreign one may be: the four leading elements and an
+    // empty layout parameter.
     static void Entry(Presentation& presentation, int protocol, const CString& screens, int worklist,
                       bool following = false)
     {
@@ -76,6 +82,7 @@ protected:
         agent.SaveText(2003, screens);
         agent.SaveText(2001, L"CT");
         agent.SaveElement(2002, 4, reinterpret_cast<const unsigned char*>(&worklist));
+        CVParamLayout().SaveParam(&agent);
         if (following) {
             agent.SaveElement(5001, 0, nullptr);
             const int value = 7;
@@ -104,7 +111,7 @@ TEST_F(LayoutPresentationTest, TheLayoutEntryHoldsProtocolScreensModalityAndStud
     for (const auto& entry : presentation)
         names.push_back(entry.first);
     EXPECT_EQ(names, (std::vector<CString>{L"ImageSet_0", L"ImageSet_1", L"ImageSet_2", L"LayoutManager"}));
-    EXPECT_EQ(DecodeWithPython(*presentation[L"LayoutManager"]), "2000:-1 2003:11 2001: 2002:1");
+    EXPECT_EQ(DecodeWithPython(*presentation[L"LayoutManager"]), "2000:-1 2003:11 2001: 2002:1 then:200");
 
     // Read back: the screens as saved, the study list on its screen, the stream's end.
     const int placed = merging.placed;

@@ -63,12 +63,12 @@ protected:
     std::unique_ptr<CVLoader> loader = std::make_unique<CVLoader>();
 };
 
-using Bytes = std::vector<unsigned long>;
+using StepSizeList = std::vector<unsigned long>;
 
 TEST_F(LoadSettingTest, AnEmptyGeneralGetsTheDefaultsAndTheOfficeSteps)
 {
     // Before any setting: the constructor's table, and no modality is switched on.
-    EXPECT_EQ(Steps(L"CT", kJpeg2000), Bytes({1000000}));
+    EXPECT_EQ(Steps(L"CT", kJpeg2000), StepSizeList({1000000}));
     ASSERT_TRUE(settings.Load(L"<viewer_config><General/></viewer_config>"));
     ASSERT_EQ(loader->ReadLoadSetting(), 1);
     EXPECT_EQ(settings.saves, 1);
@@ -86,12 +86,12 @@ TEST_F(LoadSettingTest, AnEmptyGeneralGetsTheDefaultsAndTheOfficeSteps)
     EXPECT_EQ(XPath("concat(//Type[2]/Modality[1]/@Name, //Type[2]/Modality[7]/@Name)"), "DEFAULTDR");
     EXPECT_EQ(loader->IsHighSpeedNetwork(), 1);
 
-    EXPECT_EQ(Steps(L"CT", kJpeg2000), Bytes({100000, 1000000}));
-    EXPECT_EQ(Steps(L"MR", kJpeg2000Only), Bytes({100000, 1000000}));
-    EXPECT_EQ(Steps(L"CT", kJpegBaseline), Bytes({1000000}));
-    EXPECT_EQ(Steps(L"CT", L"1.2.840.10008.1.2.1"), Bytes({1000000}));
+    EXPECT_EQ(Steps(L"CT", kJpeg2000), StepSizeList({100000, 1000000}));
+    EXPECT_EQ(Steps(L"MR", kJpeg2000Only), StepSizeList({100000, 1000000}));
+    EXPECT_EQ(Steps(L"CT", kJpegBaseline), StepSizeList({1000000}));
+    EXPECT_EQ(Steps(L"CT", L"1.2.840.10008.1.2.1"), StepSizeList({1000000}));
     // Small frames load in one step whatever the table.
-    EXPECT_EQ(Steps(L"CT", kJpeg2000, 4000), Bytes({4000}));
+    EXPECT_EQ(Steps(L"CT", kJpeg2000, 4000), StepSizeList({4000}));
 
     // The complete setting is read again without being stored.
     ASSERT_EQ(loader->ReadLoadSetting(), 1);
@@ -113,14 +113,14 @@ TEST_F(LoadSettingTest, TheSelectedTypeAndEachModalitysSwitch)
     ASSERT_EQ(loader->ReadLoadSetting(), 1);
     EXPECT_EQ(loader->IsHighSpeedNetwork(), 0);
     EXPECT_EQ(loader->GetPipelinedDownload(), 0);
-    EXPECT_EQ(Steps(L"CT", kJpeg2000), Bytes({1000000}));
-    EXPECT_EQ(Steps(L"XA", kJpeg2000), Bytes({50000, 100000, 200000, 500000, 1000000}));
-    EXPECT_EQ(Steps(L"CR", kJpeg2000), Bytes({50000, 100000}));
+    EXPECT_EQ(Steps(L"CT", kJpeg2000), StepSizeList({1000000}));
+    EXPECT_EQ(Steps(L"XA", kJpeg2000), StepSizeList({50000, 100000, 200000, 500000, 1000000}));
+    EXPECT_EQ(Steps(L"CR", kJpeg2000), StepSizeList({50000, 100000}));
     // The entry without Level and On_Off gets both written back.
     EXPECT_EQ(settings.saves, 1);
     EXPECT_EQ(XPath("string(//Type[@Name='HOME']/Modality[@Name='MR']/@Level)"), "3");
     EXPECT_EQ(XPath("string(//Type[@Name='HOME']/Modality[@Name='MR']/@On_Off)"), "1");
-    EXPECT_EQ(Steps(L"MR", kJpeg2000), Bytes({250000, 500000, 1000000}));
+    EXPECT_EQ(Steps(L"MR", kJpeg2000), StepSizeList({250000, 500000, 1000000}));
 
     // A type named nowhere leaves the tables as they were.
     ASSERT_TRUE(settings.Load(LR"(<viewer_config><General><Load_Setting Type="CLINIC" Pipelined_download="1">
@@ -129,7 +129,7 @@ TEST_F(LoadSettingTest, TheSelectedTypeAndEachModalitysSwitch)
         </Type></Load_Setting></General></viewer_config>)"));
     ASSERT_EQ(loader->ReadLoadSetting(), 1);
     EXPECT_EQ(loader->IsHighSpeedNetwork(), 0);
-    EXPECT_EQ(Steps(L"XA", kJpeg2000), Bytes({50000, 100000, 200000, 500000, 1000000}));
+    EXPECT_EQ(Steps(L"XA", kJpeg2000), StepSizeList({50000, 100000, 200000, 500000, 1000000}));
 }
 
 TEST_F(LoadSettingTest, HandEditedValuesThatAreNoFractionsOrCounts)
@@ -137,7 +137,7 @@ TEST_F(LoadSettingTest, HandEditedValuesThatAreNoFractionsOrCounts)
     struct Case {
         const wchar_t* table;
         const wchar_t* level;
-        Bytes steps;
+        StepSizeList steps;
     };
     const std::vector<Case> cases = {
         {L"abc/", L"1", {1000000}},

@@ -123,7 +123,7 @@ TEST_F(ViewerGUIControllerTest, EachGroupRegistersItsListInOrderUnderItsOwnName)
          {{6002, 0, kRadio, 1},  {6003, 1, kRadio, 1},  {6004, 2, kRadio, 1},  {6005, 3, kRadio, 1},
           {6006, 4, kRadio, 1},  {6007, 5, kPush, 1},   {6019, 8, kRadio, 1},  {6020, 9, kRadio, 1},
           {6021, 10, kRadio, 1}, {6022, 11, kRadio, 1}, {6023, 12, kRadio, 1}, {6271, 13, kRadio, 1},
-          {6024, 14, kPush, 1},  {32784, 21, kPush, 1}, {32790, 22, kPush, 1}, {32798, 23, kPush, 1},
+          {6024, 14, kPush, 1},  {6027, 16, kPush, 1},  {32784, 21, kPush, 1}, {32790, 22, kPush, 1}, {32798, 23, kPush, 1},
           {6817, 24, kPush, 1},  {6816, 25, kPush, 1}}},
         {L"2D",
          {{6009, 0, kPush, 1},  {6010, 1, kPush, 1},  {6011, 2, kPush, 1},  {6012, 3, kPush, 1},
@@ -163,7 +163,7 @@ TEST_F(ViewerGUIControllerTest, ToolsTheGroupsLeaveOutAreNotRegistered)
 {
     // Some of them stand in a default toolbox, which then shows nothing in their place. 32783
     // needs a privilege this program grants no one; 32807 the study list's voice recognition.
-    for (UINT id : {6008u, 6014u, 6026u, 6027u, 6028u, 6029u, 6523u, 32783u, 32807u, 32808u, 32826u, 32827u,
+    for (UINT id : {6008u, 6014u, 6026u, 6028u, 6029u, 6523u, 32783u, 32807u, 32808u, 32826u, 32827u,
                     32833u, 32834u, 1205u, 1206u, 6016u, 6017u, 6018u, 6035u, 6036u, 6800u, 6801u, 6809u,
                     6802u, 6803u, 6804u, 6805u, 6806u, 6807u, 6808u, 6520u, 6521u, 6522u, 6810u, 6812u,
                     6813u, 6814u, 7561u})
@@ -229,7 +229,7 @@ TEST_F(ViewerGUIControllerTest, CaptionsAreTheTextsOfTheirNumbers)
         const char* caption;
     } cases[] = {
         {6002, 1000, "Pointer"},         {6003, 1002, "Pan"},          {6004, 1001, "Zoom"},
-        {6005, 1003, "Windowing"},       {6006, 1004, "Scroll images"}, {6007, 1005, "Fit to window"},
+        {6005, 1003, "Windowing"},       {6006, 1004, "Magnifier"},     {6007, 1005, "Fit to window"},
         {6008, 1006, "Crop"},            {6019, 1017, "Capture image"}, {6021, 1019, "Capture as shown"},
         {6024, 1022, "Reset"},           {6026, 1023, "Print"},         {6028, 1058, "3D cursor"},
         {6029, 1059, "Dictate"},         {32807, 1412, "Voice recognition"},

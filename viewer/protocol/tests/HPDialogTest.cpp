@@ -10,6 +10,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPDlg.h"
+#include "viewer/protocol/VHPImport.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/protocol/tests/ProtocolFiles.h"
 
@@ -195,3 +196,90 @@ TEST_F(HPDialogTest, WithoutProtocolsTheDialogListsNothingAndApplyChangesNothing
 }
 
 } // namespace hpdialogtest
+
+namespace hpimportdialogtest {
+
+using protocoltest::Narrow;
+
+struct Seen {
+    std::string prefix;
+    std::string name;
+    bool okAtStart = true;
+    bool okAfterCheck = false;
+    std::string caption;
+    bool okAfterTyping = true;
+    bool done = false;
+};
+
+std::string TextOf(CWnd& dialog, UINT id)
+{
+    CString text;
+    dialog.GetDlgItemText(id, text);
+    return Narrow(text);
+}
+
+bool Enabled(CWnd& dialog, UINT id)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    return control != nullptr && control->IsWindowEnabled() != FALSE;
+}
+
+void Click(CWnd& dialog, UINT id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// What a user does: reads the split name, types a name, checks it, types again, checks and
+// confirms.
+void NameIt(CVHPImport& dialog, Seen& seen)
+{
+    if (dialog.GetSafeHwnd() == nullptr || !::IsWindowVisible(dialog.GetSafeHwnd())) {
+        RunOnUiThreadAfter(20, [&dialog, &seen] { NameIt(dialog, seen); });
+        return;
+    }
+    seen.done = true;
+    seen.prefix = TextOf(dialog, CVHPImport::kPrefix);
+    seen.name = TextOf(dialog, CVHPImport::kName);
+    seen.okAtStart = Enabled(dialog, IDOK);
+    dialog.SetDlgItemText(CVHPImport::kName, L"Knee");
+    Click(dialog, CVHPImport::kCheck);
+    seen.okAfterCheck = Enabled(dialog, IDOK);
+    seen.caption = TextOf(dialog, CVHPImport::kCheck);
+    dialog.SetDlgItemText(CVHPImport::kName, L"Knee 2");
+    seen.okAfterTyping = Enabled(dialog, IDOK);
+    Click(dialog, CVHPImport::kCheck);
+    Click(dialog, IDOK);
+}
+
+} // namespace hpimportdialogtest
+
+TEST(HPImportDialog, TheNameIsSplitCheckedAndOnlyACheckedNameIsAccepted)
+{
+    CVViewerMLSupport::LoadStringTable();
+    struct Split {
+        const wchar_t* preset;
+        const char* prefix;
+        const char* name;
+    } splits[] = {{L"A-2-Chest", "A-2", "Chest"}, {L"Chest", "", "Chest"}, {L"A-Chest", "", "A-Chest"}, {L"A-2-B-C", "A-2", "B-C"}};
+    for (const Split& s : splits) {
+        CString prefix;
+        CString name;
+        CVHPImport::SplitName(s.preset, prefix, name);
+        EXPECT_EQ(protocoltest::Narrow(prefix), s.prefix) << protocoltest::Narrow(s.preset);
+        EXPECT_EQ(protocoltest::Narrow(name), s.name) << protocoltest::Narrow(s.preset);
+    }
+    viewertesthost::ScopedHost host;
+    CVHPManager manager;
+    host.Viewer(corbant::kViewerHPManager, &manager);
+    CVHPImport dialog;
+    dialog.m_strName = L"A-2-Chest";
+    hpimportdialogtest::Seen seen;
+    RunOnUiThreadAfter(20, [&dialog, &seen] { hpimportdialogtest::NameIt(dialog, seen); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_TRUE(seen.done);
+    EXPECT_EQ(seen.prefix, "A-2");
+    EXPECT_EQ(seen.name, "Chest");
+    EXPECT_FALSE(seen.okAtStart);
+    EXPECT_TRUE(seen.okAfterCheck);
+    EXPECT_EQ(seen.caption, "Validate");
+    EXPECT_FALSE(seen.okAfterTyping) << "typing after a check disables OK again";
+    EXPECT_EQ(dialog.m_strName, L"A-2-Knee 2");
+    manager.UnInitialize();
+}

@@ -1,6 +1,7 @@
 // The manager against the archive's protocol service: the request documents it sends (judged by
 // xmllint), what it keeps of the answers, the local protocol files it writes and reads, and the
 // batch of fetched protocols read on the parsing thread.
+#include "api/config/VGUIControllerManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
@@ -334,9 +335,11 @@ TEST_F(HPServerTest, OnlyProtocolsNotOnDiskThatFitTheMonitorsAreFetchedAndParsed
     CString layout;
     manager.FindHP(24)->GetValue(1104, &screen, &layout);
     EXPECT_EQ(layout, L"1 X 3") << "read from the local file";
-    for (const auto& record : manager.GetResponseList())
-        if (record->HPKey == 21 || record->HPKey == 24)
+    for (const auto& record : manager.GetResponseList()) {
+        if (record->HPKey == 21 || record->HPKey == 24) {
             EXPECT_EQ(record->ScreenLayout, L"1") << record->HPKey;
+        }
+    }
 
     const std::filesystem::path file = LocalFile("P 21(21).xml");
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -403,15 +406,103 @@ TEST_F(HPServerTest, RefusedRequestsAddNothingAndStartNoParse)
     EXPECT_TRUE(service.Of(1523).empty());
     EXPECT_FALSE(manager.VtqSearchHP(0, L"", L"", L"", L"", L"", -1, -1, -1));
     EXPECT_EQ(manager.WaitSearchThread(), 1) << "returns at once without a parse";
-    // A study list that does not handle the messages answers -1: delivered, nothing in it.
+    // A study list that does not handle the messages answers -1: nothing was carried out.
     service.result = -1;
     service.answers.clear();
-    IXMLDOMDocumentPtr answer = manager.VtqGetHPByKey(5);
-    ASSERT_TRUE(answer);
-    EXPECT_FALSE(SelectSingleNode(answer, L"//hangprot"));
+    EXPECT_FALSE(manager.VtqGetHPByKey(5));
     const std::filesystem::path file = Saved(service.sent.back(), "get.xml");
     EXPECT_EQ(XPathText(file, "concat(/worklist/request/@object,'/',/worklist/request/@action,'/',/worklist/request/hangprot/hangprot_key)"),
               "HANGPROT/GET/5");
+}
+
+TEST_F(HPServerTest, StoreRequestsSucceedOnlyOnAPositiveAnswerWithTheirFields)
+{
+    const auto fresh = [this](const wchar_t* name) {
+        auto made = std::make_unique<CVHP>();
+        made->MakeDefaultHP(1);
+        CString text = name;
+        made->SetValue(1001, &text, nullptr);
+        made->SetGroupKey(-1);
+        CVHP* raw = made.get();
+        manager.NewHP(made.release());
+        return raw;
+    };
+    // Without the toolbox's writer there is no protocol element: nothing is sent.
+    CVHP* made = fresh(L"Chest");
+    EXPECT_EQ(manager.CreateHP(made), 0);
+    EXPECT_TRUE(service.Of(1512).empty());
+    EXPECT_EQ(manager.GetNewHP(), made) << "the editor's work is kept";
+
+    CVGUIControllerManager controllers;
+    host.Viewer(corbant::kViewerGUIControllerManager, &controllers);
+    struct Case {
+        int result;
+        const wchar_t* answer;
+        int created;
+    } cases[] = {
+        {-1, L"<worklist><response><hangprot><hangprot_key>5</hangprot_key><update_dttm>T</update_dttm></hangprot></response></worklist>", 0},
+        {0, L"<worklist><response><error_msg>full</error_msg></response></worklist>", 0},
+        {1, L"<worklist><response/></worklist>", 0},
+        {1, L"<worklist><response><hangprot><update_dttm>T</update_dttm></hangprot></response></worklist>", 0},
+        {1, L"<worklist><response><hangprot><hangprot_key>5</hangprot_key></hangprot></response></worklist>", 0},
+        {1, L"<worklist><response><hangprot><hangprot_key>x</hangprot_key><update_dttm>T</update_dttm></hangprot></response></worklist>", 0},
+        {1, L"<worklist><response><hangprot><hangprot_key>5</hangprot_key><update_dttm>T5</update_dttm></hangprot></response></worklist>", 1},
+    };
+    for (const Case& c : cases) {
+        service.result = c.result;
+        service.answers[1512] = c.answer;
+        EXPECT_EQ(manager.CreateHP(made), c.created) << Narrow(c.answer);
+        EXPECT_EQ(manager.GetNewHP(), c.created != 0 ? nullptr : made) << Narrow(c.answer);
+        EXPECT_EQ(manager.GetHPResInfoCount(), c.created) << Narrow(c.answer);
+    }
+    ASSERT_EQ(manager.FindHP(5), made);
+    EXPECT_EQ(made->GetUpdateDate(), L"T5");
+    const std::filesystem::path create = Saved(service.Of(1512).back(), "create.xml");
+    std::string order;
+    for (int i = 1; i <= 13; ++i)
+        order += XPathText(create, "name(/worklist/request/hangprot/*[" + std::to_string(i) + "])") + " ";
+    EXPECT_EQ(order, "user_type grop_key modality_code station_key bodyparts hangprot_name hangprot_desc study_desc "
+                     "request_name monitor_count priority hangprot_xml_clob  ");
+    EXPECT_EQ(XPathText(create, "concat(/worklist/request/hangprot/grop_key,'|',/worklist/request/hangprot/station_key)"), "|");
+    ASSERT_TRUE(std::filesystem::exists(LocalFile("Chest(5).xml")));
+    EXPECT_EQ(XPathText(LocalFile("Chest(5).xml"), "/hangprot/hangprot_xml_clob/Hanging_Protocol/@UpdateDate"), "T5");
+
+    // A rename whose set fails keeps the old local file and the listed name.
+    CString renamed = L"Lungs";
+    made->SetValue(1001, &renamed, nullptr);
+    service.result = 1;
+    service.answers[1524] = L"<worklist><response status=\"SUCCESS\"/></worklist>";
+    EXPECT_EQ(manager.SaveHPToDB(made), 0) << "no update time: not stored";
+    EXPECT_TRUE(std::filesystem::exists(LocalFile("Chest(5).xml")));
+    EXPECT_EQ(manager.GetHPResInfo(0)->Name, L"Chest");
+    const std::filesystem::path set = Saved(service.Of(1524).back(), "set.xml");
+    EXPECT_EQ(XPathText(set, "concat(/worklist/request/hangprot/hangprot_key,'|',/worklist/request/hangprot/hangprot_name,'|',"
+                             "count(/worklist/request/hangprot/station_key),'|',"
+                             "count(/worklist/request/hangprot/hangprot_xml_clob/Hanging_Protocol/Toolbar))"),
+              "5|Lungs(5)|0|1");
+    service.answers[1524] = L"<worklist><response status=\"SUCCESS\"><update_dttm>T6</update_dttm></response></worklist>";
+    EXPECT_EQ(manager.SaveHPToDB(made), 1);
+    EXPECT_FALSE(std::filesystem::exists(LocalFile("Chest(5).xml")));
+    EXPECT_EQ(XPathText(LocalFile("Lungs(5).xml"), "/hangprot/update_dttm"), "T6");
+    EXPECT_EQ(manager.GetHPFromDB(5, 2), made) << "one screen fits two monitors";
+    EXPECT_EQ(service.Of(1523).size(), 0u) << "up to date: no fetch";
+
+    // A delete frees the record everywhere, the saved order included; a rollback after it
+    // still has every record it names.
+    manager.SelectCurrentHP(5);
+    manager.SavePriority();
+    service.answers[1515] = L"<worklist><response status=\"failure\"/></worklist>";
+    EXPECT_EQ(manager.DeleteHPToDB(5, L"Lungs"), 0);
+    EXPECT_EQ(manager.GetHPResInfoCount(), 1);
+    service.answers[1515] = L"<worklist><response status=\"success\"/></worklist>";
+    EXPECT_EQ(manager.DeleteHPToDB(5, L"Other name"), 1);
+    EXPECT_EQ(manager.GetHPResInfoCount(), 0);
+    EXPECT_EQ(manager.FindHP(5), made) << "another name: the cached protocol stays";
+    EXPECT_TRUE(std::filesystem::exists(LocalFile("Lungs(5).xml")));
+    EXPECT_EQ(manager.RollbackPriority(), 2);
+    EXPECT_EQ(manager.GetHPResInfoCount(), 0) << "the freed record does not come back";
+    EXPECT_EQ(manager.SaveHPToDB(made), 1) << "no longer listed: nothing sent";
+    EXPECT_EQ(service.Of(1524).size(), 2u);
 }
 
 } // namespace hpservertest

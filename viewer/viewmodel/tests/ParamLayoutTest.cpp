@@ -447,8 +447,9 @@ TEST(ParamLayoutISPresetTest, ImageSetPresetRebuildsTheFramesImageSets)
             EXPECT_EQ(Narrow(name), c.sets[s].name) << c.what << " set " << s;
         }
         const Step& last = c.steps.back();
-        if (last.frame >= 0 && last.frame < 2)
+        if (last.frame >= 0 && last.frame < 2) {
             EXPECT_EQ(param.GetISLayoutName(last.frame), CString(last.preset)) << c.what;
+        }
         EXPECT_EQ(param.GetMonitorCount(), 2) << c.what;
     }
     CVParamLayout param;

@@ -32,7 +32,7 @@ TEST(PresentationStateManagerTest, StatesAreHandedOutByTheEndingOfTheirKey)
     for (const auto& c : cases) {
         Store(manager, c.key, c.key);
         CVPresentationStateAgent agent;
-        EXPECT_EQ(manager.SetPresentation(&agent, c.key), c.handed) << c.key;
+        EXPECT_EQ(manager.OpenPresentation(&agent, c.key), c.handed) << c.key;
         EXPECT_EQ(manager.HasPresentation(c.key), 1) << c.key;
         if (c.handed == 1) {
             EXPECT_EQ(agent.GetNextTag(), 7) << c.key;
@@ -42,20 +42,33 @@ TEST(PresentationStateManagerTest, StatesAreHandedOutByTheEndingOfTheirKey)
         }
     }
     CVPresentationStateAgent agent;
-    EXPECT_EQ(manager.SetPresentation(&agent, L"other2D"), 0);
-    EXPECT_EQ(manager.SetPresentation(nullptr, L"xVR"), 0);
+    EXPECT_EQ(manager.OpenPresentation(&agent, L"other2D"), 0);
+    EXPECT_EQ(manager.OpenPresentation(nullptr, L"xVR"), 0);
 
     // A second state under a key replaces the first; a deleted key hands out nothing.
     Store(manager, L"k2D", L"first");
     Store(manager, L"k2D", L"second");
-    ASSERT_EQ(manager.SetPresentation(&agent, L"k2D"), 1);
+    ASSERT_EQ(manager.OpenPresentation(&agent, L"k2D"), 1);
     agent.GetNextTag();
     CString text;
     agent.LoadText(text);
     EXPECT_EQ(text, L"second");
-    EXPECT_EQ(manager.DeletePresentation(L"k2D"), 2);
-    EXPECT_EQ(manager.SetPresentation(&agent, L"k2D"), 0);
-    EXPECT_EQ(manager.DeletePresentation(L"never"), 2);
+    EXPECT_EQ(manager.RemovePresentationFile(L"k2D"), 2);
+    EXPECT_EQ(manager.OpenPresentation(&agent, L"k2D"), 0);
+    EXPECT_EQ(manager.RemovePresentationFile(L"never"), 2);
+
+    // A file handed over is kept as it is; clearing frees every file.
+    auto file = std::make_unique<CMemFile>(1024);
+    CVPresentationStateAgent writer;
+    writer.SetTarget(file.get());
+    writer.SaveText(7, L"handed");
+    EXPECT_EQ(manager.StorePresentationFile(L"h2D", std::move(file)), 2);
+    ASSERT_EQ(manager.OpenPresentation(&agent, L"h2D"), 1);
+    agent.GetNextTag();
+    agent.LoadText(text);
+    EXPECT_EQ(text, L"handed");
+    EXPECT_EQ(manager.ClearPresentationFiles(), 2);
+    EXPECT_EQ(manager.OpenPresentation(&agent, L"h2D"), 0);
 
     // Only agents the manager made are stored.
     EXPECT_EQ(manager.AddPresentationState(std::make_unique<CVPresentationStateAgent>(), L"y2D"), 0);

@@ -117,14 +117,16 @@ int DataFake::RemoveDataUnit(CVDataUnit* unit)
     return CVDataManager::RemoveDataUnit(unit);
 }
 
-CVDataUnit* DataFake::CreateDataUnitForKeys(CString, CStringList*)
+CVDataUnit* DataFake::CreateDataUnitForKeys(CString study, CStringList* keys)
 {
-    return forKeys;
+    return managerUnits ? CVDataManager::CreateDataUnitForKeys(study, keys) : forKeys;
 }
 
-CVDataUnit* DataFake::CreateDataUnitForDimension(CString, CString, CString, CString, int)
+CVDataUnit* DataFake::CreateDataUnitForDimension(CString study, CString dimension, CString first, CString second,
+                                                 int number)
 {
-    return forDimension;
+    return managerUnits ? CVDataManager::CreateDataUnitForDimension(study, dimension, first, second, number)
+                        : forDimension;
 }
 
 int Relations::SetData(int id, IVData* data, int index)

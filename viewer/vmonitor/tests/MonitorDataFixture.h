@@ -91,6 +91,7 @@ public:
     std::vector<CVDataUnit*> released;
     CVDataUnit* forKeys = nullptr;        // handed out by CreateDataUnitForKeys
     CVDataUnit* forDimension = nullptr;   // handed out by CreateDataUnitForDimension
+    bool managerUnits = false;            // those two made by the manager itself instead
 };
 
 class Relations : public CVRelationManager {

@@ -8,6 +8,7 @@
 #include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "api/framework/StandInJournal.h"
+#include "viewer/viewmodel/VParamLayout.h"
 
 #include <algorithm>
 #include <iterator>

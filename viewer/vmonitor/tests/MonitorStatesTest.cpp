@@ -14,6 +14,8 @@
 #include "base/MemFile.h"
 #include "ui/UiThread.h"
 #include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManipulator.h"
+#include "api/host/WorklistMsg.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/PresentationMap.h"
@@ -163,6 +165,39 @@ public:
     }
     IXMLDOMNodePtr answer;
     std::vector<std::string> requests;
+};
+
+// A study list as a medium's: a related-form request (pelidor_related "1") is answered with
+// the study and its series; a request by key gets what the test set.
+class RelatedStudyList : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        if (id != 1509)
+            return -1;
+        auto* record = static_cast<_WORKLIST_MSG*>(data);
+        requests.push_back(record->request);
+        if (GetNodeText(SelectSingleNode(record->request, L"//pelidor_related")) == L"1") {
+            const CString uid = GetNodeText(SelectSingleNode(record->request, L"//study_instance_uid"));
+            const CString key = GetNodeText(SelectSingleNode(record->request, L"//study_key"));
+            record->answer->loadXML(L"<worklist><response status=\"SUCCESS\"><study><study_key>" + key +
+                                    L"</study_key><study_instance_uid>" + uid +
+                                    L"</study_instance_uid><series><series_instance_uid>" + uid +
+                                    L".1</series_instance_uid><modality>CT</modality><instance><sop_instance_uid>" +
+                                    uid + L".1.1</sop_instance_uid><frame_info>1</frame_info></instance></series>"
+                                    L"</study></response><response/></worklist>");
+            return 1;
+        }
+        if (!byKeyAnswer.IsEmpty())
+            record->answer->loadXML(byKeyAnswer);
+        return byKeyResult;
+    }
+    int Request(UINT, IXCommonModule*, void*, void*) override { return -1; }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+
+    int byKeyResult = 0;
+    CString byKeyAnswer;
+    std::vector<IXMLDOMDocumentPtr> requests;
 };
 
 class MonitorStatesTest : public MonitorDataTest {
@@ -609,6 +644,9 @@ TEST_F(MonitorStatesTest, ARequestedStudyJoinsOnlyWhenItIsTheSamePatients)
     AddStudy(L"6.1", {{L"6.1.1", 1}});
     CVDataStudyInfo* current = data.FindStudyByUID(L"6.1");
     data.SetCurrentStudyUID(L"6.1");
+    IXMLDOMDocumentPtr listed = viewertesthost::Parse(
+        L"<study><study_key>K7</study_key><study_instance_uid>7.2</study_instance_uid></study>");
+    ASSERT_EQ(current->AddRelatedExam(new CVDataStudyInfo(listed->GetdocumentElement(), 0), 0), 2);
     PutRecords({PaneRecord(1, L"2D")});
     AnsweredMonitor monitor(0);
     IXMLDOMDocumentPtr answer = viewertesthost::Parse(
@@ -625,7 +663,95 @@ TEST_F(MonitorStatesTest, ARequestedStudyJoinsOnlyWhenItIsTheSamePatients)
     EXPECT_EQ(monitor.requests, (std::vector<std::string>{"K7"}));
     ASSERT_EQ(current->GetRelatedExamCount(), 1) << "only the asked study of the same patient, once";
     EXPECT_EQ(Narrow(current->GetRelatedExam(0)->GetStudyUID()), "7.2");
+    EXPECT_EQ(current->GetRelatedExam(0)->GetBookmark(), 1);
+    // A key the current study does not list among its exams is not asked for.
+    IXMLDOMDocumentPtr unlisted =
+        viewertesthost::Parse(L"<Monitor><UID Study=\"8.1\" Series=\"8.1.1\" Demension=\"\" Sequence=\"\" studykey=\"K8\"/></Monitor>");
+    monitor.OpenData(unlisted->GetdocumentElement());
+    EXPECT_EQ(monitor.requests.size(), 1u);
     Finish(monitor);
+}
+
+TEST_F(MonitorStatesTest, ASavedLayoutOfAnUnloadedExamOfTheCurrentPatientAsksForItAndOpensIt)
+{
+    RelatedStudyList studyList;
+    CVDataManipulator manipulator;
+    host.Global(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    host.Viewer(corbant::kViewerDataManipulator, &manipulator);
+    PutRecords({PaneRecord(1, L"2D")});
+    const CString success = L"<worklist><response status=\"SUCCESS\"><study><study_key>K%d</study_key>"
+                            L"<study_instance_uid>7.%d</study_instance_uid></study></response></worklist>";
+    const struct {
+        const char* what;
+        int result;
+        const wchar_t* answer;  // %d: the case's number
+        int loadingMode;
+        int openMode = 0;
+    } cases[] = {
+        {"a disc: asked by key, answered 0", 0, L"", 2},
+        {"not handled", -1, L"", 2},
+        {"answered", 1, success, 2},
+        {"answered, key-object open mode", 1, success, 2, 1},
+        {"an answer without study", 1, L"<worklist><response status=\"SUCCESS\"/></worklist>", 2},
+        {"not migrated, loading mode 1", 1,
+         L"<worklist><response status=\"SUCCESS\"><study ver=\"p\"><study_key>K%d</study_key>"
+         L"<study_instance_uid>7.%d</study_instance_uid></study></response></worklist>", 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        CString uid;
+        uid.Format(L"6.%d", n);
+        CString key;
+        key.Format(L"K%d", n);
+        CString related;
+        related.Format(L"7.%d", n);
+        CVDataStudyInfo* current = AddStudy(uid, {{uid + L".1", 1}});
+        current->SetOpenMode(c.openMode);
+        data.SetCurrentStudyUID(uid);
+        frame->SetMonitorStudyKey(uid);
+        IXMLDOMDocumentPtr listed = viewertesthost::Parse(L"<study><study_key>" + key + L"</study_key><study_instance_uid>" +
+                                                          related + L"</study_instance_uid></study>");
+        ASSERT_EQ(current->AddRelatedExam(new CVDataStudyInfo(listed->GetdocumentElement(), 0), 0), 2);
+        studyList.requests.clear();
+        studyList.byKeyResult = c.result;
+        studyList.byKeyAnswer.Format(c.answer, n, n);
+        manipulator.SetLoadingMode(c.loadingMode);
+
+        Monitor monitor(0);
+        IXMLDOMDocumentPtr record = viewertesthost::Parse(L"<Monitor><UID Study=\"" + related + L"\" Series=\"" + related +
+                                                          L".1\" Demension=\"\" Sequence=\"\" studykey=\"" + key +
+                                                          L"\"/><DataUnit><DataUnitInfo SortType=\"0\"/></DataUnit></Monitor>");
+        monitor.OpenData(record->GetdocumentElement());
+        // Asked by key, then opened in the related form, which the medium answers.
+        ASSERT_EQ(studyList.requests.size(), 2u);
+        EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "string(/worklist/request/@action)"),
+                  c.openMode == 1 ? "STUDY_INFO_KO" : "STUDY_INFO3");
+        EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "string(/worklist/request/study/study_key)"), Narrow(key));
+        EXPECT_EQ(viewertesthost::XPath(studyList.requests[0], "count(//pelidor_related)"), "0");
+        EXPECT_EQ(viewertesthost::XPath(studyList.requests[1], "string(//pelidor_related)"), "1");
+        EXPECT_EQ(current->GetRelatedExamCount(), 1);
+        EXPECT_EQ(current->GetRelatedExam(0)->GetBookmark(), 1);
+        CVDataStudyInfo* opened = data.FindStudyByUID(related);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->GetNumOfSeries(), 1);
+        ASSERT_NE(monitor.GetDataUnit(), nullptr);
+        EXPECT_EQ(monitor.GetDataUnit()->GetBaseStudy(), opened);
+        EXPECT_EQ(monitor.GetDataUnit()->GetNumOfInstance(), 1);
+        Finish(monitor);
+    }
+
+    // Another patient's study, not among the current study's exams: nothing is asked.
+    studyList.requests.clear();
+    Monitor other(0);
+    IXMLDOMDocumentPtr record = viewertesthost::Parse(
+        L"<Monitor><UID Study=\"8.1\" Series=\"8.1.1\" Demension=\"\" Sequence=\"\" studykey=\"K81\"/><DataUnit/></Monitor>");
+    other.OpenData(record->GetdocumentElement());
+    EXPECT_TRUE(studyList.requests.empty());
+    EXPECT_EQ(other.GetDataUnit(), nullptr);
+    EXPECT_EQ(data.FindStudyByUID(L"8.1"), nullptr);
+    Finish(other);
 }
 
 } // namespace monitordatatest

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace hpservicetest {
 
@@ -182,6 +183,73 @@ TEST_F(HPServiceTest, RecordsWithoutDocumentsOrUnknownRequestsAreRefused)
                                                               L"<condition type=\"AND\"/></request></worklist>", &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(XPath(file, "count(//hangprot)"), "0");
+}
+
+// The writes: what each refuses with "FAILURE" and a text, and that a refused or a finished
+// write leaves no partial file behind and the medium untouched.
+TEST_F(HPServiceTest, WritesGoToTheUsersStoreOnlyAndRefuseWhatTheyCannotDo)
+{
+    const std::filesystem::path own = folder.parent_path() / "hp-own";
+    std::filesystem::remove_all(own);
+    const CString medium = CString(folder.wstring().c_str()) + L"/";
+    const CWLHPService service(medium, CString(own.wstring().c_str()) + L"/", 7);
+    const CWLHPService readOnly(medium);
+    const auto write = [](const CWLHPService& s, const wchar_t* action, const CString& body, int* status) {
+        ModuleMessageRecord record;
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(TRUE);
+        document->loadXML(CString(L"<worklist><request object=\"HANGPROT\" action=\"") + action + L"\"><hangprot>" + body +
+                          L"</hangprot></request></worklist>");
+        record.first = document;
+        record.second = CreateEmptyXMLDocument(TRUE);
+        const CString name = action;
+        *status = name == L"CREATE" ? s.Create(&record) : name == L"SET" ? s.Set(&record) : s.Delete(&record);
+        const std::filesystem::path file = std::filesystem::path(PELIDOR_TEST_TMP) / "hp-write.xml";
+        IXMLDOMDocumentPtr(record.second)->save(CString(file.wstring().c_str()));
+        return file;
+    };
+    const CString protocol = L"<user_type>SINGLE_USER</user_type><grop_key>3</grop_key><modality_code>CR</modality_code>"
+                             L"<station_key/><hangprot_name>Knee(-1)</hangprot_name><monitor_count>1</monitor_count>"
+                             L"<hangprot_xml_clob><Hanging_Protocol><Environment_Module_Attributes/></Hanging_Protocol></hangprot_xml_clob>";
+    struct Case {
+        const CWLHPService* service;
+        const wchar_t* action;
+        CString body;
+        const char* error;
+    } refused[] = {
+        {&readOnly, L"CREATE", protocol, "no store"},
+        {&service, L"CREATE", L"<hangprot_name>Empty(-1)</hangprot_name><hangprot_xml_clob/>", "no protocol"},
+        {&service, L"SET", L"<hangprot_key>12</hangprot_key>" + protocol, "read-only"},
+        {&service, L"SET", L"<hangprot_key>99</hangprot_key>" + protocol, "no such key"},
+        {&service, L"DELETE", L"<hangprot_key>12</hangprot_key>", "read-only"},
+        {&service, L"DELETE", L"<hangprot_key>'12'</hangprot_key>", "no such key"},
+    };
+    for (const Case& c : refused) {
+        int status = 1;
+        const std::filesystem::path file = write(*c.service, c.action, c.body, &status);
+        EXPECT_EQ(status, 0) << c.error;
+        EXPECT_EQ(XPath(file, "/worklist/response/@status"), "FAILURE") << c.error;
+        EXPECT_NE(XPath(file, "/worklist/response/error_msg"), "") << c.error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(own)) << "nothing written";
+
+    int status = 0;
+    std::filesystem::path file = write(service, L"CREATE", protocol, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(XPath(file, "/worklist/response/hangprot/hangprot_key"), "15") << "above the medium's 12, 13 and 14";
+    const std::filesystem::path stored = own / "15.xml";
+    EXPECT_EQ(XPath(stored, "concat(/hangprot/hangprot_name,'|',/hangprot/user_key,'|',count(/hangprot/station_key))"), "Knee(15)|7|0");
+    EXPECT_EQ(XPath(stored, "/hangprot/hangprot_xml_clob/Hanging_Protocol/@UID"), "15");
+    file = write(service, L"SET", L"<hangprot_key>15</hangprot_key>" + protocol, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(XPath(file, "/worklist/response/hangprot/update_dttm"), "");
+    EXPECT_EQ(XPath(stored, "/hangprot/update_dttm"), XPath(file, "/worklist/response/hangprot/update_dttm"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(own))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"15.xml"}) << "no partial file is left";
+    write(service, L"DELETE", L"<hangprot_key>15</hangprot_key>", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(std::filesystem::exists(stored));
 }
 
 } // namespace hpservicetest

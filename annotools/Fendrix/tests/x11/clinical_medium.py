@@ -13,10 +13,10 @@ SIZE = 1024
 SPACING = (0.2, 0.25)
 
 
-def picture(marked=False):
+def picture(marked=False, size=SIZE, rows=None):
     """A smooth dark picture with a bright frame, so that its extent is found on screen; the
     marked one has a bright square inside its bottom left corner, to tell it on screen."""
-    y, x = np.mgrid[0:SIZE, 0:SIZE]
+    y, x = np.mgrid[0:rows or size, 0:size]
     grey = 300 + 120 * np.sin(x / 97.0) * np.cos(y / 71.0)
     grey[:8, :] = grey[-8:, :] = 3000
     grey[:, :8] = grey[:, -8:] = 3000
@@ -25,14 +25,14 @@ def picture(marked=False):
     return np.clip(grey, 0, 4095).astype("<u2")
 
 
-def write_dump(path, raw, number, spacing):
+def write_dump(path, raw, number, spacing, size=SIZE, modality="CR", rows=None):
     keys = [
         ("0002,0010", "UI", "1.2.840.10008.1.2.1"),
-        ("0008,0016", "UI", "1.2.840.10008.5.1.4.1.1.1"),
+        ("0008,0016", "UI", "1.2.840.10008.5.1.4.1.1.2" if modality == "CT" else "1.2.840.10008.5.1.4.1.1.1"),
         ("0008,0018", "UI", "%s.3.%d" % (ROOT_UID, number)),
         ("0008,0020", "DA", "20240306"),
         ("0008,0030", "TM", "101010"),
-        ("0008,0060", "CS", "CR"),
+        ("0008,0060", "CS", modality),
         ("0008,103e", "LO", "LINES %d" % number),
         ("0008,1030", "LO", "CLINICAL LINES"),
         ("0010,0010", "PN", "CLINICAL^LINES"),
@@ -44,8 +44,8 @@ def write_dump(path, raw, number, spacing):
         ("0020,0013", "IS", "1"),
         ("0028,0002", "US", "1"),
         ("0028,0004", "CS", "MONOCHROME2"),
-        ("0028,0010", "US", "%d" % SIZE),
-        ("0028,0011", "US", "%d" % SIZE),
+        ("0028,0010", "US", "%d" % (rows or size)),
+        ("0028,0011", "US", "%d" % size),
         ("0028,0100", "US", "16"),
         ("0028,0101", "US", "12"),
         ("0028,0102", "US", "11"),
@@ -60,21 +60,22 @@ def write_dump(path, raw, number, spacing):
         f.write("\n".join(lines) + "\n")
 
 
-def make_medium(root):
-    """The medium folder and its two files (with spacing, without)."""
+def make_medium(root, spacing=SPACING, size=SIZE, modality="CR", rows=None):
+    """The medium folder and its two files (with spacing, without); size columns and, unless
+    given, as many rows."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM")
     os.makedirs(folder)
     files = []
-    for number, spacing in enumerate((SPACING, None), start=1):
+    for number, given in enumerate((spacing, None), start=1):
         raw = os.path.join(root, "pixels%d.raw" % number)
-        picture(marked=spacing is None).tofile(raw)
+        picture(marked=given is None, size=size, rows=rows).tofile(raw)
         dump = os.path.join(root, "I%d.txt" % number)
         path = os.path.join(folder, "I%d" % number)
-        write_dump(dump, raw, number, spacing)
+        write_dump(dump, raw, number, given, size, modality, rows)
         subprocess.run(["dump2dcm", "-q", "+te", "-g", dump, path], check=True)
-        if spacing is not None:
-            subprocess.run(["dcmodify", "-nb", "-q", "-i", "(0028,0030)=%g\\%g" % spacing, path], check=True)
+        if given is not None:
+            subprocess.run(["dcmodify", "-nb", "-q", "-i", "(0028,0030)=%g\\%g" % given, path], check=True)
         files.append(path)
     subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
     return medium, files

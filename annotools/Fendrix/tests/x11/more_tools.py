@@ -7,6 +7,7 @@ from x11kit import wait_for
 
 MORE_TOOLS = (49, 982)
 ANNOTATION_TAB = (426, 774)
+TAB_2D = (295, 774)
 # The page's rows of tool buttons, under the tabs; and a strip of the page's face below them.
 PAGE = (slice(800, 880), slice(150, 600))
 FACE = (slice(880, 960), slice(150, 600))
@@ -34,9 +35,10 @@ class MoreTools:
         violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
         return violet.mean() > 0.8
 
-    def annotation_tab_shown(self):
-        """The "Annotation" tab is the shown one: its face beside the caption is violet, not grey."""
-        part = self.colour_shot()[ANNOTATION_TAB[1] - 4:ANNOTATION_TAB[1] + 4, ANNOTATION_TAB[0] - 43:ANNOTATION_TAB[0] - 37]
+    def annotation_tab_shown(self, tab=ANNOTATION_TAB):
+        """The tab (the "Annotation" one unless told) is the shown one: its face beside the caption
+        is violet, not grey."""
+        part = self.colour_shot()[tab[1] - 4:tab[1] + 4, tab[0] - 43:tab[0] - 37]
         return (part[..., 2] - part[..., 0]).mean() > 20
 
     def page_settled(self, unlike=None):
@@ -51,8 +53,8 @@ class MoreTools:
             return (area,) if same and (unlike is None or not np.array_equal(area, unlike)) else None
         return settled
 
-    def choose_more_tool(self, button, p):
-        """The tool at button on the "Annotation" page, chosen as a user does: the dialog opened,
+    def choose_more_tool(self, button, p, tab=ANNOTATION_TAB):
+        """The tool at button on the page of tab ("Annotation" unless told), chosen as a user does: the dialog opened,
         the page's tab clicked once the first page is drawn, the tool clicked once its page is
         drawn; the dialog ends as the tool is taken."""
         self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
@@ -61,9 +63,9 @@ class MoreTools:
         self.assertTrue(first, "the more-tools dialog's first page never stood still")
         # The dialog opens again on the page it last showed: the tab is clicked only when it is
         # not the one shown. A tab click that went astray on a loaded machine is given again.
-        page = first if self.annotation_tab_shown() else \
-            self.click_until(ANNOTATION_TAB[0], ANNOTATION_TAB[1], "1", self.page_settled(first[0]))
-        self.assertTrue(page, "the \"Annotation\" page did not show\n" + self.home.output(p)[-3000:])
+        page = first if self.annotation_tab_shown(tab) else \
+            self.click_until(tab[0], tab[1], "1", self.page_settled(first[0]))
+        self.assertTrue(page, "the tab %s's page did not show\n%s" % (tab, self.home.output(p)[-3000:]))
         self.choose_tool(button)
         self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60),
                         "the more-tools dialog stayed after its tool %s was clicked" % (button,))

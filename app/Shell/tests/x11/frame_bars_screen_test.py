@@ -64,6 +64,7 @@ class FrameBarsTest(screen.ScreenCase):
         self.open_menu(50, 500)
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.menu_at(50, 500), 60), "the menu stayed open")
+        self.assertTrue(wait_for(self.display.pointer_free, 60), "the closed menu kept the pointer")
         # A release away from the press opens nothing: the next press and release opens the menu
         # at once (a menu opened by the drag would have taken that click to close).
         self.display.tool("xdotool", "mousemove", "50", "400", "mousedown", "3", "mousemove", "70", "430", "mouseup", "3")

@@ -1,5 +1,7 @@
 """What the program's tests under Xvfb share: the display, the tools run on it, waits, a home of
 the test's own (config, cache, data and runtime folders) and the program started there."""
+import ctypes
+import ctypes.util
 import os
 import select
 import shutil
@@ -59,6 +61,31 @@ class XDisplay:
         # A server that died makes every later wait fail for what it is, not as a missing window.
         if self.server.poll() is not None:
             raise AssertionError("the X server %s died (status %s)" % (self.name, self.server.returncode))
+
+    def pointer_free(self):
+        """Whether no client holds the pointer: a menu grabs it while open and lets it go after
+        it has been taken off the screen, and a press sent before that reaches the closed menu."""
+        self.alive()
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                      ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        connection = xlib.XOpenDisplay(self.name.encode())
+        if not connection:
+            return False
+        try:
+            # GrabModeAsync for both, no confinement, no cursor, CurrentTime; 0 is GrabSuccess.
+            grabbed = xlib.XGrabPointer(connection, xlib.XDefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0) == 0
+            if grabbed:
+                xlib.XUngrabPointer(connection, 0)
+            return grabbed
+        finally:
+            xlib.XCloseDisplay(connection)
 
     def tool(self, *args):
         self.alive()

@@ -39,6 +39,15 @@ void CVLayoutManager::SetAutoLoadingTimer(int on)
     info->SetInfo(vlayoutmanagerautoloading::kAutoLoadingTimer, &on, on != 0 ? &seconds : nullptr);
 }
 
+void CVLayoutManager::SetAutoLoadingSec(int seconds)
+{
+    if (seconds == m_nAutoLoadingSeconds)
+        return;
+    m_nAutoLoadingSeconds = seconds;
+    if (IsAutoLoadingInAnyMonitor() != 0)
+        SetAutoLoadingTimer(1);
+}
+
 // Only with no study open and monitors left out: the split lays every monitor out anew.
 void CVLayoutManager::RollbackMergedMonitor()
 {

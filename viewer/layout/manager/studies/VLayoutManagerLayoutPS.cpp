@@ -100,7 +100,7 @@ int CVLayoutManager::FindWorklistScreen(const CString& screens) const
     return -1;
 }
 
-int CVLayoutManager::SaveLayoutPSToAgent(std::map<CString, std::unique_ptr<CMemFile>>& presentation)
+int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -190,7 +190,7 @@ void CVLayoutManager::PlaceWorklistScreen(int worklist)
         monitors->ShowWorklistOnMonitor(worklist, 5, 0);
 }
 
-int CVLayoutManager::Load(std::map<CString, std::unique_ptr<CMemFile>>& presentation)
+int CVLayoutManager::Load(const StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     const auto entry = presentation.find(kEntry);
@@ -236,7 +236,7 @@ int CVLayoutManager::Load(std::map<CString, std::unique_ptr<CMemFile>>& presenta
 // it and each given its stored image set and units. Image sets of monitors not in use stay
 // empty.
 void CVLayoutManager::RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
-                                         std::map<CString, std::unique_ptr<CMemFile>>& presentation)
+                                         const StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     int active = -1;
@@ -248,6 +248,8 @@ void CVLayoutManager::RestoreLayoutParam(CVPresentationStateAgent& agent, int pr
             m_virtualMonitors[i]->SetCurrentTool(0, 1, static_cast<int>(i) == active ? 1 : 0);
     }
     ZeltoTraceEx(L"----------------Load param ---------------\n");
+    // The parameter reads from after its opening mark.
+    agent.GetNextTag();
     m_pParamLayout->LoadParam(&agent);
     for (const auto& monitor : m_virtualMonitors)
         monitor->ResetParamForChangingHP();

@@ -32,18 +32,6 @@ int Number(IXMLDOMNodePtr node, const wchar_t* attribute)
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
 }
 
-// The layout parameter reads its XML form where it has one.
-template <class Param>
-auto ReadParamXml(Param& param, IXMLDOMNodePtr node, int shown, int) -> decltype(param.LoadLayoutFromXml(node, shown))
-{
-    return param.LoadLayoutFromXml(node, shown);
-}
-template <class Param>
-int ReadParamXml(Param&, IXMLDOMNodePtr, int, long)
-{
-    return 0;
-}
-
 } // namespace vlayoutmanagerlayoutxml
 
 void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
@@ -76,7 +64,7 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
         for (int i = 0; i < GetVirtualMonitorCount(); ++i)
             if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
                 monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
-        ReadParamXml(*m_pParamLayout, SelectSingleNode(saved, L"ParamLayout"), used, 0);
+        m_pParamLayout->LoadLayoutFromXml(SelectSingleNode(saved, L"ParamLayout"), used);
         for (const auto& monitor : m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         CString function;

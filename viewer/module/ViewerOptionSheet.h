@@ -1,0 +1,19 @@
+// The viewer's option sheet: the pages registered with the setting manager, in the manager's
+// list order as a tree, over the monitor of the given window.
+#pragma once
+
+#include "base/Types.h"
+#include "ui/WinDef.h"
+#include "viewer/module/HalvexExport.h"
+
+namespace viewer_options {
+
+// Caption texts of the pages the sheet can be asked to show first.
+constexpr UINT kGeneralPage = 1159;
+constexpr UINT kToolbarsPage = 1164;
+
+// The sheet run modally with the page of that caption text shown first (the first page when no
+// page bears it); the sheet's answer, 0 when no page is registered.
+HALVEX_EXPORT int RunOptionSheet(UINT page, HWND near);
+
+} // namespace viewer_options
