@@ -1,5 +1,5 @@
-// One image of a mammography layout: the study, the SOP Instance UID of the image and a further
-// key, empty when the placement names that one image.
+// One image of a mammography layout: the study, the SOP Instance UID of the image, a further
+// key (empty when the placement names that one image) and the property text of its cell.
 #pragma once
 
 #include "base/CString.h"
@@ -8,4 +8,5 @@ struct _MAMMO_PLACEMENT {
     CString StudyUID;
     CString SOPInstanceUID;
     CString Key;
+    CString FUProperty;
 };

@@ -22,6 +22,10 @@
 class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
+class CMemFile;
+class IVMammoController;
+struct _MAMMO_LAYOUT_RECORD;
+class CVPresentationStateAgent;
 class CVDlgCapturePresentation;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
@@ -117,7 +121,21 @@ public:
     // tear-down, the hanging protocols and the auto-loading timer come with their own work;
     // until then these calls are noted.
     int CloseExam(int which);
+    // Exam data off the screen: every exam, one exam (every virtual monitor empties), or one
+    // study (only the virtual monitors that show it empty). Monitors and frames stay.
     void DeleteData();
+    void DeleteExamData(CString studyUID);
+    void DeleteStudyData(CString studyUID);
+    // Non-zero when an opened study or a monitor's study has a dedicated function.
+    int IsAnyStudyGrouped(CString unused);
+    // The current study's saved 3D demo-folder state file, named by its UID and demo key.
+    void DeleteDemoFolderFile();
+    // The layout presentation of the shown study written into, and restored from, its stored
+    // presentation. Load answers 0 without the layout manager's entry, else the next tag.
+    int SaveLayoutPSToAgent(StudyPresentationMap& presentation);
+    int Load(const StudyPresentationMap& presentation);
+    // The frames placed over the screens of the screen layout, the study list on its screen.
+    void PlaceViewerFrames(CString screenLayout, int worklist) { ArrangeViewerFrames(screenLayout, worklist); }
     int DestroyLayout();
     int PrepareMonitors();
     void RollbackMergedMonitor();
@@ -232,10 +250,6 @@ public:
     void ResetVMDisplaySet(int position);
     // Every virtual monitor forgets the layout presentation map, which is about to be freed.
     void CleanUpLayoutPS(CVPresentationMap* map);
-    // The manager's own state in a study's presentation under "LayoutManager"; 2. Loading
-    // answers 0 when the study has none or it does not read (nothing then changes), else 1.
-    int SavePresentationState(StudyPresentationMap& map);
-    int LoadPresentationState(const StudyPresentationMap& map);
 
     // Frames, monitors and lookups.
     // The manager owns its frames and frees them at UnInitialize, DestroyLayout or its end.
@@ -550,10 +564,33 @@ public:
     void MaximiseVirtualMonitor(int index, const int* restoreOnly);
     void MaximiseByPane(CVWindowPane* pane, const int* expand);
     void RestoreDisplaySet(int index);
-    int ApplyMammoLayoutPreset(void* preset);
-    int ApplyMammoLayout(const int* request, void* value);
+    // Command 8400: the preset's grid on the monitors of the exam under the cursor, each cell
+    // given its exam by the cell's prior selector. Command 8403: one cell per placement. 2 when
+    // laid out, 0 without a dedicated function, a grouped study, the mammography controller or
+    // virtual monitors on the chosen monitors, -1 without the exam.
+    int ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record);
+    int ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements, const _MAMMO_LAYOUT_RECORD* record);
+    void ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record, const CString& modality,
+                                    int firstVM, int lastMonitor);
+    // The screen of the current protocol's image set before its first one with a "MAMMO" box;
+    // -1 when there is none.
+    int FindScreenBeforeMammoBoxes();
 
 private:
+    struct MammoRange {
+        int first = 0;
+        int last = -1;
+        int firstVM = -1;
+        int lastVM = -1;
+        int span = 1;
+    };
+    MammoRange FindMammoRange(int cursorMonitor, int used, int reserved, int span, int maxGap) const;
+    void PlaceFramesForMammo(const CString& screens, int used, bool keepList);
+    void ReleaseMammoRange(const MammoRange& range);
+    void BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record, IVMammoController& mammo,
+                        const std::vector<CString>& properties);
+    void ClearMammoThumbnails(int first, int last);
+    CVDataStudyInfo* ChooseMammoExam(CVDataStudyInfo& shown);
     int DoMammoCommand(UINT id, void* p1, void* p2, void* p3);
     void SwitchMonitorUnit(const CString& name, const POINT& point);
     void StepMammoPriors(int direction, CString modality);
@@ -641,6 +678,24 @@ public:
 private:
     // Empties the book of dedicated functions, ending each distinct function once.
     void EndDedicatedFunctions();
+    // The study's entry leaves the book; the last study of its function ends the function.
+    void ForgetDedicatedFunctionOf(const CString& studyUID);
+    // The pieces both layout restorers share.
+    int FindWorklistScreen(const CString& screens) const;
+    bool IsAcceptedScreenLayout(const CString& screens) const;
+    void MergeScreens(const CString& screens, int worklist);
+    int CheckedWorklistScreen(int worklist) const;
+    void PlaceWorklistScreen(int worklist);
+    void RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
+                            const StudyPresentationMap& presentation);
+    IXMLDOMNodePtr RuleOfCurrentStudy() const;
+    void RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality);
+    void FinishLayoutRestore(const CString& studyUID, int worklist);
+    void CloseExamsBeyondLimit();
+    void OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, bool listOnOnlyScreen);
+    void ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const CString& modality);
+    // Whether the restore could make its stored protocol current again.
+    bool m_bRestoredHP = false;
     // The steps of laying one monitor out anew.
     void PrepareMammoSequencesOf(int monitor);
     int ReleaseMonitorForRelayout(int monitor);

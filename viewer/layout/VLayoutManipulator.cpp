@@ -10,7 +10,6 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
-#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 #include "xml/XMLDOMNodeList.h"
 
@@ -51,13 +50,6 @@ CString Number(int value)
 }
 
 } // namespace vlayoutmanipulator
-
-int CVLayoutManipulator::CloseStudy(CString studyKey)
-{
-    (void)studyKey;
-    NoteStandInCall("CVLayoutManipulator::CloseStudy");
-    return 1;
-}
 
 void CVLayoutManipulator::TraceError(const wchar_t* operation, int number)
 {

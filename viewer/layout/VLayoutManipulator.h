@@ -21,8 +21,9 @@ public:
     CVLayoutManipulator() = default;
     virtual ~CVLayoutManipulator() = default;
 
-    // Removes the study from every layout; noted until the closing of exams lands.
-    int CloseStudy(CString studyKey);
+    // The viewer module closes a study: its thumbnails and the virtual monitors that show it
+    // let go of it, with no re-layout.
+    void CloseStudy(CString studyUID);
 
     // The study of the monitor under the window becomes the key's; the simple view follows.
     void ChangeStudyInMonitor(CWnd* window, CString key);
@@ -56,15 +57,24 @@ public:
     // plays, else 0.
     int GetSeriesDisplayMark(CString seriesUID, CString secondKey);
 
-    // Closing exams on screen: the frame index of the active monitor (-1 when none); one exam,
-    // every exam of a study's patient, or the exams whose keys the text lists between
-    // separators. Each answers the number of exams closed.
+    // Closing exams on screen: the frame index of the active monitor (-1 when none). The
+    // monitors that showed a closed exam show the next opened exam by the replacement rules
+    // of the display mode, or empty when none is left. 2 when done; patient and list answer 0
+    // when they name no opened exam.
     int GetActiveMonitorIndex();
     int ActionCloseCurrentExam(CString studyKey);
-    // One exam of the patient whose study has the first key; the exams closed.
-    int CloseExam(CString patientKey, CString examKey);
     int ActionCloseCurrentPatient(CString studyKey);
-    int CloseExamList(CString keys, CString separator);
+    // The keys between any of the separator characters.
+    int CloseExams(CString keys, CString separators);
+    int CloseExamList(CString keys, CString separators) { return CloseExams(keys, separators); }
+    // A middle click on a patient tab (both keys that study's) or on one of its exam tabs; 0
+    // when a key is empty or a manager is missing, else 1.
+    int CloseExamFromTab(CString tabKey, CString examKey);
+    // What one monitor shows of a study goes and the close is reported; with another patient
+    // open only the monitor's virtual monitors that show it, otherwise all of the monitor.
+    void CloseStudyInMonitor(int monitor, CString studyUID);
+    void DeleteDataInMonitor(int monitor, CString studyUID);
+    void RemovePatientTabs(CString patientID);
 
     // The default-layout rule of the study shown on the monitor builds its image sets and
     // panes; 2 done, 0 without a viewer frame, -1 when the rules do not answer.
@@ -144,7 +154,18 @@ private:
                                   CVDataSeriesInfo* series, int matching, const PickedImage* picked);
     static CVVirtualMonitor* FindOnMonitorAt(int x, int y, bool activeOnly);
     static int FillMonitorByHP(int monitor, int relatedMode, int orderMode, bool mammography);
-    static int CloseExams(CVLayoutManager& layout, const std::vector<CString>& keys);
+    void RelayClosedMonitor(CVLayoutManager& layout, int monitor, CVDataStudyInfo& closed,
+                            CVDataStudyInfo* replacement, bool removeTabs);
+    static void FillEmptyMonitor(CVLayoutManager& layout, int monitor);
+    static void DropRelatedExamOfMonitor(CVLayoutManager& layout, CVDataStudyInfo& shown, const CString& examKey,
+                                         CString& lastClosed);
+    static std::vector<bool> RelayPatientMonitors(CVLayoutManager& layout, const std::vector<CString>& closing,
+                                                  const CString& patient);
+    static bool RelayListedMonitor(CVLayoutManager& layout, int monitor, CVDataStudyInfo& shown,
+                                   const std::vector<CString>& closing, CString& lastClosed);
+    static void DropListedRelatedExams(CVLayoutManager& layout, CVDataStudyInfo& shown,
+                                       const std::vector<CString>& closing, const std::vector<CString>& unopened,
+                                       CString& lastClosed);
     static int BuildSplitImageSets(CVLayoutManager& layout, IXMLDOMNodePtr rule, IXMLDOMNodePtr sequence,
                                    const CString& modality);
     static int ChooseMultiPatientMonitor(CVLayoutManager& layout);

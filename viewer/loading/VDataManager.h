@@ -212,6 +212,11 @@ public:
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
     int RemoveAllExam(int notify);
+    // Every opened study of the study's group closes as SendExamClose closes it, the study
+    // last. 1.
+    int CloseExamsOfGroup(CString studyUID, int notify);
+    // The study and its related exams leave memory without a report to the worklist side. 1.
+    int RemovePatient(CString studyUID);
     // Reports the study's close with exam_close (with notify) and takes it out of the
     // opened exams; its record stays loaded. 1.
     int ReportStudyClosed(CString studyUID, int notify);

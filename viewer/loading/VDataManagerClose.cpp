@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace vdatamanagerclose {
 
@@ -253,6 +254,35 @@ int CVDataManager::SendExamClose(CString studyUID)
         report.Send();
     }
     PurgeStudyGroups();
+    return 1;
+}
+
+int CVDataManager::CloseExamsOfGroup(CString studyUID, int notify)
+{
+    const CVDataStudyInfo* study = FindLoaded(studyUID);
+    const CString group = study != nullptr ? study->GetStudyGroupID() : CString();
+    std::vector<CString> members;
+    for (int i = 0; !group.IsEmpty() && i < GetOpenedStudyCount(); ++i) {
+        const CString key = GetStudyKeyAt(i);
+        const CVDataStudyInfo* other = FindLoaded(key);
+        if (other != nullptr && key.CompareNoCase(studyUID) != 0 && other->GetStudyGroupID() == group)
+            members.push_back(key);
+    }
+    members.push_back(studyUID);
+    for (const CString& key : members) {
+        if (notify != 0)
+            SendExamClose(key);
+        else
+            RemoveExam(key, 0);
+    }
+    return 1;
+}
+
+int CVDataManager::RemovePatient(CString studyUID)
+{
+    ZeltoTraceEx(L"CVDataManager::RemovePatient S\n");
+    RemoveExam(studyUID, 0);
+    ZeltoTraceEx(L"CVDataManager::RemovePatient E\n");
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ZeltoTrace.h"
 #include "base/MemFile.h"
 #include "viewer/layout/VLayoutManager.h"
 
@@ -75,7 +76,7 @@ int CVPresentationStateManager::ClearPresentationFiles()
 
 int CVPresentationStateManager::HasPresentation(CString key) const
 {
-    return m_states.count(key) != 0 ? 1 : 0;
+    return m_studyPresentations.count(key) != 0 || m_states.count(key) != 0 ? 1 : 0;
 }
 
 void CVPresentationStateManager::SetSeriesMemo(CString key, CString studyUID, CString seriesKey)
@@ -93,18 +94,54 @@ int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CS
     return 1;
 }
 
-void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
+int CVPresentationStateManager::NewStudyPresentation(CString studyUID)
 {
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     if (layout != nullptr && layout->GetMode() == 1)
-        return;
+        return 0;
     m_strCurrentStudyUID = studyUID;
     m_bNewPresentation = true;
-    if (layout == nullptr)
-        return;
     StudyPresentationMap presentation;
-    layout->SavePresentationState(presentation);
+    if (layout != nullptr)
+        layout->SaveLayoutPSToAgent(presentation);
+    RemovePresentation(studyUID);
     m_studyPresentations[studyUID] = std::move(presentation);
+    return 2;
+}
+
+int CVPresentationStateManager::LoadPresentation(CString studyKey)
+{
+    CString text;
+    text.Format(L"CVPresentationStateManager::LoadPresentation S(%s)\n", studyKey.GetString());
+    ZeltoTraceEx(text);
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    // The map stays stored while it is read: the restore may register layout maps anew.
+    if (const StudyPresentationMap* presentation = FindStudyPresentation(studyKey); presentation != nullptr && layout != nullptr)
+        layout->Load(*presentation);
+    const int restarted = m_bNewPresentation ? 0 : 1;
+    m_bNewPresentation = true;
+    text.Format(L"CVPresentationStateManager::LoadPresentation E(%d)\n", restarted);
+    ZeltoTraceEx(text);
+    return 2;
+}
+
+int CVPresentationStateManager::RemovePresentation(CString studyKey)
+{
+    m_studyPresentations.erase(studyKey);
+    m_presentationTexts.erase(studyKey);
+    return 2;
+}
+
+int CVPresentationStateManager::ClearStudyPresentations(CString studyKey)
+{
+    const auto study = m_layouts.find(studyKey);
+    if (study == m_layouts.end())
+        return 2;
+    // Taken out of the book first: a monitor told to forget its map may ask the manager again.
+    const LayoutList list = std::move(study->second);
+    m_layouts.erase(study);
+    ForgetLayoutMaps(list);
+    return 2;
 }
 
 const StudyPresentationMap* CVPresentationStateManager::FindStudyPresentation(const CString& studyUID) const
@@ -230,6 +267,7 @@ int CVPresentationStateManager::RemoveAllPresentations()
     m_states.clear();
     m_seriesMemos.clear();
     m_studyPresentations.clear();
+    m_presentationTexts.clear();
     for (const auto& study : m_layouts)
         ForgetLayoutMaps(study.second);
     m_layouts.clear();

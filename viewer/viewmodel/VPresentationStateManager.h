@@ -5,8 +5,6 @@
 
 #include "api/framework/ObjectIds.h"
 #include "base/CString.h"
-#include "base/CodePage.h"
-#include "api/framework/StandInJournal.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/viewmodel/StudyPresentationMap.h"
 
@@ -39,21 +37,30 @@ public:
     int StorePresentationFile(CString key, std::unique_ptr<CMemFile> file);
     // Frees every kept file; 2.
     int ClearPresentationFiles();
+    // 1 when a study presentation or a state file is stored under the key.
     int HasPresentation(CString key) const;
-    // Whether a key of that ending is handed out by SetPresentation.
+    // Whether a key of that ending is handed out by OpenPresentation.
     static bool IsPresentationKey(const CString& key);
 
     void SetSeriesMemo(CString key, CString studyUID, CString seriesKey);
     // 0 when nothing was remembered under the key.
     int GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const;
 
-    // Layout presentations. Maps handed out belong to the caller until it registers them with
-    // AddLayoutPresentation; registered maps belong to the manager.
-    // Keeps the layout manager's state as the study's presentation (replacing an older one) and
-    // makes the study current for the monitors' layout presentations; nothing in layout mode 1.
-    void NewStudyPresentation(CString studyUID);
+    // Keeps the layout manager's state as the study's presentation (replacing an older one and
+    // its texts) and makes the study current for the monitors' layout presentations, which
+    // restart with the next registration; 2, or 0 in layout mode 1, which keeps nothing.
+    int NewStudyPresentation(CString studyUID);
+    // The layout manager restores the presentation stored under the key; 2 in every case.
+    int LoadPresentation(CString studyKey);
+    // Frees the study presentation and the texts kept under the key; 2.
+    int RemovePresentation(CString studyKey);
+    // Frees the layout presentations of the study's monitors; 2.
+    int ClearStudyPresentations(CString studyKey);
     // The study's presentation as NewStudyPresentation kept it; null when none.
     const StudyPresentationMap* FindStudyPresentation(const CString& studyUID) const;
+
+    // Layout presentations. Maps handed out belong to the caller until it registers them with
+    // AddLayoutPresentation; registered maps belong to the manager.
     CVPresentationMap* CreatePresentationMap();
     int AddLayoutPresentation(int monitorIndex, CVPresentationMap* map);
     CVPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
@@ -62,10 +69,6 @@ public:
     int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVPresentationMap* map);
     // Whether any study's list holds the map.
     bool HoldsLayoutPresentation(const CVPresentationMap* map) const;
-
-    // Dropping a study's presentations comes with the closing of exams; until then noted.
-    void RemovePresentation(CString studyKey) { NoteStandInCall("CVPresentationStateManager::RemovePresentation " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
-    void ClearStudyPresentations(CString studyKey) { NoteStandInCall("CVPresentationStateManager::ClearStudyPresentations " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
 
 private:
     using LayoutList = std::map<int, std::unique_ptr<CVPresentationMap>>;

@@ -623,7 +623,7 @@ int CVPatientTabWnd::CloseSelectedExam()
     const CString patientKey = patient->GetStudyUID();
     int closed = 0;
     if (!patientKey.IsEmpty() && !examKey.IsEmpty())
-        closed = CVLayoutManipulator().CloseExam(patientKey, examKey) > 0 ? 1 : 0;
+        closed = CVLayoutManipulator().CloseExamFromTab(patientKey, examKey) > 0 ? 1 : 0;
     if (data->GetOpenedStudyCount() == 0)
         for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
             layout->DisplayStudyInMonitor(i, CString());

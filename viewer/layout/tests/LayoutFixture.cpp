@@ -98,13 +98,14 @@ void ListProtocol(CVHPManager& manager, std::unique_ptr<CVHP> protocol, const st
 }
 
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,
-                           const CString& date)
+                           const CString& date, const CString& patient)
 {
     CString text;
     text.Format(L"<study><study_key>%s</study_key><study_instance_uid>%s</study_instance_uid>"
-                L"<modality>%s</modality><patient_id>P1</patient_id><study_dttm>%s</study_dttm></study>",
+                L"<modality>%s</modality><patient_id>%s</patient_id><study_dttm>%s</study_dttm></study>",
                 static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid),
-                modalities.empty() ? L"" : static_cast<LPCWSTR>(modalities.front()), static_cast<LPCWSTR>(date));
+                modalities.empty() ? L"" : static_cast<LPCWSTR>(modalities.front()), static_cast<LPCWSTR>(patient),
+                static_cast<LPCWSTR>(date));
     IXMLDOMDocumentPtr document = Parse(text);
     auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
     for (size_t i = 0; i < modalities.size(); ++i) {

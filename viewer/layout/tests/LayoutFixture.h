@@ -517,6 +517,6 @@ void ListProtocol(CVHPManager& manager, std::unique_ptr<CVHP> protocol, const st
 
 // The record of a study with the given series modalities.
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,
-                           const CString& date = L"");
+                           const CString& date = L"", const CString& patient = L"P1");
 
 } // namespace layouttest

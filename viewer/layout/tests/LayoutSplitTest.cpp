@@ -2,6 +2,8 @@
 // and giving the monitor back, restoring a display set, and the mammography commands.
 #include "viewer/layout/tests/LayoutFixture.h"
 
+#include "viewer/layout/MammoLayoutRecord.h"
+
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
@@ -360,11 +362,12 @@ TEST_F(LayoutSplitTest, MammographyPriorsLeaveTheCurrentStudyOfTheModality)
 
 TEST_F(LayoutSplitTest, MammographyLayoutRequestsNeedKindTwo)
 {
-    int request[3] = {0, 0, 1};
-    int* address = request;
-    int value = 0;
+    _MAMMO_LAYOUT_REQUEST request;
+    request.Kind = 1;
+    _MAMMO_LAYOUT_REQUEST* address = &request;
+    _MAMMO_LAYOUT_RECORD value;
     EXPECT_EQ(layout->DoCommand(8403, &address, &value, nullptr), 1);
-    int* none = nullptr;
+    _MAMMO_LAYOUT_REQUEST* none = nullptr;
     EXPECT_EQ(layout->DoCommand(8403, &none, &value, nullptr), 1);
     EXPECT_EQ(layout->DoCommand(8403, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(layout->DoCommand(8400, nullptr, nullptr, nullptr), 1);

@@ -415,10 +415,7 @@ TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
         EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.80", DaysAgo(1), L"")), 1);
         const Journal journal = TakeStandInCalls();
         EXPECT_TRUE(Has(journal, "study list Request 2001"));
-        const Journal closing = {"CVLayoutManipulator::CloseStudy", "CVVolumeMeasureManager::RemoveStudy",
-                                 "CVTICManager::RemoveStudy",
-                                 "CVPresentationStateManager::RemovePresentation 1.2.80",
-                                 "CVPresentationStateManager::ClearStudyPresentations 1.2.80"};
+        const Journal closing = {"CVVolumeMeasureManager::RemoveStudy", "CVTICManager::RemoveStudy"};
         Journal seen;
         for (const std::string& entry : journal)
             if (std::find(closing.begin(), closing.end(), entry) != closing.end())

@@ -420,27 +420,45 @@ TEST(LayoutManagerPresentationTest, TheLayoutComesBackFromTheStudysPresentation)
     ASSERT_NE(layout.GetParamLayout(), nullptr);
     FillSaved(*layout.GetParamLayout(), L"2 X 2");
     const std::string shown = Describe(*layout.GetParamLayout());
-    layout.SetDisplayMode(1);
     StudyPresentationMap map;
-    EXPECT_EQ(layout.SavePresentationState(map), 2);
+    EXPECT_EQ(layout.SaveLayoutPSToAgent(map), 1);
     ASSERT_EQ(map.count(L"LayoutManager"), 1u);
+    // The entry opens with the protocol, the screens, the modality and the study-list screen,
+    // followed by the layout parameter's own elements.
+    {
+        CVPresentationStateAgent agent;
+        agent.SetTarget(map[L"LayoutManager"].get());
+        int protocol = 0;
+        CString screens = L"x";
+        CString modality = L"x";
+        int worklist = 0;
+        ASSERT_EQ(agent.GetNextTag(), 2000);
+        ASSERT_TRUE(agent.LoadElement(protocol));
+        ASSERT_EQ(agent.GetNextTag(), 2003);
+        ASSERT_TRUE(agent.LoadText(screens));
+        ASSERT_EQ(agent.GetNextTag(), 2001);
+        ASSERT_TRUE(agent.LoadText(modality));
+        ASSERT_EQ(agent.GetNextTag(), 2002);
+        ASSERT_TRUE(agent.LoadElement(worklist));
+        EXPECT_EQ(protocol, -1);
+        EXPECT_TRUE(screens.IsEmpty());
+        EXPECT_TRUE(modality.IsEmpty());
+        EXPECT_EQ(worklist, -1);
+        EXPECT_GT(agent.GetNextTag(), 0);
+    }
 
     StudyPresentationMap none;
-    EXPECT_EQ(layout.LoadPresentationState(none), 0);
+    EXPECT_EQ(layout.Load(none), 0);
     layout.GetParamLayout()->Refresh();
     layout.GetParamLayout()->ResetImageSets();
-    layout.SetDisplayMode(0);
-    EXPECT_EQ(layout.LoadPresentationState(map), 1);
+    EXPECT_NE(layout.Load(map), 0);
     EXPECT_EQ(Describe(*layout.GetParamLayout()), shown);
-    EXPECT_EQ(layout.GetDisplayMode(), 1);
 
-    // A state cut short changes nothing.
+    // An entry cut inside its opening elements changes nothing.
     const std::vector<BYTE>& bytes = map[L"LayoutManager"]->Data();
     StudyPresentationMap cut;
-    cut[L"LayoutManager"] = std::make_unique<CMemFile>(bytes.data(), static_cast<UINT>(bytes.size() / 2));
-    layout.SetDisplayMode(0);
-    EXPECT_EQ(layout.LoadPresentationState(cut), 0);
-    EXPECT_EQ(layout.GetDisplayMode(), 0);
+    cut[L"LayoutManager"] = std::make_unique<CMemFile>(bytes.data(), static_cast<UINT>(6));
+    EXPECT_EQ(layout.Load(cut), 0);
     EXPECT_EQ(Describe(*layout.GetParamLayout()), shown);
 }
 
@@ -457,7 +475,7 @@ TEST(LayoutManagerPresentationTest, LeavingAStudyKeepsTheLayoutAsItsPresentation
     const StudyPresentationMap* kept = states.FindStudyPresentation(L"1.2.3");
     ASSERT_NE(kept, nullptr);
     CVLayoutManager other;
-    ASSERT_EQ(other.LoadPresentationState(*kept), 1);
+    ASSERT_NE(other.Load(*kept), 0);
     EXPECT_EQ(Describe(*other.GetParamLayout()), Describe(*layout.GetParamLayout()));
     EXPECT_EQ(other.GetParamLayout()->GetISLayoutName(0), L"1 X 2");
     states.RemoveAllPresentations();

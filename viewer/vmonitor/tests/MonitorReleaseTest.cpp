@@ -296,7 +296,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
         EXPECT_EQ(Released(data, shown[m]), 1) << m;
 }
 
-TEST_F(MonitorDataTest, WithoutTheMeasurementManagersNothingIsReleased)
+TEST_F(MonitorDataTest, WithoutTheMeasurementManagersTheDataIsReleasedAllTheSame)
 {
     AddStudy(L"8.1", {{L"8.1.1", 2}});
     auto* monitor = layout->AddVirtualMonitor(std::make_unique<Monitor>(0));
@@ -304,9 +304,8 @@ TEST_F(MonitorDataTest, WithoutTheMeasurementManagersNothingIsReleased)
     CVDataUnit* shown = monitor->GetDataUnit();
     ASSERT_NE(shown, nullptr);
     layout->DeleteData();
-    EXPECT_EQ(monitor->GetDataUnit(), shown);
-    EXPECT_EQ(Released(data, shown), 0);
-    monitor->ReleaseData();
+    EXPECT_EQ(monitor->GetDataUnit(), nullptr) << "only the managers' clean-up is skipped";
+    EXPECT_EQ(Released(data, shown), 1);
 }
 
 TEST_F(MonitorDataTest, ReopeningForAKeyAndChangingTheSequenceKeepTheFirstImage)

@@ -12,6 +12,7 @@
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
+#include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerFrm.h"
@@ -33,16 +34,16 @@ int CVLayoutManager::DoMammoCommand(UINT id, void* p1, void* p2, void* p3)
     switch (id) {
     case corbant::kLayoutMammoPreset:
         if (p1 != nullptr)
-            ApplyMammoLayoutPreset(p1);
+            ApplyMammoLayoutPreset(static_cast<const _MAMMO_LAYOUT_RECORD*>(p1));
         return 1;
     case corbant::kLayoutMammoStepPrior:
         if (p1 != nullptr && p2 != nullptr)
             StepMammoPriors(*static_cast<int*>(p1), *static_cast<CString*>(p2));
         return 1;
     case corbant::kLayoutMammoLayout: {
-        const int* record = p1 != nullptr ? *static_cast<int**>(p1) : nullptr;
-        if (record != nullptr && record[2] == 2 && p2 != nullptr)
-            ApplyMammoLayout(record, p2);
+        const auto* request = p1 != nullptr ? *static_cast<const _MAMMO_LAYOUT_REQUEST* const*>(p1) : nullptr;
+        if (request != nullptr && request->Kind == 2 && p2 != nullptr)
+            ApplyMammoLayout(&request->Placements, static_cast<const _MAMMO_LAYOUT_RECORD*>(p2));
         return 1;
     }
     case corbant::kLayoutSwitchMonitorUnit:
@@ -148,21 +149,4 @@ void CVLayoutManager::StepMammoPriors(int direction, CString modality)
     DoCommand(8209, nullptr, nullptr, nullptr);
     ResetOtherThumbnails();
     RefreshToolboxButtons({173});
-}
-
-// The mammography presets and layouts belong to the mammography controller; until it is
-// built, the request is only noted.
-int CVLayoutManager::ApplyMammoLayoutPreset(void* preset)
-{
-    (void)preset;
-    ZeltoTraceEx(L"CVLayoutManager::ApplyMammoLayoutPreset\n");
-    return 0;
-}
-
-int CVLayoutManager::ApplyMammoLayout(const int* request, void* value)
-{
-    (void)request;
-    (void)value;
-    ZeltoTraceEx(L"CVLayoutManager::ApplyMammoLayout\n");
-    return 0;
 }

@@ -79,11 +79,13 @@ int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox,
 {
     CVDataManager* data = vlayoutmanagerdisplay::Data();
     const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
-    (void)studies;
     if (m_nDisplayMode == 0) {
         for (int i = 0; i < GetViewerFrameCount(); ++i)
             DisplayStudyInMonitor(i, key);
         UpdateMonitorCineFlags();
+        auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+        if (states != nullptr && studies != nullptr && studies[0] != nullptr)
+            states->LoadPresentation(studies[0]->GetStudyUID());
     } else if (m_nDisplayMode == 1) {
         UpdateMonitorCineFlags();
     }

@@ -47,54 +47,6 @@ int CVLayoutManager::CloseExam(int which)
     return 2;
 }
 
-// Every monitor gives its data unit back before the exams go, so no unit outlives its study.
-void CVLayoutManager::DeleteData()
-{
-    StopAllFU(-1);
-    auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
-    if (scouts != nullptr)
-        scouts->SetActiveData(nullptr);
-    if (GetViewerObject<CVVolumeMeasureManager>(corbant::kViewerVolumeMeasureManager) == nullptr ||
-        GetViewerObject<CVTICManager>(corbant::kViewerTICManager) == nullptr)
-        return;
-    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
-    {
-        CVLayoutLockGuard guard(*this, false);
-        for (const auto& monitor : m_virtualMonitors) {
-            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
-            monitor->ReleaseData();
-            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
-            monitor->DeleteData();
-        }
-        int first = 0;
-        if (m_pParamLayout != nullptr)
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (const auto& frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
-            bar->ClearThumbnails();
-        }
-        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
-    }
-    ZeltoTraceEx(L"----------------RemoveAllExam ---------------\n");
-    if (auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager))
-        data->RemoveAllExam(1);
-    ZeltoTraceEx(L"----------------DeleteAllPresentation ---------------\n");
-    if (auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager))
-        states->RemoveAllPresentations();
-    int off = 0;
-    int flag = 1;
-    DoCommand(8207, &off, &flag, nullptr);
-    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-    if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr) {
-        subject->Notify(112);
-        subject->Notify(188);
-    }
-    EndDedicatedFunctions();
-}
-
 void CVLayoutManager::EndDedicatedFunctions()
 {
     std::vector<CString> names;
@@ -134,22 +86,6 @@ IXMLDOMNodePtr CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr node, int ordinal
         return layout;
     }
     return IXMLDOMNodePtr();
-}
-
-void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
-{
-    if (!FindSavedLayout(node, ordinal))
-        return;
-    if (CVDataStudyInfo* current = GetCurrentStudy(); current != nullptr && (m_nDisplayMode == 0 || m_nDisplayMode == 1))
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
-            DisplayStudyInMonitor(i, current->GetStudyUID());
-    // The saved image sets and units are not laid out yet: the monitors go on with what they
-    // show, their units running again.
-    (void)studyUID;
-    NoteStandInCall("CVLayoutManager::LoadPS");
-    StartShowFUInAllMonitors();
-    if (refresh != 0)
-        NotifyToolbarContainer();
 }
 
 // The viewer module goes: the frames the start-up made go with their virtual monitors.

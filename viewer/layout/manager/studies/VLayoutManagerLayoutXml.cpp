@@ -1,0 +1,163 @@
+// A saved layout read back from its "LayoutManager" element: the screens, the layout
+// parameter, one virtual monitor per saved image set, the toolbars and the units. Values of
+// the element come from outside: a screen text, study-list screen or frame index that does not
+// fit this workstation's monitors is not used.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "xml/XMLDOMNodeList.h"
+
+#include <cwchar>
+#include <utility>
+
+namespace vlayoutmanagerlayoutxml {
+
+int Number(IXMLDOMNodePtr node, const wchar_t* attribute)
+{
+    const CString text = GetAttributeText(node, attribute);
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+} // namespace vlayoutmanagerlayoutxml
+
+void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
+{
+    using namespace vlayoutmanagerlayoutxml;
+    const IXMLDOMNodePtr saved = FindSavedLayout(node, ordinal);
+    if (!saved)
+        return;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (CVDataStudyInfo* current = GetCurrentStudy(); current != nullptr && (m_nDisplayMode == 0 || m_nDisplayMode == 1))
+        for (int i = 0; i < GetViewerFrameCount(); ++i)
+            DisplayStudyInMonitor(i, current->GetStudyUID());
+    const IXMLDOMNodePtr info = SelectSingleNode(saved, L"LayoutInfo");
+    const int protocolKey = Number(info, L"HPKey");
+    const CString screens = GetAttributeText(info, L"MonitorLayout");
+    const CString modality = GetAttributeText(info, L"Modality");
+    const int used = GetMonitorsInUse();
+    int worklist = Number(info, L"Worklist");
+    const bool listOnOnlyScreen = used == 1 && worklist == 0;
+    worklist = listOnOnlyScreen ? -1 : CheckedWorklistScreen(worklist);
+    if (IsAcceptedScreenLayout(screens))
+        MergeScreens(screens, worklist);
+    if (data != nullptr)
+        data->StopLoading(0);
+    StopAllFU(-1);
+    ZeltoTraceEx(L"----------------LoadPS lock ---------------\n");
+    {
+        CVLayoutLockGuard guard(*this, false);
+        const int active = GetActiveIndex();
+        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+            if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+                monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
+        m_pParamLayout->LoadLayoutFromXml(SelectSingleNode(saved, L"ParamLayout"), used);
+        for (const auto& monitor : m_virtualMonitors)
+            monitor->ResetParamForChangingHP();
+        CString function;
+        if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager)) {
+            if (protocolKey == -1)
+                protocols->SetDefaultLayout();
+            else
+                m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
+            if (CVHP* protocol = protocols->GetCurrentHP())
+                protocol->GetValue(1027, &function, nullptr);
+        }
+        CloseExamsBeyondLimit();
+        if (!function.IsEmpty() && data != nullptr && BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
+            if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
+                protocols->SetDefaultLayout();
+        OpenSavedImageSets(SelectSingleNode(saved, L"ImageSetInfo"), used, listOnOnlyScreen);
+        PlaceWorklistScreen(worklist);
+        if (data != nullptr)
+            data->StartLoading(0);
+        auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+        if (toolbox != nullptr)
+            toolbox->LoadFromDemoFolder(SelectSingleNode(saved, L"Toolbar"));
+        if (protocolKey != -1)
+            RestoreToolbars(nullptr, protocolKey, modality);
+        else
+            ApplyDefaultToolbars(toolbox, modality);
+        IXMLDOMNodeListPtr units = SelectNodes(saved, L"FUInfo");
+        for (long j = 0; units && j < units->Getlength() && j < GetVirtualMonitorCount(); ++j)
+            GetVirtualMonitor(static_cast<int>(j))->LoadFUWithDemoFolder(units->Getitem(j));
+        ZeltoTraceEx(L"----------------LoadPS Unlock ---------------\n");
+    }
+    FinishLayoutRestore(studyUID, worklist);
+    if (refresh != 0) {
+        auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+        if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
+            container->RefreshButton(100, 0);
+            container->RefreshButton(173, 0);
+        }
+        DoCommand(8102, nullptr, nullptr, nullptr);
+    }
+}
+
+// The exams beyond the closing limit are closed before the saved layout is shown.
+void CVLayoutManager::CloseExamsBeyondLimit()
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+    if (m_nAutoCloseCount == -1 || data == nullptr)
+        return;
+    std::vector<CString> closing;
+    for (int n = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; n >= 0; --n)
+        closing.push_back(data->GetStudyKeyAt(n));
+    KeepDedicatedFunctionBook();
+    for (const CString& key : closing) {
+        data->SendExamClose(key);
+        if (states != nullptr) {
+            states->RemovePresentation(key);
+            states->ClearStudyPresentations(key);
+        }
+    }
+}
+
+// One new virtual monitor per saved image set of a monitor in use, in document order.
+void CVLayoutManager::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, bool listOnOnlyScreen)
+{
+    while (!m_virtualMonitors.empty()) {
+        const std::unique_ptr<CVVirtualMonitor> gone = std::move(m_virtualMonitors.back());
+        m_virtualMonitors.pop_back();
+        gone->Destroy();
+    }
+    IXMLDOMNodeListPtr sets = SelectNodes(imageSets, L"ImageSet");
+    for (long i = 0; sets && i < sets->Getlength(); ++i) {
+        const IXMLDOMNodePtr set = sets->Getitem(i);
+        const int frame = vlayoutmanagerlayoutxml::Number(set, L"ViewerFrmIndex");
+        if (frame < 0 || frame >= used || (listOnOnlyScreen && frame == 0))
+            continue;
+        CVVirtualMonitor* monitor = AddVirtualMonitor(NewVirtualMonitor(GetVirtualMonitorCount()));
+        monitor->GetInfo().SetMonitors({frame});
+        monitor->Create(GetViewerFrame(frame));
+        monitor->OpenData(set);
+    }
+    const int stored = m_pParamLayout->GetViewerFrameCount();
+    if (used > stored)
+        AddDefaultMonitorLayouts(used, stored);
+}
+
+void CVLayoutManager::ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const CString& modality)
+{
+    if (toolbox == nullptr)
+        return;
+    toolbox->ResetToolboxData();
+    if (auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager))
+        for (int bar : {1, 2})
+            controllers->GetToolbarPreset(toolbox, controllers->GetDefaultToolbarPreset(bar), bar, 1);
+    ApplyToolbarContainer(toolbox, modality);
+}
