@@ -109,6 +109,10 @@ public:
     // The frame's index values along the "/"-separated pointer tokens, each written "%d/";
     // empty unless every value was placed.
     CString PrepareDimension(CString sortOrder);
+    // The Dimension Index Values of an enhanced header and their pointers, registered with the
+    // study when they are new; a frame without them, or with values its pointers do not name
+    // one by one, records nothing.
+    void ParseDICOMDimensionIndex(CDcmObjectCommon* object);
 
     CString GetDimensionIndexPointer() const { return m_strDimensionIndexPointers; }
     CString GetFrameInfo() const { return m_strFrameText; }
@@ -207,6 +211,9 @@ protected:
     void ReadDICOMDIRGeometry(CDcmObjectCommon* object);
     void ReadOphthalmicFrameLocation(CDcmObjectCommon* object, bool withSegment, LPCWSTR reader);
     void ReadAngleIncrements(CDcmObjectCommon* object);
+    // The frame's Dimension Index Values and the organisation's pointers from an enhanced
+    // header; true when they gave new texts to register.
+    bool ReadDimensionIndex(CDcmObjectCommon* object);
     // Both spacings cleared when one is more than 20 times the other.
     void CheckSpacingRatio();
     // The spacing and windowing fields of the current form; the frame text is kept.

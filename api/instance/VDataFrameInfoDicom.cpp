@@ -47,6 +47,13 @@ constexpr unsigned long kRescaleType = 0x00281054;
 constexpr unsigned long kPixelMeasuresSequence = 0x00289110;
 constexpr unsigned long kFrameVOILUTSequence = 0x00289132;
 constexpr unsigned long kPixelValueTransformationSequence = 0x00289145;
+constexpr unsigned long kDimensionIndexValues = 0x00209157;
+constexpr unsigned long kDimensionOrganizationUID = 0x00209164;
+constexpr unsigned long kDimensionIndexPointer = 0x00209165;
+constexpr unsigned long kFrameContentSequence = 0x00209111;
+constexpr unsigned long kDimensionIndexSequence = 0x00209222;
+// More index values than any real organisation has: a longer list is not trusted.
+constexpr int kMostDimensionIndices = 64;
 constexpr unsigned long kSharedFunctionalGroups = 0x52009229;
 constexpr unsigned long kPerFrameFunctionalGroups = 0x52009230;
 constexpr unsigned long kReferencedSegmentNumber = 0x0062000B;
@@ -402,6 +409,55 @@ void CVDataFrameInfo::ReadAngleIncrements(CDcmObjectCommon* object)
     read(kSecondaryAngleIncrement, m_strSecondaryAngleIncrement);
 }
 
+bool CVDataFrameInfo::ReadDimensionIndex(CDcmObjectCommon* object)
+{
+    using namespace dataframeinfodicom;
+    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->GetDimensionUID() : CString();
+    CDcmItem content(1);
+    if (uid.IsEmpty() || GetEnhancedSequenceValue(object, kFrameContentSequence, &content) != DCM_SUCCESS)
+        return false;
+    CString values;
+    int count = 0;
+    unsigned long value = 0;
+    for (DCMRESULT read = content.GetValue(kDimensionIndexValues, &value); read == DCM_SUCCESS;
+         read = content.GetNextValue(kDimensionIndexValues, &value)) {
+        if (++count > kMostDimensionIndices)
+            return false;
+        values.AppendFormat(count == 1 ? L"%lu" : L"\\%lu", value);
+    }
+    // The pointers of this frame's organisation; an item without a UID belongs to the only one.
+    CString pointers;
+    int pointerCount = 0;
+    CDcmItem index(1);
+    for (DCMRESULT read = object->GetValue(kDimensionIndexSequence, &index); read == DCM_SUCCESS;
+         read = object->GetNextValue(kDimensionIndexSequence, &index)) {
+        CString owner;
+        unsigned long pointer = 0;
+        if ((index.GetValue(kDimensionOrganizationUID, owner) == DCM_SUCCESS && !owner.Trim().IsEmpty() &&
+             owner != uid) ||
+            index.GetValue(kDimensionIndexPointer, &pointer) != DCM_SUCCESS)
+            continue;
+        if (++pointerCount > kMostDimensionIndices)
+            return false;
+        pointers.AppendFormat(pointerCount == 1 ? L"%lu" : L"\\%lu", pointer);
+    }
+    // Values that the pointers do not name one by one cannot be sorted.
+    if (count == 0 || count != pointerCount)
+        return false;
+    if (values == m_strDimensionIndexValues && pointers == m_strDimensionIndexPointers)
+        return false;
+    m_strDimensionIndexPointers = pointers;
+    m_strDimensionIndexValues = values;
+    return true;
+}
+
+void CVDataFrameInfo::ParseDICOMDimensionIndex(CDcmObjectCommon* object)
+{
+    // Registered once per new text, so a header read again adds no second sort entry.
+    if (object != nullptr && ReadDimensionIndex(object))
+        PrepareDimension();
+}
+
 int CVDataFrameInfo::ParseDICOMFrameInfo(CDcmObjectCommon* object)
 {
     if (object != nullptr) {
@@ -414,7 +470,7 @@ int CVDataFrameInfo::ParseDICOMFrameInfo(CDcmObjectCommon* object)
         }
         ReadSliceThickness(object);
         ReadGeometry(object);
-        PrepareDimension();
+        ParseDICOMDimensionIndex(object);
         if (dataframeinfodicom::IsClass(m_pParentInstance, dataframeinfodicom::kOphthalmicTomographyClass))
             ReadOphthalmicFrameLocation(object, true, L"CVDataFrameInfo::ParseDICOMFrameInfo");
         ReadAngleIncrements(object);
@@ -442,7 +498,7 @@ int CVDataFrameInfo::ParseDICOMDIRFrameInfo(CDcmObjectCommon* object)
                 ReadText(&anatomy, kFrameLaterality, m_strLaterality);
         }
         ReadDICOMDIRGeometry(object);
-        PrepareDimension();
+        ParseDICOMDimensionIndex(object);
         if (IsClass(m_pParentInstance, kOphthalmicTomographyClass))
             ReadOphthalmicFrameLocation(object, false, L"CVDataFrameInfo::ParseDICOMDIRFrameInfo");
         ReadAngleIncrements(object);

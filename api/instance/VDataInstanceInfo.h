@@ -446,6 +446,9 @@ protected:
     struct TextAttribute;
     static const TextAttribute* TextAttributes(int* count);
     void ReadTextAttributes(CDcmObject* header);
+    // The first Dimension Organization UID of an enhanced header, recorded with the study.
+    void ReadDimensionOrganization(CDcmObject* header);
+    void RecordDimensionOrganization(const CString& uid);
     void ReadTransferSyntax(CDcmObject* header);
     void ApplyColorFlipRule(CDcmObject* header);
     void LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length, unsigned long headerEnd);

@@ -2,6 +2,7 @@
 // read in full from an object, and refreshed from the header the loader reads without
 // erasing what the archive's XML gave.
 #include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/CorbantEntry.h"
@@ -46,6 +47,8 @@ constexpr unsigned long kFrameTimeVector = 0x00181065;
 constexpr unsigned long kAcquisitionMatrix = 0x00181310;
 constexpr unsigned long kInstanceNumber = 0x00200013;
 constexpr unsigned long kConcatenationUID = 0x00209161;
+constexpr unsigned long kDimensionOrganizationUID = 0x00209164;
+constexpr unsigned long kDimensionOrganizationSequence = 0x00209221;
 constexpr unsigned long kFrameOfReferenceUID = 0x00200052;
 constexpr unsigned long kLaterality = 0x00200060;
 constexpr unsigned long kSliceLocation = 0x00201041;
@@ -248,6 +251,9 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         KeysChanged();
         m_pImage->AddFrameData(NewPixelRecord(0), 0);
         LayOutFrames(header, fileImage, length, headerEnd);
+        ReadDimensionOrganization(header);
+        for (const auto& frame : m_frames)
+            frame->ParseDICOMDimensionIndex(header);
     }
     FinishConstruction();
 }
@@ -449,6 +455,28 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     m_dSliceLocation = ToDouble(number);
 }
 
+void CVDataInstanceInfo::RecordDimensionOrganization(const CString& uid)
+{
+    if (m_pParentSeries != nullptr) {
+        if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
+            study->AddDimensionInfo(uid, m_strSOPInstanceUID);
+    }
+    m_strDimensionUID = uid;
+}
+
+void CVDataInstanceInfo::ReadDimensionOrganization(CDcmObject* header)
+{
+    using namespace instanceinfodicom;
+    CDcmItem organization(1);
+    CString uid;
+    if (header->GetValue(kDimensionOrganizationSequence, &organization) != DCM_SUCCESS ||
+        organization.GetValue(kDimensionOrganizationUID, uid) != DCM_SUCCESS)
+        return;
+    uid = Trimmed(uid);
+    if (!uid.IsEmpty())
+        RecordDimensionOrganization(uid);
+}
+
 int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
 {
     using namespace instanceinfodicom;
@@ -484,6 +512,7 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
     UpdateMammoInfo(header);
     if (m_pParentSeries != nullptr && m_nFrameCount > 1)
         m_pParentSeries->SetMultiFrameFlag(1);
+    ReadDimensionOrganization(header);
     CLImage* store = m_pImage.get();
     const int records = store != nullptr ? store->GetFrameDataCount() : 0;
     for (size_t i = 0; i < m_frames.size(); ++i) {
@@ -737,6 +766,7 @@ void CVDataInstanceInfo::FullHeaderRefresh(CDcmObject* header)
 
 bool CVDataInstanceInfo::RefreshFrames(CDcmObject* header, bool pixelRecords)
 {
+    ReadDimensionOrganization(header);
     bool sound = true;
     CLImage* store = GetImageData();
     const int records = store != nullptr ? store->GetFrameDataCount() : 0;

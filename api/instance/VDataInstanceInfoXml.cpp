@@ -556,12 +556,8 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
         ParseTransferSyntex(field);
     if (Take(all, position, L'|', false, field))
         m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
-    if (Take(all, position, L'|', false, field) && !field.empty() && m_pParentSeries != nullptr) {
-        const CString dimension(field);
-        if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
-            study->AddDimensionInfo(dimension, m_strSOPInstanceUID);
-        m_strDimensionUID = dimension;
-    }
+    if (Take(all, position, L'|', false, field) && !field.empty() && m_pParentSeries != nullptr)
+        RecordDimensionOrganization(CString(field));
     ReadViewFields(text, position);
     if (burn && m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
         const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();

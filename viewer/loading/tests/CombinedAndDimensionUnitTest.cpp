@@ -3,6 +3,9 @@
 // Values of a pydicom file that dciodvfy accepts, and the units' own numbers.
 #include "viewer/loading/VDataManager.h"
 
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "api/framework/tests/DcmTestSession.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -188,6 +191,46 @@ TEST_F(EnhancedStudyTest, EachGroupOfTheDimensionHoldsItsFramesInLexsortOrder)
     // Unregistered: made and dropped, the sort kept.
     EXPECT_EQ(manager.CreateDimensionDataUnit(study->GetStudyUID(), dimension, first, second, 0, 0), nullptr);
     EXPECT_EQ(manager.GetDataUnitCount(), 20);
+}
+
+TEST_F(EnhancedStudyTest, ADiscStudyGetsTheSameGroupsFromTheHeaderAlone)
+{
+    // The disc's list names no dimension: the header read at loading gives it.
+    DcmTestSession session(L"DIMENSION_TEST");
+    ASSERT_TRUE(session.Started());
+    const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "enhanced_mr_fixture.py";
+    const std::filesystem::path file = Scratch("enhanced_mr_bare.dcm");
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(file) + " bare",
+                               &output),
+              0);
+    const std::string bare = output.substr(0, output.find("ORDER "));
+    CVDataStudyInfo* disc = StudyOf(CString(std::wstring(bare.begin(), bare.end()).c_str()));
+    ASSERT_NE(disc, nullptr);
+    CVDataManager discs;
+    ASSERT_EQ(discs.AddLoadedStudy(disc), 2);
+    EXPECT_EQ(disc->GetNumOfDimension(), 0);
+    CDcmObject header;
+    long stop = 0;
+    CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(header.Open(CString(file.wstring().c_str())), DCM_SUCCESS);
+    ASSERT_EQ(header.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
+    CVDataInstanceInfo* instance = disc->GetSeriesInfo(0)->GetInstanceInfo(0);
+    ASSERT_EQ(instance->ParseDICOMDIRInfo(&header), 2);
+    ASSERT_EQ(Narrow(disc->GetDimensionUID(0)), Narrow(dimension));
+    CString first;
+    CString second;
+    ASSERT_EQ(disc->SortDefaultDimension(dimension, first, second), 20);
+    std::vector<int> shown;
+    for (int group = 0; group < 20; ++group) {
+        CVDataUnit* unit = discs.CreateDataUnitForDimension(disc->GetStudyUID(), dimension, first, second, group);
+        ASSERT_NE(unit, nullptr) << group;
+        for (int row = 0; row < unit->GetNumOfInstance(); ++row)
+            shown.push_back(unit->GetFrameInfo(row, 0)->GetFrameIndex());
+    }
+    EXPECT_EQ(shown, lexsorted);
+    discs.ReleaseAll();
 }
 
 TEST_F(EnhancedStudyTest, ASortThatFindsNoDimensionMakesNoUnit)

@@ -3,6 +3,8 @@
 Writes the file, then prints the archive's XML for it (image_info with the dimension
 organisation, one frame_info per frame with the index pointers and values) followed by one
 line per frame giving the frame numbers in numpy.lexsort order of the Dimension Index Values.
+With a second argument "bare" the XML leaves the dimension fields empty, as a disc's study list
+gives them: only the file's header then carries them.
 """
 import random
 import sys
@@ -98,15 +100,17 @@ def build(path):
 def main():
     path = sys.argv[1]
     ds, combos, dim_uid = build(path)
-    pointers = "\\".join(str(p) for p in POINTERS)
+    bare = len(sys.argv) > 2 and sys.argv[2] == "bare"
+    pointers = "" if bare else "\\".join(str(p) for p in POINTERS)
     print('<study><study_key>KE</study_key><patient_id>EMR1</patient_id>'
           '<study_instance_uid>%s</study_instance_uid><series><series_instance_uid>%s</series_instance_uid>'
           '<modality>MR</modality><instance><sop_instance_uid>%s</sop_instance_uid>'
           '<image_info>%d|%d|%d|1|16|12|2|0|0||||%s|||1|0|0</image_info>'
-          % (ds.StudyInstanceUID, ds.SeriesInstanceUID, ds.SOPInstanceUID, len(combos), SIZE, SIZE, dim_uid))
+          % (ds.StudyInstanceUID, ds.SeriesInstanceUID, ds.SOPInstanceUID, len(combos), SIZE, SIZE,
+             "" if bare else dim_uid))
     for n, values in enumerate(combos):
         print('<frame_info>%d:::1\\1:1:0:US:2048:4096:1\\0\\0\\0\\1\\0:0\\0\\0:%s:%s:0:%d:%d</frame_info>'
-              % (n + 1, pointers, "\\".join(str(v) for v in values), values[0], values[1]))
+              % (n + 1, pointers, "" if bare else "\\".join(str(v) for v in values), values[0], values[1]))
     print('</instance></series></study>')
     div = numpy.array(combos)
     order = numpy.lexsort(div.T[::-1])
