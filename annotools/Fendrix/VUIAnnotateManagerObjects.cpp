@@ -30,7 +30,9 @@
 #include "Fendrix/VUIMeasureLine2D.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
+#include "Fendrix/VUIMeasureSpineCobbAngle.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
+#include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -114,6 +116,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case corbant::kToolMultipleCobbAngle:
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case corbant::kToolSpineCobbAngle:
+        return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case corbant::kToolTorsiometer:
+        if (UnitName() != L"2D")
+            return nullptr;
+        return std::make_unique<CVUIMeasureTorsiometer>(this, id);
     case corbant::kToolLimbLength: {
         CString unit;
         if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
@@ -187,6 +195,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateMarking>(this, id);
     case annotatekind::kMultipleCobb:
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case annotatekind::kSpineCobb:
+        return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
     case annotatekind::kLimbLD:
         return std::make_unique<CVUIMeasureLimbLD>(this, id);
     case annotatekind::kParallelLine:

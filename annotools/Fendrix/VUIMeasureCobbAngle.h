@@ -55,6 +55,11 @@ public:
     void DrawMovingLines(CDC* dc);
 
 protected:
+    // For tools of the same figure stored as another kind.
+    CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind);
+    // The angle text of the calculator's angle a between the two lines.
+    virtual CString FormatAngle(double a);
+    virtual void DrawLines(CDC* dc);
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
@@ -67,13 +72,11 @@ protected:
     int ReleaseWhileCreating(const POINT& point) override;
     int EditDrag(const POINT& point) override;
 
-private:
     // which: 0 line 1, 1 line 2, 2 the angle, -1 all three.
     void UpdateText(int which);
     void PlaceLineText(int k);
     void PlaceAngleText();
     void MoveHandle(const POINT& point);
-    void DrawLines(CDC* dc);
     void DrawSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen);
     void TakeWorkingBoxes();
     // Box k (of a non-empty text) sized to its text from its top-left corner, working copy too.

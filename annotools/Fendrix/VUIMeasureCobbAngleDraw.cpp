@@ -78,8 +78,13 @@ CString CVUIMeasureCobbAngle::GetAngleText(const Point& p0, const Point& p1, con
     if (calculator->MeasureAngle2Lines(static_cast<unsigned int>(view->GetRelationID()), GetParent()->GetComponentID(),
                                        points, &a, m_caliFlag) == 0)
         return CString();
+    return FormatAngle(a);
+}
+
+CString CVUIMeasureCobbAngle::FormatAngle(double a)
+{
     CString text;
-    if (m_manager->GetShowSimpleCobbangle() != 0) {
+    if (m_manager != nullptr && m_manager->GetShowSimpleCobbangle() != 0) {
         double x = 180 - a;
         if (x > 90)
             x = 180 - x;
