@@ -31,6 +31,7 @@
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "Fendrix/VUIMeasureSpineCobbAngle.h"
+#include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
 #include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/annotation/AnnotationParamIds.h"
@@ -118,6 +119,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
     case corbant::kToolSpineCobbAngle:
         return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case corbant::kToolPelvicIncidenceAngle:
+        return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
     case corbant::kToolTorsiometer:
         if (UnitName() != L"2D")
             return nullptr;
@@ -197,6 +200,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
     case annotatekind::kSpineCobb:
         return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case annotatekind::kPelvicIncidence:
+        return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
     case annotatekind::kLimbLD:
         return std::make_unique<CVUIMeasureLimbLD>(this, id);
     case annotatekind::kParallelLine:

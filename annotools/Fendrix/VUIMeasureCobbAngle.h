@@ -73,7 +73,7 @@ protected:
     int EditDrag(const POINT& point) override;
 
     // which: 0 line 1, 1 line 2, 2 the angle, -1 all three.
-    void UpdateText(int which);
+    virtual void UpdateText(int which);
     void PlaceLineText(int k);
     void PlaceAngleText();
     void MoveHandle(const POINT& point);

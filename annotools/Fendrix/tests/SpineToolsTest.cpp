@@ -4,6 +4,7 @@
 #include "AnnotateFixture.h"
 
 #include "Fendrix/VUIMeasureSpineCobbAngle.h"
+#include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/framework/tests/TestLookups.h"
 #include "testkit/TestKit.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace spinetoolstest {
 
@@ -232,4 +235,117 @@ TEST_F(Spine, TheTorsiometerIsOnlyMadeOn2DAndDrawsPairsInItsColours)
     torsiometer->Dragging(0, &outside);
     EXPECT_EQ(torsiometer->GetHit(), 0);
     EXPECT_EQ(torsiometer->EndDragging(kLeft, &outside), 0);
+}
+
+namespace spinetoolstest {
+
+// numpy's tilt, slope and incidence of window points (heads, plate ends) and the unsigned
+// angle at H between the vertical and H -> M, which the tilt's size must equal.
+std::vector<double> NumpyPelvic(const double w[8])
+{
+    std::string points;
+    for (int i = 0; i < 8; ++i)
+        points += (i != 0 ? "," : "") + std::to_string(w[i]);
+    const std::string script =
+        "import numpy as np\n"
+        "w=np.array([" + points + "]).reshape(4,2)\n"
+        "h=(w[0]+w[1])/2; m=(w[2]+w[3])/2; e=w[3]-w[2]\n"
+        "ss=np.degrees(np.arctan2(abs(e[1]),abs(e[0])))\n"
+        "n=np.array([-e[1],e[0]]); d=h-m\n"
+        "n=n if n.dot(d)>0 else -n\n"
+        "pi=np.degrees(np.arccos(n.dot(d)/np.linalg.norm(n)/np.linalg.norm(d)))\n"
+        "up=np.array([0.0,-1.0]); hm=m-h\n"
+        "direct=np.degrees(np.arccos(up.dot(hm)/np.linalg.norm(hm)))\n"
+        "print(pi-ss, ss, pi, direct)\n";
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
+    std::vector<double> values;
+    size_t at = 0;
+    while (values.size() < 4 && at < output.size()) {
+        size_t used = 0;
+        values.push_back(std::stod(output.substr(at), &used));
+        at += used;
+    }
+    return values;
+}
+
+} // namespace spinetoolstest
+
+TEST_F(Spine, PelvicTiltSlopeAndIncidenceMatchNumpyAndATiltBackwardIsNegative)
+{
+    struct Case {
+        double w[8];
+        bool negativeTilt;
+    };
+    const Case cases[] = {
+        // Heads in front of the plate's middle: a forward tilt.
+        {{230, 260, 240, 266, 140, 110, 220, 150}, false},
+        // Heads behind it: the tilt is negative; folding it into 0-90 made PI = |PT| + SS wrong.
+        {{120, 270, 128, 276, 140, 110, 220, 150}, true},
+        // A plate falling the other way, seen from the other side.
+        {{150, 265, 160, 270, 260, 110, 180, 145}, false},
+    };
+    host.properties.options.values[12034] = 0;
+    for (const Case& c : cases) {
+        host.Choose(10200, corbant::kToolPelvicIncidenceAngle);
+        auto view = host.View(param);
+        std::vector<int> statuses;
+        for (int i = 0; i < 4; ++i) {
+            POINT at{static_cast<LONG>(c.w[2 * i]), static_cast<LONG>(c.w[2 * i + 1])};
+            Press(*view, kLeft, at);
+            statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
+            view->layer->EndDragging(kLeft, &at);
+        }
+        statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
+        EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 4}));
+        auto* pelvic = dynamic_cast<CVUIMeasureSpinePelvicIncidenceAngle*>(view->Manager().GetObjectAt(0));
+        ASSERT_NE(pelvic, nullptr);
+        const std::vector<double> expected = NumpyPelvic(c.w);
+        ASSERT_EQ(expected.size(), 4u);
+        EXPECT_NEAR(pelvic->GetPT(), expected[0], 1e-6);
+        EXPECT_NEAR(pelvic->GetSS(), expected[1], 1e-6);
+        EXPECT_NEAR(pelvic->GetPI(), expected[2], 1e-6);
+        EXPECT_NEAR(std::fabs(pelvic->GetPT()), expected[3], 1e-6);
+        EXPECT_EQ(pelvic->GetPT() < 0, c.negativeTilt);
+        CString pt;
+        pt.Format(L"PT:@%.2f(%.2f)", expected[0], expected[0] + 180);
+        EXPECT_EQ(pelvic->GetBoxText(0), pt);
+        EXPECT_EQ(pelvic->GetBoxText(1).Left(3), CString(L"SS:"));
+        EXPECT_EQ(pelvic->GetBoxText(2).Left(3), CString(L"PI:"));
+        // The vertical through H is a third of the view's shorter side (300 / 3) long.
+        EXPECT_DOUBLE_EQ(pelvic->GetGeometry(0).y - pelvic->GetGeometry(1).y, 100.0);
+        ASSERT_GE(param.Count(0), 1);
+        const ANNOTATE_INFO* element = param.Images(0).GetAt(param.Count(0) - 1);
+        EXPECT_EQ(element->kind, annotatekind::kPelvicIncidence);
+        const auto* record = dynamic_cast<const ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE*>(element->record);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->texts[0], pt);
+        EXPECT_DOUBLE_EQ(record->p[3].x, (c.w[6] - 10) / 2);
+        param.images.clear();
+    }
+}
+
+TEST_F(Spine, PelvicLabelsHitsAndTheSimpleForm)
+{
+    host.properties.options.values[12034] = 1;
+    host.Choose(10200, corbant::kToolPelvicIncidenceAngle);
+    auto view = host.View(param);
+    for (POINT p : {POINT{230, 260}, POINT{240, 266}, POINT{140, 110}, POINT{220, 150}})
+        Click(*view, p);
+    auto* pelvic = dynamic_cast<CVUIMeasureSpinePelvicIncidenceAngle*>(view->Manager().GetObjectAt(0));
+    ASSERT_NE(pelvic, nullptr);
+    CString ss;
+    ss.Format(L"SS:@%.0f", pelvic->GetSS());
+    EXPECT_EQ(pelvic->GetBoxText(1), ss);
+    POINT head{231, 261};
+    EXPECT_EQ(pelvic->HitTest(&head), 5);
+    POINT plate{180, 130};
+    EXPECT_EQ(pelvic->HitTest(&plate), CVUIMeasureSpinePelvicIncidenceAngle::kHitPlate);
+    // Without a window a text measures empty: its box is its corner.
+    POINT label{static_cast<LONG>(pelvic->GetBoxCorner(0, 0).x), static_cast<LONG>(pelvic->GetBoxCorner(0, 0).y)};
+    EXPECT_EQ(pelvic->HitTest(&label), CVUIMeasureSpinePelvicIncidenceAngle::kHitPT);
+    // Inclination: from the lower point to the upper one, in (-pi/2, pi/2].
+    using P = CVUIMeasureSpinePelvicIncidenceAngle::Point;
+    EXPECT_NEAR(CVUIMeasureSpinePelvicIncidenceAngle::LineInclination(P(0, 0, 0), P(10, 10, 0)), -3 * 3.14159265 / 4 + 3.14159265, 1e-6);
+    EXPECT_NEAR(CVUIMeasureSpinePelvicIncidenceAngle::LineInclination(P(0, 0, 0), P(0, 10, 0)), -3.14159265 / 2, 1e-6);
 }
