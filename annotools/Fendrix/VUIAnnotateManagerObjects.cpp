@@ -30,6 +30,7 @@
 #include "Fendrix/VUIMeasureLine2D.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
+#include "Fendrix/VUIMeasureSpineBalance.h"
 #include "Fendrix/VUIMeasureSpineCobbAngle.h"
 #include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
@@ -119,6 +120,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
     case corbant::kToolSpineCobbAngle:
         return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case corbant::kToolSpineBalance:
+        return std::make_unique<CVUIMeasureSpineBalance>(this, id);
     case corbant::kToolPelvicIncidenceAngle:
         return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
     case corbant::kToolTorsiometer:
@@ -200,6 +203,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
     case annotatekind::kSpineCobb:
         return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case annotatekind::kSpineBalance:
+        return std::make_unique<CVUIMeasureSpineBalance>(this, id);
     case annotatekind::kPelvicIncidence:
         return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
     case annotatekind::kLimbLD:

@@ -3,6 +3,7 @@
 // torsiometer's refusal off the 2D unit, its hit box and colours.
 #include "AnnotateFixture.h"
 
+#include "Fendrix/VUIMeasureSpineBalance.h"
 #include "Fendrix/VUIMeasureSpineCobbAngle.h"
 #include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureTorsiometer.h"
@@ -348,4 +349,55 @@ TEST_F(Spine, PelvicLabelsHitsAndTheSimpleForm)
     using P = CVUIMeasureSpinePelvicIncidenceAngle::Point;
     EXPECT_NEAR(CVUIMeasureSpinePelvicIncidenceAngle::LineInclination(P(0, 0, 0), P(10, 10, 0)), -3 * 3.14159265 / 4 + 3.14159265, 1e-6);
     EXPECT_NEAR(CVUIMeasureSpinePelvicIncidenceAngle::LineInclination(P(0, 0, 0), P(0, 10, 0)), -3.14159265 / 2, 1e-6);
+}
+
+TEST_F(Spine, BalanceSixClicksGiveTheSignedDistanceFromVToS)
+{
+    struct Case {
+        double w[12];
+    };
+    const Case cases[] = {
+        {{100, 60, 160, 70, 110, 90, 170, 100, 200, 220, 240, 230}}, // S right of V
+        {{200, 60, 260, 70, 210, 90, 270, 100, 60, 220, 100, 230}},  // S left of V
+        {{100, 60, 160, 60, 100, 90, 160, 90, 110, 220, 150, 220}},  // S below V
+    };
+    for (const Case& c : cases) {
+        host.Choose(10200, corbant::kToolSpineBalance);
+        auto view = host.View(param);
+        std::vector<int> statuses;
+        for (int i = 0; i < 6; ++i) {
+            POINT at{static_cast<LONG>(c.w[2 * i]), static_cast<LONG>(c.w[2 * i + 1])};
+            Press(*view, kLeft, at);
+            statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
+            view->layer->EndDragging(kLeft, &at);
+        }
+        statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
+        EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 10, 11, 4}));
+        auto* balance = dynamic_cast<CVUIMeasureSpineBalance*>(view->Manager().GetObjectAt(0));
+        ASSERT_NE(balance, nullptr);
+        std::string points;
+        for (int i = 0; i < 12; ++i)
+            points += (i != 0 ? "," : "") + std::to_string(c.w[i]);
+        // The distance in image pixels (window = image * 2 + pan), signed by S's side of V.
+        const std::string script = "import numpy as np\n"
+                                   "w=np.array([" + points + "]).reshape(6,2)\n"
+                                   "v=w[:4].mean(axis=0); s=w[4:].mean(axis=0)\n"
+                                   "print('%.2f'%((s[0]-v[0])/2.0))\n";
+        std::string expected;
+        testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &expected);
+        const std::string text = Narrow(balance->GetText());
+        ASSERT_FALSE(text.empty());
+        EXPECT_NEAR(std::stod(text), std::stod(expected), 0.006) << text;
+        EXPECT_EQ(text.find("-0.00"), std::string::npos);
+        // Plumb lines 50 pixels either side of the middle height.
+        EXPECT_DOUBLE_EQ(balance->GetGeometry(1).y - balance->GetGeometry(2).y, 50.0);
+        EXPECT_DOUBLE_EQ(balance->GetGeometry(3).y - balance->GetGeometry(4).y, 50.0);
+        ASSERT_GE(param.Count(0), 1);
+        const ANNOTATE_INFO* element = param.Images(0).GetAt(param.Count(0) - 1);
+        EXPECT_EQ(element->kind, annotatekind::kSpineBalance);
+        const auto* record = dynamic_cast<const ANNOTATE_MEASURE_SPINE_BALANCE*>(element->record);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->texts[0], balance->GetText());
+        param.images.clear();
+    }
 }
