@@ -106,9 +106,9 @@ TEST_F(ManagerTest, RebuildFromTheParameterFollowsThePageAndSkipsKindsWithoutCla
 {
     auto view = host.View(param);
     Drag(*view, kLeft, {110, 120}, {210, 180});
-    // The spine balance measurement has no class among this library's objects yet.
+    // A kind no class of this library draws.
     ANNOTATE_INFO memo;
-    memo.kind = annotatekind::kSpineBalance;
+    memo.kind = 999;
     memo.id = 7;
     memo.record = new ANNOTATE_MEASURE_SPINE_BALANCE();
     param.Images(0).SetParam(CVParamIDGen::GenID(CString(), 0, 11101, 0), &memo, nullptr);
