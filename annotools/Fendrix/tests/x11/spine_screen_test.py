@@ -3,7 +3,8 @@ dcmmkdir) opened from the study list; "Spine Cobb angle" and "Pelvic incidence a
 the more-tools dialog's "Annotation" page and drawn with xdotool clicks, each step waited for on
 the screen. A finished spine Cobb angle shows its four end points and the circle on the back's
 side but no lines; the pelvic figure shows the vertical through the hip axis and the sacral end
-plate. One program start. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
+plate; the "Spine Labels" tool shows the Spine Label panel and a click places its first label
+centred on the click. One program start. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
 import os
 import shutil
 import sys
@@ -24,6 +25,8 @@ from x11kit import wait_for  # noqa: E402
 # The spine buttons of the "Annotation" page (rows of 12 buttons 40 pixels apart).
 SPINE_COBB_BUTTON = (532, 891)
 PELVIC_BUTTON = (572, 891)
+# The 2D view's "Spine Labels", eighth of the page's first row.
+SPINE_LABELS_BUTTON = (372, 811)
 
 
 PANE, yellow = clinical.PANE, clinical.yellow
@@ -95,6 +98,27 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         shown = wait_for(pelvic_shown, 60)
         self.keep_shot("spine-pelvic")
         self.assertTrue(shown, "no pelvic lines\n" + self.home.output(p)[-3000:])
+
+        # Spine labels: the tool shows the panel; a click places its first label, centred on it.
+        self.choose_more_tool(SPINE_LABELS_BUTTON, p)
+        panel = wait_for(lambda: self.display.windows("^Spine Label$", p.pid, visible_only=True), 60)
+        self.assertTrue(panel, "no Spine Label panel\n" + self.home.output(p)[-3000:])
+        at = (left + 700, top + 750)
+        self.move((at[0] + 1, at[1]))
+        self.click(at)
+        self.move((left + width - 20, top + 20))
+
+        def label_box():
+            near = clinical.white(self.colour_shot())[at[1] - 20:at[1] + 21, at[0] - 40:at[0] + 41]
+            ys, xs = np.nonzero(near)
+            if len(xs) < 20:
+                return None
+            return (xs.min() + xs.max()) / 2 - 40, (ys.min() + ys.max()) / 2 - 20
+        centre = wait_for(label_box, 60)
+        self.keep_shot("spine-label")
+        self.assertTrue(centre, "no label at the click\n" + self.home.output(p)[-3000:])
+        self.assertLessEqual(abs(centre[0]), 4, centre)
+        self.assertLessEqual(abs(centre[1]), 4, centre)
         self.close(p)
 
 
