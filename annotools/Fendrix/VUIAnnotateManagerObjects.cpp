@@ -37,7 +37,11 @@
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "Fendrix/VUIMeasureRatio.h"
+#include "Fendrix/VUIMeasureSpineBalance.h"
+#include "Fendrix/VUIMeasureSpineCobbAngle.h"
+#include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
+#include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -121,6 +125,16 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case corbant::kToolMultipleCobbAngle:
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case corbant::kToolSpineCobbAngle:
+        return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case corbant::kToolSpineBalance:
+        return std::make_unique<CVUIMeasureSpineBalance>(this, id);
+    case corbant::kToolPelvicIncidenceAngle:
+        return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
+    case corbant::kToolTorsiometer:
+        if (UnitName() != L"2D")
+            return nullptr;
+        return std::make_unique<CVUIMeasureTorsiometer>(this, id);
     case corbant::kToolLimbLength: {
         CString unit;
         if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
@@ -223,6 +237,12 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateMarking>(this, id);
     case annotatekind::kMultipleCobb:
         return std::make_unique<CVUIMeasureMultipleCobbAngle>(this, id);
+    case annotatekind::kSpineCobb:
+        return std::make_unique<CVUIMeasureSpineCobbAngle>(this, id);
+    case annotatekind::kSpineBalance:
+        return std::make_unique<CVUIMeasureSpineBalance>(this, id);
+    case annotatekind::kPelvicIncidence:
+        return std::make_unique<CVUIMeasureSpinePelvicIncidenceAngle>(this, id);
     case annotatekind::kLimbLD:
         return std::make_unique<CVUIMeasureLimbLD>(this, id);
     case annotatekind::kParallelLine:

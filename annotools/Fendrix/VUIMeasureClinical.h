@@ -51,6 +51,8 @@ protected:
     // "@%.0f" of the acute angle (option 12034) or "@%.2f(%.2f)" of the angle and its explement;
     // empty when the angle cannot be measured.
     CString GetAngleText(const Point& p0, const Point& p1, const Point& p2, const Point& p3);
+    // The text of the measured angle a between the two lines, in the form GetAngleText gives.
+    virtual CString FormatAngle(double a);
     // Boxes [first, count) of non-empty texts kept inside the view, framed when the box is shown, and their texts at
     // the first corner over a one-pixel shadow (white for a black font when whiteShadow).
     void DrawTexts(CDC* dc, const Point (*boxes)[2], const CString* texts, int first, int count, bool whiteShadow);

@@ -105,8 +105,13 @@ CString CVUIMeasureClinical::GetAngleText(const Point& p0, const Point& p1, cons
     // A failed measurement has no angle to show.
     if (!MeasureLinesAngle(p0, p1, p2, p3, a))
         return CString();
+    return FormatAngle(a);
+}
+
+CString CVUIMeasureClinical::FormatAngle(double a)
+{
     CString text;
-    if (m_manager->GetShowSimpleCobbangle() != 0) {
+    if (m_manager != nullptr && m_manager->GetShowSimpleCobbangle() != 0) {
         double x = 180 - a;
         if (x > 90)
             x = 180 - x;

@@ -18,7 +18,12 @@ bool Inside(const Point& first, const Point& second, const POINT& p)
 } // namespace vuimeasurecobbangle
 
 CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kCobb, 4, 12010, true)
+    : CVUIMeasureCobbAngle(manager, id, annotatekind::kCobb)
+{
+}
+
+CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind)
+    : CVUIMeasureClinical(manager, id, kind, 4, 12010, true)
 {
     m_fill.applicable = 0;
     Reset();

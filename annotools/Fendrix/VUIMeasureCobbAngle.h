@@ -50,6 +50,9 @@ public:
     void DrawHandles(CDC* dc);
 
 protected:
+    // For tools of the same figure stored as another kind.
+    CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind);
+    virtual void DrawLines(CDC* dc);
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
@@ -62,13 +65,11 @@ protected:
     int ReleaseWhileCreating(const POINT& point) override;
     int EditDrag(const POINT& point) override;
 
-private:
     // which: 0 line 1, 1 line 2, 2 the angle, -1 all three.
-    void UpdateText(int which);
+    virtual void UpdateText(int which);
     void PlaceLineText(int k);
     void PlaceAngleText();
     void MoveHandle(const POINT& point);
-    void DrawLines(CDC* dc);
     // The three boxes (the line boxes only when option 12033 shows them) and the moving copies.
     void DrawCobbTexts(CDC* dc);
     void DrawCobbMovingLines(CDC* dc);

@@ -10,6 +10,10 @@
 #include "viewer/viewmodel/IVSpineLabelPanel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cwctype>
+#include <string>
+#include <system_error>
 #include <cwchar>
 
 namespace spinelabelstore {
@@ -74,19 +78,68 @@ bool PixelOf(const ImageGeometry& g, const CVVect4D& patient, double* px, double
 }
 
 // One "level,group,x,y,text" piece; false when the level or the group is not there.
+// One field as a number of the C locale, the whole field or nothing.
+template <typename T>
+bool ReadNumber(const CString& field, T& out)
+{
+    std::string narrow;
+    for (int i = 0; i < field.GetLength(); ++i) {
+        const wchar_t c = field[i];
+        if (c > 127)
+            return false;
+        narrow += static_cast<char>(c);
+    }
+    const char* end = narrow.data() + narrow.size();
+    const auto [at, error] = std::from_chars(narrow.data(), end, out);
+    return error == std::errc() && at == end && !narrow.empty();
+}
+
+// A number as "%f" writes it in the C locale, whatever the program's locale.
+CString FixedText(double value)
+{
+    char buffer[64] = {};
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, std::chars_format::fixed, 6);
+    if (error != std::errc())
+        return CString(L"0.000000");
+    CString text;
+    for (const char* p = buffer; p != end; ++p)
+        text += static_cast<wchar_t>(*p);
+    return text;
+}
+
+// "level,group,x,y,text": every field present, the numbers as the writer's C locale wrote
+// them, the text up to its first space and at most 255 characters.
 bool ReadPiece(const CString& piece, _SPINE_LABEL_INFO& label, double* px, double* py)
 {
+    int commas[4] = {};
+    int from = 0;
+    for (int& comma : commas) {
+        comma = piece.Find(L',', from);
+        if (comma < 0)
+            return false;
+        from = comma + 1;
+    }
     int level = 0;
     int group = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    wchar_t word[256] = {};
-    const int read = std::swscanf(piece.GetString(), L"%d,%d,%f,%f,%255ls", &level, &group, &x, &y, word);
-    if (read < 2)
+    double x = 0.0;
+    double y = 0.0;
+    if (!ReadNumber(piece.Left(commas[0]), level) ||
+        !ReadNumber(piece.Mid(commas[0] + 1, commas[1] - commas[0] - 1), group) ||
+        !ReadNumber(piece.Mid(commas[1] + 1, commas[2] - commas[1] - 1), x) ||
+        !ReadNumber(piece.Mid(commas[2] + 1, commas[3] - commas[2] - 1), y))
+        return false;
+    CString word = piece.Mid(commas[3] + 1);
+    for (int i = 0; i < word.GetLength(); ++i) {
+        if (std::iswspace(static_cast<wint_t>(word[i])) != 0) {
+            word = word.Left(i);
+            break;
+        }
+    }
+    if (word.IsEmpty())
         return false;
     label.level = level;
     label.group = group;
-    label.text.Format(L"%s", word);
+    label.text = word.Left(255);
     *px = x;
     *py = y;
     return true;
@@ -381,7 +434,8 @@ CString CVSpineLabelStore::GetSpineLabelsText(CVDataInstanceInfo* instance)
         if (label->sopInstanceUID != uid || !PixelOf(geometry, label->position, &x, &y))
             continue;
         CString piece;
-        piece.Format(L"%d,%d,%f,%f,%s", label->level, label->group, x, y, label->text.GetString());
+        piece.Format(L"%d,%d,%s,%s,%s", label->level, label->group, FixedText(x).GetString(),
+                     FixedText(y).GetString(), label->text.GetString());
         text += text.IsEmpty() ? piece : L"&" + piece;
     }
     return text;

@@ -207,6 +207,24 @@ TEST_F(SpineLabelStoreTest, AnImagesTextGivesPatientPointsAndIsWrittenBackAsRead
     EXPECT_EQ(scouts.GetSpineLabelsText(&lone), L"");
 }
 
+TEST_F(SpineLabelStoreTest, PiecesWithMissingFieldsOrBadNumbersAreSkippedAndLongWordsAreCut)
+{
+    MakeImages();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::wstring longWord(300, L'W');
+    const CString text = CString(L"\\SL1,0,120.5,200.25,C2&2,1&3,1,10&4,0,1.5,2.5,&5,0,1e400,2,L5&6,0,12,1x,S1&7,1,3,4,") +
+                         longWord.c_str();
+    EXPECT_EQ(scouts.RegisterScoutLineText(text, sagittal), 1);
+    std::vector<_SPINE_LABEL_INFO*> copies;
+    ASSERT_EQ(scouts.CopySpineLabels(&copies), 2) << "only the complete pieces are placed";
+    std::vector<std::unique_ptr<_SPINE_LABEL_INFO>> owned(copies.begin(), copies.end());
+    EXPECT_EQ(owned[0]->text, L"C2");
+    EXPECT_EQ(owned[1]->level, 7);
+    EXPECT_EQ(owned[1]->text.GetLength(), 255);
+    // Written back with a point for the decimals whatever the locale, and read back the same.
+    EXPECT_EQ(scouts.GetSpineLabelsText(sagittal).Left(32), L"1,0,120.500000,200.250000,C2&7,1");
+}
+
 TEST_F(SpineLabelStoreTest, LabelsAreReplacedPerSeriesLevelAndGroupAndDeletedAsThePanelHears)
 {
     PanelJournal panel;
