@@ -157,12 +157,14 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
                         "no profile dialog\n" + self.home.output(p)[-3000:])
         self.keep("profile-dialog")
         self.close_box("^Profile$", p)
+        # The line and, 5 pixels in from each end, its triangles 4 pixels off the line, once the
+        # view has drawn again where the dialog stood.
+        def triangles(coloured):
+            return all(self.near(coloured, (x, start[1] - 3), 1) and self.near(coloured, (x, start[1] + 3), 1)
+                       for x in (start[0] + 5, end[0] - 5))
+        self.assertTrue(wait_for(lambda: triangles(line_coloured(self.colour_shot()))), "no triangles at the ends")
         self.keep("profile-line")
         coloured = line_coloured(self.colour_shot())
-        # The line and, 5 pixels in from each end, its triangles 4 pixels off the line.
-        for x in (start[0] + 5, end[0] - 5):
-            self.assertTrue(self.near(coloured, (x, start[1] - 3), 1) and self.near(coloured, (x, start[1] + 3), 1),
-                            "no triangle at %d" % x)
         self.assertTrue(self.near(coloured, ((start[0] + end[0]) // 2, start[1]), 1), "no profile line")
         self.assertFalse(self.near(coloured, ((start[0] + end[0]) // 2, start[1] - 3), 1), "a triangle mid-line")
         rows = self.export_profile(p, ((start[0] + end[0]) // 2, start[1]), "ct.csv")
