@@ -6,6 +6,7 @@
 #include "Wendril/EXComboBox.h"
 #include "Ylvane/XPropertyPage.h"
 #include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
 
 #include <memory>
 
