@@ -47,4 +47,7 @@ public:
     virtual int ReloadViewerSetting() = 0;
     // The study list's answer document when it holds a component, else null.
     virtual IXMLDOMNodePtr RequestUserProfile(CString section, CString entry, CString type) = 0;
+    // Called by the sender of the profile once the viewer has started up on it: the
+    // configuration as it stands is what the user has not changed yet.
+    virtual void ProfileApplied() {}
 };

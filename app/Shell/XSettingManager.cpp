@@ -4,9 +4,11 @@
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/XInfoFromServer.h"
+#include "Shell/XSavedOptionsMerge.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
+#include "base/FileSystem.h"
 #include "ui/PropertySheet.h"
 
 #include <cwchar>
@@ -212,20 +214,67 @@ int CXSettingManager::SetSettingNode(CString group, CString childXPath, IXMLDOMN
 
 CString CXSettingManager::GetSavedConfigFile() { return pelidor::ConfigFolder() + L"viewer_config.xml"; }
 
+CString CXSettingManager::GetDamagedConfigFile() { return GetSavedConfigFile() + L".damaged"; }
+
+CString CXSettingManager::GetBaselineConfigFile() { return pelidor::ConfigFolder() + L"viewer_config.base.xml"; }
+
+// Without a readable baseline every saved option counts as the user's.
+IXMLDOMDocumentPtr CXSettingManager::ReadBaseline()
+{
+    const CString file = GetBaselineConfigFile();
+    if (!PathFileExists(file))
+        return IXMLDOMDocumentPtr();
+    IXMLDOMDocumentPtr baseline = CreateEmptyXMLDocument(FALSE);
+    try {
+        if (baseline && baseline->load(file) && baseline->GetdocumentElement())
+            return baseline;
+    } catch (const _com_error& error) {
+        DumpComError(error);
+    }
+    ZeltoTrace(L"CXSettingManager::LoadSetting: %s does not load; every saved option counts as changed\n",
+               file.GetString());
+    return IXMLDOMDocumentPtr();
+}
+
+// The saved configuration, or null when there is none or it is damaged: a file that does not
+// load as a viewer_config document is moved aside for the user, as the next save would write
+// over it.
+IXMLDOMDocumentPtr CXSettingManager::ReadSavedConfig()
+{
+    const CString file = GetSavedConfigFile();
+    if (!PathFileExists(file))
+        return IXMLDOMDocumentPtr();
+    IXMLDOMDocumentPtr saved = CreateEmptyXMLDocument(FALSE);
+    CString reason = L"not a viewer configuration";
+    try {
+        if (saved && saved->load(file)) {
+            if (saved->GetdocumentElement() && saved->GetdocumentElement()->GetnodeName() == L"viewer_config")
+                return saved;
+        } else if (saved) {
+            const IXMLDOMParseError error = saved->GetparseError();
+            reason.Format(L"line %ld: %s", error.Getline(), error.Getreason().GetString());
+        }
+    } catch (const _com_error& error) {
+        DumpComError(error);
+    }
+    const BOOL kept = MoveFileEx(file, GetDamagedConfigFile(), MOVEFILE_REPLACE_EXISTING);
+    ZeltoTrace(L"CXSettingManager::LoadSetting: the saved options are damaged and not used%s: %s (%s)\n",
+               kept ? L" (kept as .damaged)" : L"", file.GetString(), reason.GetString());
+    return IXMLDOMDocumentPtr();
+}
+
 int CXSettingManager::LoadSetting()
 {
     CSingleLock lock(&m_lock, TRUE);
     if (m_pConfig)
         return 1;
     ConfigChanged();
-    m_pConfig = CreateEmptyXMLDocument(TRUE);
-    IXMLDOMDocumentPtr saved = CreateEmptyXMLDocument(FALSE);
-    try {
-        if (saved && saved->load(GetSavedConfigFile()) && saved->GetdocumentElement())
-            m_pConfig = saved;
-    } catch (const _com_error& error) {
-        DumpComError(error);
-    }
+    m_pSaved = ReadSavedConfig();
+    m_pBaseline = m_pSaved ? ReadBaseline() : IXMLDOMDocumentPtr();
+    m_bBaselineOfThisRun = false;
+    m_pConfig = m_pSaved ? setting_manager::DeepCopyOf(m_pSaved) : IXMLDOMDocumentPtr();
+    if (!m_pConfig)
+        m_pConfig = CreateEmptyXMLDocument(TRUE);
     return 1;
 }
 
@@ -239,11 +288,15 @@ int CXSettingManager::SaveSetting()
     if (folder.IsEmpty() || !pelidor::MakeFolders(folder))
         return 0;
     try {
+        // The baseline first: a saved file never pairs with a baseline older than its own.
+        if (m_bBaselineOfThisRun && m_pBaseline)
+            m_pBaseline->save(GetBaselineConfigFile());
         m_pConfig->save(GetSavedConfigFile());
     } catch (const _com_error& error) {
         DumpComError(error);
         return 0;
     }
+    m_pSaved = setting_manager::DeepCopyOf(m_pConfig);
     m_bModified = 0;
     return 1;
 }
@@ -268,6 +321,9 @@ int CXSettingManager::CloseSetting()
         m_pConfig.Release();
         ConfigChanged();
     }
+    m_pSaved.Release();
+    m_pBaseline.Release();
+    m_bBaselineOfThisRun = false;
     DeletePages();
     return 1;
 }
@@ -300,8 +356,23 @@ int CXSettingManager::SetUserProfile(void* owner, IXMLDOMNodePtr profile)
     IXMLDOMNodePtr viewerConfig = SelectSingleNode(profile, L"//viewer_config");
     if (!viewerConfig)
         return 0;
-    ReplaceConfig(viewerConfig);
+    // A profile without a server of its own (the medium's) would otherwise undo every option
+    // the user saved at each start.
+    if (IXMLDOMDocumentPtr merged = MergeSavedOptions(viewerConfig, m_pSaved, m_pBaseline)) {
+        m_pConfig = merged;
+        ConfigChanged();
+    }
     return 1;
+}
+
+void CXSettingManager::ProfileApplied()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (!m_pConfig || !m_pConfig->GetdocumentElement())
+        return;
+    m_pBaseline = setting_manager::DeepCopyOf(m_pConfig);
+    m_bBaselineOfThisRun = true;
+    SaveSetting();
 }
 
 void* CXSettingManager::GetProfileOwner()

@@ -26,12 +26,22 @@ public:
     // Writes the whole configuration to the user's settings folder (a temporary file renamed
     // over the old one); 0 when there is nothing to write or the write fails.
     int SaveSetting() override;
-    // Starts from the saved configuration when it is well-formed, else from an empty one.
+    // Starts from the saved configuration when it is well-formed, else from an empty one. A
+    // damaged file is traced and moved aside (GetDamagedConfigFile), never written over.
     int LoadSetting() override;
     // The file SaveSetting writes.
     static CString GetSavedConfigFile();
+    static CString GetDamagedConfigFile();
+    // The configuration as the last start made it of its profile, beside the saved file.
+    static CString GetBaselineConfigFile();
     int CloseSetting() override;
+    // The profile's viewer_config becomes the configuration with the user's saved options laid
+    // over it: the profile gives the defaults of what the user never changed (what the saved
+    // file holds as the baseline does).
     int SetUserProfile(void* owner, IXMLDOMNodePtr profile) override;
+    // Keeps the configuration as the baseline the next start compares the saved one with, and
+    // writes both.
+    void ProfileApplied() override;
     void* GetProfileOwner() override;
     int ReloadViewerSetting() override;
     IXMLDOMNodePtr RequestUserProfile(CString section, CString entry, CString type) override;
@@ -44,6 +54,8 @@ private:
     void InsertTopLevel(_PROPERTYPAGEINFO* record);
     void InsertChild(_PROPERTYPAGEINFO* record);
     void ReplaceConfig(const IXMLDOMNodePtr& viewerConfig);
+    IXMLDOMDocumentPtr ReadSavedConfig();
+    IXMLDOMDocumentPtr ReadBaseline();
     void DeletePages();
     const IXMLDOMDocumentPtr& Snapshot();
     // Every change of m_pConfig calls this: the next GetSettingNode copies the new content.
@@ -53,6 +65,11 @@ private:
     void* m_pProfileOwner = nullptr;
     std::list<_PROPERTYPAGEINFO*> m_listPages;
     IXMLDOMDocumentPtr m_pConfig;
+    // The configuration as last read from or written to the saved file; null without one.
+    IXMLDOMDocumentPtr m_pSaved;
+    // What the saved file is compared with: the options the user has not changed.
+    IXMLDOMDocumentPtr m_pBaseline;
+    bool m_bBaselineOfThisRun = false;
     IXMLDOMDocumentPtr m_pSnapshot;
     int m_bModified = 0;
 };

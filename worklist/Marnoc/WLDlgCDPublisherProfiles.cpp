@@ -7,6 +7,7 @@
 #include "Marnoc/WLTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/IXSettingManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "base/File.h"
@@ -95,4 +96,8 @@ void CWLDlgCDPublisher::SendViewerSettings()
     record.originator = this;
     record.second = GetOwnerDocument(root);
     viewer->Send(cd_publisher_profiles::kMsgViewerSettings, nullptr, &record);
+    // The medium brings the same profile at every start: the setting manager keeps what the
+    // viewer made of it, so that the next start tells the user's own changes from it.
+    if (auto* settings = static_cast<IXSettingManager*>(GetWLGlobalObject(corbant::kGlobalSettingManager)))
+        settings->ProfileApplied();
 }

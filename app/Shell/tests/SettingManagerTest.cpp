@@ -6,6 +6,7 @@
 #include "Shell/HostGlobals.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XInfoFromServer.h"
+#include "Shell/XSavedOptionsMerge.h"
 #include "Shell/XSettingManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,17 +42,22 @@ CXInfoFromServer& ServerInfo()
     return *static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)));
 }
 
-// The shell's xmllint --xpath answer over the live configuration.
-std::string XPathOfConfig(CXSettingManager& manager, const std::string& xpath)
+// The shell's xmllint --xpath answer over an XML text.
+std::string XPathOfText(const CString& xml, const std::string& xpath)
 {
     const std::string file = shelltest::TmpDir() + "/config.xml";
-    shelltest::WriteFile(file, shelltest::Narrow(manager.GetConfigXml()));
+    shelltest::WriteFile(file, shelltest::Narrow(xml));
     const std::string out = shelltest::TmpDir() + "/xpath.txt";
     shelltest::Run("xmllint --xpath '" + xpath + "' " + file + " > " + out + " 2>/dev/null");
     std::string answer = shelltest::ReadFile(out);
     while (!answer.empty() && answer.back() == '\n')
         answer.pop_back();
     return answer;
+}
+
+std::string XPathOfConfig(CXSettingManager& manager, const std::string& xpath)
+{
+    return XPathOfText(manager.GetConfigXml(), xpath);
 }
 
 TEST(SettingManager, PagesInTreeOrder)
@@ -320,6 +328,184 @@ TEST(SettingManager, SavedOptionsOutliveTheRun)
         EXPECT_EQ(manager.GetSettingNode(L"//viewer_config"), nullptr) << damaged;
     }
     std::remove(saved.c_str());
+    std::remove(shelltest::Narrow(CXSettingManager::GetDamagedConfigFile()).c_str());
+}
+
+// The user's saved options over a profile's: the saved ones win, the profile fills in what the
+// saved file never held, lists go whole.
+TEST(SettingManager, SavedOptionsAreLaidOverTheProfile)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* saved;  // null: no saved file
+        std::vector<std::pair<std::string, std::string>> expected;  // xmllint xpath, answer
+    };
+    const CString profile = LR"(<viewer_config version="2" mode="medium">)"
+                            LR"(<General><GUI_Option><Confirm_before_close>1</Confirm_before_close>)"
+                            LR"(<Message_Display_Duration>1 sec</Message_Display_Duration></GUI_Option>)"
+                            LR"(<ui_map><key_map key_code="1"/><key_map key_code="2"/></ui_map>)"
+                            LR"(<Toolbar_Preset><Simple_Default>A</Simple_Default></Toolbar_Preset></General>)"
+                            LR"(<_2D><display><click_or_wheel_sync>1</click_or_wheel_sync></display></_2D>)"
+                            LR"(</viewer_config>)";
+    const Case cases[] = {
+        {"no saved file: the profile's own", nullptr,
+         {{"string(//Confirm_before_close)", "1"}, {"count(//key_map)", "2"}, {"string(/viewer_config/@mode)", "medium"}}},
+        {"a changed value wins, its neighbours stay the profile's",
+         LR"(<viewer_config><General><GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option>)"
+         LR"(</General></viewer_config>)",
+         {{"string(//Confirm_before_close)", "0"},
+          {"count(//Confirm_before_close)", "1"},
+          {"string(//Message_Display_Duration)", "1 sec"},
+          {"string(//Simple_Default)", "A"},
+          {"string(//click_or_wheel_sync)", "1"}}},
+        {"groups and values only the user has are added, attributes merge",
+         LR"(<viewer_config mode="user" extra="x"><OPTION><Screen VOI="16737380"/></OPTION>)"
+         LR"(<General><Load_Setting Type="fast"/></General></viewer_config>)",
+         {{"string(//OPTION/Screen/@VOI)", "16737380"},
+          {"string(//General/Load_Setting/@Type)", "fast"},
+          {"string(/viewer_config/@mode)", "user"},
+          {"string(/viewer_config/@version)", "2"},
+          {"string(/viewer_config/@extra)", "x"},
+          {"string(//Confirm_before_close)", "1"}}},
+        {"a saved list replaces the profile's list whole, in its place",
+         LR"(<viewer_config><General><ui_map><key_map key_code="9"/></ui_map></General></viewer_config>)",
+         {{"count(//key_map)", "1"}, {"string(//key_map/@key_code)", "9"},
+          {"name(/viewer_config/General/*[2])", "ui_map"}}},
+        {"a value saved empty stays empty",
+         LR"(<viewer_config><General><Toolbar_Preset/></General></viewer_config>)",
+         {{"count(//Toolbar_Preset/*)", "0"}, {"count(//Toolbar_Preset)", "1"}}},
+        {"a saved file of another root is not laid over",
+         LR"(<other><General><GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option></General></other>)",
+         {{"string(//Confirm_before_close)", "1"}}},
+    };
+    IXMLDOMNodePtr profileConfig = Parse(profile)->GetdocumentElement();
+    for (const Case& c : cases) {
+        const IXMLDOMDocumentPtr saved = c.saved != nullptr ? Parse(c.saved) : IXMLDOMDocumentPtr();
+        const IXMLDOMDocumentPtr merged = MergeSavedOptions(profileConfig, saved);
+        ASSERT_TRUE(merged) << c.name;
+        for (const auto& [xpath, answer] : c.expected)
+            EXPECT_EQ(XPathOfText(merged->Getxml(), xpath), answer) << c.name << ": " << xpath;
+        EXPECT_EQ(profileConfig->Getxml(), Parse(profile)->GetdocumentElement()->Getxml()) << c.name;  // untouched
+    }
+    EXPECT_FALSE(MergeSavedOptions(nullptr, Parse(profile)));
+
+    // With the baseline the saved file was made from, only what differs from it is the user's:
+    // the rest follows the profile, even where it changed since.
+    const CString baseline = LR"(<viewer_config mode="medium"><General><GUI_Option>)"
+                             LR"(<Confirm_before_close>1</Confirm_before_close><Message_Display_Duration>3 sec)"
+                             LR"(</Message_Display_Duration></GUI_Option><ui_map><key_map key_code="5"/></ui_map>)"
+                             LR"(</General></viewer_config>)";
+    const CString saved = LR"(<viewer_config mode="medium"><General><GUI_Option>)"
+                          LR"(<Confirm_before_close>0</Confirm_before_close><Message_Display_Duration>3 sec)"
+                          LR"(</Message_Display_Duration></GUI_Option><ui_map><key_map key_code="5"/></ui_map>)"
+                          LR"(<Load_Setting Type="HOME"/></General></viewer_config>)";
+    const IXMLDOMDocumentPtr merged = MergeSavedOptions(profileConfig, Parse(saved), Parse(baseline));
+    ASSERT_TRUE(merged);
+    const std::pair<std::string, std::string> expected[] = {
+        {"string(//Confirm_before_close)", "0"},            // changed by the user
+        {"string(//Message_Display_Duration)", "1 sec"},    // as the baseline: the profile's
+        {"count(//key_map)", "2"},                          // a list as the baseline: the profile's
+        {"string(//Load_Setting/@Type)", "HOME"},           // not in the baseline: the user's
+        {"string(/viewer_config/@mode)", "medium"},
+        {"string(//click_or_wheel_sync)", "1"},
+    };
+    for (const auto& [xpath, answer] : expected)
+        EXPECT_EQ(XPathOfText(merged->Getxml(), xpath), answer) << xpath;
+}
+
+// The medium hands its profile over at every start: what the user saved in the run before
+// survives it, and the medium's options are the defaults of the rest.
+TEST(SettingManager, TheNextStartOnTheSameMediumKeepsTheSavedOptions)
+{
+    const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
+    std::remove(saved.c_str());
+    {
+        CXSettingManager manager;
+        manager.LoadSetting();
+        ASSERT_EQ(manager.SetUserProfile(&manager, Parse(kProfile)), 1);
+        IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+        ASSERT_TRUE(node);
+        // What the start-up writes of its own belongs to the baseline, not to the user.
+        manager.SetSettingNode(L"General", L"Key_Map", Parse(L"<Key_Map>default</Key_Map>")->GetdocumentElement());
+        manager.ProfileApplied();
+        EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath 'string(//General/Key_Map)' " +
+                                 shelltest::Narrow(CXSettingManager::GetBaselineConfigFile()) + ")\" = default"),
+                  0);
+        node->Puttext(L"saved by the user");
+        manager.SetSettingNode(L"General", L"Load_Setting", node);
+        ASSERT_EQ(manager.SaveSetting(), 1);
+        manager.CloseSetting();
+    }
+    for (int start = 0; start < 2; ++start) {
+        CXSettingManager manager;
+        manager.LoadSetting();
+        // The medium's profile, as every start sends it; a later medium brings a new option.
+        ASSERT_EQ(manager.SetUserProfile(&manager, Parse(kProfile)), 1);
+        EXPECT_EQ(ServerInfo().GetUserKey(), 42);
+        EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Load_Setting")->Gettext(), L"saved by the user");
+        EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Toolbar_Preset")->Gettext(), L"2");
+        EXPECT_EQ(XPathOfConfig(manager, "count(//Load_Setting)"), "1");
+        ASSERT_EQ(manager.SetUserProfile(&manager, Parse(LR"(<p><user_info><user_key>1</user_key></user_info>)"
+                                                         LR"(<viewer_config><General><Load_Setting>medium</Load_Setting>)"
+                                                         LR"(<New>n</New><Key_Map>medium's</Key_Map></General>)"
+                                                         LR"(</viewer_config></p>)")),
+                  1);
+        EXPECT_EQ(manager.GetSettingNode(L"//General/Load_Setting")->Gettext(), L"saved by the user");
+        EXPECT_EQ(manager.GetSettingNode(L"//General/New")->Gettext(), L"n");
+        EXPECT_EQ(manager.GetSettingNode(L"//General/Key_Map")->Gettext(), L"medium's");
+        // The baseline's groups that this medium lacks go with it.
+        EXPECT_FALSE(manager.GetSettingNode(L"//viewer_config/View2D/Zoom"));
+        manager.CloseSetting();
+    }
+    EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath 'string(//General/Load_Setting)' " + saved +
+                             ")\" = 'saved by the user'"),
+              0);
+    std::remove(saved.c_str());
+    std::remove(shelltest::Narrow(CXSettingManager::GetBaselineConfigFile()).c_str());
+}
+
+// A damaged saved file: the medium's options, the file kept aside and never written over, and
+// a trace that says so.
+TEST(SettingManager, ADamagedSavedFileGivesTheMediumsOptions)
+{
+    const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
+    const std::string damaged = shelltest::Narrow(CXSettingManager::GetDamagedConfigFile());
+    for (const char* text : {"<viewer_config><General><Load_Setting>mine", "<?xml version=\"1.0\"?>\n<notes/>",
+                             "not xml", ""}) {
+        std::remove(damaged.c_str());
+        shelltest::WriteFile(saved, text);
+        CXSettingManager manager;
+        manager.LoadSetting();
+        EXPECT_EQ(manager.GetSettingNode(L"//viewer_config"), nullptr) << text;
+        ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1) << text;
+        EXPECT_EQ(manager.GetSettingNode(L"//General/Load_Setting")->Gettext(), L"fast") << text;
+        EXPECT_EQ(shelltest::ReadFile(damaged), text);
+        manager.SetSettingNode(L"General", L"Toolbar_Preset", nullptr);
+        EXPECT_EQ(manager.SaveSetting(), 1);
+        EXPECT_EQ(shelltest::ReadFile(damaged), text);  // the save wrote the good file only
+        EXPECT_EQ(shelltest::Run("xmllint --noout " + saved), 0);
+        manager.CloseSetting();
+    }
+    std::remove(saved.c_str());
+    std::remove(damaged.c_str());
+}
+
+TEST(SettingManager, ADamagedSavedFileIsTraced)
+{
+    // The trace channel is chosen once per process: the case runs again with it open, in this
+    // run's folders (the fixture's switch for a run started by a test keeps them).
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string out = shelltest::TmpDir() + "/damaged-trace.txt";
+    shelltest::Run("PELIDOR_DEBUG_OUTPUT=1 SPLASH_TEST_XVFB=1 '" + std::string(self, static_cast<size_t>(length)) +
+                   "' --gtest_filter=SettingManager.ADamagedSavedFileGivesTheMediumsOptions > " + out + " 2>&1");
+    const std::string trace = shelltest::ReadFile(out);
+    EXPECT_NE(trace.find("CXSettingManager::LoadSetting: the saved options are damaged and not used (kept as "
+                         ".damaged): "),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("[  PASSED  ] 1 test"), std::string::npos) << trace;
 }
 
 TEST(SettingManager, StudyListAnswersToProfileRequests)

@@ -5,7 +5,9 @@ general page first and its pages in their order in the tree (read by tesseract).
 "Always confirm before closing exams" and Cancel: key C still asks. Unchecking it, "2 sec" and
 OK: key C closes the exam at once, and the saved viewer_config.xml gives (xmllint)
 Confirm_before_close 0, Message_Display_Duration "2 sec" and the three screen colours under
-OPTION, also after the program has ended.
+OPTION, also after the program has ended. A second start on the same medium, whose profile still
+asks to confirm, shows the saved choices on the page (the box unchecked, "2 sec") and key C
+closes at once.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import subprocess
@@ -120,6 +122,21 @@ class OptionSheetTest(screen.ScreenCase):
                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return [line.strip() for line in out.stdout.splitlines() if line.strip()]
 
+    def read_text(self, left, top, w, h):
+        """One line of a list's text, read by tesseract in lower case (a small s may read as a
+        capital); the list's dark ground turns black and its light letters white."""
+        pixels = self.colour()[top:top + h, left:left + w]
+        ink = pixels.mean(axis=2) < 120
+        crop = os.path.join(self.home.root, "text.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (w, h))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "text.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "400%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return out.stdout.strip().lower()
+
     def saved(self, xpath):
         config = os.path.join(self.home.root, "config", "pelidor", "viewer_config.xml")
         out = subprocess.run(["xmllint", "--xpath", xpath, config], capture_output=True, text=True)
@@ -184,6 +201,25 @@ class OptionSheetTest(screen.ScreenCase):
         self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-3000:])
         # What the program saved at its end still holds the choices.
         self.assertEqual(self.saved("string(//General/GUI_Option/Confirm_before_close)"), "0")
+        self.assertEqual(self.saved("string(//General/GUI_Option/Message_Display_Duration)"), "2 sec")
+        self.second_start_shows_the_saved_choices(checked, one_second)
+
+    def second_start_shows_the_saved_choices(self, checked, one_second):
+        """The next start on the same medium: the page as the first run left it, not as the
+        medium's profile has it, and the choice in effect."""
+        p, _ = self.opened_pane()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        x, y = self.open_sheet(p)
+        self.keep("option-sheet-second-start")
+        self.assertFalse(np.array_equal(self.box_look(x, y), checked), "the box is checked again")
+        self.assertFalse(np.array_equal(self.duration_look(x, y), one_second), "the duration is \"1 sec\" again")
+        self.assertEqual(self.read_text(x + DURATION[0] - 40, y + DURATION[1] - 8, 60, 16), "2 sec")
+        self.click(x + CANCEL[0], y + CANCEL[1])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
+        self.key("c")
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        "C did not close the exam at the second start\n" + self.home.output(p)[-3000:])
+        self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "asked at the second start")
         self.assertEqual(self.saved("string(//General/GUI_Option/Message_Display_Duration)"), "2 sec")
 
 if __name__ == "__main__":

@@ -1,0 +1,114 @@
+#include "Shell/XSavedOptionsMerge.h"
+
+#include "api/host/XmlHelpers.h"
+
+#include <vector>
+
+namespace saved_options_merge {
+
+std::vector<IXMLDOMNodePtr> ChildElementsNamed(const IXMLDOMNodePtr& parent, const CString& name)
+{
+    std::vector<IXMLDOMNodePtr> found;
+    for (const auto& child : parent->GetchildElements())
+        if (child.second->GetnodeName() == name)
+            found.push_back(child.second);
+    return found;
+}
+
+bool IsGroup(const IXMLDOMNodePtr& element) { return !element->GetchildElements().empty(); }
+
+// The saved element's names once each, in their order.
+std::vector<CString> ChildNamesOf(const IXMLDOMNodePtr& element)
+{
+    std::vector<CString> names;
+    for (const auto& child : element->GetchildElements()) {
+        const CString name = child.second->GetnodeName();
+        bool seen = false;
+        for (const CString& known : names)
+            seen = seen || known == name;
+        if (!seen)
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<IXMLDOMNodePtr> ChildElementsOf(const IXMLDOMNodePtr& parent, const CString& name)
+{
+    return parent ? ChildElementsNamed(parent, name) : std::vector<IXMLDOMNodePtr>();
+}
+
+CString TextOfAll(const std::vector<IXMLDOMNodePtr>& elements)
+{
+    CString text;
+    for (const IXMLDOMNodePtr& element : elements)
+        text += element->Getxml();
+    return text;
+}
+
+void CopyAttributes(IXMLDOMElementPtr target, const IXMLDOMNodePtr& saved, const IXMLDOMNodePtr& baseline)
+{
+    const IXMLDOMNodeListPtr attributes = saved->selectNodes(L"@*");
+    for (long i = 0; i < attributes->Getlength(); ++i) {
+        const IXMLDOMNodePtr attribute = attributes->Getitem(i);
+        const CString name = attribute->GetnodeName();
+        if (baseline && SelectSingleNode(baseline, L"@" + name) &&
+            IXMLDOMElementPtr(baseline)->getAttribute(name) == attribute->GetnodeValue())
+            continue;
+        target->setAttribute(name, attribute->GetnodeValue());
+    }
+}
+
+// The handles are taken by value: the DOM calls that change a tree need non-const ones.
+void LaySavedOver(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXMLDOMNodePtr& saved,
+                  const IXMLDOMNodePtr& baseline)
+{
+    CopyAttributes(target, saved, baseline);
+    for (const CString& name : ChildNamesOf(saved)) {
+        const std::vector<IXMLDOMNodePtr> savedOnes = ChildElementsNamed(saved, name);
+        const std::vector<IXMLDOMNodePtr> targetOnes = ChildElementsNamed(target, name);
+        const std::vector<IXMLDOMNodePtr> baselineOnes = ChildElementsOf(baseline, name);
+        if (savedOnes.size() == 1 && targetOnes.size() == 1 && IsGroup(savedOnes[0]) && IsGroup(targetOnes[0])) {
+            LaySavedOver(document, targetOnes[0], savedOnes[0],
+                         baselineOnes.size() == 1 ? baselineOnes[0] : IXMLDOMNodePtr());
+            continue;
+        }
+        if (baseline && TextOfAll(savedOnes) == TextOfAll(baselineOnes))
+            continue;  // as the start left it: the profile's stands
+        // Entries of a list belong together: the saved list stands where the profile's stood.
+        const IXMLDOMNodePtr place = targetOnes.empty() ? IXMLDOMNodePtr() : targetOnes.front();
+        for (const IXMLDOMNodePtr& one : savedOnes) {
+            const IXMLDOMNodePtr copy = document->importNode(one, VARIANT_TRUE);
+            if (place)
+                target->insertBefore(copy, place);
+            else
+                target->appendChild(copy);
+        }
+        for (const IXMLDOMNodePtr& old : targetOnes)
+            target->removeChild(old);
+    }
+}
+
+} // namespace saved_options_merge
+
+IXMLDOMDocumentPtr MergeSavedOptions(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& saved,
+                                     const IXMLDOMDocumentPtr& baseline)
+{
+    if (!profileConfig)
+        return IXMLDOMDocumentPtr();
+    IXMLDOMDocumentPtr merged = CreateEmptyXMLDocument(TRUE);
+    try {
+        if (!merged || !merged->loadXML(profileConfig->Getxml()) || !merged->GetdocumentElement())
+            return IXMLDOMDocumentPtr();
+        const IXMLDOMNodePtr savedRoot = saved ? IXMLDOMNodePtr(saved->GetdocumentElement()) : IXMLDOMNodePtr();
+        const CString rootName = merged->GetdocumentElement()->GetnodeName();
+        IXMLDOMNodePtr baseRoot = baseline ? IXMLDOMNodePtr(baseline->GetdocumentElement()) : IXMLDOMNodePtr();
+        if (baseRoot && baseRoot->GetnodeName() != rootName)
+            baseRoot.Release();
+        if (savedRoot && savedRoot->GetnodeName() == rootName)
+            saved_options_merge::LaySavedOver(merged, merged->GetdocumentElement(), savedRoot, baseRoot);
+    } catch (const _com_error& error) {
+        DumpComError(error);
+        return IXMLDOMDocumentPtr();
+    }
+    return merged;
+}
