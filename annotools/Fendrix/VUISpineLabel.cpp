@@ -210,7 +210,7 @@ CVPoint2D<double> CVUISpineLabel::PatientToImage(const CVVect4D& patient, const 
                                                  const CVVect4D& y, const CVPoint2D<double>& spacing)
 {
     if (vuispinelabel::NoPosition(o))
-        return CVPoint2D<double>(patient.x, patient.y);
+        return CVPoint2D<double>{patient.x, patient.y};
     // Solve o + X i + Y j + N k = P for (i, j) with M = [X Y N].
     const CVVect4D cx = vuispinelabel::Unit(x) * spacing.x;
     const CVVect4D cy = vuispinelabel::Unit(y) * spacing.y;
@@ -218,8 +218,8 @@ CVPoint2D<double> CVUISpineLabel::PatientToImage(const CVVect4D& patient, const 
     const CVVect4D d(patient.x - o.x, patient.y - o.y, patient.z - o.z);
     const double det = cx * vuispinelabel::Cross(cy, cn);
     if (det == 0)
-        return CVPoint2D<double>(-1, -1);
-    return CVPoint2D<double>(d * vuispinelabel::Cross(cy, cn) / det, cx * vuispinelabel::Cross(d, cn) / det);
+        return CVPoint2D<double>{-1, -1};
+    return CVPoint2D<double>{d * vuispinelabel::Cross(cy, cn) / det, cx * vuispinelabel::Cross(d, cn) / det};
 }
 
 CVVect4D CVUISpineLabel::GetPCSPt(const CVPoint2D<double>& view)
@@ -236,7 +236,7 @@ CVVect4D CVUISpineLabel::GetPCSPt(const CVPoint2D<double>& view)
     if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, 11114, image), out, in) <= 0)
         return CVVect4D(-1, -1, -1, -1);
     const CVPoint3D<double> o = frame->Get3DPosition();
-    return ImageToPatient(CVPoint2D<double>(out[0], out[1]), CVVect4D(o.x, o.y, o.z), frame->GetOrientationX(),
+    return ImageToPatient(CVPoint2D<double>{out[0], out[1]}, CVVect4D(o.x, o.y, o.z), frame->GetOrientationX(),
                           frame->GetOrientationY(), frame->GetPixelSpace());
 }
 
@@ -248,15 +248,15 @@ CVPoint2D<double> CVUISpineLabel::GetImagePt(const CVVect4D& patient)
     IVParameter* param = nullptr;
     CVDataFrameInfo* frame = Frame();
     if (frame == nullptr || GetParameterEnvironmentVariables(unit, unitIndex, image, param) == 0)
-        return CVPoint2D<double>(-1, -1);
+        return CVPoint2D<double>{-1, -1};
     const CVPoint3D<double> o = frame->Get3DPosition();
     const CVPoint2D<double> i = PatientToImage(patient, CVVect4D(o.x, o.y, o.z), frame->GetOrientationX(),
                                                frame->GetOrientationY(), frame->GetPixelSpace());
     double in[3] = {i.x, i.y, 0};
     double out[3] = {0, 0, 0};
     if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, 11115, image), out, in) <= 0)
-        return CVPoint2D<double>(-1, -1);
-    return CVPoint2D<double>(out[0], out[1]);
+        return CVPoint2D<double>{-1, -1};
+    return CVPoint2D<double>{out[0], out[1]};
 }
 
 CVPlane CVUISpineLabel::GetPlane()
@@ -475,7 +475,7 @@ bool CVUISpineLabel::MakeLabel(CPoint point, int index, int group, const CString
     // Without parameter, data unit or frame the point has no place: the label lands nowhere.
     if (Frame() == nullptr || label.seriesUID.IsEmpty())
         return false;
-    const CVVect4D at = GetPCSPt(CVPoint2D<double>(point.x, point.y));
+    const CVVect4D at = GetPCSPt(CVPoint2D<double>{point.x, point.y});
     if (at.x == -1 && at.y == -1 && at.z == -1 && at.w == -1)
         return false;
     label.position = at;
