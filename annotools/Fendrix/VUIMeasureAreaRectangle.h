@@ -17,7 +17,7 @@ class CVDataInstanceInfo;
 class CVMeasureCalculator;
 class CVTextBox;
 class IVTICManager;
-struct CVVect4D;
+class CVVect4D;
 
 class FENDRIX_EXPORT CVUIMeasureAreaRectangle : public CVUIMeasureTool {
 public:

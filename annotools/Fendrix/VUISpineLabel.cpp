@@ -475,7 +475,7 @@ bool CVUISpineLabel::MakeLabel(CPoint point, int index, int group, const CString
     // Without parameter, data unit or frame the point has no place: the label lands nowhere.
     if (Frame() == nullptr || label.seriesUID.IsEmpty())
         return false;
-    const CVVect4D at = GetPCSPt(CVPoint2D<double>{point.x, point.y});
+    const CVVect4D at = GetPCSPt(CVPoint2D<double>{static_cast<double>(point.x), static_cast<double>(point.y)});
     if (at.x == -1 && at.y == -1 && at.z == -1 && at.w == -1)
         return false;
     label.position = at;
