@@ -162,7 +162,7 @@ TEST(SpineLabelGeometry, PatientPointsOfImagePointsMatchNumpyAndProjectBack)
         // Oblique, directions not of unit length.
         {{-20.5, 30, 12}, {2, 0.2, 0}, {0, 0.3, -3}, {0.8, 1.25}},
     };
-    const CVPoint2D<double> image(37.5, 101.25);
+    const CVPoint2D<double> image{37.5, 101.25};
     for (const Plane& p : planes) {
         const CVVect4D patient = CVUISpineLabel::ImageToPatient(image, p.o, p.x, p.y, p.spacing);
         std::ostringstream script;
