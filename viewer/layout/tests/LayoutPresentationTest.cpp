@@ -166,7 +166,10 @@ TEST_F(LayoutPresentationTest, LoadAnswersTheTagAfterItsEntryAndRefusesWhatItCan
     agent.SetTarget(file.get());
     const int protocol = -1;
     agent.SaveElement(2000, 4, reinterpret_cast<const unsigned char*>(&protocol));
-    agent.SaveElement(2003, 400, reinterpret_cast<const unsigned char*>("2"));
+    const std::string screens(400, '2');
+    agent.SaveElement(2003, static_cast<unsigned int>(screens.size()), reinterpret_cast<const unsigned char*>(screens.data()));
+    // The entry ends inside the text's value.
+    file->SetLength(file->GetLength() - 300);
     cut[L"LayoutManager"] = std::move(file);
     EXPECT_EQ(layout->Load(cut), 0) << "a text running past the stream";
     EXPECT_EQ(merging.placed, placed) << "nothing changed";

@@ -349,7 +349,8 @@ public:
     int EnableState(int, int) override { return 1; }
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
-        const auto state = static_cast<unsigned int>(*static_cast<std::uint64_t*>(value) & 0xFFFF);
+        // The state is an unsigned int, as the manager reads it.
+        const auto state = *static_cast<unsigned int*>(value) & 0xFFFF;
         changes.push_back({CVParamIDGen::FetchID(id), state, extra != nullptr,
                            extra != nullptr ? *static_cast<int*>(extra) : -1});
         return 2;

@@ -303,7 +303,8 @@ class ViewDicomExportTest(ViewExportTest):
                      for path in (self.files[1][0], copy)]
             self.fail("%s: %s" % (os.listdir(self.out), [line for line in dumps[1] if line not in dumps[0]]))
         self.keep("pane-dicom-exported")
-        self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.dcm"])
+        # The first copy alone matches too: the rewrite beside its temporary name may follow it.
+        self.assertTrue(wait_for(written, 60), os.listdir(self.out))
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
         self.close(p)
 
