@@ -1,5 +1,6 @@
 #include "Fendrix/MeasureGraph.h"
 
+#include "ui/Bitmap.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
@@ -175,6 +176,22 @@ void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const
     }
     dc.SetTextColor(oldColour);
     dc.SetBkMode(oldMode);
+}
+
+void PaintGraphBuffered(CDC& dc, const CRect& client, const CRect& plot, double base,
+                        const std::vector<const Sample*>& samples, bool labelsWithoutSamples)
+{
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+        dc.FillSolidRect(&client, kBackground);
+        PaintGraph(dc, plot, base, samples, labelsWithoutSamples);
+        return;
+    }
+    const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+    memory.FillSolidRect(&client, kBackground);
+    PaintGraph(memory, plot, base, samples, labelsWithoutSamples);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
 }
 
 } // namespace measuregraph

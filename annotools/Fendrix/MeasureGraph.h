@@ -65,5 +65,9 @@ FENDRIX_EXPORT void PaintTable(CDC& dc, const CRect& client, const std::vector<i
 // are samples.
 FENDRIX_EXPORT void PaintGraph(CDC& dc, const CRect& plot, double base, const std::vector<const Sample*>& samples,
                                bool labelsWithoutSamples);
+// The client area on the background with the graph, drawn off screen first so that a repaint
+// does not flicker (straight onto dc when no buffer can be made).
+FENDRIX_EXPORT void PaintGraphBuffered(CDC& dc, const CRect& client, const CRect& plot, double base,
+                                       const std::vector<const Sample*>& samples, bool labelsWithoutSamples);
 
 } // namespace measuregraph

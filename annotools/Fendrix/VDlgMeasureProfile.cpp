@@ -136,17 +136,7 @@ void CVDlgMeasureProfile::PaintAll(CDC& dc)
 {
     CRect client;
     CWnd::GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-        dc.FillSolidRect(&client, measuregraph::kBackground);
-        measuregraph::PaintGraph(dc, m_plot, m_mean, m_samples, true);
-        return;
-    }
-    const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
-    memory.FillSolidRect(&client, measuregraph::kBackground);
-    measuregraph::PaintGraph(memory, m_plot, m_mean, m_samples, true);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    measuregraph::PaintGraphBuffered(dc, client, m_plot, m_mean, m_samples, true);
 }
 
 void CVDlgMeasureProfile::DrawDialog(CPaintDC* dc)

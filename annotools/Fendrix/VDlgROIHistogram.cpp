@@ -103,17 +103,7 @@ void CVDlgROIHistogram::PaintAll(CDC& dc)
 {
     CRect client;
     CWnd::GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-        dc.FillSolidRect(&client, measuregraph::kBackground);
-        measuregraph::PaintGraph(dc, m_plot, m_avg, m_samples, false);
-        return;
-    }
-    const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
-    memory.FillSolidRect(&client, measuregraph::kBackground);
-    measuregraph::PaintGraph(memory, m_plot, m_avg, m_samples, false);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    measuregraph::PaintGraphBuffered(dc, client, m_plot, m_avg, m_samples, false);
 }
 
 void CVDlgROIHistogram::DrawDialog(CPaintDC* dc)
