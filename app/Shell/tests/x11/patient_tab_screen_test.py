@@ -127,11 +127,14 @@ class PatientTabTest(screen.ScreenCase):
             return np.abs(self.colour_shot()[area] - before[area]).mean() > 20
         self.assertTrue(wait_for(menu_shown, 60), self.home.output(p)[-3000:])
         self.keep("patient-tabs-menu")
+        # The menu is drawn a moment before it takes the keyboard (with the pointer): keys sent
+        # before that reach the frame below it.
+        self.assertTrue(wait_for(lambda: not self.display.pointer_free(), 30), "the tab menu took no input")
         self.display.tool("xdotool", "key", "Up", "Return")
         self.assertTrue(wait_for(lambda: not menu_shown(), 60), self.home.output(p)[-3000:])
         one = wait_for(lambda: self.tabs_settled(strip, 1))
         self.keep("patient-tabs-closed")
-        self.assertEqual(len(one or []), 1, "\n".join(l for l in self.home.output(p).splitlines() if "DEBUGTAB" in l or "Close" in l))
+        self.assertEqual(len(one or []), 1, "\n".join(l for l in self.home.output(p).splitlines() if "Close" in l))
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), "the CT study left the panes")
         self.close(p)
 
