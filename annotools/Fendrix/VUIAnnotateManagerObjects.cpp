@@ -27,6 +27,7 @@
 #include "Fendrix/VUIMeasureAreaRectangle.h"
 #include "Fendrix/VUIMeasureAcetabularAngle.h"
 #include "Fendrix/VUIMeasureCardiothoracicRatio.h"
+#include "Fendrix/VUIMeasureCardiothoracicRatio2.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureCobbAngle.h"
@@ -156,6 +157,18 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
             return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
         return std::make_unique<CVUIMeasureCenterLine>(this, id);
     }
+    case corbant::kToolCardiothoracicRatio2: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        // One per image: a second press on a measured image makes nothing.
+        const bool measured = std::any_of(m_objects.begin(), m_objects.end(), [](CVUIAnnotate* object) {
+            return object != nullptr && object->GetType() == annotatekind::kCTRatio2;
+        });
+        if ((unit != L"2D" && unit != L"MPR") || measured)
+            return nullptr;
+        return std::make_unique<CVUIMeasureCardiothoracicRatio2>(this, id);
+    }
     case corbant::kToolRatio:
         return std::make_unique<CVUIMeasureRatio>(this, id);
     case corbant::kToolAcetabularAngle:
@@ -251,6 +264,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureCenterLine>(this, id);
     case annotatekind::kCTRatio:
         return std::make_unique<CVUIMeasureCardiothoracicRatio>(this, id);
+    case annotatekind::kCTRatio2:
+        return std::make_unique<CVUIMeasureCardiothoracicRatio2>(this, id);
     case annotatekind::kAcetabular:
         return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
     case annotatekind::kRatio:

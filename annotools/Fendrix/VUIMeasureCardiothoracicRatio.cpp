@@ -49,8 +49,15 @@ std::vector<CString> TextLines(const CString& text)
 } // namespace vuimeasurecardiothoracicratio
 
 CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kCTRatio, 8, 12008, true)
+    : CVUIMeasureCardiothoracicRatio(manager, id, annotatekind::kCTRatio, 8)
 {
+}
+
+CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManager* manager, int id, int kind,
+                                                               int pointCount)
+    : CVUIMeasureClinical(manager, id, kind, pointCount, 12008, true)
+{
+    m_boxHit = kHitBox;
     Reset();
 }
 
@@ -165,7 +172,7 @@ int CVUIMeasureCardiothoracicRatio::SetAnnotateInfo(ANNOTATE_INFO* info, int /*f
     if (m_caliFlag != 0)
         LookUpRegion(Point(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y), 0));
     if (m_text.IsEmpty()) {
-        m_text = MakeMeasureText();
+        m_text = MeasureText();
         UpdateImgData(1);
     }
     m_status = kDone;
@@ -185,7 +192,7 @@ int CVUIMeasureCardiothoracicRatio::UpdateImgData(int /*force*/)
     if (m_manager == nullptr)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 8; ++i)
+    for (size_t i = 0; i < m_points.size(); ++i)
         m_points[i] = m_working[i] = m_manager->VP2IP(m_image[i]);
     m_box[0] = m_manager->VP2IP(m_imageBox[0]);
     FitBox();
@@ -195,7 +202,7 @@ int CVUIMeasureCardiothoracicRatio::UpdateImgData(int /*force*/)
 
 void CVUIMeasureCardiothoracicRatio::UpdateAnnotateValue()
 {
-    m_text = MakeMeasureText();
+    m_text = MeasureText();
 }
 
 void CVUIMeasureCardiothoracicRatio::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line,
@@ -222,7 +229,7 @@ int CVUIMeasureCardiothoracicRatio::Update(CVSubject* /*subject*/, std::uint64_t
 {
     if (CVParamIDGen::FetchID(packedId) != 10800)
         return 0;
-    m_text = MakeMeasureText();
+    m_text = MeasureText();
     return 2;
 }
 
@@ -281,7 +288,7 @@ int CVUIMeasureCardiothoracicRatio::SelectionPress(unsigned int flags)
         return 0;
     }
     TakeWorkingPoints();
-    if (m_hitCode == kHitBox && m_manager != nullptr)
+    if (m_hitCode == m_boxHit && m_manager != nullptr)
         m_manager->AdjustBBPosition(&m_box[0], &m_box[1]);
     TakeWorkingBox();
     m_workText = m_text;
@@ -510,6 +517,11 @@ void CVUIMeasureCardiothoracicRatio::DrawLinesAndText(CDC* dc)
         else
             break;
     }
+    DrawMultiLineText(dc);
+}
+
+void CVUIMeasureCardiothoracicRatio::DrawMultiLineText(CDC* dc)
+{
     if (m_manager == nullptr || m_status > kSelected || m_text.IsEmpty())
         return;
     Point tl = m_box[0];

@@ -45,6 +45,9 @@ public:
     int GetLastHitCode() const { return m_lastHit; }
 
 protected:
+    // For the tools drawn in its manner: a record kind and a point count of their own.
+    CVUIMeasureCardiothoracicRatio(CVUIAnnotateManager* manager, int id, int kind, int pointCount);
+
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
     ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
                                int status) override;
@@ -60,6 +63,14 @@ protected:
     void CommitEdit() override;
     int SelectionPress(unsigned int flags) override;
 
+    // The text box's bottom-right corner fitted to the shown text; the working box follows.
+    void FitBox();
+    // The shown text in its box (framed when the box is shown), line by line over a shadow.
+    void DrawMultiLineText(CDC* dc);
+    bool Placing() const { return m_status >= kFirstPressed && m_status <= kThoraxEnd; }
+
+    int m_lastHit = 0;
+
 private:
     // "C: ...\nT: ...\nC/T: %.2f%" of the image points; without a thoracic width above 0 the
     // C/T line is left out; empty without a calculator.
@@ -67,13 +78,9 @@ private:
     // One placing step of a press, a held move or a release at the point.
     void PlaceStep(const Point& at);
     void MoveSelectedPart(const POINT& point);
-    void FitBox();
     void DrawLinesAndText(CDC* dc);
     void DrawPointMarks(CDC* dc, bool handles);
     void SetPoints(int first, const Point& point);
     // The foot of working (or current) border point i on the midline.
     Point Foot(const std::vector<Point>& set, int i) const;
-    bool Placing() const { return m_status >= kFirstPressed && m_status <= kThoraxEnd; }
-
-    int m_lastHit = 0;
 };

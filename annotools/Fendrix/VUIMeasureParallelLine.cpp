@@ -289,8 +289,12 @@ int CVUIMeasureParallelLine::HitTest(POINT* point)
 
 bool CVUIMeasureParallelLine::HitTestRotationRing(const POINT& point) const
 {
-    const int a = static_cast<int>(5 * m_ratio);
-    const CRect& h = m_handle;
+    return HitsRotationRing(m_handle, m_ratio, point);
+}
+
+bool CVUIMeasureParallelLine::HitsRotationRing(const CRect& h, float ratio, const POINT& point)
+{
+    const int a = static_cast<int>(5 * ratio);
     return vuimeasureparallelline::InEllipse(h.left - a, h.top - a, h.right + a, h.bottom + a, point) &&
            !vuimeasureparallelline::InEllipse(h.left + a, h.top + a, h.right - a, h.bottom - a, point);
 }
@@ -565,9 +569,12 @@ void CVUIMeasureParallelLine::CommitEdit()
 
 void CVUIMeasureParallelLine::PlaceRotationHandle()
 {
-    const int d = static_cast<int>(10 * m_ratio);
-    const Point& a = m_working[2];
-    const Point& b = m_working[3];
+    m_handle = RotationHandleBeyond(m_working[2], m_working[3], m_ratio);
+}
+
+CRect CVUIMeasureParallelLine::RotationHandleBeyond(const Point& a, const Point& b, float ratio)
+{
+    const int d = static_cast<int>(10 * ratio);
     double m = 0.0;
     double cx = a.x;
     double cy = a.y;
@@ -581,8 +588,8 @@ void CVUIMeasureParallelLine::PlaceRotationHandle()
         cy = a.y + (a.y < b.y ? -d : d);
     }
     const int h = d / 2;
-    m_handle = CRect(static_cast<int>(cx - h), static_cast<int>(cy - h), static_cast<int>(cx + h),
-                     static_cast<int>(cy + h));
+    return CRect(static_cast<int>(cx - h), static_cast<int>(cy - h), static_cast<int>(cx + h),
+                 static_cast<int>(cy + h));
 }
 
 // ---- drawing ----
@@ -659,12 +666,19 @@ void CVUIMeasureParallelLine::DrawParallelMarks(CDC* dc, bool withHandles)
 
 void CVUIMeasureParallelLine::DrawRotationHandle(CDC* dc)
 {
-    if (m_status > kSelected || m_handle.IsRectNull())
+    if (m_status > kSelected)
+        return;
+    DrawRotationRing(dc, m_handle);
+}
+
+void CVUIMeasureParallelLine::DrawRotationRing(CDC* dc, const CRect& handle)
+{
+    if (handle.IsRectNull())
         return;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     const int saved = dc->SaveDC();
     dc->SelectObject(&pen);
     dc->SelectStockObject(WHITE_BRUSH);
-    dc->Ellipse(&m_handle);
+    dc->Ellipse(&handle);
     dc->RestoreDC(saved);
 }

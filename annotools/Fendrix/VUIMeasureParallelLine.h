@@ -27,6 +27,12 @@ public:
     static double GetAngleDifference(Point q, Point a, Point b);
     // p turned about q by theta degrees (z = 0).
     static Point RotatePoint(Point q, double theta, Point p);
+    // The rotation grip's square, 10 x ratio beyond end a of the segment a-b, away from b.
+    static CRect RotationHandleBeyond(const Point& a, const Point& b, float ratio);
+    // Whether a window point lies on the ring of the grip, 5 x ratio either side of its circle.
+    static bool HitsRotationRing(const CRect& handle, float ratio, const POINT& point);
+    // The grip: a white circle in a black pen.
+    static void DrawRotationRing(CDC* dc, const CRect& handle);
 
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
     int HitTestThis(CPoint point) override;

@@ -106,11 +106,11 @@ TEST_F(ManagerTest, RebuildFromTheParameterFollowsThePageAndSkipsKindsWithoutCla
 {
     auto view = host.View(param);
     Drag(*view, kLeft, {110, 120}, {210, 180});
-    // The cardiothoracic ratio by parallel lines has no class among this library's objects yet.
+    // The measurement table has no class among this library's objects.
     ANNOTATE_INFO memo;
-    memo.kind = annotatekind::kCTRatio2;
+    memo.kind = annotatekind::kTable;
     memo.id = 7;
-    memo.record = new ANNOTATE_MEASURE_CT_RATIO2();
+    memo.record = new ANNOTATE_MEASURE_TABLE();
     param.Images(0).SetParam(CVParamIDGen::GenID(CString(), 0, 11101, 0), &memo, nullptr);
     delete memo.record;
     memo.record = nullptr;

@@ -6,6 +6,7 @@
 
 #include "Fendrix/VUIMeasureAcetabularAngle.h"
 #include "Fendrix/VUIMeasureCardiothoracicRatio.h"
+#include "Fendrix/VUIMeasureCardiothoracicRatio2.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureRatio.h"
@@ -768,4 +769,161 @@ TEST_F(RatioAndCentreLines, AcetabularEditsMoveTheirPartsAndUnmeasurableAnglesHa
     Press(*view, kRight, {80, 90});
     Release(*view, kRight, {80, 90});
     EXPECT_EQ(view->Manager().GetObjectCount(), before);
+}
+
+// The cell is 400 x 300: each border line is 30 % of its height (h = 45). Window x 150 and 250
+// are the heart borders, 60 and 340 the thoracic ones; image = (window - pan) / 2, 0.4 mm
+// between columns, so 50 window pixels across are 10 mm.
+class BorderLineRatio : public RatioAndCentreLines {
+protected:
+    using Ratio2 = CVUIMeasureCardiothoracicRatio2;
+    Ratio2* PlaceFour(CellView& view)
+    {
+        host.Choose(10200, corbant::kToolCardiothoracicRatio2);
+        const std::vector<POINT> releases = {{60, 150}, {150, 140}, {250, 160}, {340, 150}};
+        for (const POINT& at : releases) {
+            // Where the press falls does not matter: each line drops where the button goes up.
+            Press(view, kLeft, {at.x - 7, at.y + 9});
+            Release(view, kLeft, at);
+        }
+        return dynamic_cast<Ratio2*>(view.Manager().GetObjectAt(view.Manager().GetObjectCount() - 1));
+    }
+    static void ExpectPoint(const Ratio2& tool, int i, double x, double y, const char* step)
+    {
+        EXPECT_NEAR(tool.GetPoint(i).x, x, 1e-9) << step << " point " << i;
+        EXPECT_NEAR(tool.GetPoint(i).y, y, 1e-9) << step << " point " << i;
+    }
+};
+
+TEST_F(BorderLineRatio, FourReleasesDropFixedLinesAndTheMidlineSpansThemHalfwayBetweenTheHeartLines)
+{
+    auto view = host.View(param);
+    host.Choose(10200, corbant::kToolCardiothoracicRatio2);
+    const int statuses[] = {7, 8, 9, 4};
+    const std::vector<POINT> releases = {{60, 150}, {150, 140}, {250, 160}, {340, 150}};
+    for (size_t i = 0; i < releases.size(); ++i) {
+        Press(*view, kLeft, {releases[i].x + 30, releases[i].y - 40});
+        Release(*view, kLeft, releases[i]);
+        auto* tool = dynamic_cast<Ratio2*>(view->Manager().GetObjectAt(0));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->GetStatus(), statuses[i]) << i;
+    }
+    auto* ratio = dynamic_cast<Ratio2*>(view->Manager().GetObjectAt(0));
+    EXPECT_DOUBLE_EQ(ratio->GetHalfLength(), 45);
+    const double lines[4][3] = {{60, 105, 195}, {150, 95, 185}, {250, 115, 205}, {340, 105, 195}};
+    for (int k = 0; k < 4; ++k) {
+        ExpectPoint(*ratio, 2 * k, lines[k][0], lines[k][1], "placed");
+        ExpectPoint(*ratio, 2 * k + 1, lines[k][0], lines[k][2], "placed");
+    }
+    ExpectPoint(*ratio, 8, 200, 95, "midline");
+    ExpectPoint(*ratio, 9, 200, 205, "midline");
+    EXPECT_EQ(Narrow(ratio->GetText()), "C: 20.00mm\nT: 56.00mm\nC/T: 35.71%");
+    // The grip sits 10 pixels above the midline's upper end.
+    EXPECT_EQ(ratio->GetRotationHandle(), CRect(195, 80, 205, 90));
+    const auto* record = StoredRecord<ANNOTATE_MEASURE_CT_RATIO2>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(param.Images(0).GetAt(0)->kind, annotatekind::kCTRatio2);
+    EXPECT_EQ(record->status, 4);
+    EXPECT_DOUBLE_EQ(record->p[8].x, 95);
+
+    // One per image: the tool makes nothing on a measured image.
+    Click(*view, {100, 60});
+    EXPECT_EQ(view->Manager().GetObjectCount(), 1);
+
+    // The separated form lists both distances of each kind.
+    host.properties.options.values[12044] = 1;
+    ratio->UpdateAnnotateValue();
+    EXPECT_EQ(Narrow(ratio->GetText()), "C: 10.00mm, 10.00mm\nT: 28.00mm, 28.00mm\nC/T: 35.71%");
+    host.properties.options.values[12044] = 0;
+
+    // A record without its text is measured anew, its slope and grip taken from its points.
+    OwnedAnnotateElement info = NewAnnotateElement();
+    info->kind = annotatekind::kCTRatio2;
+    auto* stored = new ANNOTATE_MEASURE_CT_RATIO2(*record);
+    stored->texts[0].Empty();
+    info->record = stored;
+    view->Manager().RemoveAnnotateAnnotateAt(0);
+    view->Manager().AddNewAnnotateUI(7, info.get(), 0);
+    auto* loaded = dynamic_cast<Ratio2*>(view->Manager().GetObjectAt(view->Manager().GetObjectCount() - 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Narrow(loaded->GetText()), "C: 20.00mm\nT: 56.00mm\nC/T: 35.71%");
+    EXPECT_EQ(loaded->GetRotationHandle(), CRect(195, 80, 205, 90));
+}
+
+TEST_F(BorderLineRatio, RightReleaseWhilePlacingDropsItAndUprightDragsKeepTheBordersInOrder)
+{
+    auto view = host.View(param);
+    host.Choose(10200, corbant::kToolCardiothoracicRatio2);
+    Click(*view, {60, 150});
+    Click(*view, {150, 140});
+    Press(*view, kRight, {200, 100});
+    Release(*view, kRight, {200, 100});
+    EXPECT_EQ(view->Manager().GetObjectCount(), 0);
+
+    Ratio2* ratio = PlaceFour(*view);
+    ASSERT_NE(ratio, nullptr);
+    host.Choose(10100, 10101);
+    // A heart line dragged past the midline stops a pixel short of it; the text follows.
+    Drag(*view, {150, 140}, {230, 140});
+    ExpectPoint(*ratio, 2, 199, 95, "heart line");
+    ExpectPoint(*ratio, 3, 199, 185, "heart line");
+    EXPECT_EQ(Narrow(ratio->GetText()), "C: 10.20mm\nT: 56.00mm\nC/T: 18.21%");
+    // The first thoracic line stops a pixel inside the view's left edge.
+    Drag(*view, {60, 150}, {-20, 150});
+    ExpectPoint(*ratio, 0, 1, 105, "thoracic line");
+    // A border raised lifts the midline's upper end with it.
+    Drag(*view, {250, 160}, {250, 130});
+    ExpectPoint(*ratio, 4, 250, 85, "second heart line");
+    ExpectPoint(*ratio, 8, 200, 85, "midline top");
+    // The midline's end moves the whole figure and keeps the text.
+    const CString text = ratio->GetText();
+    Drag(*view, {200, 195}, {210, 205});
+    ExpectPoint(*ratio, 6, 350, 115, "whole figure");
+    EXPECT_EQ(ratio->GetText(), text);
+}
+
+TEST_F(BorderLineRatio, TheGripTurnsTheFigureAboutTheMidlinesMiddleAsNumpyAndTiltedLinesKeepTheirOrder)
+{
+    auto view = host.View(param);
+    Ratio2* ratio = PlaceFour(*view);
+    ASSERT_NE(ratio, nullptr);
+    host.Choose(10100, 10101);
+    const Point box = ratio->GetBox(0);
+    EXPECT_EQ(Drag(*view, {200, 84}, {215, 90}), 2);
+    std::vector<POINT> w = {{60, 105}, {60, 195}, {150, 95}, {150, 185}, {250, 115},
+                            {250, 205}, {340, 105}, {340, 195}, {200, 95}, {200, 205}, {215, 90}};
+    const auto lines = Numpy(w, "c=(w[8]+w[9])/2\n"
+                                "deg=lambda v: np.degrees(np.arctan2(v[1],v[0]))\n"
+                                "t=np.radians(deg(w[10]-c)-deg(w[8]-c))\n"
+                                "R=np.array([[np.cos(t),-np.sin(t)],[np.sin(t),np.cos(t)]])\n"
+                                "r=(w[:10]-c)@R.T+c\n"
+                                "for q in r: print('%.9f %.9f'%(q[0],q[1]))\n"
+                                "i=(r-np.array([10.0,20.0]))/2.0\n"
+                                "d=[abs(i[k][0]-i[8][0])*0.4 for k in (2,4,0,6)]\n"
+                                "C=d[0]+d[1]; T=d[2]+d[3]\n"
+                                "print('C: %.2fmm\\nT: %.2fmm\\nC/T: %.2f%%'%(C,T,C/T*100))\n");
+    ASSERT_EQ(lines.size(), 13U);
+    for (int i = 0; i < 10; ++i) {
+        double x = 0;
+        double y = 0;
+        std::sscanf(lines[static_cast<size_t>(i)].c_str(), "%lf %lf", &x, &y);
+        EXPECT_NEAR(ratio->GetPoint(i).x, x, 1e-6) << i;
+        EXPECT_NEAR(ratio->GetPoint(i).y, y, 1e-6) << i;
+    }
+    EXPECT_EQ(Narrow(ratio->GetText()), lines[10] + "\n" + lines[11] + "\n" + lines[12]);
+    EXPECT_EQ(ratio->GetBox(0).x, box.x);
+    EXPECT_EQ(ratio->GetBox(0).y, box.y);
+    EXPECT_TRUE(std::isfinite(ratio->GetSlope()));
+
+    // Tilted now: the first heart line follows the mouse between the first thoracic line and
+    // the midline, and holds still when the mouse crosses the midline.
+    const Point a = ratio->GetPoint(2);
+    const Point b = ratio->GetPoint(3);
+    const POINT grab{static_cast<LONG>(std::lround((a.x + b.x) / 2)), static_cast<LONG>(std::lround((a.y + b.y) / 2))};
+    Drag(*view, grab, {grab.x + 6, grab.y});
+    EXPECT_NEAR(ratio->GetPoint(2).x, a.x + 6, 1e-9);
+    const Point moved = ratio->GetPoint(2);
+    const Point mid = ratio->GetPoint(8);
+    Drag(*view, {grab.x + 6, grab.y}, {static_cast<LONG>(mid.x) + 60, grab.y});
+    EXPECT_NEAR(ratio->GetPoint(2).x, moved.x, 1e-9);
 }

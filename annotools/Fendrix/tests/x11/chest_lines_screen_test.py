@@ -33,6 +33,7 @@ except ImportError:  # pragma: no cover - the check below skips
 
 # The "Annotation" page's buttons on a 1280 x 1024 screen.
 CT_RATIO_BUTTON = (132, 811)
+BORDER_RATIO_BUTTON = (452, 811)
 ACETABULAR_BUTTON = (452, 891)
 # A CR study opens in one pane.
 PANE = (200, 40, 1080, 984)
@@ -155,6 +156,32 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
                               ("4:", 180 - right_angle)):
             self.assert_text([text for text in texts if text.startswith(prefix)], [value, 360 - value], "@",
                              "acetabular text " + prefix)
+
+        # The ratio by border lines: four clicks across the lower chest, each dropping an upright
+        # line 30 % of the pane's height long; the midline halfway between the heart lines.
+        self.choose_more_tool(BORDER_RATIO_BUTTON, p)
+        y = top + height - 170
+        half = int(PANE[3] * 0.3 * 0.5)
+        xs = [left + 40, mid - 90, mid + 70, left + width - 40]
+        midline = (xs[1] + xs[2]) // 2
+        try:
+          self.placed_in_steps([(x, y) for x in xs],
+                             self.lines_shown([((x, y - half + 8), (x, y + half - 8)) for x in xs] +
+                                              [((midline, y - half + 8), (midline, y + half - 8))]))
+        except AssertionError:
+          self.keep_shot("chest-border-fail"); raise
+        self.move((left + width - 20, top + 20))
+        self.keep_shot("chest-border-lines")
+        texts, _ = self.texts_and_lines(self.save_state(p))
+        # Horizontal distances of the borders to the midline, in the image's columns.
+        scale = COLUMNS / width
+        c = (midline - xs[1] + xs[2] - midline) * scale * SPACING_XY[0]
+        t = (midline - xs[0] + xs[3] - midline) * scale * SPACING_XY[0]
+        ratio_texts = [text for text in texts if text.count("C/T") == 1 and text.startswith("C: ")]
+        self.assertTrue(ratio_texts, texts)
+        shown = [clinical.numbers(text) for text in ratio_texts]
+        self.assertTrue(any(np.allclose(v[2], c * 100 / t, atol=1.0) and np.allclose(v[:2], [c, t], rtol=0.02)
+                            for v in shown if len(v) == 3), (shown, c, t))
         self.close(p)
 
 
