@@ -211,10 +211,17 @@ class ColonCentreLineTest(VolumeScreenCase):
                 if left + 4 < x < left + width - 4 and top + 4 < y < top + height - 4:
                     rows.append((s, int(round(x)), int(round(y)), c))
         self.assertGreater(len(rows), 40, rows)
+        def wall_seen():
+            grey = self.colour_shot()[..., :3].max(axis=2)
+            return np.array([np.median(grey[y - 1:y + 2, x - 1:x + 2]) for _, x, y, _ in rows])
+
+        # The picture is logged when the unit has made it and reaches the screen a moment later.
+        def spread():
+            seen = wall_seen()
+            return [seen] if np.percentile(seen, 95) - np.percentile(seen, 5) > 40 else None
+        shown = wait_for(spread)
+        seen = shown[0] if shown else wall_seen()
         self.keep("colon-inside")
-        shot = self.colour_shot()
-        grey = shot[..., :3].max(axis=2)
-        seen = np.array([np.median(grey[y - 1:y + 2, x - 1:x + 2]) for _, x, y, _ in rows])
         predicted = np.array([r[3] for r in rows])
         distance = np.array([r[0] for r in rows])
         # Not one flat colour: the wall's brightness spans many levels and follows numpy's cosine.

@@ -3,10 +3,11 @@
 apart), all three opened from the study list one after another, the patient tab strip on. The
 second patient's MR is set to 2 x 2 cells; the CT's tab shows the CT and the MR's tab brings the
 MR back in its 2 x 2 cells.
-With Confirm_before_close 0 and the close settings "this exam", C closes the shown exam: the second patient's MR goes and the
-first patient's MR, kept with its layout while the others were shown, comes back; C again brings
-the CT back; the last C empties the panes. Probes in the first pane are compared with dcmj2pnm's
-render of each study's first image; Alt+F4 ends the program with exit code 0.
+C opens the close dialog with the stored scope "this exam" checked; OK closes the shown exam: the
+second patient's MR goes and the first patient's MR, kept with its layout while the others were
+shown, comes back. C again with "this patient" chosen closes both of the first patient's studies:
+the CT does not come back and the panes empty. Probes in the first pane are compared with
+dcmj2pnm's render of each study's first image; Alt+F4 ends the program with exit code 0.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import shutil
 import sys
@@ -18,10 +19,17 @@ import patient_tab_screen_test as patient_tabs
 import pelidor_screen_test as screen
 from x11kit import XDisplay, wait_for
 
-CLOSE = ("<General><GUI_Option><Confirm_before_close>0</Confirm_before_close><Patient_tab_OnOff>1</Patient_tab_OnOff>"
+CLOSE = ("<General><GUI_Option><Confirm_before_close>1</Confirm_before_close><Patient_tab_OnOff>1</Patient_tab_OnOff>"
          "</GUI_Option><Exam_close_option>"
          "<Next_operation>2</Next_operation><Close_mode>0</Close_mode><Save_change_images>0</Save_change_images>"
          "</Exam_close_option></General>")
+
+
+# The close dialog's scope buttons ("this exam", "all exams", "this patient") and OK, from its
+# top-left corner.
+RADIO_X = 36
+RADIO_Y = (57, 81, 105)
+CLOSE_OK = (110, 203)
 
 
 class CloseNextExamTest(screen.ScreenCase):
@@ -75,10 +83,33 @@ class CloseNextExamTest(screen.ScreenCase):
     def click_tab(self, strip, tab):
         self.display.tool("xdotool", "mousemove", str(tab[0] + 30), str((strip[0] + strip[1]) // 2), "click", "1")
 
-    def close_shown_exam(self, pane):
+    def close_shown_exam(self, p, pane, scope=0):
+        """C on the pane's exam; in the dialog the scope button (0 this exam, 2 this patient)
+        once the stored scope is drawn checked, then OK."""
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
         self.key("c")
+        shown = wait_for(lambda: self.display.windows("^Close exam$", p.pid, visible_only=True), 60)
+        self.assertTrue(shown, self.home.output(p)[-3000:])
+        shape = dict(line.split("=") for line in
+                     self.display.tool("xdotool", "getwindowgeometry", "--shell", shown[0]).stdout.split())
+        box = (int(shape["X"]), int(shape["Y"]))
+
+        def checked(k):
+            shot = self.colour_shot()
+            faces = [int((shot[box[1] + y - 7:box[1] + y + 7, box[0] + RADIO_X - 7:box[0] + RADIO_X + 7].mean(axis=2)
+                          > 200).sum()) for y in RADIO_Y]
+            others = [f for i, f in enumerate(faces) if i != k]
+            return (others[0] == others[1] < faces[k]) or None
+        self.assertTrue(wait_for(lambda: checked(0), 60), "the stored scope is not the checked one")
+        if scope != 0:
+            self.display.tool("xdotool", "mousemove", "--sync", str(box[0] + RADIO_X), str(box[1] + RADIO_Y[scope]))
+            self.display.tool("xdotool", "click", "1")
+            self.assertTrue(wait_for(lambda: checked(scope), 60), "the scope button was not checked")
+        self.display.tool("xdotool", "mousemove", "--sync", str(box[0] + CLOSE_OK[0]), str(box[1] + CLOSE_OK[1]))
+        self.display.tool("xdotool", "click", "1")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60),
+                        "the close dialog stayed")
 
     def test_each_close_brings_the_next_opened_study_back(self):
         p = self.open_study()
@@ -110,17 +141,13 @@ class CloseNextExamTest(screen.ScreenCase):
                          "the last tab does not bring the MR back in its cells\n" + self.home.output(p)[-3000:])
         self.keep("close-next-last-tab")
 
-        self.close_shown_exam(pane)
+        self.close_shown_exam(p, pane)
         self.assertIsNotNone(self.wait_for_image(pane, "MR", 1),
                              "the first patient's MR does not come back\n" + self.home.output(p)[-3000:])
         self.keep("close-next-mr-back")
-        self.close_shown_exam(pane)
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1),
-                             "the CT does not come back\n" + self.home.output(p)[-3000:])
-        self.keep("close-next-ct-back")
 
-        # The last exam: every pane empties.
-        self.close_shown_exam(pane)
+        # "This patient" takes the patient's CT with the MR: nothing is left to show.
+        self.close_shown_exam(p, pane, scope=2)
         left, top, width, height = pane
         self.assertTrue(wait_for(lambda: self.screenshot()[top:top + height, left:left + width].max() < 8, 60),
                         self.home.output(p)[-3000:])

@@ -131,7 +131,8 @@ class PatientTabTest(screen.ScreenCase):
         # before that reach the frame below it.
         self.assertTrue(wait_for(lambda: not self.display.pointer_free(), 30), "the tab menu took no input")
         self.display.tool("xdotool", "key", "Up", "Return")
-        self.assertTrue(wait_for(lambda: not menu_shown(), 60), self.home.output(p)[-3000:])
+        # Closed, the menu lets the input go; the pixels below it change anyway as the exam goes.
+        self.assertTrue(wait_for(self.display.pointer_free, 60), "the tab menu stayed\n" + self.home.output(p)[-3000:])
         one = wait_for(lambda: self.tabs_settled(strip, 1))
         self.keep("patient-tabs-closed")
         self.assertEqual(len(one or []), 1, "\n".join(l for l in self.home.output(p).splitlines() if "Close" in l))
