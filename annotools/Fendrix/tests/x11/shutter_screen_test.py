@@ -29,6 +29,8 @@ TOLERANCE = 8
 MARGIN = 3
 # The toolbox's third button of "Default1" (6006) on a 1280 x 1024 screen: the magic glass.
 GLASS_TOOL = (25, 244)
+# The toolbox's third button of "Default3" (6511): the pixel-value lens.
+LENS_TOOL = (26, 543)
 # "Rectangle shutter" on the more-tools dialog's "2D" page: the fifth button of its second row.
 RECTANGLE_SHUTTER = (292, 852)
 
@@ -125,8 +127,30 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
             self.keep("shutters-%s" % name)
             self.assertTrue(matched, "%s: probes off by %s\n%s" % (name, misses[-1:],
                                                                   self.home.output(p)[-3000:]))
+        self.lens_shows_its_box_at_the_cells_top(p, pane)
         self.glass_opens_with_side_200_and_grows_by_4_with_shift_wheel(p, pane)
         p.kill()
+
+    def lens_shows_its_box_at_the_cells_top(self, p, pane):
+        """The lens from the toolbox; a press on the image shows its green text on black in a
+        box at the top of the cell, centred, and the release takes it away."""
+        self.choose_tool(LENS_TOOL)
+        centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        self.display.tool("xdotool", "mousemove", str(centre[0]), str(centre[1]), "mousedown", "1")
+        band = (pane[0], pane[1], pane[2], 60)
+
+        def boxed():
+            shot = self.colour_shot()
+            left, top, width, height = band
+            part = shot[top:top + height, left:left + width]
+            green = (part[..., 1] > 200) & (part[..., 0] < 80) & (part[..., 2] < 80)
+            ys, xs = np.nonzero(green)
+            return (left + xs.min(), left + xs.max()) if len(xs) > 50 else None
+        shown = wait_for(boxed, 60)
+        self.keep("lens")
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(shown, "no green lens text at the cell's top\n" + self.home.output(p)[-3000:])
+        self.assertLessEqual(abs((shown[0] + shown[1]) / 2 - centre[0]), 40, shown)
 
     def drawn_rectangle_masks_outside_and_goes_with_delete(self, p, rect):
         """A rectangle shutter dragged out on the plain image: black outside it, the image inside;
@@ -164,7 +188,12 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
 
     def glass_opens_with_side_200_and_grows_by_4_with_shift_wheel(self, p, pane):
         self.choose_tool(GLASS_TOOL)
-        centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        # Over the ramp above the bitmap shutter's band, where the magnified picture differs from
+        # the plain one.
+        centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 6)
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 5), str(pane[1] + pane[3] - 5))
+        self.assertTrue(self.wait_settled(), "the screen never stood still")
+        plain = self.screenshot()
         self.display.tool("xdotool", "mousemove", str(centre[0]), str(centre[1]), "click", "1")
 
         def framed(side):
@@ -182,6 +211,17 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
         box = opened[0]
         self.assertLessEqual(abs((box[0] + box[2]) / 2 - centre[0]), 3)
         self.assertLessEqual(abs((box[1] + box[3]) / 2 - centre[1]), 3)
+        # Inside, the picture at twice the zoom: a point d from the glass's middle shows what
+        # the plain view showed d / 2 from it (at the view's own zoom the ramp misses by 10).
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+
+        def magnified():
+            shot = self.screenshot()
+            misses = [abs(float(shot[middle[1] + dy, middle[0] + dx]) -
+                          float(plain[middle[1] + dy // 2, middle[0] + dx // 2]))
+                      for dy in range(-80, 81, 16) for dx in range(-80, 81, 16)]
+            return max(misses) <= 4 or None
+        self.assertTrue(wait_for(magnified, 60), "the glass does not show the picture at twice the zoom")
         # Shift with the wheel towards the user grows the glass by 4 pixels.
         self.display.tool("xdotool", "keydown", "shift")
         self.display.tool("xdotool", "click", "5")
