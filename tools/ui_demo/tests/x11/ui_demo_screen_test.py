@@ -65,8 +65,12 @@ class DemoRun:
         self.xdo("key", name)
 
     def close(self):
+        output = self.output()
         self.home.close()
         self.display.close()
+        # A sanitizer build reports what it found as the program runs.
+        if "Sanitizer" in output or "runtime error" in output:
+            raise AssertionError("the demo reported a fault:\n" + output)
 
 
 # Places in the controls demo's client area (ControlsDemo.h) and the bars' layout from the demo
