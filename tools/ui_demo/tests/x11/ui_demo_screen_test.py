@@ -109,11 +109,13 @@ class ControlsDemo(unittest.TestCase):
         run.xdo("mouseup", "1")
         self.assertTrue(wait_for(lambda: self.notes("h", 8)), run.output())
         times = [t for _, _, t in self.notes("h", 1)]
-        # At once, again no sooner than 300 ms later, then every 50 ms (no sooner). The window
-        # layer's timers are Qt's coarse ones, which may come up to 5 % early.
+        # At once, again no sooner than 300 ms later, then every 50 ms: the k-th repeat no sooner
+        # than k - 1 periods after the first (a late delivery makes the next gap look short,
+        # the ticks keep their cadence). The window layer's timers are Qt's coarse ones, which
+        # may come up to 5 % early.
         self.assertGreaterEqual(times[1] - times[0], 285, times)
-        for earlier, later in zip(times[1:], times[2:]):
-            self.assertGreaterEqual(later - earlier, 47, times)
+        for k, at in enumerate(times[2:], start=1):
+            self.assertGreaterEqual(at - times[1], int(k * 50 * 0.95), times)
         self.assertEqual(self.notes("h", 5), [])
         pixels = run.display.root_pixels()
         ox, oy = run.origins["controls"]
