@@ -251,6 +251,25 @@ class WindowsDemo(unittest.TestCase):
         self.assertTrue(run.shows("splitter", 40, 80, pane_colour(1, 0)))
         self.check_two_rows()
 
+    def test_2_dragging_a_bar_widens_the_column(self):
+        run = self.run_
+        # The bar's middle goes where the button comes up: the first column 110 wide, its bar
+        # from 114 to 119.
+        run.move("splitter", 86, 26)
+        run.xdo("mousedown", "1")
+        run.move("splitter", 100, 26)
+        run.move("splitter", 116, 26)
+        run.xdo("mouseup", "1")
+        self.assertTrue(run.shows("splitter", 108, 26, pane_colour(0, 0)))
+        self.assertTrue(run.shows("splitter", 116, 80, BAR))
+        self.assertEqual(run.pixel("splitter", 108, 80), pane_colour(1, 0))
+        run.move("splitter", 116, 26)
+        run.xdo("mousedown", "1")
+        run.move("splitter", 86, 26)
+        run.xdo("mouseup", "1")
+        self.assertTrue(run.shows("splitter", 86, 26, BAR))
+        self.check_two_rows()
+
 
 if __name__ == "__main__":
     unittest.main()
