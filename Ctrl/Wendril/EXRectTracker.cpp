@@ -14,24 +14,6 @@ constexpr UINT kGripCodes[CEXRectTracker::GRIP_COUNT] = {
     CEXRectTracker::HIT_BOTTOM,   CEXRectTracker::HIT_BOTTOMRIGHT,
 };
 
-// The client-area context of the tracked window, released at the end of the drawing: the
-// rectangles are in client coordinates, so a window with a frame draws them where it hits them.
-class WindowContext {
-public:
-    explicit WindowContext(CWnd* wnd) : m_wnd(wnd), m_dc(wnd ? wnd->GetDC() : nullptr) {}
-    ~WindowContext()
-    {
-        if (m_dc) m_wnd->ReleaseDC(m_dc);
-    }
-    WindowContext(const WindowContext&) = delete;
-    WindowContext& operator=(const WindowContext&) = delete;
-    CDC* dc() const { return m_dc; }
-
-private:
-    CWnd* m_wnd;
-    CDC* m_dc;
-};
-
 } // namespace ex_rect_tracker
 
 CEXRectTracker::CEXRectTracker() = default;
@@ -47,10 +29,7 @@ CEXRectTracker& CEXRectTracker::operator=(const CEXRectTracker& other)
 
 void CEXRectTracker::CopyFrom(const CEXRectTracker& other)
 {
-    m_pWnd = other.m_pWnd;
-    m_hWnd = other.m_hWnd;
-    m_oldProc = other.m_oldProc;
-    m_oldUserData = other.m_oldUserData;
+    m_tracked = other.m_tracked;
     m_rect = other.m_rect;
     m_prevOutline = other.m_prevOutline;
     m_trackRect = other.m_trackRect;
@@ -68,35 +47,22 @@ CEXRectTracker::~CEXRectTracker() { Release(); }
 
 void CEXRectTracker::Release()
 {
-    if (m_hWnd && ::IsWindow(m_hWnd) &&
-        ::GetWindowLongPtrW(m_hWnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this) &&
-        ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MouseWndProc)) {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, m_oldProc);
-        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, m_oldUserData);
-    }
-    m_pWnd = nullptr;
-    m_hWnd = nullptr;
-    m_oldProc = m_oldUserData = 0;
+    m_tracked.Release(this, &MouseWndProc);
     m_nWorkMode = 0;
 }
 
 int CEXRectTracker::Track(CWnd* wnd, BOOL invalidate)
 {
-    if (wnd == m_pWnd && (!wnd || wnd->m_hWnd == m_hWnd)) return 1;
-    if (!wnd && invalidate && m_pWnd && m_hWnd && ::IsWindow(m_hWnd)) m_pWnd->Invalidate(TRUE);
+    if (m_tracked.IsTracking(wnd)) return 1;
+    if (!wnd && invalidate && m_tracked.IsAlive()) m_tracked.Window()->Invalidate(TRUE);
     Release();
-    if (wnd && wnd->m_hWnd) {
-        m_pWnd = wnd;
-        m_hWnd = wnd->m_hWnd;
-        m_oldUserData = ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        m_oldProc = ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MouseWndProc));
-    }
+    m_tracked.Attach(wnd, this, &MouseWndProc);
     return 1;
 }
 
 void CEXRectTracker::SetPos(CRect rect, BOOL draw)
 {
-    if (!m_pWnd) return;
+    if (!m_tracked.Window()) return;
     m_rect = m_prevOutline = m_trackRect = rect;
     RecalcGripPos();
     if (draw) Draw();
@@ -105,7 +71,7 @@ void CEXRectTracker::SetPos(CRect rect, BOOL draw)
 int CEXRectTracker::GetPos(CRect& rect) const
 {
     rect = m_rect;
-    return m_pWnd ? 1 : 0;
+    return m_tracked.Window() ? 1 : 0;
 }
 
 void CEXRectTracker::SetGripSize(int width, int height)
@@ -161,8 +127,7 @@ void CEXRectTracker::DrawRect(CDC* dc, CRect& rect)
 
 void CEXRectTracker::Draw()
 {
-    if (!m_pWnd || !m_hWnd || !::IsWindow(m_hWnd)) return;
-    ex_rect_tracker::WindowContext context(m_pWnd);
+    const CTrackedWindow::Context context(m_tracked);
     CDC* dc = context.dc();
     if (!dc) return;
     CPen pen(PS_SOLID, 1, m_crLine);
@@ -176,8 +141,7 @@ void CEXRectTracker::Draw()
 
 void CEXRectTracker::DrawTracker()
 {
-    if (!m_pWnd || !m_hWnd || !::IsWindow(m_hWnd)) return;
-    ex_rect_tracker::WindowContext context(m_pWnd);
+    const CTrackedWindow::Context context(m_tracked);
     CDC* dc = context.dc();
     if (!dc) return;
     const int oldRop = dc->SetROP2(R2_NOT);
@@ -221,7 +185,7 @@ void CEXRectTracker::OnMouseMove(UINT, LPARAM lParam)
 void CEXRectTracker::OnLButtonUp(UINT, LPARAM)
 {
     if (m_nWorkMode == 0) return;
-    if (m_pWnd) m_pWnd->Invalidate(TRUE);
+    if (m_tracked.IsAlive()) m_tracked.Window()->Invalidate(TRUE);
     m_rect = m_trackRect;
     RecalcGripPos();
     Draw();
@@ -230,25 +194,24 @@ void CEXRectTracker::OnLButtonUp(UINT, LPARAM)
 
 LRESULT CEXRectTracker::MouseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* tracker = reinterpret_cast<CEXRectTracker*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!CWnd::FromHandlePermanent(hwnd) || !tracker || tracker->m_hWnd != hwnd) return 0;
-    const auto oldProc = reinterpret_cast<WNDPROC>(tracker->m_oldProc);
+    auto* tracker = static_cast<CEXRectTracker*>(CTrackedWindow::OwnerOf(hwnd));
+    if (!tracker || tracker->m_tracked.Handle() != hwnd) return 0;
     switch (message) {
     case WM_MOUSEMOVE: tracker->OnMouseMove(static_cast<UINT>(wParam), lParam); break;
     case WM_LBUTTONDOWN:
         if (tracker->OnLButtonDown(static_cast<UINT>(wParam), lParam)) return 1;
         break;
     case WM_LBUTTONUP: tracker->OnLButtonUp(static_cast<UINT>(wParam), lParam); break;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
         // The window goes before the tracker: it gets its own procedure back and is forgotten.
+        const CTrackedWindow saved = tracker->m_tracked;
         tracker->Release();
-        return ::CallWindowProcW(oldProc, hwnd, message, wParam, lParam);
+        return saved.CallSaved(hwnd, message, wParam, lParam);
+    }
     default: break;
     }
-    const LRESULT result = ::CallWindowProcW(oldProc, hwnd, message, wParam, lParam);
-    if (message == WM_PAINT && wParam == 0) {
-        if (auto* again = reinterpret_cast<CEXRectTracker*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); again == tracker && tracker->m_hWnd == hwnd)
-            tracker->Draw();
-    }
+    const LRESULT result = tracker->m_tracked.CallSaved(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT && wParam == 0 && CTrackedWindow::OwnerOf(hwnd) == tracker && tracker->m_tracked.Handle() == hwnd)
+        tracker->Draw();
     return result;
 }

@@ -4,6 +4,7 @@
 // or when the window goes first.
 #pragma once
 
+#include "Wendril/TrackedWindow.h"
 #include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 #include "ui/Point.h"
@@ -38,7 +39,7 @@ public:
     int Track(CWnd* wnd, BOOL invalidate);
     void SetPos(CRect rect, BOOL draw);
     int GetPos(CRect& rect) const;
-    CWnd* GetTrackedWnd() const { return m_pWnd; }
+    CWnd* GetTrackedWnd() const { return m_tracked.Window(); }
     void SetWorkMode(UINT mode, CPoint point);
     UINT GetWorkMode() const { return m_nWorkMode; }
     UINT HitTest(CPoint point) const;
@@ -62,10 +63,7 @@ private:
     // Gives the window its procedure and user data back, when they are still ours.
     void Release();
 
-    CWnd* m_pWnd = nullptr;
-    HWND m_hWnd = nullptr;
-    LONG_PTR m_oldProc = 0;
-    LONG_PTR m_oldUserData = 0;
+    CTrackedWindow m_tracked;
     CRect m_rect;
     CRect m_prevOutline;
     CRect m_trackRect;

@@ -10,6 +10,7 @@
 #include "Wendril/EXPropertyPageTheme.h"
 #include "Wendril/EXPropertySheetTheme.h"
 #include "Wendril/EXScrollBarTheme.h"
+#include "Wendril/EXSplitterWndTheme.h"
 #include "Wendril/EXListBoxTheme.h"
 #include "Wendril/EXMultiSliderCtrlTheme.h"
 #include "Wendril/EXProgressCtrlTheme.h"
@@ -52,6 +53,7 @@ SResObject CreateResObject(UINT classCode)
     case RES_CLASS_PROPERTYPAGE_THEME: made.theme = std::make_unique<CEXPropertyPageTheme>(); break;
     case RES_CLASS_PROPERTYSHEET_THEME: made.theme = std::make_unique<CEXPropertySheetTheme>(); break;
     case RES_CLASS_SCROLLBAR_THEME: made.theme = std::make_unique<CEXScrollBarTheme>(); break;
+    case RES_CLASS_SPLITTERWND_THEME: made.theme = std::make_unique<CEXSplitterWndTheme>(); break;
     // The sheet with a page list and the frame window are registered by programs but, as
     // the file format has it, never read back as themes.
     // Each control's theme class joins here with its control: a theme record whose class

@@ -494,10 +494,59 @@ def check_glyph(row):
     return lambda u, v: ring(u, v) or math.hypot(u - 0.5, v - 0.5) <= 0.13
 
 
+# The themed scroll bar's pictures, horizontal bar (19285-19288) and vertical bar (19289-19292):
+# channel 4 x 2, buttons 4 x 4 (previous in row 0, next in row 1), thumb 12 x 2 (ends and middle
+# side by side per state) or 4 x 6 (ends and middle one below the other), grip 4 x 2.
+SCROLL_BAR_FACE = (96, 104, 136)
+
+
+def arrow(direction):
+    def inside(u, v):
+        along, across = {"left": (u, v), "right": (1 - u, v), "up": (v, u), "down": (1 - v, u)}[direction]
+        return 0.3 <= along <= 0.7 and abs(across - 0.5) <= (along - 0.3) * 0.75
+    return inside
+
+
+def scroll_bar_thumb(side, end, horizontal):
+    """Per state an end, the middle and the other end: side by side for the horizontal bar
+    (cells end x side), one below the other for the vertical bar (cells side x end)."""
+    if horizontal:
+        pixels = [[MAGENTA] * (12 * end) for _ in range(2 * side)]
+        for col in range(12):
+            picture = cell(end, side, SCROLL_BAR_FACE, col // 3, keyed=col % 3 != 1)
+            for y in range(side):
+                pixels[y][col * end:(col + 1) * end] = picture[y]
+        return pixels
+    pixels = [[MAGENTA] * (4 * side) for _ in range(6 * end)]
+    for row in range(3):
+        for col in range(4):
+            picture = cell(side, end, SCROLL_BAR_FACE, col, keyed=row != 1)
+            for y in range(end):
+                pixels[row * end + y][col * side:(col + 1) * side] = picture[y]
+    return pixels
+
+
+def scroll_bar_bitmaps(z):
+    side, end, grip = z(16), z(4), z(8)
+    out = {}
+    for first, horizontal in ((19285, True), (19289, False)):
+        out[first] = grid(4, 2, side, side, shade(SCROLL_BAR_FACE, 0.7))
+        buttons = grid(4, 4, side, side, SCROLL_BAR_FACE)
+        glyphs = ("left", "right") if horizontal else ("up", "down")
+        for row in range(4):
+            for col in range(4):
+                mark(buttons, col * side, row * side, side, side, arrow(glyphs[row % 2]))
+        out[first + 1] = buttons
+        out[first + 2] = scroll_bar_thumb(side, end, horizontal)
+        grips = grid(4, 2, grip, grip, shade(SCROLL_BAR_FACE, 1.3))
+        out[first + 3] = grips
+    return out
+
+
 def bitmaps(zoom):
     def z(n):
         return max(1, int(n * zoom))
-    out = {}
+    out = scroll_bar_bitmaps(z)
     for number in range(FIRST_SEQUENTIAL, FIRST_SEQUENTIAL + SEQUENTIAL_COUNT):
         out[number] = grid(4, 1, z(16), z(16), face_of(number))
     out[19224] = grid(4, 4, z(16), z(16), face_of(19224))

@@ -9,6 +9,9 @@
 #include "base/Library.h"
 #include "ui/PaintDC.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace controls_demo {
 
 enum : UINT {
@@ -25,6 +28,7 @@ enum : UINT {
     kBar = 5003,
     kGrip = 5004,
     kTabPictures = 5005,
+    kScrollAnchor = 5006,
     kListId = 201,
 };
 
@@ -35,11 +39,33 @@ BEGIN_MESSAGE_MAP(CControlsDemo, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CLinePanel, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CLinePanel::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, CControlsDemo::kPanelColor);
+}
+
+void CLinePanel::OnLButtonDown(UINT, CPoint point)
+{
+    std::printf("panel press %ld %ld\n", static_cast<long>(point.x), static_cast<long>(point.y));
+    std::fflush(stdout);
+}
 
 BOOL CControlsDemo::CreateDemo(int x, int y)
 {
-    return CreateEx(0, nullptr, L"Pelidor themed controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 560, 400, nullptr,
+    return CreateEx(0, nullptr, L"Pelidor themed controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 760, 400, nullptr,
                     nullptr);
 }
 
@@ -85,6 +111,8 @@ bool CControlsDemo::MakeThemes()
     m_tabTheme.m_pFontNormal = m_mngr.GetFont(kSmallFont);
     m_tabTheme.m_pFontSelected = caption;
     m_tabTheme.m_crBk = kBackground;
+    // The bar reaches the demo's module through its theme's first image.
+    m_scrollTheme.m_pImageChannelV = m_mngr.RegRImageAfterCreate(CString(), kScrollAnchor, kDemoScrollChannelV, 4, 2, 0, 0);
     return true;
 }
 
@@ -145,6 +173,67 @@ void CControlsDemo::MakeControls()
     m_tracker.SetGripColor(RGB(0, 255, 255));
     m_tracker.Track(this, FALSE);
     m_tracker.SetPos(kTracked, FALSE);
+    MakeNewerControls();
+}
+
+void CControlsDemo::MakeNewerControls()
+{
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 99, 10, 0, 0};
+    for (CEXScrollBar* bar : {&m_scrollV, &m_scrollH}) bar->SetTheme(&m_scrollTheme);
+    m_scrollV.Create(child | SBS_VERT, kScrollV, this, 113);
+    m_scrollH.Create(child, kScrollH, this, 114);
+    for (CEXScrollBar* bar : {&m_scrollV, &m_scrollH}) bar->SetScrollInfo(&si, TRUE);
+    m_linePanel.CreateEx(0, L"AfxWnd", L"", child | WS_BORDER, kLinePanel.left, kLinePanel.top, kLinePanel.right - kLinePanel.left,
+                         kLinePanel.bottom - kLinePanel.top, m_hWnd, reinterpret_cast<HMENU>(115));
+    m_line.SetLineColor(RGB(255, 255, 0));
+    m_line.SetGripColor(RGB(0, 255, 255));
+    m_line.Track(&m_linePanel, FALSE);
+    m_line.SetPos(kLineStart, kLineEnd, FALSE);
+    m_grid.CreateEx(0, L"AfxWnd", L"", child, kGrid.left, kGrid.top, kGrid.right - kGrid.left, kGrid.bottom - kGrid.top, m_hWnd,
+                    reinterpret_cast<HMENU>(116));
+    m_grid.SetCountOfCell(9, 3, 0);
+    m_grid.SetFont(*m_mngr.GetFont(controls_demo::kSmallFont), 0);
+    m_grid.SetLineColor(RGB(120, 120, 140));
+    const wchar_t* names[] = {L"Patient", L"ID", L"Birth", L"Sex", L"Study", L"Series", L"Image", L"Window", L"Zoom"};
+    for (int r = 0; r < 9; ++r) {
+        m_grid.SetTextOfCell(r, 0, names[r], 0);
+        m_grid.SetDataOfCell(r, 0, static_cast<unsigned long>(r), 0);
+        m_grid.SetTextOfCell(r, 1, r % 2 ? L"left" : L"right", 0);
+    }
+}
+
+namespace controls_demo {
+
+// Milliseconds of a steady clock: the screen test measures the repetition by them.
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace controls_demo
+
+void CControlsDemo::OnHScroll(UINT code, UINT position, CScrollBar*)
+{
+    std::printf("scroll h %u %u %lld\n", code, position, controls_demo::NowMs());
+    std::fflush(stdout);
+}
+
+void CControlsDemo::OnVScroll(UINT code, UINT position, CScrollBar*)
+{
+    std::printf("scroll v %u %u %lld\n", code, position, controls_demo::NowMs());
+    std::fflush(stdout);
+}
+
+BOOL CControlsDemo::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'D') {
+        m_scrollV.EnableWindow(!m_scrollV.IsWindowEnabled());
+        std::printf("vertical bar %s\n", m_scrollV.IsWindowEnabled() ? "enabled" : "disabled");
+        std::fflush(stdout);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
 }
 
 int CControlsDemo::OnCreate(LPCREATESTRUCT cs)
@@ -166,6 +255,7 @@ void CControlsDemo::OnPaint()
 void CControlsDemo::OnDestroy()
 {
     m_tracker.Track(nullptr, FALSE);
+    m_line.Track(nullptr, FALSE);
     CWnd::OnDestroy();
     PostQuitMessage(0);
 }

@@ -16,8 +16,12 @@
 #include "Wendril/EXMultiSliderCtrlTheme.h"
 #include "Wendril/EXProgressCtrl.h"
 #include "Wendril/EXProgressCtrlTheme.h"
+#include "Wendril/EXLineTracker.h"
 #include "Wendril/EXRectTracker.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/EXScrollBar.h"
+#include "Wendril/EXScrollBarTheme.h"
+#include "Wendril/EXSimpleGrid.h"
 #include "Wendril/EXStatic.h"
 #include "Wendril/EXStaticTheme.h"
 #include "Wendril/EXStatusBar.h"
@@ -25,6 +29,15 @@
 #include "Wendril/EXTabCtrl.h"
 #include "Wendril/EXTabCtrlTheme.h"
 #include "ui/Wnd.h"
+
+// The panel the demo's line is tracked on; it prints the presses that reach it.
+class CLinePanel : public CWnd {
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+};
 
 class CControlsDemo : public CWnd {
 public:
@@ -44,19 +57,33 @@ public:
     static constexpr RECT kProgress{10, 310, 220, 330};
     static constexpr RECT kTracked{420, 30, 520, 100};
     static constexpr RECT kTabs{390, 160, 552, 250};
+    static constexpr RECT kScrollV{565, 10, 581, 190};
+    static constexpr RECT kScrollH{590, 10, 750, 26};
+    static constexpr RECT kLinePanel{590, 36, 750, 130}; // with a one-pixel border
+    static constexpr POINT kLineStart{20, 20};           // in the panel's client area
+    static constexpr POINT kLineEnd{120, 60};
+    static constexpr RECT kGrid{565, 200, 750, 335};
+    static constexpr COLORREF kPanelColor = RGB(70, 80, 110);
 
     BOOL CreateDemo(int x, int y);
+    CWnd& LinePanel() { return m_linePanel; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnDestroy();
+    // Every notification of the themed bars, printed for the screen test.
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    // D switches the vertical bar between enabled and disabled.
+    BOOL PreTranslateMessage(MSG* msg) override;
     DECLARE_MESSAGE_MAP()
 
 private:
     bool MakeThemes();
     void MakeControls();
+    void MakeNewerControls();
 
     CEXResMngr m_mngr;
     CEXButtonTheme m_buttonTheme;
@@ -80,4 +107,9 @@ private:
     CEXRectTracker m_tracker;
     CEXTabCtrl m_tabs;
     CEXStatusBar m_bar;
+    CEXScrollBarTheme m_scrollTheme;
+    CEXScrollBar m_scrollV, m_scrollH;
+    CLinePanel m_linePanel;
+    CEXLineTracker m_line;
+    CEXSimpleGrid m_grid;
 };

@@ -1,5 +1,6 @@
-// Opens the demo window, with --controls the window of themed controls, or with --windows the
-// themed frame, dialog and sheets. With --screenshot
+// Opens the demo window, with --controls the window of themed controls (scroll bars, a tracked
+// line and a grid among them), or with --windows the themed frame, dialog, sheets and splitter;
+// run so, it prints where the client areas a test drives start on the screen. With --screenshot
 // FILE it paints, grabs the screen area of the window into a 24-bit BMP file, prints the client
 // origin on the screen and ends.
 #include "BmpFile.h"
@@ -82,6 +83,15 @@ bool Screenshot(CWnd& w, const std::string& path, POINT probe, COLORREF expected
     return WriteBmp(path, image);
 }
 
+// Where a window's client area starts on the screen, for a test that drives the demo.
+void PrintClientOrigin(const char* what, CWnd& w)
+{
+    POINT origin{0, 0};
+    w.ClientToScreen(&origin);
+    std::printf("%s client %ld %ld\n", what, static_cast<long>(origin.x), static_cast<long>(origin.y));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,7 +109,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ui_demo: the windows could not be made\n");
             return 1;
         }
-        if (shot.empty()) return AfxRunMessageLoop();
+        if (shot.empty()) {
+            PrintClientOrigin("splitter", themed.Splitter());
+            return AfxRunMessageLoop();
+        }
         // The frame's caption band tells that the display shows it.
         const bool ok = Screenshot(themed.Frame(), shot, POINT{60, -8}, CWindowsDemo::kCaptionColor);
         themed.Destroy();
@@ -113,6 +126,10 @@ int main(int argc, char** argv)
     if (!made) {
         std::fprintf(stderr, "ui_demo: the window could not be made\n");
         return 1;
+    }
+    if (shot.empty() && controls) {
+        PrintClientOrigin("controls", themed);
+        PrintClientOrigin("panel", themed.LinePanel());
     }
     if (!shot.empty()) {
         // A pixel each window draws tells that the display shows it.

@@ -7,6 +7,8 @@
 #include "base/Library.h"
 #include "ui/DialogTemplate.h"
 
+#include <cstdio>
+
 namespace windows_demo {
 
 enum : UINT {
@@ -39,6 +41,28 @@ void RegisterTemplates()
 
 } // namespace windows_demo
 
+IMPLEMENT_DYNCREATE(CDemoPaneView, CView)
+
+void CDemoPaneView::OnDraw(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    const int pane = GetDlgCtrlID() - static_cast<int>(AFX_IDW_PANE_FIRST);
+    dc->FillSolidRect(&client, ColorOf(pane / 16, pane % 16));
+}
+
+BOOL CSplitterFrame::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && (msg->wParam == 'H' || msg->wParam == 'S')) {
+        if (msg->wParam == 'H') m_pSplitter->HideRow(1);
+        else m_pSplitter->ShowRow();
+        std::printf("splitter rows %d hidden %d\n", m_pSplitter->GetRowCount(), m_pSplitter->GetHiddenRow());
+        std::fflush(stdout);
+        return TRUE;
+    }
+    return CDemoFrame::PreTranslateMessage(msg);
+}
+
 CWindowsDemo::CWindowsDemo() = default;
 
 CWindowsDemo::~CWindowsDemo() { Destroy(); }
@@ -50,6 +74,8 @@ void CWindowsDemo::Destroy()
     if (m_dialog.m_hWnd) m_dialog.DestroyWindow();
     if (m_frame && ::IsWindow(m_frame->m_hWnd)) m_frame->DestroyWindow();
     m_frame = nullptr;
+    if (m_splitterFrame && ::IsWindow(m_splitterFrame->m_hWnd)) m_splitterFrame->DestroyWindow();
+    m_splitterFrame = nullptr;
 }
 
 bool CWindowsDemo::MakeThemes()
@@ -107,7 +133,26 @@ bool CWindowsDemo::MakeThemes()
     m_sheetExTheme.m_pTabTheme = &m_tabTheme;
     m_sheetExTheme.m_pButtonTheme = &m_buttonTheme;
     m_sheetExTheme.m_pPageListTheme = &m_listTheme;
+    m_splitterTheme.m_crSplitter = kSplitterBar;
+    m_splitterTheme.m_crBorderTopLeft = kBorderTopLeft;
+    m_splitterTheme.m_crBorderBottomRight = kBorderBottomRight;
+    m_splitterTheme.FitToZoom(m_mngr.GetZoom());
     return true;
+}
+
+BOOL CWindowsDemo::MakeSplitterFrame(int x, int y)
+{
+    m_splitterFrame = new CSplitterFrame(&m_frameTheme, &m_splitter); // frees itself with its window
+    if (!m_splitterFrame->Create(nullptr, L"Pelidor themed splitter", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(x, y, x + 290, y + 170)))
+        return FALSE;
+    m_splitter.SetTheme(&m_splitterTheme);
+    if (!m_splitter.CreateStatic(m_splitterFrame, 2, 3)) return FALSE;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!m_splitter.CreateView(r, c, RUNTIME_CLASS(CDemoPaneView), kPaneSize, nullptr)) return FALSE;
+    m_splitterFrame->RecalcLayout();
+    m_splitter.RecalcLayout();
+    return TRUE;
 }
 
 BOOL CWindowsDemo::Create(int x, int y)
@@ -146,6 +191,7 @@ BOOL CWindowsDemo::Create(int x, int y)
     for (int i = 3; i < 6; ++i) m_sheetEx->AddPage(m_pages[static_cast<std::size_t>(i)].get());
     m_sheetEx->Create();
     m_sheetEx->SetWindowPos(nullptr, x + 460, y + 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (!MakeSplitterFrame(x + 460, y + 390)) return FALSE;
     m_frame->SetActiveWindow();
     return TRUE;
 }

@@ -18,8 +18,11 @@
 #include "Wendril/EXPropertySheetExTheme.h"
 #include "Wendril/EXPropertySheetTheme.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/EXSplitterWnd.h"
+#include "Wendril/EXSplitterWndTheme.h"
 #include "Wendril/EXStaticTheme.h"
 #include "Wendril/EXTabCtrlTheme.h"
+#include "ui/View.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +30,24 @@
 class CDemoFrame : public CEXFrameWnd {
 public:
     explicit CDemoFrame(CEXFrameWndTheme* theme) { m_pTheme = theme; }
+};
+
+// A pane of the demo's splitter, filled with the colour of the row and column its id names.
+class CDemoPaneView : public CView {
+    DECLARE_DYNCREATE(CDemoPaneView)
+public:
+    static constexpr COLORREF ColorOf(int row, int col) { return RGB(90 + 50 * col, 110 + 70 * row, 150); }
+    void OnDraw(CDC* dc) override;
+};
+
+// The frame of the themed splitter: H hides the splitter's row 1, S shows it again.
+class CSplitterFrame : public CDemoFrame {
+public:
+    CSplitterFrame(CEXFrameWndTheme* theme, CEXSplitterWnd* splitter) : CDemoFrame(theme), m_pSplitter(splitter) {}
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+private:
+    CEXSplitterWnd* m_pSplitter;
 };
 
 class CWindowsDemo {
@@ -37,16 +58,22 @@ public:
     static constexpr COLORREF kRowColor = RGB(226, 232, 246);
     static constexpr COLORREF kGridColor = RGB(140, 150, 190);
     static constexpr RECT kList{10, 10, 430, 200}; // in the frame's client area
+    static constexpr COLORREF kSplitterBar = RGB(210, 170, 60);
+    static constexpr COLORREF kBorderTopLeft = RGB(240, 240, 250);
+    static constexpr COLORREF kBorderBottomRight = RGB(20, 20, 30);
+    static constexpr SIZE kPaneSize{80, 50}; // the ideal size of the splitter's first panes
 
     CWindowsDemo();
     ~CWindowsDemo();
     // The frame, then the dialog and the two sheets beside it.
     BOOL Create(int x, int y);
     CWnd& Frame() { return *m_frame; }
+    CEXSplitterWnd& Splitter() { return m_splitter; }
     void Destroy();
 
 private:
     bool MakeThemes();
+    BOOL MakeSplitterFrame(int x, int y);
 
     CEXResMngr m_mngr;
     CEXFrameWndTheme m_frameTheme;
@@ -59,7 +86,10 @@ private:
     CEXPropertyPageTheme m_pageTheme;
     CEXPropertySheetTheme m_sheetTheme;
     CEXPropertySheetExTheme m_sheetExTheme;
+    CEXSplitterWndTheme m_splitterTheme;
     CDemoFrame* m_frame = nullptr; // deletes itself with its window
+    CSplitterFrame* m_splitterFrame = nullptr; // likewise
+    CEXSplitterWnd m_splitter;
     CEXListCtrl m_list;
     CEXDialog m_dialog;
     std::vector<std::unique_ptr<CEXPropertyPage>> m_pages;

@@ -200,7 +200,7 @@ void CheckThemedControls(const Shot& s)
     EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 1))).count, 50);
     EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 3))).count, 50);
     // The status bar: its panes' edges in the theme's colours.
-    const RECT statusBar{0, 340, 552, 372};
+    const RECT statusBar{0, 340, 756, 372};
     EXPECT_GT(InkOf(s, statusBar, dark).count, 100);
     EXPECT_GT(InkOf(s, statusBar, light).count, 100);
 }
