@@ -1,7 +1,7 @@
 #include "Fendrix/VUISequenceCtrl.h"
 
 #include "Fendrix/FendrixEntry.h"
-#include "api/annotation/AnnotateRecords.h"
+#include "api/config/DemographicFontInfo.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
@@ -61,15 +61,15 @@ bool Few(unsigned int n)
     return n < 9;
 }
 
-// The face of the annotation font option, "Tahoma" without the option set.
+// The face of the overlay font option (12120), "Tahoma" without the option set.
 CString FaceName()
 {
     IVPropertyManager* manager = Properties();
     CVProperties* options = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
-    _ANNOTATE_PROPERTY_FONT font;
-    if (options == nullptr || options->GetProperty(12120, &font, nullptr) != 2 || font.faceName.IsEmpty())
+    _DEMOGRAPHIC_FONTINFO font;
+    if (options == nullptr || options->GetProperty(12120, &font, nullptr) != 2 || font.Face.IsEmpty())
         return L"Tahoma";
-    return font.faceName;
+    return font.Face;
 }
 
 } // namespace vuisequencectrl
