@@ -1,5 +1,6 @@
 #include "viewer/options/VViewOptionDLayoutSetting.h"
 
+#include "Wendril/EXListCtrlTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RImage.h"
 #include "Ylvane/XMsgBox.h"
@@ -19,7 +20,7 @@ namespace vviewoptiondlayoutsetting {
 
 using Page = CVViewOptionDLayoutSetting;
 constexpr UINT kPageTheme = 909000022, kButtonTheme = 901000022, kListTheme = 902000022, kLabelTheme = 912000022,
-               kEditTheme = 904000022, kEntryListTheme = 907000022;
+               kEditTheme = 904000022, kEntryListTheme = 907000022, kListGround = 101001250;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr UINT kLabelIds[7] = {7202, 7204, 7285, 7374, 7375, 7376, 0xFFFF};
 
@@ -28,13 +29,13 @@ void RegisterTemplate()
     static const bool registered = [] {
         CDialogTemplate t(L"Default layout", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 450, 440, L"Tahoma", 9);
         t.Control(L"", Page::kList, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 7, 250, 128);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 250, 128);
         t.LText(L" Modality", 7202, 265, 7, 178, 10);
         t.EditText(Page::kName, 265, 18, 178, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER);
         t.LText(L" Select matching type", 0xFFFF, 265, 36, 178, 10);
-        t.ComboBox(Page::kMatching, 265, 47, 178, 80, kDropList);
+        t.ComboBox(Page::kMatching, 265, 47, 178, 13, kDropList);
         t.LText(L" Toolbar", 7204, 265, 65, 178, 10);
-        t.ComboBox(Page::kToolbarPreset, 265, 76, 178, 80, kDropList);
+        t.ComboBox(Page::kToolbarPreset, 265, 76, 178, 13, kDropList);
         t.AutoCheckBox(L" Use hanging protocol", Page::kUseHP, 265, 96, 178, 10, WS_TABSTOP);
         t.AutoCheckBox(L"Multi patient", Page::kMultiPatient, 265, 112, 178, 10, WS_TABSTOP);
         const struct {
@@ -45,9 +46,8 @@ void RegisterTemplate()
                        {L" Delete", Page::kDelete, 172}, {L" Reset", Page::kReset, 227}};
         for (const auto& b : buttons)
             t.PushButton(b.caption, static_cast<int>(b.id), b.x, 141, 50, 14, WS_TABSTOP);
-        t.GroupBox(L" Display property", 7283, 7, 162, 436, 70);
         t.LText(L" Cell layout", 7285, 15, 177, 55, 10);
-        t.ComboBox(Page::kCellLayout, 72, 175, 70, 120, kDropList);
+        t.ComboBox(Page::kCellLayout, 72, 175, 70, 13, kDropList);
         const struct {
             const wchar_t* caption;
             UINT id;
@@ -62,19 +62,21 @@ void RegisterTemplate()
         for (const auto& c : checks)
             t.AutoCheckBox(c.caption, static_cast<int>(c.id), c.x, c.y, c.id == Page::kFirstImage ? 200 : 135, 10,
                            WS_TABSTOP);
-        t.GroupBox(L" Monitor layout", Page::kMonitorGroup, 7, 236, 436, 198);
         t.LText(L" Image set layout", Page::kLayoutLabel, 15, 380, 90, 10);
-        t.ComboBox(Page::kImageSetLayout, 15, 391, 90, 120, kDropList);
-        t.ComboBox(Page::kStudyType, 110, 391, 125, 80, kDropList & ~WS_VISIBLE);
+        t.ComboBox(Page::kImageSetLayout, 15, 391, 90, 13, kDropList);
+        t.ComboBox(Page::kStudyType, 110, 391, 125, 13, kDropList & ~WS_VISIBLE);
         t.AutoCheckBox(L" Show worklist", Page::kShowWorklist, 242, 393, 90, 10, WS_TABSTOP);
         t.AutoCheckBox(L" Hide worklist", Page::kHideWorklist, 338, 393, 90, 10, WS_TABSTOP);
         t.LText(L" Toolbar POS", 7375, 15, 413, 55, 10);
-        t.ComboBox(Page::kToolbarPos, 72, 411, 100, 120, kDropList);
+        t.ComboBox(Page::kToolbarPos, 72, 411, 100, 13, kDropList);
         t.LText(L" Thumbnail POS", 7376, 180, 413, 55, 10);
-        t.ComboBox(Page::kThumbnailPos, 237, 411, 70, 80, kDropList);
+        t.ComboBox(Page::kThumbnailPos, 237, 411, 70, 13, kDropList);
         t.AutoCheckBox(L"Image mode", Page::kImageMode, 315, 413, 60, 10, WS_TABSTOP);
         t.PushButton(L"", static_cast<int>(Page::kPrevious), 390, 409, 20, 14, WS_TABSTOP);
         t.PushButton(L"", static_cast<int>(Page::kNext), 415, 409, 20, 14, WS_TABSTOP);
+        // Last, so that the controls they frame stay above them.
+        t.GroupBox(L" Display property", 7283, 7, 162, 436, 70);
+        t.GroupBox(L" Monitor layout", Page::kMonitorGroup, 7, 236, 436, 198);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();
@@ -225,7 +227,12 @@ void CVViewOptionDLayoutSetting::ApplyThemes()
     for (int i = 0; i < 6; ++i)
         m_labels[i].SetTheme(resources->GetTheme(v::kLabelTheme));
     m_name.SetTheme(resources->GetTheme(v::kEditTheme));
-    m_list.SetTheme(resources->GetTheme(v::kEntryListTheme));
+    // The list's rows are drawn on the page's dark list ground, as the exam columns' are.
+    if (auto* source = dynamic_cast<CEXListCtrlTheme*>(resources->GetTheme(v::kEntryListTheme))) {
+        m_listTheme = std::make_unique<CEXListCtrlTheme>(*source);
+        m_listTheme->m_crBk = resources->GetColor(v::kListGround);
+        m_list.SetTheme(m_listTheme.get());
+    }
 }
 
 void CVViewOptionDLayoutSetting::ResetListColumns()
@@ -397,6 +404,7 @@ void CVViewOptionDLayoutSetting::OnCancel()
 
 void CVViewOptionDLayoutSetting::OnDestroy()
 {
+    m_list.SetTheme(static_cast<CEXListCtrlTheme*>(nullptr));
     CXPropertyPage::OnDestroy();
     ClearPreviews();
     m_previous.SetIcon(nullptr);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CEXListCtrlTheme;
 class CRImage;
 class CStringArray;
 class CVHPMonitorWnd;
@@ -124,6 +125,7 @@ private:
     std::vector<std::unique_ptr<CVHPMonitorWnd>> m_previews;
     CMonitorSettingArray m_settings;
     std::unique_ptr<CVHPUIParam> m_model;
+    std::unique_ptr<CEXListCtrlTheme> m_listTheme;
     std::unique_ptr<CRImage> m_previousImage;
     std::unique_ptr<CRImage> m_nextImage;
     int m_nMode = kBrowse;

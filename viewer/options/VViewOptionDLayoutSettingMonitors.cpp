@@ -277,8 +277,10 @@ void CVViewOptionDLayoutSetting::PlacePreviewWindows(int multiPatient)
     int left = g.left + (w - sum) / 2;
     for (int i = 0; i < n; ++i) {
         CVHPMonitorWnd* preview = m_previews[static_cast<size_t>(i)].get();
+        // Above the group box that frames it.
         if (preview->GetSafeHwnd() != nullptr)
-            preview->MoveWindow(left, top, sizes[static_cast<size_t>(i)].cx, sizes[static_cast<size_t>(i)].cy);
+            ::SetWindowPos(preview->GetSafeHwnd(), HWND_TOP, left, top, sizes[static_cast<size_t>(i)].cx,
+                           sizes[static_cast<size_t>(i)].cy, SWP_NOACTIVATE);
         left += sizes[static_cast<size_t>(i)].cx + b;
         if (m_model != nullptr)
             m_model->Notify(CVHPUIParam::kLayoutChanged);
