@@ -395,6 +395,32 @@ TEST(DefaultLayoutPage, ADeletedArrangementIsReplacedAndEntryAttributesStay)
     page.DestroyWindow();
 }
 
+TEST(DefaultLayoutPage, ANewEntryFillsMonitorsWithoutARecordFromTheDefaultEntry)
+{
+    ASSERT_TRUE(MakeUiThread());
+    // CT, listed first, holds one monitor of two: one preview and one record only.
+    Host host(Layouts(Entry("CT", "", Arrangement("2", Monitor(0, "2 X 2", kFull))) +
+                      Entry("Default", "",
+                            Arrangement("2", Monitor(0, "1 X 1", kFull) +
+                                                 Monitor(1, "3 X 3", "Toolbar_Pos='2' Toolbar_Visible='5' "
+                                                                     "Toolbar_Type='2' Thumbnail_Pos='3' "
+                                                                     "Thumbnail_Visible='5' Tumbnail_mode='1'")))),
+              "ll");
+    DLPage page;
+    ASSERT_TRUE(page.Create(DLPage::kTemplateId, &host.parent));
+    ASSERT_EQ(page.GetPreviewCount(), 1);
+    Click(page, DLPage::kNew);
+    Type(page, L"NM");
+    Click(page, DLPage::kSave);
+    const std::string second = "/Monitor_sequence[@Monitor_Count='2']/Monitor[@Index='1']";
+    EXPECT_EQ(host.Entry("NM", second + "/@Imageset_Layout_Name"), "3 X 3");
+    EXPECT_EQ(host.Entry("NM", second + "/@Toolbar_Type"), "2");
+    EXPECT_EQ(host.Entry("NM", second + "/@Thumbnail_Pos"), "3");
+    EXPECT_EQ(host.Entry("NM", second + "/@Tumbnail_mode"), "1");
+    EXPECT_EQ(host.Stored("count(//Modality_sequence[@Name='NM']/Monitor_sequence/Monitor)"), "2");
+    page.DestroyWindow();
+}
+
 TEST(DefaultLayoutPage, ResetAsksWithCancelAndKeepsEverythingOnCancel)
 {
     ASSERT_TRUE(MakeUiThread());
