@@ -183,7 +183,7 @@ class DefaultLayoutPageTest(screen.ScreenCase):
         self.key("c")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         "C did not close the exam\n" + self.home.output(p)[-3000:])
-        wait_for(self.study_rows_shown, 60)
+        # The list keeps the study's row chosen; a double click on it opens it again.
         self.open_row(p, 110)
         self.keep("ct-in-the-new-layout")
         self.assertEqual(self.wrong_cells(), [], self.home.output(p)[-3000:])
