@@ -421,6 +421,31 @@ TEST(DefaultLayoutPage, ANewEntryFillsMonitorsWithoutARecordFromTheDefaultEntry)
     page.DestroyWindow();
 }
 
+TEST(DefaultLayoutPage, TheMultiPatientFormEditsItsOwnArrangementAndFlags)
+{
+    ASSERT_TRUE(MakeUiThread());
+    Host host(Layouts(Entry("Default", "Use_Hangingprotocol='1'",
+                            Arrangement("1", Monitor(0, "2 X 2", kFull)) +
+                                Arrangement("multi_patient", Monitor(0, "1 X 2", kFull), "Hide_worklist='1'"))));
+    host.layout.SetDisplayMode(1);
+    DLPage page;
+    ASSERT_TRUE(page.Create(DLPage::kTemplateId, &host.parent));
+    EXPECT_TRUE(Checked(page, DLPage::kMultiPatient));
+    EXPECT_TRUE(Checked(page, DLPage::kHideWorklist));
+    EXPECT_FALSE(Checked(page, DLPage::kUseHP)) << "the multi-patient flag is absent";
+    EXPECT_EQ(Selected(page, DLPage::kImageSetLayout), L"1 X 2");
+    Click(page, DLPage::kEdit);
+    Click(page, DLPage::kHideWorklist);
+    Click(page, DLPage::kUseHP);
+    Click(page, DLPage::kSave);
+    const std::string multi = "/Monitor_sequence[@Monitor_Count='multi_patient']";
+    EXPECT_EQ(host.Entry("Default", multi + "/@Hide_worklist"), "0");
+    EXPECT_EQ(host.Entry("Default", "/@Use_Hangingprotocol_MP"), "1");
+    EXPECT_EQ(host.Entry("Default", "/@Use_Hangingprotocol"), "1") << "the single-patient flag stays";
+    EXPECT_EQ(host.Entry("Default", "/Monitor_sequence[@Monitor_Count='1']/Monitor/@Imageset_Layout_Name"), "2 X 2");
+    page.DestroyWindow();
+}
+
 TEST(DefaultLayoutPage, ResetAsksWithCancelAndKeepsEverythingOnCancel)
 {
     ASSERT_TRUE(MakeUiThread());
