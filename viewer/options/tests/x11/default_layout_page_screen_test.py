@@ -40,6 +40,8 @@ EDIT = (368, 314)
 RESET = (658, 314)
 IMAGE_SET_LAYOUT = (316, 750)
 CELL_LAYOUT = (399, 371)
+# Inside the CT preview's top right image set (2 X 2 of one monitor), off its label.
+PREVIEW_TOP_RIGHT = (704, 530)
 # An opened list's entries below its box, from the top.
 LIST_FIRST_ITEM = 21
 LIST_ITEM_HEIGHT = 17
@@ -167,6 +169,12 @@ class DefaultLayoutPageTest(screen.ScreenCase):
         self.click(x + LIST_CT[0], y + LIST_CT[1])
         self.click(x + EDIT[0], y + EDIT[1])
         self.keep("default-layout-edit")
+        # A click on the preview's top right image set selects it: its box turns black.
+        probe = (x + PREVIEW_TOP_RIGHT[0], y + PREVIEW_TOP_RIGHT[1])
+        self.assertGreater(self.colour()[probe[1], probe[0]].sum(), 60)
+        self.click(*probe)
+        self.assertTrue(wait_for(lambda: self.colour()[probe[1], probe[0]].sum() < 10, 60),
+                        "the preview's box was not selected")
         # "2 X 1" is the eighth image-set layout; the cells' second layout is 2 x 2.
         self.choose(x, y, IMAGE_SET_LAYOUT, 7)
         self.choose(x, y, CELL_LAYOUT, 1)
