@@ -96,7 +96,8 @@ bool CVViewOptionDLayoutSetting::CorrectToolbarPreset(IXMLDOMNodePtr entry, cons
     const CString preset = dlayoutpage::Attr(entry, L"Toolbar_preset");
     if (!preset.IsEmpty() && vviewoptiondlayoutsettingentries::Contains(presets, preset))
         return false;
-    if (preset == fallback)
+    // Without a default preset (no presets stored at all) there is nothing to put in its place.
+    if (preset == fallback || fallback.IsEmpty())
         return false;
     SetAttribute(entry, L"Toolbar_preset", fallback);
     return true;
