@@ -155,11 +155,31 @@ void CVHPMonitorWnd::PaintFrames(CDC& dc, const std::vector<DrawnBox>& boxes) co
     }
 }
 
+void CVHPMonitorWnd::PaintWorklist(CDC& dc, const CRect& client) const
+{
+    const int state = m_bEnabled != 0 ? 0 : 2;
+    dc.FillSolidRect(&client, GetColor(1, state));
+    const int b = vhpmonitorwnd::kFrameBorder;
+    const COLORREF border = GetColor(0, state);
+    dc.FillSolidRect(client.left, client.top, client.Width(), b, border);
+    dc.FillSolidRect(client.left, client.bottom - b, client.Width(), b, border);
+    dc.FillSolidRect(client.left, client.top, b, client.Height(), border);
+    dc.FillSolidRect(client.right - b, client.top, b, client.Height(), border);
+    CRect text(client);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(vhpmonitorwnd::kNormalText);
+    dc.DrawText(L"Worklist", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 void CVHPMonitorWnd::OnPaint()
 {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
+    if (m_pModel != nullptr && m_nMonitorNo >= 0 && m_pModel->GetWorklistMonitor() == m_nMonitorNo) {
+        PaintWorklist(dc, client);
+        return;
+    }
     const int state = m_bEnabled != 0 ? 0 : 2;
     dc.FillSolidRect(&client, GetColor(2, state));
     const std::vector<DrawnBox> boxes = BuildLayout(client);
@@ -172,14 +192,16 @@ void CVHPMonitorWnd::OnPaint()
 void CVHPMonitorWnd::OnLButtonDown(UINT flags, CPoint point)
 {
     (void)flags;
-    if (m_pModel == nullptr || m_bEnabled == 0)
+    // Only the editor is served here; another owner (the default-layout page) takes the
+    // click before it is dispatched.
+    auto* dialog = dynamic_cast<CVHPDlg*>(GetParent());
+    if (dialog == nullptr || m_pModel == nullptr || m_bEnabled == 0)
         return;
     CRect client;
     GetClientRect(&client);
     m_pModel->SelectImageBoxAt(m_nMonitorNo, client, point);
     // The preview's ids meet a combo box's in the dialog, so the dialog is called, not told.
-    if (auto* dialog = dynamic_cast<CVHPDlg*>(GetParent()))
-        dialog->OnPreviewSelection();
+    dialog->OnPreviewSelection();
 }
 
 int CVHPMonitorWnd::Observer::Update(CVSubject* subject, std::uint64_t packedId)
@@ -193,6 +215,8 @@ int CVHPMonitorWnd::Observer::Update(CVSubject* subject, std::uint64_t packedId)
     case CVHPUIParam::kImageBoxSelected:
     case CVHPUIParam::kViewTypeChanged:
     case CVHPUIParam::kCouplingChanged:
+    case CVHPUIParam::kWorklistChanged:
+    case CVHPUIParam::kCellLayoutChanged:
         m_owner.Invalidate(FALSE);
         break;
     default: break;

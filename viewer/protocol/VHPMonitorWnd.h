@@ -6,6 +6,7 @@
 
 #include "api/framework/IVObserver.h"
 #include "base/CString.h"
+#include "ui/Rect.h"
 #include "ui/Wnd.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -57,6 +58,8 @@ private:
     std::vector<DrawnBox> BuildLayout(const RECT& client) const;
     void PaintBox(CDC& dc, const DrawnBox& box, bool selected, int state) const;
     void PaintFrames(CDC& dc, const std::vector<DrawnBox>& boxes) const;
+    // The model's worklist monitor shows the word instead of boxes.
+    void PaintWorklist(CDC& dc, const CRect& client) const;
     static CString BoxLabel(const CString& viewType);
 
     int m_nMonitorNo;

@@ -297,3 +297,117 @@ int CVHPUIParam::SelectImageBoxAt(int monitor, const RECT& client, POINT point)
     Notify(kImageBoxSelected);
     return 1;
 }
+
+int CVHPUIParam::CountVirtualMonitorsOnMonitor(int monitor, int* first) const
+{
+    int count = 0;
+    for (size_t i = 0; i < m_virtualMonitors.size(); ++i) {
+        const _HPUIVMINFO* record = m_virtualMonitors[i].get();
+        if (record == nullptr)
+            continue;
+        const bool on = std::any_of(record->Boxes.begin(), record->Boxes.end(),
+                                    [monitor](const auto& box) { return box != nullptr && box->Monitor == monitor; });
+        if (!on)
+            continue;
+        if (count == 0 && first != nullptr)
+            *first = static_cast<int>(i);
+        ++count;
+    }
+    return count;
+}
+
+int CVHPUIParam::SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns)
+{
+    if (IsCoupled() != 0 || rows < 1 || columns < 1)
+        return 1;
+    if (_HPUIVMINFO* selected = GetSelectedVirtualMonitor()) {
+        selected->Selected = 0;
+        selected->SelectedBox = -1;
+    }
+    // A monitor without image sets (the worklist) takes its place after the lower monitors.
+    int first = 0;
+    for (const auto& record : m_virtualMonitors)
+        if (record != nullptr && !record->Boxes.empty() && record->Boxes[0] != nullptr &&
+            record->Boxes[0]->Monitor < monitor)
+            ++first;
+    const int count = CountVirtualMonitorsOnMonitor(monitor, &first);
+    m_virtualMonitors.erase(m_virtualMonitors.begin() + first, m_virtualMonitors.begin() + first + count);
+    const int height = 100 / rows;
+    const int width = 100 / columns;
+    for (int i = 0; i < rows * columns; ++i) {
+        _HPUIVMINFO record;
+        record.ImageSetNo = first + i;
+        record.Selected = i == 0 ? 1 : 0;
+        record.SelectedBox = i == 0 ? 0 : -1;
+        record.ImageLaterality = -1;
+        InsertVirtualMonitor(first + i, record);
+        _HPUIIBINFO box;
+        box.ViewType = L"2D";
+        box.Monitor = monitor;
+        box.FUProperty = _HPUIIBINFO::EmptyProperty();
+        box.ImageRows = imageRows;
+        box.ImageColumns = imageColumns;
+        const int row = i / columns;
+        const int column = i % columns;
+        box.Rect = RECT{column * width, row * height, column == columns - 1 ? 100 : (column + 1) * width,
+                        row == rows - 1 ? 100 : (row + 1) * height};
+        SetImageBox(first + i, 0, box);
+    }
+    Notify(kLayoutChanged);
+    return 1;
+}
+
+_HPUIIBINFO* CVHPUIParam::GetImageBoxByDisplaySet(int key, int n) const
+{
+    int seen = 0;
+    for (const auto& record : m_virtualMonitors)
+        if (record != nullptr)
+            for (const auto& box : record->Boxes)
+                if (box != nullptr && box->Monitor == key && seen++ == n)
+                    return box.get();
+    return nullptr;
+}
+
+int CVHPUIParam::GetSelectedDisplaySet() const
+{
+    const _HPUIIBINFO* box = GetSelectedImageBox();
+    return box != nullptr ? box->Monitor : -1;
+}
+
+int CVHPUIParam::SelectAdjacentDisplaySet(int count, int next)
+{
+    const int current = GetSelectedDisplaySet();
+    const int step = next != 0 ? 1 : -1;
+    // A monitor without boxes (the worklist) is passed over.
+    for (int target = current + step; current >= 0 && target >= 0 && target < count; target += step)
+        for (auto& record : m_virtualMonitors)
+            for (size_t b = 0; record != nullptr && b < record->Boxes.size(); ++b) {
+                if (record->Boxes[b] == nullptr || record->Boxes[b]->Monitor != target)
+                    continue;
+                Notify(kSelectionChanging);
+                if (_HPUIVMINFO* selected = GetSelectedVirtualMonitor()) {
+                    selected->Selected = 0;
+                    selected->SelectedBox = -1;
+                }
+                record->Selected = 1;
+                record->SelectedBox = static_cast<int>(b);
+                Notify(kImageBoxSelected);
+                return 1;
+            }
+    return 0;
+}
+
+int CVHPUIParam::SetMonitorLayout(int monitor, int columns, int rows, int imageColumns, int imageRows)
+{
+    return SetVirtualMonitorLayout(monitor, rows, columns, imageRows, imageColumns);
+}
+
+int CVHPUIParam::SelectItem(int monitor, int on)
+{
+    if (on != 0)
+        m_worklistMonitor = monitor;
+    else if (m_worklistMonitor == monitor)
+        m_worklistMonitor = -1;
+    Notify(kWorklistChanged);
+    return 1;
+}

@@ -19,7 +19,9 @@ public:
         kImageBoxSelected = 1002,
         kViewTypeChanged = 1003,
         kCouplingChanged = 1006,
+        kWorklistChanged = 1008,
         kSelectionChanging = 1009,
+        kCellLayoutChanged = 1011,
     };
 
     CVHPUIParam() = default;
@@ -59,6 +61,26 @@ public:
     // A click in a monitor's preview: the box under the point becomes the selection;
     // kSelectionChanging before, kImageBoxSelected after.
     int SelectImageBoxAt(int monitor, const RECT& client, POINT point);
+
+    // The image-set layout of one monitor as a grid of virtual monitors of one "2D" box each,
+    // the first selected; nothing while coupled. Notifies kLayoutChanged.
+    int SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns);
+    // The virtual monitors with a box on the monitor; first gets the list position of the first.
+    int CountVirtualMonitorsOnMonitor(int monitor, int* first) const;
+
+    // The default-layout page keys each box by its monitor: a display set is a monitor there.
+    int GetImageBoxCountByDisplaySet(int key) const { return CountImageBoxesOnMonitor(key); }
+    // The n-th box of the key in list order; null past the end.
+    _HPUIIBINFO* GetImageBoxByDisplaySet(int key, int n) const;
+    // The key of the selected box; -1 when none is selected.
+    int GetSelectedDisplaySet() const;
+    // The first box of the neighbouring key (next 1) or the previous one (next 0) becomes the
+    // selection; 0 at either end. Notifies kImageBoxSelected when it moved.
+    int SelectAdjacentDisplaySet(int count, int next);
+    // The grid of columns by rows on the monitor with those image cells in each box.
+    int SetMonitorLayout(int monitor, int columns, int rows, int imageColumns, int imageRows);
+    // Marks (on 1) or clears the worklist monitor; notifies kWorklistChanged.
+    int SelectItem(int monitor, int on);
 
     int GetMode() const { return m_mode; }
     int GetWorklistMonitor() const { return m_worklistMonitor; }

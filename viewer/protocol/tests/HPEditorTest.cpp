@@ -2,6 +2,7 @@
 // its monitor previews and position lists, and the definition it writes, judged by xmllint,
 // Python's XML library and our own reader.
 #include "Ylvane/XMsgBox.h"
+#include "api/framework/IVObserver.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "ui/CommonControls.h"
@@ -23,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +88,55 @@ TEST(HPEditorModel, BoxesReadTopThenLeftAndTilesCountDistinctRectangles)
     EXPECT_EQ(copy.Boxes.size(), 2u);
     EXPECT_EQ(model.GetSelectedVirtualMonitor(), nullptr);
     EXPECT_EQ(model.GetSelectedMonitor(), 0);
+}
+
+TEST(HPEditorModel, AMonitorLaidOutAsAGridKeepsTheOtherMonitorsAndStepsByMonitor)
+{
+    CVHPUIParam model;
+    model.InsertVirtualMonitor(0, Set({Box({0, 0, 100, 100}, 0)}, 1));
+    model.InsertVirtualMonitor(1, Set({Box({0, 0, 100, 100}, 2)}));
+    int events = 0;
+    struct Counter : IVObserver {
+        int* seen;
+        explicit Counter(int* s) : seen(s) {}
+        int Update(CVSubject*, std::uint64_t id) override
+        {
+            if (id == CVHPUIParam::kLayoutChanged)
+                ++*seen;
+            return 0;
+        }
+    } counter(&events);
+    model.Attach(&counter);
+    // Monitor 1 had no image set: its grid goes between monitors 0 and 2.
+    model.SetMonitorLayout(1, 3, 2, 4, 5);
+    model.Detach(&counter);
+    EXPECT_EQ(events, 1);
+    ASSERT_EQ(model.GetVirtualMonitorCount(), 8);
+    EXPECT_EQ(model.GetVirtualMonitorAt(7)->Boxes[0]->Monitor, 2) << "the other monitors keep their places";
+    const RECT expected[] = {{0, 0, 33, 50}, {33, 0, 66, 50}, {66, 0, 100, 50}, {0, 50, 33, 100}, {66, 50, 100, 100}};
+    const int at[] = {1, 2, 3, 4, 6};
+    for (size_t i = 0; i < std::size(at); ++i) {
+        const _HPUIIBINFO* box = model.GetVirtualMonitorAt(at[i])->Boxes[0].get();
+        EXPECT_EQ(box->Rect.left, expected[i].left) << i;
+        EXPECT_EQ(box->Rect.top, expected[i].top) << i;
+        EXPECT_EQ(box->Rect.right, expected[i].right) << i;
+        EXPECT_EQ(box->Rect.bottom, expected[i].bottom) << i;
+        EXPECT_EQ(box->ImageRows, 5);
+        EXPECT_EQ(box->ImageColumns, 4);
+    }
+    EXPECT_EQ(model.GetSelectedDisplaySet(), 1) << "the grid's first cell is selected";
+    EXPECT_EQ(model.GetImageBoxCountByDisplaySet(1), 6);
+    EXPECT_EQ(model.GetImageBoxByDisplaySet(1, 5)->Rect.left, 66);
+    EXPECT_EQ(model.GetImageBoxByDisplaySet(1, 6), nullptr);
+    EXPECT_EQ(model.SelectAdjacentDisplaySet(3, 1), 1);
+    EXPECT_EQ(model.GetSelectedDisplaySet(), 2);
+    EXPECT_EQ(model.SelectAdjacentDisplaySet(3, 1), 0) << "the last monitor stays";
+    model.SelectItem(1, 1);
+    EXPECT_EQ(model.GetWorklistMonitor(), 1);
+    model.SelectItem(0, 0);
+    EXPECT_EQ(model.GetWorklistMonitor(), 1) << "clearing another monitor leaves the mark";
+    model.SelectItem(1, 0);
+    EXPECT_EQ(model.GetWorklistMonitor(), -1);
 }
 
 TEST(HPEditorModel, MammographyGoesOnNeighbouringMonitorsOnly)

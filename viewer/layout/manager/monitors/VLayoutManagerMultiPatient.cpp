@@ -10,6 +10,7 @@
 #include "ui/User.h"
 #include "ui/Wnd.h"
 #include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/manager/protocols/DefaultLayoutFormat.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
@@ -35,20 +36,6 @@ CVDataManager* Data()
     return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
 }
 
-// The first child of that name whose attribute has exactly the value, compared in code so that
-// a quote in the value cannot break or widen the match.
-IXMLDOMNodePtr ChildWith(const IXMLDOMNodePtr& parent, const wchar_t* name, const wchar_t* attribute,
-                         const CString& value)
-{
-    IXMLDOMNodeListPtr children = parent ? SelectNodes(parent, name) : IXMLDOMNodeListPtr();
-    for (long i = 0; children && i < children->Getlength(); ++i) {
-        CString text;
-        if (GetAttribute(children->Getitem(i), attribute, text) && text == value)
-            return children->Getitem(i);
-    }
-    return IXMLDOMNodePtr();
-}
-
 bool Contains(const std::vector<int>& monitors, int monitor)
 {
     return std::find(monitors.begin(), monitors.end(), monitor) != monitors.end();
@@ -64,14 +51,12 @@ bool CVLayoutManager::ReadMultiPatientRule(bool& hideWorklist) const
     CString name;
     if (!rules || !GetAttribute(rules, L"Default_layout", name))
         return false;
-    IXMLDOMNodePtr sequence = ChildWith(rules, L"Modality_sequence", L"Name", name);
+    IXMLDOMNodePtr sequence = defaultlayout::FindEntry(rules, name);
     if (!sequence)
         return false;
-    IXMLDOMNodePtr monitors = ChildWith(sequence, L"Monitor_sequence", L"Monitor_Count", L"multi_patient");
+    IXMLDOMNodePtr monitors = defaultlayout::FindArrangement(sequence, defaultlayout::kMultiPatient);
     if (!monitors) {
-        CString count;
-        count.Format(L"%d", GetViewerFrameCount());
-        monitors = ChildWith(sequence, L"Monitor_sequence", L"Monitor_Count", count);
+        monitors = defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(GetViewerFrameCount()));
     }
     CString hide;
     if (monitors)

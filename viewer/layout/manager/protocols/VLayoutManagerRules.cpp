@@ -15,6 +15,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "xml/XMLDOMElement.h"
 #include "xml/XMLDOMNodeList.h"
+#include "viewer/layout/manager/protocols/DefaultLayoutFormat.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 
@@ -53,18 +54,10 @@ CString Attribute(IXMLDOMNodePtr node, const wchar_t* name)
     return value;
 }
 
-// The first child element of that name whose attribute equals the value exactly.
 IXMLDOMNodePtr ChildWith(IXMLDOMNodePtr parent, const wchar_t* element, const wchar_t* attribute,
                          const CString& value)
 {
-    IXMLDOMNodeListPtr children = SelectNodes(parent, element);
-    for (long i = 0; children && i < children->Getlength(); ++i) {
-        IXMLDOMNodePtr child = children->Getitem(i);
-        IXMLDOMElementPtr asElement(child);
-        if (asElement && asElement->getAttribute(attribute) == value)
-            return child;
-    }
-    return nullptr;
+    return defaultlayout::FindChildWith(parent, element, attribute, value);
 }
 
 bool HasAttribute(IXMLDOMNodePtr node, const wchar_t* name)
@@ -137,7 +130,7 @@ bool CompleteHangingProtocol(IXMLDOMNodePtr rule)
 
 IXMLDOMNodePtr CVLayoutManager::FindRuleByName(IXMLDOMNodePtr root, CString name)
 {
-    return vlayoutmanagerrules::ChildWith(root, L"Modality_sequence", L"Name", name);
+    return defaultlayout::FindEntry(root, name);
 }
 
 IXMLDOMNodePtr CVLayoutManager::FindRule(IXMLDOMNodePtr root, CString modality)
@@ -150,7 +143,7 @@ IXMLDOMNodePtr CVLayoutManager::FindRule(IXMLDOMNodePtr root, CString modality)
 
 IXMLDOMNodePtr CVLayoutManager::FindMonitorSequence(IXMLDOMNodePtr rule, CString count)
 {
-    return vlayoutmanagerrules::ChildWith(rule, L"Monitor_sequence", L"Monitor_Count", count);
+    return defaultlayout::FindArrangement(rule, count);
 }
 
 int CVLayoutManager::NormalizeDefaultLayout(IXMLDOMNodePtr node)
@@ -305,12 +298,7 @@ bool CVLayoutManager::GetDefaultCellGrid(CString modality, int& rows, int& colum
     if (!root)
         return false;
     const CString cells = vlayoutmanagerrules::Attribute(FindRule(root, modality), L"Cell_layout");
-    rows = 1;
-    columns = 1;
-    if (cells.GetLength() >= 2) {
-        rows = static_cast<int>(std::wcstol(cells.Left(2).GetString(), nullptr, 10));
-        columns = static_cast<int>(std::wcstol(cells.Right(2).GetString(), nullptr, 10));
-    }
+    defaultlayout::ReadCellLayout(cells, rows, columns);
     return true;
 }
 

@@ -38,8 +38,9 @@ OPTIONS_BUTTON = (172, 851)
 TREE = (19, 35, 170, 130)
 CONFIRM_BOX = (241, 337)
 DURATION = (729, 174)
-OK = (601, 536)
-CANCEL = (683, 536)
+# OK and Cancel from the sheet's bottom right: the sheet takes the size of its largest page.
+OK = (275, 30)
+CANCEL = (194, 30)
 PAGES = ["Viewer", "Study information", "Monitors", "Default layout", "Hot keys", "Annotations", "Toolbars",
          "Loading", "Clipboard"]
 SCREEN_COLOURS = {"VOI": 0xFF6464, "Crop": 0x118AED, "Demographic": 0x408080}
@@ -89,7 +90,9 @@ class OptionSheetTest(screen.ScreenCase):
             if sheets:
                 break
         self.assertTrue(sheets, "no option sheet\n" + self.home.output(p)[-3000:])
-        x, y, _, _ = self.geometry(sheets[0])
+        x, y, w, h = self.geometry(sheets[0])
+        self.ok = (x + w - OK[0], y + h - OK[1])
+        self.cancel = (x + w - CANCEL[0], y + h - CANCEL[1])
         # The general page is drawn once its confirm box is.
         self.painted((slice(y + CONFIRM_BOX[1] - 8, y + CONFIRM_BOX[1] + 8),
                       slice(x + CONFIRM_BOX[0] - 8, x + CONFIRM_BOX[0] + 8)))
@@ -165,7 +168,7 @@ class OptionSheetTest(screen.ScreenCase):
         checked = self.box_look(x, y)
         self.click(x + CONFIRM_BOX[0], y + CONFIRM_BOX[1])
         self.assertTrue(wait_for(lambda: not np.array_equal(self.box_look(x, y), checked), 60), "the box stayed")
-        self.click(x + CANCEL[0], y + CANCEL[1])
+        self.click(*self.cancel)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
         # Cancelled: C still asks, and Escape keeps the exam.
         self.key("c")
@@ -184,7 +187,7 @@ class OptionSheetTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: not np.array_equal(self.duration_look(x, y), one_second), 60),
                         "the duration stayed")
         self.keep("option-sheet-changed")
-        self.click(x + OK[0], y + OK[1])
+        self.click(*self.ok)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
         self.assertEqual(self.saved("string(//General/GUI_Option/Confirm_before_close)"), "0")
         self.assertEqual(self.saved("string(//General/GUI_Option/Message_Display_Duration)"), "2 sec")
@@ -214,7 +217,7 @@ class OptionSheetTest(screen.ScreenCase):
         self.assertFalse(np.array_equal(self.box_look(x, y), checked), "the box is checked again")
         self.assertFalse(np.array_equal(self.duration_look(x, y), one_second), "the duration is \"1 sec\" again")
         self.assertEqual(self.read_text(x + DURATION[0] - 40, y + DURATION[1] - 8, 60, 16), "2 sec")
-        self.click(x + CANCEL[0], y + CANCEL[1])
+        self.click(*self.cancel)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
         self.key("c")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
