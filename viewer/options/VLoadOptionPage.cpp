@@ -42,7 +42,7 @@ void AddStepRows(CDialogTemplate& t)
     for (int k = 0; k < Page::kSteps; ++k) {
         const auto y = static_cast<short>(112 + 20 * k);
         t.LText(names[k], static_cast<int>(kStepLabels[k]), 20, static_cast<short>(y + 3), 34, 10);
-        t.Control(L"", static_cast<int>(Page::kSliders[k]), L"msctls_trackbar32", WS_TABSTOP, 56, y, 150, 16);
+        t.Control(L"", static_cast<int>(Page::kSliders[k]), L"msctls_trackbar32", WS_TABSTOP | WS_VISIBLE, 56, y, 150, 16);
         t.EditText(static_cast<int>(Page::kEdits[k]), 212, static_cast<short>(y + 1), 34, 13,
                    ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
     }
@@ -53,14 +53,14 @@ void RegisterTemplate()
     static const bool registered = [] {
         CDialogTemplate t(L"Loading", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 270, L"Tahoma", 8);
         t.LText(L"Type", 7274, 14, 12, 40, 10);
-        t.ComboBox(Page::kTypeList, 56, 10, 90, 60, kDropList);
+        t.ComboBox(Page::kTypeList, 56, 10, 90, 13, kDropList);
         t.AutoCheckBox(L" High speed network", Page::kHighSpeed, 156, 11, 110, 10, WS_TABSTOP);
         t.LText(L"Modality", 7275, 14, 32, 40, 10);
-        t.ComboBox(Page::kModalityList, 56, 30, 90, 120, kDropList);
+        t.ComboBox(Page::kModalityList, 56, 30, 90, 13, kDropList);
         t.PushButton(L"Config...", Page::kConfig, 156, 29, 50, 14, WS_TABSTOP);
         t.AutoCheckBox(L" Enable Progressive loading ", Page::kProgressive, 14, 52, 140, 10, WS_TABSTOP);
         t.LText(L"Levels", 7277, 20, 86, 34, 10);
-        t.ComboBox(Page::kLevels, 56, 84, 70, 90, kDropList);
+        t.ComboBox(Page::kLevels, 56, 84, 70, 13, kDropList);
         AddStepRows(t);
         t.PushButton(L" Set as Default", Page::kSetDefault, 190, 84, 62, 14, WS_TABSTOP);
         t.GroupBox(L" Progressive level", 7276, 7, 68, 286, 150);
@@ -688,6 +688,8 @@ void CVLoadOptionPage::OnOK()
     if (settings == nullptr || !m_working || !settings->GetSettingNode(l::SettingPath()))
         return;
     settings->SetSettingNode(L"General", L"Load_Setting", m_working);
+    // Written at once, as the sheet's other pages do: a viewer that ends abnormally keeps it.
+    settings->SaveSetting();
     if (auto* loader = GetViewerObject<CVLoader>(corbant::kViewerLoader))
         loader->ReadLoadSetting();
 }

@@ -7,6 +7,7 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IXSettingManager.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
 #include "ui/PaintDC.h"
@@ -37,13 +38,14 @@ void RegisterTemplate()
     static const bool registered = [] {
         CDialogTemplate t(L"Hot keys", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 250, L"Tahoma", 8);
         t.LText(L"Category", 7105, 10, 10, 60, 10);
-        t.ComboBox(Page::kCategory, 10, 22, 160, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+        t.ComboBox(Page::kCategory, 10, 22, 160, 13, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
         t.LText(L"Command", 7106, 10, 42, 60, 10);
         t.Control(L"", Page::kCommands, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 10, 54, 180, 186);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 54, 180, 186);
         t.LText(L"Current key", 7107, 198, 42, 90, 10);
         t.Control(L"", Page::kCurrentKey, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP, 198,
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+                  198,
                   54, 94, 40);
         t.PushButton(L"Remove", Page::kRemove, 242, 98, 50, 14, WS_TABSTOP);
         t.LText(L"Press new shortcut", 7108, 198, 122, 94, 10);
@@ -329,6 +331,9 @@ void CVPageHotkey::OnOK()
             keys->ResetUserKeyMap();
         else
             keys->SaveKeyMap();
+        // Written at once, as the sheet's other pages do.
+        if (auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager))
+            settings->SaveSetting();
     }
     m_bResetPending = false;
     m_bEditedAfterReset = false;

@@ -71,8 +71,8 @@ void AddLineRow(CDialogTemplate& t, const AnnotatePage::LineRow& row, short x, s
     t.Control(row.caption, static_cast<int>(row.label), L"Static", SS_LEFT | shown, x, static_cast<short>(y + 2), 44,
               10);
     t.Control(L"", static_cast<int>(row.colour), L"Button", BS_PUSHBUTTON | WS_TABSTOP | shown, x + 46, y, 20, 12);
-    t.Control(L"", static_cast<int>(row.width), L"ComboBox", kDropList | shown, x + 70, y, 34, 120);
-    t.Control(L"", static_cast<int>(row.style), L"ComboBox", kDropList | shown, x + 108, y, 52, 60);
+    t.Control(L"", static_cast<int>(row.width), L"ComboBox", kDropList | shown, x + 70, y, 34, 13);
+    t.Control(L"", static_cast<int>(row.style), L"ComboBox", kDropList | shown, x + 108, y, 52, 13);
 }
 
 void AddTextRows(CDialogTemplate& t, const AnnotatePage::TextRow& text, const AnnotatePage::FillRow& fill,
@@ -80,8 +80,8 @@ void AddTextRows(CDialogTemplate& t, const AnnotatePage::TextRow& text, const An
 {
     t.LText(L"Text", static_cast<int>(labels[0]), x, static_cast<short>(y + 2), 44, 10);
     t.PushButton(L"", static_cast<int>(text.colour), x + 46, y, 20, 12, WS_TABSTOP);
-    t.ComboBox(static_cast<int>(text.face), x + 70, y, 90, 120, kDropList | CBS_SORT);
-    t.ComboBox(static_cast<int>(text.size), x + 70, static_cast<short>(y + 16), 34, 120, kDropList);
+    t.ComboBox(static_cast<int>(text.face), x + 70, y, 90, 13, kDropList | CBS_SORT);
+    t.ComboBox(static_cast<int>(text.size), x + 70, static_cast<short>(y + 16), 34, 13, kDropList);
     t.AutoCheckBox(L"Bold", static_cast<int>(text.bold), x + 108, static_cast<short>(y + 17), 26, 10, WS_TABSTOP);
     t.AutoCheckBox(L"Italic", static_cast<int>(text.italic), x + 134, static_cast<short>(y + 17), 28, 10, WS_TABSTOP);
     t.LText(L"ROI Fill", static_cast<int>(labels[1]), x, static_cast<short>(y + 34), 44, 10);
@@ -100,37 +100,40 @@ void AddTextRows(CDialogTemplate& t, const AnnotatePage::TextRow& text, const An
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Annotations", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 330, L"Tahoma", 8);
+        // As tall as the general page: the sheet takes the size of its largest page.
+        CDialogTemplate t(L"Annotations", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 312, L"Tahoma", 8);
         for (int i = 0; i < 5; ++i)
-            AddLineRow(t, AnnotatePage::kLines[i], 12, static_cast<short>(26 + 15 * (i < 4 ? i : 3)));
-        t.LText(L"Line Width", -1, 82, 14, 40, 10);
-        t.LText(L"Line Style", -1, 120, 14, 40, 10);
+            AddLineRow(t, AnnotatePage::kLines[i], 12, static_cast<short>(30 + 15 * (i < 4 ? i : 3)));
+        t.LText(L"Line Width", -1, 82, 18, 36, 10);
+        t.LText(L"Line Style", -1, 120, 18, 40, 10);
         const UINT annotation[4] = {7011, 7060, 7081, 7090};
-        AddTextRows(t, AnnotatePage::kTexts[0], AnnotatePage::kFills[0], AnnotatePage::kBoxes[0], annotation, 12, 90);
+        AddTextRows(t, AnnotatePage::kTexts[0], AnnotatePage::kFills[0], AnnotatePage::kBoxes[0], annotation, 12, 94);
         t.GroupBox(L"Annotation property", 7000, 6, 4, 170, 172);
         for (int i = 5; i < AnnotatePage::kLineRows; ++i)
-            AddLineRow(t, AnnotatePage::kLines[i], 188, static_cast<short>(26 + 15 * (i - 5 < 8 ? i - 5 : 7)));
+            AddLineRow(t, AnnotatePage::kLines[i], 188, static_cast<short>(30 + 14 * (i - 5 < 8 ? i - 5 : 7)));
+        t.LText(L"Line Width", -1, 258, 18, 36, 10);
+        t.LText(L"Line Style", -1, 296, 18, 40, 10);
         const UINT measurement[4] = {7030, 7054, 7082, 7091};
         AddTextRows(t, AnnotatePage::kTexts[1], AnnotatePage::kFills[1], AnnotatePage::kBoxes[1], measurement, 188,
-                    146);
-        t.GroupBox(L"Measurement property", 7013, 182, 4, 234, 226);
-        t.LText(L"Measure Unit", 7034, 12, 184, 50, 10);
-        t.ComboBox(AnnotatePage::kMeasureUnit, 64, 182, 60, 80, kDropList);
-        t.LText(L"3D Cursor", 7035, 12, 200, 50, 10);
-        t.LText(L"Focused Area", 7036, 12, 214, 50, 10);
-        t.ComboBox(AnnotatePage::kCursor, 64, 206, 100, 80, kDropList);
-        t.LText(L"Line Length", 7575, 12, 230, 50, 10);
-        t.ComboBox(AnnotatePage::kLineLength, 64, 228, 100, 60, kDropList);
+                    142);
+        t.GroupBox(L"Measurement property", 7013, 182, 4, 234, 222);
+        t.LText(L"Measure Unit", 7034, 12, 182, 50, 10);
+        t.ComboBox(AnnotatePage::kMeasureUnit, 64, 180, 60, 13, kDropList);
+        t.LText(L"3D Cursor", 7035, 12, 194, 50, 9);
+        t.LText(L"Focused Area", 7036, 12, 203, 50, 9);
+        t.ComboBox(AnnotatePage::kCursor, 64, 196, 108, 13, kDropList);
+        t.LText(L"Line Length", 7575, 12, 214, 50, 10);
+        t.ComboBox(AnnotatePage::kLineLength, 64, 212, 108, 13, kDropList);
         for (int i = 0; i < AnnotatePage::kSwitchCount; ++i) {
             const auto& s = AnnotatePage::kSwitches[i];
             const auto x = static_cast<short>(i < 6 ? 12 : 216);
-            const auto y = static_cast<short>(256 + 11 * (i < 6 ? i : i - 6));
+            const auto y = static_cast<short>(238 + 10 * (i < 6 ? i : i - 6));
             t.AutoCheckBox(s.caption, static_cast<int>(s.id), x, y, 196, 10, WS_TABSTOP);
         }
-        t.LText(L"", 7389, 216, 232, 196, 10);
-        t.LText(L"", 7388, 216, 242, 196, 10);
-        t.LText(L"", 7387, 12, 322, 400, 8);
-        t.GroupBox(L"Option", 7095, 6, 246, 410, 74);
+        t.LText(L"", 7389, 216, 290, 98, 9);
+        t.LText(L"", 7388, 316, 290, 98, 9);
+        t.GroupBox(L"Option", 7095, 6, 228, 410, 74);
+        t.LText(L"", 7387, 12, 303, 400, 8);
         AfxRegisterDialogTemplate(AnnotatePage::kTemplateId, t);
         return true;
     }();
@@ -319,6 +322,12 @@ BOOL CVPageViewOptionAnnotate::OnInitDialog()
     m_lists3[0].ResetContent();
     for (const wchar_t* unit : a::kUnits)
         m_lists3[0].AddString(unit);
+    // The page's scaling shows every child: the hidden rows are hidden again.
+    for (const LineRow& row : kLines)
+        if (row.hidden)
+            for (const UINT id : {row.label, row.colour, row.width, row.style})
+                if (CWnd* control = GetDlgItem(id))
+                    control->ShowWindow(SW_HIDE);
     m_bGSPSShown = AutoGSPSAllowed();
     if (CWnd* box = GetDlgItem(kAutoGSPS))
         box->ShowWindow(m_bGSPSShown ? SW_SHOW : SW_HIDE);
