@@ -24,7 +24,7 @@ IMPLEMENT_DYNCREATE(CVLoadOptionPage, CXPropertyPage)
 
 namespace vloadoptionpage {
 
-constexpr UINT kPageTheme = 909000022, kLabelTheme = 912000022, kSliderTheme = 915000022;
+constexpr UINT kPageTheme = 909000022, kSliderTheme = 915000022;
 constexpr UINT kEditTheme = 904000022, kListTheme = 902000022, kButtonTheme = 901000022;
 constexpr const wchar_t* kHome = L"HOME";
 constexpr const wchar_t* kOffice = L"OFFICE";

@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CVPageHotkey, CXPropertyPage)
 namespace vpagehotkey {
 
 constexpr UINT kPageTheme = 909000022, kButtonTheme = 901000022, kListTheme = 902000022;
-constexpr UINT kLabelTheme = 912000022, kEditTheme = 904000022, kViewTheme = 907000022;
+constexpr UINT kEditTheme = 904000022, kViewTheme = 907000022;
 constexpr UINT kPageColour = 100001200;
 constexpr const wchar_t* kSystem = L"SYSTEM";
 constexpr const wchar_t* kAlreadyAssigned = L"Already assigned key.";

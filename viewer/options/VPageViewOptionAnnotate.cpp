@@ -52,7 +52,7 @@ const UINT AnnotatePage::kListOptions[kListCount] = {12035, 12040, 12041};
 
 namespace vpageviewoptionannotate {
 
-constexpr UINT kPageTheme = 909000022, kColourTheme = 901000500, kButtonTheme = 901000022;
+constexpr UINT kPageTheme = 909000022, kColourTheme = 901000500;
 constexpr UINT kRowListTheme = 902000122, kListTheme = 902000022;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr const wchar_t* kUnits[] = {L"%.2f mm", L"%d mm", L"%.2f cm", L"%.1f cm", L"%d cm"};
