@@ -442,6 +442,8 @@ void CEXListCtrl::DrawCellIcon(CDC* dc, CRect& rect, int item, int column)
     }
 }
 
+void CEXListCtrl::DrawCellControls(CDC*, CRect&, int, int) {}
+
 void CEXListCtrl::DrawCell(CDC* dc, int item, int column)
 {
     if (!dc || !m_pTheme) return;
@@ -470,6 +472,7 @@ void CEXListCtrl::DrawCell(CDC* dc, int item, int column)
     rect.left += GetIndent(item, column);
     DrawCheckBox(dc, rect, item, column);
     DrawCellIcon(dc, rect, item, column);
+    DrawCellControls(dc, rect, item, column);
     LVCOLUMNW info{};
     info.mask = LVCF_FMT;
     const bool known = GetColumn(column, &info) != FALSE;

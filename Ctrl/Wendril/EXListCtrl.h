@@ -111,7 +111,11 @@ public:
 
 protected:
     void SubClassHeader();
-    void DrawCell(CDC* dc, int item, int column);
+    // Called through the table so that a derived list can draw its cells its own way.
+    virtual void DrawCell(CDC* dc, int item, int column);
+    // Between the cell's icon and its text: a derived list places controls of its own in the
+    // cell and narrows the text's rectangle.
+    virtual void DrawCellControls(CDC* dc, CRect& rect, int item, int column);
     void DrawCheckBox(CDC* dc, CRect& rect, int item, int column);
     void DrawCellIcon(CDC* dc, CRect& rect, int item, int column);
     void DrawGridLine(CDC* dc, CRect rect);

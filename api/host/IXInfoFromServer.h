@@ -111,4 +111,6 @@ public:
     // view's height, and the midline's place between the heart borders in percent.
     virtual int GetRatioPercent1() { return 30; }
     virtual int GetRatioPercent2() { return 50; }
+    // 1 when the site profile lets the viewer create presentation states by itself.
+    virtual int IsAutoGSPSAllowed() { return 0; }
 };

@@ -1,5 +1,10 @@
 #include "viewer/toolbox/VEditShortcut.h"
 
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "ui/WinMessages.h"
+#include "ui/WinUserConst.h"
+#include "viewer/actions/VUIMapManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 
 namespace edit_shortcut {
@@ -46,4 +51,53 @@ CString CVEditShortcut::KeyCodeToText(UINT keyCode)
     const UINT key = keyCode & 0xFFFF;
     CString text = modifier == 0x10 ? L"Shift + " : modifier == 0x11 ? L"Ctrl + " : modifier == 0x12 ? L"Alt + " : L"";
     return text + edit_shortcut::ShortcutKeyName(key);
+}
+
+void CVEditShortcut::SetKeyCode(UINT keyCode)
+{
+    const UINT key = keyCode & 0xFFFF;
+    const UINT modifier = keyCode >> 16;
+    const bool known = modifier == 0 || modifier == 0x10 || modifier == 0x11 || modifier == 0x12;
+    // A key without a name of its own is no shortcut.
+    const bool named = key != 0 && key <= kLastKey && known && !edit_shortcut::ShortcutKeyName(key).IsEmpty();
+    m_nKeyCode = named ? keyCode : 0;
+    if (GetSafeHwnd() != nullptr)
+        SetWindowText(m_nKeyCode != 0 ? KeyCodeToText(m_nKeyCode) : CString());
+}
+
+void CVEditShortcut::CaptureKey(UINT key, UINT repeat, UINT flags)
+{
+    if (key == 0 || key > kLastKey) {
+        SetKeyCode(0);
+        return;
+    }
+    if (auto* keys = GetViewerObject<IVUIMapManager>(corbant::kViewerUIMapManager)) {
+        SetKeyCode(keys->GetKeyCode(key, repeat, flags));
+        return;
+    }
+    CVUIMapManager codes;
+    SetKeyCode(codes.GetKeyCode(key, repeat, flags));
+}
+
+void CVEditShortcut::Reset()
+{
+    m_nKeyCode = 0;
+    if (GetSafeHwnd() != nullptr)
+        SetWindowText(CString());
+}
+
+LRESULT CVEditShortcut::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        CaptureKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>(lParam >> 16));
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    default: return CEXEdit::WindowProc(message, wParam, lParam);
+    }
 }

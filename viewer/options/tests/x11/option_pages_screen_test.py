@@ -1,0 +1,156 @@
+"""The hot-key, loading and annotation pages of the option sheet in the running program under
+Xvfb, on the CT study made at test time whose profile asks to confirm before closing. One start:
+on "Hot keys", category "SYSTEM", the exam-close command is given K by real keys, Assign, Yes,
+then Cancel: C still asks to close. Again with Assign, Yes, "Set as default" answered No, OK: the
+saved viewer_config.xml binds K under ui_map/key_map (xmllint), C no longer asks and K does. On
+"Loading" the pipelined download is switched off and on "Annotations" deleting by double click on,
+both by clicks, and one OK stores both (xmllint).
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
+import subprocess
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                "app", "Shell", "tests", "x11"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import pelidor_screen_test as screen  # takes the program from the command line
+import option_sheet_screen_test as sheet
+from x11kit import wait_for
+
+GENERAL = ("<General><GUI_Option><Confirm_before_close>1</Confirm_before_close></GUI_Option>"
+           "<Exam_close_option><Next_operation>1</Next_operation><Close_mode>0</Close_mode>"
+           "<Save_change_images>0</Save_change_images></Exam_close_option>"
+           "<Setting_Monitor><Monitor_Type Count=\"1\" UseMonitorIndex=\"0\" AutoHideViewer=\"0\">"
+           "<Monitor DIndex=\"0\" Show_Monitor=\"1\" Show_Worklist=\"1\"/></Monitor_Type></Setting_Monitor>"
+           "</General>")
+
+HOT_KEYS, ANNOTATIONS, LOADING = 4, 5, 7
+CLOSE_EXAM_ACTION = 45010
+KEY_K = 0x4B
+# Inside the sheet, from its top left: the first command row (the eleventh, "Close exam", is
+# reached by keys), the shortcut box and the buttons of the hot-key page, the pipelined box of
+# the loading page, the "Delete by double click" box of the annotation page.
+FIRST_COMMAND = (259, 153)
+SHORTCUT = (583, 248)
+ASSIGN = (615, 312)
+SET_DEFAULT = (599, 375)
+PIPELINED = (492, 385)
+DELETE_BY_DOUBLE_CLICK = (240, 389)
+
+
+class OptionPagesTest(screen.ScreenCase):
+    COUNTS = (4, 2)
+    colour = sheet.OptionSheetTest.colour
+    click = sheet.OptionSheetTest.click
+    geometry = sheet.OptionSheetTest.geometry
+    painted = sheet.OptionSheetTest.painted
+    open_sheet = sheet.OptionSheetTest.open_sheet
+    button_drawn = sheet.OptionSheetTest.button_drawn
+    saved = sheet.OptionSheetTest.saved
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        screen.write_profile(cls.medium, general=GENERAL)
+
+    def tree_rows(self, x, y):
+        """The centres of the tree's text rows, top to bottom."""
+        left, top, w, h = sheet.TREE
+        pixels = self.colour()[y + top:y + top + h, x + left:x + left + w]
+        bluish = pixels[..., 2] - pixels[..., 0] > 60
+        ink = (pixels.mean(axis=2) < 120) | bluish
+        rows = ink.mean(axis=1) > 0.02
+        bands, start = [], None
+        for i, on in enumerate(list(rows) + [False]):
+            if on and start is None:
+                start = i
+            elif not on and start is not None:
+                bands.append((start + i) // 2 + y + top)
+                start = None
+        return bands
+
+    def choose_page(self, x, y, index, name):
+        # The rows' ink gives the first and the last row; the rows between stand evenly apart.
+        rows = self.tree_rows(x, y)
+        self.assertGreaterEqual(len(rows), len(sheet.PAGES), "the tree shows %d rows" % len(rows))
+        pitch = (rows[-1] - rows[0]) / (len(sheet.PAGES) - 1)
+        before = self.colour()[y + 40:y + 500, x + 200:x + 700]
+        self.click(x + 90, int(round(rows[0] + pitch * index)))
+        self.assertTrue(wait_for(lambda: np.abs(self.colour()[y + 40:y + 500, x + 200:x + 700] - before).mean() > 2,
+                                 60), "the %s page did not come" % name)
+        self.painted((slice(y + 40, y + 500), slice(x + 200, x + 700)))
+        self.keep("page-" + name)
+
+    def close_sheet(self, p, x, y, button):
+        self.click(x + button[0], y + button[1])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
+
+    def give_close_exam_k(self, p, x, y):
+        """On the hot-key page: the exam-close command chosen by keys, K pressed into the
+        shortcut box, Assign and Yes."""
+        self.choose_page(x, y, HOT_KEYS, "hot-keys")
+        self.click(x + FIRST_COMMAND[0], y + FIRST_COMMAND[1])
+        self.key("Home", *(["Down"] * 10))
+        self.click(x + SHORTCUT[0], y + SHORTCUT[1])
+        self.key("k")
+        self.keep("hot-keys-k")
+        self.click(x + ASSIGN[0], y + ASSIGN[1])
+        self.assertIsNotNone(self.display.answer("^Information$", p.pid, key="Return"),
+                             "no question before the key was replaced\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
+
+    def close_asks(self, p, key):
+        self.key(key)
+        self.assertTrue(wait_for(lambda: self.display.windows("^Close exam$", p.pid, visible_only=True), 60),
+                        "%s did not ask to close\n%s" % (key, self.home.output(p)[-3000:]))
+        self.display.answer("^Close exam$", p.pid, key="Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
+
+    def test_pages_store_what_real_input_changed(self):
+        for name in ("xmllint", "xdotool"):
+            if not screen.shutil.which(name):
+                self.skipTest(name + " missing")
+        p, pane = self.opened_pane()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        x, y = self.open_sheet(p)
+        self.give_close_exam_k(p, x, y)
+        self.close_sheet(p, x, y, sheet.CANCEL)
+        # Cancelled: C still asks.
+        self.close_asks(p, "c")
+        self.assertEqual(self.saved("count(//ui_map/key_map[@key_code='%d'])" % KEY_K), "0")
+
+        x, y = self.open_sheet(p)
+        self.give_close_exam_k(p, x, y)
+        # "Set as default" answered No changes nothing.
+        self.click(x + SET_DEFAULT[0], y + SET_DEFAULT[1])
+        self.assertIsNotNone(self.display.answer("^Information$", p.pid, key="Escape"), "Set as default asked nothing")
+        self.choose_page(x, y, LOADING, "loading")
+        self.click(x + PIPELINED[0], y + PIPELINED[1])
+        self.choose_page(x, y, ANNOTATIONS, "annotations")
+        self.click(x + DELETE_BY_DOUBLE_CLICK[0], y + DELETE_BY_DOUBLE_CLICK[1])
+        self.keep("annotations-changed")
+        self.close_sheet(p, x, y, sheet.OK)
+        bound = "count(//General/ui_map/key_map[@module_id='SYSTEM' and @action_id='%d' and @key_code='%d'])"
+        self.assertEqual(self.saved(bound % (CLOSE_EXAM_ACTION, KEY_K)), "1")
+        self.assertEqual(self.saved(bound % (CLOSE_EXAM_ACTION, 0x43)), "0")
+        self.assertEqual(self.saved("string(//General/Load_Setting/@Pipelined_download)"), "0")
+        self.assertEqual(self.saved("string(//viewer_config/OPTION/DeleteOption/@Delete)"), "1")
+        # C no longer asks: the more-tools dialog it would have held off comes.
+        self.key("c")
+        self.click(*sheet.MORE_TOOLS)
+        self.assertTrue(wait_for(lambda: self.button_drawn() or
+                                 self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
+        self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "C still asks")
+        self.click(*sheet.MORE_TOOLS)
+        self.assertTrue(wait_for(lambda: not self.button_drawn(), 60), "the more-tools dialog stayed")
+        self.close_asks(p, "k")
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: option_pages_screen_test.py <Pelidor>")
+    unittest.main()
