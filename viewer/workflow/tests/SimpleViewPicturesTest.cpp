@@ -277,9 +277,10 @@ TEST(SimpleViewPictures, EachChosenImageIsDcmj2pnmsAtItsStoredWindow)
         ASSERT_FALSE(rendered.empty()) << image.key;
         const std::vector<unsigned char> shown = Shown(dialog);
         EXPECT_LE(LargestDifference(shown, rendered), 2) << how << ": " << image.key;
-        // Not the window of the image before: each image comes at its own.
-        if (&image != &kImages[0])
+        // Nor at the first image's window: each image comes at its own.
+        if (&image != &kImages[0]) {
             EXPECT_GT(LargestDifference(shown, Rendered(image, &kImages[0])), 2) << how << ": " << image.key;
+        }
     };
     expect(kImages[0], "the first image");
     // The image's step button, then the series' (each moves its slider, which reports back).
