@@ -2,8 +2,8 @@
 # The threaded progress dialog, its job and worker thread and their tests built with
 # ThreadSanitizer into a build folder of their own, linked against a plain build's libraries,
 # and run: quicker than the whole sanitizer build of scripts/test --tsan. The libraries' code
-# runs uninstrumented, their locks seen through the sanitizer's interceptors; the reports about
-# Qt's own threads are left out as there (scripts/tsan.supp).
+# runs uninstrumented, their locks seen through the sanitizer's interceptors; what Qt's own code
+# touches is left out (qt.supp).
 # usage: run_threaded_progress.sh [plain build folder (build)] [out folder (build-tsan-progress)]
 set -e
 SRC=$(cd "$(dirname "$0")/../../../.." && pwd)
@@ -23,5 +23,5 @@ LINK=$(ninja -C "$PLAIN" -t commands Halvex_workflow_tests | grep -- "-o viewer/
        sed -e 's/^: && //' -e 's/ && :$//' -e 's| viewer/CMakeFiles/Halvex_workflow_tests.dir/[^ ]*||g' \
            -e "s| -o viewer/Halvex_workflow_tests | -o $OUT/threaded_progress_tsan |" -e 's/ -O2 / -fsanitize=thread /')
 (cd "$PLAIN" && eval "$LINK $OUT/*.o")
-QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$SRC/scripts/tsan.supp" \
+QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$SRC/viewer/workflow/tests/tsan/qt.supp" \
     "$OUT/threaded_progress_tsan" --gtest_repeat="${REPEAT:-3}"
