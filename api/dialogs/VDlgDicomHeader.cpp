@@ -74,6 +74,18 @@ void AddItems(CDcmObjectCommon* object, unsigned long tag, TreeWalk& walk, HTREE
     }
 }
 
+// "(GGGG,EEEE)" in upper-case hexadecimal; one row each, so not through the general format.
+CString TagText(unsigned long tag)
+{
+    static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    wchar_t text[] = L"(0000,0000)";
+    for (int i = 0; i < 4; ++i) {
+        text[4 - i] = kDigits[(tag >> (16 + 4 * i)) & 0xF];
+        text[9 - i] = kDigits[(tag >> (4 * i)) & 0xF];
+    }
+    return CString(text);
+}
+
 DCMRESULT AddAttributeRow(CDcmObjectCommon* object, unsigned long tag, MC_VR vr, int count, void* data)
 {
     auto& walk = *static_cast<TreeWalk*>(data);
@@ -96,18 +108,15 @@ DCMRESULT AddAttributeRow(CDcmObjectCommon* object, unsigned long tag, MC_VR vr,
             value += (i == 1 ? L"" : L"\\") + one;
         }
     }
-    CString tagText;
-    tagText.Format(L"(%04X,%04X)", static_cast<unsigned>(tag >> 16), static_cast<unsigned>(tag & 0xFFFF));
     CTreeListCtrl& tree = *walk.tree;
-    const HTREEITEM row = tree.InsertItem(tagText, walk.parent);
-    CString number;
+    const HTREEITEM row = tree.InsertItem(TagText(tag), walk.parent);
     tree.SetItemText(row, CVDlgDicomHeader::kColName, name);
     tree.SetItemText(row, CVDlgDicomHeader::kColVR, CVDlgDicomHeader::VRName(vr));
-    number.Format(L"%d", count);
-    tree.SetItemText(row, CVDlgDicomHeader::kColVM, number);
-    number.Format(L"%lu", length);
-    tree.SetItemText(row, CVDlgDicomHeader::kColLength, number);
-    tree.SetItemText(row, CVDlgDicomHeader::kColValue, value);
+    tree.SetItemText(row, CVDlgDicomHeader::kColVM, CString(std::to_wstring(count).c_str()));
+    tree.SetItemText(row, CVDlgDicomHeader::kColLength, CString(std::to_wstring(length).c_str()));
+    // A new row's cells are empty already.
+    if (!value.IsEmpty())
+        tree.SetItemText(row, CVDlgDicomHeader::kColValue, value);
     if (vr == SQ)
         AddItems(object, tag, walk, row);
     return DCM_SUCCESS;

@@ -10,6 +10,7 @@
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -107,6 +108,12 @@ int cvFFPlayCore::ffmfc_play(CString path, HWND window, HWND second, CRect cell,
         return -1;
     }
     videolib::MovieDecoder& decoder = *state->decoder;
+    m_streamLayout.clear();
+    if (m_options.showStatus != 0) {
+        // FFmpeg's own log is kept quiet; the layout goes where that log would write.
+        m_streamLayout = decoder.StreamLayout(base::ToNarrow(path.GetString(), CP_UTF8));
+        std::fputs(m_streamLayout.c_str(), stderr);
+    }
     if (m_options.seekByBytes < 0)
         m_options.seekByBytes = decoder.HasDiscontinuousTimestamps() && decoder.FormatName() != "ogg" ? 1 : 0;
     if (m_options.infiniteBuffer < 0 && decoder.IsRealTime())
@@ -152,6 +159,10 @@ void cvFFPlayCore::ffmfc_quit()
     m_state->exiting = true;
     StreamClose();
     m_state.reset();
+    if (m_options.showStatus != 0) {
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
     std::lock_guard<std::mutex> lock(m_shown->lock);
     m_shown->window = nullptr;
 }
@@ -185,6 +196,19 @@ bool cvFFPlayCore::IsOpen() const
 bool cvFFPlayCore::IsPaused() const
 {
     return m_state != nullptr && m_state->paused;
+}
+
+bool cvFFPlayCore::IsReading() const
+{
+    return m_state != nullptr && !m_state->readerEnded;
+}
+
+cvFFPlayCore::SeekCounts cvFFPlayCore::GetSeekCounts() const
+{
+    if (m_state == nullptr)
+        return {};
+    std::lock_guard<std::mutex> lock(m_state->seekLock);
+    return {m_state->seeksRequested, m_state->seeksDropped, m_state->seeksDone};
 }
 
 int cvFFPlayCore::Play()
@@ -251,9 +275,12 @@ void cvFFPlayCore::StreamSeek(std::int64_t target, std::int64_t step, bool byByt
 {
     VideoState& state = *m_state;
     std::lock_guard<std::mutex> lock(state.seekLock);
+    ++state.seeksRequested;
     // A request while one is pending is dropped.
-    if (state.seekRequest)
+    if (state.seekRequest) {
+        ++state.seeksDropped;
         return;
+    }
     state.seekTarget = target;
     state.seekStep = step;
     state.seekByBytes = byBytes;

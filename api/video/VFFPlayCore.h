@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct VideoState;
@@ -38,8 +39,18 @@ public:
         int showMode = -1;
     };
 
+    // How the seek requests went: made, dropped while one was pending, carried out.
+    struct SeekCounts {
+        int requested = 0;
+        int dropped = 0;
+        int done = 0;
+    };
+
     cvFFPlayCore();
     ~cvFFPlayCore() override;
+
+    // Taken by the next ffmfc_play.
+    void SetOptions(const Options& options) { m_options = options; }
 
     // Opens the input and its video stream, places the window over the cell and plays. 0 when
     // it plays; -1 when nothing can (the message is shown first).
@@ -66,6 +77,11 @@ public:
 
     bool IsOpen() const;
     bool IsPaused() const;
+    // False once the reader has stopped: at the end with exit-at-end, or on a broken input.
+    bool IsReading() const;
+    SeekCounts GetSeekCounts() const;
+    // The demuxer's description of the streams, kept from the opening with show-status.
+    const std::string& GetStreamLayout() const { return m_streamLayout; }
     const Options& GetOptions() const { return m_options; }
     // The rectangle the picture is stretched to, in the parent's coordinates.
     CRect GetPictureRect() const { return m_picture; }
@@ -86,6 +102,10 @@ private:
     void ReadLoop();
     void SeekNow();
     bool ReaderWaits();
+    // At the end: nothing queued, the decoder drained and every picture shown, not paused.
+    bool PlayedOut();
+    // Where each further loop starts: the start time, else the movie's first byte.
+    void SeekToStart();
     bool WithinPlayLength(double seconds) const;
     void VideoThread();
     bool FlushVideo();
@@ -113,4 +133,5 @@ private:
     int m_index = 0;
     CSize m_layout{0, 0};
     std::shared_ptr<Shown> m_shown;
+    std::string m_streamLayout;
 };

@@ -28,6 +28,7 @@ void WaitForReader(VideoState& state, int milliseconds)
 void cvFFPlayCore::ReadThread()
 {
     ReadLoop();
+    m_state->readerEnded = true;
     // Wakes a decoder still waiting for packets.
     m_state->videoq.Abort();
 }
@@ -71,6 +72,7 @@ void cvFFPlayCore::SeekNow()
     }
     std::lock_guard<std::mutex> lock(state.seekLock);
     state.seekRequest = false;
+    ++state.seeksDone;
     state.eof = false;
 }
 
@@ -103,10 +105,14 @@ void cvFFPlayCore::ReadLoop()
                 state.drained = true;
             }
             ffplaycore::WaitForReader(state, 10);
-            if (state.videoq.Count() == 0 && loops != 1 && (loops == 0 || --loops != 0))
-                StreamSeek(m_options.startTime != INT64_MIN ? m_options.startTime : 0, 0, false);
-            else if (m_options.exitOnEnd != 0)
-                break;
+            // Looping and exiting wait until the last picture has been shown: a seek's flush
+            // would drop the pictures still waiting.
+            if (PlayedOut()) {
+                if (loops != 1 && (loops == 0 || --loops != 0))
+                    SeekToStart();
+                else if (m_options.exitOnEnd != 0)
+                    break;
+            }
             state.eof = false;
             continue;
         }
@@ -130,6 +136,25 @@ void cvFFPlayCore::ReadLoop()
     }
 }
 
+void cvFFPlayCore::SeekToStart()
+{
+    // Without a start time the first byte is where opening began: a bare elementary stream has
+    // no times to seek by, and its time seek to 0 fails.
+    if (m_options.startTime != INT64_MIN)
+        StreamSeek(m_options.startTime, 0, false);
+    else
+        StreamSeek(0, 0, true);
+}
+
+bool cvFFPlayCore::PlayedOut()
+{
+    VideoState& state = *m_state;
+    if (state.paused || state.videoq.Count() != 0 || !state.decoderFinished)
+        return false;
+    std::lock_guard<std::mutex> lock(state.pictqLock);
+    return state.pictqSize == 0;
+}
+
 void cvFFPlayCore::VideoThread()
 {
     VideoState& state = *m_state;
@@ -149,8 +174,12 @@ void cvFFPlayCore::VideoThread()
                 break;
             continue;
         }
-        if (!decoder.Send(packet))
+        if (!decoder.Send(packet)) {
+            // A decoder that refuses the end-of-stream mark has nothing more to give.
+            if (packet.IsEmpty())
+                state.decoderFinished = true;
             continue;
+        }
         int received = 0;
         while ((received = decoder.Receive(&info)) == 1) {
             // No timestamp counts as 0, which takes the video clock.
@@ -161,6 +190,9 @@ void cvFFPlayCore::VideoThread()
             // moment after each.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // After the end-of-stream mark the decoder's end means every picture is out.
+        if (received < 0 && packet.IsEmpty())
+            state.decoderFinished = true;
     }
 }
 
@@ -168,6 +200,7 @@ bool cvFFPlayCore::FlushVideo()
 {
     VideoState& state = *m_state;
     state.decoder->Flush();
+    state.decoderFinished = false;
     {
         // The pictures still waiting belong to the old place: none is shown.
         std::lock_guard<std::mutex> lock(state.pictqLock);

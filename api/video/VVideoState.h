@@ -45,6 +45,10 @@ struct VideoState {
     std::atomic<int> readPauseResult{0};
     bool eof = false;        // the reader's
     bool drained = false;    // the reader's: the decoder was asked for what it holds back
+    // The decoder gave its last picture (until the next flush).
+    std::atomic<bool> decoderFinished{false};
+    // The reader left its loop (the end of the file with exit-at-end, or a broken input).
+    std::atomic<bool> readerEnded{false};
     // After a seek the first picture shows even while paused.
     std::atomic<bool> seekShow{false};
     std::atomic<std::int64_t> readerPosition{-1};
@@ -55,6 +59,9 @@ struct VideoState {
     bool seekByBytes = false;
     std::int64_t seekTarget = 0;
     std::int64_t seekStep = 0;
+    int seeksRequested = 0;
+    int seeksDropped = 0;
+    int seeksDone = 0;
 
     // Clocks, in seconds (now on the steady clock).
     mutable std::mutex clockLock;

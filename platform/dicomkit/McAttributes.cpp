@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 using namespace dicomkit;
@@ -416,9 +417,14 @@ MC_STATUS list(int id, ObjectKind kind, const char* fileName)
             return MC_SYSTEM_ERROR;
     }
     std::ostream& out = fileName ? static_cast<std::ostream&>(file) : std::cout;
+    // The toolkit's print ends every line with a flush: printed in memory first, the listing
+    // goes out in one write.
+    std::ostringstream text;
     if (entry->meta)
-        entry->meta->print(out);
-    entry->data->print(out);
+        entry->meta->print(text);
+    entry->data->print(text);
+    const std::string listing = text.str();
+    out.write(listing.data(), static_cast<std::streamsize>(listing.size()));
     out.flush();
     return out ? MC_NORMAL_COMPLETION : MC_SYSTEM_ERROR;
 }

@@ -4,6 +4,7 @@
 #include "video/MoviePacket.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <limits>
 
@@ -38,6 +39,29 @@ bool IsMovieCodec(AVCodecID id)
     }
 }
 
+// Lines of FFmpeg's log gathered on this thread while a dump runs; elsewhere the log goes as
+// FFmpeg's own callback would write it (quiet at the level set).
+struct CollectedLog {
+    std::string text;
+    int prefix = 1;
+};
+thread_local CollectedLog* tCollectedLog = nullptr;
+
+void CollectOrForwardLog(void* context, int level, const char* format, va_list arguments)
+{
+    const Ffmpeg& ffmpeg = Loaded();
+    if (tCollectedLog == nullptr) {
+        ffmpeg.av_log_default_callback(context, level, format, arguments);
+        return;
+    }
+    // What FFmpeg's log shows at its usual level: the dump's debugging details stay out.
+    if (level > AV_LOG_INFO)
+        return;
+    char line[1024] = {};
+    ffmpeg.av_log_format_line2(context, level, format, arguments, line, sizeof line, &tCollectedLog->prefix);
+    tCollectedLog->text += line;
+}
+
 double SecondsOf(AVRational rational)
 {
     return rational.den != 0 ? static_cast<double>(rational.num) / rational.den : 0.0;
@@ -69,6 +93,9 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& utf8Path, co
         return nullptr;
     }
     ffmpeg->av_log_set_level(AV_LOG_QUIET);
+    // Once, before any of this decoder's threads run.
+    static const bool hooked = (ffmpeg->av_log_set_callback(&CollectOrForwardLog), true);
+    (void)hooked;
     std::unique_ptr<MovieDecoder> decoder(new MovieDecoder());
     decoder->m_abort = abort;
     if (!decoder->OpenInput(utf8Path, error))
@@ -103,6 +130,17 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& utf8Path, co
         return nullptr;
     decoder->m_duration = duration;
     return decoder;
+}
+
+std::string MovieDecoder::StreamLayout(const std::string& utf8Path) const
+{
+    if (m_format == nullptr)
+        return std::string();
+    CollectedLog collected;
+    tCollectedLog = &collected;
+    Loaded().av_dump_format(m_format, 0, utf8Path.c_str(), 0);
+    tCollectedLog = nullptr;
+    return collected.text;
 }
 
 bool MovieDecoder::OpenInput(const std::string& path, std::string* error)

@@ -58,6 +58,8 @@ public:
     std::int64_t FileSize() const;
     std::int64_t ReaderPosition() const;
     std::string FormatName() const;
+    // The streams as FFmpeg's format dump describes them ("Input #0, ..." and its lines).
+    std::string StreamLayout(const std::string& utf8Path) const;
     bool IsRealTime() const;
 
     // Reading thread.

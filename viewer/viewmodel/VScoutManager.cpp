@@ -87,8 +87,13 @@ int CVScoutManager::SetNavigatorDialog(CVDlgSimpleView* dialog)
         m_nNavigatorAttached = 1;
         DropCurrentDataUnit();
         CVDataUnit* unit = nullptr;
-        if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager))
+        if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
             layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
+            // The dialog opens under the pointer, which then rests on no monitor: the active
+            // monitor's unit (the pane the preview was asked from) is the one read.
+            if (unit == nullptr)
+                layout->GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
+        }
         SetCurrentDataUnit(unit);
     } else {
         m_nNavigatorAttached = 0;
@@ -152,6 +157,7 @@ int CVScoutManager::SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, 
     m_currentInstance = *instance;
     if (m_nScoutMode != 0 && notify != 0)
         Notify(10153);
+    FeedNavigatorCurrent();
     return 1;
 }
 
@@ -170,6 +176,7 @@ int CVScoutManager::SetCurrentImage(int firstImageIndex, const CString& sopInsta
     m_frameSelections[m_nCurrentMonitorIndex] = _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
     if (m_nScoutMode != 0)
         Notify(10136);
+    FeedNavigatorCurrent();
     return 2;
 }
 

@@ -148,6 +148,8 @@ private:
     void ReadCurrentImage(CVDataUnit* unit, bool refresh);
     void MarkThumbnails(CVDataUnit* unit);
     void FeedNavigator(CVDataUnit* unit);
+    // The attached preview's current line follows the first image index.
+    void FeedNavigatorCurrent();
     void BuildOPTScoutInfo(CVDataUnit* unit);
     void AddOPTInstance(CVOPTScoutInfoRepository& target, CVDataInstanceInfo* instance);
     void AddPlanes(_SCOUT_INFO_ARR& set, CVDataSeriesInfo* series);

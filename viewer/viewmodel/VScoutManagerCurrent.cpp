@@ -156,8 +156,16 @@ void CVScoutManager::MarkThumbnails(CVDataUnit* unit)
 
 void CVScoutManager::FeedNavigator(CVDataUnit* unit)
 {
-    if (m_pNavigator != nullptr)
-        m_pNavigator->SetDataUnit(unit);
+    if (m_pNavigator == nullptr)
+        return;
+    m_pNavigator->SetDataUnit(unit);
+    FeedNavigatorCurrent();
+}
+
+void CVScoutManager::FeedNavigatorCurrent()
+{
+    if (m_nNavigatorAttached != 0 && m_pNavigator != nullptr)
+        m_pNavigator->SetDataUnitEx(m_nFirstImageIndex, m_currentInstance.sopInstanceUID);
 }
 
 void CVScoutManager::FollowUnit(CVDataUnit* unit, bool refresh)

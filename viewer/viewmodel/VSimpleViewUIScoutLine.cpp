@@ -163,10 +163,13 @@ bool CVSimpleViewUIScoutLine::GetImageCorners(CVVect4D* corners, CVVect4D& norma
     x.Normalize();
     y.Normalize();
     normal = x.CrossProduct(y);
-    corners[0] = m_origin;
-    corners[1] = m_origin + x * (m_width * spacing[0]);
-    corners[3] = m_origin + y * (m_height * spacing[1]);
-    corners[2] = corners[1] + corners[3] - m_origin;
+    // The image position is the centre of the first pixel: the image's outline lies half a
+    // pixel further out.
+    const CVVect4D corner = m_origin - x * (spacing[0] / 2) - y * (spacing[1] / 2);
+    corners[0] = corner;
+    corners[1] = corner + x * (m_width * spacing[0]);
+    corners[3] = corner + y * (m_height * spacing[1]);
+    corners[2] = corners[1] + corners[3] - corner;
     return true;
 }
 
@@ -202,6 +205,9 @@ bool CVSimpleViewUIScoutLine::LineOf(const _SCOUT_INFO& plane, int imageClass, c
         double pixel[3] = {0.0, 0.0, 0.0};
         if (!PatientToPixel(crossing[k], pixel[0], pixel[1]))
             return false;
+        // Pixel centres lie at whole numbers, while the view maps pixel k to [k, k + 1).
+        pixel[0] += 0.5;
+        pixel[1] += 0.5;
         set->ImageToViewAspect(*ends[k], pixel, ImageIndex(*set));
     }
     return true;

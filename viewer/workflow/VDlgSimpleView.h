@@ -55,7 +55,7 @@ public:
     // The unit whose planes the preview's scout lines show (none clears them); 2.
     virtual int SetDataUnit(CVDataUnit* unit);
     // The highlighted plane of that unit: a value and a text; 2.
-    int SetDataUnitEx(int value, const CString& text);
+    virtual int SetDataUnitEx(int value, const CString& text);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -181,8 +181,10 @@ struct Playing {
     cvFFPlayCore player;
     int answer = -2;
 
-    explicit Playing(const fs::path& file)
+    explicit Playing(const fs::path& file, const cvFFPlayCore::Options* options = nullptr)
     {
+        if (options != nullptr)
+            player.SetOptions(*options);
         player.CreateEx(0, AfxRegisterWndClass(0), L"FFMPEG", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
                         &host.parent, 0);
         answer = player.ffmfc_play(PathText(file), player.GetSafeHwnd(), nullptr, CRect(0, 30, 640, 480), 0,
@@ -393,6 +395,139 @@ TEST(MoviePlayer, CommandsWhileTheThreadsRunAndAStopMidSeek)
         play.player.ffmfc_quit();
         EXPECT_FALSE(play.player.IsOpen());
         testkit::PumpFor(20ms);
+    }
+}
+
+// The lines of a format dump that describe the input and its streams, trimmed.
+std::vector<std::string> LayoutLines(const std::string& dump)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        line = line.substr(first);
+        if (line.rfind("Input #", 0) == 0 || line.rfind("Duration:", 0) == 0 || line.rfind("Stream #", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// With show-status the player keeps (and writes to standard error) the stream layout FFmpeg's
+// dump gives, which is ffprobe's own description of the file; without it, nothing.
+TEST(MoviePlayer, ShowStatusDumpsTheStreamLayoutAsFFprobeDoes)
+{
+    for (const char* name : {"pattern.dcm", "h264.dcm"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = Movies() / name;
+        std::string probed;
+        testkit::RunTool("ffprobe -hide_banner " + testkit::Quote(file), &probed);
+        const std::vector<std::string> expected = LayoutLines(probed);
+        ASSERT_GE(expected.size(), 3u) << probed;
+        Playing play(file);
+        ASSERT_EQ(play.answer, 0);
+        EXPECT_EQ(LayoutLines(play.player.GetStreamLayout()), expected) << play.player.GetStreamLayout();
+    }
+    cvFFPlayCore::Options quiet;
+    quiet.showStatus = 0;
+    Playing play(Movies() / "pattern.dcm", &quiet);
+    ASSERT_EQ(play.answer, 0);
+    EXPECT_TRUE(play.player.GetStreamLayout().empty());
+}
+
+// Two seeks to far apart places given at once, from the middle: while the first is pending the
+// second is dropped and the picture lands at the first's place; a second taken after the first
+// was carried out lands at its own. The reader takes a request within moments, so pairs are
+// given until one of them shows the drop.
+TEST(MoviePlayer, ASecondSeekWhileOneIsPendingIsDropped)
+{
+    const fs::path file = Movies() / "elementary.dcm";
+    Playing play(file);
+    ASSERT_EQ(play.answer, 0);
+    ASSERT_EQ(play.player.GetOptions().seekByBytes, 0);
+    play.PauseOnAPicture();
+    bool sawDrop = false;
+    const auto settled = [&] {
+        const cvFFPlayCore::SeekCounts now = play.player.GetSeekCounts();
+        return now.done == now.requested - now.dropped;
+    };
+    for (int round = 0; round < 50 && !sawDrop; ++round) {
+        // From the middle first, which neither landing below shows.
+        play.player.ffmfc_seek_bar(500);
+        ASSERT_TRUE(testkit::PumpUntil([&] {
+            const double shown = play.ShownTime();
+            return settled() && shown >= 0.7 && shown <= 1.05;
+        }, 30s)) << "round " << round << " shows " << play.ShownTime();
+        const cvFFPlayCore::SeekCounts before = play.player.GetSeekCounts();
+        // 1.6 s and 0.2 s into the two-second movie, alternately first.
+        const bool lateFirst = round % 2 == 0;
+        play.player.ffmfc_seek_bar(lateFirst ? 800 : 100);
+        play.player.ffmfc_seek_bar(lateFirst ? 100 : 800);
+        ASSERT_TRUE(testkit::PumpUntil(settled, 30s));
+        const cvFFPlayCore::SeekCounts after = play.player.GetSeekCounts();
+        ASSERT_EQ(after.requested - before.requested, 2);
+        const int dropped = after.dropped - before.dropped;
+        ASSERT_LE(dropped, 1);
+        sawDrop = dropped == 1;
+        // The last request carried out names the place: the picture there, or from the key
+        // picture before it (one every ten pictures).
+        const bool late = dropped == 1 ? lateFirst : !lateFirst;
+        const double least = late ? 1.1 : 0.0;
+        const double most = late ? 1.7 : 0.3;
+        ASSERT_TRUE(testkit::PumpUntil([&] {
+            const double shown = play.ShownTime();
+            return shown >= least && shown <= most;
+        }, 30s)) << "round " << round << " dropped " << dropped << " shows " << play.ShownTime();
+        EXPECT_TRUE(play.player.IsPaused());
+    }
+    EXPECT_TRUE(sawDrop) << "no second request came while the first was pending";
+}
+
+// Played to the end with exit-at-end: once for a loop count of 1, three times for 3 (two
+// returns to the start), and then the reader stops with the last picture on screen; a loop
+// count of 0 goes on for ever.
+TEST(MoviePlayer, TheLoopCountAndExitAtTheEnd)
+{
+    const fs::path file = Movies() / "elementary.dcm";
+    const Reference reference = Decoded(file, 64, 64);
+    ASSERT_FALSE(reference.times.empty());
+    const struct {
+        int loop;
+        int returns; // to the start; -1: keeps going
+    } cases[] = {{1, 0}, {3, 2}, {0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("loop " + std::to_string(c.loop));
+        cvFFPlayCore::Options options;
+        options.loop = c.loop;
+        options.exitOnEnd = 1;
+        Playing play(file, &options);
+        ASSERT_EQ(play.answer, 0);
+        int returns = 0;
+        double last = -1.0;
+        const auto count = [&] {
+            const double shown = play.ShownTime();
+            if (shown < last - 0.5)
+                ++returns;
+            if (shown >= 0)
+                last = shown;
+        };
+        if (c.returns < 0) {
+            ASSERT_TRUE(testkit::PumpUntil([&] { count(); return returns >= 3; }, 120s)) << returns;
+            EXPECT_TRUE(play.player.IsReading());
+            continue;
+        }
+        ASSERT_TRUE(testkit::PumpUntil([&] { count(); return !play.player.IsReading(); }, 120s)) << returns;
+        count();
+        EXPECT_EQ(returns, c.returns);
+        // The last picture stays: ffmpeg's last (a bare stream's times are the reader's guess
+        // after a loop's seek, so the picture is compared by its pixels).
+        std::vector<std::uint8_t> bgra;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(play.player.GetShownPicture(&bgra, &width, &height, nullptr));
+        ASSERT_EQ(width, reference.width);
+        EXPECT_LE(LargestDifference(bgra, reference.frames.back(), width, height, reference.rowStep), 2);
     }
 }
 

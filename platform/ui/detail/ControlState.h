@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -21,7 +22,7 @@ struct State : ControlState {
     int check = 0;            // buttons
     int comboItemHeight = 0;  // CB_SETITEMHEIGHT of the selection field
     SCROLLINFO si{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
-    std::map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
+    std::unordered_map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
     ULONG_PTR nextItem = 0x100;
     std::vector<LPARAM> tabParams;
     std::vector<int> tabImages;  // TCIF_IMAGE of each tab, -1 for none

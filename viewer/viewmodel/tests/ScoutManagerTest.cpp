@@ -362,7 +362,8 @@ TEST_F(ScoutManagerTest, ASettingChangedAwayFromThePanesKeepsTheFollowedUnit)
 }
 
 // The simple-view dialog attached is fed each unit the scout lines follow, for its preview's
-// lines; detached, it hears nothing more.
+// lines, and the current image after each unit and each image change, for its highlighted line;
+// detached, it hears nothing more.
 TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
 {
     struct Navigator : CVDlgSimpleView {
@@ -372,7 +373,13 @@ TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
             fed.push_back(unit);
             return 2;
         }
+        int SetDataUnitEx(int value, const CString& text) override
+        {
+            current.emplace_back(value, text);
+            return 2;
+        }
         std::vector<CVDataUnit*> fed;
+        std::vector<std::pair<int, CString>> current;
     } navigator;
     CVDataUnit first;
     CVDataUnit second;
@@ -380,9 +387,22 @@ TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
     ASSERT_EQ(scouts.SetCurrentDataUnit(&first), 2);
     ASSERT_EQ(scouts.SetCurrentDataUnit(&second), 2);
     EXPECT_EQ(navigator.fed, (std::vector<CVDataUnit*>{&first, &second}));
+    ASSERT_EQ(navigator.current.size(), 2u);
+    // No 2D view shows the units here: no first image.
+    EXPECT_EQ(navigator.current.back().first, -1);
+    ASSERT_EQ(scouts.SetCurrentImage(4, L"1.2.3.4", 1), 2);
+    // The same index again changes nothing.
+    ASSERT_EQ(scouts.SetCurrentImage(4, L"1.2.3.4", 1), 2);
+    const _SCOUT_CURRENT_INSTANCE instance{L"1.2.3.5", 2};
+    ASSERT_EQ(scouts.SetCurrentInstance(&instance, 0), 1);
+    ASSERT_EQ(navigator.current.size(), 4u);
+    EXPECT_EQ(navigator.current[2], (std::pair<int, CString>{4, L"1.2.3.4"}));
+    EXPECT_EQ(navigator.current[3], (std::pair<int, CString>{4, L"1.2.3.5"}));
     scouts.SetNavigatorDialog(nullptr);
     scouts.SetCurrentDataUnit(&first);
+    scouts.SetCurrentImage(6, L"1.2.3.6", 1);
     EXPECT_EQ(navigator.fed.size(), 2u);
+    EXPECT_EQ(navigator.current.size(), 4u);
     scouts.ResetCurrentDataUnit();
 }
 
