@@ -8,6 +8,7 @@
 #include "api/host/IXSettingManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "testkit/TestKit.h"
+#include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
