@@ -5,6 +5,8 @@
 #include "api/annotation/VTICManager.h"
 #include "api/dialogs/VDlgTICGraph.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/LImage.h"
@@ -72,10 +74,34 @@ public:
     int BuildContextMenu() override { return 0; }
 };
 
+// The view's parameters: window point = image point x 2 (11114 gives the image point).
+class ViewParams : public CVParameter {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int param = CVParamIDGen::FetchID(id);
+        if (param == 10419) {
+            *static_cast<int*>(value) = 0;
+            return 2;
+        }
+        if (param != 11114 || extra == nullptr)
+            return 0;
+        const auto* in = static_cast<const double*>(extra);
+        auto* out = static_cast<double*>(value);
+        out[0] = in[0] / 2;
+        out[1] = in[1] / 2;
+        out[2] = 0;
+        return 2;
+    }
+    int SetParam(std::uint64_t, void*, void*) override { return 0; }
+};
+
 class Relations : public IVRelationManager {
 public:
     IVData* data = nullptr;
+    CVParameter* params = nullptr;
     IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
 };
 
 std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double top, double right, double bottom)
@@ -260,6 +286,35 @@ TEST_F(TICGraph, TheManagerPopsTheGraphUpAndTellsItOfAddedRemovedAndClosedCurves
     ASSERT_NE(manager.GetGraph(), nullptr);
     manager.DeleteTICInfoforStudyKey(L"ST1");
     EXPECT_EQ(manager.GetGraph(), nullptr);
+}
+
+TEST_F(TICGraph, TheCursorPaneFollowsTheViewsKeyAndReadsTheNinePixelsUnderTheImagePoint)
+{
+    Build(4);
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1);
+    CVDlgTICGraph& g = Graph();
+    POINT point{12, 8}; // image (6, 4)
+    EXPECT_EQ(g.DrawCursorCurve(point, &view, &view), 0);
+    EXPECT_TRUE(g.GetCursorValues().empty()) << "no parameters for the view";
+
+    ViewParams params;
+    relations.params = &params;
+    EXPECT_EQ(g.DrawCursorCurve(point, &view, &view), 0);
+    // A unit of no single series and no study: its key is the empty study key, a non-series key.
+    CString key;
+    EXPECT_EQ(manager.GetCurKeyInfo(key), 1);
+    EXPECT_EQ(key, CString());
+    EXPECT_EQ(manager.IsTICMode(), 1);
+    EXPECT_TRUE(g.IsShown()) << "the changed key calculated the key's curves";
+    // x 5..7 around image (6, 4): 100 k + 1.
+    EXPECT_EQ(g.GetCursorValues(), (std::vector<double>{1, 101, 201, 301}));
+
+    // The same key again: the curves stay as they are.
+    g.GetCurves()[0]->values[0] = 42;
+    POINT edge{0, 0}; // image (0, 0): four pixels inside, divided by 9
+    EXPECT_EQ(g.DrawCursorCurve(edge, &view, &view), 0);
+    EXPECT_DOUBLE_EQ(g.GetCurves()[0]->values[0], 42);
+    EXPECT_DOUBLE_EQ(g.GetCursorValues()[1], (4 * 100 + 2 * (-5) + 2 * (-4)) / 9.0);
 }
 
 } // namespace ticgraphtest
