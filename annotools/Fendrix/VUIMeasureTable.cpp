@@ -10,6 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -352,6 +353,7 @@ bool CVUIMeasureTable::SampleFlat(IVParameter* params, const CString& /*unit*/, 
     const Point& c = m_points[0];
     const Point p0 = m_manager->IP2VP(Point(c.x - m_side / 2, c.y - m_side / 2, 0));
     const Point p1 = m_manager->IP2VP(Point(c.x + m_side / 2, c.y + m_side / 2, 0));
+    m_from = POINT{static_cast<LONG>(std::floor(p0.x)), static_cast<LONG>(std::floor(p0.y))};
     m_grid = SampleGrid(lent.pixels, p0, vuimeasuretable::StepOf(p0.x, p1.x), vuimeasuretable::StepOf(p0.y, p1.y),
                         CellCount(m_ratio), rescale, slope, intercept);
     return true;
@@ -378,6 +380,7 @@ bool CVUIMeasureTable::SampleSlice(IVParameter* params, const CString& unit, int
     pixels.data = slice;
     pixels.width = size.cx;
     pixels.height = size.cy;
+    m_from = POINT{static_cast<LONG>(std::floor(std::min(a.x, b.x))), static_cast<LONG>(std::floor(std::min(a.y, b.y)))};
     m_grid = SampleGrid(pixels, Point(std::min(a.x, b.x), std::min(a.y, b.y), 0), 1, 1, CellCount(m_ratio), false,
                         1.0, 0.0);
     return true;
@@ -407,6 +410,17 @@ bool CVUIMeasureTable::ShowTable()
     }
     if (!sampled)
         return false;
+    ZeltoTraceEx(L"[CVUIMeasureTable] %d x %d from (%d, %d): min %d, max %d\n", m_grid.n, m_grid.n, m_from.x,
+                 m_from.y, m_grid.minimum, m_grid.maximum);
+    for (int r = 0; r < m_grid.n; ++r) {
+        CString row;
+        for (int i = 0; i < m_grid.n; ++i) {
+            CString cell;
+            cell.Format(L" %d", m_grid.values[static_cast<size_t>(r * m_grid.n + i)]);
+            row += cell;
+        }
+        ZeltoTraceEx(L"[CVUIMeasureTable] row %d:%s\n", r, row.GetString());
+    }
     ShowDialog();
     return true;
 }

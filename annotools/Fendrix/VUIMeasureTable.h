@@ -84,4 +84,6 @@ private:
     int m_rightY = -1;
     double m_side = 0;
     Grid m_grid;
+    // The image pixel of the grid's first cell.
+    POINT m_from{0, 0};
 };
