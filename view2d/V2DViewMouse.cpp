@@ -219,8 +219,11 @@ void CV2DView::FollowCurveCursor(POINT point, DWORD tool)
     if (std::find(std::begin(kCurveTools), std::end(kCurveTools), tool) == std::end(kCurveTools))
         return;
     auto* curves = static_cast<IVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager));
-    if (curves != nullptr)
-        curves->CalculateTICCursor(point, GetRoot(), this);
+    // The manager takes the views untyped: each goes as the view it is, never as another base.
+    CVView* root = dynamic_cast<CVView*>(GetRoot());
+    CVView* cell = this;
+    if (curves != nullptr && root != nullptr)
+        curves->CalculateTICCursor(point, root, cell);
 }
 
 void CV2DView::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)
