@@ -259,6 +259,11 @@ TEST_F(CurveRegions, RegionsShowByModeAndKeyInTheirColours)
         EXPECT_EQ(canvas.At(310, 25), c.drawn ? blue : white);
         EXPECT_EQ(canvas.At(295, 40), c.drawn ? blue : white);
     }
+    // Without the curve manager nothing is drawn.
+    host.curves = nullptr;
+    Canvas bare;
+    EXPECT_EQ(regions->Draw(&bare.memory), 0);
+    EXPECT_EQ(bare.At(60, 40), RGB(255, 255, 255));
     Canvas empty;
     std::vector<POINT> none;
     EXPECT_EQ(regions->DrawFreehand(&empty.memory, none), 2);
