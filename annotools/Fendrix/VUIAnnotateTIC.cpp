@@ -7,6 +7,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"

@@ -2,6 +2,7 @@
 #include "api/annotation/VVolumeMeasureManager.h"
 
 #include "api/annotation/AnnotationText.h"
+#include "api/host/XmlHelpers.h"
 
 #include <cstdio>
 
