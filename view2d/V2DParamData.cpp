@@ -253,8 +253,8 @@ int CV2DParam::UpdatePSToData()
     if (volumes != nullptr) {
         const CVDataStudyInfo* study = instance->GetParentStudy();
         CString measurements;
-        volumes->ConvertAnnotation2CLOBData(measurements, instance->GetInstanceKey(),
-                                            study != nullptr ? study->GetStudyKey() : CString());
+        volumes->ConvertAnnotation2CLOBData(measurements, study != nullptr ? study->GetStudyKey() : CString(),
+                                            instance->GetInstanceKey());
         if (!measurements.IsEmpty())
             instance->AddOldAnnotation2(measurements);
     }

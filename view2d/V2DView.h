@@ -381,6 +381,7 @@ private:
     int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
     void DragCursor(unsigned int flags, DWORD tool);
     void DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy);
+    void FollowCurveCursor(POINT point, DWORD tool);
     void DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy);
     void WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int dy);
     void ScrollByRightDrag(CV2DParamSet* set, int dx, int dy);

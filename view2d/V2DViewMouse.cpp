@@ -4,6 +4,7 @@
 #include "view2d/V2DView.h"
 
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/VTICManager.h"
 
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
@@ -23,7 +24,9 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 
 namespace v2dviewmouse {
@@ -195,6 +198,7 @@ int CV2DView::Dragging(unsigned int flags, POINT* point)
     if (GetChildViewCount() > 1)
         return result;
     const DWORD tool = GetToolAttribute();
+    FollowCurveCursor(*point, tool);
     DragCursor(flags, tool);
     if (m_bDragStarted != 0) {
         if (v2dviewmouse::LeftOnly(flags))
@@ -206,6 +210,20 @@ int CV2DView::Dragging(unsigned int flags, POINT* point)
     }
     m_ptLast = *point;
     return result;
+}
+
+// The curve window's cursor pane follows the pointer of the pointer and area tools.
+void CV2DView::FollowCurveCursor(POINT point, DWORD tool)
+{
+    static constexpr DWORD kCurveTools[] = {10241, 10220, 10221, 10222, 10101};
+    if (std::find(std::begin(kCurveTools), std::end(kCurveTools), tool) == std::end(kCurveTools))
+        return;
+    auto* curves = static_cast<IVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager));
+    // The manager takes the views untyped: each goes as the view it is, never as another base.
+    CVView* root = dynamic_cast<CVView*>(GetRoot());
+    CVView* cell = this;
+    if (curves != nullptr && root != nullptr)
+        curves->CalculateTICCursor(point, root, cell);
 }
 
 void CV2DView::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)

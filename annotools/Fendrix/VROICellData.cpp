@@ -5,6 +5,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -54,6 +55,15 @@ CVROICellData::WaitCursor::~WaitCursor() { ENDWAITCURSOR(); }
 
 CVROICellData::CVROICellData(CVView* root, CVUIAnnotateManager* manager) : m_root(root), m_manager(manager) {}
 
+CVROICellData::CVROICellData(CVView* root, int imageIndex) : m_root(root), m_manager(nullptr), m_imageIndex(imageIndex)
+{
+}
+
+int CVROICellData::ImageIndex() const
+{
+    return m_manager != nullptr ? m_manager->ImageIndex() : m_imageIndex;
+}
+
 bool CVROICellData::IsFlatUnitName(const CString& unit)
 {
     return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
@@ -69,15 +79,18 @@ CString CVROICellData::UnitName() const
 
 IVParameter* CVROICellData::Parameters() const
 {
-    return m_manager != nullptr ? m_manager->ViewParameter() : nullptr;
+    if (m_manager != nullptr)
+        return m_manager->ViewParameter();
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    return relations != nullptr && m_root != nullptr ? relations->GetParamSet(m_root, 0) : nullptr;
 }
 
 CVDataInstanceInfo* CVROICellData::Instance(int* index) const
 {
-    if (m_manager == nullptr)
+    if (m_manager == nullptr && m_imageIndex < 0)
         return nullptr;
     CVDataUnit* unit = vroicelldata::UnitOf(m_root);
-    const int at = m_manager->ImageIndex();
+    const int at = ImageIndex();
     if (index != nullptr)
         *index = at;
     if (unit == nullptr || at < 0)

@@ -15,6 +15,9 @@ class IVParameter;
 class FENDRIX_EXPORT CVROICellData {
 public:
     CVROICellData(CVView* root, CVUIAnnotateManager* manager);
+    // A cell of the view read at a given image index, for components outside the annotation
+    // manager.
+    CVROICellData(CVView* root, int imageIndex);
 
     // A frame's stored pixels lent by the view (10441) and given back (10442) on destruction.
     class FENDRIX_EXPORT Lent {
@@ -62,6 +65,9 @@ public:
     CString TICKey() const;
 
 private:
+    int ImageIndex() const;
+
     CVView* m_root;
     CVUIAnnotateManager* m_manager;
+    int m_imageIndex = -1;
 };

@@ -21,6 +21,7 @@
 #include "Fendrix/VUIAnnotateArrow3D.h"
 #include "Fendrix/VUIAnnotateStraightArrow.h"
 #include "Fendrix/VUIMeasureAngle.h"
+#include "Fendrix/VUIMeasureTable.h"
 #include "Fendrix/VUIMeasureAreaCircle.h"
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
@@ -183,6 +184,14 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
             return nullptr;
         return std::make_unique<CVUIMeasureProfile>(this, id);
     }
+    case corbant::kToolTable: {
+        CString unit;
+        if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+            root->GetFUName(unit);
+        if (!vuiannotatemanagerobjects::IsFlat(unit) && unit != L"MPR")
+            return nullptr;
+        return std::make_unique<CVUIMeasureTable>(this, id);
+    }
     case corbant::kToolCircle:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIAnnotateEllipse>(this, id);
@@ -284,6 +293,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureCurve2D>(this, id);
     case annotatekind::kProfile:
         return std::make_unique<CVUIMeasureProfile>(this, id);
+    case annotatekind::kTable:
+        return std::make_unique<CVUIMeasureTable>(this, id);
     default:
         return nullptr;
     }

@@ -577,7 +577,7 @@ int CVUIMeasureAreaFreehand::Update(CVSubject* /*subject*/, std::uint64_t packed
         if (IVTICManager* curves = vuimeasureareafreehand::Curves()) {
             const CVROICellData cell = Cell();
             curves->SetCurKeyInfo(cell.TICKey(), cell.IsCombine());
-            curves->PopupUIGraph(RootView(), GetParent());
+            curves->PopupUIGraph(RootView(), m_manager != nullptr ? m_manager->GetParentView() : nullptr);
         }
     } else if (id == corbant::kAnnotateAreaMenuFirst) {
         DrawHistogram();

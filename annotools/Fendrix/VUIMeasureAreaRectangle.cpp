@@ -748,7 +748,7 @@ int CVUIMeasureAreaRectangle::Update(CVSubject* /*subject*/, std::uint64_t packe
     if (id == corbant::kAnnotateShowCurve) {
         if (IVTICManager* curves = HasCurveLink() ? vuimeasurearearectangle::Curves() : nullptr) {
             curves->SetCurKeyInfo(GetTICKey(), IsCombine());
-            curves->PopupUIGraph(RootView(), GetParent());
+            curves->PopupUIGraph(RootView(), m_manager != nullptr ? m_manager->GetParentView() : nullptr);
         }
     } else if (id == corbant::kAnnotateAreaMenuFirst) {
         DrawHistogram();

@@ -7,7 +7,10 @@
 #include "api/annotation/VTICManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
@@ -17,6 +20,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/Exception.h"
 #include "ui/FileDialog.h"
@@ -359,35 +363,68 @@ bool CVDlgTICGraph::ComputeScale(int base)
     return true;
 }
 
-std::vector<CVDataFrameInfo*> CVDlgTICGraph::Positions() const
+int CVDlgTICGraph::CurrentImageIndex(CVView* view) const
 {
-    std::vector<CVDataFrameInfo*> positions;
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    IVParameter* params = relations != nullptr && m_pView != nullptr ? relations->GetParamSet(m_pView, 0) : nullptr;
+    int base = 0;
+    if (params != nullptr) {
+        CString unit;
+        m_pView->GetFUName(unit);
+        params->GetParam(CVParamIDGen::GenID(unit, m_pView->GetFUIndex(), 10419, -1), &base, nullptr);
+    }
+    return (view != nullptr ? view->GetInstanceIndex() : 0) + base;
+}
+
+bool CVDlgTICGraph::Positions(std::vector<Position>& positions) const
+{
+    positions.clear();
     CVDataUnit* unit = DataUnit();
     if (unit == nullptr)
-        return positions;
-    // The stack's images, one frame per row of the unit.
-    const int frames = unit->GetNumOfInstance();
-    for (int i = 0; i < frames; ++i)
-        positions.push_back(unit->GetFrameInfo(static_cast<unsigned int>(i)));
-    return positions;
+        return false;
+    if (unit->GetSequenceCount() <= 1) {
+        // The stack's images, one frame per row of the unit.
+        const int frames = unit->GetNumOfInstance();
+        for (int i = 0; i < frames; ++i)
+            positions.push_back({unit->GetFrameInfo(static_cast<unsigned int>(i)), false});
+        return true;
+    }
+    if (m_pSecondView == nullptr)
+        return false;
+    const int sequence = unit->IsCSequence() != 0 ? unit->GetSequenceIndex(unit->GetSequenceUID())
+                                                  : unit->GetCSequenceIndex(CurrentImageIndex(m_pSecondView));
+    int seriesCount = 0;
+    int instanceCount = 0;
+    const CString* series = unit->GetCSequenceRefSeriesArrBySequencIndex(sequence, seriesCount);
+    const CString* instances = unit->GetCSequenceRefArrBySequencIndex(sequence, instanceCount);
+    const int count = series != nullptr && instances != nullptr ? std::min(seriesCount, instanceCount) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (series[i].IsEmpty() || instances[i].IsEmpty()) {
+            positions.push_back({nullptr, true});
+            continue;
+        }
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(series[i], instances[i]);
+        positions.push_back({instance != nullptr ? instance->GetFrameInfo(0) : nullptr, false});
+    }
+    return true;
 }
 
 bool CVDlgTICGraph::ComputeCurve(_TIME_INTENSITY_CURVE* record)
 {
-    if (record == nullptr || DataUnit() == nullptr)
+    std::vector<Position> positions;
+    if (record == nullptr || !Positions(positions))
         return false;
-    const std::vector<CVDataFrameInfo*> positions = Positions();
     std::vector<double> values(positions.size(), 0.0);
     m_nImageCount = static_cast<int>(positions.size());
     m_nFirstIndex = 0;
     m_nEndIndex = m_nImageCount;
     const TICRegion region = vdlgticgraph::RegionOf(*record);
     for (size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i] == nullptr)
+        if (positions[i].empty)
+            continue;
+        if (positions[i].frame == nullptr || !ReadPosition(positions[i].frame, &region, POINT{}, values[i]))
             return false;
-        if (!ReadPosition(positions[i], &region, POINT{}, values[i]))
-            return false;
-        NoteImageTime(positions[i], i);
+        NoteImageTime(positions[i].frame, i);
     }
     record->values = std::move(values);
     return true;
@@ -438,23 +475,82 @@ void CVDlgTICGraph::NoteImageTime(CVDataFrameInfo* frame, size_t position)
         m_imageTimes.push_back(frame->GetParentInstance()->GetImageTime());
 }
 
+CString CVDlgTICGraph::CursorKey(CVDataUnit& unit, bool& notSeries) const
+{
+    notSeries = unit.GetVolumeSeriesInfo() == nullptr;
+    if (!notSeries)
+        return unit.GetVolumeSeriesInfo()->GetSeriesKey();
+    if (unit.IsCombinedSelectedSeries() != 0)
+        return unit.GenerateSelecteCombineUID();
+    const CVDataStudyInfo* study = unit.GetBaseStudy();
+    return study != nullptr ? study->GetStudyKey() : CString();
+}
+
+// The cursor follows the view under it: a view of another key resets the graph, switches curve
+// mode to that key and calculates its curves. True when the key changed.
+bool CVDlgTICGraph::FollowCursorKey(CVDataUnit& unit)
+{
+    IVTICManager* manager = Manager();
+    bool notSeries = false;
+    const CString key = CursorKey(unit, notSeries);
+    CString current;
+    const bool currentNotSeries = manager->GetCurKeyInfo(current) == 1;
+    const bool changed = notSeries != currentNotSeries || current != key;
+    if (changed) {
+        const int count = static_cast<int>(m_curves.size());
+        if (count >= 1 && count <= kMaxLegend)
+            InvalidateRect(CRect(m_upper.right, m_upper.top, m_nRightLimit + 10, m_upper.bottom), TRUE);
+        manager->SetTICMode(0);
+        ResetGraph();
+    }
+    m_imageTimes.clear();
+    manager->SetTICMode(1);
+    manager->SetCurKeyInfo(key, notSeries ? 1 : 0);
+    return changed;
+}
+
+bool CVDlgTICGraph::CursorImagePoint(POINT point, POINT& image) const
+{
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    IVParameter* params = relations != nullptr ? relations->GetParamSet(m_pView, 0) : nullptr;
+    if (params == nullptr)
+        return false;
+    const int index = CurrentImageIndex(m_pSecondView);
+    double in[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0};
+    double out[3] = {0, 0, 0};
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in) <= 0)
+        return false;
+    image = POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
+    return true;
+}
+
 int CVDlgTICGraph::DrawCursorCurve(POINT point, CVView* view, CVView* secondView)
 {
-    if (view == nullptr || secondView == nullptr || Manager() == nullptr || m_hWnd == nullptr)
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    if (view == nullptr || secondView == nullptr || Manager() == nullptr || m_hWnd == nullptr || relations == nullptr ||
+        relations->GetParamSet(view, 0) == nullptr)
+        return 0;
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(view, 0));
+    if (unit == nullptr)
         return 0;
     m_pView = view;
     m_pSecondView = secondView;
-    const std::vector<CVDataFrameInfo*> positions = Positions();
-    if (positions.empty())
+    if (FollowCursorKey(*unit))
+        Calculate();
+    POINT image{};
+    std::vector<Position> positions;
+    if (!CursorImagePoint(point, image) || !Positions(positions) || positions.empty())
         return 0;
     std::vector<double> values(positions.size(), 0.0);
     m_imageTimes.clear();
     for (size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i] == nullptr || !ReadPosition(positions[i], nullptr, point, values[i])) {
+        if (positions[i].empty)
+            continue;
+        if (positions[i].frame == nullptr || !ReadPosition(positions[i].frame, nullptr, image, values[i])) {
             m_imageTimes.clear();
             return 0;
         }
-        NoteImageTime(positions[i], i);
+        NoteImageTime(positions[i].frame, i);
     }
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     m_cursorMinimum = *low;

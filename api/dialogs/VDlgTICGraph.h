@@ -68,6 +68,8 @@ public:
     CRect GetUpperPane() const { return m_upper; }
     CRect GetLowerPane() const { return m_lower; }
     const std::vector<CString>& GetImageTimes() const { return m_imageTimes; }
+    // The cursor pane's values, one per position.
+    const std::vector<double>& GetCursorValues() const { return m_cursorValues; }
     // The curve's values over the view's image stack (the record's values set on success).
     bool ComputeCurve(_TIME_INTENSITY_CURVE* record);
     // Where a value of the upper pane's scale is drawn, and image i's x, in window pixels.
@@ -89,7 +91,20 @@ private:
     static CDialogTemplate MakeTemplate();
     IVTICManager* Manager() const;
     CVDataUnit* DataUnit() const;
-    std::vector<CVDataFrameInfo*> Positions() const;
+    // One place of the curve: an image of the stack, or a phase of the current slice. An empty
+    // phase (no series or instance key) keeps the value 0.
+    struct Position {
+        CVDataFrameInfo* frame = nullptr;
+        bool empty = false;
+    };
+    // The stack's images, or with more than one sequence the phases of the current slice;
+    // false when the phases cannot be found.
+    bool Positions(std::vector<Position>& positions) const;
+    int CurrentImageIndex(CVView* view) const;
+    // The view's key for the curve manager and whether it is not a series key.
+    CString CursorKey(CVDataUnit& unit, bool& notSeries) const;
+    bool FollowCursorKey(CVDataUnit& unit);
+    bool CursorImagePoint(POINT point, POINT& image) const;
     bool ReadPosition(CVDataFrameInfo* frame, const TICRegion* region, POINT cursor, double& value);
     void NoteImageTime(CVDataFrameInfo* frame, size_t position);
     void FetchCurves();

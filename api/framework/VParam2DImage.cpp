@@ -6,6 +6,7 @@
 #include "Ostrel/XDIPP.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/annotation/VVolumeMeasureManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -158,8 +159,11 @@ int CVParam2D::UpdateGSPSInfo()
     UpdateShutter();
     UpdateAnnotation();
     UpdateDisplayArea();
-    if (GetViewerObject<void>(corbant::kViewerVolumeMeasureManager) == nullptr)
+    auto* volumes = GetViewerObject<CVVolumeMeasureManager>(corbant::kViewerVolumeMeasureManager);
+    if (volumes == nullptr)
         return 0;
+    if (!m_annotationText.IsEmpty())
+        volumes->AddVolumeMeasureValueFromServer(m_annotationText);
     CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr || !m_gsps)

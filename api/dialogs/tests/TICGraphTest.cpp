@@ -1,10 +1,13 @@
 // The time-intensity curve window over a stack of small signed images made here: curves of
 // regions against the pixels' means, check boxes and the legend's limit, rescaling without an
-// unchecked curve, the CSV table, a frame without pixels, and the curve manager's hooks.
+// unchecked curve, the CSV table, a frame without pixels, the phases of a multi-phase unit, the
+// cursor pane's key and image point, and the curve manager's hooks.
 #include "Ostrel/LData.h"
 #include "api/annotation/VTICManager.h"
 #include "api/dialogs/VDlgTICGraph.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/LImage.h"
@@ -12,6 +15,8 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/SequenceInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
@@ -72,10 +77,34 @@ public:
     int BuildContextMenu() override { return 0; }
 };
 
+// The view's parameters: window point = image point x 2 (11114 gives the image point).
+class ViewParams : public CVParameter {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int param = CVParamIDGen::FetchID(id);
+        if (param == 10419) {
+            *static_cast<int*>(value) = 0;
+            return 2;
+        }
+        if (param != 11114 || extra == nullptr)
+            return 0;
+        const auto* in = static_cast<const double*>(extra);
+        auto* out = static_cast<double*>(value);
+        out[0] = in[0] / 2;
+        out[1] = in[1] / 2;
+        out[2] = 0;
+        return 2;
+    }
+    int SetParam(std::uint64_t, void*, void*) override { return 0; }
+};
+
 class Relations : public IVRelationManager {
 public:
     IVData* data = nullptr;
+    CVParameter* params = nullptr;
     IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
 };
 
 std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double top, double right, double bottom)
@@ -260,6 +289,109 @@ TEST_F(TICGraph, TheManagerPopsTheGraphUpAndTellsItOfAddedRemovedAndClosedCurves
     ASSERT_NE(manager.GetGraph(), nullptr);
     manager.DeleteTICInfoforStudyKey(L"ST1");
     EXPECT_EQ(manager.GetGraph(), nullptr);
+}
+
+TEST_F(TICGraph, TheCursorPaneFollowsTheViewsKeyAndReadsTheNinePixelsUnderTheImagePoint)
+{
+    Build(4);
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1);
+    CVDlgTICGraph& g = Graph();
+    POINT point{12, 8}; // image (6, 4)
+    EXPECT_EQ(g.DrawCursorCurve(point, &view, &view), 0);
+    EXPECT_TRUE(g.GetCursorValues().empty()) << "no parameters for the view";
+
+    ViewParams params;
+    relations.params = &params;
+    EXPECT_EQ(g.DrawCursorCurve(point, &view, &view), 0);
+    // A unit of no single series and no study: its key is the empty study key, a non-series key.
+    CString key;
+    EXPECT_EQ(manager.GetCurKeyInfo(key), 1);
+    EXPECT_EQ(key, CString());
+    EXPECT_EQ(manager.IsTICMode(), 1);
+    EXPECT_TRUE(g.IsShown()) << "the changed key calculated the key's curves";
+    // x 5..7 around image (6, 4): 100 k + 1.
+    EXPECT_EQ(g.GetCursorValues(), (std::vector<double>{1, 101, 201, 301}));
+
+    // The same key again: the curves stay as they are.
+    g.GetCurves()[0]->values[0] = 42;
+    POINT edge{0, 0}; // image (0, 0): four pixels inside, divided by 9
+    EXPECT_EQ(g.DrawCursorCurve(edge, &view, &view), 0);
+    EXPECT_DOUBLE_EQ(g.GetCurves()[0]->values[0], 42);
+    EXPECT_DOUBLE_EQ(g.GetCursorValues()[1], (4 * 100 + 2 * (-5) + 2 * (-4)) / 9.0);
+}
+
+
+// Three phases of one slice: two images in two series and a phase left empty.
+class PhaseStudy : public CVDataStudyInfo {
+public:
+    PhaseStudy() { m_strStudyUID = L"9.9"; }
+    CVDataSeriesInfo* Add(std::unique_ptr<CVDataSeriesInfo> series)
+    {
+        m_imageSeries.push_back(std::move(series));
+        return m_imageSeries.back().get();
+    }
+};
+
+class PhaseSeries : public CVDataSeriesInfo {
+public:
+    PhaseSeries(CVDataStudyInfo* study, const wchar_t* uid)
+    {
+        m_strSeriesUID = m_strSeriesKey = uid;
+        SetParentStudy(study);
+    }
+};
+
+class PhaseImage : public Image {
+public:
+    PhaseImage(CVDataSeriesInfo* series, int number, std::vector<std::int16_t>& pixels, const wchar_t* sop)
+        : Image(series, number, pixels, true)
+    {
+        m_strSOPInstanceUID = sop;
+    }
+};
+
+class Phases : public CVDataUnit {
+public:
+    explicit Phases(CVDataStudyInfo* study)
+    {
+        m_pStudy = study;
+        _SEQUENCE_INFO slice;
+        slice.strSequenceUID = L"9.9.1000" /* the slice positions count from 1000 */;
+        slice.seriesUIDs = {L"S1", L"S2", L""};
+        slice.instanceUIDs = {L"P1", L"P2", L""};
+        slice.nCount = 3;
+        _SEQUENCE_INFO other;
+        other.strSequenceUID = L"9.9.1001";
+        m_cSequences = {slice, other};
+        m_pCurrentSequenceSet = &m_cSequences;
+        m_strSequenceUID = slice.strSequenceUID;
+    }
+};
+
+TEST_F(TICGraph, CurvesOfAMultiPhaseUnitRunOverThePhasesOfTheSlice)
+{
+    Build(1);
+    PhaseStudy study;
+    CVDataSeriesInfo* first = study.Add(std::make_unique<PhaseSeries>(&study, L"S1"));
+    CVDataSeriesInfo* second = study.Add(std::make_unique<PhaseSeries>(&study, L"S2"));
+    std::vector<std::vector<std::int16_t>> phasePixels(2, std::vector<std::int16_t>(kSide * kSide));
+    for (int k = 0; k < 2; ++k)
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                phasePixels[static_cast<size_t>(k)][static_cast<size_t>(y * kSide + x)] =
+                    static_cast<std::int16_t>(1000 * (k + 1) + x);
+    // The series own their images.
+    first->AddInstance(new PhaseImage(first, 7, phasePixels[0], L"P1"));
+    second->AddInstance(new PhaseImage(second, 8, phasePixels[1], L"P2"));
+    Phases phases(&study);
+    relations.data = &phases;
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1); // x 2..4: mean 1000 (k + 1) + 3
+    CVDlgTICGraph& g = Graph();
+    ASSERT_TRUE(g.Calculate());
+    ASSERT_EQ(g.GetCurves().size(), 1u);
+    EXPECT_EQ(g.GetCurves()[0]->values, (std::vector<double>{1003, 2003, 0})) << "the empty phase keeps 0";
+    EXPECT_EQ(g.GetImageCount(), 3);
+    relations.data = unit.get();
 }
 
 } // namespace ticgraphtest

@@ -133,7 +133,7 @@ TEST(VolumeMeasurePanel, ANewMeasurementFillsRoundsAndIsKeptWithItsFormula)
     ::SetWindowTextW(::GetDlgItem(panel.m_hWnd, P::kTitle), L"Left kidney");
     Click(panel, IDOK);
     EXPECT_EQ(host.manager.calls,
-              (std::vector<std::string>{"formula 1", "status 17", "title Left kidney"}));
+              (std::vector<std::string>{"formula 1", "status 17", "title Left kidney", "state"}));
     EXPECT_EQ(panel.GetLength(), 0) << "values cleared once titled";
     EXPECT_EQ(configtest::XPath(host.settings.Write("volume-ok.xml"),
                                 "string(/viewer_config/Annotate_Setting/VolumeMeasure/mode)"),

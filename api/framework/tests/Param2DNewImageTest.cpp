@@ -9,6 +9,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
+#include "api/annotation/VVolumeMeasureManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/V2DParamWindowing.h"
@@ -644,4 +645,29 @@ TEST(Param2DNewImage, TheHeaderVOIWaitsForCompleteFrameData)
     shown.param.Force();
     ASSERT_EQ(shown.param.Shown(&shown.store), 2);
     EXPECT_EQ(shown.Entries().size(), 2u);
+}
+
+TEST(Param2DNewImage, StoredVolumeMeasurementsOfTheAnnotationTextReachTheirKeeper)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    FrameOnShow shown(session);
+    shown.Show("mono1");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Without the keeper the text is not read; with it, its elements are listed once each.
+    shown.instance->AddOldAnnotation2(L"1\\VM1|A|ST|S|Cyst|t|  10  20 110  20|3.25|I1||||  30  20 110  60|1.20|I1|"
+                                      L"  40  20|12.75|I1\\");
+    shown.param.Force();
+    ASSERT_EQ(shown.param.PrepareGSPSInfo(), 2);
+    shown.param.UpdateGSPSInfo();
+    CVVolumeMeasureManager keeper;
+    session.Lookups().SetViewer(corbant::kViewerVolumeMeasureManager, &keeper);
+    shown.param.UpdateGSPSInfo();
+    shown.param.UpdateGSPSInfo();
+    std::vector<_VOLUME_MEASURE> listed;
+    keeper.GetVolumeMeasureArr(L"ST", L"", listed);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].title, CString(L"Cyst"));
+    EXPECT_DOUBLE_EQ(listed[0].volume.value, 12.75);
+    session.Lookups().SetViewer(corbant::kViewerVolumeMeasureManager, nullptr);
 }

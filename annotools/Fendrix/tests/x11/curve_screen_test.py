@@ -1,7 +1,8 @@
 """The time-intensity curve in the running program: a rectangle region drawn on the first image
 of a CT series, "Time-Intensity Curve" from the region's menu opens "Time Intensity Curve",
 "Calculate" draws the region's curve in its colour, shaped as pydicom's means of the region over
-the series' images, and Escape hides the window.
+the series' images, the view outlines the series' region in that colour on every image, the
+pointer over the view draws its live curve in the lower pane, and Escape hides the window.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -82,6 +83,18 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
             heights.append(rows.mean())
         return np.array(heights)
 
+    def cursor_curve_pixels(self, window):
+        """Yellow pixels in the window's lower half."""
+        x, y, w, h = self.geometry(window)
+        shot = self.colour_shot()[y + h // 2:y + h, x:x + w]
+        return int((np.abs(shot - np.array((255, 255, 0))).max(axis=2) < 40).sum())
+
+    def region_outlined(self, start, end):
+        """The region's top edge shows in the first curve's colour."""
+        row = self.colour_shot()[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10]
+        red = np.abs(row - np.array(CURVE)).max(axis=2) < 40
+        return red.any(axis=0).mean() > 0.8
+
     def expected_means(self, pane, start, end):
         """pydicom's means of the region over the first series, in Hounsfield units."""
         left, top, width, _ = screen.fitted(pane)
@@ -125,6 +138,23 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(self.click_until(x + 40, y + 30, "1", lambda: self.curve_pixels(window) > 40),
                         "no curve after Calculate\n" + self.home.output(p)[-3000:])
         self.keep("curve-calculated")
+        # Curve mode is on: the view outlines the region in its curve's colour, seen once the
+        # window is moved off the view.
+        self.display.tool("xdotool", "windowmove", "--sync", window, "700", "560")
+        self.assertTrue(wait_for(lambda: self.region_outlined(start, end), 60), "no region outline in the curve colour")
+        self.keep("curve-region-outlined")
+        # The next image of the series has no region of its own: the outline there is the view's
+        # drawing of the series' curve regions.
+        before = self.colour_shot()[top:top + height, left:left + width].copy()
+        centre = (left + width // 2, top + height // 2)
+        self.assertTrue(self.click_until(centre[0], centre[1], "5", lambda: not np.array_equal(
+            self.colour_shot()[top + 30:top + height - 30, left + 30:left + width // 2], before[30:height - 30, 30:width // 2])),
+            "the wheel did not page the view")
+        self.assertTrue(wait_for(lambda: self.region_outlined(start, end), 60),
+                        "no curve region on the next image\n" + self.home.output(p)[-3000:])
+        self.keep("curve-region-next-image")
+        # The pointer moved over the view: the lower pane draws the live curve under it in yellow.
+        self.assertTrue(wait_for(lambda: self.cursor_curve_pixels(window) > 40, 60), "no cursor curve")
         expected = self.expected_means(pane, start, end)
         drawn = self.drawn_curve(window, len(expected))
         # Higher values are drawn higher: the drawn heights fall as the means rise.

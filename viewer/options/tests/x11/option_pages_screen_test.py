@@ -4,7 +4,7 @@ on "Hot keys", category "SYSTEM", the exam-close command is given K by real keys
 then Cancel: C still asks to close. Again with Assign, Yes, "Set as default" answered No, OK: the
 saved viewer_config.xml binds K under ui_map/key_map (xmllint), C no longer asks and K does. On
 "Loading" the pipelined download is switched off and on "Annotations" deleting by double click on,
-both by clicks, and one OK stores both (xmllint).
+both by clicks, and one OK stores both (xmllint). Started again, the program still closes by K.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import subprocess
@@ -147,6 +147,12 @@ class OptionPagesTest(screen.ScreenCase):
         self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "C still asks")
         self.click(*sheet.MORE_TOOLS)
         self.assertTrue(wait_for(lambda: not self.button_drawn(), 60), "the more-tools dialog stayed")
+        self.close_asks(p, "k")
+        # The key is the user's: a new start of the program on the same configuration keeps it.
+        p.kill()
+        p.wait(timeout=60)
+        p, pane = self.opened_pane()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         self.close_asks(p, "k")
 
 
