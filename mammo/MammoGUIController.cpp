@@ -13,7 +13,7 @@
 #include "ui/ResourceModule.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cmath>
 #include <iterator>
 
 namespace mammoguicontroller {
@@ -27,6 +27,7 @@ constexpr int kStates = 5;
 constexpr const wchar_t* kGroup = L"Mammo";
 // After the 3D plug-in's group in the simple and the advanced toolbox.
 constexpr int kPosition = 5;
+constexpr int kPageOrder = 30;
 
 struct Button {
     UINT command;
@@ -93,16 +94,14 @@ CString ModuleName()
 std::vector<unsigned char> CVMammoGUIController::DrawStrip(int side)
 {
     using namespace mammoguicontroller;
-    // Magenta is the strip's transparent colour; each state row a shade lighter when pressed.
+    // Each state row a shade lighter than the one above it.
     return BitmapFile(2 * side, kStates * side, [side](int x, int y) -> std::uint32_t {
         const int tool = x / side;
         const int state = y / side;
         const double u = (x % side + 0.5) / side;
         const double v = (y % side + 0.5) / side;
-        if (u < 0.06 || u > 0.94 || v < 0.06 || v > 0.94)
-            return 0xFF00FF;
-        // A triangle pointing left (previous) or right (next).
-        const double reach = tool == 0 ? 0.8 - u : u - 0.2;
+        // A triangle pointing left (previous) or right (next): its tip at reach 0.
+        const double reach = tool == 0 ? u - 0.2 : 0.8 - u;
         const bool glyph = reach >= 0.0 && reach <= 0.6 && std::abs(v - 0.5) <= reach * 0.55;
         if (glyph)
             return 0xEBEBF0;
@@ -121,6 +120,8 @@ int CVMammoGUIController::MakeGUIData(int largeImages)
     auto* registry = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     if (registry == nullptr)
         return 1;
+    // The more-tools dialog's page, after the viewer's annotation page.
+    registry->SetToolsCaption(kPageOrder, kGroup);
     void* normal = registry->AddBtnBitmap(zeltomammo::ModuleInstance(), kStripNormal);
     void* large = largeImages != 0 ? registry->AddBtnBitmap(zeltomammo::ModuleInstance(), kStripLarge) : nullptr;
     for (const Button& button : kButtons) {
@@ -132,7 +133,8 @@ int CVMammoGUIController::MakeGUIData(int largeImages)
         info.ImageIndex = button.image;
         info.Style = kPushStyle;
         info.ImageMask = 0xFFFF;
-        info.State = 0;
+        // Also a page of the more-tools dialog, which every layout offers.
+        info.State = 1;
         info.Caption = button.caption;
         info.moduleFileName = module;
         registry->AddBtnInfo(info);
