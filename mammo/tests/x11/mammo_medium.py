@@ -13,7 +13,7 @@ from pydicom.uid import ExplicitVRLittleEndian
 import protocol_store
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7002.184"
-SIZE = 256
+SIZE = 512
 WINDOW = (1000, 1600)
 # (laterality, view position) of the four images in the order of the series.
 VIEWS = (("R", "CC"), ("L", "CC"), ("R", "MLO"), ("L", "MLO"))
@@ -29,10 +29,12 @@ MG_USES_PROTOCOLS = """<General><Layout_Setting><Default_Layout Default_layout="
 
 def pattern(study, number, size=SIZE):
     """A smooth picture that differs per image and per quarter (so that each quarter shown at
-    twice the size is told from the others), slow enough that two bilinear scalers agree."""
+    twice the size is told from the others), slow enough that two bilinear scalers agree and
+    that a pixel's difference in where a scaler puts the image's edges stays within a grey
+    level."""
     y, x = np.mgrid[0:size, 0:size] / size
-    wave = np.sin(2 * np.pi * (0.9 * x + 0.21 * number + 0.37 * study)) * np.cos(2 * np.pi * (0.7 * y + 0.13 * number))
-    return np.clip(np.round(1000 + 420 * wave + 260 * x - 180 * y + 90 * number - 120 * study), 0, 4095).astype("<u2")
+    wave = np.sin(2 * np.pi * (0.5 * x + 0.21 * number + 0.37 * study)) * np.cos(2 * np.pi * (0.4 * y + 0.13 * number))
+    return np.clip(np.round(1000 + 160 * wave + 240 * x - 200 * y + 110 * number - 150 * study), 0, 4095).astype("<u2")
 
 
 def write_image(path, study, number, laterality=True):
