@@ -3,6 +3,7 @@
 #include "api/config/ButtonInfo.h"
 #include "api/config/LoadedModule.h"
 #include "api/config/ToolboxItem.h"
+#include "api/config/VGUIControllerManager.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace mammoguicontroller {
 
@@ -25,9 +27,6 @@ constexpr int kSmallSide = 16;
 constexpr int kLargeSide = 24;
 constexpr int kStates = 5;
 constexpr const wchar_t* kGroup = L"Mammo";
-// After the 3D plug-in's group in the simple and the advanced toolbox.
-constexpr int kPosition = 5;
-constexpr int kPageOrder = 30;
 
 struct Button {
     UINT command;
@@ -120,8 +119,6 @@ int CVMammoGUIController::MakeGUIData(int largeImages)
     auto* registry = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     if (registry == nullptr)
         return 1;
-    // The more-tools dialog's page, after the viewer's annotation page.
-    registry->SetToolsCaption(kPageOrder, kGroup);
     void* normal = registry->AddBtnBitmap(zeltomammo::ModuleInstance(), kStripNormal);
     void* large = largeImages != 0 ? registry->AddBtnBitmap(zeltomammo::ModuleInstance(), kStripLarge) : nullptr;
     for (const Button& button : kButtons) {
@@ -133,8 +130,8 @@ int CVMammoGUIController::MakeGUIData(int largeImages)
         info.ImageIndex = button.image;
         info.Style = kPushStyle;
         info.ImageMask = 0xFFFF;
-        // Also a page of the more-tools dialog, which every layout offers.
-        info.State = 1;
+        // Shown in the toolbox's own group, not as a page of the more-tools dialog.
+        info.State = 0;
         info.Caption = button.caption;
         info.moduleFileName = module;
         registry->AddBtnInfo(info);
@@ -142,16 +139,22 @@ int CVMammoGUIController::MakeGUIData(int largeImages)
     return 1;
 }
 
-int CVMammoGUIController::MakeToolboxData(CVToolboxDataManager* manager, int)
+// The step buttons belong to mammography readings: the default toolboxes do without them.
+int CVMammoGUIController::MakeToolboxData(CVToolboxDataManager*, int) { return 1; }
+
+int CVMammoGUIController::RegisterDefaultToolbar(CVToolbarPresetMap* presets)
 {
     using namespace mammoguicontroller;
-    if (manager == nullptr)
-        return 1;
+    auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    if (presets == nullptr || controllers == nullptr || presets->count(kPresetName) != 0)
+        return 0;
+    auto preset = std::make_unique<CVToolboxDataManager>();
+    controllers->MakeToolboxData(preset.get());
     const CString module = ModuleName();
-    for (int type : {1, 2})
-        if (CVToolboxData* box = manager->FindToolboxData(type, kGroup, kPosition))
-            for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
-                box->AddToolboxItem(_TOOLBOXITEM{kButtons[i].command, i, module}, i);
+    if (CVToolboxData* box = preset->FindToolboxData(1, kGroup, -1))
+        for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+            box->AddToolboxItem(_TOOLBOXITEM{kButtons[i].command, i, module}, i);
+    (*presets)[kPresetName] = preset.release();
     return 1;
 }
 

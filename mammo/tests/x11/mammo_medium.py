@@ -17,9 +17,9 @@ SIZE = 512
 WINDOW = (1000, 1600)
 # (laterality, view position) of the four images in the order of the series.
 VIEWS = (("R", "CC"), ("L", "CC"), ("R", "MLO"), ("L", "MLO"))
-# The protocol's toolbox on the left, of the default tool presets: the modules' own groups, among
-# them the mammography plug-in's step buttons.
-TOOLBAR = """<Toolbar Simple="" Advanced=""><Tool_Configurations><General_Information><Monitor_Sequence>
+# The protocol's toolbox on the left, of the simple preset "Mammography": the modules' default
+# groups and the mammography plug-in's step buttons.
+TOOLBAR = """<Toolbar Simple="Mammography" Advanced=""><Tool_Configurations><General_Information><Monitor_Sequence>
 <Monitor Index="0" Toolbar_Position="0" Toolbar_Type="1" Toolbar_Visible="5" Thumbnail_Position="0"
  Thumbnail_VISIBLE="5" Thumbnail_Mode="0"/></Monitor_Sequence></General_Information></Tool_Configurations></Toolbar>"""
 MG_USES_PROTOCOLS = """<General><Layout_Setting><Default_Layout Default_layout="Default">

@@ -4,10 +4,10 @@ patient, a hanging protocol for MG of four "Mammo" panes, and a profile whose ma
 sequence holds a quadrant item, an unknown step id and a step without a module.
 
 Opened from the study list, the protocol's panes show its image sets; the next-step button (the
-more-tools dialog's "Mammo" page) shows the views of the stand-in's first step row, then of the
-second, then the quarters of the second's views at twice the size, one after the other; the
-unknown step and the step without a module leave the panes as they are; the sequence then wraps
-to the first row. Probes against dcmj2pnm's renders of the files whose laterality and view
+toolbox group "Mammo" of the protocol's toolbar preset) shows the views of the stand-in's first
+step row, then of the second, then the quarters of the second's views at twice the size, one
+after the other; the unknown step and the step without a module leave the panes as they are;
+the sequence then wraps to the first row. Probes against dcmj2pnm's renders of the files whose laterality and view
 pydicom reads. The program closes with exit code 0.
 
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
@@ -36,13 +36,9 @@ SEQUENCE_ITEMS = """<Item ID="5002" Module_Name="ZeltoMammo.dll" CAD="0" QUAD="0
 <Item ID="5004" Module_Name="" CAD="0" QUAD="0"/>"""
 SEQUENCES = f"""<Mammo><Mammo_HP_Sequences><HP_Seq Index="0" Name="Quarters">
 <C>{SEQUENCE_ITEMS}</C><CP>{SEQUENCE_ITEMS}</CP></HP_Seq></Mammo_HP_Sequences></Mammo>"""
-# The toolbox's more-tools button, the dialog's "Mammo" tab (after Common, 2D and Annotation)
-# and its second button, next step, on a 1280 x 1024 screen; a point of the dialog's page below
-# its buttons.
-MORE_TOOLS = (50, 982)
-MAMMO_TAB = (463, 774)
-NEXT_STEP = (172, 812)
-DIALOG_PAGE = (400, 900)
+# The next-step button of the toolbox's "Mammo" group, which the protocol's toolbar preset
+# "Mammography" shows after the default groups, on a 1280 x 1024 screen.
+NEXT_STEP = (69, 723)
 QUARTER_TOLERANCE = 3
 
 
@@ -122,21 +118,12 @@ class MammoSequenceTest(screen.ScreenCase):
         clip = (pane[0] + 6, pane[1] + 6, pane[2] - 12, pane[3] - 12)
         return self.mismatch_clipped(shot, placed, clip, 1, number)
 
-    def next_step(self):
-        """The more-tools dialog's "Mammo" page and its next-step button, as a user clicks them;
-        the dialog closes as the button is chosen."""
-        def page_open():
-            # The page is violet; the panes under it are black or grey.
-            r, _, b = self.colour_shot()[DIALOG_PAGE[1], DIALOG_PAGE[0]]
-            return b - r > 15
-        self.display.tool("xdotool", "mousemove", *map(str, MORE_TOOLS), "click", "1")
-        self.assertTrue(wait_for(page_open, 30), "the more-tools dialog did not open")
-        self.display.tool("xdotool", "mousemove", *map(str, MAMMO_TAB), "click", "1")
-        self.assertTrue(self.wait_settled(30))
+    def next_step(self, p):
+        """A click on the next-step button, once the step it asks for has been taken."""
+        done = self.home.output(p).count("StepMammoSequence End")
         self.display.tool("xdotool", "mousemove", *map(str, NEXT_STEP), "click", "1")
-        closed = wait_for(lambda: not page_open(), 30)
-        self.keep("mammo-step-chosen")
-        self.assertTrue(closed, "the more-tools dialog stayed")
+        self.assertTrue(wait_for(lambda: self.home.output(p).count("StepMammoSequence End") > done, 30),
+                        self.home.output(p)[-3000:])
 
     def row(self, panes, fitted, step):
         return [(pane, fitted[i], self.number_of[view]) for i, (pane, view) in enumerate(zip(panes, ROWS[step]))]
@@ -154,24 +141,24 @@ class MammoSequenceTest(screen.ScreenCase):
         self.assertIsNotNone(self.showing(first), (self.last, self.home.output(p)[-3000:]))
         self.assertIn("Function-unit list of pane 0: Mammo", self.home.output(p))
 
-        self.next_step()
+        self.next_step(p)
         self.assertIsNotNone(self.showing(self.row(panes, fitted, 5002)), self.home.output(p)[-3000:])
         self.keep("mammo-first-row")
-        self.next_step()
+        self.next_step(p)
         second = self.row(panes, fitted, 5005)
         self.assertIsNotNone(self.showing(second), self.home.output(p)[-3000:])
         self.keep("mammo-second-row")
         for quarter in range(4):
-            self.next_step()
+            self.next_step(p)
             quarters = [(pane, rect, number, quarter) for pane, rect, number in second]
             self.assertIsNotNone(self.showing(quarters), (quarter, self.home.output(p)[-3000:]))
             self.keep("mammo-quarter-%d" % quarter)
         # The unknown step and the one without a module change nothing; then the first row.
         for _ in range(2):
-            self.next_step()
+            self.next_step(p)
             self.assertTrue(self.wait_settled(30))
             self.assertIsNotNone(self.showing(quarters))
-        self.next_step()
+        self.next_step(p)
         self.assertIsNotNone(self.showing(self.row(panes, fitted, 5002)), self.home.output(p)[-3000:])
         self.close(p)
         # The sequences the user keeps are the profile's, not changed by stepping.
