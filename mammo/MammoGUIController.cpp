@@ -26,7 +26,7 @@ constexpr UINT kStripLarge = 7410;
 constexpr int kSmallSide = 16;
 constexpr int kLargeSide = 24;
 constexpr int kStates = 5;
-constexpr const wchar_t* kGroup = L"Mammo";
+constexpr const wchar_t* kGroup = L"Mammo sequence";
 
 struct Button {
     UINT command;

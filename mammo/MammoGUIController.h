@@ -1,8 +1,8 @@
 // The GUI controller of the mammography plug-in: two push buttons, the previous and the next
 // step of the mammography sequence, each a module request 1552 to the viewer module. They stand
-// in the toolbox group "Mammo" of the simple toolbar preset "Mammography" (the modules' default
-// toolboxes and that group), which a mammography protocol's toolbar names; the default
-// toolboxes stay as they were.
+// in the toolbox group "Mammo sequence" of the simple toolbar preset "Mammography" (the
+// modules' default toolboxes and that group), which a mammography protocol's toolbar names;
+// the default toolboxes stay as they were.
 #pragma once
 
 #include "api/config/VGUIController.h"
