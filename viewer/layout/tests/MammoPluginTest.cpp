@@ -12,6 +12,7 @@
 #include "api/host/MammoLayoutRecord.h"
 #include "mammo/MammoController.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
+#include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VFUManager.h"
 
 #include <array>
@@ -193,7 +194,10 @@ TEST_F(MammoPluginTest, TheSequenceStepsReachTheStandInsControllerUntilThePlugin
     // Closed: the controller leaves slot 5029 first, the GUI controller goes back to the plug-in,
     // and a step moves nothing.
     const int handOvers = viewer.handOvers;
+    // The viewer's own slot is emptied before any plug-in goes, whichever registered it.
+    halvex::SetViewerObjectSlot(corbant::kViewerMammoController, Controller());
     units.UnloadPlugins();
+    EXPECT_EQ(::GetViewerObject(static_cast<UINT>(corbant::kViewerMammoController)), nullptr);
     EXPECT_EQ(viewer.handOvers, handOvers + 1);
     EXPECT_EQ(GetViewerObjectAPI(corbant::kViewerMammoController), nullptr);
     EXPECT_TRUE(controllers.controllers.empty());
