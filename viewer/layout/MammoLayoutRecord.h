@@ -1,8 +1,8 @@
-// The records of the mammography layout commands: the request of command 8403 (its third
-// integer the kind; kind 2 carries placements) and the layout record the sender shares with
-// the mammography controller, one entry per cell and the grid's counts.
+// The request of the mammography layout command 8403 (its third integer the kind; kind 2
+// carries placements); the layout record it shares with the controller is the host's.
 #pragma once
 
+#include "api/host/MammoLayoutRecord.h"
 #include "base/CString.h"
 #include "viewer/layout/MammoPlacement.h"
 
@@ -12,20 +12,4 @@ struct _MAMMO_LAYOUT_REQUEST {
     int Reserved[2] = {0, 0};
     int Kind = 0;
     std::vector<_MAMMO_PLACEMENT> Placements;
-};
-
-struct _MAMMO_CELL_ENTRY {
-    CString Name;
-    // The fourth is the prior selector: 0 the exam, -100 the exam or its first matching related
-    // exam, -200 the last matching older prior, n the n-th.
-    int Values[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    CString DescriptionPattern;
-    CString RequestPattern;
-};
-
-struct _MAMMO_LAYOUT_RECORD {
-    std::vector<_MAMMO_CELL_ENTRY> Cells;
-    // The grid has Rows x Columns cells; the columns are shared out among the monitors used.
-    int Rows = 1;
-    int Columns = 1;
 };

@@ -14,6 +14,7 @@
 #include "base/StringArray.h"
 #include "base/SystemError.h"
 #include "ui/Wnd.h"
+#include "viewer/module/ViewerObject.h"
 
 #include <sys/stat.h>
 
@@ -89,6 +90,7 @@ CVFUManager::CVFUManager() : m_lookup(&vfumanager::DefaultObjectLookup) {}
 
 CVFUManager::~CVFUManager()
 {
+    halvex::SetViewerObjectSlot(corbant::kViewerMammoController, nullptr);
     std::set<HMODULE> released;
     for (const auto& unit : m_units) {
         if (unit->module != nullptr && released.insert(unit->module).second)
@@ -265,6 +267,8 @@ int CVFUManager::UnloadPlugins()
         if (processor->module != nullptr &&
             std::find(modules.begin(), modules.end(), processor->module) == modules.end())
             modules.push_back(processor->module);
+    // A plug-in's mammography controller must not outlive its code, whichever plug-in goes first.
+    halvex::SetViewerObjectSlot(corbant::kViewerMammoController, nullptr);
     for (HMODULE module : modules) {
         if (auto close = vfumanager::Entry<PFN_CLOSE>(module, "Close"))
             close();

@@ -276,6 +276,9 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(PresetItems(file, "Advanced_Default", "Default1"), "6002 6003 6004 6008 6007 6005 6028 6024");
     EXPECT_EQ(PresetItems(file, "Advanced_Default", "Default4"), "6019 6020 6021 6022 6026");
     EXPECT_EQ(PresetItems(file, "Mammo_Default", "Mammo"), "6032 6033 6015 6041");
+    // The build's mammography plug-in adds its preset: the default groups and its step buttons.
+    EXPECT_EQ(PresetItems(file, "Mammography", "Default1"), "6002 6004 6006 6007 6600 6005 1203 6003");
+    EXPECT_EQ(PresetItems(file, "Mammography", "Mammo sequence"), "7401 7402");
 
     // The presets load into the toolbox data with the tools that resolve: those of no
     // registered group (6036, dictation, print, 6800, voice recognition) drop out. The build's
@@ -321,7 +324,7 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     restartAfter(L"1");
     EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "4");
     EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
-    EXPECT_EQ(ConfigXPath(file, "count(//Simple_Toolbar/Toolbox_Sequence)"), "2");
+    EXPECT_EQ(ConfigXPath(file, "count(//Simple_Toolbar/Toolbox_Sequence)"), "3");
     EXPECT_EQ(ConfigXPath(file, "string(//Toolbar_Preset/@be_updated)"), "1");
     EXPECT_EQ(CVViewerObjectSet::Get().ToolboxDataManager().GetExamInfoCount(), 8);
 }

@@ -8,6 +8,7 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVFUManager.h"
 #include "api/host/IVPropertyManager.h"
@@ -280,6 +281,9 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             container->RefreshButton(103, 0);
             container->RefreshButton(182, 0);
         }
+        // The toolboxes show the protocol's tool groups, copied above, as the default layout's do.
+        if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr)
+            subject->Notify(182);
         RefreshThumbnailsAfterHP(study);
         ApplyHPData(study, protocol, 0, a, p != nullptr ? 1 : 0);
         if (mammo != nullptr)

@@ -1,0 +1,41 @@
+// The mammography plug-in's module-wide services: InitFU's declaration of the unit "Mammo",
+// the controller it hands to the viewer (viewer object 5029) and the GUI controller with the
+// sequence step buttons, the units it made, and Close, which takes all of it back before the
+// code is unloaded.
+#pragma once
+
+#include "api/host/FUInfo.h"
+#include "base/CString.h"
+#include "base/Module.h"
+#include "base/Types.h"
+
+#include <vector>
+
+class CVFunctionUnit;
+class CVMammoController;
+class CVMammoUnit;
+
+namespace zeltomammo {
+
+constexpr const wchar_t* kUnitName = L"Mammo";
+// Module requests to the viewer module: a sequence step (an int, 0 back, 1 forward) and the
+// controller that becomes viewer object 5029 (null takes it away).
+constexpr UINT kRequestSequenceStep = 1552;
+constexpr UINT kRequestSetController = 1553;
+
+HINSTANCE ModuleInstance();
+
+// The plug-in's units while they live, in the order they were made.
+void RegisterUnit(CVMammoUnit* unit);
+void UnregisterUnit(CVMammoUnit* unit);
+const std::vector<CVMammoUnit*>& Units();
+// The controller InitFU made; null before InitFU and after Close.
+CVMammoController* Controller();
+
+// What the exported entry points do. The unit and InitFU's records pass to the caller; a name
+// the plug-in does not declare gets no unit.
+int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, const CString& path);
+CVFunctionUnit* CreateUnit(const CString& name, void* display);
+int Shutdown();
+
+} // namespace zeltomammo

@@ -1,0 +1,105 @@
+#include "mammo/MammoUnit.h"
+
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataUnit.h"
+#include "mammo/MammoEntry.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
+
+namespace mammounit {
+
+std::uint64_t ImageParam(unsigned int id, int row)
+{
+    return CVParamIDGen::GenID(L"2D", 0, id, row);
+}
+
+} // namespace mammounit
+
+CVMammoUnit::CVMammoUnit(CVDisplay* display) : CV2DFunctionUnit(display)
+{
+    zeltomammo::RegisterUnit(this);
+}
+
+CVMammoUnit::~CVMammoUnit()
+{
+    zeltomammo::UnregisterUnit(this);
+}
+
+CVDataUnit* CVMammoUnit::GetShownData() const
+{
+    CV2DParamSet* set = GetParamSet();
+    return set != nullptr ? set->GetBoundDataUnit() : nullptr;
+}
+
+int CVMammoUnit::ShownRow()
+{
+    int row = 0;
+    if (CV2DParamSet* set = GetParamSet())
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DFirstImage, 0), &row, nullptr);
+    return row;
+}
+
+void CVMammoUnit::Redraw()
+{
+    if (CV2DView* view = Get2DView())
+        view->ReDrawView(-1);
+}
+
+int CVMammoUnit::ShowRow(int row)
+{
+    CVDataUnit* data = GetShownData();
+    if (data == nullptr || row < 0 || row >= data->GetNumOfInstance())
+        return 0;
+    EndQuarters();
+    SetValue(corbant::kUnitMoveToImage, &row, nullptr);
+    Redraw();
+    return 1;
+}
+
+int CVMammoUnit::ShowQuarter(int quarter)
+{
+    using mammounit::ImageParam;
+    CV2DParamSet* set = GetParamSet();
+    CVDataUnit* data = GetShownData();
+    if (set == nullptr || data == nullptr || quarter < 0 || quarter > 3)
+        return 0;
+    const int row = ShownRow();
+    CVDataInstanceInfo* instance = data->GetInstanceInfo(static_cast<unsigned int>(row));
+    if (instance == nullptr)
+        return 0;
+    if (m_quarterRow != row) {
+        EndQuarters();
+        set->GetParam(ImageParam(corbant::kImage2DZoom, row), &m_savedZoom, nullptr);
+        set->GetParam(ImageParam(corbant::kImage2DPan, row), m_savedPan, nullptr);
+        if (m_savedZoom <= 0.0)
+            return 0;
+        m_quarterRow = row;
+    }
+    const SIZE size = instance->GetImageSize();
+    double zoom = 2.0 * m_savedZoom;
+    // The quarter's centre comes to where the image's centre was.
+    const int right = quarter % 2 == 1 ? 1 : -1;
+    const int lower = quarter >= 2 ? 1 : -1;
+    int pan[2] = {m_savedPan[0] - right * static_cast<int>(size.cx * zoom / 4.0),
+                  m_savedPan[1] - lower * static_cast<int>(size.cy * zoom / 4.0)};
+    set->SetParam(ImageParam(corbant::kImage2DZoomTo, row), &zoom, nullptr);
+    set->SetParam(ImageParam(corbant::kImage2DPanTo, row), pan, nullptr);
+    Redraw();
+    return 1;
+}
+
+void CVMammoUnit::EndQuarters()
+{
+    using mammounit::ImageParam;
+    if (m_quarterRow < 0)
+        return;
+    if (CV2DParamSet* set = GetParamSet()) {
+        set->SetParam(ImageParam(corbant::kImage2DZoomTo, m_quarterRow), &m_savedZoom, nullptr);
+        set->SetParam(ImageParam(corbant::kImage2DPanTo, m_quarterRow), m_savedPan, nullptr);
+    }
+    m_quarterRow = -1;
+    Redraw();
+}
