@@ -106,11 +106,11 @@ TEST_F(ManagerTest, RebuildFromTheParameterFollowsThePageAndSkipsKindsWithoutCla
 {
     auto view = host.View(param);
     Drag(*view, kLeft, {110, 120}, {210, 180});
-    // The measurement table has no class among this library's objects.
+    // A presentation state's graphic object has no class among this library's objects.
     ANNOTATE_INFO memo;
-    memo.kind = annotatekind::kTable;
+    memo.kind = annotatekind::kGraphic;
     memo.id = 7;
-    memo.record = new ANNOTATE_MEASURE_TABLE();
+    memo.record = new ANNOTATE_GRAPHIC_OBJECT();
     param.Images(0).SetParam(CVParamIDGen::GenID(CString(), 0, 11101, 0), &memo, nullptr);
     delete memo.record;
     memo.record = nullptr;

@@ -85,8 +85,9 @@ class OptionPagesTest(screen.ScreenCase):
         self.painted((slice(y + 40, y + 500), slice(x + 200, x + 700)))
         self.keep("page-" + name)
 
-    def close_sheet(self, p, x, y, button):
-        self.click(x + button[0], y + button[1])
+    def close_sheet(self, p, button):
+        """OK or Cancel, at the places open_sheet found from the sheet's bottom right."""
+        self.click(*button)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
 
     def give_close_exam_k(self, p, x, y):
@@ -118,7 +119,7 @@ class OptionPagesTest(screen.ScreenCase):
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         x, y = self.open_sheet(p)
         self.give_close_exam_k(p, x, y)
-        self.close_sheet(p, x, y, sheet.CANCEL)
+        self.close_sheet(p, self.cancel)
         # Cancelled: C still asks.
         self.close_asks(p, "c")
         self.assertEqual(self.saved("count(//ui_map/key_map[@key_code='%d'])" % KEY_K), "0")
@@ -133,7 +134,7 @@ class OptionPagesTest(screen.ScreenCase):
         self.choose_page(x, y, ANNOTATIONS, "annotations")
         self.click(x + DELETE_BY_DOUBLE_CLICK[0], y + DELETE_BY_DOUBLE_CLICK[1])
         self.keep("annotations-changed")
-        self.close_sheet(p, x, y, sheet.OK)
+        self.close_sheet(p, self.ok)
         bound = "count(//General/ui_map/key_map[@module_id='SYSTEM' and @action_id='%d' and @key_code='%d'])"
         self.assertEqual(self.saved(bound % (CLOSE_EXAM_ACTION, KEY_K)), "1")
         self.assertEqual(self.saved(bound % (CLOSE_EXAM_ACTION, 0x43)), "0")
