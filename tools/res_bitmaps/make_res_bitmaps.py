@@ -211,6 +211,9 @@ def halvex_bitmaps():
         for numbers, rows in HALVEX_ICONS:
             out[numbers[band]] = marked_grid(4, rows, icon, icon, face_of(numbers[0]), "square")
     out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
+    # The mammography sequence dialog's trash box at the three monitor ratios.
+    for number, side in ((6382, 48), (6383, 58), (6384, 64)):
+        out[number] = trash_square(side)
     for normal, large, tools in viewer_tool_glyphs.STRIPS:
         glyphs = [viewer_tool_glyphs.GLYPHS[tool] for tool in tools]
         for number, side in zip((normal, large), HALVEX_TOOL_SIDES):
