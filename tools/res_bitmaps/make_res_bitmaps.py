@@ -211,6 +211,8 @@ def halvex_bitmaps():
         for numbers, rows in HALVEX_ICONS:
             out[numbers[band]] = marked_grid(4, rows, icon, icon, face_of(numbers[0]), "square")
     out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
+    for number, pixels in step_frame_pieces().items():
+        out[number] = pixels
     # The mammography sequence dialog's trash box at the three monitor ratios.
     for number, side in ((6382, 48), (6383, 58), (6384, 64)):
         out[number] = trash_square(side)
@@ -219,6 +221,41 @@ def halvex_bitmaps():
         for number, side in zip((normal, large), HALVEX_TOOL_SIDES):
             out[number] = tool_strip(len(tools), side, face_of(normal), glyphs)
     return out
+
+
+# The protocol editor's step frames: the top-left and bottom-left corners (10 x 10), the top and
+# bottom edges (20 x 10) and the left edge (10 x 20); the right side is their mirror image. A dark
+# line with a light one inside it, magenta outside the rounded corners.
+STEP_DARK = (69, 72, 84)
+STEP_LIGHT = (142, 145, 161)
+
+
+def step_frame_pieces():
+    def piece(width, height, lines):
+        pixels = [[MAGENTA] * width for _ in range(height)]
+        for y in range(height):
+            for x in range(width):
+                colour = lines(x, y)
+                if colour is not None:
+                    pixels[y][x] = colour
+        return pixels
+
+    def corner(top):
+        def lines(x, y):
+            yy = y if top else 9 - y
+            d = ((x - 9.5) ** 2 + (yy - 9.5) ** 2) ** 0.5
+            if 9.0 <= d < 10.0:
+                return STEP_DARK
+            if 8.0 <= d < 9.0:
+                return STEP_LIGHT
+            return None
+        return piece(10, 10, lines)
+
+    def across(top):
+        return piece(20, 10, lambda x, y: STEP_DARK if y == (0 if top else 9) else
+                     STEP_LIGHT if y == (1 if top else 8) else None)
+    left = piece(10, 20, lambda x, y: STEP_DARK if x == 0 else STEP_LIGHT if x == 1 else None)
+    return {6073: corner(True), 6074: across(True), 6075: corner(False), 6076: across(False), 6077: left}
 
 
 # The imaging library's cine buttons: strips of eight glyphs (first, previous, play backward,

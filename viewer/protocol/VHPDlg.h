@@ -69,6 +69,9 @@ public:
     CVHPDlg();
     ~CVHPDlg() override;
 
+    // A step group's frame from the library's corner and edge bitmaps, the right side mirrored.
+    static void DrawStepFrame(CDC& dc, const CRect& rect);
+
     // Fits the dialog into the monitor rectangle; kept for the dialog's opening.
     int CalcDialogRect(RECT rect);
     RECT GetPlacement() const { return m_placement; }
