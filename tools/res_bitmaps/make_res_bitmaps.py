@@ -158,6 +158,10 @@ HALVEX_ZOOMS = (1.0, 1.2, 1.6)
 HALVEX_NAV_FACE = (77, 78, 98)
 HALVEX_NAVIGATION = (("left", (6056, 6303, 6059)), ("right", (6057, 6302, 6060)))
 HALVEX_MORE = (6058, 6304, 6061)
+# Previous, next, first and second priority (up and down), by ratio band.
+HALVEX_ARROWS = (("left", (6079, 6080, 6081)), ("right", (6082, 6083, 6078)),
+                 (lambda u, v: 0.3 <= v <= 0.7 and abs(u - 0.5) <= (v - 0.3) * 0.75, (6087, 6089, 6088)),
+                 (lambda u, v: 0.3 <= v <= 0.7 and abs(u - 0.5) <= (0.7 - v) * 0.75, (6084, 6086, 6085)))
 HALVEX_ICONS = (((1033, 6305, 1035), 1), ((6050, 6313, 6051), 1), ((6317, 6316, 6097), 2),
                 ((6042, 6311, 6043), 2), ((6378, 6379, 6380), 2), ((6538, 6539, 6540), 2),
                 ((1034, 6306, 1036), 2))
@@ -213,6 +217,10 @@ def halvex_bitmaps():
     out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
     for number, pixels in step_frame_pieces().items():
         out[number] = pixels
+    # The protocol dialogs' arrow icons, strips of four states at the three ratios.
+    for kind, numbers in HALVEX_ARROWS:
+        for number, side in zip(numbers, (16, 22, 36)):
+            out[number] = marked_grid(4, 1, side, side, HALVEX_NAV_FACE, kind, HALVEX_NAV_FACE)
     # The mammography sequence dialog's trash box at the three monitor ratios.
     for number, side in ((6382, 48), (6383, 58), (6384, 64)):
         out[number] = trash_square(side)

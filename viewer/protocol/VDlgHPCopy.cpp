@@ -12,6 +12,7 @@
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/toolbox/ToolboxResources.h"
 
 #include <algorithm>
 
@@ -181,9 +182,21 @@ BOOL CVDlgHPCopy::OnInitDialog()
 
 void CVDlgHPCopy::SetArrowImages()
 {
-    // The arrows carry their direction as text: this library holds no arrow bitmaps.
-    SetDlgItemText(kAdd, L"\u25BC");
-    SetDlgItemText(kRemove, L"\u25B2");
+    const int percent = static_cast<int>(m_ratio * 100);
+    const UINT down = percent <= 119 ? 6084 : percent > 159 ? 6085 : 6086;
+    const UINT up = percent <= 119 ? 6087 : percent > 159 ? 6088 : 6089;
+    toolbox::ViewerResources();
+    const CString file = toolbox::ViewerLibraryFileName();
+    if (file.IsEmpty())
+        return;
+    m_downImage = std::make_unique<CRImage>();
+    m_downImage->SetResource(file, down, 4, 1, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+    m_add.SetIcon(m_downImage.get());
+    m_upImage = std::make_unique<CRImage>();
+    m_upImage->SetResource(file, up, 4, 1, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+    m_remove.SetIcon(m_upImage.get());
+    SetDlgItemText(kAdd, CString());
+    SetDlgItemText(kRemove, CString());
 }
 
 void CVDlgHPCopy::ReadUserAnswer(IXMLDOMDocumentPtr answer)

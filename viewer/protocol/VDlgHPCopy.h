@@ -11,6 +11,7 @@
 #include "Wendril/EXListCtrl.h"
 #include "Wendril/EXProgressCtrl.h"
 #include "Wendril/EXStatic.h"
+#include "Wendril/RImage.h"
 #include "base/CString.h"
 #include "ui/DialogTemplate.h"
 #include "viewer/module/HalvexExport.h"
@@ -100,4 +101,6 @@ private:
     CEXListCtrl m_users_, m_availableList, m_selectedList;
     CEXButton m_search, m_selectAvailable, m_add, m_remove, m_selectSelected, m_autoClose, m_copy, m_close;
     CEXProgressCtrl m_progress;
+    std::unique_ptr<CRImage> m_downImage;
+    std::unique_ptr<CRImage> m_upImage;
 };

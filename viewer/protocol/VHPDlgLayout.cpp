@@ -130,6 +130,34 @@ void CVHPDlg::InitControlTheme()
     }
     if (ITheme* theme = resources->GetTheme(vhpdlglayout::kDialogTheme))
         SetTheme(theme);
+    SetIconImages(static_cast<int>(GetResRatio(rect.CenterPoint()) * 100));
+}
+
+void CVHPDlg::SetIconImages(int percent)
+{
+    struct Icon {
+        UINT bands[3];
+        UINT buttons[3];
+    };
+    const Icon icons[] = {{{6079, 6080, 6081}, {kMonitorPrev, kSMPrev, kVPPrev}},
+                          {{6082, 6083, 6078}, {kMonitorNext, kSMNext, kVPNext}},
+                          {{6087, 6089, 6088}, {kPriorityUp, 0, 0}},
+                          {{6084, 6086, 6085}, {kPriorityDown, 0, 0}}};
+    toolbox::ViewerResources();
+    const CString file = toolbox::ViewerLibraryFileName();
+    if (file.IsEmpty())
+        return;
+    const int band = percent <= 119 ? 0 : percent <= 159 ? 1 : 2;
+    for (const Icon& icon : icons) {
+        auto image = std::make_unique<CRImage>();
+        image->SetResource(file, icon.bands[band], 4, 1, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+        for (UINT id : icon.buttons)
+            if (auto* button = id != 0 ? dynamic_cast<CEXButton*>(Item(id)) : nullptr) {
+                button->SetIcon(image.get());
+                button->SetWindowText(CString());
+            }
+        m_iconImages.push_back(std::move(image));
+    }
 }
 
 void CVHPDlg::Place(UINT id, int x, int y, int cx, int cy) const
