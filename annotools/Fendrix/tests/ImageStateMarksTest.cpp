@@ -9,7 +9,9 @@
 #include "Fendrix/VUIErrorImage.h"
 #include "Wendril/EXResMngr.h"
 #include "api/config/DemographicFontInfo.h"
+#include "api/host/XmlHelpers.h"
 #include "api/render2d/VDib.h"
+#include "api/study/VDataStudyInfo.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"
@@ -220,6 +222,34 @@ TEST_F(ImageStateMarks, AShownImageOrAMissingResourceManagerLeavesNoNotice)
     Canvas none;
     EXPECT_EQ(mark->Draw(&none.memory), 0);
     EXPECT_EQ(none.Count(CRect(0, 0, 512, 512), kWhite), 512 * 512);
+}
+
+// Mode 0 judges the instance the cell shows: its hide value, read on every draw.
+TEST_F(ImageStateMarks, ModeZeroFollowsTheInstancesHideValue)
+{
+    const std::wstring xml =
+        L"<series><series_instance_uid>9.1</series_instance_uid><modality>CT</modality><instance>"
+        L"<sop_instance_uid>9.1.1</sop_instance_uid><image_no>1</image_no>"
+        L"<image_info>1|64|64|1|16|12|2|0|1|1\\1</image_info><frame_info>1</frame_info></instance></series>";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(document->loadXML(CString(xml.c_str())));
+    CVDataStudyInfo study;
+    study.CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
+    CVDataUnit unit(&study, CString(L"9.1"), CString(), 1, 1, -1);
+    ASSERT_EQ(unit.GetNumOfInstance(), 1);
+    host.relations.unit = &unit;
+    CVUIConfidentialImage* mark = nullptr;
+    auto cell = Cell<CVUIConfidentialImage>(512, new Confidential(0, false), &mark);
+    Canvas shown;
+    EXPECT_EQ(mark->Draw(&shown.memory), 2);
+    EXPECT_EQ(shown.Count(CRect(0, 0, 512, 512), kBlack), 0);
+    unit.GetInstanceInfo(0U)->SetOldHide(1);
+    Canvas hidden;
+    EXPECT_EQ(mark->Draw(&hidden.memory), 2);
+    EXPECT_EQ(mark->GetHiddenFlag(), 1);
+    EXPECT_GT(hidden.Count(CRect(0, 0, 512, 40), kRed), 0) << "the notice stands at the top in mode 0";
+    EXPECT_EQ(hidden.Count(CRect(0, 200, 512, 300), kRed), 0);
+    host.relations.unit = &host.unit;
 }
 
 TEST_F(ImageStateMarks, NoticeSizeFollowsTheCellWidth)
