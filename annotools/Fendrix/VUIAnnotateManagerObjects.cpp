@@ -38,6 +38,7 @@
 #include "Fendrix/VUIMeasureProfile.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
+#include "Fendrix/VUICopy2ClipboardRegion.h"
 #include "Fendrix/VUIMeasureRatio.h"
 #include "Fendrix/VUIMeasureSpineBalance.h"
 #include "Fendrix/VUIMeasureSpineCobbAngle.h"
@@ -172,6 +173,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
     }
     case corbant::kToolRatio:
         return std::make_unique<CVUIMeasureRatio>(this, id);
+    case corbant::kToolCopyRegion:
+        return std::make_unique<CVUICopy2ClipboardRegion>(this, id);
     case corbant::kToolAcetabularAngle:
         return std::make_unique<CVUIMeasureAcetabularAngle>(this, id);
     case corbant::kToolCenterLineAngle:

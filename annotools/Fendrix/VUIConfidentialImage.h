@@ -1,17 +1,15 @@
 // The mark over an image marked confidential: a red notice, and the cell blacked out for a
-// user who may not see such images. It marks the cell at every size, so that a small preview
-// never shows a confidential image bare.
+// user who may not see such images. The cover does not depend on the cell's size, so that a
+// small preview never shows a confidential image bare; only the notice needs room.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
 #include "api/render2d/VUIComponent.h"
 
-class IVParameter;
-
 class FENDRIX_EXPORT CVUIConfidentialImage : public CVUIComponent {
 public:
-    // mode 1: the hidden flag comes from the view's parameter (10495 of the cell's image);
-    // mode 0: from the instance the cell shows.
+    // mode 1: the hidden flag comes from the view's parameter (10495 of the cell's image), the
+    // notice centred in the cell; mode 0: from the instance the cell shows, the notice at the top.
     explicit CVUIConfidentialImage(int mode = 0);
     ~CVUIConfidentialImage() override;
 
@@ -23,11 +21,17 @@ public:
 
     int SetFlag(int hidden, int mode);
     int GetHiddenFlag() const { return m_hidden; }
-    // The font height of the notice for a cell of that width at that screen zoom; at least 1.
-    static int NoticeHeight(int cellWidth, double fontHeight, double zoom, int mode);
+    // The notice's font height size for a cell of that width: trunc((k - 1) x height x zoom / 15)
+    // with k = width / 40 + 1, at most k; below 1 the notice does not fit.
+    static int NoticeSize(int cellWidth, double fontHeight, double zoom);
+
+protected:
+    // Whether the current user may see confidential images (privilege 302).
+    virtual int MayShowHidden();
 
 private:
     bool ReadHidden();
+    int DrawNotice(CDC* dc, const CRect& cell, double zoom);
 
     int m_hidden = 0;
     int m_mode = 0;

@@ -1,4 +1,4 @@
-// The mark a view shows over an image marked as deleted.
+// The mark over an image marked as deleted: the cell black with "Deleted Image".
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
@@ -8,4 +8,13 @@ class FENDRIX_EXPORT CVUIDeleteImage : public CVUIComponent {
 public:
     CVUIDeleteImage();
     ~CVUIDeleteImage() override;
+
+    int Draw(CDC* dc) override;
+    int StartDragging(unsigned int, POINT*) override { return 0; }
+    int Dragging(unsigned int, POINT*) override { return 0; }
+    int EndDragging(unsigned int, POINT*) override { return 0; }
+    int KeyDown(unsigned int, unsigned int, unsigned int) override { return 0; }
+
+private:
+    int m_flag = 0;
 };

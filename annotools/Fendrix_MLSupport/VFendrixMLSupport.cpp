@@ -8,6 +8,7 @@ CTextTable& CVFendrixMLSupport::Texts()
         {1003, L"Confidential"},
         {1006, L"Time-Intensity Curve"},
         {1007, L"Export to CSV..."},
+        {1008, L"The image this protocol starts with is not in the series."},
         {1009, L"Histogram"},
     };
     return texts;

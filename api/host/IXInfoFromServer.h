@@ -22,6 +22,8 @@ public:
     virtual int GetJobFolder(CString& /*folder*/) { return 0; }
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
+    // Non-zero when users are offered only the users and protocols of their own institution.
+    virtual int IsInstitutionFilterEnabled() { return 0; }
     // Non-zero when the user information marks the current user as administrator ("isadmin").
     virtual int IsAdmin() { return 0; }
     // Non-zero when the site takes the magnification of one maker's mammograms as written.

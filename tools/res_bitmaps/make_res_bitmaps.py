@@ -158,6 +158,10 @@ HALVEX_ZOOMS = (1.0, 1.2, 1.6)
 HALVEX_NAV_FACE = (77, 78, 98)
 HALVEX_NAVIGATION = (("left", (6056, 6303, 6059)), ("right", (6057, 6302, 6060)))
 HALVEX_MORE = (6058, 6304, 6061)
+# Previous, next, first and second priority (up and down), by ratio band.
+HALVEX_ARROWS = (("left", (6079, 6080, 6081)), ("right", (6082, 6083, 6078)),
+                 (lambda u, v: 0.3 <= v <= 0.7 and abs(u - 0.5) <= (v - 0.3) * 0.75, (6087, 6089, 6088)),
+                 (lambda u, v: 0.3 <= v <= 0.7 and abs(u - 0.5) <= (0.7 - v) * 0.75, (6084, 6086, 6085)))
 HALVEX_ICONS = (((1033, 6305, 1035), 1), ((6050, 6313, 6051), 1), ((6317, 6316, 6097), 2),
                 ((6042, 6311, 6043), 2), ((6378, 6379, 6380), 2), ((6538, 6539, 6540), 2),
                 ((1034, 6306, 1036), 2))
@@ -211,11 +215,55 @@ def halvex_bitmaps():
         for numbers, rows in HALVEX_ICONS:
             out[numbers[band]] = marked_grid(4, rows, icon, icon, face_of(numbers[0]), "square")
     out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
+    for number, pixels in step_frame_pieces().items():
+        out[number] = pixels
+    # The protocol dialogs' arrow icons, strips of four states at the three ratios.
+    for kind, numbers in HALVEX_ARROWS:
+        for number, side in zip(numbers, (16, 22, 36)):
+            out[number] = marked_grid(4, 1, side, side, HALVEX_NAV_FACE, kind, HALVEX_NAV_FACE)
+    # The mammography sequence dialog's trash box at the three monitor ratios.
+    for number, side in ((6382, 48), (6383, 58), (6384, 64)):
+        out[number] = trash_square(side)
     for normal, large, tools in viewer_tool_glyphs.STRIPS:
         glyphs = [viewer_tool_glyphs.GLYPHS[tool] for tool in tools]
         for number, side in zip((normal, large), HALVEX_TOOL_SIDES):
             out[number] = tool_strip(len(tools), side, face_of(normal), glyphs)
     return out
+
+
+# The protocol editor's step frames: the top-left and bottom-left corners (10 x 10), the top and
+# bottom edges (20 x 10) and the left edge (10 x 20); the right side is their mirror image. A dark
+# line with a light one inside it, magenta outside the rounded corners.
+STEP_DARK = (69, 72, 84)
+STEP_LIGHT = (142, 145, 161)
+
+
+def step_frame_pieces():
+    def piece(width, height, lines):
+        pixels = [[MAGENTA] * width for _ in range(height)]
+        for y in range(height):
+            for x in range(width):
+                colour = lines(x, y)
+                if colour is not None:
+                    pixels[y][x] = colour
+        return pixels
+
+    def corner(top):
+        def lines(x, y):
+            yy = y if top else 9 - y
+            d = ((x - 9.5) ** 2 + (yy - 9.5) ** 2) ** 0.5
+            if 9.0 <= d < 10.0:
+                return STEP_DARK
+            if 8.0 <= d < 9.0:
+                return STEP_LIGHT
+            return None
+        return piece(10, 10, lines)
+
+    def across(top):
+        return piece(20, 10, lambda x, y: STEP_DARK if y == (0 if top else 9) else
+                     STEP_LIGHT if y == (1 if top else 8) else None)
+    left = piece(10, 20, lambda x, y: STEP_DARK if x == 0 else STEP_LIGHT if x == 1 else None)
+    return {6073: corner(True), 6074: across(True), 6075: corner(False), 6076: across(False), 6077: left}
 
 
 # The imaging library's cine buttons: strips of eight glyphs (first, previous, play backward,

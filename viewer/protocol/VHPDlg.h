@@ -11,6 +11,7 @@
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXListCtrl.h"
 #include "Wendril/EXStatic.h"
+#include "Wendril/RImage.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -68,6 +69,9 @@ public:
 
     CVHPDlg();
     ~CVHPDlg() override;
+
+    // A step group's frame from the library's corner and edge bitmaps, the right side mirrored.
+    static void DrawStepFrame(CDC& dc, const CRect& rect);
 
     // Fits the dialog into the monitor rectangle; kept for the dialog's opening.
     int CalcDialogRect(RECT rect);
@@ -184,6 +188,8 @@ private:
     void PlaceStep3(const RECT& box, int g);
     void PlaceStep4(const RECT& box, int g, int u);
     void DrawStepGroup(CWnd* box, CDC* dc);
+    // The previous, next and priority buttons' icons for the ratio in percent.
+    void SetIconImages(int percent);
     void Place(UINT id, int x, int y, int cx, int cy) const;
     int CheckWidth(UINT id, int extra) const;
     RECT ItemRect(UINT id) const;
@@ -211,4 +217,6 @@ private:
     std::vector<std::unique_ptr<CEXButton>> m_buttons;
     std::vector<std::unique_ptr<CEXEdit>> m_edits;
     CEXListCtrl m_list;
+    // The icon buttons' images, kept while the dialog lives.
+    std::vector<std::unique_ptr<CRImage>> m_iconImages;
 };

@@ -4,7 +4,10 @@
 #include "Wendril/EXResMngr.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/ClientDC.h"
+#include "ui/Bitmap.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
+#include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/protocol/VHPDlg.h"
 #include "viewer/protocol/VHPDlgControls.h"
 #include "viewer/protocol/VHPMonitorWnd.h"
@@ -55,6 +58,49 @@ void DottedLine(CDC& dc, int x0, int y0, int x1, int y1, float scale, bool verti
     (void)y1;
 }
 
+// One frame piece at (x, y), mirrored left to right when asked, magenta left out.
+void FramePiece(CDC& dc, CBitmap& piece, int x, int y, bool mirrored)
+{
+    BITMAP info{};
+    if (piece.GetSafeHandle() == nullptr || piece.GetBitmap(&info) == 0)
+        return;
+    const int w = info.bmWidth;
+    const int h = info.bmHeight;
+    CDC source;
+    source.CreateCompatibleDC(&dc);
+    const CSelectedObject sourceScope(source.GetSafeHdc(), piece.GetSafeHandle());
+    if (!mirrored) {
+        dc.TransparentBlt(x, y, w, h, &source, 0, 0, w, h, RGB(255, 0, 255));
+        return;
+    }
+    CBitmap turned;
+    turned.CreateCompatibleBitmap(&dc, w, h);
+    CDC flip;
+    flip.CreateCompatibleDC(&dc);
+    const CSelectedObject flipScope(flip.GetSafeHdc(), turned.GetSafeHandle());
+    flip.StretchBlt(w - 1, 0, -w, h, &source, 0, 0, w, h, SRCCOPY);
+    dc.TransparentBlt(x, y, w, h, &flip, 0, 0, w, h, RGB(255, 0, 255));
+}
+
+// Tiles from start while a whole tile fits before end, then one flush against end.
+template <class Place>
+void Tile(int start, int end, int tile, Place place)
+{
+    if (end - start <= 0)
+        return;
+    int at = start;
+    for (; at + tile <= end; at += tile)
+        place(at);
+    if (at < end)
+        place(end - tile);
+}
+
+CBitmap* LoadPiece(CBitmap& bitmap, UINT id)
+{
+    bitmap.Attach(::LoadBitmapW(toolbox::ViewerResources(), MAKEINTRESOURCEW(id)));
+    return &bitmap;
+}
+
 } // namespace vhpdlglayout
 
 void CVHPDlg::InitControlTheme()
@@ -84,6 +130,34 @@ void CVHPDlg::InitControlTheme()
     }
     if (ITheme* theme = resources->GetTheme(vhpdlglayout::kDialogTheme))
         SetTheme(theme);
+    SetIconImages(static_cast<int>(GetResRatio(rect.CenterPoint()) * 100));
+}
+
+void CVHPDlg::SetIconImages(int percent)
+{
+    struct Icon {
+        UINT bands[3];
+        UINT buttons[3];
+    };
+    const Icon icons[] = {{{6079, 6080, 6081}, {kMonitorPrev, kSMPrev, kVPPrev}},
+                          {{6082, 6083, 6078}, {kMonitorNext, kSMNext, kVPNext}},
+                          {{6087, 6089, 6088}, {kPriorityUp, 0, 0}},
+                          {{6084, 6086, 6085}, {kPriorityDown, 0, 0}}};
+    toolbox::ViewerResources();
+    const CString file = toolbox::ViewerLibraryFileName();
+    if (file.IsEmpty())
+        return;
+    const int band = percent <= 119 ? 0 : percent <= 159 ? 1 : 2;
+    for (const Icon& icon : icons) {
+        auto image = std::make_unique<CRImage>();
+        image->SetResource(file, icon.bands[band], 4, 1, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+        for (UINT id : icon.buttons)
+            if (auto* button = id != 0 ? dynamic_cast<CEXButton*>(Item(id)) : nullptr) {
+                button->SetIcon(image.get());
+                button->SetWindowText(CString());
+            }
+        m_iconImages.push_back(std::move(image));
+    }
 }
 
 void CVHPDlg::Place(UINT id, int x, int y, int cx, int cy) const
@@ -334,6 +408,32 @@ void CVHPDlg::DrawDialog(CPaintDC* dc)
         m_pVPWnd->Invalidate(FALSE);
 }
 
+// Loaded on every paint and released after it, as the frame is painted rarely.
+void CVHPDlg::DrawStepFrame(CDC& dc, const CRect& rect)
+{
+    using vhpdlglayout::FramePiece;
+    CBitmap topLeft, top, bottomLeft, bottom, left;
+    vhpdlglayout::LoadPiece(topLeft, 6073);
+    vhpdlglayout::LoadPiece(top, 6074);
+    vhpdlglayout::LoadPiece(bottomLeft, 6075);
+    vhpdlglayout::LoadPiece(bottom, 6076);
+    vhpdlglayout::LoadPiece(left, 6077);
+    constexpr int kCorner = 10;
+    constexpr int kEdge = 20;
+    vhpdlglayout::Tile(rect.left + kCorner, rect.right - kCorner, kEdge, [&](int x) {
+        FramePiece(dc, top, x, rect.top, false);
+        FramePiece(dc, bottom, x, rect.bottom - kCorner, false);
+    });
+    vhpdlglayout::Tile(rect.top + kCorner, rect.bottom - kCorner, kEdge, [&](int y) {
+        FramePiece(dc, left, rect.left, y, false);
+        FramePiece(dc, left, rect.right - kCorner, y, true);
+    });
+    FramePiece(dc, topLeft, rect.left, rect.top, false);
+    FramePiece(dc, topLeft, rect.right - kCorner, rect.top, true);
+    FramePiece(dc, bottomLeft, rect.left, rect.bottom - kCorner, false);
+    FramePiece(dc, bottomLeft, rect.right - kCorner, rect.bottom - kCorner, true);
+}
+
 void CVHPDlg::DrawStepGroup(CWnd* box, CDC* dc)
 {
     if (box == nullptr || dc == nullptr || box->GetSafeHwnd() == nullptr)
@@ -342,11 +442,7 @@ void CVHPDlg::DrawStepGroup(CWnd* box, CDC* dc)
     box->GetWindowRect(&rect);
     ScreenToClient(&rect);
     const float s = m_fScale;
-    // The frame: a dark edge with a light inner line, as the frame bitmaps draw it.
-    dc->Draw3dRect(&rect, RGB(69, 72, 84), RGB(69, 72, 84));
-    CRect inner = rect;
-    inner.DeflateRect(1, 1);
-    dc->Draw3dRect(&inner, RGB(142, 145, 161), RGB(142, 145, 161));
+    DrawStepFrame(*dc, rect);
     const int margin = static_cast<int>(10 * s);
     const UINT id = static_cast<UINT>(box->GetDlgCtrlID());
     if (id == kStep1) {
