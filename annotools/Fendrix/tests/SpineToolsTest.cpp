@@ -116,9 +116,9 @@ TEST_F(Spine, FourClicksStepTheStatusesAndTheAngleIsSignedByTheBacksSide)
                 std::vector<int> statuses;
                 for (int i = 0; i < 4; ++i) {
                     POINT at{static_cast<LONG>(w[2 * i]), static_cast<LONG>(w[2 * i + 1])};
-                    Press(*view, kLeft, at);
+                    Press(*view, spinetoolstest::kLeft, at);
                     statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
-                    view->layer->EndDragging(kLeft, &at);
+                    view->layer->EndDragging(spinetoolstest::kLeft, &at);
                 }
                 statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
                 EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 4}));
@@ -166,9 +166,9 @@ TEST_F(Spine, TheBackMarkerSitsOutsideTheEndsAndDraggingItAcrossFlipsTheSign)
     host.Choose(10100, 10101);
     POINT to{60, 145};
     view->layer->Dragging(0, &onRing);
-    view->layer->StartDragging(kLeft, &onRing);
-    view->layer->Dragging(kLeft, &to);
-    view->layer->EndDragging(kLeft, &to);
+    view->layer->StartDragging(spinetoolstest::kLeft, &onRing);
+    view->layer->Dragging(spinetoolstest::kLeft, &to);
+    view->layer->EndDragging(spinetoolstest::kLeft, &to);
     EXPECT_EQ(view->Manager().GetSpineBackIsRight(), 0);
     EXPECT_EQ(spine->GetBackMarker().left, 100 - 15 - 5);
     EXPECT_EQ(Narrow(spine->GetBoxText(2)).substr(1), Narrow(before).substr(2));
@@ -209,12 +209,12 @@ TEST_F(Spine, TheTorsiometerIsOnlyMadeOn2DAndDrawsPairsInItsColours)
         auto view = std::make_unique<OtherUnitView>();
         view->Manager().Reset();
         POINT at{50, 50};
-        view->layer->CreateAnnotate(kLeft, &at);
+        view->layer->CreateAnnotate(spinetoolstest::kLeft, &at);
         EXPECT_EQ(view->Manager().GetObjectCount(), 0);
     }
     auto view = host.View(param);
     POINT at{50, 50};
-    view->layer->CreateAnnotate(kLeft, &at);
+    view->layer->CreateAnnotate(spinetoolstest::kLeft, &at);
     ASSERT_EQ(view->Manager().GetObjectCount(), 1);
     auto* torsiometer = dynamic_cast<CVUIMeasureTorsiometer*>(view->Manager().GetObjectAt(0));
     ASSERT_NE(torsiometer, nullptr);
@@ -231,11 +231,11 @@ TEST_F(Spine, TheTorsiometerIsOnlyMadeOn2DAndDrawsPairsInItsColours)
     POINT outside{100, 100};
     torsiometer->Dragging(0, &inside);
     EXPECT_EQ(torsiometer->GetHit(), 2);
-    EXPECT_EQ(torsiometer->Dragging(kLeft, &inside), 2);
-    EXPECT_EQ(torsiometer->EndDragging(kLeft, &inside), 2);
+    EXPECT_EQ(torsiometer->Dragging(spinetoolstest::kLeft, &inside), 2);
+    EXPECT_EQ(torsiometer->EndDragging(spinetoolstest::kLeft, &inside), 2);
     torsiometer->Dragging(0, &outside);
     EXPECT_EQ(torsiometer->GetHit(), 0);
-    EXPECT_EQ(torsiometer->EndDragging(kLeft, &outside), 0);
+    EXPECT_EQ(torsiometer->EndDragging(spinetoolstest::kLeft, &outside), 0);
 }
 
 namespace spinetoolstest {
@@ -293,9 +293,9 @@ TEST_F(Spine, PelvicTiltSlopeAndIncidenceMatchNumpyAndATiltBackwardIsNegative)
         std::vector<int> statuses;
         for (int i = 0; i < 4; ++i) {
             POINT at{static_cast<LONG>(c.w[2 * i]), static_cast<LONG>(c.w[2 * i + 1])};
-            Press(*view, kLeft, at);
+            Press(*view, spinetoolstest::kLeft, at);
             statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
-            view->layer->EndDragging(kLeft, &at);
+            view->layer->EndDragging(spinetoolstest::kLeft, &at);
         }
         statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
         EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 4}));
@@ -367,9 +367,9 @@ TEST_F(Spine, BalanceSixClicksGiveTheSignedDistanceFromVToS)
         std::vector<int> statuses;
         for (int i = 0; i < 6; ++i) {
             POINT at{static_cast<LONG>(c.w[2 * i]), static_cast<LONG>(c.w[2 * i + 1])};
-            Press(*view, kLeft, at);
+            Press(*view, spinetoolstest::kLeft, at);
             statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
-            view->layer->EndDragging(kLeft, &at);
+            view->layer->EndDragging(spinetoolstest::kLeft, &at);
         }
         statuses.push_back(view->Manager().GetObjectAt(0)->GetStatus());
         EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 10, 11, 4}));
