@@ -22,6 +22,7 @@
 #include "ui/CommonControls.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
+#include "ui/WinStyles.h"
 #include "ui/WinMessages.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,44 @@ TEST(DemographicFieldDialog, OpensWithDefaultsAndOkDropsPastedSeparators)
     EXPECT_EQ(dialog.m_strSuffix, L"x");
     EXPECT_EQ(dialog.m_strNumberFormat, L"%.1f");
     EXPECT_EQ(dialog.m_strFontSize, L"16");
+}
+
+TEST(DemographicFieldDialog, StoredFontsAndAUserDefinedTag)
+{
+    using namespace demographiceditortest;
+    using D = CXDlgDICOMFieldInformation;
+    ScopedLookups lookups;
+    CVAPIMLSupport::LoadStringTable();
+    configtest::Settings settings;
+    ASSERT_TRUE(settings.Load("<viewer_config><General><GUI_Option><Demographic_Font_Size>12</Demographic_Font_Size>"
+                              "<Demographic_Font_Face>dejavu sans</Demographic_Font_Face></GUI_Option></General>"
+                              "</viewer_config>"));
+    lookups.SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
+    D dialog(nullptr);
+    dialog.m_strGroupCode = L"0x0008";
+    dialog.m_strElementCode = L"0x0020";
+    CString size, face;
+    bool readOnlyBefore = false, readOnlyAfter = true, headerAfter = true;
+    const INT_PTR result = RunDialog(dialog, [&](HWND h) {
+        size = Selected(h, D::kFontSizeList);
+        face = Selected(h, D::kFontFaceList);
+        const auto readOnly = [h] { return (::GetWindowLongW(::GetDlgItem(h, D::kGroupCodeEdit), GWL_STYLE) & ES_READONLY) != 0; };
+        readOnlyBefore = readOnly();
+        dialog.ApplyDictionaryChoice(corbant::kTagUserDefined, L"User define");
+        readOnlyAfter = readOnly();
+        headerAfter = ::IsWindowVisible(::GetDlgItem(h, D::kHeaderValueCheck)) != FALSE;
+        ::SetWindowTextW(::GetDlgItem(h, D::kGroupCodeEdit), L"0019");
+        ::SetWindowTextW(::GetDlgItem(h, D::kElementCodeEdit), L"100C");
+    }, IDOK);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(size, L"12");
+    EXPECT_EQ(face.Left(11).MakeLower(), L"dejavu sans") << CStringA(face).GetString();
+    EXPECT_TRUE(readOnlyBefore);
+    EXPECT_FALSE(readOnlyAfter);
+    EXPECT_FALSE(headerAfter);
+    EXPECT_EQ(dialog.GetTag(), 0x0019100Cu);
+    EXPECT_EQ(dialog.m_strFieldName, L"User define");
+    EXPECT_EQ(dialog.m_strFontSize, L"12");
 }
 
 TEST(DemographicFieldDialog, DeleteConfirmedClearsTheSlot)
