@@ -370,15 +370,21 @@ TEST_F(ExportDcm, CancelEndsAHangingReconstruction)
     InstallPrograms();
     std::ofstream(root / "program" / "hang") << "";
     CDlgExportDcm dialog(L"1.2.826.0.1.3680043.10.1437.104", nullptr);
-    bool enabledWhileWorking = false;
+    bool enabledWhileWorking = false, keysIgnored = false;
     const INT_PTR result = Run(dialog, [&](CDlgExportDcm& d) {
         if (d.GetStatusText() != L"Task is waiting...")
             return false;
         enabledWhileWorking = ::IsWindowEnabled(::GetDlgItem(d.m_hWnd, CDlgExportDcm::kButton)) != FALSE;
+        // Enter, Escape and the close command leave the dialog working.
+        ::SendMessageW(d.m_hWnd, WM_COMMAND, IDOK, 0);
+        ::SendMessageW(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        ::SendMessageW(d.m_hWnd, WM_CLOSE, 0, 0);
+        keysIgnored = ::IsWindowVisible(d.m_hWnd) != FALSE && d.IsWorking() != 0;
         return d.IsWorking() != 0;
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(enabledWhileWorking);
+    EXPECT_TRUE(keysIgnored);
     EXPECT_EQ(dialog.IsWorking(), 0) << "the worker was joined";
     EXPECT_EQ(dialog.IsSucceeded(), 0);
     const int pid = std::stoi(Read(root / "program" / "recon-pid.txt"));
