@@ -90,6 +90,13 @@ CTextTable& CVAPIMLSupport::Texts()
         {104, L"Rotation / Flip"},
         {105, L"Inverse"},
         {106, L"Always confirm before saving"},
+        // The demographic overlay editor.
+        {54, L"DICOM Field Information"},
+        {73, L"Demographic Info"},
+        {94, L"Delete the field \"%s\" from this corner?"},
+        {97, L"%.0f Whole number"},
+        {98, L"%.1f One decimal place"},
+        {99, L"%.2f Two decimal places"},
     };
     return texts;
 }

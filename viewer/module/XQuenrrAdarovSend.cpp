@@ -213,8 +213,10 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
             objects.SimpleViewManager().OpenPreview(*static_cast<IXMLDOMDocumentPtr*>(data));
         return 0;
     case kMsgExportStudyDicom:
-        if (data != nullptr)
-            CDlgExportDcm(*static_cast<CString*>(data)).DoModal();
+        if (data != nullptr) {
+            CDlgExportDcm dialog(*static_cast<CString*>(data), nullptr);
+            DOMODAL(&dialog);
+        }
         return 0;
     case kMsgOpenCurrentStudyReport:
         if (data != nullptr)

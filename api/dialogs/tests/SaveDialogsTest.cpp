@@ -3,10 +3,15 @@
 #include "api/config/tests/ConfigTestHost.h"
 #include "api/dialogs/VDlgSaveAviWithCodec.h"
 #include "api/dialogs/VDlgSaveJpegWithQuality.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace savedialogstest {
 
@@ -53,20 +58,99 @@ TEST(SaveDialogs, TheJpegQualityStartsAtTheKeptValueUntilAnEntryIsPicked)
     EXPECT_EQ(dialog.GetJpegQuality(), 25) << "no setting manager";
 }
 
-TEST(SaveDialogs, TheMovieCodecTakesABitRateOnlyWhenItCompresses)
-{
-    CVDlgSaveAviWithCodec dialog(L"avi", nullptr, OFN_HIDEREADONLY, L"AVI Files (*.avi)|*.avi||", nullptr);
-    EXPECT_EQ(dialog.GetChoiceCount(), 2);
-    EXPECT_EQ(dialog.GetCodecFactor(), 0);
-    EXPECT_FALSE(dialog.IsCodecQualityAvailable());
-    EXPECT_EQ(dialog.GetCodecQuality(), 0);
-    for (int codec = 1; codec < CVDlgSaveAviWithCodec::kCodecCount; ++codec) {
-        ASSERT_TRUE(dialog.SetChoice(0, codec));
-        EXPECT_EQ(dialog.GetCodecFactor(), codec);
-        EXPECT_TRUE(dialog.IsCodecQualityAvailable());
-        EXPECT_EQ(dialog.GetCodecQuality(), CVDlgSaveAviWithCodec::kDefaultBitRate);
+namespace savedialogstest {
+
+class OptionSet : public CVProperties {
+public:
+    OptionSet() : CVProperties(L"OPTION") {}
+    int UpdatePropertyXML() override { return ++stores; }
+    int stores = 0;
+};
+
+// Option 12024 as the property manager offers it to its sets.
+class CodecStore : public IVPropertyManager {
+public:
+    CVProperties* GetProperties(CString name) override { return name == L"OPTION" ? &options : nullptr; }
+    int SetPropertyFirst(UINT id, void* in, void*) override
+    {
+        if (id != CVDlgSaveAviWithCodec::kCodecProperty)
+            return 0;
+        written.push_back(*static_cast<int*>(in));
+        return 2;
     }
+    int GetPropertyFirst(UINT id, void* out, void*) override
+    {
+        if (id != CVDlgSaveAviWithCodec::kCodecProperty)
+            return 0;
+        ++reads;
+        *static_cast<int*>(out) = 4;
+        return 2;
+    }
+    OptionSet options;
+    std::vector<int> written;
+    int reads = 0;
+};
+
+int PickXvid(CFileDialog& dialog, void*)
+{
+    dialog.SetChoice(0, 2);
+    dialog.SetPathName(L"/tmp/movie.avi");
+    return IDOK;
+}
+
+int KeepCodec(CFileDialog&, void*)
+{
+    return IDCANCEL;
+}
+
+} // namespace savedialogstest
+
+TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
+{
+    using namespace savedialogstest;
+    using D = CVDlgSaveAviWithCodec;
+    ScopedLookups lookups;
+    CodecStore store;
+    lookups.SetViewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&store));
+    constexpr wchar_t kAvi[] = L"AVI Files (*.avi)|*.avi||";
+    D dialog(L"avi", nullptr, OFN_HIDEREADONLY, kAvi, nullptr);
+    EXPECT_EQ(store.reads, 1) << "read at start, not used";
+    EXPECT_EQ(dialog.GetChoiceCount(), 2);
+    EXPECT_EQ(dialog.GetSelectedIndex(), 1);
+    EXPECT_EQ(dialog.GetCodecFactor(), 1);
+    EXPECT_TRUE(dialog.IsCodecQualityAvailable());
+    EXPECT_EQ(dialog.GetCodecQuality(), D::kDefaultBitRate);
+    const struct {
+        int index;
+        const wchar_t* name;
+        bool quality;
+    } codecs[] = {{0, L"No Compression", false}, {1, L"MPEG4", true}, {2, L"XVID", true},
+                  {3, L"WMV", true},             {4, L"MPEG2", true}, {5, L"FLV", true}};
+    for (const auto& c : codecs) {
+        EXPECT_EQ(D::GetCodecTypeString(c.index), c.name);
+        ASSERT_TRUE(dialog.SelectCodec(c.index));
+        EXPECT_EQ(dialog.GetCodecFactor(), c.index);
+        EXPECT_EQ(dialog.IsCodecQualityAvailable() != FALSE, c.quality) << c.index;
+        EXPECT_EQ(dialog.GetCodecQuality(), D::kDefaultBitRate) << "kept for every codec";
+    }
+    EXPECT_EQ(store.written, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(store.options.stores, 6);
+    EXPECT_EQ(D::GetCodecTypeString(6), L"");
+    EXPECT_EQ(D::GetCodecTypeString(-1), L"");
+    EXPECT_FALSE(dialog.SelectCodec(6));
+    EXPECT_EQ(store.written.size(), 6u);
     ASSERT_TRUE(dialog.SetChoice(1, 4));
     EXPECT_EQ(dialog.GetCodecQuality(), 8000);
-    EXPECT_FALSE(dialog.SetChoice(0, CVDlgSaveAviWithCodec::kCodecCount));
+
+    // Run as the thumbnail bar runs it: a pick in the list is stored once the dialog closes.
+    store.written.clear();
+    D picked(L"avi", nullptr, OFN_HIDEREADONLY, kAvi, nullptr);
+    SetFileDialogHook(&PickXvid, nullptr);
+    EXPECT_EQ(picked.DoModal(), IDOK);
+    D kept(L"avi", nullptr, OFN_HIDEREADONLY, kAvi, nullptr);
+    SetFileDialogHook(&KeepCodec, nullptr);
+    EXPECT_EQ(kept.DoModal(), IDCANCEL);
+    SetFileDialogHook(nullptr, nullptr);
+    EXPECT_EQ(store.written, (std::vector<int>{2}));
+    EXPECT_EQ(picked.GetCodecFactor(), 2);
 }

@@ -30,6 +30,8 @@
 #include "viewer/actions/VUIMapManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 
+#include "viewer/workflow/DlgExportDcm.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -440,7 +442,6 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1800, &window, -1, nullptr},
         {1802, &preview, 0, nullptr},
         {1803, &preview, 0, nullptr},
-        {1956, &text, 0, "CDlgExportDcm::DoModal"},
         // The report hand-over needs the site's report option and a report privilege: none here.
         {1990, &number, 0, nullptr},
         {1000, nullptr, 0, "host CheckPerformance First image view"},
@@ -495,6 +496,22 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     EXPECT_TRUE(shown);
     // The editor asks the study list whether matching by specialty is enabled.
     EXPECT_EQ(TakeStandInCalls(), Journal{"study list Send 1547"});
+    // 1956 runs the export to the outside 3D viewer for the study; one that is not open exports
+    // nothing, and its button ends the dialog.
+    bool exportShown = false;
+    std::function<void()> endExport = [&] {
+        const HWND dialog = ::FindWindowW(nullptr, L"Zodov 3D");
+        if (dialog == nullptr || !::IsWindowVisible(dialog)) {
+            RunOnUiThreadAfter(20, endExport);
+            return;
+        }
+        exportShown = true;
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CDlgExportDcm::kButton, BN_CLICKED), 0);
+    };
+    RunOnUiThreadAfter(20, endExport);
+    EXPECT_EQ(module->Send(1956, nullptr, &text), 0);
+    EXPECT_TRUE(exportShown);
+    EXPECT_TRUE(TakeStandInCalls().empty());
     // 1907 runs the print action alone, which without a loaded study asks nothing more.
     module->Send(1907, nullptr, nullptr);
     EXPECT_TRUE(TakeStandInCalls().empty());

@@ -316,6 +316,7 @@ struct Answer {
     CString path;
     int result = IDOK;
     int asked = 0;
+    int codec = -1;  // the movie codec picked, -1 leaves the dialog's own
 };
 
 int AnswerFileDialog(CFileDialog& dialog, void* user)
@@ -323,6 +324,8 @@ int AnswerFileDialog(CFileDialog& dialog, void* user)
     auto* answer = static_cast<Answer*>(user);
     ++answer->asked;
     dialog.SetPathName(answer->path);
+    if (answer->codec >= 0)
+        dialog.SetChoice(0, answer->codec);
     return answer->result;
 }
 
@@ -493,6 +496,7 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     EXPECT_FALSE(std::filesystem::exists(out / "cancel.bmp"));
     // An uncompressed movie needs no encoder: written without a message, its frame files gone.
     answer.result = IDOK;
+    answer.codec = 0;
     answer.path = thumbnailhost::Wide((out / "movie.avi").string());
     list.SaveCaptures(2);
     EXPECT_EQ(list.errors.size(), 2u);
