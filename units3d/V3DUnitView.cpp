@@ -13,6 +13,7 @@
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "Fendrix/VUILocalizer.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
@@ -113,6 +114,11 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         Redraw();
     });
     AddOTFPanel();
+    // MPR's four cells keep their own centre; the one-cell units take the shared cursor.
+    if (unitName != L"MPR") {
+        m_localizer = new CVUILocalizer();
+        AddComponent(m_localizer);
+    }
 }
 
 CV3DUnitView::~CV3DUnitView()
@@ -451,6 +457,7 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_colon != nullptr)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
+    DrawLocalizer(dc);
     if (!m_capturing)
         DrawOTFPanel(dc);
     if (m_unitName == L"MPR")
@@ -461,6 +468,10 @@ int CV3DUnitView::Draw(CDC* dc)
 int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_localizer != nullptr && m_localizer->Update(subject, packedId) != 0) {
+        Redraw();
+        return 2;
+    }
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;
     Redraw();
@@ -566,4 +577,28 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
     }
     m_dragCell = -1;
     return 2;
+}
+
+int CV3DUnitView::OfferLocalizerPress(unsigned int flags, POINT* point)
+{
+    if (m_localizer == nullptr || point == nullptr || !m_reason.IsEmpty() || !AttachVolume() || CellAt(*point) != 0)
+        return 0;
+    return m_localizer->StartDragging(flags, point) == 2 ? 2 : 0;
+}
+
+int CV3DUnitView::OfferLocalizerMove(unsigned int flags, POINT* point)
+{
+    if (m_localizer == nullptr || point == nullptr || m_volume == nullptr || CellAt(*point) != 0)
+        return 0;
+    return m_localizer->Dragging(flags, point) == 2 ? 2 : 0;
+}
+
+void CV3DUnitView::DrawLocalizer(CDC* dc)
+{
+    if (m_localizer == nullptr || m_cells.empty())
+        return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&m_cells.front().rect);
+    m_localizer->Draw(dc);
+    dc->RestoreDC(saved);
 }
