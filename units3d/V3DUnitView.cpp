@@ -118,13 +118,18 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     if (unitName != L"MPR") {
         m_localizer = new CVUILocalizer();
         AddComponent(m_localizer);
+        // The pick's event reaches the localizers through their unit's tool group.
+        if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+            states->Attach(this);
     }
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
-    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName())) {
+        states->Detach(this);
         states->Withdraw(this);
+    }
     RemoveOTFPanel();
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
@@ -583,7 +588,14 @@ int CV3DUnitView::OfferLocalizerPress(unsigned int flags, POINT* point)
 {
     if (m_localizer == nullptr || point == nullptr || !m_reason.IsEmpty() || !AttachVolume() || CellAt(*point) != 0)
         return 0;
-    return m_localizer->StartDragging(flags, point) == 2 ? 2 : 0;
+    if (m_localizer->StartDragging(flags, point) != 2)
+        return 0;
+    // The patient point picked, for the traces of a run under test.
+    CVPoint3D<double> picked;
+    if (m_localizer->SharedPoint(&picked))
+        ZeltoTraceEx(L"units3d localizer %s %d %d %.4f %.4f %.4f\n", m_unitName.GetString(), static_cast<int>(point->x),
+                     static_cast<int>(point->y), picked.x, picked.y, picked.z);
+    return 2;
 }
 
 int CV3DUnitView::OfferLocalizerMove(unsigned int flags, POINT* point)

@@ -28,6 +28,8 @@ public:
     int IsShowToolAttribute();
     void Update3DCursorProperty();
     CString GetStudyUID();
+    // The point shared for this view's study and frame of reference; false without one.
+    bool SharedPoint(CVPoint3D<double>* point);
     int SyncCurrentPos(POINT point);
     int SetParamCenter(CVPoint3D<double> point);
     POINT GetCurrentPos();
@@ -64,7 +66,6 @@ public:
 private:
     CString FrameOfReference();
     CString UnitName();
-    bool SharedPoint(CVPoint3D<double>* point);
     void Draw2DCursor(CDC* dc, POINT at);
     // The view's matrix from NVS to its pixels (10051); false when the view gives none.
     bool ViewMatrix(CVMatrix4D* matrix);
