@@ -381,12 +381,13 @@ int CVUILocalizer::PickFlyThrough(POINT point, CVPoint3D<double>* patient)
         return 0;
     CVComposite* parent = GetParent();
     const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
-    double view[2] = {static_cast<double>(point.x), static_cast<double>(point.y)};
-    double scene[4] = {0, 0, 0, 0};
-    param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kViewToScene, index), scene, view);
-    if (scene[0] == 0.0 && scene[1] == 0.0 && scene[2] == 0.0 && scene[3] == 0.0)
+    // The camera's convention: the pixel in, the scene point out.
+    int pixel[2] = {static_cast<int>(point.x), static_cast<int>(point.y)};
+    CVVect4D scene(0.0, 0.0, 0.0, 0.0);
+    if (param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kViewToScene, index), pixel, &scene) == 0 ||
+        (scene.x == 0.0 && scene.y == 0.0 && scene.z == 0.0 && scene.w == 0.0))
         return 0;
-    const CVVect4D pcs = converter->ConvertGCStoPCS(CVVect4D(scene[0], scene[1], scene[2], 1.0));
+    const CVVect4D pcs = converter->ConvertGCStoPCS(CVVect4D(scene.x, scene.y, scene.z, 1.0));
     const CVVect4D nvs = converter->ConvertPCStoNVS(pcs);
     *patient = CVPoint3D<double>(pcs.x, pcs.y, pcs.z);
     m_markerPoint[0] = nvs.x;
@@ -738,11 +739,13 @@ int CVUILocalizer::Draw(CDC* dc)
         IVParameter* param = fendrixshutter::RootParam(this);
         CVComposite* parent = GetParent();
         const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
-        double view[4] = {-1, -1, -1, -1};
-        param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kMarkerToView, index), view, m_markerPoint);
-        const POINT marker{static_cast<int>(view[0] + 0.5), static_cast<int>(view[1] + 0.5)};
-        if (marker.x == -1 && marker.y == -1)
+        CVVect4D volume(m_markerPoint[0], m_markerPoint[1], m_markerPoint[2], 1.0);
+        CVVect4D view(-1.0, -1.0, -1.0, -1.0);
+        // An unanswered conversion leaves (-1, -1), which rounding would carry to (0, 0).
+        if (param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kMarkerToView, index), &volume, &view) == 0 ||
+            (view.x == -1.0 && view.y == -1.0))
             return 1;
+        const POINT marker{static_cast<int>(view.x + 0.5), static_cast<int>(view.y + 0.5)};
         DrawSimpleMarker(dc, flyThrough ? marker : at);
         return 1;
     }

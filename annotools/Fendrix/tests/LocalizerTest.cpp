@@ -142,11 +142,11 @@ public:
             std::copy_n(centre, 3, static_cast<double*>(value));
             return 2;
         case 10077: {
-            const auto* at = static_cast<const double*>(extra);
-            auto* out = static_cast<double*>(value);
-            if (at[0] < 0) // no wall under the point
+            // The camera's first hit: the pixel in, the scene point out.
+            const auto* pixel = static_cast<const int*>(value);
+            if (pixel[0] < 0) // no wall under the pixel
                 return 2;
-            out[0] = at[0], out[1] = at[1], out[2] = 5.0, out[3] = 1.0;
+            *static_cast<CVVect4D*>(extra) = CVVect4D(pixel[0], pixel[1], 5.0, 1.0);
             return 2;
         }
         default:
