@@ -5,7 +5,8 @@ key of the system key map) chosen and the rendering clicked at its centre. The p
 is the middle of the block along numpy's ray through the volume (from the first voxel above the
 threshold to the first one after the run); the second pane, 2D, pages to the slice numpy finds
 nearest to that point (its block shows that slice's grey); the rendering shows the 3D cursor
-around the click. Skips when Xvfb, xdotool or DCMTK are missing."""
+around the click. Then "Endo" on the same pane: a click picks the camera's first hit on the block's
+front face and the marker's green bars stand at the click. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import subprocess
@@ -21,7 +22,7 @@ import volume_units_screen_test as units  # noqa: E402
 from volume_units_screen_test import phantom, screens  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-PICKED = re.compile(r"units3d localizer VR (-?\d+) (-?\d+) (\S+) (\S+) (\S+)")
+PICKED = re.compile(r"units3d localizer (VR|Endo) (-?\d+) (-?\d+) (\S+) (\S+) (\S+)")
 SIZE, SLICES, STEP = 64, 25, 2.0
 BLOCK = (slice(4, 21), slice(24, 40), slice(20, 44))  # slices, rows, columns
 WINDOW = (700, 1400)
@@ -100,6 +101,9 @@ class LocalizerScreenTest(units.VolumeScreenCase):
         after = first + np.argmin(line[first:]) if not line[first:].all() else SIZE
         return o + (first + after) / 2.0
 
+    def picks(self, p, unit):
+        return [m[1:] for m in PICKED.findall(self.log(p)) if m[0] == unit]
+
     def nearest_slice(self, z):
         distances = [abs(z - z_of(k)) for k in range(SLICES)]
         return int(np.argmin(distances))  # the first of equal distances: the lower index
@@ -134,7 +138,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "sleep", "0.2", "key", KEY[0])
         self.assertTrue(wait_for(lambda: "Action3DCursor Start" in self.log(p), 30), self.log(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
-        picked = wait_for(lambda: PICKED.findall(self.log(p)), 30)
+        picked = wait_for(lambda: self.picks(p, "VR"), 30)
         self.assertTrue(picked, self.log(p)[-3000:])
         _, _, px, py, pz = picked[-1]
         point = np.array([float(px), float(py), float(pz)])
@@ -157,6 +161,28 @@ class LocalizerScreenTest(units.VolumeScreenCase):
         # The cursor's short axes stand around the click in the rendering.
         drawn = wait_for(lambda: orange(self.colour_shot()[cy - 30:cy + 31, cx - 30:cx + 31]).sum() > before + 20, 30)
         self.assertTrue(drawn, "no 3D cursor around the click")
+
+        # The fly-through view: the pick is the camera's first hit on the block's front face
+        # (numpy's first voxel above the threshold down the rows), the marker's green bars
+        # stand at the click.
+        self.choose(p, panes[0], "Endo")
+        self.assertTrue(wait_for(lambda: "units3d camera Endo" in self.log(p), 60), self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "sleep", "0.2", "key", KEY[0])
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
+        picked = wait_for(lambda: self.picks(p, "Endo"), 30)
+        self.assertTrue(picked, self.log(p)[-3000:])
+        point = np.array([float(v) for v in picked[-1][2:]])
+        face = -(SIZE - 1) / 2.0 + np.nonzero(self.hu[SLICES // 2, :, SIZE // 2] > THRESHOLD)[0][0]
+        self.assertLess(abs(point[1] - face), 1.5, point)
+        self.assertLess(abs(point[0] - centre_x), 1.5, point)
+        self.assertLess(abs(point[2] - centre_z), 1.0, point)
+
+        def green(shot):
+            return np.all(shot == np.array([0, 255, 0], dtype=float), axis=2)
+        marked = wait_for(lambda: green(self.colour_shot()[cy - 12:cy + 13, cx - 12:cx + 13]).sum() >= 12, 30)
+        self.keep("localizer-endo")
+        self.assertTrue(marked, "no marker at the click")
         self.close_within(p, 60)
 
 
