@@ -588,13 +588,19 @@ int CV3DUnitView::OfferLocalizerPress(unsigned int flags, POINT* point)
 {
     if (m_localizer == nullptr || point == nullptr || !m_reason.IsEmpty() || !AttachVolume() || CellAt(*point) != 0)
         return 0;
-    if (m_localizer->StartDragging(flags, point) != 2)
+    const int taken = m_localizer->StartDragging(flags, point);
+    if (taken == 0)
         return 0;
     // The patient point picked, for the traces of a run under test.
     CVPoint3D<double> picked;
     if (m_localizer->SharedPoint(&picked))
         ZeltoTraceEx(L"units3d localizer %s %d %d %.4f %.4f %.4f\n", m_unitName.GetString(), static_cast<int>(point->x),
                      static_cast<int>(point->y), picked.x, picked.y, picked.z);
+    // Under the fly-through tools' own states the marker follows their clicks, which they keep.
+    if (m_localizer->GetMarkerMode() != 0) {
+        Redraw();
+        return 0;
+    }
     return 2;
 }
 
@@ -602,7 +608,13 @@ int CV3DUnitView::OfferLocalizerMove(unsigned int flags, POINT* point)
 {
     if (m_localizer == nullptr || point == nullptr || m_volume == nullptr || CellAt(*point) != 0)
         return 0;
-    return m_localizer->Dragging(flags, point) == 2 ? 2 : 0;
+    if (m_localizer->Dragging(flags, point) != 2)
+        return 0;
+    if (m_localizer->GetMarkerMode() != 0) {
+        Redraw();
+        return 0;
+    }
+    return 2;
 }
 
 void CV3DUnitView::DrawLocalizer(CDC* dc)
