@@ -61,6 +61,11 @@ int CV3DUnitPaneStates::GetParam(std::uint64_t id, void* value, void* extra)
 
 int CV3DUnitPaneStates::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    // An event (the localizer's pick) holds no state here; the views are told of it.
+    if (CVParamIDGen::FetchID(id) == CVStateVariablesManager::kValueState) {
+        Notify(id);
+        return 0;
+    }
     const void* target = m_asking;
     if (StatesOf(target) == nullptr) {
         // A choice from outside the views' calls: the active pane's view takes it, none while

@@ -20,6 +20,7 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10700, 0);
     AddStateRecord(10800, 0);
     AddStateRecord(12900, 0); // the colon paths' mouse actions
+    AddStateRecord(11200, 0); // the localizer cursor (11220)
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -13,6 +13,7 @@
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "Fendrix/VUILocalizer.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
@@ -113,12 +114,22 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         Redraw();
     });
     AddOTFPanel();
+    // MPR's four cells keep their own centre; the one-cell units take the shared cursor.
+    if (unitName != L"MPR") {
+        m_localizer = new CVUILocalizer();
+        AddComponent(m_localizer);
+        // The pick's event reaches the localizers through their unit's tool group.
+        if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+            states->Attach(this);
+    }
 }
 
 CV3DUnitView::~CV3DUnitView()
 {
-    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName())) {
+        states->Detach(this);
         states->Withdraw(this);
+    }
     RemoveOTFPanel();
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
@@ -451,6 +462,7 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_colon != nullptr)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
+    DrawLocalizer(dc);
     if (!m_capturing)
         DrawOTFPanel(dc);
     if (m_unitName == L"MPR")
@@ -461,6 +473,10 @@ int CV3DUnitView::Draw(CDC* dc)
 int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (m_localizer != nullptr && m_localizer->Update(subject, packedId) != 0) {
+        Redraw();
+        return 2;
+    }
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;
     Redraw();
@@ -566,4 +582,47 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
     }
     m_dragCell = -1;
     return 2;
+}
+
+int CV3DUnitView::OfferLocalizerPress(unsigned int flags, POINT* point)
+{
+    if (m_localizer == nullptr || point == nullptr || !m_reason.IsEmpty() || !AttachVolume() || CellAt(*point) != 0)
+        return 0;
+    const int taken = m_localizer->StartDragging(flags, point);
+    if (taken == 0)
+        return 0;
+    // The patient point picked, for the traces of a run under test.
+    CVPoint3D<double> picked;
+    if (m_localizer->SharedPoint(&picked))
+        ZeltoTraceEx(L"units3d localizer %s %d %d %.4f %.4f %.4f\n", m_unitName.GetString(), static_cast<int>(point->x),
+                     static_cast<int>(point->y), picked.x, picked.y, picked.z);
+    // Under the fly-through tools' own states the marker follows their clicks, which they keep.
+    if (m_localizer->GetMarkerMode() != 0) {
+        Redraw();
+        return 0;
+    }
+    return 2;
+}
+
+int CV3DUnitView::OfferLocalizerMove(unsigned int flags, POINT* point)
+{
+    if (m_localizer == nullptr || point == nullptr || m_volume == nullptr || CellAt(*point) != 0)
+        return 0;
+    if (m_localizer->Dragging(flags, point) != 2)
+        return 0;
+    if (m_localizer->GetMarkerMode() != 0) {
+        Redraw();
+        return 0;
+    }
+    return 2;
+}
+
+void CV3DUnitView::DrawLocalizer(CDC* dc)
+{
+    if (m_localizer == nullptr || m_cells.empty())
+        return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&m_cells.front().rect);
+    m_localizer->Draw(dc);
+    dc->RestoreDC(saved);
 }

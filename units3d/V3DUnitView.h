@@ -26,6 +26,7 @@ class CV3DUnitSculptTools;
 class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CV3DUnitVOI;
+class CVUILocalizer;
 class CVDataUnit;
 class CVVolumeData;
 
@@ -180,4 +181,10 @@ private:
     int m_toolCell = -1;
     bool m_placing = false;
     std::unique_ptr<CV3DUnitVOI> m_voi; // the volume of interest of "VR" and "MIP"
+    // The localizer cursor of the one-cell units, owned as a component: a pick under tool 11220
+    // publishes the patient point, the cursor shows the point picked in any view.
+    CVUILocalizer* m_localizer = nullptr;
+    int OfferLocalizerPress(unsigned int flags, POINT* point);
+    int OfferLocalizerMove(unsigned int flags, POINT* point);
+    void DrawLocalizer(CDC* dc);
 };

@@ -116,6 +116,10 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
     }
     if (StartToolDrag(flags, point) == 2)
         return 2;
+    if (OfferLocalizerPress(flags, point) == 2) {
+        Redraw();
+        return 2;
+    }
     const int result = StartTurn(flags, point);
     if (result == 2)
         m_boxCell = m_dragCell;
@@ -130,6 +134,10 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
         return 2;
     if (m_toolDrag != 0)
         return DragTool(flags, point);
+    if (!m_dragging && !m_cropping && OfferLocalizerMove(flags, point) == 2) {
+        Redraw();
+        return 2;
+    }
     if (m_cropping) {
         // The rays keep within the new box.
         if (m_crop->Dragging(flags, point) != 0)

@@ -4,6 +4,7 @@
 #include "Fendrix/ShutterTools.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VCoordinateConverter.h"
@@ -12,6 +13,7 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IVScoutManager.h"
@@ -22,14 +24,18 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "ui/WinUserConst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -51,6 +57,9 @@ constexpr unsigned int kDefaultState = 10101;
 constexpr unsigned int kPickEvent = 11221;
 constexpr unsigned int kScroll = 10002;
 constexpr unsigned int kMPRMatrix = 10051;
+constexpr unsigned int kViewToScene = 10077;
+constexpr unsigned int kMarkerToView = 10072;
+constexpr double kUnderClick = 3.0;
 constexpr unsigned int kMPRCentre = 32013;
 constexpr unsigned int kMPRPlane = 32023;
 constexpr unsigned int kCursorSizeOption = 12040;
@@ -95,6 +104,28 @@ bool Solve(const CVVect4D& a, const CVVect4D& b, const CVVect4D& c, const CVVect
     out[1] = det(a, d, c) / whole;
     out[2] = det(a, b, d) / whole;
     return true;
+}
+
+// The view matrix of a rendering is projective: the point is divided by its w.
+CVPoint3D<double> Project(const CVMatrix4D& matrix, const CVPoint3D<double>& point)
+{
+    const CVVect4D v = matrix * CVVect4D(point.x, point.y, point.z, 1.0);
+    const double w = std::fabs(v.w) > 1e-12 && std::isfinite(v.w) ? v.w : 1.0;
+    return CVPoint3D<double>(v.x / w, v.y / w, v.z / w);
+}
+
+CVPoint3D<double> Unproject(const CVMatrix4D& matrix, double x, double y, double depth)
+{
+    CVMatrix4D inverse;
+    if (matrix.TryInverse(inverse) == 0)
+        return CVPoint3D<double>(0, 0, 0);
+    return Project(inverse, CVPoint3D<double>(x, y, depth));
+}
+
+CVDataUnit* UnitOf(CVView* root)
+{
+    IVRelationManager* relations = Relations();
+    return relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
 }
 
 } // namespace localizer
@@ -264,6 +295,121 @@ int CVUILocalizer::Dragging(unsigned int flags, POINT* point)
     return 0;
 }
 
+bool CVUILocalizer::ViewMatrix(CVMatrix4D* matrix)
+{
+    IVParameter* param = fendrixshutter::RootParam(this);
+    CVComposite* parent = GetParent();
+    if (param == nullptr)
+        return false;
+    const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
+    return param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kMPRMatrix, index), matrix, nullptr) != 0;
+}
+
+CVPoint3D<double> CVUILocalizer::GetVolumePoint_MPR(POINT point)
+{
+    CVMatrix4D matrix;
+    IVParameter* param = fendrixshutter::RootParam(this);
+    CVView* root = fendrixshutter::RootView(this);
+    if (param == nullptr || root == nullptr || !ViewMatrix(&matrix))
+        return CVPoint3D<double>(0, 0, 0);
+    double centre[3] = {0, 0, 0};
+    param->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), localizer::kMPRCentre, -1), centre, nullptr);
+    const double depth = localizer::Project(matrix, CVPoint3D<double>(centre[0], centre[1], centre[2])).z;
+    return localizer::Unproject(matrix, point.x, point.y, depth);
+}
+
+CVPoint3D<double> CVUILocalizer::GetVolumePoint_MIP(POINT point)
+{
+    CVMatrix4D matrix;
+    if (!ViewMatrix(&matrix))
+        return CVPoint3D<double>(0, 0, 0);
+    return localizer::Unproject(matrix, point.x, point.y, 0.0);
+}
+
+int CVUILocalizer::FindLumenCenter(POINT point, CVPoint3D<double>* out)
+{
+    IVParameter* param = fendrixshutter::RootParam(this);
+    CVDataUnit* unit = localizer::UnitOf(fendrixshutter::RootView(this));
+    CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    CVMatrix4D matrix;
+    if (out == nullptr || localizer::Relations() == nullptr || param == nullptr || object == nullptr ||
+        !ViewMatrix(&matrix))
+        return 0;
+    CVComposite* parent = GetParent();
+    const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
+    double found[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0.0};
+    object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointC, index), found, param);
+    const CVPoint3D<double> nvs(found[0], found[1], found[2]);
+    const CVPoint3D<double> shown = localizer::Project(matrix, nvs);
+    // A point the ray did not reach (beside the volume, a failed march) stands elsewhere.
+    if (std::fabs(shown.x - point.x) <= localizer::kUnderClick && std::fabs(shown.y - point.y) <= localizer::kUnderClick)
+        *out = nvs;
+    else
+        *out = localizer::Unproject(matrix, point.x, point.y, 0.0);
+    return 1;
+}
+
+CVPoint3D<double> CVUILocalizer::ConvertNVS2PCS(CVPoint3D<double> point)
+{
+    CVDataUnit* unit = localizer::UnitOf(fendrixshutter::RootView(this));
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    CVCoordinateConverter* converter = volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
+    if (converter == nullptr)
+        return point;
+    const CVVect4D v = converter->ConvertNVStoPCS(CVVect4D(point.x, point.y, point.z, 1.0));
+    return CVPoint3D<double>(v.x, v.y, v.z);
+}
+
+CVPoint3D<double> CVUILocalizer::ConvertPCS2NVS(CVPoint3D<double> point)
+{
+    CVDataUnit* unit = localizer::UnitOf(fendrixshutter::RootView(this));
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    CVCoordinateConverter* converter = volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
+    if (converter == nullptr)
+        return point;
+    const CVVect4D v = converter->ConvertPCStoNVS(CVVect4D(point.x, point.y, point.z, 1.0));
+    return CVPoint3D<double>(v.x, v.y, v.z);
+}
+
+int CVUILocalizer::PickFlyThrough(POINT point, CVPoint3D<double>* patient)
+{
+    IVParameter* param = fendrixshutter::RootParam(this);
+    CVDataUnit* unit = localizer::UnitOf(fendrixshutter::RootView(this));
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    CVCoordinateConverter* converter = volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
+    if (param == nullptr || converter == nullptr)
+        return 0;
+    CVComposite* parent = GetParent();
+    const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
+    // The camera's convention: the pixel in, the scene point out.
+    int pixel[2] = {static_cast<int>(point.x), static_cast<int>(point.y)};
+    CVVect4D scene(0.0, 0.0, 0.0, 0.0);
+    if (param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kViewToScene, index), pixel, &scene) == 0 ||
+        (scene.x == 0.0 && scene.y == 0.0 && scene.z == 0.0 && scene.w == 0.0))
+        return 0;
+    const CVVect4D pcs = converter->ConvertGCStoPCS(CVVect4D(scene.x, scene.y, scene.z, 1.0));
+    const CVVect4D nvs = converter->ConvertPCStoNVS(pcs);
+    *patient = CVPoint3D<double>(pcs.x, pcs.y, pcs.z);
+    m_markerPoint[0] = nvs.x;
+    m_markerPoint[1] = nvs.y;
+    m_markerPoint[2] = nvs.z;
+    m_markerPoint[3] = 1.0;
+    return 1;
+}
+
+bool CVUILocalizer::OnActiveMonitor()
+{
+    auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI1(corbant::kViewerLayoutManager));
+    CVView* root = fendrixshutter::RootView(this);
+    CVFunctionUnit* unit = layout != nullptr && root != nullptr ? layout->GetActiveFU(UnitName()) : nullptr;
+    if (unit == nullptr)
+        return false;
+    for (int i = 0; CVView* view = unit->GetView(i); ++i)
+        if (view == root)
+            return true;
+    return false;
+}
+
 CVPoint3D<double> CVUILocalizer::GetVolumePoint_2D(POINT point)
 {
     IVRelationManager* relations = localizer::Relations();
@@ -308,21 +454,19 @@ int CVUILocalizer::SyncCurrentPos(POINT point)
     CVPoint3D<double> patient;
     if (name == L"2D") {
         patient = GetVolumePoint_2D(point);
-    } else if (name == L"MPR" || name == L"MIP") {
-        CVMatrix4D matrix;
-        param->GetParam(CVParamIDGen::GenID(name, root->GetFUIndex(), localizer::kMPRMatrix, -1), &matrix, nullptr);
-        double depth = 0.0;
-        if (name == L"MPR") {
-            double centre[3] = {0, 0, 0};
-            param->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), localizer::kMPRCentre, -1), centre, nullptr);
-            depth = (matrix * CVPoint3D<double>(centre[0], centre[1], centre[2])).z;
-        }
-        const CVPoint3D<double> nvs = matrix.Inverse() * CVPoint3D<double>(point.x, point.y, depth);
-        const CVVect4D pcs =
-            unit->GetVolumeData()->GetCoordinateConverter()->ConvertNVStoPCS(CVVect4D(nvs.x, nvs.y, nvs.z, 1.0));
-        patient = CVPoint3D<double>(pcs.x, pcs.y, pcs.z);
+    } else if (name == L"MPR" || name == L"MIP" || name == L"VR") {
+        CVPoint3D<double> nvs;
+        if (name == L"MPR")
+            nvs = GetVolumePoint_MPR(point);
+        else if (name == L"MIP")
+            nvs = GetVolumePoint_MIP(point);
+        else if (FindLumenCenter(point, &nvs) == 0)
+            return 0;
+        patient = ConvertNVS2PCS(nvs);
+    } else if (name == L"Endo" || name == L"Colon") {
+        if (PickFlyThrough(point, &patient) == 0)
+            return 0;
     } else {
-        // The volume-rendering and fly-through picks belong to the 3D units.
         return 0;
     }
     SetParamCenter(patient);
@@ -491,22 +635,13 @@ int CVUILocalizer::Update(CVSubject* subject, std::uint64_t packedId)
     m_cursorVisible = 1;
     const CString name = UnitName();
     if (name == L"2D") {
-        const int result = Change2DSlice(point) | Update2DCursorPos(point);
+        // The view the pick came from shows its slice already; the others page to theirs.
+        const int result = OnActiveMonitor() ? Update2DCursorPos(point) : Change2DSlice(point) | Update2DCursorPos(point);
         Update3DCursorProperty();
         return result;
     }
-    if (name == L"MPR") {
-        IVRelationManager* r = localizer::Relations();
-        auto* unit = dynamic_cast<CVDataUnit*>(r->GetData(root, 0));
-        CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
-        CVPoint3D<double> nvs = point;
-        if (volume != nullptr) {
-            const CVVect4D v =
-                volume->GetCoordinateConverter()->ConvertPCStoNVS(CVVect4D(point.x, point.y, point.z, 1.0));
-            nvs = CVPoint3D<double>(v.x, v.y, v.z);
-        }
-        ChangeOblCenter(nvs);
-    }
+    if (name == L"MPR")
+        ChangeOblCenter(ConvertPCS2NVS(point));
     return 1;
 }
 
@@ -539,9 +674,27 @@ POINT CVUILocalizer::GetCurrentPos()
     if (!SharedPoint(&point))
         return POINT{-1, -1};
     POINT out{-1, -1};
-    if (UnitName() == L"2D")
+    const CString name = UnitName();
+    if (name == L"2D") {
         GetViewPoint_2D(&out);
-    return out;
+        return out;
+    }
+    CVMatrix4D matrix;
+    if (!ViewMatrix(&matrix))
+        return out;
+    const CVPoint3D<double> shown = localizer::Project(matrix, ConvertPCS2NVS(point));
+    if (name == L"MPR") {
+        IVParameter* param = fendrixshutter::RootParam(this);
+        double centre[3] = {0, 0, 0};
+        param->GetParam(CVParamIDGen::GenID(L"MPR", fendrixshutter::RootView(this)->GetFUIndex(), localizer::kMPRCentre, -1),
+                        centre, nullptr);
+        // Only a point in the plane shown (within a view unit of it) is drawn.
+        if (std::fabs(localizer::Project(matrix, CVPoint3D<double>(centre[0], centre[1], centre[2])).z - shown.z) > 1.0)
+            return out;
+    }
+    if (!std::isfinite(shown.x) || !std::isfinite(shown.y))
+        return out;
+    return POINT{static_cast<int>(shown.x), static_cast<int>(shown.y)};
 }
 
 void CVUILocalizer::Draw2DCursor(CDC* dc, POINT at)
@@ -580,9 +733,75 @@ int CVUILocalizer::Draw(CDC* dc)
     const POINT at = GetCurrentPos();
     if (at.x < 0 && at.y < 0)
         return 0;
-    if (UnitName() != L"2D" || m_markerMode != 0)
+    const CString name = UnitName();
+    const bool flyThrough = name == L"Endo" || name == L"Colon";
+    if (m_markerMode != 0 || flyThrough) {
+        IVParameter* param = fendrixshutter::RootParam(this);
+        CVComposite* parent = GetParent();
+        const int index = parent != nullptr ? std::max(0, parent->GetComponentID()) : 0;
+        CVVect4D volume(m_markerPoint[0], m_markerPoint[1], m_markerPoint[2], 1.0);
+        CVVect4D view(-1.0, -1.0, -1.0, -1.0);
+        // An unanswered conversion leaves (-1, -1), which rounding would carry to (0, 0).
+        if (param->GetParam(CVParamIDGen::GenID(CString(), 0, localizer::kMarkerToView, index), &volume, &view) == 0 ||
+            (view.x == -1.0 && view.y == -1.0))
+            return 1;
+        const POINT marker{static_cast<int>(view.x + 0.5), static_cast<int>(view.y + 0.5)};
+        DrawSimpleMarker(dc, flyThrough ? marker : at);
+        return 1;
+    }
+    if (name != L"2D") {
+        Draw3DCursor(dc, at);
         return 0;
+    }
     if (m_cursorStyle == 0 || m_cursorStyle == 1)
         Draw2DCursor(dc, at);
     return 0;
+}
+
+void CVUILocalizer::Draw3DCursor(CDC* dc, POINT at)
+{
+    CVMatrix4D matrix;
+    if (dc == nullptr || !ViewMatrix(&matrix))
+        return;
+    const CVPoint3D<double> origin = localizer::Project(matrix, CVPoint3D<double>(0, 0, 0));
+    CVPoint3D<double> axes[3];
+    for (int a = 0; a < 3; ++a) {
+        const CVPoint3D<double> end =
+            localizer::Project(matrix, CVPoint3D<double>(a == 0 ? 1.0 : 0.0, a == 1 ? 1.0 : 0.0, a == 2 ? 1.0 : 0.0));
+        CVVect4D d(end.x - origin.x, end.y - origin.y, 0.0, 0.0);
+        d.Normalize();
+        axes[a] = CVPoint3D<double>(d.x, d.y, 0.0);
+    }
+    const double s = m_cursorSize;
+    CPen colour(m_penStyle, m_penWidth, m_penColour);
+    CPen black(m_penStyle, m_penWidth, RGB(0, 0, 0));
+    for (int pass = 0; pass < 2; ++pass) {
+        const int o = pass == 0 ? 1 : 0;
+        const CSelectedObject pen(dc->GetSafeHdc(), (pass == 0 ? black : colour).m_hObject);
+        for (const CVPoint3D<double>& d : axes) {
+            const int ax = static_cast<int>(s * d.x);
+            const int ay = static_cast<int>(s * d.y);
+            // The gap between the centre and a quarter of the length marks the positive side.
+            dc->MoveTo(at.x + ax + o, at.y + ay + o);
+            dc->LineTo(at.x + static_cast<int>(0.25 * s * d.x) + o, at.y + static_cast<int>(0.25 * s * d.y) + o);
+            dc->MoveTo(at.x + o, at.y + o);
+            dc->LineTo(at.x - ax + o, at.y - ay + o);
+        }
+    }
+}
+
+void CVUILocalizer::DrawSimpleMarker(CDC* dc, POINT at)
+{
+    if (dc == nullptr)
+        return;
+    CPen black(0, 1, RGB(0, 0, 0));
+    CBrush green(RGB(0, 255, 0));
+    const CSelectedObject pen(dc->GetSafeHdc(), black.m_hObject);
+    const CSelectedObject brush(dc->GetSafeHdc(), green.GetSafeHandle());
+    const int x = at.x;
+    const int y = at.y;
+    dc->Rectangle(x - 10, y - 1, x - 3, y + 2);
+    dc->Rectangle(x + 4, y - 1, x + 11, y + 2);
+    dc->Rectangle(x - 1, y - 10, x + 2, y - 3);
+    dc->Rectangle(x - 1, y + 4, x + 2, y + 11);
 }

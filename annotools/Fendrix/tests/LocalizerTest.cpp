@@ -7,6 +7,10 @@
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VMatrix4D.h"
+#include "api/render3d/VVect4D.h"
+#include "api/render3d/VVolumeData.h"
 #include "api/study/VDataStudyInfo.h"
 #include "testkit/TestKit.h"
 
@@ -121,6 +125,136 @@ TEST_F(LocalizerTest, TiesKeepTheLowerSliceAndAPointOnTheShownSliceDoesNotScroll
     EXPECT_EQ(localizer->Change2DSlice(CVPoint3D<double>(-10.0, -15.0, -32.0)), 1);
     EXPECT_TRUE(host.param.scrolled.empty());
     EXPECT_EQ(CVUILocalizer::NearestSlice(nullptr, CVPoint3D<double>(0, 0, 0), nullptr, nullptr), -1);
+}
+
+// The parameter of a 3D unit's view as the localizer reads it: a projective matrix from NVS to the
+// view's pixels (10051), the MPR centre (32013), a fly-through view's scene point under a view
+// point (10077).
+class UnitViewParam : public overlaytest::ShutterParam {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        switch (CVParamIDGen::FetchID(id)) {
+        case 10051:
+            *static_cast<CVMatrix4D*>(value) = matrix;
+            return 2;
+        case 32013:
+            std::copy_n(centre, 3, static_cast<double*>(value));
+            return 2;
+        case 10077: {
+            // The camera's first hit: the pixel in, the scene point out.
+            const auto* pixel = static_cast<const int*>(value);
+            if (pixel[0] < 0) // no wall under the pixel
+                return 2;
+            *static_cast<CVVect4D*>(extra) = CVVect4D(pixel[0], pixel[1], 5.0, 1.0);
+            return 2;
+        }
+        default:
+            return ShutterParam::GetParam(id, value, extra);
+        }
+    }
+    // view = (2 x + 1, 3 y + 2, z + 4) / (0.5 z + 1): a perspective of the kind a rendering has.
+    CVMatrix4D matrix{2, 0, 0, 1, 0, 3, 0, 2, 0, 0, 1, 4, 0, 0, 0.5, 1};
+    double centre[3] = {0.0, 0.0, 0.0};
+};
+
+class UnitView : public CellView {
+public:
+    explicit UnitView(const wchar_t* unit)
+    {
+        m_fuName = unit;
+        m_stateName = unit;
+    }
+};
+
+class LocalizerUnitsTest : public LocalizerTest {
+protected:
+    void SetUp() override
+    {
+        LocalizerTest::SetUp();
+        host.relations.param = &param;
+        for (const wchar_t* name : {L"MIP", L"MPR", L"Endo"}) {
+            auto* group = new overlaytest::Tools();
+            group->group = 11200;
+            group->tool = 11220;
+            host.states.AddStateVariable(group, name);
+        }
+    }
+    CVCoordinateConverter& Converter() { return *unit->GetVolumeData()->GetCoordinateConverter(); }
+    UnitViewParam param;
+};
+
+// numpy's NVS point under a view point at a view depth, through the inverse with its w divided.
+std::string NumpyUnproject(const CVMatrix4D& m, double x, double y, double depth)
+{
+    std::ostringstream script;
+    script << "import numpy as np\nm = np.array([";
+    for (int r = 0; r < 4; ++r)
+        script << "[" << m.m[r][0] << "," << m.m[r][1] << "," << m.m[r][2] << "," << m.m[r][3] << "],";
+    script << "])\np = np.linalg.inv(m) @ np.array([" << x << "," << y << "," << depth << ",1.0])\n"
+           << "print('%.4f %.4f %.4f' % tuple(p[:3] / p[3]))\n";
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script.str()), &output);
+    return output.substr(0, output.find('\n'));
+}
+
+std::string Text(const CVPoint3D<double>& p)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.4f %.4f %.4f", p.x, p.y, p.z);
+    return text;
+}
+
+TEST_F(LocalizerUnitsTest, AProjectionPickGoesBackThroughThePerspectiveAndShowsWhereItWasPicked)
+{
+    UnitView view(L"MIP");
+    auto* pick = host.Attach(view, new CVUILocalizer());
+    POINT click{41, 62};
+    ASSERT_EQ(pick->StartDragging(kLeft, &click), 2);
+    ASSERT_EQ(host.scouts.sets, 1);
+    const CVPoint3D<double> nvs = pick->ConvertPCS2NVS(host.scouts.point);
+    EXPECT_EQ(Text(nvs), NumpyUnproject(param.matrix, 41, 62, 0.0));
+    const CVVect4D back = Converter().ConvertNVStoPCS(CVVect4D(nvs.x, nvs.y, nvs.z, 1.0));
+    EXPECT_NEAR(back.x, host.scouts.point.x, 1e-9);
+    // Shown again where it was picked: the cursor's centre is the click.
+    EXPECT_EQ(pick->GetCurrentPos().x, 41);
+    EXPECT_EQ(pick->GetCurrentPos().y, 62);
+}
+
+TEST_F(LocalizerUnitsTest, AnMPRViewShowsThePointOnlyWithinOneViewUnitOfItsPlane)
+{
+    UnitView view(L"MPR");
+    auto* localizer = host.Attach(view, new CVUILocalizer());
+    param.matrix = CVMatrix4D(); // NVS is the view: the plane of the centre lies at depth 0
+    const struct {
+        double depth;
+        bool shown;
+    } cases[] = {{0.0, true}, {1.0, true}, {-1.0, true}, {1.01, false}, {-1.5, false}};
+    for (const auto& c : cases) {
+        const CVVect4D pcs = Converter().ConvertNVStoPCS(CVVect4D(30.0, 40.0, c.depth, 1.0));
+        host.scouts.SetLocalizerPoint(CVPoint3D<double>(pcs.x, pcs.y, pcs.z), localizer->GetStudyUID(), CString());
+        const POINT at = localizer->GetCurrentPos();
+        EXPECT_EQ(at.x == 30 && at.y == 40, c.shown) << c.depth;
+        EXPECT_EQ(at.x == -1 && at.y == -1, !c.shown) << c.depth;
+    }
+}
+
+TEST_F(LocalizerUnitsTest, AFlyThroughPickTakesTheScenePointAndKeepsItsVolumePointForTheMarker)
+{
+    UnitView view(L"Endo");
+    auto* pick = host.Attach(view, new CVUILocalizer());
+    POINT click{12, 18};
+    ASSERT_EQ(pick->StartDragging(kLeft, &click), 2);
+    ASSERT_EQ(host.scouts.sets, 1);
+    const CVVect4D pcs = Converter().ConvertGCStoPCS(CVVect4D(12, 18, 5, 1));
+    EXPECT_EQ(Text(host.scouts.point), Text(CVPoint3D<double>(pcs.x, pcs.y, pcs.z)));
+    const CVVect4D nvs = Converter().ConvertPCStoNVS(pcs);
+    EXPECT_EQ(Text(CVPoint3D<double>(pick->GetMarkerPoint()[0], pick->GetMarkerPoint()[1], pick->GetMarkerPoint()[2])),
+              Text(CVPoint3D<double>(nvs.x, nvs.y, nvs.z)));
+    // No wall under the point: the pick fails and nothing is published.
+    POINT outside{-5, 18};
+    pick->StartDragging(kLeft, &outside);
+    EXPECT_EQ(host.scouts.sets, 1);
 }
 
 } // namespace localizertest
