@@ -35,6 +35,8 @@
 #include "Fendrix/VUIMeasureLimbLD.h"
 #include "Fendrix/VUIMeasureCurve2D.h"
 #include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureLine3D.h"
+#include "Fendrix/VUIMeasureCurve3D.h"
 #include "Fendrix/VUIMeasureProfile.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
@@ -89,6 +91,13 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
             return std::make_unique<CVUIAnnotateArrow>(this, id);
         if (m_currentTool == corbant::kToolArrow3D)
             return std::make_unique<CVUIAnnotateArrow3D>(this, id);
+        if (m_currentTool == corbant::kToolLine3D)
+            return std::make_unique<CVUIMeasureLine3D>(this, id);
+        if (m_currentTool == corbant::kToolCurve3D) {
+            // As the 2D curve: the press that starts it places its first point.
+            selectFirst = true;
+            return std::make_unique<CVUIMeasureCurve3D>(this, id);
+        }
         return nullptr;
     }
     switch (m_currentTool) {
@@ -237,6 +246,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
     case annotatekind::kMeasureLine:
         return std::make_unique<CVUIMeasureLine2D>(this, id);
+    case annotatekind::kMeasureLine3D:
+        return std::make_unique<CVUIMeasureLine3D>(this, id);
+    case annotatekind::kCurve3D:
+        return std::make_unique<CVUIMeasureCurve3D>(this, id);
     case annotatekind::kMeasureLine2:
         return std::make_unique<CVUIMeasureStraightLine2D>(this, id);
     case annotatekind::kAngle:
