@@ -281,6 +281,26 @@ int CVUIMeasureLine3D::ReleaseWhileCreating(const POINT& point)
 
 // ---- editing ----
 
+// As the frame's press, but the points are not converted: a press alone must not move the
+// reslices to the marked end.
+int CVUIMeasureLine3D::StartDragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || (flags & MK_LBUTTON) == 0 || m_manager == nullptr)
+        return 0;
+    if (m_hitCode != 0 && SelectStatus() == 0)
+        m_hitCode = 0;
+    m_lastX = point->x;
+    m_lastY = point->y;
+    int result = 0;
+    if (m_status == kNew || m_status == kCreating)
+        result = BeginCreate(*point);
+    else if (m_status == kDone || m_status == kSelected)
+        result = SelectionPress(flags);
+    if (result != 0)
+        m_dragStarted = 1;
+    return result;
+}
+
 int CVUIMeasureLine3D::Dragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr || m_manager == nullptr || m_status == kNew || (flags & MK_RBUTTON) != 0)

@@ -21,6 +21,7 @@ public:
 
     int HitTest(POINT* point) override;
     int Draw(CDC* dc) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Show(int show) override;
