@@ -81,25 +81,32 @@ bool IsFlat(const CString& unit)
     return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
 }
 
+// The 3D-mode manager's objects for a tool; null for the tools it does not make.
+std::unique_ptr<CVUIAnnotate> Make3DTool(CVUIAnnotateManager* manager, int tool, int id, bool& selectFirst)
+{
+    switch (tool) {
+    case corbant::kToolArrow:
+        return std::make_unique<CVUIAnnotateArrow>(manager, id);
+    case corbant::kToolArrow3D:
+        return std::make_unique<CVUIAnnotateArrow3D>(manager, id);
+    case corbant::kToolLine3D:
+        return std::make_unique<CVUIMeasureLine3D>(manager, id);
+    case corbant::kToolCurve3D:
+        // As the 2D curve: the press that starts it places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIMeasureCurve3D>(manager, id);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace vuiannotatemanagerobjects
 
 std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
 {
     selectFirst = false;
-    if (m_mode == 1) {
-        if (m_currentTool == corbant::kToolArrow)
-            return std::make_unique<CVUIAnnotateArrow>(this, id);
-        if (m_currentTool == corbant::kToolArrow3D)
-            return std::make_unique<CVUIAnnotateArrow3D>(this, id);
-        if (m_currentTool == corbant::kToolLine3D)
-            return std::make_unique<CVUIMeasureLine3D>(this, id);
-        if (m_currentTool == corbant::kToolCurve3D) {
-            // As the 2D curve: the press that starts it places its first point.
-            selectFirst = true;
-            return std::make_unique<CVUIMeasureCurve3D>(this, id);
-        }
-        return nullptr;
-    }
+    if (m_mode == 1)
+        return vuiannotatemanagerobjects::Make3DTool(this, m_currentTool, id, selectFirst);
     switch (m_currentTool) {
     case corbant::kToolText:
         return std::make_unique<CVUIAnnotation2D>(this, id);
