@@ -35,6 +35,8 @@
 #include "Fendrix/VUIMeasureLimbLD.h"
 #include "Fendrix/VUIMeasureCurve2D.h"
 #include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureLine3D.h"
+#include "Fendrix/VUIMeasureCurve3D.h"
 #include "Fendrix/VUIMeasureProfile.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
@@ -80,18 +82,32 @@ bool IsFlat(const CString& unit)
     return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
 }
 
+// The 3D-mode manager's objects for a tool; null for the tools it does not make.
+std::unique_ptr<CVUIAnnotate> Make3DTool(CVUIAnnotateManager* manager, int tool, int id, bool& selectFirst)
+{
+    switch (tool) {
+    case corbant::kToolArrow:
+        return std::make_unique<CVUIAnnotateArrow>(manager, id);
+    case corbant::kToolArrow3D:
+        return std::make_unique<CVUIAnnotateArrow3D>(manager, id);
+    case corbant::kToolLine3D:
+        return std::make_unique<CVUIMeasureLine3D>(manager, id);
+    case corbant::kToolCurve3D:
+        // As the 2D curve: the press that starts it places its first point.
+        selectFirst = true;
+        return std::make_unique<CVUIMeasureCurve3D>(manager, id);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace vuiannotatemanagerobjects
 
 std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
 {
     selectFirst = false;
-    if (m_mode == 1) {
-        if (m_currentTool == corbant::kToolArrow)
-            return std::make_unique<CVUIAnnotateArrow>(this, id);
-        if (m_currentTool == corbant::kToolArrow3D)
-            return std::make_unique<CVUIAnnotateArrow3D>(this, id);
-        return nullptr;
-    }
+    if (m_mode == 1)
+        return vuiannotatemanagerobjects::Make3DTool(this, m_currentTool, id, selectFirst);
     switch (m_currentTool) {
     case corbant::kToolText:
         return std::make_unique<CVUIAnnotation2D>(this, id);
@@ -240,6 +256,10 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIAnnotateStraightArrow>(this, id);
     case annotatekind::kMeasureLine:
         return std::make_unique<CVUIMeasureLine2D>(this, id);
+    case annotatekind::kMeasureLine3D:
+        return std::make_unique<CVUIMeasureLine3D>(this, id);
+    case annotatekind::kCurve3D:
+        return std::make_unique<CVUIMeasureCurve3D>(this, id);
     case annotatekind::kMeasureLine2:
         return std::make_unique<CVUIMeasureStraightLine2D>(this, id);
     case annotatekind::kAngle:

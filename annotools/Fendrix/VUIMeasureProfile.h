@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class IVParameter;
+
 class FENDRIX_EXPORT CVUIMeasureProfile : public CVUIMeasureTool {
 public:
     static constexpr int kHitStart = 5, kHitEnd = 6, kHitLine = 7;
@@ -46,8 +48,9 @@ public:
 
     // The samples of a line between image points: one per pixel of length (at least one),
     // truncated steps along the unit direction, -1024 outside; levels through the display table.
+    // wholeSteps: trunc(length) samples (a reslice's), else one per started pixel of length.
     static std::vector<Sample> SampleLine(const CVROIStatistics::Pixels& pixels, const CVROIStatistics::Table& table,
-                                          const Point& start, const Point& end);
+                                          const Point& start, const Point& end, bool wholeSteps = false);
     // Minimum, maximum and truncated mean of the samples inside the image; all 0 without one.
     static Statistics StatisticsOf(const std::vector<Sample>& samples);
     // The export's text ("\n" line ends): title, figures, then one row per sample from 0.
@@ -85,6 +88,9 @@ protected:
     virtual void ShowDialog();
 
 private:
+    // The samples of the reslice a "MPR" view shows, between the window ends mapped by its slice
+    // matrix; false without the view's slice.
+    bool SampleSlice(IVParameter* params, int index);
     CString DistanceText(const Point& start, const Point& end, int& result);
     int ShowMenu();
     void DrawProfileLine(CDC* dc);

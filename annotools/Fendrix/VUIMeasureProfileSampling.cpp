@@ -7,11 +7,14 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
+#include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VRenderer.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
@@ -64,12 +67,13 @@ void Segment(CDC* dc, double x0, double y0, double x1, double y1)
 
 std::vector<CVUIMeasureProfile::Sample> CVUIMeasureProfile::SampleLine(const CVROIStatistics::Pixels& pixels,
                                                                        const CVROIStatistics::Table& table,
-                                                                       const Point& start, const Point& end)
+                                                                       const Point& start, const Point& end,
+                                                                       bool wholeSteps)
 {
     const double dx = end.x - start.x;
     const double dy = end.y - start.y;
     const double length = std::sqrt(dx * dx + dy * dy);
-    const double n = std::max(1.0, length);
+    const double n = std::max(1.0, wholeSteps ? std::trunc(length) : length);
     const double ux = length > 0 ? dx / length : 0.0;
     const double uy = length > 0 ? dy / length : 0.0;
     std::vector<Sample> samples;
@@ -196,8 +200,10 @@ void CVUIMeasureProfile::CalculateProfile(int showDialog)
         }
         m_startText = vuimeasureprofilesampling::EndText(start);
         m_endText = vuimeasureprofilesampling::EndText(end);
+    } else if (cell.UnitName() == L"MPR") {
+        if (!SampleSlice(params, index))
+            return;
     } else {
-        // Slices of other units are not sampled here.
         m_startText.Empty();
         m_endText.Empty();
     }
@@ -205,6 +211,47 @@ void CVUIMeasureProfile::CalculateProfile(int showDialog)
     m_stats = StatisticsOf(m_samples);
     if (showDialog != 0)
         ShowDialog();
+}
+
+bool CVUIMeasureProfile::SampleSlice(IVParameter* params, int index)
+{
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    CVView* root = RootView();
+    CVRenderer* engine = relations != nullptr && root != nullptr ? relations->GetEngine(root, 0) : nullptr;
+    CSize size(0, 0);
+    const short* slice = engine != nullptr ? engine->GetRawImage(&size) : nullptr;
+    if (slice == nullptr || size.cx <= 0 || size.cy <= 0)
+        return false;
+    const int fu = root->GetFUIndex();
+    int length = 0;
+    int offset = 0;
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10704, index), &length, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10713, index), &offset, nullptr);
+    std::vector<unsigned char> levels;
+    if (length > 0) {
+        levels.assign(static_cast<size_t>(length), 0);
+        if (params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10700, index), levels.data(), nullptr) <= 0)
+            levels.clear();
+    }
+    CVMatrix4D matrix;
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10060, index), &matrix, nullptr);
+    const CVMatrix4D inverse = matrix.Inverse();
+    const Point start = inverse * Point(m_points[0].x, m_points[0].y, 0);
+    const Point end = inverse * Point(m_points[1].x, m_points[1].y, 0);
+    CVROIStatistics::Pixels pixels;
+    pixels.bytesPerPixel = 2;
+    pixels.isSigned = 1;
+    pixels.data = slice;
+    pixels.width = size.cx;
+    pixels.height = size.cy;
+    CVROIStatistics::Table table;
+    table.levels = levels.empty() ? nullptr : levels.data();
+    table.size = static_cast<int>(levels.size());
+    table.start = -std::abs(offset);
+    m_samples = SampleLine(pixels, table, start, end, true);
+    m_startText = vuimeasureprofilesampling::EndText(start);
+    m_endText = vuimeasureprofilesampling::EndText(end);
+    return true;
 }
 
 void CVUIMeasureProfile::ShowDialog()

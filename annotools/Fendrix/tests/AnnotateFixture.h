@@ -128,7 +128,27 @@ public:
         return it != byId.end() ? it->second.first : nullptr;
     }
     CVWnd* GetWnd(IVRelationEntity*, int) override { return window; }
+    IVData* GetData(int id, int) override
+    {
+        const auto it = data.find(id);
+        return it != data.end() ? it->second : nullptr;
+    }
+    IVData* GetData(IVRelationEntity* entity, int) override
+    {
+        const auto it = dataOf.find(entity);
+        return it != dataOf.end() ? it->second : nullptr;
+    }
+    CVRenderer* GetEngine(IVRelationEntity* entity, int) override
+    {
+        const auto it = engines.find(entity);
+        return it != engines.end() ? it->second : nullptr;
+    }
     std::map<IVRelationEntity*, CVParameter*> params;
+    // Relation id -> the data unit, for the measurements of volume views.
+    std::map<int, IVData*> data;
+    // A view's data unit and its renderer (a reslice's slice), when a test gives them.
+    std::map<IVRelationEntity*, IVData*> dataOf;
+    std::map<IVRelationEntity*, CVRenderer*> engines;
     // The window of every view, when a test makes one.
     CVWnd* window = nullptr;
     // Relation id -> the view and its parameter, for lookups by the view's key.
