@@ -654,8 +654,10 @@ void CVUISpineLabel::ShowContextMenu(CPoint /*point*/)
 int CVUISpineLabel::Property()
 {
     // The dialog reads the style through GetProperties and hands it back by SetProperties,
-    // which saves it and tells the scout manager, so every view draws with it.
-    CVDlgAnnotateProperty dialog(nullptr, nullptr);
+    // which saves it and tells the scout manager, so every view draws with it. Owned by the
+    // view's window so that it opens centred on the view (without an owner it centred on
+    // whatever window was active, the Spine Label panel in a screen corner).
+    CVDlgAnnotateProperty dialog(nullptr, ViewWindow());
     dialog.SetSpineLabel(this);
     DOMODAL(&dialog);
     return 0;
