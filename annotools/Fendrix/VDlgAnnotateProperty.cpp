@@ -2,6 +2,7 @@
 
 #include "Fendrix/AnnotateDialogLook.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix/VUISpineLabel.h"
 #include "ui/ColorDialog.h"
 #include "ui/ComboBox.h"
 #include "ui/WinStyles.h"
@@ -101,6 +102,8 @@ void CVDlgAnnotateProperty::ReadTarget()
     if (m_manager != nullptr) {
         m_circle = m_manager->GetMeasureEnableDiameter();
         m_manager->GetProperties(&line, &font, &fill, &box);
+    } else if (m_spine != nullptr) {
+        m_spine->GetProperties(&line, &font, &fill, &box);
     }
     m_fontNames.clear();
     for (int i = 0; i < m_names.GetCount(); ++i) {
@@ -237,8 +240,11 @@ void CVDlgAnnotateProperty::OnListChange(int id)
 
 void CVDlgAnnotateProperty::Apply()
 {
-    if (m_manager == nullptr)
+    if (m_manager == nullptr) {
+        if (m_spine != nullptr)
+            m_spine->SetProperties(&m_form.Line(), &m_form.Font(), &m_form.Fill(), &m_form.Box());
         return;
+    }
     if (m_circle == 1 && GetSafeHwnd() != nullptr) {
         CString text;
         GetDlgItemText(CVAnnotatePropertyForm::kDiameter, text);

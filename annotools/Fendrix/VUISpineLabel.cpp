@@ -1,12 +1,14 @@
 #include "Fendrix/VUISpineLabel.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VDlgAnnotateProperty.h"
 #include "Ylvane/HostObjectIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXSettingManager.h"
@@ -651,9 +653,13 @@ void CVUISpineLabel::ShowContextMenu(CPoint /*point*/)
 
 int CVUISpineLabel::Property()
 {
-    // The label font and box are those the scout manager keeps; the dialog edits them there.
-    if (IVScoutManager* scouts = Scouts())
-        scouts->GetSpineLabelProperties(&m_font, &m_box);
+    // The dialog reads the style through GetProperties and hands it back by SetProperties,
+    // which saves it and tells the scout manager, so every view draws with it. Owned by the
+    // view's window so that it opens centred on the view (without an owner it centred on
+    // whatever window was active, the Spine Label panel in a screen corner).
+    CVDlgAnnotateProperty dialog(nullptr, ViewWindow());
+    dialog.SetSpineLabel(this);
+    DOMODAL(&dialog);
     return 0;
 }
 

@@ -1,13 +1,18 @@
 // The spine labels' patient points against numpy, the saved Font and Box texts read back by
-// xmllint, the face that would break them, and labels that would land nowhere.
+// xmllint (set directly and through the property dialog), the face that would break them, and
+// labels that would land nowhere.
 #include "AnnotateFixture.h"
 
+#include "Fendrix/VAnnotatePropertyForm.h"
+#include "Fendrix/VDlgAnnotateProperty.h"
 #include "Fendrix/VUISpineLabel.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "testkit/TestKit.h"
+#include "ui/ComboBox.h"
+#include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +93,11 @@ public:
         box = *b;
         ++told;
     }
+    void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* f, _ANNOTATE_PROPERTY_TEXTBOX* b) override
+    {
+        *f = font;
+        *b = box;
+    }
     std::vector<_SPINE_LABEL_INFO> stored;
     _ANNOTATE_PROPERTY_FONT font;
     _ANNOTATE_PROPERTY_TEXTBOX box;
@@ -140,6 +150,22 @@ private:
     ObjectLookupUI1 global = nullptr;
     ObjectLookupUI1 viewer = nullptr;
 };
+
+// The property dialog with its colour dialog answered: red.
+class RedColourProperty : public CVDlgAnnotateProperty {
+public:
+    RedColourProperty() : CVDlgAnnotateProperty(nullptr, nullptr) {}
+    int AskColour(int, int& colour) override
+    {
+        colour = 0x0000FF;
+        return 1;
+    }
+};
+
+void SendCommand(CWnd& dialog, int id, int code)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
+}
 
 class Probe : public CVUISpineLabel {
 public:
@@ -268,4 +294,52 @@ TEST(SpineLabelPlacing, WithoutAViewDataOrFrameNothingIsStored)
     Probe alone;
     EXPECT_EQ(alone.SetSpineReferencePoint(CPoint(1, 1), 0, 0, L"C1"), -1);
     EXPECT_TRUE(scouts.stored.empty());
+}
+
+TEST(SpineLabelSettings, ThePropertyDialogShowsTheScoutManagersStyleAndApplySavesTheChanges)
+{
+    using Form = CVAnnotatePropertyForm;
+    Host host;
+    ScopedLookups lookups;
+    Settings settings;
+    Scouts scouts;
+    scouts.font = _ANNOTATE_PROPERTY_FONT{1, 0xFFFFFF, 1, 20, L"Tahoma", 0, 0};
+    scouts.box = _ANNOTATE_PROPERTY_TEXTBOX{1, 0, 1, 0xFFFFFF, 1, 0xFFFFFF, 1};
+    const Installed installed(&settings, &scouts);
+
+    Probe label;
+    RedColourProperty dialog;
+    dialog.SetSpineLabel(&label);
+    ASSERT_TRUE(dialog.OpenModeless(nullptr));
+    // Labels have no line or fill: those groups are off; the text and box groups show the style
+    // (no box shown, transparent).
+    EXPECT_FALSE(dialog.GetDlgItem(Form::kLineSwatch)->IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(Form::kFillTransparency)->IsWindowEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(Form::kSizeList)->IsWindowEnabled());
+    auto* sizes = static_cast<CComboBox*>(dialog.GetDlgItem(Form::kSizeList));
+    ASSERT_GE(sizes->GetCurSel(), 0);
+    CString size;
+    sizes->GetLBText(sizes->GetCurSel(), size);
+    EXPECT_EQ(size, CString(L"20"));
+    EXPECT_EQ(dialog.IsDlgButtonChecked(Form::kDisplay), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(scouts.told, 0);
+
+    sizes->SetCurSel(3);
+    SendCommand(dialog, Form::kSizeList, CBN_SELCHANGE);
+    SendCommand(dialog, Form::kBold, BN_CLICKED);
+    SendCommand(dialog, Form::kFontSwatch, BN_CLICKED);
+    SendCommand(dialog, Form::kDisplay, BN_CLICKED);
+    SendCommand(dialog, CVDlgAnnotateProperty::kApply, BN_CLICKED);
+    EXPECT_EQ(settings.XPath("string(/viewer_config/Annotate_Setting/SpineLabel/Font)"), "255/12/Tahoma/1/0");
+    EXPECT_EQ(settings.XPath("string(/viewer_config/Annotate_Setting/SpineLabel/Box)"),
+              "1/1/16777215/1/16777215/1");
+    EXPECT_EQ(scouts.told, 1);
+    EXPECT_EQ(scouts.font.size, 12);
+
+    // Cancel after Apply keeps what was applied; nothing more is written.
+    SendCommand(dialog, Form::kItalic, BN_CLICKED);
+    SendCommand(dialog, CVDlgAnnotateProperty::kCancel, BN_CLICKED);
+    EXPECT_EQ(scouts.told, 1);
+    EXPECT_EQ(settings.XPath("string(/viewer_config/Annotate_Setting/SpineLabel/Font)"), "255/12/Tahoma/1/0");
+    dialog.DestroyWindow();
 }
