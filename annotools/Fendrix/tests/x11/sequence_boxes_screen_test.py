@@ -1,8 +1,8 @@
 """The sequence boxes on screen: an MR series of twelve images made at test time in three passes
-over four slice positions (dump2dcm, then dcmodify for the positions, dcmmkdir), opened from the
-study list. Its view shows a row of boxes "1" to "3" and "A" at its top, "1" current (the first
-sequence, images 1 to 4); a click on box "2" shows the second pass (image 5 first, as dcmj2pnm
-renders it). One program start. Skips when Xvfb, xdotool,
+(echo numbers 1 to 3) over four slice positions (dump2dcm, then dcmodify for the positions and
+echoes, dcmmkdir), opened from the study list. Its view shows a row of boxes "1" to "3" and "A"
+at its top, "1" current (the first sequence, images 1 to 4); a click on box "2" shows the second
+pass (image 5 first, as dcmj2pnm renders it). One program start. Skips when Xvfb, xdotool,
 imagemagick or DCMTK are missing."""
 import os
 import shutil
@@ -26,7 +26,7 @@ WHITE = np.array([255, 255, 255])
 
 
 def make_medium(root):
-    """Study 2's MR series: image n at slice (n - 1) mod 4, 2.5 mm apart."""
+    """Study 2's MR series: image n at slice (n - 1) mod 4, 2.5 mm apart, its pass the echo number."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "MR1")
     os.makedirs(folder)
@@ -35,8 +35,9 @@ def make_medium(root):
         path = os.path.join(folder, f"I{number}")
         ct_medium.write_image(path, 1, number, study=2)
         z = 5.0 + ((number - 1) % POSITIONS) * 2.5
-        subprocess.run(["dcmodify", "-nb", "-q", "-m", f"(0020,0032)=0\\0\\{z}", "-m", f"(0020,1041)={z}", path],
-                       check=True)
+        echo = (number - 1) // POSITIONS + 1
+        subprocess.run(["dcmodify", "-nb", "-q", "-m", f"(0020,0032)=0\\0\\{z}", "-m", f"(0020,1041)={z}",
+                        "-i", f"(0018,0086)={echo}", path], check=True)
         files.append(path)
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + [os.path.relpath(f, medium) for f in files],
                    cwd=medium, check=True)
