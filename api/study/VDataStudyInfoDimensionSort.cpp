@@ -94,6 +94,18 @@ int LeadingIndexCount(const std::vector<Record>& records)
     return -1;
 }
 
+// In-Stack Position Number (0020,9057) as the tag paths write it.
+constexpr const wchar_t* kInStackPositionTag = L"2134103";
+
+// A stack's slices, with whatever varies within each slice, form one group: a grouping that
+// would reach into the in-stack position index stops before it.
+int StackBoundedLeadingCount(int leading, const std::vector<CString>& tags)
+{
+    const auto position = std::find(tags.begin(), tags.end(), CString(kInStackPositionTag));
+    const int stackEnd = static_cast<int>(position - tags.begin());
+    return position != tags.end() && stackEnd > 0 && leading > stackEnd ? stackEnd : leading;
+}
+
 CString GroupKeyOf(const std::vector<int>& values, int leading)
 {
     CString key;
@@ -235,8 +247,8 @@ int CVDataStudyInfo::SortDefaultDimension(CString dimensionUID, CString& groupPa
 
     int leading = 0;
     if (groupPath.IsEmpty() && innerPath.IsEmpty()) {
-        leading = LeadingIndexCount(records);
         const std::vector<CString> tags = PiecesOf(fullPath, L'/');
+        leading = StackBoundedLeadingCount(LeadingIndexCount(records), tags);
         for (int t = 0; leading >= 0 && t < static_cast<int>(tags.size()); ++t)
             (t < leading ? groupPath : innerPath) += tags[static_cast<size_t>(t)] + L"/";
     }

@@ -17,6 +17,20 @@ int Trunc(double value)
     return static_cast<int>(value);
 }
 
+// The preset whose cells the frame's panes were made from: an enhanced frame's panes are the
+// cells of its study type's layout, whatever image-set name the frame keeps beside it, and
+// snapping them to another preset's cells could fold a pane to nothing.
+CString SnappingPresetOf(CVParamLayout& layout, int frame)
+{
+    CString enhanced;
+    layout.GetParam(CVParamLayout::kLayoutExtra, &frame, &enhanced);
+    if (!enhanced.IsEmpty())
+        return layout.GetStudyTypeISLayout(enhanced);
+    CString preset;
+    layout.GetParam(CVParamLayout::kISLayoutName, &frame, &preset);
+    return preset;
+}
+
 } // namespace vvirtualmonitorinfo
 
 int CVVirtualMonitorInfo::GetPaneID(int entry) const
@@ -83,8 +97,7 @@ void CVVirtualMonitorInfo::CalcRects(CVParamLayout& layout, int zoomPercent, int
         RECT frame{0, 0, 0, 0};
         int id = e.FrameID;
         layout.GetParam(CVParamLayout::kMonitorRect, &frame, &id);
-        CString preset;
-        layout.GetParam(CVParamLayout::kISLayoutName, &id, &preset);
+        const CString preset = vvirtualmonitorinfo::SnappingPresetOf(layout, id);
         layout.SnapToISPresetCell(preset, &e.RatioLeft, &e.RatioTop);
         layout.SnapToISPresetCell(preset, &e.RatioRight, &e.RatioBottom);
         const int w = frame.right - frame.left;

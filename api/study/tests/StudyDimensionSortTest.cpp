@@ -124,6 +124,29 @@ TEST(StudyDimensionSortTest, FramesAreGroupedByTheLeadingIndicesInNumpysOrder)
     EXPECT_EQ(DocumentOrder(study, L"D1"), oracle);
 }
 
+TEST(StudyDimensionSortTest, AGroupHoldsAWholeStackWhenAnIndexInsideTheSliceChangesFirst)
+{
+    studytest::Session session;
+    CVDataStudyInfo study;
+    AddFrames(study);
+    if (HasFatalFailure())
+        return;
+    study.AddDimensionInfo(L"E1", L"5.1.0");
+    study.AddDimensionInfo(L"E1", L"5.1.1");
+    // Stack ID, In-Stack Position Number, Effective Echo Time: the echo changes first in sort
+    // order, which alone would make each slice position a group of its own.
+    ASSERT_EQ(study.SetDimensionIndexProperty(0, L"2134102\\2134103\\1609858"), 2);
+    const std::vector<std::vector<int>> values = {{2, 2, 1}, {1, 1, 2}, {2, 1, 1}, {1, 2, 1}, {2, 1, 2}, {1, 1, 1}};
+    for (int k = 0; k < 6; ++k)
+        FrameOf(study, k / 3, k % 3)->GetDimensionSorts().push_back({L"E1", values[static_cast<size_t>(k)]});
+    CString group;
+    CString inner;
+    EXPECT_EQ(study.SortDefaultDimension(L"E1", group, inner), 2);
+    EXPECT_EQ(group, L"2134102/");
+    EXPECT_EQ(inner, L"2134103/1609858/");
+    EXPECT_EQ(DocumentOrder(study, L"E1"), "1.2 0.1 1.0 | 0.2 1.1 0.0 | ");
+}
+
 TEST(StudyDimensionSortTest, OrganisationsThatCannotBeGroupedSortToNothing)
 {
     studytest::Session session;

@@ -394,14 +394,20 @@ TEST_F(DefaultLayoutApplyTest, PanesCarryTheRulesCellLayout)
 
 TEST_F(DefaultLayoutApplyTest, AnEnhancedMonitorShowsOneSortedImagePerCell)
 {
-    // With matching type 2 the second cell waits for an older exam of the modality.
+    // With matching type 2 the second cell waits for an older exam of the modality. With types
+    // 0 and 1 both cells show the study, however few series it has: an enhanced study is
+    // often one series.
     const struct {
         const wchar_t* matching;
+        std::vector<CString> series;
         std::vector<int> second;
-    } cases[] = {{L"1", {1}}, {L"2", {}}};
+    } cases[] = {{L"1", {L"CT", L"CT", L"CT"}, {1}},
+                 {L"1", {L"CT"}, {1}},
+                 {L"0", {L"CT", L"CT", L"CT"}, {1}},
+                 {L"2", {L"CT", L"CT", L"CT"}, {}}};
     for (const auto& c : cases) {
         const wchar_t* matching = c.matching;
-        SCOPED_TRACE(testing::Message() << matching);
+        SCOPED_TRACE(testing::Message() << matching << " " << c.series.size());
         TearDown();
         made.clear();
         frames.clear();
@@ -416,7 +422,7 @@ TEST_F(DefaultLayoutApplyTest, AnEnhancedMonitorShowsOneSortedImagePerCell)
         SetAttribute(second, L"Enhanced_mode_name", L"CT/MR CARDIAC IMAGING");
         settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
         layout->GetParamLayout()->InitStudyTypeLayouts();
-        Open(L"1.2", {L"CT", L"CT", L"CT"});
+        Open(L"1.2", c.series);
         data->SetCurrentStudyUID(L"1.2");
         ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
         ASSERT_EQ(layout->GetVirtualMonitorCount(), 3) << "Worklist and the enhanced preset's two cells";

@@ -166,19 +166,20 @@ TEST_F(EnhancedStudyTest, EachGroupOfTheDimensionHoldsItsFramesInLexsortOrder)
 {
     EXPECT_EQ(verifier.find("Error"), std::string::npos) << verifier;
     ASSERT_EQ(lexsorted.size(), 40u);
-    // The default sort groups by stack and in-stack position; the echoes run inside a group.
+    // The echo changes first in sort order, but a group never splits a stack: the default sort
+    // groups by stack; positions and their echoes run inside a group.
     CString first;
     CString second;
-    ASSERT_EQ(study->SortDefaultDimension(dimension, first, second), 20);
-    EXPECT_EQ(Narrow(first), std::to_string(0x00209056) + "/" + std::to_string(0x00209057) + "/");
-    EXPECT_EQ(Narrow(second), std::to_string(0x00189082) + "/");
+    ASSERT_EQ(study->SortDefaultDimension(dimension, first, second), 2);
+    EXPECT_EQ(Narrow(first), std::to_string(0x00209056) + "/");
+    EXPECT_EQ(Narrow(second), std::to_string(0x00209057) + "/" + std::to_string(0x00189082) + "/");
     std::vector<int> shown;
     std::set<unsigned int> numbers;
-    for (int group = 0; group < 20; ++group) {
+    for (int group = 0; group < 2; ++group) {
         CVDataUnit* unit = manager.CreateDataUnitForDimension(study->GetStudyUID(), dimension, first, second, group);
         ASSERT_NE(unit, nullptr) << group;
-        EXPECT_EQ(unit->GetNumOfInstance(), 2);
-        EXPECT_EQ(unit->GetNumOfDimension(), 20);
+        EXPECT_EQ(unit->GetNumOfInstance(), 20);
+        EXPECT_EQ(unit->GetNumOfDimension(), 2);
         EXPECT_EQ(unit->GetCurDimensionIndex(), group);
         EXPECT_EQ(Narrow(unit->GetDimensionUID()), Narrow(dimension));
         numbers.insert(unit->GetVolumeID());
@@ -186,11 +187,11 @@ TEST_F(EnhancedStudyTest, EachGroupOfTheDimensionHoldsItsFramesInLexsortOrder)
             shown.push_back(unit->GetFrameInfo(row, 0)->GetFrameIndex());
     }
     EXPECT_EQ(shown, lexsorted);
-    EXPECT_EQ(numbers.size(), 20u);
-    EXPECT_EQ(manager.GetDataUnitCount(), 20);
+    EXPECT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(manager.GetDataUnitCount(), 2);
     // Unregistered: made and dropped, the sort kept.
     EXPECT_EQ(manager.CreateDimensionDataUnit(study->GetStudyUID(), dimension, first, second, 0, 0), nullptr);
-    EXPECT_EQ(manager.GetDataUnitCount(), 20);
+    EXPECT_EQ(manager.GetDataUnitCount(), 2);
 }
 
 TEST_F(EnhancedStudyTest, ADiscStudyGetsTheSameGroupsFromTheHeaderAlone)
@@ -221,9 +222,9 @@ TEST_F(EnhancedStudyTest, ADiscStudyGetsTheSameGroupsFromTheHeaderAlone)
     ASSERT_EQ(Narrow(disc->GetDimensionUID(0)), Narrow(dimension));
     CString first;
     CString second;
-    ASSERT_EQ(disc->SortDefaultDimension(dimension, first, second), 20);
+    ASSERT_EQ(disc->SortDefaultDimension(dimension, first, second), 2);
     std::vector<int> shown;
-    for (int group = 0; group < 20; ++group) {
+    for (int group = 0; group < 2; ++group) {
         CVDataUnit* unit = discs.CreateDataUnitForDimension(disc->GetStudyUID(), dimension, first, second, group);
         ASSERT_NE(unit, nullptr) << group;
         for (int row = 0; row < unit->GetNumOfInstance(); ++row)
@@ -252,7 +253,7 @@ TEST_F(EnhancedStudyTest, ASortThatFindsNoDimensionMakesNoUnit)
         {"no dimension", uid, L"", first, second, 0},
         {"no sort keys", uid, dimension, L"", L"", 0},
         {"a tag the frames lack", uid, dimension, L"2097494/", L"1048592/", 0},
-        {"a group past the last", uid, dimension, first, second, 20},
+        {"a group past the last", uid, dimension, first, second, 2},
         {"a negative group", uid, dimension, first, second, -1},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-// The dimension and key-list entry points with the data manager's own units: one group of an
+// The dimension and key-list entry points with the data manager's own units: one stack of an
 // enhanced MR made with pydicom, in numpy.lexsort order of its Dimension Index Values, and
 // series combined in the order listed.
 #include "MonitorDataFixture.h"
@@ -59,10 +59,10 @@ TEST_F(MonitorDataTest, TheDimensionAndKeyListEntriesShowTheManagersOwnUnits)
     const CString dimension = study->GetDimensionUID(0);
     CString first;
     CString second;
-    ASSERT_EQ(study->SortDefaultDimension(dimension, first, second), 20);
+    ASSERT_EQ(study->SortDefaultDimension(dimension, first, second), 2);
 
     Monitor monitor(0);
-    for (const int group : {3, 0, 19}) {
+    for (const int group : {1, 0}) {
         SCOPED_TRACE(group);
         // As the layout does before each cell's image: a monitor that keeps its keys keeps its unit.
         monitor.SetImageSetKeys(L"", L"", L"", L"");
@@ -70,7 +70,7 @@ TEST_F(MonitorDataTest, TheDimensionAndKeyListEntriesShowTheManagersOwnUnits)
         ASSERT_NE(monitor.GetDataUnit(), nullptr);
         EXPECT_EQ(monitor.GetDataUnit()->GetCurDimensionIndex(), group);
         EXPECT_EQ(FrameIndexesOf(*monitor.GetDataUnit()),
-                  std::vector<int>(lexsorted.begin() + 2 * group, lexsorted.begin() + 2 * group + 2));
+                  std::vector<int>(lexsorted.begin() + 20 * group, lexsorted.begin() + 20 * group + 20));
         EXPECT_EQ(ShownKeysOf(monitor), (std::vector<std::string>{Narrow(uid), Narrow(dimension), Narrow(dimension), ""}));
     }
     // A dimension the study lacks: no unit for it, the first series shown whole.

@@ -127,6 +127,38 @@ TEST(VirtualMonitorInfoTest, RectanglesOfPresetCellsMatchNumpy)
     EXPECT_EQ(ours, expected);
 }
 
+TEST(VirtualMonitorInfoTest, AnEnhancedFrameSnapsToItsStudyTypesCellsNotToTheNameBesideIt)
+{
+    CVParamLayout layout;
+    layout.InitStudyTypeLayouts();
+    RECT rect{200, 0, 1280, 1024};
+    int append = 0;
+    layout.SetParam(CVParamLayout::kFrameArea, &append, &rect);
+    int frame = 0;
+    CString plain = L"1 X 1";
+    layout.SetParam(CVParamLayout::kISLayoutName, &frame, &plain);
+    struct Case {
+        const wchar_t* studyType;
+        const char* left;
+        const char* right;
+    };
+    // "1 X 1" alone folds the right half onto the frame's edge; the cardiac type's "1 X 2"
+    // keeps both halves.
+    for (const Case& c : {Case{L"", "200,0,1280,1024", "1280,0,1280,1024"},
+                          Case{L"CT/MR CARDIAC IMAGING", "200,0,740,1024", "740,0,1280,1024"}}) {
+        CString studyType = c.studyType;
+        layout.SetParam(CVParamLayout::kLayoutExtra, &frame, &studyType);
+        CVVirtualMonitorInfo left;
+        CVVirtualMonitorInfo right;
+        left.AddPane(Record(0, 0, 0.5, 0, 1));
+        right.AddPane(Record(0, 0.5, 1, 0, 1));
+        left.CalcRects(layout, 100, 0);
+        right.CalcRects(layout, 100, 0);
+        EXPECT_EQ(Text(left.GetPaneRect(0)), c.left);
+        EXPECT_EQ(Text(right.GetPaneRect(0)), c.right);
+    }
+}
+
 TEST(VirtualMonitorInfoTest, ToolbarHeightsSnapsAndFitToFrame)
 {
     CVParamLayout layout;

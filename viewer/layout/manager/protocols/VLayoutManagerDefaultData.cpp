@@ -198,7 +198,10 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
             const Choice choice = onWorklist ? FirstSeriesOf(study) : Choice{study, study->GetSeriesInfoByIndex(s)};
             if (!onWorklist) {
                 const bool show = s == 0 || (matching == 1 && !isEmpty(choice));
-                ++s;
+                // The cells of an enhanced monitor show one series' dimension groups: the cursor
+                // moves on at the monitor's last cell, not at each cell.
+                if (!IsEnhancedMonitor(monitor->GetFirstMonitor()))
+                    ++s;
                 if (!show) {
                     monitor->SetLoadingStatus(2002);
                     continue;

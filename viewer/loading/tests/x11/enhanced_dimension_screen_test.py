@@ -1,11 +1,11 @@
 """An enhanced MR opened from a disc under Xvfb, in one start: a dcmmkdir medium of the
 2 stacks x 10 slices x 2 echoes fixture (frames stored shuffled) whose viewer settings give MR
-an enhanced image-set layout; a double click on the study in the list shows, cell by cell of
-the first pane, the first dimension group's frames (the first stack's first position, both
-echoes) in the order numpy.lexsort gives the Dimension Index Values, which only the file's
-header carries here, each against dcmj2pnm's render of that frame; the other cells stay
-black. Skips when Xvfb, xdotool, imagemagick, DCMTK or dciodvfy are missing.
-PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+an enhanced image-set layout of two panes side by side; a double click on the study in the list
+shows, cell by cell, the first stack's frames in the first pane and the second stack's in the
+second, each stack in the order numpy.lexsort gives the Dimension Index Values (which only the
+file's header carries here), each cell against dcmj2pnm's render of its frame; a wheel notch
+pages the first pane on through its stack. Skips when Xvfb, xdotool, imagemagick, DCMTK or
+dciodvfy are missing. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
 import subprocess
@@ -81,42 +81,60 @@ class EnhancedDimensionTest(screen.ScreenCase):
                 worst = max(worst, abs(shot[y, x] - reference[ry, rx]))
         return worst
 
-    def first_pane(self, shot):
-        """The enhanced layout's first pane (left, top, width, height): right of the frame's bars,
-        the left half of the rest, as tall as the black run of its left border (the cells'
-        images never reach it)."""
+    def panes(self, shot):
+        """The enhanced layout's two panes (left, top, width, height), side by side right of the
+        frame's bars, as tall as the black run of each one's left border (the cells' images
+        never reach it); None for a pane whose border has no black run (a pane never placed
+        leaves the frame's light background there)."""
         width = (shot.shape[1] - screen.FRAME_BARS_WIDTH) // 2
-        ys = np.nonzero(shot[:, screen.FRAME_BARS_WIDTH + 1] < 4)[0]
-        if len(ys) == 0:
-            return None
-        run = max(np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1), key=len)
-        return (screen.FRAME_BARS_WIDTH, int(run[0]), width, int(run[-1] - run[0] + 1))
+        found = []
+        for left in (screen.FRAME_BARS_WIDTH, screen.FRAME_BARS_WIDTH + width):
+            ys = np.nonzero(shot[:, left + 1] < 4)[0]
+            if len(ys) == 0:
+                found.append(None)
+                continue
+            run = max(np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1), key=len)
+            found.append((left, int(run[0]), width, int(run[-1] - run[0] + 1)))
+        return found
 
-    def test_the_first_group_shows_in_dimension_order(self):
+    def wrong_cells(self, frames_of_pane):
+        """(pane, cell, mismatch) of every cell that does not show its frame, once all do or the
+        time is out; frames_of_pane gives each pane's frames from its first cell on."""
+        def wrong():
+            shot = self.screenshot()
+            panes = self.panes(self.screenshot(False))
+            found = []
+            for n, frames in enumerate(frames_of_pane):
+                if panes[n] is None:
+                    found.append((n, "no pane"))
+                    continue
+                rects = [screen.fitted(cell, SIZE) for cell in screen.cells(panes[n], ROWS, COLS)]
+                found += [(n, k, m) for k, m in ((k, self.frame_mismatch(shot, rects[k], frame))
+                                                 for k, frame in enumerate(frames[:len(rects)])) if m > TOLERANCE]
+            return found
+        wait_for(lambda: not wrong(), 60)
+        return wrong()
+
+    def test_each_pane_shows_a_stack_in_dimension_order(self):
         self.assertEqual(self.dciodvfy, [], "the fixture is no valid Enhanced MR")
-        # The default grouping takes the leading indices that stay equal from one frame to the
-        # next in sort order (stack and in-stack position): the first pane shows the first
-        # group, the first stack's first position, its echoes in order.
-        group = self.order[:2]
+        # Stack ID leads the index values: in sort order the first stack's 20 frames (ten
+        # positions, two echoes each) come first, then the second stack's.
+        per_stack = len(self.order) // 2
+        first, second = self.order[:per_stack], self.order[per_stack:]
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         wait_for(self.study_rows_shown, 60)
         self.assertTrue(self.open_from_list_at(p, 200, 110), self.home.output(p)[-3000:])
+        wrong = self.wrong_cells([first, second])
+        self.keep("enhanced-stacks")
+        self.assertEqual(wrong, [], self.home.output(p)[-3000:])
 
-        def wrong():
-            shot = self.screenshot()
-            pane = self.first_pane(self.screenshot(False))
-            if pane is None:
-                return ["no pane"]
-            rects = [screen.fitted(cell, SIZE) for cell in screen.cells(pane, ROWS, COLS)]
-            shown = [(k, self.frame_mismatch(shot, rects[k], frame)) for k, frame in enumerate(group)]
-            # The group holds two frames: the other cells stay black.
-            empty = [(k, shot[int(r[1]):int(r[1] + r[3]), int(r[0]):int(r[0] + r[2])].max())
-                     for k, r in enumerate(rects) if k >= len(group)]
-            return [m for m in shown if m[1] > TOLERANCE] + [e for e in empty if e[1] > 8]
-        wait_for(lambda: not wrong(), 60)
-        self.keep("enhanced-first-group")
-        self.assertEqual(wrong(), [], self.home.output(p)[-3000:])
+        pane = self.panes(self.screenshot(False))[0]
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
+        wrong = self.wrong_cells([first[ROWS * COLS:], second])
+        self.keep("enhanced-stacks-paged")
+        self.assertEqual(wrong, [], "after a wheel notch over the first pane")
         self.close(p)
 
 if __name__ == "__main__":
