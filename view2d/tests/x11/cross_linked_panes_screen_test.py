@@ -74,9 +74,11 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         shot = self.screenshot()
         return [self.shown_number(shot, pane, series) for pane, series in zip(panes, (1, 2))]
 
-    def monitor_area(self):
-        shot = self.screenshot(False)
-        return (screen.FRAME_BARS_WIDTH, 0, shot.shape[1] - screen.FRAME_BARS_WIDTH, shot.shape[0])
+    @staticmethod
+    def both_panes(panes):
+        """The area of both panes side by side, below their bars: where one pane fills the monitor."""
+        left, top, _, height = panes[0]
+        return (left, top, panes[1][0] + panes[1][2] - left, height)
 
     def hold_while_pressed(self, p, panes):
         self.click(*self.button(4))
@@ -108,13 +110,13 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         self.click(second[0] + second[2] // 2, second[1] + second[3] // 2, times=2)
 
         def enlarged():
-            shown = self.shown_number(self.screenshot(), self.monitor_area(), 2)
+            shown = self.shown_number(self.screenshot(), self.both_panes(panes), 2)
             return shown if shown and shown[1] > before[1][1] * 1.3 else None
         found = wait_for(enlarged, 60)
         self.keep("second-image-set-enlarged")
         self.assertTrue(found, (before, self.home.output(p)[-3000:]))
-        area = self.monitor_area()
-        self.click(area[0] + area[2] // 2, area[3] // 2, times=2)
+        area = self.both_panes(panes)
+        self.click(area[0] + area[2] // 2, area[1] + area[3] // 2, times=2)
         back = wait_for(lambda: (lambda panes: panes if panes and all(self.numbers(panes)) else None)(self.tall_panes()),
                         60)
         self.keep("both-image-sets-back")
@@ -139,7 +141,8 @@ class CrossLinkedPanesTest(screen.ScreenCase):
 
     def upload_from_the_capture_list(self, p, panes):
         pane = panes[0]
-        captures.CaptureListTest.open_menu_at(self, pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        # High in the pane, so that the long menu drops below the point.
+        captures.CaptureListTest.open_menu_at(self, pane[0] + pane[2] // 2, pane[1] + 60)
         # "Capture List" is the 11th entry from the bottom; its first entry uploads the pane's image.
         self.key(*(["Up"] * 11), "Right", "Return")
         read = wait_for(lambda: (lambda text: text if "upload failed" in text else None)(self.message_text(p)), 30)
