@@ -466,6 +466,11 @@ TEST_F(ImageOrder, AHeldMonitorCineIsLetGoWhenTheDragEndsThoughItNoLongerCountsA
     // A second release has nothing to let go.
     view.EndDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds.size(), 2u);
+    {
+        CV2DView closing(0);
+        closing.StartDragging(MK_LBUTTON, &point);
+    }
+    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0})) << "a view closed during its drag lets go";
     host.objects.erase(corbant::kViewerLayoutManager);
 }
 

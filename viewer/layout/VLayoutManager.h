@@ -411,6 +411,9 @@ private:
     int m_nOpenTNMode = 0;
     std::map<CString, CString> m_dedicatedFunctions;
     std::vector<std::unique_ptr<CVViewerFrm>> m_frames;
+    // The monitor whose cine each dragging view holds: let go by the view alone, even once no
+    // unit relates it any more.
+    std::map<const void*, int> m_cineHolds;
     std::vector<std::unique_ptr<CVVirtualMonitor>> m_virtualMonitors;
     CCriticalSection m_layoutLock;
     std::unique_ptr<CVParamLayout> m_pParamLayout;

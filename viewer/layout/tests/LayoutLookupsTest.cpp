@@ -210,6 +210,12 @@ TEST_F(LayoutTest, TheMonitorCineOfAViewIsReadAndHeldOnTheFrameOfItsVirtualMonit
             EXPECT_EQ(frame->cineHolds, frame == c.held ? (std::vector<int>{1, 0}) : (std::vector<int>{}))
                 << (&c - cases);
     }
+    // A hold is let go on the frame that took it, though no unit relates the view any more.
+    frames[0]->cineHolds.clear();
+    layout->SuspendMonitorCine(&view, 1);
+    first->entity = nullptr;
+    layout->SuspendMonitorCine(&view, 0);
+    EXPECT_EQ(frames[0]->cineHolds, (std::vector<int>{1, 0}));
     second->pane.SetFU(nullptr);
 }
 

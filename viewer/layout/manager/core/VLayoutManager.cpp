@@ -240,9 +240,26 @@ int CVLayoutManager::IsMonitorCinePlaying(CVView* view)
 
 void CVLayoutManager::SuspendMonitorCine(CVView* view, int flag)
 {
+    if (view == nullptr)
+        return;
+    // Only the pointer is kept: a view lets go of its hold as it closes.
+    const void* key = static_cast<IVRelationEntity*>(view);
+    if (flag == 0) {
+        if (const auto held = m_cineHolds.find(key); held != m_cineHolds.end()) {
+            const int monitor = held->second;
+            m_cineHolds.erase(held);
+            if (CVViewerFrm* frame = FindViewerFrame(monitor))
+                frame->SuspendCine(0);
+            return;
+        }
+    }
     const CVVirtualMonitor* monitor = VirtualMonitorShowingView(view);
-    if (CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr)
-        frame->SuspendCine(flag != 0 ? 1 : 0);
+    CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
+    if (frame == nullptr)
+        return;
+    if (flag != 0)
+        m_cineHolds[key] = monitor->GetFirstMonitor();
+    frame->SuspendCine(flag != 0 ? 1 : 0);
 }
 
 CVViewerFrm* CVLayoutManager::FindViewerFrameOfEntity(void* entity) const
