@@ -124,7 +124,11 @@ CV2DView::CV2DView(int kind) : CVView(kind)
     m_bIgnorePaddingValue = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
 }
 
-CV2DView::~CV2DView() = default;
+CV2DView::~CV2DView()
+{
+    // A view closed during a drag lets its monitor's cine run again.
+    ReleaseMonitorCineHold();
+}
 
 void CV2DView::ReadMouseSettings(CVProperties* properties)
 {

@@ -163,6 +163,8 @@ public:
     int ShowStudyPreview();
     // 401: the fusion dialog on the last selected image's series and instance; 0 without one.
     int ShowSeriesPreview();
+    // Updates the series preview with the last selected image and the flag.
+    int UpdateSeriesPreview(int flag);
 
     // Values the function unit hands the view.
     void SetOperationMode(int mode) { m_bOperationMode = mode; }
@@ -451,7 +453,13 @@ private:
     int CaptureSelectedCells(int mode);
     int CaptureSelectedImagesOnly();
     int CaptureImagesOnlyOfPage();
-    int UploadCaptures(int made);
+    // Uploads the study's captures from index `before` on and shows how it went; 0 when none
+    // was made.
+    int UploadCaptures(int before);
+    // The study's capture count (0 without a study or a capture set).
+    int StudyCaptureCount();
+    int UploadNewCaptures(int before);
+    void ReleaseMonitorCineHold();
     int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
     int RunArchiveOnly(int id);
@@ -503,6 +511,8 @@ private:
     int m_bRButtonOppositePanZoom = 0;
     int m_nLRButtonMode = 0;
     int m_bDragStarted = 0;
+    // The drag holds the monitor cine; released however the drag ends.
+    int m_bMonitorCineHeld = 0;
     int m_nRowFactor = 1;
     int m_nColFactor = 1;
     int m_bMaximized = 0;

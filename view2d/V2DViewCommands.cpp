@@ -22,6 +22,8 @@
 #include "api/host/FrameMessageIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/IVUlvant.h"
+#include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -166,6 +168,8 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         return ZoomOrTool(first);
     case V2DOperation::ApplyCustomZoom:
         return ApplyCustomZoom(first);
+    case V2DOperation::UploadCaptures:
+        return UploadNewCaptures(first);
     case V2DOperation::CaptureImageOnly: {
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
@@ -361,16 +365,43 @@ int CV2DView::RunArchiveOnly(int id)
 }
 
 // Uploads the captures of 350, 351 and 352 and tells how it went.
-int CV2DView::UploadCaptures(int made)
+int CV2DView::UploadCaptures(int before)
 {
-    if (made <= 0)
+    if (StudyCaptureCount() <= before)
         return 0;
-    const int answer = RunOperation(V2DOperation::UploadCaptures, made, 0);
+    const int answer = RunOperation(V2DOperation::UploadCaptures, before, 0);
     if (answer == 2)
         v2dviewcommands::ShowText(v2dviewcommands::kTextUploaded, v2dviewcommands::MessageTime(1.0F));
     else
         v2dviewcommands::ShowText(v2dviewcommands::kTextUploadFailed, 1000);
     return answer;
+}
+
+int CV2DView::StudyCaptureCount()
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
+    // The look-up by name makes no set; the study's set is made by its first capture.
+    IXCaptureSet* set = study != nullptr && captures != nullptr && !study->GetStudyUID().IsEmpty()
+                            ? captures->GetSet(study->GetStudyUID())
+                            : nullptr;
+    return set != nullptr ? set->GetCount() : 0;
+}
+
+// The captures kept since `before` go to the site's web server; the list keeps them either way.
+int CV2DView::UploadNewCaptures(int before)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
+    auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
+    const int after = StudyCaptureCount();
+    if (study == nullptr || captures == nullptr || agent == nullptr || after <= before)
+        return 0;
+    const std::vector<CString> files = captures->GetCaptureFiles(study->GetStudyUID(), before, after - 1);
+    // Every new capture must have its file, or the upload would be reported for fewer.
+    if (static_cast<int>(files.size()) != after - before)
+        return 0;
+    return agent->UploadFiles(files) != 0 ? 2 : 0;
 }
 
 int CV2DView::CaptureImagesOnlyOfPage()
@@ -558,7 +589,9 @@ void CV2DView::PostToPaneParent()
 {
     CVWnd* window = PaneWindow();
     CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
-    if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
+    IVLayoutManager* layout = v2dviewcommands::LayoutManager();
+    if (parent == nullptr || parent->GetSafeHwnd() == nullptr || layout == nullptr ||
+        layout->GetWindowPane(static_cast<IVRelationEntity*>(dynamic_cast<CVView*>(GetRoot()))) == nullptr)
         return;
     ::PostMessageW(parent->GetSafeHwnd(), corbant::kFrameLayoutMessage, reinterpret_cast<WPARAM>(window), 0);
 }
@@ -668,14 +701,22 @@ bool CV2DView::DispatchSecondPass(int id)
         // The captures are listed by the study's UID.
         if (GetViewStudy() != nullptr) {
             v2dviewcommands::WaitCursor wait;
-            UploadCaptures(CaptureImagesOnlyOfPage());
+            const int before = StudyCaptureCount();
+            if (CaptureImagesOnlyOfPage() > 0)
+                UploadCaptures(before);
         }
     } else if (id == 351)
-        AfterCaptureDelay([](CV2DView& view) { view.UploadCaptures(view.CaptureSelectedCells(10117)); });
+        AfterCaptureDelay([](CV2DView& view) {
+            const int before = view.StudyCaptureCount();
+            view.CaptureSelectedCells(10117);
+            view.UploadCaptures(before);
+        });
     else if (id == 352)
         AfterCaptureDelay([](CV2DView& view) {
             view.AfterCaptureDelay([](CV2DView& again) {
-                again.UploadCaptures(again.RunOperation(V2DOperation::Capture, 10156, 0) == 2 ? 1 : 0);
+                const int before = again.StudyCaptureCount();
+                again.RunOperation(V2DOperation::Capture, 10156, 0);
+                again.UploadCaptures(before);
             });
         });
     else if (id == 414) {

@@ -14,6 +14,7 @@
 #include "api/host/ActionInfo.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/IVSimpleViewManager.h"
 #include "api/host/IVUIMapManager.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
@@ -46,6 +47,11 @@ constexpr unsigned int kIgnoredMove = 0x80;
 IVLayoutManager* Layout()
 {
     return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+}
+
+IVSimpleViewManager* Previews()
+{
+    return static_cast<IVSimpleViewManager*>(GetHostViewerObject(corbant::kViewerSimpleViewManager));
 }
 
 CVProperties* Properties(LPCWSTR name)
@@ -140,8 +146,10 @@ int CV2DView::StartDragging(unsigned int flags, POINT* point)
     if (IsRoot() && GetCinePlayStatus() != 0 && GetCineControl() != nullptr)
         StopCineControl();
     IVLayoutManager* layout = v2dviewmouse::Layout();
-    if (layout != nullptr && layout->IsMonitorCinePlaying(this) != 0)
+    if (m_bMonitorCineHeld == 0 && layout != nullptr && layout->IsMonitorCinePlaying(this) != 0) {
         layout->SuspendMonitorCine(this, 1);
+        m_bMonitorCineHeld = 1;
+    }
     m_bDragStarted = 1;
     const int result = CVView::StartDragging(flags, point);
     // A press no component took starts a new annotation with the current tool.
@@ -445,10 +453,27 @@ void CV2DView::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
     CommitByMode(set, RightButtonMode(tool), true);
 }
 
+void CV2DView::ReleaseMonitorCineHold()
+{
+    if (m_bMonitorCineHeld == 0)
+        return;
+    // Asked again, a held cine may no longer count as playing: the hold is ours to let go.
+    m_bMonitorCineHeld = 0;
+    if (IVLayoutManager* layout = v2dviewmouse::Layout())
+        layout->SuspendMonitorCine(this, 0);
+}
+
 int CV2DView::EndDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
         return -1;
+    if (IVSimpleViewManager* previews = v2dviewmouse::Previews(); previews != nullptr &&
+                                                                  previews->IsFusionViewShown() != 0) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        if (previews->IsPointInFusionView(cursor.x, cursor.y) != 0)
+            UpdateSeriesPreview(2);
+    }
     const CPoint release(*point);
     if (IsRoot() && m_bPageIndicatorDrag != 0 && release == CPoint(m_ptStart)) {
         const int page = GetPageAtPosition(release);
@@ -456,19 +481,19 @@ int CV2DView::EndDragging(unsigned int flags, POINT* point)
             GoToPage(page);
         m_ptStart = CPoint(0, 0);
         m_bPageIndicatorDrag = 0;
+        ReleaseMonitorCineHold();
         return 0;
     }
     m_bPageIndicatorDrag = 0;
-    if (m_bDragStarted == 0)
+    if (m_bDragStarted == 0) {
+        ReleaseMonitorCineHold();
         return 0;
+    }
     m_bDragStarted = 0;
     ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d)\n", m_ptStart.x, m_ptStart.y);
     const int result = CVView::EndDragging(flags, point);
-    IVLayoutManager* layout = v2dviewmouse::Layout();
-    const bool cine = layout != nullptr && layout->IsMonitorCinePlaying(this) != 0;
     if (result >= 2) {
-        if (cine)
-            layout->SuspendMonitorCine(this, 0);
+        ReleaseMonitorCineHold();
         return result;
     }
     CV2DParamSet* set = GetRelatedParamSet();
@@ -482,8 +507,7 @@ int CV2DView::EndDragging(unsigned int flags, POINT* point)
             CommitByMode(set, m_nLRButtonMode, true);
     }
     m_ptStart = CPoint(0, 0);
-    if (cine)
-        layout->SuspendMonitorCine(this, 0);
+    ReleaseMonitorCineHold();
     return result;
 }
 
@@ -562,7 +586,7 @@ int CV2DView::DClick(unsigned int flags, CPoint point)
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
     if (root->m_bLayoutByManager != 0) {
         IVLayoutManager* layout = v2dviewmouse::Layout();
-        if (layout != nullptr && layout->GetWindowPane(root) != nullptr) {
+        if (layout != nullptr && layout->GetWindowPane(static_cast<IVRelationEntity*>(root)) != nullptr) {
             POINT cursor{};
             ::GetCursorPos(&cursor);
             int cell = -1;

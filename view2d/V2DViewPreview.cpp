@@ -25,6 +25,19 @@ CVDataUnit* PreviewedUnit(CV2DParamSet* set, IVSimpleViewManager* previews)
     return set != nullptr && previews != nullptr ? set->GetBoundDataUnit() : nullptr;
 }
 
+// The instance of the last selected image of the set; null when none is selected.
+const CVDataInstanceInfo* LastSelectedInstance(CV2DParamSet* set, CVDataUnit* unit)
+{
+    if (set == nullptr || unit == nullptr)
+        return nullptr;
+    const CVDataInstanceInfo* chosen = nullptr;
+    for (int i = 0; i < set->GetImageCount(); ++i)
+        if (set->IsSelectedAt(i) != 0)
+            if (const CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i)))
+                chosen = instance;
+    return chosen;
+}
+
 } // namespace v2dviewpreview
 
 int CV2DView::ShowStudyPreview()
@@ -44,16 +57,23 @@ int CV2DView::ShowSeriesPreview()
     CV2DParamSet* set = GetRelatedParamSet();
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
     CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
-    if (unit == nullptr)
-        return 0;
-    const CVDataInstanceInfo* chosen = nullptr;
-    for (int i = 0; i < set->GetImageCount(); ++i)
-        if (set->IsSelectedAt(i) != 0)
-            if (const CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i)))
-                chosen = instance;
+    const CVDataInstanceInfo* chosen = v2dviewpreview::LastSelectedInstance(set, unit);
     CVDataSeriesInfo* series = chosen != nullptr ? chosen->GetParentSeries() : nullptr;
     if (series == nullptr)
         return 0;
     previews->ShowFusionView(unit->GetBaseStudy(), series->GetSeriesIndex(1), chosen->GetInstanceKey());
+    return 2;
+}
+
+int CV2DView::UpdateSeriesPreview(int flag)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    IVSimpleViewManager* previews = v2dviewpreview::Previews();
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
+    const CVDataInstanceInfo* chosen = v2dviewpreview::LastSelectedInstance(set, unit);
+    CVDataSeriesInfo* series = chosen != nullptr ? chosen->GetParentSeries() : nullptr;
+    if (series == nullptr)
+        return 0;
+    previews->SetFusionStudy(unit->GetBaseStudy(), series->GetSeriesIndex(1), chosen->GetInstanceKey(), flag);
     return 2;
 }

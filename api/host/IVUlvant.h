@@ -12,6 +12,8 @@ public:
     virtual ~IVUlvant() = default;
     // Stores the files on the server; non-zero when the server took them.
     virtual int StoreFiles(const std::vector<CString>& files) = 0;
+    // Uploads the files to the site's web server; 1 only when every one was stored.
+    virtual int UploadFiles(const std::vector<CString>& files) { (void)files; return 0; }
     // The names of the files the share holds for the study; 1 when the list was read.
     virtual int GetServerFileList(std::vector<CString>& /*files*/, int& count)
     {

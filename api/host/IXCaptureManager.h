@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CDcmObject;
 class CImageList;
@@ -160,4 +161,7 @@ public:
     virtual IXCaptureSet* GetCaptureSet(CString key) { return key.IsEmpty() ? nullptr : GetSet(key); }
     // The current capture set; null when there is none.
     virtual IXCaptureSet* GetCurrentCaptureSet() { return GetCurrentSet(); }
+    // The files of the study's captures first to last (both included, clipped to the set); empty
+    // when the study has no capture set. No set is made.
+    virtual std::vector<CString> GetCaptureFiles(CString /*studyUID*/, int /*first*/, int /*last*/) { return {}; }
 };

@@ -139,6 +139,19 @@ IXCaptureSet* CXCaptureManager::GetSet(int index)
                                                                   : nullptr;
 }
 
+std::vector<CString> CXCaptureManager::GetCaptureFiles(CString studyUID, int first, int last)
+{
+    std::vector<CString> files;
+    IXCaptureSet* set = studyUID.IsEmpty() ? nullptr : GetSet(IndexOf(studyUID));
+    if (set == nullptr)
+        return files;
+    const int end = std::min(last, set->GetCount() - 1);
+    for (int i = std::max(first, 0); i <= end; ++i)
+        if (const CString path = set->GetFilePath(i); !path.IsEmpty())
+            files.push_back(path);
+    return files;
+}
+
 IXCaptureSet* CXCaptureManager::FindSet(const CString& name) { return GetSet(IndexOf(name)); }
 
 int CXCaptureManager::RemoveSet(int index)

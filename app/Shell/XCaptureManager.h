@@ -64,6 +64,7 @@ public:
     void* AddCaptureSet(CString studyUID, int nextSeriesNumber) override;
     IXCaptureSet* GetCaptureSet(CString key) override;
     IXCaptureSet* GetCurrentCaptureSet() override { return GetCurrentSet(); }
+    std::vector<CString> GetCaptureFiles(CString studyUID, int first, int last) override;
     IXCaptureSet* GetSet(CString name) override { return GetSet(FindSetIndex(name)); }
     int SetCurrentSet(CString name) override { return SelectSetByName(name) != nullptr ? 1 : 0; }
     int FindCaptureSet(CString name) override { return FindSetIndex(name); }

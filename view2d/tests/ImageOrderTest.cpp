@@ -1,11 +1,15 @@
 // The view's hand-made image order, its kept sets, the shared file names and the JPEG density
-// patch; and the small command handlers of selection, sorting, study notices and previews.
+// patch; and the small command handlers of selection, sorting, study notices, previews, the
+// monitor cine held over a drag and the upload of new captures.
 #include "StudyFixture.h"
 #include "TestHost.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVDataManipulator.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVUlvant.h"
+#include "api/host/IXCaptureManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IVSimpleViewManager.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -331,4 +335,176 @@ TEST_F(ImageOrder, PreviewsShowTheStudyOrTheLastSelectedImagesSeries)
     EXPECT_EQ(previews.shown.back(), L"fusion 0 K1");
     host.objects.erase(corbant::kViewerSimpleViewManager);
     host.objects.erase(corbant::kViewerScoutManager);
+}
+
+namespace imageordertest {
+
+// A preview whose shown state and cursor test the test sets; every update written down.
+class FusionPreview : public IVSimpleViewManager {
+public:
+    int IsFusionViewShown() override { return shown; }
+    int IsPointInFusionView(int, int) override { return inside; }
+    int SetFusionStudy(CVDataStudyInfo* study, int series, CString key, int flag) override
+    {
+        updates.push_back(std::to_wstring(series) + L" " + std::wstring(static_cast<LPCWSTR>(key)) + L" " +
+                          std::to_wstring(flag));
+        studies.push_back(study);
+        return 2;
+    }
+    int shown = 0;
+    int inside = 0;
+    std::vector<std::wstring> updates;
+    std::vector<CVDataStudyInfo*> studies;
+};
+
+// A monitor cine that plays until held, as the frame's is read once paused.
+class CineLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT, void*, void*, void*) override { return 0; }
+    int IsMonitorCinePlaying(CVView*) override { return playing && !held ? 1 : 0; }
+    void SuspendMonitorCine(CVView*, int flag) override
+    {
+        holds.push_back(flag);
+        held = flag != 0;
+    }
+    bool playing = false;
+    bool held = false;
+    std::vector<int> holds;
+};
+
+class CaptureSetFake : public IXCaptureSet {
+public:
+    CString GetName() override { return L"7"; }
+    int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
+    int GetImageCount() override { return count; }
+    int count = 0;
+};
+
+// The study's captures, one file name per index ("c<index>"); `missing` leaves one out.
+class CaptureManagerFake : public IXCaptureManager {
+public:
+    bool IsAcceptableFunction(const CString&) override { return true; }
+    IXCaptureSet* GetSet(CString name) override { return hasSet && name == uid ? &set : nullptr; }
+    std::vector<CString> GetCaptureFiles(CString study, int first, int last) override
+    {
+        asked.push_back({first, last});
+        std::vector<CString> files;
+        for (int i = first; study == uid && i <= last; ++i)
+            if (i != missing)
+                files.push_back(CString(L"c") + CString(std::to_wstring(i).c_str()));
+        return files;
+    }
+    CString uid;
+    bool hasSet = true;
+    int missing = -1;
+    CaptureSetFake set;
+    std::vector<std::pair<int, int>> asked;
+};
+
+class UploadAgentFake : public IVUlvant {
+public:
+    int StoreFiles(const std::vector<CString>&) override { return 0; }
+    int UploadFiles(const std::vector<CString>& files) override
+    {
+        std::wstring names;
+        for (const CString& file : files)
+            names += (names.empty() ? L"" : L",") + std::wstring(static_cast<LPCWSTR>(file));
+        uploads.push_back(names);
+        return answer;
+    }
+    int answer = 1;
+    std::vector<std::wstring> uploads;
+};
+
+} // namespace imageordertest
+
+TEST_F(ImageOrder, ADragEndingOverTheShownPreviewUpdatesItWithTheLastSelectedImage)
+{
+    imageordertest::FusionPreview previews;
+    host.objects[corbant::kViewerSimpleViewManager] = static_cast<IVSimpleViewManager*>(&previews);
+    CV2DView view(0);
+    Show(4);
+    Select({0, 2});
+    POINT point{5, 5};
+    const struct {
+        int shown;
+        int inside;
+        size_t updates;
+    } cases[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        previews.shown = c.shown;
+        previews.inside = c.inside;
+        previews.updates.clear();
+        view.EndDragging(MK_LBUTTON, &point);
+        EXPECT_EQ(previews.updates.size(), c.updates) << c.shown << c.inside;
+    }
+    ASSERT_EQ(previews.updates, std::vector<std::wstring>{L"0 K2 2"});
+    EXPECT_EQ(previews.studies.back(), study.get());
+    // No selected image: nothing to update.
+    Unselect({0, 2});
+    previews.updates.clear();
+    view.EndDragging(MK_LBUTTON, &point);
+    EXPECT_TRUE(previews.updates.empty());
+    host.objects.erase(corbant::kViewerSimpleViewManager);
+}
+
+TEST_F(ImageOrder, AHeldMonitorCineIsLetGoWhenTheDragEndsThoughItNoLongerCountsAsPlaying)
+{
+    imageordertest::CineLayout layout;
+    host.objects[corbant::kViewerLayoutManager] = static_cast<IVLayoutManager*>(&layout);
+    CV2DView view(0);
+    Show(2);
+    POINT point{5, 5};
+    view.StartDragging(MK_LBUTTON, &point);
+    view.EndDragging(MK_LBUTTON, &point);
+    EXPECT_TRUE(layout.holds.empty()) << "no cine plays";
+    layout.playing = true;
+    view.StartDragging(MK_LBUTTON, &point);
+    EXPECT_EQ(layout.holds, std::vector<int>{1});
+    view.EndDragging(MK_LBUTTON, &point);
+    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0}));
+    // A second release has nothing to let go.
+    view.EndDragging(MK_LBUTTON, &point);
+    EXPECT_EQ(layout.holds.size(), 2u);
+    {
+        CV2DView closing(0);
+        closing.StartDragging(MK_LBUTTON, &point);
+    }
+    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0})) << "a view closed during its drag lets go";
+    host.objects.erase(corbant::kViewerLayoutManager);
+}
+
+TEST_F(ImageOrder, NewCapturesAreListedAndUploadedOnlyWhenEveryFileIsThere)
+{
+    imageordertest::CaptureManagerFake captures;
+    imageordertest::UploadAgentFake agent;
+    host.objects[corbant::kGlobalCaptureManager] = static_cast<IXCaptureManager*>(&captures);
+    host.objects[corbant::kViewerUploadAgent] = static_cast<IVUlvant*>(&agent);
+    CV2DView view(0);
+    using Op = V2DOperation;
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 0, 0), 0) << "no study";
+    Show(3);
+    captures.uid = view.GetViewStudy()->GetStudyUID();
+    ASSERT_FALSE(captures.uid.IsEmpty());
+    captures.set.count = 5;
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 2, 0), 2);
+    EXPECT_EQ(agent.uploads, std::vector<std::wstring>{L"c2,c3,c4"});
+    EXPECT_EQ(captures.asked.back(), (std::pair<int, int>{2, 4}));
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 5, 0), 0) << "nothing new";
+    agent.answer = 0;
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 4, 0), 0) << "a refused upload";
+    agent.answer = 1;
+    captures.missing = 3;
+    agent.uploads.clear();
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 2, 0), 0) << "a capture without its file";
+    EXPECT_TRUE(agent.uploads.empty());
+    captures.missing = -1;
+    captures.hasSet = false;
+    EXPECT_EQ(view.RunOperation(Op::UploadCaptures, 0, 0), 0) << "no capture set";
+    // 350 whose image makes no capture (it has no pixels here) uploads nothing.
+    captures.hasSet = true;
+    view.CmdExcute(350);
+    EXPECT_TRUE(agent.uploads.empty());
+    host.objects.erase(corbant::kGlobalCaptureManager);
+    host.objects.erase(corbant::kViewerUploadAgent);
 }

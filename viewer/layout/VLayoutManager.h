@@ -106,6 +106,8 @@ public:
     // else the base study of the data it shows.
     CString GetMainStudyUID(void* entity) override;
     int IsCinePlaying(CVView* view) override;
+    int IsMonitorCinePlaying(CVView* view) override;
+    void SuspendMonitorCine(CVView* view, int flag) override;
     void SetCineDirectionOfEntity(void* entity, int direction) override;
     int GetMonitorSyncInfo(int number, int type, double* value, int* values) override;
     void SetMonitorSyncInfo(int number, int type, int mode, double first, double second) override;
@@ -280,6 +282,7 @@ public:
     int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
     CVVirtualMonitor* GetVirtualMonitor(int index) const;
     CVDisplay* FindPaneOf(CVView* view) override;
+    CVWindowPane* GetWindowPane(void* entity) override;
     CVVirtualMonitor* AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor> monitor);
     template <class Monitor> Monitor* AddVirtualMonitor(std::unique_ptr<Monitor> monitor)
     {
@@ -332,6 +335,11 @@ private:
     CString SequenceOf(CVDataSeriesInfo* series);
     CString ModalityListOf(CVDataStudyInfo* study);
     CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;
+    // The virtual monitor whose unit relates the view, else the one whose pane holds it.
+    CVVirtualMonitor* VirtualMonitorShowingView(CVView* view) const;
+    // The virtual monitor held in the list that is the object, or owns it as a pane or as a
+    // pane's window; null for any other pointer, which is only compared.
+    CVVirtualMonitor* VirtualMonitorOfObject(const void* object) const;
     void CollectSorted(UINT id, void* names, void* ids);
     void AnswerHitTest(const POINT* point, int* out) const;
     int AnswerSideMonitor() const;
@@ -403,6 +411,9 @@ private:
     int m_nOpenTNMode = 0;
     std::map<CString, CString> m_dedicatedFunctions;
     std::vector<std::unique_ptr<CVViewerFrm>> m_frames;
+    // The monitor whose cine each dragging view holds: let go by the view alone, even once no
+    // unit relates it any more.
+    std::map<const void*, int> m_cineHolds;
     std::vector<std::unique_ptr<CVVirtualMonitor>> m_virtualMonitors;
     CCriticalSection m_layoutLock;
     std::unique_ptr<CVParamLayout> m_pParamLayout;

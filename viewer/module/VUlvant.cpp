@@ -117,6 +117,13 @@ int CVUlvant::StoreFiles(const std::vector<CString>& files)
                : 0;
 }
 
+int CVUlvant::UploadFiles(const std::vector<CString>& files)
+{
+    // The post succeeds as a whole even when the server refused some of its files.
+    m_nRefusedFiles = 0;
+    return !files.empty() && StoreFiles(files) != 0 && m_nRefusedFiles == 0 ? 1 : 0;
+}
+
 int CVUlvant::UploadFile()
 {
     FileUpInfo info;
@@ -189,7 +196,9 @@ void CVUlvant::Clear()
     m_nOption = 0;
 }
 
-BOOL CVUlvant::OnDcmStore(WAPHASE, unsigned, BOOL, void*)
+BOOL CVUlvant::OnDcmStore(WAPHASE phase, unsigned, BOOL ok, void*)
 {
+    if (phase == WAP_RESPONSE && ok == FALSE)
+        ++m_nRefusedFiles;
     return TRUE;
 }

@@ -9,6 +9,7 @@
 class HALVEX_EXPORT CVUlvant : public IVUlvant, public CUlvant {
 public:
     int StoreFiles(const std::vector<CString>& files) override;
+    int UploadFiles(const std::vector<CString>& files) override;
     int GetServerFileList(std::vector<CString>& files, int& count) override;
     int UploadFile() override;
     int DownloadFile(const CString& name, const CString& folder) override;
@@ -40,4 +41,6 @@ private:
     CString m_strLocalFile;
     CString m_strProtocol;
     int m_nOption = 0;
+    // Files the server answered as not stored during the last post.
+    int m_nRefusedFiles = 0;
 };

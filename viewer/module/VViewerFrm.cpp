@@ -17,6 +17,7 @@
 #include "viewer/module/VWndEnhancedToolbar.h"
 #include "viewer/module/VWndMonitorToolBar.h"
 #include "viewer/module/VWndScroll.h"
+#include "viewer/viewmodel/VMonitorCineProcessor.h"
 #include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VDlgFloatToolbar.h"
@@ -421,6 +422,12 @@ int CVViewerFrm::SetCineMode(int mode)
 bool CVViewerFrm::IsCinePlaying()
 {
     return m_cine != nullptr && m_cine->IsCinePlaying();
+}
+
+void CVViewerFrm::SuspendCine(int hold)
+{
+    if (CVMonitorCineProcessor* processor = m_cine != nullptr ? m_cine->GetProcessor() : nullptr)
+        processor->SetPause(hold);
 }
 
 void CVViewerFrm::RefreshMonitorToolbar()

@@ -57,6 +57,8 @@ public:
     virtual int SetCineDirection(int direction);
     int SetCineMode(int mode);
     virtual bool IsCinePlaying();
+    // 1 holds the monitor cine (it keeps playing, its ticks are skipped), 0 lets it run again.
+    virtual void SuspendCine(int hold);
     void RefreshMonitorToolbar();
     virtual void UncheckMonitorToolbarSync();
     virtual void UpdateMonitorToolbarSync(int checked);

@@ -875,3 +875,34 @@ TEST(ImageCaptureTest, AScreenAreaIsKeptAsItsRgbPixels)
                      &output);
     EXPECT_EQ(output, "1000 Captured Image True\n");
 }
+
+// The files of a study's captures between two indexes, both included, clipped to the set; a
+// study without captures lists nothing and gets no set.
+TEST(ImageCaptureTest, TheCaptureFilesOfAStudyAreListedBetweenTwoIndexes)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    IXCaptureSet* set = scene.StudySet();
+    set->RemoveAll();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 1);
+    const CString uid = scene.study->GetStudyUID();
+    IXCaptureManager& captures = *scene.captures;
+    const auto paths = [set](std::initializer_list<int> indexes) {
+        std::vector<CString> files;
+        for (int i : indexes)
+            files.push_back(set->GetFilePath(i));
+        return files;
+    };
+    EXPECT_EQ(captures.GetCaptureFiles(uid, 1, 2), paths({1, 2}));
+    EXPECT_EQ(captures.GetCaptureFiles(uid, -4, 9), paths({0, 1, 2}));
+    EXPECT_EQ(captures.GetCaptureFiles(uid, 2, 2), paths({2}));
+    EXPECT_TRUE(captures.GetCaptureFiles(uid, 2, 1).empty());
+    EXPECT_TRUE(captures.GetCaptureFiles(L"1.2.999", 0, 2).empty());
+    EXPECT_EQ(captures.GetSet(L"1.2.999"), nullptr);
+    EXPECT_TRUE(captures.GetCaptureFiles(L"", 0, 2).empty());
+    for (const CString& file : paths({0, 1, 2}))
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(file.GetString())));
+    set->RemoveAll();
+}

@@ -216,6 +216,8 @@ public:
     void ToggleFullScreen() override { ++fullScreens; }
     void ShowThumbnailWindow(int show) override { thumbnailShown.push_back(show); }
     void CheckAutoHide() override { ++autoHides; }
+    bool IsCinePlaying() override { return cinePlaying; }
+    void SuspendCine(int hold) override { cineHolds.push_back(hold); }
     void SetToolboxCount(int count) override { toolboxCount = count; }
     void SetToolbarMode(int mode) override { toolbarMode = mode; }
     int GetToolbarMode() const { return toolbarMode; }
@@ -243,6 +245,8 @@ public:
     int fullScreens = 0;
     std::vector<int> thumbnailShown;
     int autoHides = 0;
+    bool cinePlaying = false;
+    std::vector<int> cineHolds;
 };
 
 // A view that draws and handles nothing: what the layout manager looks up by.
@@ -266,7 +270,9 @@ public:
     void SetExpanded(int value) override { expanded = value; }
     CString GetFUName() override { return fuName; }
     int GetLoadingProgress() override { return progress; }
+    CVWnd* GetWnd() override { return viewWindow; }
     HWND window = nullptr;
+    CVWnd* viewWindow = nullptr;
     std::vector<UINT> commands;
     std::vector<std::pair<RECT, int>> moves;
     std::vector<int> shows;
@@ -317,6 +323,12 @@ public:
     void SetActive(int active) override { look = active; }
     int RedrawToolbars() override { return ++toolbarRedraws; }
     void RebuildPanes() override { ++rebuilds; }
+    int ChangeData() override
+    {
+        ++dataChanges;
+        return 0;
+    }
+    int dataChanges = 0;
     // Keeps the entries the test gave instead of building panes from the layout records.
     int Create(CWnd*) override { return 1; }
     void RecalcLayout(int) override {}

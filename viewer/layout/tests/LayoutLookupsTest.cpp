@@ -1,10 +1,13 @@
 // The lookups of the display-manager interface: function units, frames of monitors in use,
-// the first and last virtual monitors, synchronisation settings and thumbnail modes.
+// the first and last virtual monitors, synchronisation settings and thumbnail modes; the
+// monitor cine of a view, the pane of an entity and the reopening of changed data.
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParameter.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/Exception.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -16,6 +19,7 @@ using namespace layouttest;
 class UnitFake : public CVFunctionUnit {
 public:
     UnitFake() : CVFunctionUnit(nullptr) {}
+    using CVFunctionUnit::AddParameter;
 };
 
 class ToolboxDataFake : public CVToolboxDataManager {
@@ -165,6 +169,97 @@ TEST_F(LayoutTest, ThumbnailModesComeFromTheRuleOfTheCurrentCount)
     layout->GetTNModeFromDefaultLayout(study, &toolbox);
     EXPECT_EQ(toolbox.modes, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}})) << "MG's image thumbnails";
     delete study;
+}
+
+
+TEST_F(LayoutTest, TheMonitorCineOfAViewIsReadAndHeldOnTheFrameOfItsVirtualMonitor)
+{
+    MakeFrames(false);
+    PlainView view;
+    PlainView paneView;
+    PlainView stranger;
+    UnitFake unit;
+    UnitFake paneUnit;
+    paneUnit.AddView(&paneView);
+    VirtualMonitorFake* first = AddMonitor(0);
+    VirtualMonitorFake* second = AddMonitor(1);
+    first->unit2D = &unit;
+    first->entity = static_cast<IVRelationEntity*>(&view);
+    second->countPane = true;
+    second->pane.SetFU(&paneUnit);
+    const struct {
+        CVView* view;
+        bool firstPlays;
+        bool secondPlays;
+        int playing;
+        FrameFake* held;
+    } cases[] = {
+        {&view, true, false, 1, frames[0]},      {&view, false, true, 0, frames[0]},
+        {&paneView, false, true, 1, frames[1]},  {&paneView, true, false, 0, frames[1]},
+        {&stranger, true, true, 0, nullptr},     {nullptr, true, true, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        frames[0]->cinePlaying = c.firstPlays;
+        frames[1]->cinePlaying = c.secondPlays;
+        frames[0]->cineHolds.clear();
+        frames[1]->cineHolds.clear();
+        EXPECT_EQ(layout->IsMonitorCinePlaying(c.view), c.playing) << (&c - cases);
+        layout->SuspendMonitorCine(c.view, 1);
+        layout->SuspendMonitorCine(c.view, 0);
+        for (FrameFake* frame : frames)
+            EXPECT_EQ(frame->cineHolds, frame == c.held ? (std::vector<int>{1, 0}) : (std::vector<int>{}))
+                << (&c - cases);
+    }
+    // A hold is let go on the frame that took it, though no unit relates the view any more.
+    frames[0]->cineHolds.clear();
+    layout->SuspendMonitorCine(&view, 1);
+    first->entity = nullptr;
+    layout->SuspendMonitorCine(&view, 0);
+    EXPECT_EQ(frames[0]->cineHolds, (std::vector<int>{1, 0}));
+    second->pane.SetFU(nullptr);
+}
+
+TEST_F(LayoutTest, TheWindowPaneOfAnEntityIsThePaneWhoseUnitRelatesIt)
+{
+    PlainView view;
+    CVParameter parameter;
+    int stray = 0;
+    UnitFake unit;
+    unit.AddView(&view);
+    unit.AddParameter(&parameter);
+    VirtualMonitorFake* first = AddMonitor(0);
+    VirtualMonitorFake* second = AddMonitor(0);
+    first->countPane = second->countPane = true;
+    second->pane.SetFU(&unit);
+    EXPECT_EQ(layout->GetWindowPane(static_cast<IVRelationEntity*>(&view)), &second->pane);
+    EXPECT_EQ(layout->GetWindowPane(static_cast<IVRelationEntity*>(&parameter)), &second->pane);
+    EXPECT_EQ(layout->GetWindowPane(&stray), nullptr);
+    EXPECT_EQ(layout->GetWindowPane(nullptr), nullptr);
+    second->pane.SetFU(nullptr);
+    EXPECT_EQ(layout->GetWindowPane(static_cast<IVRelationEntity*>(&view)), nullptr);
+}
+
+TEST_F(LayoutTest, ReopeningChangedDataActsOnlyOnAVirtualMonitorOrAPaneWindowItHolds)
+{
+    VirtualMonitorFake* first = AddMonitor(0);
+    VirtualMonitorFake* second = AddMonitor(0);
+    first->countPane = second->countPane = true;
+    // Only compared: the layout manager must never read through it.
+    alignas(CVWnd) unsigned char windowBytes[sizeof(void*)] = {};
+    second->pane.viewWindow = reinterpret_cast<CVWnd*>(windowBytes);
+    int stray = 0;
+    const struct {
+        void* object;
+        int firstChanges;
+        int secondChanges;
+    } cases[] = {{first, 1, 0}, {windowBytes, 0, 1}, {&second->pane, 0, 1}, {&stray, 0, 0}, {nullptr, 0, 0}};
+    for (const auto& c : cases) {
+        first->dataChanges = second->dataChanges = 0;
+        layout->ApplyDataLayout(1033, c.object, nullptr, nullptr);
+        EXPECT_EQ(first->dataChanges, c.firstChanges) << (&c - cases);
+        EXPECT_EQ(second->dataChanges, c.secondChanges) << (&c - cases);
+    }
+    second->pane.viewWindow = nullptr;
 }
 
 } // namespace layoutlookupstest

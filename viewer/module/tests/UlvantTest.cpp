@@ -205,3 +205,52 @@ TEST(Ulvant, StoredFilesCarryTheTextsOfTheFirstFile)
     host.app.Release();
     CDcmApp::DcmExit();
 }
+
+TEST(Ulvant, AnUploadSucceedsOnlyWhenEveryFileWasStored)
+{
+    ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
+    ulvant_test::Host host;
+    ASSERT_EQ(host.app.Register(L"ULVANT_TEST"), DCM_SUCCESS);
+    ulvant_test::g_host = &host;
+    ulvant_test::LookupAccess::SetGlobalObjectToAPI(&ulvant_test::Lookup);
+    const ulvant_test::FormServer server(
+        "<DcmStore><response id='1' status='success'/><response id='2' status='success'/></DcmStore>");
+    ASSERT_GT(server.port, 0);
+    std::vector<CString> files;
+    for (const char* uid : {"1.2.3.21", "1.2.3.22"}) {
+        const std::string file = (server.dir / (std::string(uid) + ".dcm")).string();
+        ulvant_test::Shell("/usr/bin/python3 -c \"import pydicom; from pydicom.dataset import Dataset, FileMetaDataset; "
+                           "from pydicom.uid import ExplicitVRLittleEndian; m = FileMetaDataset(); "
+                           "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.7'; m.MediaStorageSOPInstanceUID = '" +
+                           std::string(uid) + "'; m.TransferSyntaxUID = ExplicitVRLittleEndian; d = Dataset(); "
+                           "d.file_meta = m; d.PatientID = 'P7'; d.StudyInstanceUID = '1.2.3'; d.Modality = 'OT'; "
+                           "d.SOPClassUID = m.MediaStorageSOPClassUID; d.SOPInstanceUID = '" + std::string(uid) +
+                           "'; d.is_little_endian = True; d.is_implicit_VR = False; d.save_as('" + file + "', write_like_original=False)\"");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        files.push_back(ulvant_test::Wide(file));
+    }
+    CVUlvant& agent = CVViewerObjectSet::Get().Ulvant();
+    agent.Clear();
+    host.site.url = ulvant_test::Wide("http://127.0.0.1:" + std::to_string(server.port) + "/web");
+    IVUlvant& web = agent;
+    EXPECT_EQ(web.UploadFiles(files), 1);
+    const std::string body = ulvant_test::ReadBytes(server.dir / "1.body");
+    for (const CString& file : files) {
+        const std::string path(CStringA(file).GetString());
+        EXPECT_NE(body.find(ulvant_test::ReadBytes(path)), std::string::npos) << path;
+    }
+    // A file that is gone refuses the whole post; so does a file the server did not store.
+    std::vector<CString> withMissing = files;
+    withMissing.push_back(ulvant_test::Wide((server.dir / "gone.dcm").string()));
+    EXPECT_EQ(web.UploadFiles(withMissing), 0);
+    EXPECT_FALSE(fs::exists(server.dir / "2.head"));
+    std::ofstream(server.dir / "reply.json", std::ios::trunc)
+        << "{\"status\": 200, \"type\": \"text/xml\", \"body\": \"<DcmStore><response id='1' status='success'/>"
+           "<response id='2' status='failure'/></DcmStore>\"}";
+    EXPECT_EQ(web.UploadFiles(files), 0);
+    EXPECT_EQ(web.UploadFiles({}), 0);
+    ulvant_test::LookupAccess::SetGlobalObjectToAPI(nullptr);
+    ulvant_test::g_host = nullptr;
+    host.app.Release();
+    CDcmApp::DcmExit();
+}

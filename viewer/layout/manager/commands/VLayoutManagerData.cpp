@@ -238,7 +238,8 @@ void CVLayoutManager::DataResetMonitor(void* p1)
 
 void CVLayoutManager::DataReopenChanged(void* p1)
 {
-    auto* monitor = static_cast<CVVirtualMonitor*>(p1);
+    // The viewer frame passes on what a view posted, its pane window as often as a monitor.
+    CVVirtualMonitor* monitor = VirtualMonitorOfObject(p1);
     if (monitor == nullptr || monitor->ChangeData() != 2)
         return;
     CString key, series, first, second;

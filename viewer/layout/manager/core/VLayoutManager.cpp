@@ -182,14 +182,84 @@ CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfEntity(void* entity) const
 
 CVDisplay* CVLayoutManager::FindPaneOf(CVView* view)
 {
-    if (view == nullptr)
+    return view != nullptr ? GetWindowPane(static_cast<IVRelationEntity*>(view)) : nullptr;
+}
+
+CVWindowPane* CVLayoutManager::GetWindowPane(void* entity)
+{
+    if (entity == nullptr)
         return nullptr;
+    // Only compared with what the units hold: a stray pointer finds nothing.
+    auto* related = static_cast<IVRelationEntity*>(entity);
     for (const auto& monitor : m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
-                                                         pane->GetFU()->IsExist(view) != 0)
+                                                         pane->GetFU()->IsExist(related) != 0)
                 return pane;
     return nullptr;
+}
+
+CVVirtualMonitor* CVLayoutManager::VirtualMonitorShowingView(CVView* view) const
+{
+    if (view == nullptr)
+        return nullptr;
+    auto* related = static_cast<IVRelationEntity*>(view);
+    if (CVVirtualMonitor* monitor = VirtualMonitorOfEntity(related))
+        return monitor;
+    for (const auto& monitor : m_virtualMonitors)
+        for (int i = 0; i < monitor->GetPaneCount(); ++i)
+            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
+                                                         pane->GetFU()->IsExist(related) != 0)
+                return monitor.get();
+    return nullptr;
+}
+
+CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfObject(const void* object) const
+{
+    if (object == nullptr)
+        return nullptr;
+    for (const auto& monitor : m_virtualMonitors) {
+        if (static_cast<const void*>(monitor.get()) == object)
+            return monitor.get();
+        for (int i = 0; i < monitor->GetPaneCount(); ++i) {
+            CVWindowPane* pane = monitor->GetPane(i);
+            if (pane != nullptr && (static_cast<const void*>(pane) == object ||
+                                    (pane->GetWnd() != nullptr && static_cast<const void*>(pane->GetWnd()) == object)))
+                return monitor.get();
+        }
+    }
+    return nullptr;
+}
+
+int CVLayoutManager::IsMonitorCinePlaying(CVView* view)
+{
+    const CVVirtualMonitor* monitor = VirtualMonitorShowingView(view);
+    CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
+    return frame != nullptr && frame->IsCinePlaying() ? 1 : 0;
+}
+
+void CVLayoutManager::SuspendMonitorCine(CVView* view, int flag)
+{
+    if (view == nullptr)
+        return;
+    // Only the pointer is kept: a view lets go of its hold as it closes.
+    const void* key = static_cast<IVRelationEntity*>(view);
+    if (flag == 0) {
+        if (const auto held = m_cineHolds.find(key); held != m_cineHolds.end()) {
+            const int monitor = held->second;
+            m_cineHolds.erase(held);
+            if (CVViewerFrm* frame = FindViewerFrame(monitor))
+                frame->SuspendCine(0);
+            return;
+        }
+    }
+    const CVVirtualMonitor* monitor = VirtualMonitorShowingView(view);
+    CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
+    if (frame == nullptr)
+        return;
+    if (flag != 0)
+        m_cineHolds[key] = monitor->GetFirstMonitor();
+    frame->SuspendCine(flag != 0 ? 1 : 0);
 }
 
 CVViewerFrm* CVLayoutManager::FindViewerFrameOfEntity(void* entity) const

@@ -1,0 +1,172 @@
+"""Two image sets of the CT study side by side under the monitor cine strip, on screen, in one
+start of the program on a disc made at test time:
+
+- the strip's play runs both panes on; a left press held in a pane holds the monitor's cine (the
+  screen keeps still) and the release lets it run again;
+- the toolbox's "Cross-link" switch hands the layout to the layout manager: a double click on the
+  second image set fills the monitor with it (probes against dcmj2pnm's renders of its series), a
+  second double click brings both back;
+- the pane menu's "Capture List", first entry, captures the pane's image into the capture list
+  (the thumbnail bar turns to its captures) and, the disc naming no web server, tells the user
+  "The upload failed.".
+
+PELIDOR_SHOTS=<folder> keeps the screenshots."""
+import shutil
+import subprocess
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, sys.argv.pop(1))
+import capture_list_screen_test as captures  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402
+import vm_toolbar_screen_test as toolbar  # noqa: E402
+from x11kit import wait_for  # noqa: E402
+
+# The CT study in two image sets side by side with the monitor cine strip, series 1 and 2.
+TWO_PANES_CINE = toolbar.MONITOR_CINE.replace('Imageset_Layout_Name="1 X 1"', 'Imageset_Layout_Name="1 X 2"')
+# The toolbox's "Cross-link" switch.
+SWITCH = (56, 54)
+
+
+class CrossLinkedPanesTest(screen.ScreenCase):
+    COUNTS = (8, 6)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        screen.write_profile(cls.medium, general=TWO_PANES_CINE)
+
+    def button(self, index):
+        """The middle of a strip button (see vm_toolbar_screen_test)."""
+        area_left = screen.FRAME_BARS_WIDTH
+        width = self.display.root_pixels().shape[1] - area_left
+        left = area_left + (width - toolbar.CINE_ROW) // 2 + toolbar.CINE_BUTTONS_AT
+        return left + 24 * index + 12, self.display.root_pixels().shape[0] - toolbar.CINE_STRIP // 2
+
+    def colour(self):
+        return self.display.root_pixels()
+
+    def click(self, x, y, times=1):
+        self.display.tool("xdotool", "mousemove", str(int(x)), str(int(y)), "click", "--repeat", str(times),
+                          "--delay", "80", "1")
+
+    def shown_number(self, shot, area, series):
+        """The image of the series the area shows, None for none of them; and its width."""
+        rect = self.shown_image(shot, area)
+        if rect is None or rect[2] < 16:
+            return None
+        for number in range(1, self.COUNTS[series - 1] + 1):
+            if self.mismatch(shot, rect, series, number) <= screen.TOLERANCE:
+                return number, rect[2]
+        return None
+
+    def tall_panes(self):
+        """The two panes side by side: square images in tall panes, black above and below each."""
+        rects = self.panes(self.screenshot(False), rows=2, cols=2)
+        if len(rects) < 4:
+            return None
+        top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
+        return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > 600 else None
+
+    def numbers(self, panes):
+        shot = self.screenshot()
+        return [self.shown_number(shot, pane, series) for pane, series in zip(panes, (1, 2))]
+
+    @staticmethod
+    def both_panes(panes):
+        """The area of both panes side by side, below their bars: where one pane fills the monitor."""
+        left, top, _, height = panes[0]
+        return (left, top, panes[1][0] + panes[1][2] - left, height)
+
+    def hold_while_pressed(self, p, panes):
+        self.click(*self.button(4))
+        seen = set()
+        moved = wait_for(lambda: seen.add(str(self.numbers(panes)[0])) or len(seen) >= 3, 40)
+        self.assertTrue(moved, (seen, self.home.output(p)[-3000:]))
+        x, y = panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        self.assertTrue(self.wait_settled(20), "the cine ran on under the press")
+        held = self.numbers(panes)
+        self.keep("cine-held")
+        self.assertTrue(self.wait_settled(3))
+        self.assertEqual(self.numbers(panes), held)
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: self.numbers(panes) != held, 20), "the cine stayed held after the release")
+        self.click(*self.button(3))
+        self.assertTrue(self.wait_settled(20))
+
+    def cross_link_and_enlarge(self, p):
+        # The monitor toolbar comes with the cross-link.
+        self.assertTrue(self.click_until(*SWITCH, 1, lambda: toolbar.VMToolbarTest.monitor_toolbar_shown(self)),
+                        "no monitor toolbar after the cross-link switch")
+        self.wait_settled()
+        panes = wait_for(self.tall_panes, 60)
+        self.assertTrue(panes, self.home.output(p)[-3000:])
+        before = self.numbers(panes)
+        self.assertTrue(all(before), before)
+        second = panes[1]
+        self.click(second[0] + second[2] // 2, second[1] + second[3] // 2, times=2)
+
+        def enlarged():
+            shown = self.shown_number(self.screenshot(), self.both_panes(panes), 2)
+            return shown if shown and shown[1] > before[1][1] * 1.3 else None
+        found = wait_for(enlarged, 60)
+        self.keep("second-image-set-enlarged")
+        self.assertTrue(found, (before, self.home.output(p)[-3000:]))
+        area = self.both_panes(panes)
+        self.click(area[0] + area[2] // 2, area[1] + area[3] // 2, times=2)
+        back = wait_for(lambda: (lambda panes: panes if panes and all(self.numbers(panes)) else None)(self.tall_panes()),
+                        60)
+        self.keep("both-image-sets-back")
+        self.assertTrue(back, self.home.output(p)[-3000:])
+        return back
+
+    def message_text(self, p):
+        """What tesseract reads in the untitled message window over the screen's centre."""
+        windows = wait_for(lambda: self.display.tool("xdotool", "search", "--all", "--pid", str(p.pid),
+                                                     "--onlyvisible", "--name", "^$").stdout.split(), 30)
+        if not windows:
+            return ""
+        geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", windows[-1]).stdout
+        g = {k: int(v) for k, v in (line.split("=") for line in geometry.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
+        shot = self.display.root_pixels()[g["Y"]:g["Y"] + g["HEIGHT"], g["X"]:g["X"] + g["WIDTH"]]
+        grey = shot.mean(axis=2) if shot.ndim == 3 else shot
+        path = self.home.root + "/message.pgm"
+        big = np.kron(grey, np.ones((3, 3))).astype(np.uint8)
+        with open(path, "wb") as out:
+            out.write(b"P5 %d %d 255\n" % (big.shape[1], big.shape[0]) + big.tobytes())
+        return subprocess.run(["tesseract", path, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+
+    def upload_from_the_capture_list(self, p, panes):
+        pane = panes[0]
+        # High in the pane, so that the long menu drops below the point.
+        captures.CaptureListTest.open_menu_at(self, pane[0] + pane[2] // 2, pane[1] + 60)
+        # "Capture List" is the 11th entry from the bottom; its first entry uploads the pane's image.
+        self.key(*(["Up"] * 11), "Right", "Return")
+        read = wait_for(lambda: (lambda text: text if "upload failed" in text else None)(self.message_text(p)), 30)
+        self.keep("upload-failed")
+        self.assertTrue(read, self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: max(captures.CaptureListTest.bar_rows(self)[3:10]) > 20, 60),
+                        "the capture is not in the capture list")
+
+    def test_cine_hold_cross_linked_enlarging_and_capture_upload(self):
+        p = self.open_study()
+        self.loading_message_gone(p)
+        panes = wait_for(self.tall_panes, 60)
+        self.keep("cross-linked-opened")
+        self.assertTrue(panes, self.home.output(p)[-3000:])
+        self.hold_while_pressed(p, panes)
+        panes = self.cross_link_and_enlarge(p)
+        self.upload_from_the_capture_list(p, panes)
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: cross_linked_panes_screen_test.py <x11 helpers> <Pelidor>")
+    if not shutil.which("tesseract"):
+        print("tesseract missing: skipped")
+        sys.exit(0)
+    unittest.main()
