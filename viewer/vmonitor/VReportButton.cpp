@@ -6,6 +6,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinMessages.h"
+#include "viewer/vmonitor/VStudyListCtrl.h"
 
 #include <utility>
 
@@ -101,6 +102,10 @@ void CVReportButton::LoadReport()
     CWnd* parent = GetParent();
     if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
         return;
+    if (auto* list = dynamic_cast<CVStudyListCtrl*>(parent)) {
+        list->PostReport(m_strStudyUID, report);
+        return;
+    }
     auto* uid = new CString(m_strStudyUID);
     auto* text = new CString(report);
     // A post that fails leaves the strings with the sender.

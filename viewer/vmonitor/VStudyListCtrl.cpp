@@ -11,6 +11,9 @@
 #include "ui/WinStyles.h"
 #include "viewer/vmonitor/VReportButton.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace vstudylistctrl {
 
 constexpr UINT kButtonTheme = 901000022;
@@ -34,6 +37,26 @@ CVStudyListCtrl::CVStudyListCtrl() = default;
 CVStudyListCtrl::~CVStudyListCtrl()
 {
     DeleteItemControls();
+    FreePostedReports();
+}
+
+BOOL CVStudyListCtrl::PostReport(const CString& studyUID, const CString& report)
+{
+    auto uid = std::make_unique<CString>(studyUID);
+    auto text = std::make_unique<CString>(report);
+    if (!PostMessage(kMsgShowReport, reinterpret_cast<WPARAM>(uid.get()), reinterpret_cast<LPARAM>(text.get())))
+        return FALSE;
+    m_posted.emplace_back(uid.release(), text.release());
+    return TRUE;
+}
+
+void CVStudyListCtrl::FreePostedReports()
+{
+    for (const auto& [uid, text] : m_posted) {
+        delete uid;
+        delete text;
+    }
+    m_posted.clear();
 }
 
 void CVStudyListCtrl::CreateItemControls(int row, int column, const CString& studyUID, const CString& caption)
@@ -94,9 +117,12 @@ LRESULT CVStudyListCtrl::HideReportTips()
 
 LRESULT CVStudyListCtrl::OnShowReport(WPARAM wParam, LPARAM lParam)
 {
-    // Both texts are the list's from here on.
+    // Both texts are the list's from here on; a pair the list posted itself leaves its keeping.
     const std::unique_ptr<CString> uid(reinterpret_cast<CString*>(wParam));
     const std::unique_ptr<CString> report(reinterpret_cast<CString*>(lParam));
+    m_posted.erase(std::remove_if(m_posted.begin(), m_posted.end(),
+                                  [&](const auto& pair) { return pair.first == uid.get(); }),
+                   m_posted.end());
     ST_REPORT_UI* record = uid ? FindItemControls(*uid) : nullptr;
     if (record == nullptr || !record->tooltip || record->tooltip->GetSafeHwnd() == nullptr)
         return 0;
@@ -140,12 +166,9 @@ LRESULT CVStudyListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_DESTROY: {
         DeleteItemControls();
-        // Reports posted but not shown yet are freed with the list.
-        MSG pending{};
-        while (::PeekMessageW(&pending, m_hWnd, kMsgShowReport, kMsgShowReport, PM_REMOVE) != FALSE) {
-            delete reinterpret_cast<CString*>(pending.wParam);
-            delete reinterpret_cast<CString*>(pending.lParam);
-        }
+        // Reports posted but not shown yet are freed with the list; their messages, if still
+        // queued, find no window.
+        FreePostedReports();
         break;
     }
     case WM_HSCROLL:

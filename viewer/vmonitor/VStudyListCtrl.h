@@ -44,10 +44,17 @@ public:
     int GetItemControlsCount() const { return static_cast<int>(m_records.size()); }
     LRESULT OnShowReport(WPARAM wParam, LPARAM lParam);
     LRESULT HideReportTips();
+    // Posts a study's report to the list itself (message 2024 with the two texts); the list
+    // keeps the posted texts until it handles them or goes, since the window layer cannot take
+    // a posted message back out of its queue.
+    BOOL PostReport(const CString& studyUID, const CString& report);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawCellControls(CDC* dc, CRect& rect, int item, int column) override;
 
 private:
+    void FreePostedReports();
+
     std::vector<std::unique_ptr<ST_REPORT_UI>> m_records;
+    std::vector<std::pair<CString*, CString*>> m_posted;
 };
