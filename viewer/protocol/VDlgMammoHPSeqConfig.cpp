@@ -407,6 +407,10 @@ BOOL CVDlgMammoHPSeqConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
             OnSequenceChanged(change->iItem);
         return TRUE;
     }
+    if (header != nullptr && wParam == kDragSource && header->code == LVN_BEGINDRAG) {
+        OnBeginDrag();
+        return TRUE;
+    }
     return CEXDialog::OnNotify(wParam, lParam, result);
 }
 

@@ -31,7 +31,7 @@ public:
         kNameLabel = 7363, kName = 7357, kDescLabel = 7367, kDesc = 7370, kList = 7358, kNew = 7359,
         kEdit = 7360, kDelete = 7361, kSave = 7362, kPaletteGroup = 7364, kPreviewGroup = 7365, kTrash = 7366,
         kCurrent = 7368, kWithPrior = 7369, kAllCAD = 7391, kAllQUD = 7392,
-        kPreview = 1000, kPalette = 1001, kCADBox = 1101, kQUDBox = 1201,
+        kPreview = 1000, kDragSource = 1001, kCADBox = 1101, kQUDBox = 1201,
     };
     enum : int { kCreating = 0, kEditing = 1, kViewing = 2 };
     // The workflow tools that may end a sequence.
@@ -98,7 +98,7 @@ private:
     void OnSequenceChanged(int row);
     // The picture of a dragged step: made at the press, shown at the first move, gone at the end.
     bool MakeDragPicture(int button);
-    void OnBeginDrag(CPoint cursor);
+    void OnBeginDrag();
     void EndDragPicture();
     void ClearDragState();
     _MAMMO_HPSEQ_ITEMS& ShownStepsRef() { return m_radioShown != 0 ? m_withPrior : m_current; }

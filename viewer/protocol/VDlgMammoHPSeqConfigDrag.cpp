@@ -71,10 +71,12 @@ bool CVDlgMammoHPSeqConfig::MakeDragPicture(int button)
     return true;
 }
 
-void CVDlgMammoHPSeqConfig::OnBeginDrag(CPoint cursor)
+void CVDlgMammoHPSeqConfig::OnBeginDrag()
 {
     if (m_dragImages.GetSafeHandle() == nullptr || m_dragShown)
         return;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
     const int hot = static_cast<int>(20.0f * m_scale);
     ImageList_BeginDrag(m_dragImages, 0, hot, hot);
     ImageList_DragEnter(::GetDesktopWindow(), cursor.x, cursor.y);

@@ -351,8 +351,10 @@ BOOL CVDlgMammoHPSeqConfig::PreTranslateMessage(MSG* msg)
         break;
     case WM_MOUSEMOVE:
         if (m_dragPending != 0 && m_dragIndex >= 0) {
-            if (m_dragBegan == 0)
-                OnBeginDrag(cursor);
+            if (m_dragBegan == 0) {
+                NMHDR begin{GetSafeHwnd(), kDragSource, LVN_BEGINDRAG};
+                SendMessage(WM_NOTIFY, kDragSource, reinterpret_cast<LPARAM>(&begin));
+            }
             if (m_dragShown)
                 ImageList_DragMove(cursor.x, cursor.y);
             m_dragBegan = 1;
