@@ -4,6 +4,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/CommonControls.h"
+#include "ui/DataExchange.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/WinMessages.h"
@@ -64,6 +65,8 @@ CString Text(UINT id)
 
 } // namespace vdlgmammohpseqconfig
 
+IMPLEMENT_DYNCREATE(CVDlgMammoHPSeqConfig, CEXDialog)
+
 BEGIN_MESSAGE_MAP(CVDlgMammoHPSeqConfig, CEXDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -87,8 +90,9 @@ int CVDlgMammoHPSeqConfig::Ask(UINT text, int type)
     return static_cast<int>(box.DoModal());
 }
 
-void CVDlgMammoHPSeqConfig::BindAndTheme()
+void CVDlgMammoHPSeqConfig::DoDataExchange(CDataExchange* dx)
 {
+    CEXDialog::DoDataExchange(dx);
     const std::pair<CWnd*, UINT> controls[] = {
         {&m_nameLabel, kNameLabel}, {&m_descLabel, kDescLabel}, {&m_name, kName}, {&m_desc, kDesc},
         {&m_list, kList}, {&m_new, kNew}, {&m_edit, kEdit}, {&m_delete, kDelete}, {&m_save, kSave},
@@ -96,7 +100,11 @@ void CVDlgMammoHPSeqConfig::BindAndTheme()
         {&m_currentRadio, kCurrent}, {&m_withPriorRadio, kWithPrior}, {&m_allCAD, kAllCAD},
         {&m_allQUD, kAllQUD}, {&m_ok, IDOK}, {&m_cancel, IDCANCEL}};
     for (const auto& [control, id] : controls)
-        control->SubclassDlgItem(id, this);
+        DDX_Control(dx, static_cast<int>(id), *control);
+}
+
+void CVDlgMammoHPSeqConfig::BindAndTheme()
+{
     CRect window;
     GetWindowRect(&window);
     m_scale = GetResRatio(window.CenterPoint());
@@ -399,6 +407,10 @@ BOOL CVDlgMammoHPSeqConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
             OnSequenceChanged(change->iItem);
         return TRUE;
     }
+    if (header != nullptr && wParam == kDragSource && header->code == LVN_BEGINDRAG) {
+        OnBeginDrag();
+        return TRUE;
+    }
     return CEXDialog::OnNotify(wParam, lParam, result);
 }
 
@@ -435,6 +447,8 @@ void CVDlgMammoHPSeqConfig::DrawDialog(CPaintDC* dc)
 
 void CVDlgMammoHPSeqConfig::OnDestroy()
 {
+    ClearDragState();
+    m_dragImages.DeleteImageList();
     m_boxes.clear();
     if (m_preview != nullptr && m_preview->GetSafeHwnd() != nullptr)
         m_preview->DestroyWindow();

@@ -12,6 +12,7 @@
 #include "base/CString.h"
 #include "base/Module.h"
 #include "ui/DialogTemplate.h"
+#include "ui/ImageList.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -22,13 +23,15 @@ class CVToolbox;
 class CVToolboxMorePage;
 
 class HALVEX_EXPORT CVDlgMammoHPSeqConfig : public CEXDialog {
+    DECLARE_DYNCREATE(CVDlgMammoHPSeqConfig)
+
 public:
     static constexpr UINT kTemplateId = 6411;
     enum : UINT {
         kNameLabel = 7363, kName = 7357, kDescLabel = 7367, kDesc = 7370, kList = 7358, kNew = 7359,
         kEdit = 7360, kDelete = 7361, kSave = 7362, kPaletteGroup = 7364, kPreviewGroup = 7365, kTrash = 7366,
         kCurrent = 7368, kWithPrior = 7369, kAllCAD = 7391, kAllQUD = 7392,
-        kPreview = 1000, kPalette = 1001, kCADBox = 1101, kQUDBox = 1201,
+        kPreview = 1000, kDragSource = 1001, kCADBox = 1101, kQUDBox = 1201,
     };
     enum : int { kCreating = 0, kEditing = 1, kViewing = 2 };
     // The workflow tools that may end a sequence.
@@ -66,6 +69,7 @@ public:
     _MAMMO_HPSEQ_ITEMS StepsFromPreview() const;
 
 protected:
+    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -92,6 +96,11 @@ private:
     void InsertPreviewButton(int index, HINSTANCE module, UINT toolId, int cad, int qud);
     void RemovePreviewButton(int index);
     void OnSequenceChanged(int row);
+    // The picture of a dragged step: made at the press, shown at the first move, gone at the end.
+    bool MakeDragPicture(int button);
+    void OnBeginDrag();
+    void EndDragPicture();
+    void ClearDragState();
     _MAMMO_HPSEQ_ITEMS& ShownStepsRef() { return m_radioShown != 0 ? m_withPrior : m_current; }
     int Ask(UINT text, int type);
     bool RowNamed(const CString& name) const;
@@ -112,6 +121,8 @@ private:
     int m_dragIndex = -1;
     int m_dragPending = 0;
     int m_dragBegan = 0;
+    bool m_dragShown = false;
+    CImageList m_dragImages;
     int m_loading = 0;
     CEXStatic m_nameLabel, m_descLabel;
     CEXEdit m_name, m_desc;

@@ -341,24 +341,36 @@ BOOL CVDlgMammoHPSeqConfig::PreTranslateMessage(MSG* msg)
     ::GetCursorPos(&cursor);
     switch (msg->message) {
     case WM_LBUTTONDOWN:
-        m_dragIndex = -1;
-        m_dragPending = 0;
-        m_dragBegan = 0;
+        ClearDragState();
         if (m_mode != kViewing) {
             m_dragIndex = m_preview->HitTestButton(cursor.x, cursor.y);
             m_dragPending = m_dragIndex >= 0 ? 1 : 0;
+            if (m_dragIndex >= 0)
+                MakeDragPicture(m_dragIndex);
         }
         break;
     case WM_MOUSEMOVE:
-        if (m_dragPending != 0 && m_dragIndex >= 0)
+        if (m_dragPending != 0 && m_dragIndex >= 0) {
+            if (m_dragBegan == 0) {
+                NMHDR begin{GetSafeHwnd(), kDragSource, LVN_BEGINDRAG};
+                SendMessage(WM_NOTIFY, kDragSource, reinterpret_cast<LPARAM>(&begin));
+            }
+            if (m_dragShown)
+                ImageList_DragMove(cursor.x, cursor.y);
             m_dragBegan = 1;
+        }
+        break;
+    case WM_KEYDOWN:
+        // Escape gives the drag up and leaves the dialog open.
+        if (msg->wParam == VK_ESCAPE && m_dragBegan != 0) {
+            ClearDragState();
+            return TRUE;
+        }
         break;
     case WM_LBUTTONUP: {
         const bool dropped = m_dragBegan != 0 && m_dragIndex >= 0;
         const int index = m_dragIndex;
-        m_dragIndex = -1;
-        m_dragPending = 0;
-        m_dragBegan = 0;
+        ClearDragState();
         CRect trash;
         if (CWnd* group = GetDlgItem(kTrash))
             group->GetWindowRect(&trash);

@@ -2,8 +2,11 @@
 // step gives (positions 4, 5 and 0 to 3), duplicate indexes, workflow tools replacing each other,
 // the deletion and validation messages and what is stored.
 #include "Ylvane/XMsgBox.h"
+#include "testkit/ui/Pump.h"
+#include "ui/ImageList.h"
 #include "ui/ListCtrl.h"
 #include "ui/UiThread.h"
+#include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,102 @@ TEST_F(MammoSeqDialog, WorkflowToolsReplaceEachOtherAtTheEnd)
         dialog.DropButton(-500, -500, host.module, kCC);
         EXPECT_EQ(Buttons(dialog).size(), 3U);
     });
+}
+
+// A step dragged with the mouse: from the first move its picture (40 pixels, hot spot 20) stays
+// at the pointer; a release on the trash takes the step and the picture, a release elsewhere
+// or Escape only the picture, and Escape leaves the dialog open.
+TEST_F(MammoSeqDialog, ADraggedStepsPictureFollowsThePointerUntilTheDragEnds)
+{
+    AddSequence(L"Default");
+    Run([&](CVDlgMammoHPSeqConfig& dialog) {
+        dialog.SelectRow(0);
+        dialog.OnEdit();
+        Drop(dialog, kMLO, host.module);
+        Drop(dialog, kCC, host.module);
+        ASSERT_EQ(Buttons(dialog), (std::vector<UINT>{kCC, kMLO, kCC}));
+        CRect trash;
+        dialog.GetDlgItem(CVDlgMammoHPSeqConfig::kTrash)->GetWindowRect(&trash);
+        CRect name;
+        dialog.GetDlgItem(CVDlgMammoHPSeqConfig::kName)->GetWindowRect(&name);
+        const auto moveTo = [](CPoint at) {
+            SetCursorPos(at.x, at.y);
+            mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+        };
+        const auto pictureAt = [](CPoint at) {
+            return testkit::PumpUntil([at] {
+                POINT place{};
+                POINT hot{};
+                int cx = 0;
+                int cy = 0;
+                const HIMAGELIST list = ImageList_GetDragImage(&place, &hot);
+                return list != nullptr && ImageList_GetIconSize(list, &cx, &cy) && CPoint(place) == at &&
+                       CPoint(hot) == CPoint(20, 20) && cx == 40 && cy == 40;
+            });
+        };
+        const auto pictureGone = [] { return testkit::PumpUntil([] { return ImageList_GetDragImage(nullptr, nullptr) == nullptr; }); };
+        const auto pressOn = [&](int button) {
+            moveTo(dialog.Preview()->GetButtonRect(button).CenterPoint());
+            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+            testkit::PumpFor(std::chrono::milliseconds(0));
+            EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "no picture before the first move";
+        };
+
+        pressOn(1);
+        const CPoint between(trash.left - 30, trash.CenterPoint().y);
+        moveTo(between);
+        EXPECT_TRUE(pictureAt(between));
+        moveTo(trash.CenterPoint());
+        EXPECT_TRUE(pictureAt(trash.CenterPoint()));
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        EXPECT_TRUE(pictureGone());
+        EXPECT_EQ(Buttons(dialog), (std::vector<UINT>{kCC, kCC}));
+        EXPECT_EQ(dialog.ShownSteps().ids, (std::vector<unsigned int>{kCC, kCC}));
+
+        // Released outside the trash: the picture goes, the steps stay.
+        pressOn(0);
+        moveTo(name.CenterPoint());
+        EXPECT_TRUE(pictureAt(name.CenterPoint()));
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        EXPECT_TRUE(pictureGone());
+        EXPECT_EQ(Buttons(dialog).size(), 2U);
+
+        // Escape gives the drag up: a release on the trash afterwards takes nothing. (Another
+        // button than the last press's, which would make this press a double click.)
+        pressOn(1);
+        moveTo(trash.CenterPoint());
+        EXPECT_TRUE(pictureAt(trash.CenterPoint()));
+        keybd_event(VK_ESCAPE, 0, 0, 0);
+        keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+        EXPECT_TRUE(pictureGone());
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        testkit::PumpFor(std::chrono::milliseconds(0));
+        EXPECT_EQ(Buttons(dialog).size(), 2U);
+        EXPECT_TRUE(::IsWindowVisible(dialog.GetSafeHwnd())) << "Escape during a drag keeps the dialog";
+
+        // In view mode a drag shows nothing.
+        dialog.SetMode(CVDlgMammoHPSeqConfig::kViewing);
+        pressOn(0);
+        moveTo(trash.CenterPoint());
+        testkit::PumpFor(std::chrono::milliseconds(0));
+        EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        testkit::PumpFor(std::chrono::milliseconds(0));
+        EXPECT_EQ(Buttons(dialog).size(), 2U);
+    });
+}
+
+// Made by its class name, the dialog has no parent and binds its controls when it opens.
+TEST_F(MammoSeqDialog, CreatedByClassName)
+{
+    const CRuntimeClass* type = CRuntimeClass::FromName("CVDlgMammoHPSeqConfig");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->IsDerivedFrom(RUNTIME_CLASS(CEXDialog)));
+    std::unique_ptr<CObject> made(type->CreateObject());
+    auto* dialog = DYNAMIC_DOWNCAST(CVDlgMammoHPSeqConfig, made.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetParent(), nullptr);
+    EXPECT_EQ(dialog->GetMode(), CVDlgMammoHPSeqConfig::kViewing);
 }
 
 // With one sequence left, Delete shows 1185 and keeps it; deleting the last of three selects
