@@ -13,19 +13,6 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolbox.h"
 
-namespace vdlgmammohpseqconfigdrag {
-
-// The strip holds one picture per state flag (1, 2, 4, 8, 16) that is set.
-int StripPictureCount(DWORD flags)
-{
-    int n = 0;
-    for (DWORD bit = 1; bit <= 16; bit <<= 1)
-        n += (flags & bit) != 0 ? 1 : 0;
-    return n > 0 ? n : 1;
-}
-
-} // namespace vdlgmammohpseqconfigdrag
-
 bool CVDlgMammoHPSeqConfig::MakeDragPicture(int button)
 {
     m_dragImages.DeleteImageList();
@@ -37,38 +24,7 @@ bool CVDlgMammoHPSeqConfig::MakeDragPicture(int button)
     if (info == nullptr)
         return false;
     const int percent = static_cast<int>(m_scale * 100.0f + 0.5f);
-    const bool large = percent > 100 && percent < 160;
-    // The GUI data manager keeps bitmap handles, not bitmap objects.
-    auto* strip = static_cast<HBITMAP>(large && info->BitmapLarge != nullptr ? info->BitmapLarge : info->Bitmap);
-    BITMAP shape{};
-    if (strip == nullptr || ::GetObject(strip, sizeof(shape), &shape) == 0)
-        return false;
-    const int cell = shape.bmHeight / vdlgmammohpseqconfigdrag::StripPictureCount(info->ImageMask);
-    const int side = toolbox::Scaled(40, percent);
-    if (cell <= 0 || side <= 0)
-        return false;
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC source;
-    CDC target;
-    source.CreateCompatibleDC(&screen);
-    target.CreateCompatibleDC(&screen);
-    CBitmap picture;
-    picture.CreateCompatibleBitmap(&screen, side, side);
-    {
-        // The picture leaves its context before the image list takes it.
-        const CSelectedObject sourceScope(source.GetSafeHdc(), strip);
-        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
-        target.SetStretchBltMode(HALFTONE);
-        target.StretchBlt(0, 0, side, side, &source, cell * info->ImageIndex, 0, cell, cell, SRCCOPY);
-    }
-    ::ReleaseDC(nullptr, screen.Detach());
-    m_dragImages.Create(side, side, 255, 0, 1);
-    if (m_dragImages.Add(&picture, toolbox::kToolMask) < 0) {
-        m_dragImages.DeleteImageList();
-        return false;
-    }
-    return true;
+    return toolbox::MakeToolDragImage(m_dragImages, *info, percent, toolbox::Scaled(40, percent));
 }
 
 void CVDlgMammoHPSeqConfig::OnBeginDrag()

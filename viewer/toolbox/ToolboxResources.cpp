@@ -10,11 +10,17 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
+#include "ui/Bitmap.h"
+#include "ui/ImageList.h"
+#include "ui/DC.h"
 #include "ui/DialogTemplate.h"
+#include "ui/SelectedObject.h"
+#include "ui/User.h"
 #include "ui/ResourceModule.h"
 #include "ui/Wnd.h"
 #include "viewer/module/ViewerObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -139,6 +145,49 @@ void RecordRecentTool(HINSTANCE module, UINT toolId)
 HINSTANCE ModuleOfToolFile(const CString& fileName)
 {
     return FindLoadedModule(fileName);
+}
+
+} // namespace toolbox
+
+namespace toolbox {
+
+bool MakeToolDragImage(CImageList& images, const _BUTTON_INFO& info, int percent, int side)
+{
+    images.DeleteImageList();
+    const bool large = percent > 100 && percent < 160;
+    auto* strip = static_cast<HBITMAP>(large && info.BitmapLarge != nullptr ? info.BitmapLarge : info.Bitmap);
+    BITMAP shape{};
+    if (strip == nullptr || side <= 0 || ::GetObject(strip, sizeof(shape), &shape) == 0)
+        return false;
+    // The strip holds one picture per state flag (1, 2, 4, 8, 16) that is set.
+    int pictures = 0;
+    for (DWORD bit = 1; bit <= 16; bit <<= 1)
+        pictures += (info.ImageMask & bit) != 0 ? 1 : 0;
+    const int cell = shape.bmHeight / std::max(1, pictures);
+    if (cell <= 0)
+        return false;
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC source;
+    CDC target;
+    source.CreateCompatibleDC(&screen);
+    target.CreateCompatibleDC(&screen);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&screen, side, side);
+    {
+        // The picture leaves its context before the image list takes it.
+        const CSelectedObject sourceScope(source.GetSafeHdc(), strip);
+        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
+        target.SetStretchBltMode(HALFTONE);
+        target.StretchBlt(0, 0, side, side, &source, cell * info.ImageIndex, 0, cell, cell, SRCCOPY);
+    }
+    ::ReleaseDC(nullptr, screen.Detach());
+    images.Create(side, side, 255, 0, 1);
+    if (images.Add(&picture, kToolMask) < 0) {
+        images.DeleteImageList();
+        return false;
+    }
+    return true;
 }
 
 } // namespace toolbox

@@ -11,7 +11,9 @@
 #include <memory>
 
 class CEXResMngr;
+class CImageList;
 class CWnd;
+struct _BUTTON_INFO;
 class CXButtonBase;
 class CXButtonBmp;
 
@@ -50,6 +52,12 @@ HALVEX_EXPORT int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bo
 HALVEX_EXPORT void RecordRecentTool(HINSTANCE module, UINT toolId);
 // The loaded module of a toolbox item's file name; null when none is loaded.
 HALVEX_EXPORT HINSTANCE ModuleOfToolFile(const CString& fileName);
+
+// The picture that follows the pointer while a tool is dragged: the tool's cell of its strip
+// (the large one above 100 and below 160 percent) scaled to a square of side pixels, put into a
+// new one-picture image list. The GUI data manager keeps the strips as bitmap handles. False
+// when the tool has no strip.
+HALVEX_EXPORT bool MakeToolDragImage(CImageList& images, const _BUTTON_INFO& info, int percent, int side);
 
 // int(value x percent / 100) with the ratio as a single-precision value.
 inline int Scaled(float value, int percent)

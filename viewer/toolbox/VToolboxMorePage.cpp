@@ -24,19 +24,6 @@
 
 #include <algorithm>
 
-namespace vtoolboxmorepage {
-
-// The number of state images the strip holds: the flags 1, 2, 4, 8 and 16 that are set.
-int StateImageCount(DWORD flags)
-{
-    int n = 0;
-    for (DWORD bit = 1; bit <= 16; bit <<= 1)
-        n += (flags & bit) != 0 ? 1 : 0;
-    return std::max(1, n);
-}
-
-} // namespace vtoolboxmorepage
-
 BEGIN_MESSAGE_MAP(CVToolboxMorePage, CDialog)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -306,34 +293,7 @@ bool CVToolboxMorePage::PrepareDragImage(int index)
                              : nullptr;
     if (info == nullptr)
         return false;
-    const int side = toolbox::Scaled(40, m_zoomPercent);
-    m_images.DeleteImageList();
-    m_images.Create(side, side, 255, 0, 1);
-    const bool large = m_zoomPercent > 100 && m_zoomPercent < 160;
-    auto* strip = static_cast<CBitmap*>(large && info->BitmapLarge != nullptr ? info->BitmapLarge : info->Bitmap);
-    BITMAP shape{};
-    if (strip == nullptr || strip->GetSafeHandle() == nullptr || strip->GetBitmap(&shape) == 0)
-        return false;
-    const int cell = shape.bmHeight / vtoolboxmorepage::StateImageCount(info->ImageMask);
-    if (cell <= 0)
-        return false;
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC source;
-    CDC target;
-    source.CreateCompatibleDC(&screen);
-    target.CreateCompatibleDC(&screen);
-    CBitmap picture;
-    picture.CreateCompatibleBitmap(&screen, side, side);
-    {
-        // The picture leaves its context before the image list takes it.
-        const CSelectedObject sourceScope(source.GetSafeHdc(), strip->GetSafeHandle());
-        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
-        target.SetStretchBltMode(HALFTONE);
-        target.StretchBlt(0, 0, side, side, &source, cell * info->ImageIndex, 0, cell, cell, SRCCOPY);
-    }
-    ::ReleaseDC(nullptr, screen.Detach());
-    return m_images.Add(&picture, toolbox::kToolMask) >= 0;
+    return toolbox::MakeToolDragImage(m_images, *info, m_zoomPercent, toolbox::Scaled(40, m_zoomPercent));
 }
 
 void CVToolboxMorePage::DropPressedTool(CPoint point)
