@@ -19,10 +19,8 @@ constexpr Codec kCodecs[CVDlgSaveAviWithCodec::kCodecCount] = {
     {0, L"No Compression", false}, {1, L"MPEG4", true}, {2, L"XVID", true},
     {3, L"WMV", true},             {4, L"MPEG2", true}, {5, L"FLV", true},
 };
-// The bit rates offered in the panel's list (kbps).
-constexpr int kBitRates[] = {500, 1000, 2000, 4000, 8000};
-constexpr int kDefaultRateEntry = 2;
-static_assert(kBitRates[kDefaultRateEntry] == CVDlgSaveAviWithCodec::kDefaultBitRate);
+constexpr int kCodecChoice = 0;
+constexpr int kBitRateNumber = 0;
 
 IVPropertyManager* Properties()
 {
@@ -50,13 +48,8 @@ void CVDlgSaveAviWithCodec::AddPanel()
     for (const saveavi::Codec& codec : saveavi::kCodecs)
         names.emplace_back(codec.name);
     AddChoice(L"AVI Codec", names, kDefaultCodec);
-    std::vector<CString> rates;
-    for (int rate : saveavi::kBitRates) {
-        CString text;
-        text.Format(L"%d kbps", rate);
-        rates.push_back(text);
-    }
-    AddChoice(L"Quality", rates, saveavi::kDefaultRateEntry);
+    AddNumber(L"Quality", L"kbps", kDefaultBitRate, kMinBitRate, kMaxBitRate);
+    EnableNumber(saveavi::kBitRateNumber, saveavi::kCodecs[kDefaultCodec].quality ? TRUE : FALSE);
     // Read as the panel starts; the panel starts on "MPEG4" whatever is stored.
     int stored = 0;
     if (IVPropertyManager* properties = saveavi::Properties())
@@ -73,7 +66,7 @@ CString CVDlgSaveAviWithCodec::GetCodecTypeString(int type)
 
 int CVDlgSaveAviWithCodec::GetSelectedIndex() const
 {
-    const int index = GetChoice(0);
+    const int index = GetChoice(saveavi::kCodecChoice);
     return index >= 0 && index < kCodecCount ? index : kDefaultCodec;
 }
 
@@ -89,10 +82,17 @@ BOOL CVDlgSaveAviWithCodec::IsCodecQualityAvailable() const
 
 int CVDlgSaveAviWithCodec::GetCodecQuality() const
 {
-    const int entry = GetChoice(1);
-    return entry >= 0 && entry < static_cast<int>(sizeof saveavi::kBitRates / sizeof saveavi::kBitRates[0])
-               ? saveavi::kBitRates[entry]
-               : kDefaultBitRate;
+    return GetNumber(saveavi::kBitRateNumber);
+}
+
+BOOL CVDlgSaveAviWithCodec::SetBitRateText(const CString& text)
+{
+    return SetNumberText(saveavi::kBitRateNumber, text);
+}
+
+BOOL CVDlgSaveAviWithCodec::IsBitRateEnabled() const
+{
+    return IsNumberEnabled(saveavi::kBitRateNumber);
 }
 
 void CVDlgSaveAviWithCodec::StoreCodec() const
@@ -108,18 +108,13 @@ void CVDlgSaveAviWithCodec::StoreCodec() const
 
 BOOL CVDlgSaveAviWithCodec::SelectCodec(int index)
 {
-    if (!SetChoice(0, index))
-        return FALSE;
-    StoreCodec();
-    return TRUE;
+    return SetChoice(saveavi::kCodecChoice, index);
 }
 
-INT_PTR CVDlgSaveAviWithCodec::DoModal()
+void CVDlgSaveAviWithCodec::OnChoiceChange(int choice)
 {
-    m_nSelectedAtStart = GetSelectedIndex();
-    const INT_PTR result = CFileDialog::DoModal();
-    // The list tells no one of a pick while it is open: a changed codec is stored once it closes.
-    if (GetSelectedIndex() != m_nSelectedAtStart)
-        StoreCodec();
-    return result;
+    if (choice != saveavi::kCodecChoice)
+        return;
+    EnableNumber(saveavi::kBitRateNumber, IsCodecQualityAvailable());
+    StoreCodec();
 }

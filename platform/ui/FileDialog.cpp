@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -124,11 +125,21 @@ INT_PTR CFileDialog::DoModal()
     // The dialog takes the mouse as a disabled owner would give it up: a hovered button that kept
     // its capture would swallow the first click after the dialog.
     if (::GetCapture()) ::ReleaseCapture();
-    std::vector<QComboBox*> boxes = AddChoiceBoxes(dialog);
+    const std::vector<QComboBox*> boxes = AddChoiceBoxes(dialog);
+    const std::vector<QSpinBox*> fields = AddNumberBoxes(dialog);
+    // A pick may enable or disable a field at once, as the panel's owner decides.
+    for (size_t i = 0; i < boxes.size(); ++i)
+        QObject::connect(boxes[i], &QComboBox::currentIndexChanged, &dialog, [this, i, &fields](int entry) {
+            if (!SetChoice(static_cast<int>(i), entry))
+                return;
+            for (size_t f = 0; f < fields.size(); ++f)
+                fields[f]->setEnabled(m_numbers[f].enabled);
+        });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
-    for (size_t i = 0; i < boxes.size(); ++i)
-        m_choices[i].selected = boxes[i]->currentIndex();
+    // The spin box takes digits within the range only; a cleared field falls back to its last value.
+    for (size_t i = 0; i < fields.size(); ++i)
+        m_numbers[i].value = fields[i]->value();
     std::vector<CString> chosen;
     for (const QString& file : dialog.selectedFiles())
         chosen.push_back(filedialog_detail::FromQt(file));
@@ -155,6 +166,68 @@ std::vector<QComboBox*> CFileDialog::AddChoiceBoxes(QFileDialog& dialog) const
     return boxes;
 }
 
+std::vector<QSpinBox*> CFileDialog::AddNumberBoxes(QFileDialog& dialog) const
+{
+    std::vector<QSpinBox*> fields;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr)
+        return fields;
+    for (const Number& number : m_numbers) {
+        auto* field = new QSpinBox(&dialog);
+        field->setRange(number.minimum, number.maximum);
+        field->setValue(number.value);
+        field->setSuffix(QStringLiteral(" ") + filedialog_detail::ToQt(number.unit));
+        field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        field->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+        field->setEnabled(number.enabled);
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(filedialog_detail::ToQt(number.label), &dialog), row, 0);
+        grid->addWidget(field, row, 1);
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+int CFileDialog::AddNumber(const CString& label, const CString& unit, int value, int minimum, int maximum)
+{
+    if (maximum < minimum)
+        std::swap(minimum, maximum);
+    m_numbers.push_back(Number{label, unit, std::clamp(value, minimum, maximum), minimum, maximum, true});
+    return static_cast<int>(m_numbers.size()) - 1;
+}
+
+int CFileDialog::GetNumber(int number) const
+{
+    return number >= 0 && number < GetNumberCount() ? m_numbers[static_cast<size_t>(number)].value : 0;
+}
+
+BOOL CFileDialog::SetNumberText(int number, const CString& text)
+{
+    if (number < 0 || number >= GetNumberCount())
+        return FALSE;
+    Number& field = m_numbers[static_cast<size_t>(number)];
+    if (!field.enabled)
+        return FALSE;
+    // Whole text, digits with an optional sign and blanks around: "12abc", "" and "1e3" are refused.
+    bool ok = false;
+    const int value = filedialog_detail::ToQt(text).trimmed().toInt(&ok, 10);
+    if (!ok || value < field.minimum || value > field.maximum)
+        return FALSE;
+    field.value = value;
+    return TRUE;
+}
+
+void CFileDialog::EnableNumber(int number, BOOL enable)
+{
+    if (number >= 0 && number < GetNumberCount())
+        m_numbers[static_cast<size_t>(number)].enabled = enable != FALSE;
+}
+
+BOOL CFileDialog::IsNumberEnabled(int number) const
+{
+    return number >= 0 && number < GetNumberCount() && m_numbers[static_cast<size_t>(number)].enabled ? TRUE : FALSE;
+}
+
 int CFileDialog::AddChoice(const CString& label, const std::vector<CString>& entries, int selected)
 {
     Choice choice{label, entries, entries.empty() ? -1 : std::clamp(selected, 0, static_cast<int>(entries.size()) - 1)};
@@ -174,7 +247,10 @@ BOOL CFileDialog::SetChoice(int choice, int entry)
     Choice& c = m_choices[static_cast<size_t>(choice)];
     if (entry < 0 || entry >= static_cast<int>(c.entries.size()))
         return FALSE;
+    const bool changed = c.selected != entry;
     c.selected = entry;
+    if (changed)
+        OnChoiceChange(choice);
     return TRUE;
 }
 

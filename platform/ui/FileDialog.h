@@ -10,6 +10,7 @@
 typedef struct __POSITION* POSITION;
 class QComboBox;
 class QFileDialog;
+class QSpinBox;
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -68,6 +69,17 @@ public:
     // For hooks: picks an entry as the user would; FALSE for no such choice or entry.
     BOOL SetChoice(int choice, int entry);
 
+    // A labelled whole-number field with its unit after it (a bit rate in kbps), shown under the
+    // choices; its index among the numbers. Text that is no number in [minimum, maximum] is
+    // refused: the field keeps its last good value.
+    int AddNumber(const CString& label, const CString& unit, int value, int minimum, int maximum);
+    int GetNumberCount() const { return static_cast<int>(m_numbers.size()); }
+    int GetNumber(int number) const;
+    // For hooks: types the text into the field as the user would; FALSE when refused.
+    BOOL SetNumberText(int number, const CString& text);
+    void EnableNumber(int number, BOOL enable);
+    BOOL IsNumberEnabled(int number) const;
+
     BOOL IsOpenDialog() const { return m_open; }
     const CString& GetDefaultExt() const { return m_defaultExt; }
     // The filter as given, and as Qt's name filters ("desc (pattern)" joined by ";;").
@@ -76,13 +88,28 @@ public:
 
     OPENFILENAME m_ofn;
 
+protected:
+    // After the user (or a hook) picks another entry of a choice, also while the dialog is open.
+    virtual void OnChoiceChange(int /*choice*/) {}
+
 private:
     struct Choice {
         CString label;
         std::vector<CString> entries;
         int selected = 0;
     };
+    struct Number {
+        CString label;
+        CString unit;
+        int value = 0;
+        int minimum = 0;
+        int maximum = 0;
+        bool enabled = true;
+    };
     std::vector<QComboBox*> AddChoiceBoxes(QFileDialog& dialog) const;
+    std::vector<QSpinBox*> AddNumberBoxes(QFileDialog& dialog) const;
+
+    std::vector<Number> m_numbers;
 
     BOOL m_open;
     std::vector<Choice> m_choices;

@@ -94,6 +94,7 @@ public:
 int PickXvid(CFileDialog& dialog, void*)
 {
     dialog.SetChoice(0, 2);
+    dialog.SetNumberText(0, L"3000");
     dialog.SetPathName(L"/tmp/movie.avi");
     return IDOK;
 }
@@ -105,7 +106,7 @@ int KeepCodec(CFileDialog&, void*)
 
 } // namespace savedialogstest
 
-TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
+TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4APickIsStoredAndATypedRateIsReadBack)
 {
     using namespace savedialogstest;
     using D = CVDlgSaveAviWithCodec;
@@ -115,7 +116,9 @@ TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
     constexpr wchar_t kAvi[] = L"AVI Files (*.avi)|*.avi||";
     D dialog(L"avi", nullptr, OFN_HIDEREADONLY, kAvi, nullptr);
     EXPECT_EQ(store.reads, 1) << "read at start, not used";
-    EXPECT_EQ(dialog.GetChoiceCount(), 2);
+    EXPECT_EQ(dialog.GetChoiceCount(), 1);
+    EXPECT_EQ(dialog.GetNumberCount(), 1);
+    EXPECT_TRUE(dialog.IsBitRateEnabled());
     EXPECT_EQ(dialog.GetSelectedIndex(), 1);
     EXPECT_EQ(dialog.GetCodecFactor(), 1);
     EXPECT_TRUE(dialog.IsCodecQualityAvailable());
@@ -131,6 +134,7 @@ TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
         ASSERT_TRUE(dialog.SelectCodec(c.index));
         EXPECT_EQ(dialog.GetCodecFactor(), c.index);
         EXPECT_EQ(dialog.IsCodecQualityAvailable() != FALSE, c.quality) << c.index;
+        EXPECT_EQ(dialog.IsBitRateEnabled() != FALSE, c.quality) << "the field follows the codec";
         EXPECT_EQ(dialog.GetCodecQuality(), D::kDefaultBitRate) << "kept for every codec";
     }
     EXPECT_EQ(store.written, (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -139,10 +143,32 @@ TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
     EXPECT_EQ(D::GetCodecTypeString(-1), L"");
     EXPECT_FALSE(dialog.SelectCodec(6));
     EXPECT_EQ(store.written.size(), 6u);
-    ASSERT_TRUE(dialog.SetChoice(1, 4));
-    EXPECT_EQ(dialog.GetCodecQuality(), 8000);
+    EXPECT_FALSE(dialog.SetChoice(1, 0)) << "the bit rate is no list";
 
-    // Run as the thumbnail bar runs it: a pick in the list is stored once the dialog closes.
+    // Typed bit rates: each good one is read back at once; a refused one keeps the last.
+    ASSERT_TRUE(dialog.SelectCodec(0));
+    EXPECT_FALSE(dialog.SetBitRateText(L"500")) << "disabled with no compression";
+    EXPECT_EQ(dialog.GetCodecQuality(), D::kDefaultBitRate);
+    ASSERT_TRUE(dialog.SelectCodec(1));
+    struct Typed {
+        const wchar_t* text;
+        bool taken;
+        int rate;
+    };
+    for (const Typed& t : {Typed{L"750", true, 750}, Typed{L"", false, 750}, Typed{L"abc", false, 750},
+                           Typed{L"12abc", false, 750}, Typed{L"1e3", false, 750}, Typed{L"0", false, 750},
+                           Typed{L"-5", false, 750}, Typed{L"100001", false, 750},
+                           Typed{L"99999999999", false, 750}, Typed{L" 4000 ", true, 4000},
+                           Typed{L"1", true, 1}, Typed{L"100000", true, 100000}}) {
+        SCOPED_TRACE(CStringA(t.text).GetString());
+        EXPECT_EQ(dialog.SetBitRateText(t.text) != FALSE, t.taken);
+        EXPECT_EQ(dialog.GetCodecQuality(), t.rate);
+    }
+    ASSERT_TRUE(dialog.SelectCodec(0));
+    EXPECT_FALSE(dialog.IsCodecQualityAvailable());
+    EXPECT_EQ(dialog.GetCodecQuality(), 100000) << "kept while no compression is chosen";
+
+    // Run as the thumbnail bar runs it: a pick in the list is stored as it is made.
     store.written.clear();
     D picked(L"avi", nullptr, OFN_HIDEREADONLY, kAvi, nullptr);
     SetFileDialogHook(&PickXvid, nullptr);
@@ -153,4 +179,6 @@ TEST(SaveDialogs, TheMovieCodecStartsOnMpeg4AndAPickIsStored)
     SetFileDialogHook(nullptr, nullptr);
     EXPECT_EQ(store.written, (std::vector<int>{2}));
     EXPECT_EQ(picked.GetCodecFactor(), 2);
+    EXPECT_EQ(picked.GetCodecQuality(), 3000);
+    EXPECT_EQ(kept.GetCodecQuality(), D::kDefaultBitRate);
 }

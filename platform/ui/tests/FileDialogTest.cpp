@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(FileDialogTest, FiltersBecomeQtNameFilters)
 {
     struct FilterCase {
@@ -83,4 +85,45 @@ TEST(FileDialogTest, SeveralChosenPathsWalkInOrder)
     EXPECT_EQ(one.GetNextPathName(at), CString(L"/r/c.mwf"));
     EXPECT_EQ(at, nullptr);
     EXPECT_EQ(CFileDialog(TRUE).GetStartPosition(), nullptr);
+}
+
+namespace filedialognumbertest {
+
+// Counts the picks it is told of, as a panel that follows its choices would.
+class CountingDialog : public CFileDialog {
+public:
+    CountingDialog() : CFileDialog(FALSE) {}
+    std::vector<int> changes;
+
+protected:
+    void OnChoiceChange(int choice) override { changes.push_back(choice); }
+};
+
+} // namespace filedialognumbertest
+
+TEST(FileDialogTest, NumberFieldsKeepTheirLastGoodValueAndPicksAreTold)
+{
+    filedialognumbertest::CountingDialog dialog;
+    EXPECT_EQ(dialog.AddNumber(L"Rate", L"kbps", 50, 1, 10), 0) << "a start outside the range is clamped";
+    EXPECT_EQ(dialog.GetNumber(0), 10);
+    EXPECT_EQ(dialog.AddNumber(L"Swapped", L"", 5, 9, 0), 1);
+    EXPECT_EQ(dialog.GetNumber(1), 5);
+    EXPECT_FALSE(dialog.SetNumberText(1, L"10"));
+    EXPECT_TRUE(dialog.SetNumberText(1, L"0"));
+    EXPECT_EQ(dialog.GetNumberCount(), 2);
+    EXPECT_EQ(dialog.GetNumber(2), 0);
+    EXPECT_FALSE(dialog.SetNumberText(2, L"1"));
+    EXPECT_FALSE(dialog.SetNumberText(-1, L"1"));
+    EXPECT_FALSE(dialog.IsNumberEnabled(2));
+    dialog.EnableNumber(0, FALSE);
+    EXPECT_FALSE(dialog.SetNumberText(0, L"3"));
+    dialog.EnableNumber(0, TRUE);
+    EXPECT_TRUE(dialog.SetNumberText(0, L"+3"));
+    EXPECT_EQ(dialog.GetNumber(0), 3);
+
+    ASSERT_EQ(dialog.AddChoice(L"Codec", {L"a", L"b"}, 0), 0);
+    EXPECT_TRUE(dialog.SetChoice(0, 0));
+    EXPECT_TRUE(dialog.SetChoice(0, 1));
+    EXPECT_FALSE(dialog.SetChoice(0, 2));
+    EXPECT_EQ(dialog.changes, std::vector<int>{0}) << "told of real changes only";
 }

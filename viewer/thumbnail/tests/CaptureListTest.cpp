@@ -741,12 +741,14 @@ struct MovieAnswer {
     CString path;
     int codec = 0;
     int choices = 0;
+    int numbers = 0;
 };
 
 int AnswerMovieDialog(CFileDialog& dialog, void* user)
 {
     auto* answer = static_cast<MovieAnswer*>(user);
     answer->choices = dialog.GetChoiceCount();
+    answer->numbers = dialog.GetNumberCount();
     dialog.SetPathName(answer->path);
     dialog.SetChoice(0, answer->codec);
     return IDOK;
@@ -829,7 +831,8 @@ TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
         list.SaveCaptures(2);
         EXPECT_EQ(Probe(movie), std::string(c.stream) + ",512,512,5");
     }
-    EXPECT_EQ(answer.choices, 2) << "the codec and the bit rate";
+    EXPECT_EQ(answer.choices, 1) << "the codec";
+    EXPECT_EQ(answer.numbers, 1) << "the bit rate";
     EXPECT_TRUE(list.errors.empty());
     EXPECT_EQ(fixture.studyList.Count(1732), 6);
     // The same name again: the first free one, the first movie untouched.

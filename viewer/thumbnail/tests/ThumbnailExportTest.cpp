@@ -7,6 +7,7 @@
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include "Ylvane/XMsgBox.h"
+#include "api/dialogs/VDlgSaveAviWithCodec.h"
 #include "api/framework/IVParameter.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/render2d/VDib.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -422,6 +424,55 @@ TEST(ThumbnailExport, EncoderConvertsIntoAFreshFileOnlyAfterACleanRun)
     ASSERT_GT(standard.size(), 12u);
     EXPECT_EQ(standard.substr(standard.size() - 12), "/mpeg/ffmpeg");
     EXPECT_TRUE(fs::exists(fs::path(standard).parent_path().parent_path() / "libHalvex.so")) << standard;
+}
+
+namespace thumbnailexporttest {
+
+// The movie dialog answered as a user types a bit rate and saves.
+int TypeBitRate(CFileDialog& dialog, void* user)
+{
+    dialog.SetNumberText(0, static_cast<const wchar_t*>(user));
+    dialog.SetPathName(L"/tmp/typed.avi");
+    return IDOK;
+}
+
+} // namespace thumbnailexporttest
+
+// The bit rate typed into the movie dialog is the rate the encoder gives the movie.
+TEST(ThumbnailExport, TypedBitRateIsTheMoviesRate)
+{
+    const std::string ffmpeg = Output("command -v ffmpeg");
+    if (ffmpeg.empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    const fs::path folder = thumbnailhost::Folder() / "typed rate";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Noise, so the encoder cannot stay below the rate, and enough frames for its rate control.
+    const fs::path input = folder / "noise.avi";
+    ASSERT_EQ(testkit::RunTool("ffmpeg -v error -f lavfi -i "
+                               "\"color=c=gray:size=128x128:rate=25,noise=alls=80:allf=t+u,format=bgr24\" "
+                               "-t 2 -c:v rawvideo " +
+                               testkit::Quote(input)),
+              0);
+    const CVMovieEncoder encoder(thumbnailhost::Wide(ffmpeg.substr(0, ffmpeg.find('\n'))));
+    for (const wchar_t* typed : {L"500", L"2000"}) {
+        const int rate = std::stoi(typed);
+        SCOPED_TRACE(rate);
+        CVDlgSaveAviWithCodec dialog(L"avi", nullptr, OFN_HIDEREADONLY, L"AVI Files (*.avi)|*.avi||", nullptr);
+        SetFileDialogHook(&TypeBitRate, const_cast<wchar_t*>(typed));
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        SetFileDialogHook(nullptr, nullptr);
+        ASSERT_EQ(dialog.GetCodecQuality(), rate);
+        const fs::path output = folder / ("rate" + std::to_string(rate) + ".avi");
+        ASSERT_EQ(encoder.Convert(dialog.GetCodecFactor(), dialog.GetCodecQuality(),
+                                  thumbnailhost::Wide(input.string()), thumbnailhost::Wide(output.string())),
+                  CVMovieEncoder::kReencoded);
+        const std::string measured = Output("ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate "
+                                            "-of csv=p=0 " +
+                                            testkit::Quote(output));
+        // The encoder's rate control over two seconds lands within this of the asked rate.
+        EXPECT_NEAR(std::atof(measured.c_str()) / 1000.0, rate, rate * 0.4) << measured;
+    }
 }
 
 namespace thumbnailexporttest {
