@@ -205,7 +205,10 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         return wait_for(matches, 60)
 
     def check_label_on_every_mr_image(self, p):
-        pane = self.panes(self.screenshot(False))[0]
+        # The viewer's panes come a moment after the list's double click (later in slow builds).
+        panes = wait_for(lambda: self.panes(self.screenshot(False)), 60)
+        self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])
+        pane = panes[0]
         rect = screen.fitted(pane, spine_medium.ct_medium.MR_SIZE)
         shown = self.mr_shown(rect, 1)
         self.keep_shot("spine-mr")

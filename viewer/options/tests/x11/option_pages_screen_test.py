@@ -75,7 +75,9 @@ class OptionPagesTest(screen.ScreenCase):
 
     def choose_page(self, x, y, index, name):
         # The rows' ink gives the first and the last row; the rows between stand evenly apart.
-        rows = self.tree_rows(x, y)
+        # The tree is drawn a moment after the sheet shows (later in slow builds).
+        rows = wait_for(lambda: (lambda found: found if len(found) >= len(sheet.PAGES) else None)(self.tree_rows(x, y)),
+                        60) or self.tree_rows(x, y)
         self.assertGreaterEqual(len(rows), len(sheet.PAGES), "the tree shows %d rows" % len(rows))
         pitch = (rows[-1] - rows[0]) / (len(sheet.PAGES) - 1)
         before = self.colour()[y + 40:y + 500, x + 200:x + 700]
