@@ -1,0 +1,129 @@
+// The X server's windows as another program shows them: a small X client of the test's own,
+// found by its title and brought forward, on an X server of the test's own.
+#include "ui/ScreenWindows.h"
+
+#include "testkit/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+bool InsideOwnXServer()
+{
+    const char* flag = std::getenv("SCREEN_WINDOWS_TEST_XVFB");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+void RerunOnOwnXServer()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string output;
+    const int status = testkit::RunTool(testkit::OnOwnXServer("-screen 0 800x600x24") +
+                                            "env SCREEN_WINDOWS_TEST_XVFB=1 " + testkit::Quote(self) +
+                                            " --gtest_filter=" + filter, &output);
+    ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
+    EXPECT_EQ(status, 0) << output;
+}
+
+// An xmessage window with that title, ended with the test.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& title)
+    {
+        const char* argv[] = {"xmessage", "-title", title.c_str(), "-geometry", "200x80+40+40", "hello", nullptr};
+        if (posix_spawnp(&pid_, "xmessage", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+    }
+    ~OtherClient()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    bool Started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::optional<ScreenWindow> Titled(const std::wstring& title)
+{
+    for (const ScreenWindow& window : ListScreenWindows())
+        if (window.title == title)
+            return window;
+    return std::nullopt;
+}
+
+std::string Xdotool(const std::string& arguments)
+{
+    std::string output;
+    testkit::RunTool("xdotool " + arguments, &output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+        output.pop_back();
+    return output;
+}
+
+} // namespace
+
+TEST(ScreenWindows, AnotherClientsWindowIsFoundByTitleRaisedAndRestored)
+{
+    if (!InsideOwnXServer()) {
+        RerunOnOwnXServer();
+        return;
+    }
+    OtherClient first("Reading Room Notes");
+    OtherClient second("Dictation \xc3\x9c"); // a title beyond Latin-1's ASCII half, by _NET_WM_NAME or WM_NAME
+    ASSERT_TRUE(first.Started() && second.Started());
+    ASSERT_TRUE(testkit::WaitUntil([] { return Titled(L"Reading Room Notes") && Titled(L"Dictation \u00dc"); }));
+    const ScreenWindow notes = *Titled(L"Reading Room Notes");
+    ASSERT_TRUE(testkit::WaitUntil([&] { return !Titled(L"Reading Room Notes")->minimised; }));
+    EXPECT_FALSE(Titled(L"Reading Room"));
+
+    // Brought forward: the input focus and the top of the stacking order.
+    ASSERT_TRUE(ActivateScreenWindow(notes.id));
+    EXPECT_EQ(Xdotool("getwindowfocus"), std::to_string(notes.id));
+    EXPECT_EQ(ListScreenWindows().back().id, notes.id);
+    const ScreenWindow dictation = *Titled(L"Dictation \u00dc");
+    ASSERT_TRUE(ActivateScreenWindow(dictation.id));
+    EXPECT_EQ(Xdotool("getwindowfocus"), std::to_string(dictation.id));
+
+    // A hidden window is still listed, as minimised, and activation shows it again.
+    Xdotool("windowunmap --sync " + std::to_string(notes.id));
+    ASSERT_TRUE(Titled(L"Reading Room Notes").has_value());
+    EXPECT_TRUE(Titled(L"Reading Room Notes")->minimised);
+    ASSERT_TRUE(ActivateScreenWindow(notes.id));
+    EXPECT_FALSE(Titled(L"Reading Room Notes")->minimised);
+    EXPECT_EQ(Xdotool("getwindowfocus"), std::to_string(notes.id));
+
+    // A window that is gone, or none at all, is an answer and not the end of the program.
+    EXPECT_FALSE(ActivateScreenWindow(0x7ffffff0UL));
+    EXPECT_FALSE(ActivateScreenWindow(0));
+}
+
+TEST(ScreenWindows, WithoutAnXServerNothingIsListedOrActivated)
+{
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":65000", 1);
+    EXPECT_TRUE(ListScreenWindows().empty());
+    EXPECT_FALSE(ActivateScreenWindow(1));
+    if (display.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
+}
