@@ -2,20 +2,15 @@
 // found by its title and brought forward, on an X server of the test's own.
 #include "ui/ScreenWindows.h"
 
+#include "base/StartedProcess.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -41,25 +36,22 @@ void RerunOnOwnXServer()
 // An xmessage window with that title, ended with the test.
 class OtherClient {
 public:
-    explicit OtherClient(const std::string& title)
+    explicit OtherClient(const wchar_t* title)
+        : id_(StartRecordedProcess(L"/usr/bin/xmessage", {L"/usr/bin/xmessage", L"-title", title, L"-geometry",
+                                                          L"200x80+40+40", L"hello"}))
     {
-        const char* argv[] = {"xmessage", "-title", title.c_str(), "-geometry", "200x80+40+40", "hello", nullptr};
-        if (posix_spawnp(&pid_, "xmessage", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = -1;
     }
     ~OtherClient()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (id_ != 0)
+            EndRecordedProcess(id_);
     }
     OtherClient(const OtherClient&) = delete;
     OtherClient& operator=(const OtherClient&) = delete;
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return id_ != 0; }
 
 private:
-    pid_t pid_ = -1;
+    DWORD id_;
 };
 
 std::optional<ScreenWindow> Titled(const std::wstring& title)
@@ -87,8 +79,8 @@ TEST(ScreenWindows, AnotherClientsWindowIsFoundByTitleRaisedAndRestored)
         RerunOnOwnXServer();
         return;
     }
-    OtherClient first("Reading Room Notes");
-    OtherClient second("Dictation \xc3\x9c"); // a title beyond Latin-1's ASCII half, by _NET_WM_NAME or WM_NAME
+    OtherClient first(L"Reading Room Notes");
+    OtherClient second(L"Dictation \u00dc"); // a title beyond Latin-1's ASCII half, by _NET_WM_NAME or WM_NAME
     ASSERT_TRUE(first.Started() && second.Started());
     ASSERT_TRUE(testkit::WaitUntil([] { return Titled(L"Reading Room Notes") && Titled(L"Dictation \u00dc"); }));
     const ScreenWindow notes = *Titled(L"Reading Room Notes");
