@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,8 +38,11 @@ void RerunOnOwnXServer()
 class OtherClient {
 public:
     explicit OtherClient(const wchar_t* title)
-        : id_(StartRecordedProcess(L"/usr/bin/xmessage", {L"/usr/bin/xmessage", L"-title", title, L"-geometry",
+        : id_(StartRecordedProcess(L"/usr/bin/xmessage", {L"-title", title, L"-geometry",
                                                           L"200x80+40+40", L"hello"}))
+    {
+    }
+    OtherClient(const CString& path, const std::vector<CString>& arguments) : id_(StartRecordedProcess(path, arguments))
     {
     }
     ~OtherClient()
@@ -118,4 +122,46 @@ TEST(ScreenWindows, WithoutAnXServerNothingIsListedOrActivated)
         unsetenv("DISPLAY");
     else
         setenv("DISPLAY", display.c_str(), 1);
+}
+
+// Under a reparenting window manager the clients sit inside its frames, an iconic one is
+// unmapped with its WM_STATE saying so, and activation goes through the manager.
+TEST(ScreenWindows, UnderAWindowManagerTheClientInsideItsFrameIsActivatedThroughIt)
+{
+    if (!InsideOwnXServer()) {
+        RerunOnOwnXServer();
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/openbox")) << "openbox is not installed";
+    OtherClient manager(L"/usr/bin/openbox", {L"--sm-disable"});
+    ASSERT_TRUE(manager.Started());
+    ASSERT_TRUE(testkit::WaitUntil([] {
+        std::string output;
+        testkit::RunTool("xprop -root _NET_SUPPORTING_WM_CHECK", &output);
+        return output.find("window id") != std::string::npos;
+    }));
+    OtherClient first(L"Reading Room Notes");
+    OtherClient second(L"Dictation");
+    ASSERT_TRUE(first.Started() && second.Started());
+    ASSERT_TRUE(testkit::WaitUntil([] {
+        const auto notes = Titled(L"Reading Room Notes");
+        const auto dictation = Titled(L"Dictation");
+        return notes && !notes->minimised && dictation && !dictation->minimised;
+    }));
+    const ScreenWindow notes = *Titled(L"Reading Room Notes");
+    const ScreenWindow dictation = *Titled(L"Dictation");
+    // The client's own window, not the manager's frame around it.
+    EXPECT_EQ(Xdotool("search --name '^Reading Room Notes$'"), std::to_string(notes.id));
+
+    ASSERT_TRUE(ActivateScreenWindow(notes.id));
+    ASSERT_TRUE(testkit::WaitUntil([&] { return Xdotool("getactivewindow") == std::to_string(notes.id); }));
+    ASSERT_TRUE(ActivateScreenWindow(dictation.id));
+    ASSERT_TRUE(testkit::WaitUntil([&] { return Xdotool("getactivewindow") == std::to_string(dictation.id); }));
+
+    Xdotool("windowminimize --sync " + std::to_string(notes.id));
+    ASSERT_TRUE(testkit::WaitUntil([] { return Titled(L"Reading Room Notes")->minimised; }));
+    ASSERT_TRUE(ActivateScreenWindow(notes.id));
+    ASSERT_TRUE(testkit::WaitUntil([&] {
+        return !Titled(L"Reading Room Notes")->minimised && Xdotool("getactivewindow") == std::to_string(notes.id);
+    }));
 }

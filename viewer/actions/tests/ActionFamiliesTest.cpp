@@ -215,8 +215,8 @@ TEST_F(ActionFamilies, TheOtherApplicationIsAnotherClientsWindowRestoredAndFocus
         return;
     }
     const CString xmessage = L"/usr/bin/xmessage";
-    const DWORD client = StartRecordedProcess(xmessage, {xmessage, L"-title", L"Dictation Station", L"ready"});
-    const DWORD other = StartRecordedProcess(xmessage, {xmessage, L"-title", L"Dictation", L"other"});
+    const DWORD client = StartRecordedProcess(xmessage, {L"-title", L"Dictation Station", L"ready"});
+    const DWORD other = StartRecordedProcess(xmessage, {L"-title", L"Dictation", L"other"});
     ASSERT_NE(client, 0u);
     ASSERT_NE(other, 0u);
     ASSERT_TRUE(testkit::WaitUntil([] {
