@@ -64,7 +64,7 @@ XPtr<unsigned char> ReadScreenWindowProperty(Display* display, Window window, At
         Success)
         return nullptr;
     XPtr<unsigned char> owned(data);
-    if (actual != type || (type != AnyPropertyType && count == 0))
+    if (actual != type || count == 0)
         return nullptr;
     return owned;
 }
@@ -181,7 +181,8 @@ void AskManagerToActivate(Display* display, Window window)
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // a normal application's request
+    // As a pager asks: the user chose the window, so focus-stealing prevention must not hold it back.
+    event.xclient.data.l[0] = 2;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
