@@ -18,6 +18,7 @@
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXSystemInfo.h"
+#include "ui/ScreenWindows.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/WinUserConst.h"
@@ -28,6 +29,9 @@
 #include "viewer/module/ViewerObject.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
+
+#include <optional>
+#include <string>
 
 namespace sys_hotkey_tools {
 
@@ -53,6 +57,16 @@ void SetState(std::uint64_t parameter, unsigned int state)
 {
     if (auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager))
         states->SetParam(parameter, &state, nullptr);
+}
+
+// The first of the X server's windows with exactly that title.
+std::optional<ScreenWindow> ScreenWindowTitled(const CString& title)
+{
+    const std::wstring wanted(title.GetString());
+    for (ScreenWindow& window : ListScreenWindows())
+        if (window.title == wanted)
+            return std::move(window);
+    return std::nullopt;
 }
 
 POINT Cursor()
@@ -199,17 +213,29 @@ int CVSysHotKeyActionProcessor::ActionActivateOtherApplication(UINT, UINT)
     if (title.IsEmpty())
         return 0;
     ZeltoTraceEx(L"ActionActivateOtherApplication Start\n");
-    HWND window = ::FindWindowW(nullptr, title);
-    if (window == nullptr) {
+    // This program's own windows first, then every other client's on the X server.
+    if (HWND window = ::FindWindowW(nullptr, title); window != nullptr) {
+        const bool minimised = ::IsIconic(window) != FALSE;
+        const bool maximised = ::IsZoomed(window) != FALSE;
+        ZeltoTraceEx(L"Windows : MINIMIZE(%d), MAXIMIZE(%d), ACIVATED(%d)\n", minimised ? 1 : 0, maximised ? 1 : 0,
+                     minimised || maximised ? 0 : 1);
+        if (minimised)
+            ::ShowWindow(window, SW_RESTORE);
+        ::SetForegroundWindow(window);
+        ZeltoTraceEx(L"ActionActivateOtherApplication End\n");
+        return 2;
+    }
+    const std::optional<ScreenWindow> other = sys_hotkey_tools::ScreenWindowTitled(title);
+    if (!other) {
         ZeltoTraceEx(L"I can't find that window in first try. '%s'\n", title.GetString());
         ZeltoTraceEx(L"I can't find that window in second try. '%s'\n", title.GetString());
         return 0;
     }
-    const bool minimised = ::IsIconic(window) != FALSE;
-    ZeltoTraceEx(L"Windows : MINIMIZE(%d), MAXIMIZE(%d), ACIVATED(%d)\n", minimised ? 1 : 0, 0, minimised ? 0 : 1);
-    if (minimised)
-        ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(window);
+    ZeltoTraceEx(L"Windows : MINIMIZE(%d), MAXIMIZE(%d), ACIVATED(%d)\n", other->minimised ? 1 : 0,
+                 other->maximised ? 1 : 0, other->minimised || other->maximised ? 0 : 1);
+    // The window may have closed since the listing: then nothing was activated.
+    if (!ActivateScreenWindow(other->id))
+        return 0;
     ZeltoTraceEx(L"ActionActivateOtherApplication End\n");
     return 2;
 }

@@ -10,7 +10,9 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/StartedProcess.h"
+#include "testkit/TestKit.h"
 #include "ui/MessageBus.h"
+#include "ui/ScreenWindows.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +170,87 @@ TEST_F(ActionFamilies, ToolAndViewCommandActionsHandTheirStateIdOn)
     states.calls.clear();
     EXPECT_EQ(processor.ActionSelectDefaultTool(), 0);
     EXPECT_TRUE(states.calls.empty());
+}
+
+// The other application's window is another X client's, here an xmessage of the test's own on an
+// X server of the test's own (the program's own windows are offscreen).
+bool OnOwnXServer()
+{
+    const char* flag = std::getenv("ACTION_FAMILIES_TEST_XVFB");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+void RerunOnOwnXServer()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string output;
+    const int status = testkit::RunTool(testkit::OnOwnXServer("-screen 0 800x600x24") +
+                                            "env ACTION_FAMILIES_TEST_XVFB=1 " + testkit::Quote(self) +
+                                            " --gtest_filter=" + filter, &output);
+    ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
+    EXPECT_EQ(status, 0) << output;
+}
+
+std::optional<ScreenWindow> ScreenWindowNamed(const std::wstring& title)
+{
+    for (const ScreenWindow& window : ListScreenWindows())
+        if (window.title == title)
+            return window;
+    return std::nullopt;
+}
+
+std::string FocusedWindow()
+{
+    std::string output;
+    testkit::RunTool("xdotool getwindowfocus", &output);
+    return output.substr(0, output.find('\n'));
+}
+
+TEST_F(ActionFamilies, TheOtherApplicationIsAnotherClientsWindowRestoredAndFocused)
+{
+    if (!OnOwnXServer()) {
+        RerunOnOwnXServer();
+        return;
+    }
+    const CString xmessage = L"/usr/bin/xmessage";
+    const DWORD client = StartRecordedProcess(xmessage, {L"-title", L"Dictation Station", L"ready"});
+    const DWORD other = StartRecordedProcess(xmessage, {L"-title", L"Dictation", L"other"});
+    ASSERT_NE(client, 0u);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(testkit::WaitUntil([] {
+        const auto station = ScreenWindowNamed(L"Dictation Station");
+        const auto dictation = ScreenWindowNamed(L"Dictation");
+        return station && !station->minimised && dictation && !dictation->minimised;
+    }));
+    const unsigned long station = ScreenWindowNamed(L"Dictation Station")->id;
+
+    // No title set, or no window with exactly that title: nothing happens.
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 0);
+    info.texts[10033] = L"Dictation Stat";
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 0);
+
+    info.texts[10033] = L"Dictation Station";
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 2);
+    EXPECT_EQ(FocusedWindow(), std::to_string(station));
+    EXPECT_EQ(ListScreenWindows().back().id, station);
+
+    // Hidden from the screen, it is shown again and given the focus.
+    testkit::RunTool("xdotool windowunmap --sync " + std::to_string(station));
+    ASSERT_TRUE(ScreenWindowNamed(L"Dictation Station")->minimised);
+    info.texts[10033] = L"Dictation";
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 2);
+    info.texts[10033] = L"Dictation Station";
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 2);
+    EXPECT_FALSE(ScreenWindowNamed(L"Dictation Station")->minimised);
+    EXPECT_EQ(FocusedWindow(), std::to_string(station));
+    EndRecordedProcess(other);
+    EndRecordedProcess(client);
+
+    // Once it has closed the title finds nothing.
+    ASSERT_TRUE(testkit::WaitUntil([] { return !ScreenWindowNamed(L"Dictation Station"); }));
+    EXPECT_EQ(processor.ActionActivateOtherApplication(0, 0), 0);
 }
 
 TEST_F(ActionFamilies, JobPathsSplitIntoHostFolderNameAndKey)
