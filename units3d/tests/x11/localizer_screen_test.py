@@ -165,8 +165,22 @@ class LocalizerScreenTest(units.VolumeScreenCase):
         # The fly-through view: the pick is the camera's first hit on the block's front face
         # (numpy's first voxel above the threshold down the rows), the marker's green bars
         # stand at the click.
+        refined = re.compile(r"units3d picture \d+ 1")
+        pictures = len(refined.findall(self.log(p)))
         self.choose(p, panes[0], "Endo")
         self.assertTrue(wait_for(lambda: "units3d camera Endo" in self.log(p), 60), self.log(p)[-3000:])
+        # A refined picture of the unit says its volume is in: a pick before has nothing to hit.
+        self.assertTrue(wait_for(lambda: len(refined.findall(self.log(p))) > pictures, 60), self.log(p)[-3000:])
+        # The camera may be placed again once the volume is in (later in slow builds): the pick
+        # goes to the camera that stays.
+        cameras = [None]
+
+        def camera_stays():
+            now = re.findall(r"units3d camera Endo ([^\n]*)", self.log(p))[-1:]
+            same = bool(now) and now == cameras[0]
+            cameras[0] = now
+            return same
+        self.assertTrue(wait_for(camera_stays, 60), "the fly-through camera never stood still")
         self.assertTrue(self.wait_settled())
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "sleep", "0.2", "key", KEY[0])
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
