@@ -6,7 +6,7 @@
 // interactive passes in a row, so that a drag keeps its pictures coming.
 #pragma once
 
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include <atomic>
 #include <functional>

@@ -19,7 +19,7 @@
 #include "api/framework/VOTFParam.h"
 #include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"

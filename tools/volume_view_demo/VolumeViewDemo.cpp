@@ -28,7 +28,7 @@
 #include "api/instance/LVolume.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/V3DViewingParam.h"
 #include "api/render3d/VMaterialParam.h"

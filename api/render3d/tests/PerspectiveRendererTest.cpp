@@ -14,7 +14,7 @@
 #include "api/host/IXLogManager.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VMultiThreadedRenderer.h"
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VLightParam.h"
 #include "api/render3d/VMaterialParam.h"

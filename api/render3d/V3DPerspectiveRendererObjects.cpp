@@ -4,7 +4,7 @@
 // table's, a table of the slot's colours under the same opacity. A sample takes the table of the
 // latest shown slot its voxel belongs to, so an object made later is seen over the one it came
 // from, and the rendering of a single object stays the table's own.
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/OTFParamIds.h"
 #include "api/framework/VOTFParam.h"

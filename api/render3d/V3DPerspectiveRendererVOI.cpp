@@ -1,6 +1,6 @@
 // The perspective caster's volume of interest: the slab (or the cut plane) of the snapshot
 // carried into GCS once a pass, then each ray's stretch cut to it in closed form.
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/IVParameter.h"

@@ -1,4 +1,4 @@
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

@@ -1,7 +1,7 @@
 // The inner work of the perspective caster: trilinear samples in 15-bit fixed point, gradients,
 // the headlight, pre-integrated colours, empty-block skipping, one ray, the segments of a pass
 // and the delivery of its picture and depth map.
-#include "api/render3d/PerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/render2d/VDib.h"
 #include "api/render3d/VBlockData.h"
