@@ -228,6 +228,10 @@ class ScreenCase(unittest.TestCase):
         reference = self.expected(series, number, width, window)
         x0, y0 = max(left, clip[0]) + 4, max(top, clip[1]) + 4
         x1, y1 = min(left + width, clip[0] + clip[2]) - 5, min(top + width, clip[1] + clip[3]) - 5
+        # Something small drawn before the picture (the boxes over a view's top) leaves the clip
+        # uncovered: not the image yet.
+        if x1 <= x0 or y1 <= y0:
+            return float("inf")
         worst = 0.0
         for y in np.linspace(y0, y1, 7).astype(int):
             for x in np.linspace(x0, x1, 7).astype(int):
