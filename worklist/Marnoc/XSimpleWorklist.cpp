@@ -30,8 +30,6 @@ constexpr UINT kMsgProtocolDelete = 1515;
 constexpr UINT kMsgProtocolGet = 1523;
 constexpr UINT kMsgProtocolSet = 1524;
 constexpr UINT kMsgProtocolSearch = 1530;
-constexpr UINT kRequestFunctionStart = 1548;
-constexpr UINT kRequestFunctionEnd = 1549;
 
 CWLHPService Protocols()
 {
@@ -118,16 +116,6 @@ int CXSimpleWorklist::Send(UINT id, IXCommonModule*, void* data)
     case simple_worklist::kMsgProtocolDelete: return simple_worklist::Protocols().Delete(static_cast<ModuleMessageRecord*>(data));
     default: return -1;
     }
-}
-
-int CXSimpleWorklist::Request(UINT id, IXCommonModule*, void* in, void* out)
-{
-    using namespace simple_worklist;
-    // A medium holds no reading workflow that a protocol's own unit would disturb, so the
-    // study list lets any named dedicated function start and end.
-    if ((id == kRequestFunctionStart || id == kRequestFunctionEnd) && in != nullptr && out != nullptr)
-        *static_cast<int*>(out) = static_cast<const CString*>(in)->IsEmpty() ? 0 : 1;
-    return 1;
 }
 
 int CXSimpleWorklist::SearchRelated(void* data)

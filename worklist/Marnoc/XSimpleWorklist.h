@@ -21,9 +21,7 @@ public:
 
     // 1509, 1523, 1530, 1603 and 1708 take a ModuleMessageRecord; any other id answers -1.
     int Send(UINT id, IXCommonModule* sender, void* data) override;
-    // 1548 and 1549 (a dedicated function's start and end: its name in, an int out) agree for
-    // any named function; every other request leaves its output as the caller preset it.
-    int Request(UINT id, IXCommonModule* sender, void* in, void* out) override;
+    int Request(UINT id, IXCommonModule* sender, void* in, void* out) override { return 1; }
     int Init(PFN_GLOBAL_OBJECT lookup) override;
     int Destroy() override;
 

@@ -1,18 +1,16 @@
 """The mammography sequence on screen, through the stand-in mammography plug-in: a medium with a
 current MG study of four images (right and left, CC and MLO), a prior MG study of the same
-patient and another patient's CT study, a hanging protocol for MG of four "Mammo" panes with the
-dedicated function "MAMMO", and a profile of two mammography sequences: the first (the default)
-for diagnostic studies, the second for screening studies, which holds a quadrant item, an
-unknown step id and a step without a module.
+patient and another patient's CT study, a hanging protocol for MG of four "Mammo" panes, and a
+profile whose mammography sequence holds a quadrant item, an unknown step id and a step without
+a module.
 
-Opened from the study list, the study list lets the dedicated function start, the protocol's
-panes show its image sets and the screening sequence is chosen by the study's description: the
-next-step button (the toolbox group "Mammo" of the protocol's toolbar preset) shows the views of
-the stand-in's first step row, then of the second, then the quarters of the second's views at
-twice the size, one after the other; the unknown step and the step without a module leave the
-panes as they are; the sequence then wraps to the first row. The CT study, opened from the list
-again, shows its image in the default layout. Probes against dcmj2pnm's renders of the files
-whose laterality and view pydicom reads. The program closes with exit code 0.
+Opened from the study list, the protocol's panes show its image sets; the next-step button (the
+toolbox group "Mammo" of the protocol's toolbar preset) shows the views of the stand-in's first
+step row, then of the second, then the quarters of the second's views at twice the size, one
+after the other; the unknown step and the step without a module leave the panes as they are;
+the sequence then wraps to the first row. The CT study, opened from the list again, shows its
+image in the default layout. Probes against dcmj2pnm's renders of the files whose laterality and
+view pydicom reads. The program closes with exit code 0.
 
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
@@ -38,12 +36,8 @@ SEQUENCE_ITEMS = """<Item ID="5002" Module_Name="ZeltoMammo.dll" CAD="0" QUAD="0
 <Item ID="5005" Module_Name="ZeltoMammo_V9.1.dll" CAD="0" QUAD="1"/>
 <Item ID="4242" Module_Name="ZeltoMammo.dll" CAD="0" QUAD="0"/>
 <Item ID="5004" Module_Name="" CAD="0" QUAD="0"/>"""
-# The first sequence starts with row 5004 (both MLO views): the first step tells which one runs.
-DIAGNOSTIC_ITEMS = """<Item ID="5004" Module_Name="ZeltoMammo.dll" CAD="0" QUAD="0"/>"""
-SEQUENCES = f"""<Mammo><Mammo_HP_Sequences>
-<HP_Seq Index="0" Name="Diagnostic" Studydesc="DIAGNOSTIC"><C>{DIAGNOSTIC_ITEMS}</C><CP>{DIAGNOSTIC_ITEMS}</CP></HP_Seq>
-<HP_Seq Index="1" Name="Quarters" Studydesc="SCREENING"><C>{SEQUENCE_ITEMS}</C><CP>{SEQUENCE_ITEMS}</CP></HP_Seq>
-</Mammo_HP_Sequences></Mammo>"""
+SEQUENCES = f"""<Mammo><Mammo_HP_Sequences><HP_Seq Index="0" Name="Quarters">
+<C>{SEQUENCE_ITEMS}</C><CP>{SEQUENCE_ITEMS}</CP></HP_Seq></Mammo_HP_Sequences></Mammo>"""
 # The next-step button of the toolbox's "Mammo" group, which the protocol's toolbar preset
 # "Mammography" shows after the default groups, on a 1280 x 1024 screen.
 NEXT_STEP = (69, 723)
@@ -59,8 +53,7 @@ class MammoSequenceTest(screen.ScreenCase):
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-mammo-")
         cls.medium, cls.files = mammo_medium.make_medium(cls.folder)
-        mammo_medium.store_mammo_protocol(cls.medium, 184, "Mammo four", 4, "2026-12-30 %d" % time.time_ns(),
-                                          function="MAMMO")
+        mammo_medium.store_mammo_protocol(cls.medium, 184, "Mammo four", 4, "2026-12-30 %d" % time.time_ns())
         screen.write_profile(cls.medium, mammo_medium.MG_USES_PROTOCOLS.format(mammo=SEQUENCES))
         cls.renders = {}
         # The current study's image of each view, as pydicom reads the files.
@@ -175,7 +168,6 @@ class MammoSequenceTest(screen.ScreenCase):
         first = [(pane, None, 1) for pane in panes]
         self.assertIsNotNone(self.showing(first), (self.last, self.home.output(p)[-3000:]))
         self.assertIn("Function-unit list of pane 0: Mammo", self.home.output(p))
-        self.assertNotIn("refused the dedicated function", self.home.output(p))
 
         self.next_step(p)
         self.assertIsNotNone(self.showing(self.row(panes, fitted, 5002)), self.home.output(p)[-3000:])
@@ -203,7 +195,7 @@ class MammoSequenceTest(screen.ScreenCase):
         if os.path.exists(saved):
             out = subprocess.run(["xmllint", "--xpath", "count(//Mammo_HP_Sequences/HP_Seq/C/Item)", saved],
                                  capture_output=True, text=True)
-            self.assertIn(out.stdout.strip(), ("0", "6"), out.stdout + out.stderr)
+            self.assertIn(out.stdout.strip(), ("0", "5"), out.stdout + out.stderr)
 
 
 if __name__ == "__main__":

@@ -131,27 +131,4 @@ TEST(SimpleWorklist, MessagesAndTheirAnswers)
     EXPECT_EQ(module.Destroy(), 1);
 }
 
-TEST(SimpleWorklist, ADedicatedFunctionMayStartAndEndWhenNamed)
-{
-    CXSimpleWorklist module;
-    const struct {
-        UINT id;
-        const wchar_t* name;
-        int answer;
-    } cases[] = {{1548, L"MAMMO", 1}, {1549, L"MAMMO", 1}, {1548, L"", 0}, {1549, L"", 0}, {1554, L"MAMMO", -1},
-                 {1557, L"", -1}};
-    for (const auto& c : cases) {
-        CString name = c.name;
-        int answer = -1;
-        EXPECT_EQ(module.Request(c.id, nullptr, &name, &answer), 1) << c.id;
-        EXPECT_EQ(answer, c.answer) << c.id << " " << static_cast<LPCWSTR>(c.name);
-    }
-    // Without an answer to write or a name to read, nothing is written.
-    int answer = -1;
-    EXPECT_EQ(module.Request(1548, nullptr, nullptr, &answer), 1);
-    EXPECT_EQ(answer, -1);
-    CString name = L"MAMMO";
-    EXPECT_EQ(module.Request(1548, nullptr, &name, nullptr), 1);
-}
-
 } // namespace
