@@ -364,6 +364,7 @@ public:
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
+    void CaptureLost() override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;

@@ -463,6 +463,12 @@ void CV2DView::ReleaseMonitorCineHold()
         layout->SuspendMonitorCine(this, 0);
 }
 
+void CV2DView::CaptureLost()
+{
+    // The drag may go on without the capture, but its release may never reach this view.
+    ReleaseMonitorCineHold();
+}
+
 int CV2DView::EndDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)

@@ -136,6 +136,8 @@ public:
     int DClick(unsigned int flags, CPoint point) override;
     int Select(POINT* point) override;
     int Leave() override;
+    // Its window lost the mouse to another window during a drag, so no release follows.
+    virtual void CaptureLost() {}
     int Reset() override;
     int Refresh() override { return 0; }
     int WheelDown(unsigned int flags, CPoint point) override;

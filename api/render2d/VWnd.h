@@ -103,6 +103,7 @@ protected:
     afx_msg void OnMButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
+    afx_msg void OnCaptureChanged(CWnd* taker);
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
@@ -117,6 +118,8 @@ protected:
 
 private:
     void ButtonDown(LPCWSTR where, UINT flags, CPoint point);
+    // Lets the capture go at a button's release, which ends the drag itself.
+    void ReleaseOwnCapture();
 
     UINT m_controlId = 0;
     CRect m_viewArea;
@@ -128,6 +131,7 @@ private:
     int m_postProcessing = 0;
     WORD m_lastCursorId = 0xFFFF;
     int m_trackingLeave = 0;
+    int m_releasingCapture = 0;
     HBITMAP m_backBuffer = nullptr;
     int m_ignoreDraw = 0;
     int m_appliedCursorId = 0xFFFF;

@@ -98,11 +98,28 @@ void CVWnd::OnLButtonDblClk(UINT flags, CPoint point)
     Default();
 }
 
+void CVWnd::ReleaseOwnCapture()
+{
+    if (::GetCapture() != m_hWnd)
+        return;
+    m_releasingCapture = 1;
+    ::ReleaseCapture();
+    m_releasingCapture = 0;
+}
+
+void CVWnd::OnCaptureChanged(CWnd*)
+{
+    // Another window took the mouse in the middle of a drag: no release will come here.
+    if (m_releasingCapture == 0)
+        if (CVView* view = GetView())
+            view->CaptureLost();
+    Default();
+}
+
 void CVWnd::OnLButtonUp(UINT flags, CPoint point)
 {
     Log(L"OnLButtonUp", vwnd_input::PointText(flags, point));
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    ReleaseOwnCapture();
     CVView* view = GetView();
     POINT viewPoint = ToViewPoint(point);
     const int result = view != nullptr ? view->EndDragging(flags | MK_LBUTTON, &viewPoint) : 0;
@@ -134,8 +151,7 @@ void CVWnd::OnLButtonUp(UINT flags, CPoint point)
 void CVWnd::OnRButtonUp(UINT flags, CPoint point)
 {
     Log(L"OnRButtonUp", vwnd_input::PointText(flags, point));
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    ReleaseOwnCapture();
     const HWND self = m_hWnd;
     if (CVView* view = GetView()) {
         POINT viewPoint = ToViewPoint(point);

@@ -484,12 +484,30 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus() { return CurrentFocus(); }
 
+namespace {
+
+// Another program's window taking the activation takes the mouse from ours, as on Windows: the
+// window that held it is told.
+void WatchActivationLoss()
+{
+    static bool watching = false;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (watching || !app) return;
+    watching = true;
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && CurrentCapture()) ReleaseCapture();
+    });
+}
+
+}  // namespace
+
 HWND SetCapture(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
     HWND old = CurrentCapture();
     if (!w) return old;
     if (old == hwnd) return old;
+    WatchActivationLoss();
     g_capture = hwnd;
     if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     if (w->widget && w->widget->isVisible()) w->widget->grabMouse();

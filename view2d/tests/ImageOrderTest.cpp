@@ -466,11 +466,18 @@ TEST_F(ImageOrder, AHeldMonitorCineIsLetGoWhenTheDragEndsThoughItNoLongerCountsA
     // A second release has nothing to let go.
     view.EndDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds.size(), 2u);
+    // Another window took the mouse during the drag: let go then, not again at a late release.
+    view.StartDragging(MK_LBUTTON, &point);
+    view.CaptureLost();
+    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0}));
+    view.CaptureLost();
+    view.EndDragging(MK_LBUTTON, &point);
+    EXPECT_EQ(layout.holds.size(), 4u);
     {
         CV2DView closing(0);
         closing.StartDragging(MK_LBUTTON, &point);
     }
-    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0})) << "a view closed during its drag lets go";
+    EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0, 1, 0})) << "a view closed during its drag lets go";
     host.objects.erase(corbant::kViewerLayoutManager);
 }
 

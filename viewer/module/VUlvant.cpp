@@ -112,16 +112,18 @@ int CVUlvant::StoreFiles(const std::vector<CString>& files)
     unsigned short port = 80;
     if (!SplitUrl(url, service, server, object, port))
         return 0;
-    return DcmStore(server, port, service == L"https" ? TRUE : FALSE, site->GetStorePath(), info, nullptr) == WA_OK
+    // The post succeeds as a whole even when the server refused some of its files, and a file
+    // it refused is not stored.
+    m_nRefusedFiles = 0;
+    return DcmStore(server, port, service == L"https" ? TRUE : FALSE, site->GetStorePath(), info, nullptr) == WA_OK &&
+                   m_nRefusedFiles == 0
                ? 1
                : 0;
 }
 
 int CVUlvant::UploadFiles(const std::vector<CString>& files)
 {
-    // The post succeeds as a whole even when the server refused some of its files.
-    m_nRefusedFiles = 0;
-    return !files.empty() && StoreFiles(files) != 0 && m_nRefusedFiles == 0 ? 1 : 0;
+    return !files.empty() && StoreFiles(files) != 0 ? 1 : 0;
 }
 
 int CVUlvant::UploadFile()

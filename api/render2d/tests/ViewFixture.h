@@ -181,6 +181,7 @@ public:
     std::vector<Event> journal;
     std::vector<UINT> commands;
     int updates = 0;
+    int captureLosses = 0;
 
     GridView() { m_stateName = L"2D"; }
     int ProcessCommand(UINT id) override
@@ -203,6 +204,7 @@ public:
         return result;
     }
     Cell* CellAt(int k) { return static_cast<Cell*>(GetSubView(k)); }
+    void CaptureLost() override { ++captureLosses; }
     void ShowBar(int shown) { m_cineShown = shown; }
 };
 

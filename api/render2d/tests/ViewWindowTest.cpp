@@ -241,6 +241,40 @@ TEST(ViewWindow, MouseWheelAndKeysReachTheCellUnderThePointer)
     EXPECT_EQ(shown.services.log.lines[1], L"4/2 CVWnd OnKeyDown End");
 }
 
+TEST(ViewWindow, OnlyACaptureTakenByAnotherWindowReachesTheViewAsLost)
+{
+    Shown shown(606, 406);
+    const auto presses = {WM_LBUTTONDOWN, WM_RBUTTONDOWN};
+    for (const UINT press : presses) {
+        // The window's own release at the button's up is the drag's end, not a loss.
+        shown.Post(press, press == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, 210, 250);
+        ASSERT_EQ(::GetCapture(), shown.window.GetSafeHwnd());
+        shown.Post(press + 1, 0, 210, 250);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(shown.view.captureLosses, 0) << press;
+    }
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"Other", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    const struct {
+        const char* what;
+        std::function<void()> take;
+    } takers[] = {{"another window's capture", [&] { other.SetCapture(); }},
+                  {"a release by someone else", [] { ::ReleaseCapture(); }},
+                  {"the window disabled", [&] { shown.window.EnableWindow(FALSE); }}};
+    int losses = 0;
+    for (const auto& taker : takers) {
+        shown.Post(WM_LBUTTONDOWN, MK_LBUTTON, 210, 250);
+        ASSERT_EQ(::GetCapture(), shown.window.GetSafeHwnd()) << taker.what;
+        taker.take();
+        EXPECT_EQ(shown.view.captureLosses, ++losses) << taker.what;
+        shown.window.EnableWindow(TRUE);
+        ::ReleaseCapture();
+        shown.Post(WM_LBUTTONUP, 0, 210, 250);
+        EXPECT_EQ(shown.view.captureLosses, losses) << taker.what;
+    }
+    other.DestroyWindow();
+}
+
 class LeaveLayout : public IVLayoutManager {
 public:
     std::vector<std::pair<void*, bool>> activations; // window handle, or a point when true

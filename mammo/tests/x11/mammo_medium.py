@@ -1,7 +1,8 @@
 """A mammography medium made at test time: one patient's current MG study of four images in one
 series (right and left, CC and MLO, written with pydicom) and a prior MG study of the same four,
-a DICOMDIR from dcmmkdir, and a hanging protocol for MG in the medium's "HangingProtocol" folder
-whose image boxes show the unit "Mammo"."""
+another patient's CT study of one image without laterality or view, a DICOMDIR from dcmmkdir,
+and a hanging protocol for MG in the medium's "HangingProtocol" folder whose image boxes show the
+unit "Mammo"."""
 import os
 import subprocess
 
@@ -85,8 +86,52 @@ def write_image(path, study, number, laterality=True):
     ds.save_as(path, write_like_original=False)
 
 
+def write_ct(path, size=64):
+    """One CT image of another patient: no laterality, no view position."""
+    sop = f"{ROOT_UID}.3.9.1"
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+    meta.MediaStorageSOPInstanceUID = sop
+    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds = FileDataset(path, {}, file_meta=meta, preamble=b"\0" * 128)
+    ds.SpecificCharacterSet = "ISO_IR 100"
+    ds.ImageType = ["ORIGINAL", "PRIMARY", "AXIAL"]
+    ds.SOPClassUID = meta.MediaStorageSOPClassUID
+    ds.SOPInstanceUID = sop
+    ds.StudyDate = "20240306"
+    ds.StudyTime = "090000"
+    ds.AccessionNumber = "CT9"
+    ds.Modality = "CT"
+    ds.StudyDescription = "MAMMO SCREENING"
+    ds.PatientName = "OTHER^PATIENT"
+    ds.PatientID = "CT184"
+    ds.PatientBirthDate = "19600101"
+    ds.PatientSex = "M"
+    ds.StudyInstanceUID = f"{ROOT_UID}.1.9"
+    ds.SeriesInstanceUID = f"{ROOT_UID}.2.9"
+    ds.StudyID = "C9"
+    ds.SeriesNumber = 1
+    ds.InstanceNumber = 1
+    ds.SamplesPerPixel = 1
+    ds.PhotometricInterpretation = "MONOCHROME2"
+    ds.Rows = size
+    ds.Columns = size
+    ds.PixelSpacing = [0.7, 0.7]
+    ds.BitsAllocated = 16
+    ds.BitsStored = 12
+    ds.HighBit = 11
+    ds.PixelRepresentation = 0
+    ds.WindowCenter = WINDOW[0]
+    ds.WindowWidth = WINDOW[1]
+    ds.PixelData = pattern(3, 1, size).tobytes()
+    ds.is_little_endian = True
+    ds.is_implicit_VR = False
+    ds.save_as(path, write_like_original=False)
+
+
 def make_medium(root):
-    """The medium folder and {study: [file of image 1, ...]}, the current study 1 listed first."""
+    """The medium folder and {study: [file of image 1, ...]}, the current study 1 listed first;
+    "CT" is the other patient's study."""
     medium = os.path.join(root, "medium")
     files = {}
     for study in (1, 2):
@@ -97,6 +142,9 @@ def make_medium(root):
             path = os.path.join(folder, f"I{number}")
             write_image(path, study, number)
             files[study].append(path)
+    os.makedirs(os.path.join(medium, "DICOM", "CT9"))
+    files["CT"] = [os.path.join(medium, "DICOM", "CT9", "I1")]
+    write_ct(files["CT"][0])
     names = [os.path.relpath(path, medium) for study in files for path in files[study]]
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files

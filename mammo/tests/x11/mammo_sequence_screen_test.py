@@ -1,14 +1,16 @@
 """The mammography sequence on screen, through the stand-in mammography plug-in: a medium with a
-current MG study of four images (right and left, CC and MLO) and a prior MG study of the same
-patient, a hanging protocol for MG of four "Mammo" panes, and a profile whose mammography
-sequence holds a quadrant item, an unknown step id and a step without a module.
+current MG study of four images (right and left, CC and MLO), a prior MG study of the same
+patient and another patient's CT study, a hanging protocol for MG of four "Mammo" panes, and a
+profile whose mammography sequence holds a quadrant item, an unknown step id and a step without
+a module.
 
 Opened from the study list, the protocol's panes show its image sets; the next-step button (the
 toolbox group "Mammo" of the protocol's toolbar preset) shows the views of the stand-in's first
 step row, then of the second, then the quarters of the second's views at twice the size, one
 after the other; the unknown step and the step without a module leave the panes as they are;
-the sequence then wraps to the first row. Probes against dcmj2pnm's renders of the files whose laterality and view
-pydicom reads. The program closes with exit code 0.
+the sequence then wraps to the first row. The CT study, opened from the list again, shows its
+image in the default layout. Probes against dcmj2pnm's renders of the files whose laterality and
+view pydicom reads. The program closes with exit code 0.
 
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
@@ -128,6 +130,32 @@ class MammoSequenceTest(screen.ScreenCase):
     def row(self, panes, fitted, step):
         return [(pane, fitted[i], self.number_of[view]) for i, (pane, view) in enumerate(zip(panes, ROWS[step]))]
 
+    def open_the_ct_study(self, p):
+        """Alt+V shows the list again; its third row, the other patient's CT study, opens in the
+        default layout of four panes: its image in the first."""
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 30))
+        # The first row shows selected: the grid lines tell the list is drawn.
+        height = wait_for(lambda: self.row_height(self.screenshot(False)), 30)
+        self.keep("list-again")
+        self.assertTrue(height)
+        third = 110 + 2 * height
+        self.assertTrue(self.open_from_list_at(p, 200, third), self.home.output(p)[-3000:])
+        self.loading_message_gone(p)
+
+        def ct_shown():
+            shot = self.screenshot()
+            pane = self.panes(self.screenshot(False))
+            rect = self.shown_image(shot, pane[0]) if pane else None
+            if rect is None or rect[2] < 16:
+                return None
+            return rect if self.mismatch(shot, rect, "CT", 1) <= screen.TOLERANCE else None
+        shown = wait_for(ct_shown, 60)
+        self.keep("ct-opened")
+        self.assertIsNotNone(shown, self.home.output(p)[-3000:])
+
     def test_the_step_button_walks_the_views_and_quarters_of_the_sequence(self):
         self.assertEqual(sorted(self.number_of), sorted(ROWS[5002]), "pydicom reads the four views")
         p = self.start_and_open_first_row()
@@ -160,6 +188,7 @@ class MammoSequenceTest(screen.ScreenCase):
             self.assertIsNotNone(self.showing(quarters))
         self.next_step(p)
         self.assertIsNotNone(self.showing(self.row(panes, fitted, 5002)), self.home.output(p)[-3000:])
+        self.open_the_ct_study(p)
         self.close(p)
         # The sequences the user keeps are the profile's, not changed by stepping.
         saved = os.path.join(self.home.root, "config", "pelidor", "viewer_config.xml")

@@ -4,8 +4,13 @@
 
 #include "base/StartedProcess.h"
 #include "testkit/TestKit.h"
+#include "testkit/ui/Pump.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +32,9 @@ void RerunOnOwnXServer()
     const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string output;
+    // Qt's own windows there too, whatever platform the outer run gave them.
     const int status = testkit::RunTool(testkit::OnOwnXServer("-screen 0 800x600x24") +
-                                            "env SCREEN_WINDOWS_TEST_XVFB=1 " + testkit::Quote(self) +
+                                            "env SCREEN_WINDOWS_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
                                             " --gtest_filter=" + filter, &output);
     ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
     EXPECT_EQ(status, 0) << output;
@@ -75,7 +81,49 @@ std::string Xdotool(const std::string& arguments)
     return output;
 }
 
+// A window of ours that holds the mouse and counts the times it lost it.
+class CaptureHolder : public CWnd {
+public:
+    int losses = 0;
+
+protected:
+    afx_msg void OnCaptureChanged(CWnd*) { ++losses; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CaptureHolder, CWnd)
+    ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
 } // namespace
+
+TEST(ScreenWindows, AnotherClientTakingTheFocusTakesTheMouseFromOurWindow)
+{
+    if (!InsideOwnXServer()) {
+        RerunOnOwnXServer();
+        return;
+    }
+    CaptureHolder holder;
+    ASSERT_TRUE(holder.CreateEx(0, nullptr, L"Holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200, 150, nullptr, nullptr));
+    holder.SetActiveWindow();
+    ASSERT_TRUE(testkit::PumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    holder.SetCapture();
+    ASSERT_EQ(::GetCapture(), holder.m_hWnd);
+    OtherClient notes(L"Reading Room Notes");
+    ASSERT_TRUE(notes.Started());
+    ASSERT_TRUE(testkit::PumpUntil([] { return Titled(L"Reading Room Notes").has_value(); }));
+    Xdotool("windowfocus --sync " + std::to_string(Titled(L"Reading Room Notes")->id));
+    ASSERT_TRUE(testkit::PumpUntil([&] { return holder.losses == 1; })) << holder.losses;
+    EXPECT_EQ(::GetCapture(), nullptr);
+    // Nothing more to lose meanwhile, and a new capture holds as before.
+    testkit::PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(holder.losses, 1);
+    holder.SetCapture();
+    EXPECT_EQ(::GetCapture(), holder.m_hWnd);
+    ::ReleaseCapture();
+    EXPECT_EQ(holder.losses, 2);
+    holder.DestroyWindow();
+}
 
 TEST(ScreenWindows, AnotherClientsWindowIsFoundByTitleRaisedAndRestored)
 {

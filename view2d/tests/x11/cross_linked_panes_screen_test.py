@@ -2,7 +2,8 @@
 start of the program on a disc made at test time:
 
 - the strip's play runs both panes on; a left press held in a pane holds the monitor's cine (the
-  screen keeps still) and the release lets it run again;
+  screen keeps still) and the release lets it run again; held again, another program's window
+  taking the focus lets it run though the button is still down;
 - the toolbox's "Cross-link" switch hands the layout to the layout manager: a double click on the
   second image set fills the monitor with it (probes against dcmj2pnm's renders of its series), a
   second double click brings both back;
@@ -11,6 +12,7 @@ start of the program on a disc made at test time:
   "The upload failed.".
 
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
+import os
 import shutil
 import subprocess
 import sys
@@ -94,8 +96,38 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         self.assertEqual(self.numbers(panes), held)
         self.display.tool("xdotool", "mouseup", "1")
         self.assertTrue(wait_for(lambda: self.numbers(panes) != held, 20), "the cine stayed held after the release")
+        self.let_go_when_another_window_takes_the_mouse(p, panes, (x, y))
         self.click(*self.button(3))
         self.assertTrue(self.wait_settled(20))
+
+    def let_go_when_another_window_takes_the_mouse(self, p, panes, at):
+        """Held again; another program's window takes the focus, and with it the mouse, before the
+        release: the cine runs on under the button still down."""
+        self.display.tool("xdotool", "mousemove", *map(str, at), "mousedown", "1")
+        # Held once the images stay as they are across a settled screen (a frame already under
+        # way when the press came may still be drawn).
+        held = wait_for(lambda: (lambda shown: shown if self.wait_settled(3) and self.numbers(panes) == shown
+                                 else None)(self.numbers(panes)), 30)
+        self.assertTrue(held, "the cine ran on under the second press")
+        other = subprocess.Popen(["xmessage", "-title", "Other Program", "-geometry", "200x60+0+0", "other"],
+                                 env=dict(os.environ, DISPLAY=self.display.name), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            window = wait_for(lambda: self.display.windows("^Other Program$", visible_only=True), 30)
+            self.assertTrue(window, "xmessage showed no window")
+            self.display.tool("xdotool", "windowfocus", "--sync", window[0])
+            # The other pane steps on through two more images (the pressed pane is not read:
+            # the press may have changed how it shows its image).
+            seen = {held[1]}
+            self.assertTrue(wait_for(lambda: seen.add(self.numbers(panes)[1]) or len(seen - {None}) >= 3, 30),
+                            ("the cine stayed held when another window took the mouse", seen))
+            self.keep("cine-let-go-for-another-window")
+            self.display.tool("xdotool", "mouseup", "1")
+        finally:
+            other.kill()
+            other.wait()
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
 
     def cross_link_and_enlarge(self, p):
         # The monitor toolbar comes with the cross-link.

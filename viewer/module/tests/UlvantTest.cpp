@@ -248,6 +248,13 @@ TEST(Ulvant, AnUploadSucceedsOnlyWhenEveryFileWasStored)
         << "{\"status\": 200, \"type\": \"text/xml\", \"body\": \"<DcmStore><response id='1' status='success'/>"
            "<response id='2' status='failure'/></DcmStore>\"}";
     EXPECT_EQ(web.UploadFiles(files), 0);
+    // The store alone, as the presentation-state save calls it, fails alike; the next post
+    // that the server takes whole succeeds again.
+    EXPECT_EQ(web.StoreFiles(files), 0);
+    std::ofstream(server.dir / "reply.json", std::ios::trunc)
+        << "{\"status\": 200, \"type\": \"text/xml\", \"body\": \"<DcmStore><response id='1' status='success'/>"
+           "<response id='2' status='success'/></DcmStore>\"}";
+    EXPECT_EQ(web.StoreFiles(files), 1);
     EXPECT_EQ(web.UploadFiles({}), 0);
     ulvant_test::LookupAccess::SetGlobalObjectToAPI(nullptr);
     ulvant_test::g_host = nullptr;
