@@ -28,7 +28,6 @@ constexpr UINT kGridLine = 107002202;
 constexpr UINT kDisabledBk = 101003300;
 constexpr int kRows = 9;
 constexpr int kCols = 3;
-constexpr int kChildDrop = 30;
 
 constexpr int kGridIds[Page::kCornerCount] = {Page::kTopLeftGrid, Page::kTopRightGrid, Page::kBottomLeftGrid,
                                               Page::kBottomRightGrid};
@@ -40,7 +39,7 @@ constexpr int kButtons[] = {Page::kAdd, Page::kEdit, Page::kRemove, Page::kCopy,
 void RegisterDemographicTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Demographic Info", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 250, L"Tahoma", 9);
+        CDialogTemplate t(L"Demographic Info", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 318, L"Tahoma", 9);
         t.Control(L"", Page::kList, L"SysListView32",
                   LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 12, 222,
                   62);
@@ -48,10 +47,10 @@ void RegisterDemographicTemplate()
         t.PushButton(L"Edit", Page::kEdit, 238, 28, 52, 14, WS_TABSTOP);
         t.PushButton(L"Remove", Page::kRemove, 238, 44, 52, 14, WS_TABSTOP);
         t.PushButton(L"Copy", Page::kCopy, 238, 60, 52, 14, WS_TABSTOP);
-        t.PushButton(L"Copy to Pelidor", Page::kCopyToDisc, 200, 206, 90, 14, WS_TABSTOP);
+        t.PushButton(L"Copy to Pelidor", Page::kCopyToDisc, 206, 298, 90, 14, WS_TABSTOP);
         // The frames follow what they frame: they draw over the page's pixels.
         t.GroupBox(L"Demographic Layout", Page::kListGroup, 4, 2, 292, 78);
-        t.GroupBox(L"Demographic Layout Editor", Page::kEditorGroup, 4, 82, 292, 120);
+        t.GroupBox(L"Demographic Layout Editor", Page::kEditorGroup, 4, 84, 292, 210);
         v2dsettings::RegisterTemplate(Page::kTemplate, t);
         return true;
     }();
@@ -152,6 +151,8 @@ void CV2DPageForDemographic::CreateGrids()
         m_grids[corner].CreateEx(0, L"AfxWnd", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this,
                                  static_cast<UINT>(d::kGridIds[corner]));
         m_grids[corner].SetCountOfCell(d::kRows, d::kCols, 0);
+        // Above the editor's frame, which paints its face over what lies below it.
+        ::SetWindowPos(m_grids[corner].m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     m_grids[kBottomRight].EnableWindow(FALSE);
     CEXResMngr* resources = v2dsettings::ResourcesUnder(this);
@@ -183,30 +184,17 @@ BOOL CV2DPageForDemographic::OnInitDialog()
         ShowRow(0, 0);
         SelectRow(0);
     }
-    ScaleForMonitor();
+    LayoutGrids();
     return TRUE;
 }
 
-void CV2DPageForDemographic::ScaleForMonitor()
+LRESULT CV2DPageForDemographic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    namespace d = v2dpagefordemographic;
-    const float ratio = v2dsettings::RatioUnder(this);
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CRect rect;
-        ::GetWindowRect(child, &rect);
-        ScreenToClient(&rect);
-        rect.OffsetRect(0, d::kChildDrop);
-        ::MoveWindow(child, static_cast<int>(rect.left * ratio), static_cast<int>(rect.top * ratio),
-                     static_cast<int>(rect.Width() * ratio), static_cast<int>(rect.Height() * ratio), TRUE);
-    }
-    if (ratio != 1.0F) {
-        CRect page;
-        GetWindowRect(&page);
-        SetWindowPos(nullptr, 0, 0, static_cast<int>(page.Width() * ratio), static_cast<int>(page.Height() * ratio),
-                     SWP_NOMOVE | SWP_NOZORDER);
-        CenterWindow();
-    }
-    LayoutGrids();
+    const LRESULT result = CEXPropertyPage::WindowProc(message, wParam, lParam);
+    // The sheet places the template's children by its zoom; the grids follow their frame.
+    if (message == WM_SIZE || message == WM_SHOWWINDOW)
+        LayoutGrids();
+    return result;
 }
 
 void CV2DPageForDemographic::LayoutGrids()

@@ -58,6 +58,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The modal runs, which tests answer in place of the user.
     virtual INT_PTR RunLayoutDialog(CV2DDlgDemographicLayoutInformation& dialog);
     virtual INT_PTR RunFieldDialog(CXDlgDICOMFieldInformation& dialog);
@@ -69,7 +70,6 @@ private:
     void PrepareControls();
     void CreateGrids();
     void FillLayoutList();
-    void ScaleForMonitor();
     void LayoutGrids();
     int SelectedRow() const;
     int AppendRow(const CString& modality, const CString& layout);
