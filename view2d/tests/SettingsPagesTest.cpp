@@ -36,6 +36,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace settingspagestest {
 
@@ -264,6 +266,102 @@ TEST(SettingsPages, CommonPageRowsAreShownAndWrittenBackAndOutOfListWidthsTakeTh
         EXPECT_EQ(host.Stored(w.path), w.value) << w.path;
 }
 
+namespace settingspagestest {
+
+// One stored setting: its element below _2D, a value other than its default, and how the page
+// shows it (a check box, a drop list's entry or a radio button; 0: no control shows it).
+struct Row {
+    const char* group;
+    const char* key;
+    const char* value;
+    int control;
+    enum Kind { None, Check, List, Radio } kind;
+};
+
+std::string SectionOf(const std::vector<Row>& rows)
+{
+    std::map<std::string, std::string> groups;
+    for (const Row& row : rows)
+        groups[row.group] += std::string("<") + row.key + ">" + row.value + "</" + row.key + ">";
+    std::string section = "<_2D>";
+    for (const auto& [group, keys] : groups)
+        section += "<" + group + ">" + keys + "</" + group + ">";
+    return section + "</_2D>";
+}
+
+// Every row shown as stored, and written back unchanged by an OK without edits.
+void ExpectRoundTrip(SheetHost& host, CPropertyPage& page, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        const std::string where = std::string(row.group) + "/" + row.key;
+        if (row.kind == Row::Check)
+            EXPECT_EQ(host.Checked(page, row.control), std::string(row.value) != "0") << where;
+        else if (row.kind == Row::List)
+            EXPECT_EQ(host.Selected(page, row.control), std::stoi(row.value)) << where;
+        else if (row.kind == Row::Radio)
+            EXPECT_TRUE(host.Checked(page, row.control)) << where;
+    }
+    ASSERT_TRUE(host.Ok(page));
+    for (const Row& row : rows)
+        EXPECT_EQ(host.Stored(std::string(row.group) + "/" + row.key), row.value) << row.group << "/" << row.key;
+}
+
+} // namespace settingspagestest
+
+TEST(SettingsPages, EveryRowOfTheDisplayAndMousePagesIsShownAndWrittenBack)
+{
+    using R = settingspagestest::Row;
+    const std::vector<R> display = {
+        {"display", "windowing", "0", 4015, R::Check},        {"display", "zoom", "0", 4001, R::Check},
+        {"display", "scalebar", "0", 4002, R::Check},         {"display", "annotation", "0", 4005, R::Check},
+        {"display", "demographic", "0", 4006, R::Check},      {"display", "ignore_padding_value", "0", 30355, R::Check},
+        {"display", "overlay", "0", 0, R::None},              {"display", "pageindicator", "1", 30316, R::Check},
+        {"display", "display_page_mid", "CT", 0, R::None},    {"display", "display_page_last", "MR,US", 0, R::None},
+        {"option", "outline_width", "5", 30272, R::None},     {"option", "outline_color", "255", 0, R::None},
+        {"option", "cross_outline_color", "65280", 0, R::None}, {"option", "fit_shutter", "1", 30314, R::Check},
+        {"option", "voi", "1", 30315, R::Check},              {"option", "smart_zoom", "0", 4016, R::Check},
+        {"option", "glass_size", "150", 0, R::None},          {"option", "zoom_offset", "3.000000", 0, R::None},
+        {"capture_option", "windowing", "0", 30344, R::Check}, {"capture_option", "zoom", "0", 30348, R::Check},
+        {"capture_option", "scale_bar", "0", 30346, R::Check}, {"capture_option", "annotation", "0", 30345, R::Check},
+        {"capture_option", "demographic", "0", 30347, R::Check}, {"save_option", "windowing", "0", 30287, R::Check},
+        {"save_option", "calibration", "0", 30288, R::Check}, {"save_option", "ordinal", "0", 30289, R::Check},
+        {"save_option", "annotation_shutter", "0", 30290, R::Check}, {"save_option", "rotation_flip", "0", 30291, R::Check},
+        {"save_option", "inverse", "0", 30292, R::Check},     {"save_option", "confirm_dlg", "0", 30286, R::Check},
+    };
+    {
+        SheetHost host(settingspagestest::SectionOf(display));
+        CV2DPageForCommonProperty page(L"Common1");
+        host.Open(page);
+        EXPECT_EQ(host.Selected(page, CV2DPageForCommonProperty::kOutlineWidth), 4);
+        settingspagestest::ExpectRoundTrip(host, page, display);
+    }
+    const std::vector<R> mouse = {
+        {"rbutton", "rbutton_mode", "1", 4018, R::Radio},
+        {"rbutton", "rbutton_windowing_vertical", "3", CV2DPageForCommonProperty2::kVertical, R::List},
+        {"rbutton", "rbutton_windowing_horizontal", "0", CV2DPageForCommonProperty2::kHorizontal, R::List},
+        {"rbutton", "rbutton_opposite_pan_zoom", "1", 30363, R::Check},
+        {"lrbutton", "lrbutton_mode", "3", 30362, R::Radio},
+        {"display", "scroll", "0", 4008, R::Check},
+        {"display", "wheel_scroll_level", "1", CV2DPageForCommonProperty2::kWheel, R::List},
+        {"display", "scroll_level", "2", CV2DPageForCommonProperty2::kShift, R::List},
+        {"display", "scroll_zoom_rate", "3", CV2DPageForCommonProperty2::kZoomRate, R::List},
+        {"display", "scroll_pan_mode", "1", CV2DPageForCommonProperty2::kPanWheel, R::List},
+        {"display", "autoscroll_mode", "0", 4020, R::Radio},
+        {"display", "autoscroll", "2", 0, R::None},
+        {"display", "cine_speed", "30", 0, R::None},
+        {"display", "cineplay_mode", "1", CV2DPageForCommonProperty2::kCineMode, R::List},
+        {"display", "sync_all", "0", 4022, R::Check},
+        {"display", "click_or_wheel_sync", "1", 30351, R::Check},
+        {"display", "use_dot_line", "1", 30354, R::Check},
+        {"display", "lock_sync_other_exam", "1", 30353, R::Check},
+    };
+    SheetHost host(settingspagestest::SectionOf(mouse));
+    CV2DPageForCommonProperty2 page(L"Common2");
+    host.Open(page);
+    EXPECT_FALSE(host.Enabled(page, CV2DPageForCommonProperty2::kAutoSpeed)) << "dragging mode greys the speed";
+    settingspagestest::ExpectRoundTrip(host, page, mouse);
+}
+
 TEST(SettingsPages, CommonPageRefusesAModalityInBothListsAndTextInTheGlassFields)
 {
     using P = CV2DPageForCommonProperty;
@@ -398,6 +496,12 @@ TEST(SettingsPages, OverlayLayoutsAreEditedOnACopyThatOnlyApplyPutsBack)
     EXPECT_EQ(page.GetDcmNameByTag(corbant::kTagFieldOfView), L"Field of View");
     EXPECT_EQ(page.GetDcmNameByTag(0x00700080u), L"Content Lable");
     EXPECT_EQ(settingspagestest::CellText(page, P::kTopLeft, 0, 0), L"Patient's Name");
+    for (auto corner : {P::kTopLeft, P::kTopRight, P::kBottomLeft, P::kBottomRight}) {
+        EXPECT_EQ(page.GetGrid(corner).GetCountOfRow(), 9);
+        EXPECT_EQ(page.GetGrid(corner).GetCountOfCol(), 3);
+    }
+    EXPECT_FALSE(::IsWindowEnabled(page.GetGrid(P::kBottomRight).m_hWnd));
+    EXPECT_EQ(host.sheet.IsChanged(), 0);
 
     // Each step: the row selected, the button, the dialog's answers and the rows after it.
     const struct {
@@ -423,6 +527,7 @@ TEST(SettingsPages, OverlayLayoutsAreEditedOnACopyThatOnlyApplyPutsBack)
         (page.*step.action)();
         EXPECT_EQ(settingspagestest::Rows(page), step.rows) << step.what;
     }
+    EXPECT_EQ(host.sheet.IsChanged(), 1) << "the changes are reported to the sheet";
     EXPECT_EQ(page.Model()->GetModality4Demographic(L"CT"), nullptr) << "an emptied modality is removed";
     EXPECT_EQ(settingspagestest::CellText(page, P::kTopLeft, 0, 0), L"") << "the grids are empty after Remove";
     EXPECT_NE(host.properties.GetModality4Demographic(L"CT"), nullptr) << "the settings object is untouched";
@@ -433,14 +538,14 @@ TEST(SettingsPages, OverlayLayoutsAreEditedOnACopyThatOnlyApplyPutsBack)
     const struct {
         const wchar_t *group, *element, *prefix;
         std::uint32_t stored;
-        const wchar_t* text;
-    } fields[] = {{L"0x0009", L"0x1001", L"P ", 0x00091001u, L"(0x9, 0x1001)"},
-                  {L"0xZZ", L"0x0010", L"", 0x00000010u, L"(0x0, 0x10)"},
-                  {L"0x0010", L"0x0010", L"a;b", 0x00000010u, L"(0x0, 0x10)"}};
+        const wchar_t *text, *shown;
+    } fields[] = {{L"0x0009", L"0x1001", L"P ", 0x00091001u, L"(0x9, 0x1001)", L"0x0000/0x0000"},
+                  {L"0xZZ", L"0x0010", L"", 0x00000010u, L"(0x0, 0x10)", L"0x0009/0x1001"},
+                  {L"0x0010", L"0x0010", L"a;b", 0x00000010u, L"(0x0, 0x10)", L"0x0000/0x0010"}};
     for (const auto& f : fields) {
         CString shownGroup;
         page.fieldAnswer = [&](CXDlgDICOMFieldInformation& dialog) {
-            shownGroup = dialog.m_strGroupCode;
+            shownGroup = dialog.m_strGroupCode + L"/" + dialog.m_strElementCode;
             dialog.m_strGroupCode = f.group;
             dialog.m_strElementCode = f.element;
             dialog.m_strPrefix = f.prefix;
@@ -450,6 +555,7 @@ TEST(SettingsPages, OverlayLayoutsAreEditedOnACopyThatOnlyApplyPutsBack)
         const SLayout4Demographic* soft = page.Model()->GetModality4Demographic(L"MR")->GetLayout4Demographic(L"Soft");
         EXPECT_EQ(soft->m_topRight[5].m_tag, f.stored) << CStringA(f.group).GetString();
         EXPECT_EQ(settingspagestest::CellText(page, P::kTopRight, 1, 2), f.text);
+        EXPECT_EQ(shownGroup, f.shown) << "the dialog gets the cell's codes";
     }
     EXPECT_EQ(host.messages.size(), 1u) << "the prefix with a separator is refused with a message";
 
@@ -469,12 +575,12 @@ TEST(SettingsPages, OverlayCopyFillsOnlyAMatchingDiscProfileBelowTheProgramFolde
     const fs::path folder = root / "program";
     const fs::path disc = folder / "Ravelin/Dovrane/Pelidor";
     const fs::path target = disc / "SYSTEM_PROFILE.xml";
-    auto write = [&](const std::string& attribute) {
+    auto write = [&](const std::string& attribute, const char* overlay = "dicom_display_v1") {
         fs::remove_all(root);
         fs::create_directories(disc);
         std::ofstream(target) << "<worklist><response_ex><response id=\"12\"/><response " << attribute
-                              << "><value><component><viewer_config><_2D><dicom_display_v1 kept=\"yes\">"
-                                 "<old/></dicom_display_v1></_2D></viewer_config></component></value></response>"
+                              << "><value><component><viewer_config><_2D><" << overlay << " kept=\"yes\">"
+                              << "<old/></" << overlay << "></_2D></viewer_config></component></value></response>"
                                  "</response_ex></worklist>";
     };
     const struct {
@@ -522,6 +628,14 @@ TEST(SettingsPages, OverlayCopyFillsOnlyAMatchingDiscProfileBelowTheProgramFolde
         EXPECT_EQ(files, 1u) << "nothing written beside the profile";
     }
     // A missing or malformed profile, and a missing folder, are left as they are.
+    {
+        SheetHost host(settingspagestest::kTwoLayouts);
+        write("id=\"13\"", "dicom_display_v2");
+        const std::string before = settingspagestest::ReadText(target);
+        EXPECT_EQ(c::CopyOverlayToDiscProfile(&host.properties, CString(folder.wstring().c_str())),
+                  c::CopyResult::NoTarget);
+        EXPECT_EQ(settingspagestest::ReadText(target), before) << "a profile without the overlay element";
+    }
     for (const char* text : {"<worklist><response_ex>", "", "not xml", "<root><worklist/></root>"}) {
         SheetHost host(settingspagestest::kTwoLayouts);
         write("id=\"13\"");
