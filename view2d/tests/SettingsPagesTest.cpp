@@ -559,6 +559,19 @@ TEST(SettingsPages, OverlayLayoutsAreEditedOnACopyThatOnlyApplyPutsBack)
     }
     EXPECT_EQ(host.messages.size(), 1u) << "the prefix with a separator is refused with a message";
 
+    // "Copy to Pelidor" takes the edits just made, not a stored user profile.
+    const std::filesystem::path folder = std::filesystem::path(PELIDOR_TEST_TMP) / "page_copy";
+    const std::filesystem::path disc = folder / "Ravelin/Dovrane/Pelidor/SYSTEM_PROFILE.xml";
+    std::filesystem::create_directories(disc.parent_path());
+    std::ofstream(disc) << "<worklist><response_ex><response Id=\"13\"><value><component><viewer_config><_2D>"
+                           "<dicom_display_v1/></_2D></viewer_config></component></value></response></response_ex>"
+                           "</worklist>";
+    page.programFolder = CString(folder.wstring().c_str());
+    page.OnCopyToDisc();
+    EXPECT_EQ(configtest::XPath(disc, "count(//dicom_display_v1/US/Plain)"), "1");
+    EXPECT_EQ(configtest::XPath(disc, "count(//dicom_display_v1/CT)"), "0");
+    std::filesystem::remove_all(folder);
+
     ASSERT_TRUE(host.Ok(page));
     EXPECT_NE(host.properties.GetModality4Demographic(L"US"), nullptr);
     const std::filesystem::path written = host.settings.Write("settings_pages_overlay.xml");

@@ -84,6 +84,11 @@ class SettingsSheetTest(ScreenCase):
                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return out.stdout
 
+    def listed(self, sheet):
+        left, top, _, _ = self.origin(sheet)
+        read = self.read((left + PAGE_LIST[0], top + PAGE_LIST[1], PAGE_LIST[2], PAGE_LIST[3]))
+        return "Reset" in read
+
     def changed_at(self, before, x, y, size=8):
         area = (slice(y - size, y + size), slice(x - size, x + size))
         return wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 8, 30)
@@ -110,9 +115,17 @@ class SettingsSheetTest(ScreenCase):
         self.known = {self.title(w) for w in self.display.windows(".", p.pid, visible_only=True)}
 
         sheet = self.open_sheet(p, pane)
-        left, top, width, height = self.origin(sheet)
-        listed = self.read((left + PAGE_LIST[0], top + PAGE_LIST[1], PAGE_LIST[2], PAGE_LIST[3]))
-        pages = [line.strip() for line in listed.splitlines() if line.strip()]
+
+        def listed_pages():
+            # The sheet is mapped a moment before it is centred and its page list drawn.
+            left, top, width, height = self.origin(sheet)
+            read = self.read((left + PAGE_LIST[0], top + PAGE_LIST[1], PAGE_LIST[2], PAGE_LIST[3]))
+            lines = [line.strip() for line in read.splitlines() if line.strip()]
+            return [(lines, (left, top, width, height))] if len(lines) >= 4 else None
+        found = wait_for(listed_pages, 60)
+        self.keep("sheet-drawn")
+        pages, (left, top, width, height) = found[0] if found else ([], self.origin(sheet))
+        listed = "\n".join(pages)
         # tesseract misreads this face's small 1 now and then.
         self.assertEqual(len(pages), 4, listed)
         for read, expected in zip(pages, (r"DICOM ?Display", r"Common[^2\s]?", r"Common2", r"Reset")):
@@ -136,6 +149,7 @@ class SettingsSheetTest(ScreenCase):
         shutil.copyfile(saved, kept)
 
         sheet = self.open_sheet(p, pane)
+        self.assertTrue(wait_for(lambda: self.listed(sheet), 60), "the sheet's page list is not drawn")
         left, top, width, height = self.origin(sheet)
         box = (left + RESET_WINDOWING_BOX[0], top + RESET_WINDOWING_BOX[1])
         self.assertTrue(self.click_and_wait(left + PAGE_ITEMS["Reset"][0], top + PAGE_ITEMS["Reset"][1], box),
