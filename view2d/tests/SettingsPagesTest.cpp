@@ -364,6 +364,16 @@ TEST(SettingsPages, EveryRowOfTheDisplayAndMousePagesIsShownAndWrittenBack)
 
 TEST(SettingsPages, CommonPageRefusesAModalityInBothListsAndTextInTheGlassFields)
 {
+    // A width the list does not hold selects the default, so that applying stores 2, not 0.
+    for (const char* width : {"0", "21", "abc", "-3"}) {
+        SheetHost host(std::string("<_2D><option><outline_width>") + width + "</outline_width></option></_2D>");
+        CV2DPageForCommonProperty page(L"Common1");
+        host.Open(page);
+        EXPECT_EQ(host.Selected(page, CV2DPageForCommonProperty::kOutlineWidth), 1) << width;
+        ASSERT_TRUE(host.Ok(page));
+        EXPECT_EQ(host.Stored("option/outline_width"), "2") << width;
+    }
+
     using P = CV2DPageForCommonProperty;
     const struct {
         const wchar_t *middle, *last;
