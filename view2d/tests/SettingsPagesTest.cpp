@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -294,12 +295,13 @@ void ExpectRoundTrip(SheetHost& host, CPropertyPage& page, const std::vector<Row
 {
     for (const Row& row : rows) {
         const std::string where = std::string(row.group) + "/" + row.key;
-        if (row.kind == Row::Check)
+        if (row.kind == Row::Check) {
             EXPECT_EQ(host.Checked(page, row.control), std::string(row.value) != "0") << where;
-        else if (row.kind == Row::List)
+        } else if (row.kind == Row::List) {
             EXPECT_EQ(host.Selected(page, row.control), std::stoi(row.value)) << where;
-        else if (row.kind == Row::Radio)
+        } else if (row.kind == Row::Radio) {
             EXPECT_TRUE(host.Checked(page, row.control)) << where;
+        }
     }
     ASSERT_TRUE(host.Ok(page));
     for (const Row& row : rows)
@@ -672,4 +674,24 @@ TEST(SettingsPages, OverlayCopyFillsOnlyAMatchingDiscProfileBelowTheProgramFolde
               c::CopyResult::NoTarget);
     EXPECT_EQ(c::CopyOverlayToDiscProfile(nullptr, CString(folder.wstring().c_str())), c::CopyResult::NoSettings);
     fs::remove_all(root);
+}
+
+TEST(SettingsPages, TheSheetListsEachPageByTheTitleItWasGiven)
+{
+    SheetHost host("<_2D/>");
+    CV2DPageForCommonProperty common(L"Common1");
+    CV2DPageForCommonProperty2 common2(L"Common2");
+    CV2DPageForResetProperty reset(L"Reset");
+    CV2DPageForDemographic untitled;
+    EXPECT_EQ(untitled.GetCaption(), L"Demographic Info") << "without a title the template's caption";
+    CV2DPageForDemographic titled(L"DICOM Display");
+    EXPECT_EQ(titled.GetCaption(), L"DICOM Display");
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&titled, &common, &common2, &reset})
+        host.sheet.AddPage(page);
+    ASSERT_TRUE(host.sheet.Create(nullptr, WS_POPUP | WS_CAPTION));
+    CEXListCtrl& list = host.sheet.GetPageList();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    const wchar_t* expected[] = {L"DICOM Display", L"Common1", L"Common2", L"Reset"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.GetItemText(i, 0), CString(expected[i])) << i;
 }
