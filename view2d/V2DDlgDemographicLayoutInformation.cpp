@@ -36,6 +36,16 @@ const CDialogTemplate& LayoutInformationTemplate()
     return dialog;
 }
 
+// Registered once: a dialog that is open keeps using the template it was made from.
+void RegisterLayoutInformationTemplate()
+{
+    static const bool registered = [] {
+        v2dsettings::RegisterTemplate(Dialog::kTemplate, LayoutInformationTemplate());
+        return true;
+    }();
+    (void)registered;
+}
+
 // The plug-in's module is the resource module while the dialog runs.
 class PluginResourceScope {
 public:
@@ -55,8 +65,7 @@ private:
 } // namespace v2ddlglayoutinfo
 
 CV2DDlgDemographicLayoutInformation::CV2DDlgDemographicLayoutInformation(CWnd* parent)
-    : CEXDialog((v2dsettings::RegisterTemplate(kTemplate, v2ddlglayoutinfo::LayoutInformationTemplate()),
-                 v2dsettings::TemplateName(kTemplate)),
+    : CEXDialog((v2ddlglayoutinfo::RegisterLayoutInformationTemplate(), v2dsettings::TemplateName(kTemplate)),
                 parent)
 {
 }
