@@ -246,6 +246,9 @@ public:
     // Commands 162 and 163: the windowing-preset sheet of the view's modality and the editor of
     // the preset modalities.
     int ShowWindowingPresetSheet();
+    // The 2D settings sheet (command 101); OK applies its display settings to the view at once.
+    // -1 without the view's window.
+    int ShowSettingsSheet();
     int ConfigureModalities();
     // Asks the windowing presets (10755-10757) of the view's parameter, else of its data unit's
     // own parameters, which hold them.

@@ -187,6 +187,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::ChangeSorting: return ChangeSorting(first);
     case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
     case Op::ShowWindowingPresetSheet: return ShowWindowingPresetSheet();
+    case Op::ShowSettingsSheet: return ShowSettingsSheet();
     case Op::ConfigureModalities: return ConfigureModalities();
     case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
     case Op::CopyToClipboard: return Copy2ClipBoard(first);

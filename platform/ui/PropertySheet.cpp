@@ -69,6 +69,7 @@ CString CPropertyPage::GetCaption() const
 {
     const CString own = property_sheet::LoadText(m_captionId);
     if (!own.IsEmpty()) return own;
+    if (m_psp.pszTitle != nullptr && *m_psp.pszTitle != L'\0') return m_psp.pszTitle;
     const CDialogTemplate* t = AfxFindDialogTemplate(m_lpszTemplateName);
     return t ? CString(t->Caption().c_str()) : CString();
 }

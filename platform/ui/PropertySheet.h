@@ -48,7 +48,8 @@ public:
     void OnOK() override {}
     void OnCancel() override { OnReset(); }
     void SetModified(BOOL changed = TRUE);
-    // The tab's text: the caption string when one was given, else the template's caption.
+    // The tab's text: the caption string when one was given (by id, else the header's title),
+    // else the template's caption.
     CString GetCaption() const;
     // The page's template turned into a child template; null when the page has none.
     const CDialogTemplate* ChildTemplate();
