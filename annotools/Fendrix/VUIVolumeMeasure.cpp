@@ -11,6 +11,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/WindowHelpers.h"
@@ -314,6 +315,11 @@ int CVUIVolumeMeasure::InitializeUSCalibration()
         if (const _REGION_CALIBRATION* record = instance->GetRegionCalInfo(i))
             m_regions->Add(*record);
     return 1;
+}
+
+void CVUIVolumeMeasure::SetRegions(std::unique_ptr<CVRegionCalManager> regions)
+{
+    m_regions = std::move(regions);
 }
 
 int CVUIVolumeMeasure::GetCaliInfo(POINT point)

@@ -84,7 +84,8 @@ public:
     int IsValidToolState();
     int IsSelectStatus();
     int IsEnableFromProperty();
-    int InitializeUSCalibration();
+    // The ultrasound regions of the shown image, 1 when it has any; virtual for a test host.
+    virtual int InitializeUSCalibration();
     int GetCaliInfo(POINT point);
     void SaveXML();
     void ReDrawView();
@@ -98,7 +99,6 @@ public:
     // The size of a value text in the tool's font, (0, 0) without the view's window.
     virtual CSize GetTextSize(const CString& text);
 
-    int GetValueCount() const { return 4; }
     // L, W, H (cm) and the volume (cc), as last measured here.
     double GetValue(int index) const { return index >= 0 && index < 4 ? m_values[index] : 0.0; }
     const CVPoint3D<double>& GetViewPoint(int end) const { return m_viewPoints[end]; }
@@ -116,6 +116,7 @@ protected:
     // The context menu of a finished measurement at the cursor.
     virtual void ShowContextMenu();
     IVVolumeMeasureManager* Manager() const;
+    void SetRegions(std::unique_ptr<CVRegionCalManager> regions);
     CVView* RootView();
     CVWnd* ViewWindow();
     void UpdateCursor();

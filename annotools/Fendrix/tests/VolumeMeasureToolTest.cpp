@@ -4,11 +4,13 @@
 // and the inputs that must not measure or crash.
 #include "AnnotateFixture.h"
 
+#include "Fendrix/VRegionCalManager.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/annotation/VolumeMeasure.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"
@@ -62,8 +64,28 @@ public:
     CString GetInstanceKey() override { return instance; }
     CSize GetTextSize(const CString& text) override { return text.IsEmpty() ? CSize(0, 0) : CSize(60, 40); }
     void ShowContextMenu() override { ++menus; }
+    // An ultrasound image of one region in centimetres when `region` is set.
+    int InitializeUSCalibration() override
+    {
+        if (!region)
+            return 0;
+        auto regions = std::make_unique<CVRegionCalManager>(
+            [this](const CVPoint3D<double>& point) { return VP2IP(point); });
+        _REGION_CALIBRATION record;
+        record.left = 0;
+        record.top = 0;
+        record.right = 60;
+        record.bottom = 60;
+        record.xUnits = record.yUnits = 3;
+        record.xDelta = record.yDelta = 0.05;
+        record.regionKind = 1;
+        regions->Add(record);
+        SetRegions(std::move(regions));
+        return 1;
+    }
     CString instance = L"I1";
     int menus = 0;
+    bool region = false;
 };
 
 // Two views of one study, each with its volume tool, over one keeper.
@@ -372,6 +394,26 @@ TEST(VolumeMeasureTool, LinesThatCannotBeMeasuredAreNotStoredAndBadInputDoesNoth
     EXPECT_EQ(tool->KeyDown(46, 1, 0), 0);
     EXPECT_EQ(tool->DClick(1, CPoint(10, 10)), 0);
     EXPECT_EQ(tool->Draw(nullptr), 0);
+}
+
+TEST(VolumeMeasureTool, OnAnUltrasoundRegionLinesTakeItsScaleAndOutsideEveryRegionThePixelSpacing)
+{
+    VolumeBench bench;
+    VolumeProbe& tool = bench.Tool();
+    tool.region = true;
+    // The region covers image pixels 0 ... 60: window 10 ... 130 across, 20 ... 140 down.
+    const POINT inside[2] = {{20, 30}, {100, 90}};
+    DrawLine(tool, inside[0], inside[1]);
+    EXPECT_EQ(tool.IsCalibrated(), 1);
+    const CVPoint3D<double> a = VolumeBench::Image(inside[0]);
+    const CVPoint3D<double> b = VolumeBench::Image(inside[1]);
+    EXPECT_NEAR(bench.Current().length.value, std::hypot(b.x - a.x, b.y - a.y) * 0.05, 1e-6);
+    // A press outside every region measures by the image's spacing, not as 0 cm.
+    const POINT outside[2] = {{200, 200}, {260, 280}};
+    DrawLine(tool, outside[0], outside[1]);
+    EXPECT_EQ(tool.IsCalibrated(), 0);
+    EXPECT_NEAR(bench.Current().height.value, VolumeBench::Expected(outside[0], outside[1]), 1e-9);
+    EXPECT_GT(bench.Current().height.value, 0.0);
 }
 
 TEST(VolumeMeasureTool, SizesFollowTheViewWidthAndTheSavedFormsAreTheConfigurations)
