@@ -94,9 +94,9 @@ CString AxisTrace(const _VOLUME_MEASURE_AXIS& axis, int points)
 void CVUIVolumeMeasure::TraceRecord(const _VOLUME_MEASURE& m)
 {
     using vuivolumemeasure::AxisTrace;
-    ZeltoTraceEx(L"[CVUIVolumeMeasure] %s mode %d | L %s | H %s | W %s | volume %s\n", m.id.GetString(), m.mode,
-                 AxisTrace(m.length, 2).GetString(), AxisTrace(m.height, 2).GetString(),
-                 AxisTrace(m.width, 2).GetString(), AxisTrace(m.volume, 1).GetString());
+    ZeltoTraceEx(L"[CVUIVolumeMeasure] %s mode %d | L %s | H %s | W %s | volume %s | study %s\n", m.id.GetString(),
+                 m.mode, AxisTrace(m.length, 2).GetString(), AxisTrace(m.height, 2).GetString(),
+                 AxisTrace(m.width, 2).GetString(), AxisTrace(m.volume, 1).GetString(), m.studyKey.GetString());
 }
 
 namespace vuivolumemeasure {

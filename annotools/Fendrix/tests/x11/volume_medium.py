@@ -1,11 +1,13 @@
 """The medium of the volume measure's screen test, made at test time: one CT series of three
 64 x 64 images written by pydicom with Pixel Spacing 0.5\\0.4 (rows 0.5 mm apart, columns 0.4 mm),
 each a dark smooth picture of its own mean so that the shown image is told by its grey, and a
-DICOMDIR from dcmmkdir."""
+DICOMDIR from dcmmkdir; the medium's burn.xml gives image 3 a stored measurement as its
+annotation text's "\\VM" element."""
 import os
 import subprocess
 
 import numpy as np
+import pydicom
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian
 
@@ -76,6 +78,56 @@ def write_image(path, number):
     ds.save_as(path, write_like_original=False)
 
 
+# The stored measurement of image 3 (image points): L, H and W, and where its box stands. The
+# program keys the medium's study as "1" and its images by their number.
+STORED = {"L": ((36, 40), (50, 40)), "H": ((40, 46), (40, 58)), "W": ((46, 50), (56, 56)), "label": (20, 44)}
+
+
+def stored_element():
+    """The annotation text of one "\\VM" element: mode, id, study key, series key, title, value
+    text (its line breaks as they are), then each line's integer points, length and image key,
+    and the label's point, the volume and its image key."""
+    def points(pairs):
+        return "".join("%4d%4d" % p for p in pairs)
+    value = "Stored\nL : 1.40 cm\nH : 0.60 cm\nW :0.54 cm\nVol. : 0.24 cc"
+    fields = ["VM0", "stored.1", "1", "S", "Stored", value,
+              points(STORED["L"]), "1.40", "3", points(STORED["H"]), "0.60", "3",
+              points(STORED["W"]), "0.54", "3", points([STORED["label"]]), "0.24", "3"]
+    return "1\\" + "|".join(fields) + "\\"
+
+
+def image_info():
+    """The image text a producing site writes (as the ultrasound medium's): frames, columns, rows,
+    samples, bits allocated and stored, photometric code, planar configuration, pixel
+    representation, aspect ratio, transfer syntax, header flag, then the fields left empty."""
+    return "1|%d|%d|1|16|12|2|0|0|1\\1|%s|F||||1|0|0" % (SIZE, SIZE, ExplicitVRLittleEndian)
+
+
+def frame_info(path):
+    """The frame text: number, the pixel value's offset and size in the file, spacing (row, then
+    column), slope, intercept, rescale type, window, orientation, position, the rest empty."""
+    pixels = pydicom.dcmread(path, defer_size=None).get_item(0x7FE00010)
+    return "1:%d:%d:%s\\%s:1:0::127:256:1\\0\\0\\0\\1\\0:0\\0\\0:::::" % (
+        pixels.value_tell, pixels.length, PIXEL_SPACING[0], PIXEL_SPACING[1])
+
+
+def write_burn_xml(medium, files):
+    instances = ""
+    for number, path in enumerate(files, start=1):
+        lob = "<annotation_lob>%s</annotation_lob>" % stored_element() if number == COUNT else ""
+        instances += "<instance><sop_instance_uid>%s.3.%d</sop_instance_uid><image_info>%s</image_info>" \
+            "<frame_info>%s</frame_info>%s</instance>\n" % (ROOT_UID, number, image_info(), frame_info(path), lob)
+    text = f"""<?xml version="1.0" encoding="UTF-8"?>
+<burn><property><transfer_syntax>0</transfer_syntax><anonymize>F</anonymize></property>
+<study><study_instance_uid>{STUDY_UID}</study_instance_uid><modality>CT</modality>
+<study_desc>VOLUME SCREEN</study_desc><study_dttm>20240307101010</study_dttm>
+<series><series_instance_uid>{SERIES_UID}</series_instance_uid>
+{instances}</series></study></burn>
+"""
+    with open(os.path.join(medium, "burn.xml"), "w") as f:
+        f.write(text)
+
+
 def make_medium(root):
     """The medium folder and its three files, in instance order."""
     medium = os.path.join(root, "medium")
@@ -87,4 +139,5 @@ def make_medium(root):
         write_image(path, number)
         files.append(path)
     subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
+    write_burn_xml(medium, files)
     return medium, files

@@ -5,8 +5,9 @@ three formulas L is drawn on image 1, H and W on image 2 with xdotool, then OK. 
 plus, cross and star markers on their images and the value box on W's image only; the lengths
 and volumes the program traces equal numpy's hypot(0.04 dx, 0.05 dy) of each line's image points
 and the formula. "Reset Width" redraws W, a dragged marker changes the volume by the record's
-own formula, "Properties..." of a marker's menu writes viewer_config.xml (read by xmllint) and
-the markers follow the new line width.
+own formula, a measurement stored in the medium's burn.xml as image 3's "\\VM" element shows its
+markers and box, "Properties..." of a marker's menu writes viewer_config.xml (read by xmllint) and
+the markers follow the new line width; xmllint finds the panel's last formula there too.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import re
@@ -48,7 +49,7 @@ RESET_WIDTH = panel_fraction(230, 104)
 OK_BUTTON = panel_fraction(189, 179)
 TRACE = re.compile(r"\[CVUIVolumeMeasure\] (\S+) mode (\d) \| L (\S+) at (\S+) (\S+) (\S+) (\S+) on (\S+) "
                    r"\| H (\S+) at (\S+) (\S+) (\S+) (\S+) on (\S+) \| W (\S+) at (\S+) (\S+) (\S+) (\S+) on (\S+) "
-                   r"\| volume (\S+) at (\S+) (\S+) on (\S+)")
+                   r"\| volume (\S+) at (\S+) (\S+) on (\S+) \| study (\S+)")
 FACTORS = (0.52, 0.52, 0.71)
 
 
@@ -289,8 +290,23 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
             self.keep("volume-mode%d" % mode)
             self.check_record(record, mode, lines[mode])
             self.ok(panel, p)
+        self.check_stored(p)
         self.check_properties(p, self.window_point(lines[2][2][1]))
         self.close(p)
+
+    def check_stored(self, p):
+        """Image 3's measurement, read from its annotation text on the medium: its markers and
+        box on that image."""
+        self.show_image(3)
+        stored = self.medium_module.STORED
+        for name, shape in (("L", 0), ("H", 1), ("W", 2)):
+            for point in stored[name]:
+                at = self.window_point(point)
+                self.assertTrue(wait_for(lambda: self.marker(at, shape), 60),
+                                "no stored %s marker at %s\n%s" % (name, point, self.home.output(p)[-2000:]))
+        self.assertTrue(wait_for(lambda: self.box_shown(self.window_point(stored["label"])), 60), "no stored box")
+        self.keep("volume-stored")
+        self.show_image(2)
 
     def check_properties(self, p, marker):
         """"Properties..." of a marker's menu: the line 3 wide, saved as the configuration's forms
