@@ -355,6 +355,7 @@ public:
     // The site export under the wait cursor for a user holding right 402 (flag 1 from the
     // function unit); 0.
     int SaveImageForSite(int flag);
+    int RunVolumeMeasureCommand(UINT id);
     int ActionCapture409(UINT count, int value) { return RunCommand(409); }
     int ActionCapture410(UINT count, int value) { return RunCommand(410); }
     int ActionCapture411(UINT count, int value) { return RunCommand(411); }

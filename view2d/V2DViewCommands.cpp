@@ -23,6 +23,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVUlvant.h"
+#include "api/host/IVVolumeMeasureManager.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/VWnd.h"
@@ -208,10 +209,29 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
         return ExportToSite(0);
     }
     case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
+    case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
     }
+}
+
+// The volume measurements' menu: show the panel, remove the selected one or the study's.
+int CV2DView::RunVolumeMeasureCommand(UINT id)
+{
+    auto* volumes =
+        static_cast<IVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
+    if (volumes == nullptr)
+        return 0;
+    if (id == 32783) {
+        volumes->TriggerShowVolumeMeasureDialog(PaneWindow());
+    } else if (id == 32784) {
+        volumes->RemoveVolumeMeasure();
+    } else if (id == 32785) {
+        if (CVDataStudyInfo* study = GetViewStudy())
+            volumes->DeleteVolumeMeasureArr(study->GetStudyKey());
+    }
+    return 2;
 }
 
 int CV2DView::SaveImageForSite(int flag)

@@ -3,6 +3,7 @@
 #include "Fendrix/AnnotateDialogLook.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUISpineLabel.h"
+#include "Fendrix/VUIVolumeMeasure.h"
 #include "ui/ColorDialog.h"
 #include "ui/ComboBox.h"
 #include "ui/WinStyles.h"
@@ -104,6 +105,8 @@ void CVDlgAnnotateProperty::ReadTarget()
         m_manager->GetProperties(&line, &font, &fill, &box);
     } else if (m_spine != nullptr) {
         m_spine->GetProperties(&line, &font, &fill, &box);
+    } else if (m_volume != nullptr) {
+        m_volume->GetProperties(&line, &font, &fill, &box);
     }
     m_fontNames.clear();
     for (int i = 0; i < m_names.GetCount(); ++i) {
@@ -243,6 +246,8 @@ void CVDlgAnnotateProperty::Apply()
     if (m_manager == nullptr) {
         if (m_spine != nullptr)
             m_spine->SetProperties(&m_form.Line(), &m_form.Font(), &m_form.Fill(), &m_form.Box());
+        else if (m_volume != nullptr)
+            m_volume->SetProperties(&m_form.Line(), &m_form.Font(), &m_form.Fill(), &m_form.Box());
         return;
     }
     if (m_circle == 1 && GetSafeHwnd() != nullptr) {

@@ -4,8 +4,11 @@
 #include "api/instance/VDataInstanceInfo.h"
 
 #include <algorithm>
+#include <utility>
 
 CVRegionCalManager::CVRegionCalManager(CVUIAnnotateManager* manager) : m_manager(manager) {}
+
+CVRegionCalManager::CVRegionCalManager(Converter toWindow) : m_toWindow(std::move(toWindow)) {}
 
 CVRegionCalManager::~CVRegionCalManager() = default;
 
@@ -47,7 +50,9 @@ const CRegionCal* CVRegionCalManager::GetAt(int index) const
 
 CVPoint3D<double> CVRegionCalManager::DataToWindow(const CVPoint3D<double>& point)
 {
-    return m_manager != nullptr ? m_manager->VP2IP(point) : CVPoint3D<double>(0, 0, 0);
+    if (m_manager != nullptr)
+        return m_manager->VP2IP(point);
+    return m_toWindow ? m_toWindow(point) : CVPoint3D<double>(0, 0, 0);
 }
 
 // Overlapping regions are ranked by kind: a usable region of a later kind replaces the

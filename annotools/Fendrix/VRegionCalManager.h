@@ -6,6 +6,7 @@
 #include "Fendrix/RegionCal.h"
 #include "base/CString.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,12 @@ struct _REGION_CALIBRATION;
 
 class FENDRIX_EXPORT CVRegionCalManager {
 public:
+    // Image point -> window point of the view the regions are shown on.
+    using Converter = std::function<CVPoint3D<double>(const CVPoint3D<double>&)>;
+
     explicit CVRegionCalManager(CVUIAnnotateManager* manager);
+    // For a component outside an annotation manager, converting by its own view.
+    explicit CVRegionCalManager(Converter toWindow);
     ~CVRegionCalManager();
     CVRegionCalManager(const CVRegionCalManager&) = delete;
     CVRegionCalManager& operator=(const CVRegionCalManager&) = delete;
@@ -31,6 +37,7 @@ public:
     CVPoint3D<double> DataToWindow(const CVPoint3D<double>& point);
 
 private:
-    CVUIAnnotateManager* m_manager;
+    CVUIAnnotateManager* m_manager = nullptr;
+    Converter m_toWindow;
     std::vector<std::unique_ptr<CRegionCal>> m_regions;
 };

@@ -41,13 +41,10 @@ HMENU LoadAnnotateMenu()
     return bar;
 }
 
-namespace {
-
-// Appends the items of source (texts, ids, separators) to target.
-void CopyItems(HMENU source, HMENU target)
+void CopyItems(HMENU source, HMENU target, int from)
 {
     const int count = ::GetMenuItemCount(source);
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < count; ++i) {
         const UINT state = ::GetMenuState(source, static_cast<UINT>(i), MF_BYPOSITION);
         if ((state & MF_SEPARATOR) != 0) {
             ::AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
@@ -58,8 +55,6 @@ void CopyItems(HMENU source, HMENU target)
         ::AppendMenuW(target, MF_STRING, ::GetMenuItemID(source, i), text);
     }
 }
-
-} // namespace
 
 HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selected, const CString& unit)
 {

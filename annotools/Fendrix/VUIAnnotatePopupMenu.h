@@ -25,6 +25,8 @@ private:
     HMENU m_menu;
 };
 
+// Appends the items of source from a position on (texts, ids, separators) to target.
+FENDRIX_EXPORT void CopyItems(HMENU source, HMENU target, int from = 0);
 // The menu bar whose first popup holds Delete, Delete all in this image, Delete all in this
 // series, Properties.. and Copy.
 FENDRIX_EXPORT HMENU LoadAnnotateMenu();

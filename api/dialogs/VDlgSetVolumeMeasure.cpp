@@ -47,11 +47,13 @@ CVDlgSetVolumeMeasure::~CVDlgSetVolumeMeasure()
 CDialogTemplate CVDlgSetVolumeMeasure::MakeTemplate()
 {
     CDialogTemplate d(L"2D Volume Measurement", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 280, 196);
-    d.GroupBox(L"Formula", kFormulaGroup, 6, 4, 268, 52)
-        .AutoRadioButton(L"The formula for an ellipsoid ( length (L) * height (H) * Width (W) * 0.52 )", kEllipsoid,
-                         12, 14, 256, 10, WS_GROUP)
+    // The frame after its buttons: a control made earlier lies above the later ones and would
+    // hide them and take their clicks.
+    d.AutoRadioButton(L"The formula for an ellipsoid ( length (L) * height (H) * Width (W) * 0.52 )", kEllipsoid,
+                      12, 14, 256, 10, WS_GROUP)
         .AutoRadioButton(L"The formula for a prolate spheroid ( L * W2 * 0.52 )", kProlate, 12, 27, 256, 10)
         .AutoRadioButton(L"The empiric formula of Lambert ( L * H * W * 0.71 )", kLambert, 12, 40, 256, 10)
+        .GroupBox(L"Formula", kFormulaGroup, 6, 4, 268, 52)
         .LText(L"1. Length (L)(+) :", 4011, 10, 64, 80, 8)
         .EditText(kLength, 96, 62, 60, 12, ES_READONLY | ES_RIGHT)
         .LText(L"cm", 4012, 160, 64, 20, 8)
