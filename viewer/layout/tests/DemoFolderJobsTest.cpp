@@ -1,0 +1,157 @@
+// The demo folder's 3D jobs: the progress of the loader and its dialog (average of the active
+// jobs, the user's Cancel), the start without 3D monitors, and the clean-up of old mask files.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/framework/VDisplay.h"
+#include "api/host/IXSystemInfo.h"
+#include "ui/WinMessages.h"
+#include "viewer/loading/VDemoFolder3DLoader.h"
+#include "viewer/loading/VDlgDemoFolderProgress.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <utime.h>
+
+namespace demofolderjobstest {
+
+using namespace layouttest;
+
+class FoldersInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT key, void* out, void*) override
+    {
+        if (out != nullptr && key == corbant::kSystemInfoTempFolder)
+            *static_cast<CString*>(out) = temp;
+        if (out != nullptr && key == 10029)
+            *static_cast<CString*>(out) = jobs;
+        return 1;
+    }
+    int SetInfo(UINT, void*, void*) override { return 1; }
+    int GetRunType() override { return 3; }
+    double GetMemoryBudget() override { return 0.0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    CString temp;
+    CString jobs;
+};
+
+std::unique_ptr<_DEMOFOLDER_3DJOB> Job(unsigned int key)
+{
+    auto job = std::make_unique<_DEMOFOLDER_3DJOB>();
+    job->volumeKey = key;
+    return job;
+}
+
+class DemoFolderJobs : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        root = Scratch("demo-jobs");
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Demofolder");
+        info.temp = CString(root.wstring()) + L"/";
+        info.jobs = CString(root.wstring());
+        host.Global(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    }
+    // A mask file last changed that many seconds ago.
+    std::filesystem::path Mask(const std::string& name, std::time_t age)
+    {
+        const std::filesystem::path file = root / "Demofolder" / name;
+        std::ofstream(file) << "mask";
+        const std::time_t when = std::time(nullptr) - age;
+        const utimbuf times{when, when};
+        ::utime(file.c_str(), &times);
+        return file;
+    }
+    FoldersInfo info;
+    std::filesystem::path root;
+};
+
+TEST_F(DemoFolderJobs, TheDialogShowsTheAverageOfTheActiveJobs)
+{
+    cvDemoFolder3DLoader loader;
+    EXPECT_EQ(loader.AreAllStarted(), 0) << "no jobs";
+    loader.SetRange(300);
+    loader.AddJob(Job(7));
+    loader.AddJob(Job(9));
+    loader.SetVolumeProgress(7, 100);
+    EXPECT_EQ(loader.Jobs()[0]->progress, 0) << "no dialog yet: nothing is kept";
+    ASSERT_EQ(loader.Start(), 1);
+    ASSERT_NE(loader.GetDialog(), nullptr);
+    loader.StartVolume(7);
+    EXPECT_EQ(loader.AreAllStarted(), 0);
+    loader.StartVolume(9);
+    EXPECT_EQ(loader.AreAllStarted(), 1);
+    loader.SetVolumeProgress(9, 300);
+    EXPECT_EQ(loader.GetDialog()->GetPosition(), 250);
+    EXPECT_EQ(loader.GetDialog()->GetText(), CString(L"Loading for DemoFolder....83 %"));
+    loader.SetVolumeActive(7, 0);
+    loader.SetVolumeProgress(9, 290);
+    EXPECT_EQ(loader.GetDialog()->GetPosition(), 290) << "an inactive job no longer counts";
+    loader.SetVolumeActive(9, 0);
+    EXPECT_EQ(loader.GetDialog(), nullptr) << "the last job inactive ends the dialog";
+    loader.SetVolumeProgress(9, 300);
+    loader.EndIfNotCancelled();
+}
+
+TEST_F(DemoFolderJobs, AfterCancelTheLoaderNoLongerReachesTheDialog)
+{
+    cvDemoFolder3DLoader loader;
+    loader.AddJob(Job(1));
+    ASSERT_EQ(loader.Start(), 1);
+    CVDlgDemoFolderProgress* dialog = loader.GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(loader.IsCancelled(), 1);
+    EXPECT_EQ(loader.GetDialog(), nullptr);
+    loader.SetVolumeProgress(1, 150);
+    loader.EndIfNotCancelled();
+    EXPECT_EQ(loader.Jobs()[0]->progress, 0);
+}
+
+TEST_F(DemoFolderJobs, ALayoutWithoutThreeDMonitorsStartsNothingButCleansTheMasks)
+{
+    CVDisplay::SetKeep3DJobSave(0);
+    MakeFrames(false, 1);
+    AddMonitor(0);
+    const std::filesystem::path old = Mask("old.msk", 200 * 86400);
+    const std::filesystem::path recent = Mask("recent.msk", 10 * 86400);
+    const std::filesystem::path other = Mask("old.txt", 200 * 86400);
+    std::filesystem::create_directories(root / "Demofolder" / "dir.msk");
+    IXMLDOMNodePtr node =
+        SelectSingleNode(Parse(L"<worklist><response_ex><response><save_job/></response></response_ex></worklist>"), L"//save_job");
+    layout->StartDemoFolder3DJobs(node);
+    EXPECT_EQ(layout->GetDemoFolderLoader(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root / "DemoFolderFor3D.xml"));
+    EXPECT_EQ(CVDisplay::IsKeep3DJobSave(), 0);
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "Demofolder" / "dir.msk"));
+    layout->LoadDemoFolder3DJobs(3);  // no loader: nothing happens
+}
+
+// The rough count: three months back on the same day is 90 days and goes; a day later, 89, stays.
+TEST_F(DemoFolderJobs, MaskFilesGoFromNinetyDaysByTheRoughCount)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    if (today.tm_mday > 28)
+        GTEST_SKIP() << "three months back on this day of the month is no calendar day";
+    auto monthsBack = [&](int extraDays) {
+        std::tm then = today;
+        then.tm_mon -= 3;
+        then.tm_mday += extraDays;
+        then.tm_isdst = -1;
+        return now - std::mktime(&then);
+    };
+    const std::filesystem::path ninety = Mask("ninety.msk", monthsBack(0));
+    const std::filesystem::path eightyNine = Mask("eightynine.msk", monthsBack(1));
+    layout->CleanUpDemofolder();
+    EXPECT_FALSE(std::filesystem::exists(ninety));
+    EXPECT_TRUE(std::filesystem::exists(eightyNine));
+}
+
+} // namespace demofolderjobstest
