@@ -36,28 +36,29 @@ constexpr COLORREF kCellColour = RGB(108, 111, 133);
 CDialogTemplate MakeTemplate()
 {
     using D = CVDlgISConfig;
-    const DWORD list = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+    const DWORD list = LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
     const DWORD combo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    CDialogTemplate t(L"Image set layout configuration", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 330,
+    // The preview lies under the image-set grid box, above "User define"; the lists beside it.
+    CDialogTemplate t(L"Image set layout configuration", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 498,
                       206, L"Tahoma", 9);
     t.PushButton(L"New", D::kNew, 7, 7, 44, 14)
         .PushButton(L"Edit", D::kEdit, 55, 7, 44, 14)
         .PushButton(L"Save", D::kSave, 103, 7, 44, 14)
         .PushButton(L"Delete", D::kDelete, 151, 7, 44, 14)
-        .LText(L"Image set layout", D::kGridLabel, 7, 28, 64, 9)
-        .ComboBox(D::kGrid, 74, 26, 60, 120, combo)
-        .LText(L"Cell layout", D::kCellLabel, 140, 28, 46, 9)
-        .ComboBox(D::kCellGrid, 188, 26, 60, 120, combo)
+        .LText(L"Image set layout", D::kGridLabel, 7, 28, 62, 9)
+        .ComboBox(D::kGrid, 70, 26, 56, 13, combo)
+        .LText(L"Cell layout", D::kCellLabel, 134, 28, 44, 9)
+        .ComboBox(D::kCellGrid, 178, 26, 56, 13, combo)
         .AutoRadioButton(L"Default", D::kDefault, 7, 168, 60, 10, WS_GROUP | WS_TABSTOP)
-        .AutoRadioButton(L"User define", D::kUserDefine, 70, 168, 64, 10)
-        .ListBox(D::kPresets, 7, 42, 120, 120, list)
-        .PushButton(L">>", D::kAdd, 133, 80, 30, 14)
-        .PushButton(L"<<", D::kRemove, 133, 100, 30, 14)
-        .ListBox(D::kSequence, 169, 42, 120, 120, list)
-        .PushButton(L"Up", D::kUp, 294, 80, 30, 14)
-        .PushButton(L"Down", D::kDown, 294, 100, 30, 14)
-        .DefPushButton(L"OK", IDOK, 218, 185, 50, 14)
-        .PushButton(L"Cancel", IDCANCEL, 273, 185, 50, 14);
+        .AutoRadioButton(L"User define", D::kUserDefine, 70, 168, 120, 10)
+        .ListBox(D::kPresets, 240, 26, 90, 137, list)
+        .PushButton(L">>", D::kAdd, 335, 70, 26, 14)
+        .PushButton(L"<<", D::kRemove, 335, 90, 26, 14)
+        .ListBox(D::kSequence, 366, 26, 90, 137, list)
+        .PushButton(L"Up", D::kUp, 461, 70, 30, 14)
+        .PushButton(L"Down", D::kDown, 461, 90, 30, 14)
+        .DefPushButton(L"OK", IDOK, 386, 185, 50, 14)
+        .PushButton(L"Cancel", IDCANCEL, 441, 185, 50, 14);
     return t;
 }
 
