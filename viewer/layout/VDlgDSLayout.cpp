@@ -3,8 +3,8 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IVLayoutManager.h"
 #include "ui/CommonControls.h"
 #include "ui/DataExchange.h"
 #include "ui/User.h"
@@ -14,7 +14,6 @@
 #include "viewer/layout/VDSLayoutWnd.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
-#include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VFUManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -89,7 +88,7 @@ CVParamLayout* CVDlgDSLayout::Parameters() const
 {
     if (m_parameters != nullptr)
         return m_parameters;
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     return layout != nullptr ? layout->GetParamLayout() : nullptr;
 }
 

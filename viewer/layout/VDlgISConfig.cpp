@@ -3,8 +3,8 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IVLayoutManager.h"
 #include "ui/DataExchange.h"
 #include "ui/DC.h"
 #include "ui/Gdi.h"
@@ -14,7 +14,6 @@
 #include "ui/WinUserConst.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
-#include "viewer/module/ViewerObject.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <algorithm>
@@ -113,7 +112,7 @@ CVParamLayout* CVDlgISConfig::Parameters() const
 {
     if (m_parameters != nullptr)
         return m_parameters;
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     return layout != nullptr ? layout->GetParamLayout() : nullptr;
 }
 

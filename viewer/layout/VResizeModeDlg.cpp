@@ -5,7 +5,6 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IVLayoutManager.h"
 #include "ui/DataExchange.h"
 #include "ui/User.h"
 #include "ui/WinDef.h"
@@ -13,7 +12,6 @@
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
-#include "viewer/module/ViewerObject.h"
 
 namespace vresizemodedlg {
 
@@ -136,7 +134,7 @@ void CVResizeModeDlg::Report()
     IXMonitorManager* monitors = vresizemodedlg::Monitors();
     if (m_nMaximized != 0 && (monitors == nullptr || monitors->GetMonitor(0) == nullptr))
         return;
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     if (layout == nullptr)
         return;
     const CRect r = ReportedRect();

@@ -245,11 +245,15 @@ int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     std::vector<unsigned char> bgra;
     int width = 0;
     int height = 0;
-    if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height))
+    // The active virtual monitor is told (8204) after every screen copy, made or not.
+    if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height)) {
+        DoCommand(8204, nullptr, nullptr, nullptr);
         return 0;
+    }
     // A bitmap the caller gives takes the copy instead of the capture set.
     if (bitmap != nullptr) {
         CopyIntoBitmap(bitmap, bgra, width, height);
+        DoCommand(8204, nullptr, nullptr, nullptr);
         return 1;
     }
     IXCaptureManager* captures = Captures();
@@ -259,6 +263,7 @@ int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes(false);
     const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
     set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data());
+    DoCommand(8204, nullptr, nullptr, nullptr);
     return 2;
 }
 
