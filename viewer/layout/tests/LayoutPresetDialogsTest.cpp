@@ -230,7 +230,16 @@ TEST_F(LayoutPresetDialogs, DisplaySetPresetsAreCheckedStoredAndRenamed)
         EXPECT_EQ(d.PresetTexts(), (std::vector<CString>{L"Cardiac", L"New Layout"}));
         EXPECT_EQ(d.Editor(0)->GetCellCount(), 1);
         d.OnSave();
-        d.GiveUnitName(L"VR", nullptr);
+        // A drop outside every editing window gives nothing; one on the window names the cell
+        // under the drop.
+        const CPoint outside(-500, -500);
+        d.GiveUnitName(L"VR", &outside);
+        EXPECT_TRUE(d.Editor(0)->GetCell(0).Name.IsEmpty());
+        CRect editor;
+        d.Editor(0)->GetWindowRect(&editor);
+        const CPoint centre = editor.CenterPoint();
+        d.GiveUnitName(L"VR", &centre);
+        EXPECT_EQ(*d.Editor(0)->GetCellName(0), CString(L"VR"));
         d.SetNameField(L"CARDIAC");
         d.OnSave();
         d.SetNameField(L"2 x 2");
