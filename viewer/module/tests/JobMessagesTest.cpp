@@ -44,7 +44,7 @@ IXMLDOMDocumentPtr Request(const CString& uid, const wchar_t* key, const CString
 {
     CString text;
     text.Format(L"<?xml version=\"1.0\"?><worklist><vol><volume_code>V</volume_code></vol>"
-                L"<response status=\"SUCCESS\" open=\"T\"><study><study_key>SK1</study_key><demo_folder_key>%s</demo_folder_key>"
+                L"<response status=\"SUCCESS\" open=\"T\"><study><study_key>SK1</study_key><patient_id>P1</patient_id><demo_folder_key>%s</demo_folder_key>"
                 L"<study_instance_uid>%s</study_instance_uid><modality>CT</modality>"
                 L"<series><series_instance_uid>%s.1</series_instance_uid><modality>CT</modality><instance>"
                 L"<sop_instance_uid>%s.1.1</sop_instance_uid><file_location>none.dcm</file_location></instance>"
@@ -325,7 +325,7 @@ TEST_F(JobMessagesTest, SeriesGoToTheServerInBatchesOfAFifthUpToFifty)
     EXPECT_TRUE(fake->batches.empty());
 }
 
-TEST_F(JobMessagesTest, TheOriginalStudyKeyIsTheKeyItselfWithoutRelatedExams)
+TEST_F(JobMessagesTest, TheOriginalStudyKeyIsThePatientsFirstStudyWithRelatedExams)
 {
     CString output;
     _ORIGINAL_STUDY_KEY_RECORD record{L"SK9", L"P1", &output};
@@ -336,6 +336,16 @@ TEST_F(JobMessagesTest, TheOriginalStudyKeyIsTheKeyItselfWithoutRelatedExams)
     EXPECT_EQ(module->Send(1991, nullptr, &record), 0);
     EXPECT_TRUE(output.IsEmpty());
     EXPECT_EQ(module->Send(1991, nullptr, nullptr), 0);
+    // With related exams opened together, the first loaded study of the patient answers.
+    EXPECT_EQ(Send(1743, Request(L"1.2.83", L"K", CString())), 1);
+    CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(1);
+    record.studyKey = L"SK9";
+    EXPECT_EQ(module->Send(1991, nullptr, &record), 2);
+    EXPECT_EQ(output, CString(L"SK1"));
+    record.patientID = L"P2";
+    EXPECT_EQ(module->Send(1991, nullptr, &record), 2);
+    EXPECT_EQ(output, CString(L"SK9")) << "no study of that patient: the key itself";
+    CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(0);
 }
 
 } // namespace job_messages_test
