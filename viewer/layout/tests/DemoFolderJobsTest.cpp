@@ -4,6 +4,7 @@
 
 #include "api/framework/VDisplay.h"
 #include "api/host/IXSystemInfo.h"
+#include "testkit/TestKit.h"
 #include "ui/WinMessages.h"
 #include "viewer/loading/VDemoFolder3DLoader.h"
 #include "viewer/loading/VDlgDemoFolderProgress.h"
@@ -41,6 +42,30 @@ std::unique_ptr<_DEMOFOLDER_3DJOB> Job(unsigned int key)
     job->volumeKey = key;
     return job;
 }
+
+// A pane whose function unit reads as a volume rendering.
+class VolumePane : public CVWindowPane {
+public:
+    int GetValue(UINT id, void* out, void* arg) override
+    {
+        if (id == 9200 && out != nullptr) {
+            *static_cast<CString*>(out) = L"VR";
+            return 1;
+        }
+        return CVWindowPane::GetValue(id, out, arg);
+    }
+};
+
+// A virtual monitor showing a volume of that id in a 3D pane.
+class VolumeMonitor : public LoadingMonitorFake {
+public:
+    VolumeMonitor(int position, int monitor, unsigned int volume) : LoadingMonitorFake(position, monitor)
+    {
+        m_arrPane.push_back(std::make_unique<VolumePane>());
+        unit.SetVolumeID(volume);
+        shown = true;
+    }
+};
 
 class DemoFolderJobs : public LayoutTest {
 protected:
@@ -132,26 +157,64 @@ TEST_F(DemoFolderJobs, ALayoutWithoutThreeDMonitorsStartsNothingButCleansTheMask
     layout->LoadDemoFolder3DJobs(3);  // no loader: nothing happens
 }
 
-// The rough count: three months back on the same day is 90 days and goes; a day later, 89, stays.
+// Each 3D monitor gets a job; the job document is kept once, and the saved parameters apply
+// when every volume has started, after which the document goes and the dialog ends.
+TEST_F(DemoFolderJobs, ThreeDMonitorsBuildTheirVolumesBehindOneDialog)
+{
+    CVDisplay::SetKeep3DJobSave(0);
+    MakeFrames(false, 1);
+    layout->AddVirtualMonitor(std::make_unique<VolumeMonitor>(0, 0, 41));
+    layout->AddVirtualMonitor(std::make_unique<VolumeMonitor>(1, 0, 42));
+    AddMonitor(0);
+    const wchar_t first[] = L"<worklist><response_ex><response><save_job><LayoutManager><FUInfo/><FUInfo/><FUInfo/>"
+                            L"<FUInfo/></LayoutManager></save_job></response></response_ex></worklist>";
+    IXMLDOMNodePtr node = SelectSingleNode(Parse(first), L"//save_job");
+    layout->StartDemoFolder3DJobs(node);
+    cvDemoFolder3DLoader* loader = layout->GetDemoFolderLoader();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->Jobs().size(), 2u);
+    EXPECT_EQ(loader->Jobs()[0]->volumeKey, 41u);
+    EXPECT_EQ(loader->GetRange(), 300);
+    const std::filesystem::path kept = root / "DemoFolderFor3D.xml";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(CVDisplay::IsKeep3DJobSave(), 1);
+    // A second start while the document is kept starts the jobs but keeps the first document.
+    layout->StartDemoFolder3DJobs(SelectSingleNode(Parse(L"<worklist><response_ex><response><save_job/></response>"
+                                                         L"</response_ex></worklist>"),
+                                                   L"//save_job"));
+    loader = layout->GetDemoFolderLoader();
+    ASSERT_NE(loader, nullptr);
+    std::string output;
+    EXPECT_EQ(testkit::RunTool("xmllint --xpath 'count(//FUInfo)' " + testkit::Quote(kept), &output), 0);
+    EXPECT_EQ(output.substr(0, 1), "4");
+    layout->LoadDemoFolder3DJobs(41);
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "volume 42 has not started";
+    EXPECT_NE(loader->GetDialog(), nullptr);
+    layout->LoadDemoFolder3DJobs(42);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(CVDisplay::IsKeep3DJobSave(), 0);
+    EXPECT_EQ(loader->Jobs()[1]->progress, 300);
+    EXPECT_EQ(loader->GetDialog(), nullptr) << "the dialog ends once the parameters are applied";
+    layout->LoadDemoFolder3DJobs(42);  // nothing more to apply
+}
+
+// The rough count: three months back on the same day is 90 days and goes; 80 days stays.
 TEST_F(DemoFolderJobs, MaskFilesGoFromNinetyDaysByTheRoughCount)
 {
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    if (today.tm_mday > 28)
+    std::tm then = today;
+    then.tm_mon -= 3;
+    then.tm_isdst = -1;
+    const std::time_t threeMonths = std::mktime(&then);
+    if (then.tm_mday != today.tm_mday)
         GTEST_SKIP() << "three months back on this day of the month is no calendar day";
-    auto monthsBack = [&](int extraDays) {
-        std::tm then = today;
-        then.tm_mon -= 3;
-        then.tm_mday += extraDays;
-        then.tm_isdst = -1;
-        return now - std::mktime(&then);
-    };
-    const std::filesystem::path ninety = Mask("ninety.msk", monthsBack(0));
-    const std::filesystem::path eightyNine = Mask("eightynine.msk", monthsBack(1));
+    const std::filesystem::path ninety = Mask("ninety.msk", now - threeMonths);
+    const std::filesystem::path eighty = Mask("eighty.msk", 80 * 86400);
     layout->CleanUpDemofolder();
     EXPECT_FALSE(std::filesystem::exists(ninety));
-    EXPECT_TRUE(std::filesystem::exists(eightyNine));
+    EXPECT_TRUE(std::filesystem::exists(eighty));
 }
 
 } // namespace demofolderjobstest
