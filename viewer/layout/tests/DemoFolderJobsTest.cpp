@@ -187,6 +187,18 @@ TEST_F(DemoFolderJobs, ThreeDMonitorsBuildTheirVolumesBehindOneDialog)
     std::string output;
     EXPECT_EQ(testkit::RunTool("xmllint --xpath 'count(//FUInfo)' " + testkit::Quote(kept), &output), 0);
     EXPECT_EQ(output.substr(0, 1), "4");
+    // The volumes' progress reaches the dialog with the demo-folder 3D function on; the second
+    // kind of progress counts 100 more.
+    CVDisplay::SetEnableDemoFolder3DFU(1);
+    int volume = 41;
+    int value = 50;
+    layout->DoCommand(8201, &volume, &value, nullptr);
+    EXPECT_EQ(loader->Jobs()[0]->progress, 150);
+    value = 20;
+    layout->DoCommand(8200, &volume, &value, nullptr);
+    EXPECT_EQ(loader->Jobs()[0]->progress, 20);
+    CVDisplay::SetEnableDemoFolder3DFU(0);
+    layout->DoCommand(8200, &volume, &value, nullptr);
     layout->LoadDemoFolder3DJobs(41);
     EXPECT_TRUE(std::filesystem::exists(kept)) << "volume 42 has not started";
     EXPECT_NE(loader->GetDialog(), nullptr);

@@ -70,6 +70,15 @@ TEST_F(ResizeWindow, ItStartsOnItsRectangleRestoresItAndReportsItOnOK)
         d.OnRestore();
         d.GetWindowRect(&window);
         EXPECT_EQ(window, CRect(100, 80, 700, 500)) << "Restore brings the given rectangle back";
+        // Maximised, the window reports 8 pixels inside its own rectangle.
+        d.ShowWindow(SW_MAXIMIZE);
+        CRect maximised;
+        d.GetWindowRect(&maximised);
+        CRect inside = maximised;
+        inside.DeflateRect(8, 8);
+        EXPECT_EQ(d.ReportedRect(), inside);
+        d.ShowWindow(SW_RESTORE);
+        d.MoveWindow(100, 80, 600, 420, TRUE);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(CVResizeModeDlg::kOK, BN_CLICKED), 0);
     });
     EXPECT_EQ(result, IDOK);
