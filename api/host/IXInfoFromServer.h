@@ -56,6 +56,13 @@ public:
     // (both yes) rather than to the web server.
     virtual int IsShareAccessEnabled() { return 0; }
     virtual int IsShareAccessAllowed() { return 0; }
+    // The outside planning program's share that series hand-overs upload extra files to: host,
+    // share, protocol and whether it is used; 0 when the site has none.
+    virtual int GetPlanningShare(CString& /*host*/, CString& /*share*/, CString& /*protocol*/, int& use)
+    {
+        use = 0;
+        return 0;
+    }
 
     // The longest image comment shown (0: no limit); the study list sets it from the medium.
     virtual int GetImageCommentLength() { return 0; }

@@ -156,14 +156,14 @@ int CVSysHotKeyActionProcessor::ApplyDemoFolderJob(int ordinal, int previous, in
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudyInfo() : nullptr;
-    const CString folder = ProgramFolder();
-    if (study == nullptr || layout == nullptr || folder.IsEmpty())
+    if (study == nullptr || layout == nullptr)
         return 0;
-    if (!sys_hotkey_jobs::IsValidUID(study->GetStudyUID()) || !IsPlainName(study->GetDemoFolderKey())) {
+    // The file the demo folder's open kept; none for a UID or key that names no file.
+    const CString path = CVLayoutManager::DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
+    if (path.IsEmpty()) {
         ZeltoTraceEx(L"[Demo job] refused: a study UID or demo key that is no plain file name\n");
         return 0;
     }
-    const CString path = folder + study->GetStudyUID() + L"_" + study->GetDemoFolderKey() + L".xml";
     if (!FileExists(path))
         return 0;
     IXMLDOMDocumentPtr document = LoadDocument(path);

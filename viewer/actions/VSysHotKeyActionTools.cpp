@@ -275,12 +275,10 @@ int RunOnOneMonitor(void (*step)(CVLayoutManager&))
 
 int CVSysHotKeyActionProcessor::ActionToggleFrameSize(UINT, UINT)
 {
-    // The layout manager's frame-size toggle comes with its resize work; until then one
-    // monitor frame changes nothing.
-    return sys_hotkey_tools::RunOnOneMonitor([](CVLayoutManager&) {});
+    return sys_hotkey_tools::RunOnOneMonitor([](CVLayoutManager& layout) { layout.ToggleResizeMode(); });
 }
 
 int CVSysHotKeyActionProcessor::ActionResizeModeDialog(UINT, UINT)
 {
-    return sys_hotkey_tools::RunOnOneMonitor([](CVLayoutManager&) {});
+    return sys_hotkey_tools::RunOnOneMonitor([](CVLayoutManager& layout) { layout.ShowResizeModeDialog(); });
 }

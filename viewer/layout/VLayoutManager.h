@@ -20,6 +20,7 @@
 #include <vector>
 
 class CArrayWindowPane;
+class cvDemoFolder3DLoader;
 class CBitmap;
 class CDcmObject;
 class CMemFile;
@@ -131,7 +132,20 @@ public:
     // Non-zero when an opened study or a monitor's study has a dedicated function.
     int IsAnyStudyGrouped(CString unused);
     // The current study's saved 3D demo-folder state file, named by its UID and demo key.
-    void DeleteDemoFolderFile();
+    // The current study's demo-folder file goes; nothing for a study whose UID or demo key
+    // names no file of the folder.
+    void DeleteDemoFolderStudyFile();
+    // The demo-folder file of a study: <uid>_<key>.xml in the per-user data folder's
+    // "demofolder"; empty unless the UID is valid and the key only letters, digits, "-" and "_".
+    static CString DemoFolderStudyFilePath(const CString& studyUID, const CString& key);
+    // The saved layout's 3D monitors build their volumes behind one progress dialog; the saved
+    // 3D parameters apply once every volume has started.
+    void StartDemoFolder3DJobs(IXMLDOMNodePtr node);
+    // Mask files of the demo folder older than 89 days (by the rough count) go.
+    void CleanUpDemofolder();
+    cvDemoFolder3DLoader* GetDemoFolderLoader() const { return m_pDemoFolderLoader.get(); }
+    // Where the kept job document of the 3D jobs lies.
+    static CString DemoFolderJobFilePath();
     // The layout presentation of the shown study written into, and restored from, its stored
     // presentation. Load answers 0 without the layout manager's entry, else the next tag.
     int SaveLayoutPSToAgent(StudyPresentationMap& presentation);
@@ -445,6 +459,17 @@ public:
     void SetDisplayMode(int mode, int save);
     void SetAdditionalImageCheck(int on, int seconds);
     RECT GetResizeRect() const { return m_resizeRect; }
+    // The resize mode of the first monitor's viewer window: the configured rectangle, else the
+    // one the user chose in the resize window, else 80 % of the monitor about its centre.
+    void ShowResizeModeDialog();
+    // The chosen rectangle, written as the resize setting; the window moves on the next toggle.
+    void SetResizeRect(int left, int top, int right, int bottom);
+    void ToggleResizeMode();
+    RECT GetFirstMonitorRect() const;
+    RECT GetChosenResizeRect() const { return m_chosenResizeRect; }
+    int IsResized() const { return m_nResized; }
+    // The rectangle the resize window starts on; empty without a first monitor.
+    RECT ResizeDialogStartRect() const;
     const _DEMOGRAPHIC_FONTINFO& GetDemographicFont() const { return m_demographicFont; }
 
     // A study or one series opened from the study list while others are shown.
@@ -562,6 +587,11 @@ private:
     void ReadResizeSetting();
 
     RECT m_resizeRect{0, 0, 0, 0};
+    RECT m_chosenResizeRect{0, 0, 0, 0};
+    std::unique_ptr<cvDemoFolder3DLoader> m_pDemoFolderLoader;
+    RECT m_fullMonitorRect{0, 0, 0, 0};
+    int m_nResized = 0;
+    void MoveFirstMonitorTo(const RECT& rect);
     _DEMOGRAPHIC_FONTINFO m_demographicFont;
     int m_nSeriesBeforeStartUp = -1;
 

@@ -257,6 +257,9 @@ public:
     int AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series) override;
     // A series read from the DICOM files at those paths joins the study: 2.
     int CreateSeries(CVDataStudyInfo* study, CString* paths, int count) override;
+    // With the open-related-exam setting on, the key of the first loaded study of that patient;
+    // else, and when none is found, the key given. Empty for an empty key.
+    CString GetOriginalStudyKey(CString studyKey, CString patientID) const;
 
 private:
     CVDataUnitList m_dataUnits;

@@ -3,6 +3,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXLogManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -104,4 +105,24 @@ int CVDataManager::CreateSeries(CVDataStudyInfo* study, CString* paths, int coun
     if (study->AddSeries(series.get(), 0) != 0)
         series.release();
     return 2;
+}
+
+CString CVDataManager::GetOriginalStudyKey(CString studyKey, CString patientID) const
+{
+    if (studyKey.IsEmpty())
+        return CString();
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout != nullptr && layout->GetOpenRelatedExam() == 1) {
+        for (int i = 0; i < GetLoadedStudyCount(); ++i) {
+            const CVDataStudyInfo* study = GetLoadedStudy(i);
+            if (study == nullptr || study->GetPatientID() != patientID)
+                continue;
+            if (study->GetStudyKey().IsEmpty())
+                break;
+            ZeltoTraceEx(L"CVDataManager::GetOriginalStudyKey - Original Study ID => %s.\n", study->GetStudyID().GetString());
+            return study->GetStudyKey();
+        }
+    }
+    ZeltoTraceEx(L"CVDataManager::GetOriginalStudyKey - Original Study ID => self.\n");
+    return studyKey;
 }

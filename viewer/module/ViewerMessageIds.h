@@ -24,6 +24,11 @@ constexpr UINT kMsgOpenParentAndRelated = 1768;
 // Series by an export description file: type 6 and type 5.
 constexpr UINT kMsgOpenSeriesType6 = 1304;
 constexpr UINT kMsgOpenSeriesType5 = 1305;
+// Demonstration folders and saved jobs, and the original study key of a key record.
+constexpr UINT kMsgOpenDemoFolder = 1743;
+constexpr UINT kMsgUpdateDemoFolder = 1808;
+constexpr UINT kMsgOpenJobMode = 1961;
+constexpr UINT kMsgOriginalStudyKey = 1991;
 // A batch of open requests: one study of it, the end of the batch, and both at once.
 constexpr UINT kMsgAddStudiesOfBatch = 1306;
 constexpr UINT kMsgBatchEnd = 1307;

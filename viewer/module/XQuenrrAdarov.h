@@ -10,6 +10,7 @@
 
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
+class CXEvalTime;
 class IXMLDOMNodePtr;
 
 class HALVEX_EXPORT CXQuenrrAdarov : public IXCommonModule {
@@ -87,8 +88,29 @@ private:
     void CloseExamsBeyondLimit(bool batchEnd);
     void RefreshOpenButtons();
 
-    // Operations of later work on the open road; each answers 0, nothing done.
+    // Messages 1305 (type 5) and 1304 (type 6): the DICOM files an "ulkviewer_export" document
+    // lists join the current study; type 6 also stores them on the web server and hands the
+    // extra files to the outside planning share. 1 when done, -1 without planning settings.
     int OpenSeries(void* data, int mode);
+
+public:
+    // 1743: a demonstration folder with its saved job; 1808: the folder's saved job changed;
+    // 1961: a study opened with a job fetched from a server volume.
+    int OpenDemoFolder(void* data);
+    int UpdateDemoFolder(void* data);
+    int OpenJobMode(void* data);
+    // 1991: the original study key of the record's keys; 2 when one was written.
+    int GetOriginalStudyKey(void* data);
+    // 1 when the node has a child element "job".
+    static int CheckJobExist(IXMLDOMNodePtr node);
+    // The saved job's jobs as the study's job items, one current; 0 without a saved job.
+    static int AddJobInfoToStudy(IXMLDOMNodePtr request, CVDataStudyInfo* study);
+    // How many files each store request of a list of that many carries.
+    static int SeriesBatchSize(int count);
+
+private:
+    void ShowReportOnlyStudy(OpenRun& run);
+    void FinishJobOpen(CXEvalTime& timer);
 
 public:
     // The study-list module's audit entry of the studies of the request that carry a mode:

@@ -121,15 +121,6 @@ void CXQuenrrAdarov::CloseExamsBeyondLimit(bool batchEnd)
     data.RemoveNotDisplayingStudy();
 }
 
-// Series requests and the report and waveform viewers come with
-// their own work; until then they are noted and do nothing.
-int CXQuenrrAdarov::OpenSeries(void* data, int mode)
-{
-    (void)data;
-    NoteStandInCall("CXQuenrrAdarov::OpenSeries " + std::to_string(mode));
-    return 0;
-}
-
 int CXQuenrrAdarov::SetAuditLog(const IXMLDOMNodePtr& request, int mode)
 {
     CXTokenString keys;

@@ -224,9 +224,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
             return 0;
     }
     if (data.AddExam(&run.message, &run.studies, open) == 0) {
-        CVDataStudyInfo* made = run.studies.empty() ? nullptr : data.FindStudyByUID(run.studies[0]->GetStudyUID());
-        if (made != nullptr && (made->GetDisplayWord() == 0 || made->GetState() == 3) && made->GetNumOfSeries() == 0)
-            StartReportViewers(made);
+        ShowReportOnlyStudy(run);
     } else if (open == 1 && !run.studies.empty()) {
         ZeltoTraceEx(L"Add Exam [%lf]\n", run.timer.GetElapsedTime(0));
         layout.CloseExam(-1);

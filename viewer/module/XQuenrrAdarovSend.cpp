@@ -218,6 +218,10 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
             DOMODAL(&dialog);
         }
         return 0;
+    case kMsgOpenDemoFolder: return OpenDemoFolder(data);
+    case kMsgUpdateDemoFolder: return UpdateDemoFolder(data);
+    case kMsgOpenJobMode: return OpenJobMode(data);
+    case kMsgOriginalStudyKey: return GetOriginalStudyKey(data);
     case kMsgOpenCurrentStudyReport:
         if (data != nullptr)
             dataManager.OpenCurrentStudyReport(CString(), *static_cast<int*>(data));

@@ -8,6 +8,7 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "viewer/layout/VDlgISConfig.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/ViewerObject.h"
@@ -220,13 +221,25 @@ void CVToolboxContainer::ApplyUserPreset(const CString& name, int monitor)
     }
 }
 
-// The preset configuration dialog comes with its own work: until then the choice keeps the
-// list and the current layout as a cancelled dialog would.
+// OK makes the dialog's presets and sequences permanent; Cancel rereads the stored ones, which
+// undoes what the dialog changed. The list then shows the layout chosen before, when it is still
+// offered.
 void CVToolboxContainer::RunLayoutConfiguration()
 {
-    const int current = FindLayoutItem(m_currentLayout);
-    if (current < 0)
-        m_currentLayout.Empty();
+    using namespace vtoolboxcontainerlayoutlist;
+    CVLayoutManager* layout = Layout();
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    const CString before = m_currentLayout;
+    if (parameters != nullptr) {
+        CVDlgISConfig dialog(parameters, this);
+        if (dialog.DoModal() == IDOK)
+            parameters->SaveISPresets();
+        else
+            parameters->LoadISPresetsFromConfig();
+    }
+    FillLayoutList(1, CString());
+    const int current = FindLayoutItem(before);
+    m_currentLayout = current >= 0 ? before : CString();
     if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
         m_layoutList->SetCurSel(current);
 }

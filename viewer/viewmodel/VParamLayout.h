@@ -201,6 +201,9 @@ public:
     int GetUserISPresetCount() const { return static_cast<int>(m_userISPresets.size()); }
     void AddUserISPreset(const _ISPRESETINFO& preset);
     void UpdateUserISPreset(const _ISPRESETINFO& preset);
+    // The preset of the old name takes the new one's name and grids in its place; appended when
+    // there is none of that name.
+    void ReplaceUserISPreset(const CString& old, const _ISPRESETINFO& preset);
     void RemoveUserISPreset(const CString& name);
 
     // The presets offered, split at "|".

@@ -95,6 +95,15 @@ void CVParamLayout::UpdateUserISPreset(const _ISPRESETINFO& preset)
         m_userISPresets[static_cast<size_t>(at)] = preset;
 }
 
+void CVParamLayout::ReplaceUserISPreset(const CString& old, const _ISPRESETINFO& preset)
+{
+    const int at = FindUserISPreset(old);
+    if (at < 0)
+        m_userISPresets.push_back(preset);
+    else
+        m_userISPresets[static_cast<size_t>(at)] = preset;
+}
+
 void CVParamLayout::RemoveUserISPreset(const CString& name)
 {
     const int at = FindUserISPreset(name);

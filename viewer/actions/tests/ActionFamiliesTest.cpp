@@ -332,13 +332,17 @@ TEST_F(ActionFamilies, TheRefreshAsksForEveryLoadedStudyAndARefusalIsNoSuccess)
     EXPECT_EQ(studyList.Count(1509), 3);
 }
 
-// A demo-folder file of three jobs beside the program.
+// A demo-folder file of three jobs in the per-user data folder, where the demo folder's open
+// keeps it.
 TEST_F(ActionFamilies, DemoJobsStepWithinTheirOrdinals)
 {
-    const fs::path folder = viewertesthost::Scratch("demo_jobs");
-    fs::remove_all(folder);
+    const fs::path data = viewertesthost::Scratch("demo_jobs");
+    fs::remove_all(data);
+    const fs::path folder = data / "pelidor" / "demofolder";
     fs::create_directories(folder);
-    info.texts[10000] = CString(folder.wstring().c_str());
+    const std::string previous = std::getenv("XDG_DATA_HOME") != nullptr ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    info.texts[10000] = CString(data.wstring().c_str());
     Study* study = Current(L"K7", L"1.2.7");
     study->SetDemoFolderKey(L"D1");
     study->SetDemoOrdinalCount(3);
@@ -355,10 +359,14 @@ TEST_F(ActionFamilies, DemoJobsStepWithinTheirOrdinals)
     EXPECT_EQ(study->GetDemoOrdinal(), 1);
     EXPECT_EQ(processor.ActionDemoJob1(), 2);
     EXPECT_EQ(study->GetDemoOrdinal(), 0);
-    // A demo key that would step out of the program folder is refused.
+    // A demo key that would step out of the folder is refused.
     study->SetDemoFolderKey(L"../D1");
     EXPECT_EQ(processor.ActionDemoJob2(), 0);
     EXPECT_EQ(study->GetDemoOrdinal(), 0);
+    if (previous.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
 }
 
 // Saved jobs go through the stand-in loader started from the program folder; its log holds

@@ -12,6 +12,7 @@
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -193,11 +194,16 @@ TEST_F(LayoutCloseTest, OneStudyEmptiesOnlyTheMonitorsThatShowIt)
 
 TEST_F(LayoutCloseTest, TheDemoFolderFileGoesOnlyWhenItsNameIsTheStudysOwn)
 {
+    // The files lie in the per-user data folder's "demofolder", never in the program folder.
     FolderInfo info;
-    const std::filesystem::path folder = Scratch("demo-folder");
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path dataRoot = Scratch("demo-data");
+    std::filesystem::remove_all(dataRoot);
+    std::filesystem::create_directories(dataRoot);
+    const std::string previous = std::getenv("XDG_DATA_HOME") != nullptr ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", dataRoot.c_str(), 1);
+    const std::filesystem::path folder = dataRoot / "pelidor" / "demofolder";
     std::filesystem::create_directories(folder / "sub");
-    info.folder = CString(folder.wstring()) + L"/";
+    info.folder = CString(dataRoot.wstring()) + L"/";
     host.Global(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
     const struct {
         const wchar_t* uid;
@@ -224,10 +230,14 @@ TEST_F(LayoutCloseTest, TheDemoFolderFileGoesOnlyWhenItsNameIsTheStudysOwn)
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "<x/>";
         std::ofstream(folder / "other.xml") << "<x/>";
-        layout->DeleteDemoFolderFile();
+        layout->DeleteDemoFolderStudyFile();
         EXPECT_EQ(!std::filesystem::exists(file), c.deleted);
         EXPECT_TRUE(std::filesystem::exists(folder / "other.xml"));
     }
+    if (previous.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
 }
 
 // Three opened studies, A and B of patient P1 and C of P2; monitor 0 shows A, monitor 1 C.

@@ -300,6 +300,72 @@ TEST_F(LayoutStartupTest, TheResizeWindowStaysOnTheOnlyMonitorInUse)
     }
 }
 
+// The first monitor moves to the configured rectangle, else 80 % of it about its centre (also for
+// a configured width of 0), and back to its own rectangle; a chosen rectangle comes first once
+// there is one and is written as attributes.
+TEST_F(LayoutStartupTest, TheResizeModeShrinksTheFirstMonitorAndRestoresIt)
+{
+    monitorObjects[1]->SetEnabled(0);
+    const RECT full{0, 0, 1024, 768};
+    const RECT shrunk{102, 76, 922, 692};
+    const struct {
+        const wchar_t* setting;
+        RECT resized;
+    } cases[] = {
+        {L"<GUI_Option/><Resize_Setting/>", shrunk},
+        {L"<GUI_Option/><Resize_Setting resize_size_cx=\"400\" resize_size_cy=\"300\" resize_point_x=\"100\" "
+         L"resize_point_y=\"100\"/>",
+         {100, 100, 500, 400}},
+        {L"<GUI_Option/><Resize_Setting resize_size_cx=\"0\" resize_size_cy=\"300\" resize_point_x=\"100\" "
+         L"resize_point_y=\"100\"/>",
+         shrunk},
+    };
+    auto first = [this] {
+        RECT rect{};
+        monitorObjects[0]->GetMonitorRect(&rect);
+        return CRect(rect);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.setting).GetString());
+        Configure(c.setting);
+        layout = std::make_unique<CVLayoutManager>();
+        host.Viewer(corbant::kViewerLayoutManager, layout.get());
+        layout->Initialize();
+        screens.moved.clear();
+        layout->ToggleResizeMode();
+        EXPECT_EQ(first(), CRect(c.resized));
+        ASSERT_EQ(screens.moved.size(), 1u);
+        EXPECT_EQ(CRect(screens.moved[0]), CRect(c.resized)) << "the study list and the viewer follow";
+        EXPECT_EQ(layout->IsResized(), 1);
+        layout->ToggleResizeMode();
+        EXPECT_EQ(first(), CRect(full));
+        EXPECT_EQ(layout->IsResized(), 0);
+        layout->UnInitialize();
+    }
+    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(full)) << "something configured: the frame as it is";
+    layout->SetResizeRect(100, 50, 900, 650);
+    EXPECT_EQ(first(), CRect(full)) << "the window waits for the next toggle";
+    EXPECT_EQ(Read("string(/viewer_config/General/Resize_Setting/@resize_size_cx)"), "800");
+    EXPECT_EQ(Read("string(/viewer_config/General/Resize_Setting/@resize_size_cy)"), "600");
+    EXPECT_EQ(Read("string(/viewer_config/General/Resize_Setting/@resize_point_x)"), "100");
+    EXPECT_EQ(Read("string(/viewer_config/General/Resize_Setting/@resize_point_y)"), "50");
+    layout->ToggleResizeMode();
+    EXPECT_EQ(first(), CRect(100, 50, 900, 650)) << "the chosen rectangle before the configured one";
+    layout->ToggleResizeMode();
+    EXPECT_EQ(first(), CRect(full));
+}
+
+TEST_F(LayoutStartupTest, TheResizeWindowStartsAtEightyPercentOfTheFrameWithNothingSet)
+{
+    Configure(L"<GUI_Option/>");
+    layout->Initialize();
+    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(102, 76, 922, 692));
+    host.Global(corbant::kGlobalMonitorManager, nullptr);
+    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(0, 0, 0, 0)) << "no monitor manager: no window";
+    layout->ShowResizeModeDialog();
+    host.Global(corbant::kGlobalMonitorManager, &screens);
+}
+
 TEST_F(LayoutStartupTest, TheDisplayModeIsWrittenOnlyWhenItChanges)
 {
     Configure(L"<GUI_Option><OpenMode DisplayMode=\"0\" Open_Related_Exam=\"0\" Open_TN_Mode=\"0\"/></GUI_Option>");

@@ -135,6 +135,7 @@ public:
     int IsEnabled() override { return m_enabled; }
     void SetEnabled(int enabled) override { m_enabled = enabled; }
     void GetPixelPitch(double* x, double* y) override { *x = *y = 0.25; }
+    void SetMonitorRect(int left, int top, int right, int bottom) override { m_rect = RECT{left, top, right, bottom}; }
     void SetFrame(CWnd* frame) { m_frame = frame; }
 
 private:
@@ -203,6 +204,8 @@ public:
         return 1;
     }
     void PlaceMonitorFrames() override { ++placed; }
+    void MoveWorklistAndViewer(RECT rect, int) override { moved.push_back(rect); }
+    std::vector<RECT> moved;
     int worklistShownOn = -1;
     int worklistHidden = 0;
     int placed = 0;

@@ -433,8 +433,6 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
         const char* entry;  // null where the study is laid out on screen
     };
     const Case cases[] = {
-        {1304, 0, "CXQuenrrAdarov::OpenSeries 6"},
-        {1305, 0, "CXQuenrrAdarov::OpenSeries 5"},
         {1007, 1, nullptr},
         {1538, 1, nullptr},
         {1966, 1, nullptr},
@@ -461,6 +459,11 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
     EXPECT_FALSE(module_test::IsOnScreen(L"1.2.71"));
     EXPECT_EQ(module->Send(1966, nullptr, nullptr), 0);
     EXPECT_EQ(module->Send(1768, nullptr, nullptr), 0);
+    // An open answer is no export document's path: the series messages add nothing.
+    const int loaded = Data().GetLoadedStudyCount();
+    for (UINT id : {1304u, 1305u})
+        EXPECT_EQ(Open(id, OpenAnswer(L"1.2.72", DaysAgo(1), L"")), 1) << id;
+    EXPECT_EQ(Data().GetLoadedStudyCount(), loaded);
 }
 
 } // namespace open_study_test

@@ -66,6 +66,17 @@ bool IsCaptureKind(int kind)
     return (kind >= 10141 && kind <= 10144) || kind == 10156 || kind == 10166 || (kind >= 10168 && kind <= 10170);
 }
 
+// The kind written with the capture.
+CString KindText(int kind)
+{
+    switch (kind) {
+    case 10141: return L"ImageSet";
+    case 10142: return L"Monitor";
+    case 10143: return L"All";
+    default: return CString();
+    }
+}
+
 std::vector<unsigned char> ToRGB(const std::vector<unsigned char>& bgra, int width, int height)
 {
     std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
@@ -234,16 +245,26 @@ int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     std::vector<unsigned char> bgra;
     int width = 0;
     int height = 0;
-    if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height))
+    // The active virtual monitor is told (8204) after every screen copy, made or not.
+    if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height)) {
+        DoCommand(8204, nullptr, nullptr, nullptr);
         return 0;
-    IXCaptureManager* captures = Captures();
-    if (IXCaptureSet* set = captures != nullptr ? captures->GetCurrentSet() : nullptr) {
-        std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes(false);
-        const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
-        set->AddImage(CString(), attributes.get(), HeaderOf(width, height), rgb.data());
     }
-    CopyIntoBitmap(bitmap, bgra, width, height);
-    return 1;
+    // A bitmap the caller gives takes the copy instead of the capture set.
+    if (bitmap != nullptr) {
+        CopyIntoBitmap(bitmap, bgra, width, height);
+        DoCommand(8204, nullptr, nullptr, nullptr);
+        return 1;
+    }
+    IXCaptureManager* captures = Captures();
+    IXCaptureSet* set = captures != nullptr ? captures->GetCurrentSet() : nullptr;
+    if (set == nullptr)
+        return 0;
+    std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes(false);
+    const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
+    set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data());
+    DoCommand(8204, nullptr, nullptr, nullptr);
+    return 2;
 }
 
 int CVLayoutManager::CapturePresentation(int kind)

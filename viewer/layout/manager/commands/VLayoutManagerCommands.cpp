@@ -1,6 +1,7 @@
 // The view commands of the layout manager: the short ones carried out here, every id not
 // handled passed on to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDemoFolder3DLoader.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -307,8 +308,16 @@ void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
 // runs in this system, so the progress only reaches the virtual monitors.
 void CVLayoutManager::LoadingProgress(UINT id, void* p1, void* p2)
 {
-    CVLayoutLockGuard guard(*this, false);
-    ForwardToAll(id, p1, p2);
+    {
+        CVLayoutLockGuard guard(*this, false);
+        ForwardToAll(id, p1, p2);
+    }
+    // The demo folder's volumes report to its progress dialog too; the second kind above 100.
+    if (m_pDemoFolderLoader && CVDisplay::IsEnableDemoFolder3DFU() != 0 && p1 != nullptr && p2 != nullptr) {
+        const auto unit = static_cast<unsigned int>(*static_cast<int*>(p1));
+        const int value = *static_cast<int*>(p2);
+        m_pDemoFolderLoader->SetVolumeProgress(unit, id == corbant::kLayoutProgressUnlocked ? value + 100 : value);
+    }
 }
 
 void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)

@@ -1,4 +1,5 @@
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDemoFolder3DLoader.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -450,11 +451,6 @@ void CVLayoutManager::RelayoutMonitor(int index, int busy)
         if (busy != 0)
             monitor->SetPanesBusy(0);
     }
-}
-
-void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int)
-{
-    // Saved 3D jobs of a demo folder are started by their own loader, not built here.
 }
 
 void CVLayoutManager::UnInitialize()

@@ -416,20 +416,26 @@ void CVLayoutManager::ReadResizeSetting()
     if (settings == nullptr)
         return;
     IXMLDOMNodePtr group = settings->GetSettingNode(L"//viewer_config/General/Resize_Setting");
-    if (!group || !settings->GetSettingNode(L"//viewer_config/General/Resize_Setting/resize_size_cx")) {
+    // The resize window writes attributes; older configurations hold child elements.
+    const bool attributes = group && !GetAttributeText(group, L"resize_size_cx").IsEmpty();
+    if (!attributes && (!group || !settings->GetSettingNode(L"//viewer_config/General/Resize_Setting/resize_size_cx"))) {
         if (!group)
             settings->SetSettingNode(L"General", L"Resize_Setting", NewElement(L"Resize_Setting"));
         return;
     }
     // A value that is present but empty reads as 0.
-    int cx = 0;
-    int cy = 0;
-    int x = 0;
-    int y = 0;
-    ChildNumber(group, L"resize_size_cx", cx);
-    ChildNumber(group, L"resize_size_cy", cy);
-    ChildNumber(group, L"resize_point_x", x);
-    ChildNumber(group, L"resize_point_y", y);
+    int values[4] = {0, 0, 0, 0};
+    const wchar_t* names[4] = {L"resize_size_cx", L"resize_size_cy", L"resize_point_x", L"resize_point_y"};
+    for (int i = 0; i < 4; ++i) {
+        if (attributes)
+            values[i] = LeadingNumber(GetAttributeText(group, names[i]));
+        else
+            ChildNumber(group, names[i], values[i]);
+    }
+    const int cx = values[0];
+    const int cy = values[1];
+    int x = values[2];
+    int y = values[3];
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     IXMonitor* first = monitors != nullptr ? monitors->GetMonitor(0) : nullptr;
     if (first != nullptr && GetMonitorsInUse() == 1) {

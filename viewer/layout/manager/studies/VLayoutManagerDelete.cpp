@@ -78,20 +78,6 @@ void DropStudyPresentations(const CString& studyUID)
     }
 }
 
-// A demo key names a file of the folder: letters, digits, "-" and "_" only.
-bool IsDemoKey(const CString& key)
-{
-    if (key.IsEmpty())
-        return false;
-    for (int i = 0; i < key.GetLength(); ++i) {
-        const wchar_t c = key[i];
-        const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-        if (!letter && !(c >= L'0' && c <= L'9') && c != L'-' && c != L'_')
-            return false;
-    }
-    return true;
-}
-
 } // namespace vlayoutmanagerdelete
 
 // Without the measurement managers only their clean-up is skipped: the exams still close, as
@@ -100,7 +86,7 @@ void CVLayoutManager::DeleteData()
 {
     using namespace vlayoutmanagerdelete;
     StopAllFU(-1);
-    DeleteDemoFolderFile();
+    DeleteDemoFolderStudyFile();
     ClearActiveScoutData();
     ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
     {
@@ -246,23 +232,3 @@ int CVLayoutManager::IsAnyStudyGrouped(CString)
     return 0;
 }
 
-// The name is made from the study's records: only a valid UID and a plain key name a file,
-// and only one of the program folder.
-void CVLayoutManager::DeleteDemoFolderFile()
-{
-    const CVDataStudyInfo* study = GetCurrentStudy();
-    auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
-    if (study == nullptr || info == nullptr)
-        return;
-    const CString uid = study->GetStudyUID();
-    const CString key = study->GetDemoFolderKey();
-    if (!CVKeptPresentationStates::IsUID(uid) || !vlayoutmanagerdelete::IsDemoKey(key))
-        return;
-    CString folder;
-    info->GetInfo(corbant::kSystemInfoProgramFolder, &folder, nullptr);
-    if (folder.IsEmpty())
-        return;
-    if (folder.Right(1) != L"/" && folder.Right(1) != L"\\")
-        folder += L"/";
-    DeleteFile(folder + uid + L"_" + key + L".xml");
-}

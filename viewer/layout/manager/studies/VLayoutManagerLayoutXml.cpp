@@ -4,6 +4,8 @@
 // fit this workstation's monitors is not used.
 #include "viewer/layout/VLayoutManager.h"
 
+#include "api/framework/VDisplay.h"
+
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -98,6 +100,8 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
         ZeltoTraceEx(L"----------------LoadPS Unlock ---------------\n");
     }
     FinishLayoutRestore(studyUID, worklist);
+    if (CVDisplay::IsEnableDemoFolder3DFU() != 0)
+        StartDemoFolder3DJobs(node);
     if (refresh != 0) {
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
