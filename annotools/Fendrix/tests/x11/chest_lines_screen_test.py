@@ -160,16 +160,17 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
         # The ratio by border lines: four clicks across the lower chest, each dropping an upright
         # line 30 % of the pane's height long; the midline halfway between the heart lines.
         self.choose_more_tool(BORDER_RATIO_BUTTON, p)
+        # The clicks' image columns follow from where the film is now: a loaded machine may have
+        # drawn it at another size when it first settled.
+        left, top, width, height = self.picture_in()
+        mid = left + width // 2
         y = top + height - 170
         half = int(PANE[3] * 0.3 * 0.5)
         xs = [left + 40, mid - 90, mid + 70, left + width - 40]
         midline = (xs[1] + xs[2]) // 2
-        try:
-          self.placed_in_steps([(x, y) for x in xs],
+        self.placed_in_steps([(x, y) for x in xs],
                              self.lines_shown([((x, y - half + 8), (x, y + half - 8)) for x in xs] +
                                               [((midline, y - half + 8), (midline, y + half - 8))]))
-        except AssertionError:
-          self.keep_shot("chest-border-fail"); raise
         self.move((left + width - 20, top + 20))
         self.keep_shot("chest-border-lines")
         texts, _ = self.texts_and_lines(self.save_state(p))
