@@ -56,6 +56,11 @@ void ListRowInserted(WindowObj& w, int row);
 int ListCountPerPage(QTreeWidget* v);
 int ListTopIndex(QTreeWidget* v);
 
+// Icon mode (LVS_ICON with a normal image list): the cells shown over the rows, made or
+// removed as the style and the image list say; a row's cell in client coordinates.
+void UpdateListIconMode(WindowObj& w);
+std::optional<QRect> ListIconCellRect(WindowObj& w, int row);
+
 // Rows drawn by the parent for lists with LVS_OWNERDRAWFIXED.
 void UseOwnerDrawnRows(QTreeWidget* v, HWND list);
 
