@@ -9,6 +9,8 @@
 #include "otf/VUIOTFSelectButton.h"
 #include "otf/VUIOTFShade.h"
 
+#include "api/framework/IVObserver.h"
+
 namespace otfeditorbuttonstest {
 
 using otfgraphtest::GraphBed;
@@ -220,6 +222,32 @@ TEST(OTFEditorButtons, TheEditorStandsBesideTheView)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CVDlgOTFControl::PlaceBeside(c.view, monitor), c.at) << c.view.left;
+}
+
+} // namespace otfeditorbuttonstest
+
+namespace otfeditorbuttonstest {
+
+TEST(OTFEditorButtons, TheAddButtonTakesAClickThroughTheGraphAndTellsTheChange)
+{
+    GraphBed bed;
+    bed.OnlyLine(3);
+    const CRect r = bed.view->GetPosition();
+    int notices = 0;
+    struct Counter : public IVObserver {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        int Update(CVSubject*, std::uint64_t id) override
+        {
+            *count += CVParamIDGen::FetchID(id) == 10227 ? 1 : 0;
+            return 0;
+        }
+    } counter(&notices);
+    bed.params->Attach(&counter);
+    bed.Click(r.right - 40, r.bottom - 12);
+    EXPECT_EQ(bed.LineCount(), 2);
+    EXPECT_GE(notices, 1);
+    bed.params->Detach(&counter);
 }
 
 } // namespace otfeditorbuttonstest
