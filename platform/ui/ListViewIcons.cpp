@@ -144,13 +144,19 @@ void UpdateListIconMode(WindowObj& w)
     auto* v = TreeOf(w);
     if (!v) return;
     const ListViewExtra& x = Extra(w);
-    const bool icons = (w.style & LVS_TYPEMASK) == LVS_ICON && x.images[LVSIL_NORMAL] != nullptr;
+    const bool icons = (w.style & LVS_TYPEMASK) == LVS_ICON && x.images[LVSIL_NORMAL] != nullptr && x.paintsItself == 0;
     QListView* cells = CellsOf(v);
+    // The cells stay with the list once made (a command of their own menu may take the image
+    // list away while they still handle the click): without pictures they only hide.
     if (!icons) {
-        delete cells;
+        if (cells) cells->hide();
         return;
     }
     if (!cells) cells = MakeCells(w, v);
+    if (!cells->isVisible()) {
+        cells->show();
+        cells->raise();
+    }
     const QSize picture = PictureSize(x.images[LVSIL_NORMAL]);
     cells->setIconSize(picture);
     cells->setGridSize(QSize(picture.width() + kGap, picture.height() + cells->fontMetrics().height() + kGap));

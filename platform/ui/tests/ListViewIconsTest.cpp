@@ -1,13 +1,14 @@
 // The icon mode of list views: with a normal image list an LVS_ICON list lays its items out as
 // cells of the picture's size with the name under it, left to right and wrapping at the list's
-// width; the same list without the image list, and a report list with one, keep their rows; a
-// double click on a cell tells the parent as a row's does.
+// width; the same list without the image list, a report list with one and a list that paints
+// itself keep their rows; a double click on a cell tells the parent as a row's does.
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/ImageList.h"
 #include "ui/ListCtrl.h"
 #include "ui/ListViewConst.h"
 #include "ui/WinApp.h"
+#include "testkit/ui/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,28 @@ public:
     }
 };
 
+// A list whose window paints its rows itself, as the viewer's capture list does.
+class SelfPaintedList : public CListCtrl {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT) {
+            PAINTSTRUCT ps;
+            ::BeginPaint(GetSafeHwnd(), &ps);
+            ::EndPaint(GetSafeHwnd(), &ps);
+            return 0;
+        }
+        return CListCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+
 class ListIcons : public ::testing::Test {
 protected:
-    void Make(DWORD type, bool images, int width = 300)
+    void Make(DWORD type, bool images, int width = 300, bool selfPainted = false)
     {
         ASSERT_TRUE(parent.CreateEx(0, nullptr, L"Icons", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | type, CRect(0, 0, width, 300), &parent, 9));
+        shown = selfPainted ? static_cast<CListCtrl*>(&own) : &list;
+        ASSERT_TRUE(shown->Create(WS_CHILD | WS_VISIBLE | type, CRect(0, 0, width, 300), &parent, 9));
         if (images) {
             ASSERT_TRUE(pictures.Create(48, 48, ILC_COLOR32 | ILC_MASK, 0, 4));
             CDC screen;
@@ -43,7 +60,7 @@ protected:
                 pictures.Add(&b, RGB(0, 0, 0));
             }
             ::ReleaseDC(nullptr, screen.Detach());
-            list.SetImageList(&pictures, LVSIL_NORMAL);
+            shown->SetImageList(&pictures, LVSIL_NORMAL);
         }
         for (int i = 0; i < 5; ++i) {
             LVITEMW item{};
@@ -51,20 +68,27 @@ protected:
             item.iItem = i;
             item.pszText = const_cast<LPWSTR>(L"name");
             item.iImage = i;
-            list.InsertItem(&item);
+            shown->InsertItem(&item);
         }
+        // The cells come with the list's first paint of the widget's own rows.
+        shown->UpdateWindow();
+        const bool cells = (type & LVS_TYPEMASK) == LVS_ICON && images && !selfPainted;
+        if (cells)
+            EXPECT_TRUE(testkit::PumpUntil([this] { return Cell(0).Height() > 48; }));
         for (int i = 0; i < 3; ++i)
             AfxPumpPendingMessages();
     }
     CRect Cell(int i) const
     {
         CRect r;
-        EXPECT_TRUE(list.GetItemRect(i, &r, LVIR_BOUNDS));
+        EXPECT_TRUE(shown->GetItemRect(i, &r, LVIR_BOUNDS));
         return r;
     }
 
     IconParent parent;
     CListCtrl list;
+    SelfPaintedList own;
+    CListCtrl* shown = &list;
     CImageList pictures;
 };
 
@@ -87,14 +111,15 @@ TEST_F(ListIcons, ListsWithoutTheirPicturesKeepTheirRows)
     struct Case {
         DWORD type;
         bool images;
-    } cases[] = {{LVS_ICON, false}, {LVS_REPORT, true}};
+        bool selfPainted;
+    } cases[] = {{LVS_ICON, false, false}, {LVS_REPORT, true, false}, {LVS_ICON, true, true}};
     for (const Case& c : cases) {
-        Make(c.type, c.images);
+        Make(c.type, c.images, 300, c.selfPainted);
         // Rows lie one under the other from the list's left.
         EXPECT_EQ(Cell(1).left, Cell(0).left) << c.type;
         EXPECT_GT(Cell(1).top, Cell(0).top) << c.type;
         EXPECT_LT(Cell(0).Height(), 40) << c.type;
-        list.DestroyWindow();
+        shown->DestroyWindow();
         parent.DestroyWindow();
         pictures.DeleteImageList();
     }
@@ -105,7 +130,7 @@ TEST_F(ListIcons, ADoubleClickOnACellIsToldAndSelectsIt)
     Make(LVS_ICON | LVS_SINGLESEL, true);
     const CRect second = Cell(1);
     CPoint at = second.CenterPoint();
-    list.ClientToScreen(&at);
+    shown->ClientToScreen(&at);
     ::SetCursorPos(at.x, at.y);
     for (int i = 0; i < 2; ++i) {
         ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -113,7 +138,7 @@ TEST_F(ListIcons, ADoubleClickOnACellIsToldAndSelectsIt)
     }
     for (int i = 0; i < 5; ++i)
         AfxPumpPendingMessages();
-    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(shown->GetNextItem(-1, LVNI_SELECTED), 1);
     EXPECT_NE(std::find(parent.codes.begin(), parent.codes.end(), NM_DBLCLK), parent.codes.end());
 }
 

@@ -14,6 +14,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "testkit/ui/Pump.h"
 #include "ui/ListViewConst.h"
 
 #include <map>
@@ -187,12 +188,14 @@ public:
         studyList.answer = profileAnswer;
         bed.host.systemInfo = &info;
         bed.host.studyList = &studyList;
-        dialog = std::make_unique<CVDlgPresetControl>(bed.view, &bed.frame);
-        EXPECT_TRUE(dialog->Create(CVDlgPresetControl::kTemplate, &bed.frame));
+        panelHost.CreateEx(0, AfxRegisterWndClass(0), L"gallery", WS_POPUP, 0, 0, 700, 260, nullptr, nullptr);
+        dialog = std::make_unique<CVDlgPresetControl>(bed.view, &panelHost);
+        EXPECT_TRUE(dialog->Create(CVDlgPresetControl::kTemplate, &panelHost));
     }
     ~Gallery()
     {
         dialog.reset();
+        panelHost.DestroyWindow();
         bed.host.systemInfo = nullptr;
         bed.host.studyList = nullptr;
     }
@@ -200,6 +203,7 @@ public:
     fs::path Root() const { return common / "Preset_OTF"; }
 
     GraphBed bed;
+    CWnd panelHost; // the gallery's parent window, beside the graph's
     fs::path common;
     SystemInfoFake info;
     StudyListRecorder studyList;
@@ -215,9 +219,13 @@ TEST(OTFPresetGallery, ACategoryShowsItsThumbnailsAndAppliesAMember)
     g.Select(L"CT Bone");
     ASSERT_EQ(view.GetItemCount(), 14);
     EXPECT_EQ(view.GetItemText(0, 0), CString(L"ANKLE(D)"));
-    // Icon cells: the picture's width and a gap, the name under the picture.
+    // Icon cells, once the list shows: the picture's width and a gap, the name under it.
+    g.panelHost.ShowWindow(SW_SHOW);
+    g.dialog->ShowWindow(SW_SHOW);
+    view.UpdateWindow();
     CRect first;
     CRect second;
+    ASSERT_TRUE(testkit::PumpUntil([&] { return view.GetItemRect(0, &first, LVIR_BOUNDS) && first.Height() > 120; }));
     ASSERT_TRUE(view.GetItemRect(0, &first, LVIR_BOUNDS));
     ASSERT_TRUE(view.GetItemRect(1, &second, LVIR_BOUNDS));
     EXPECT_GE(first.Width(), 120);
