@@ -73,8 +73,9 @@ protected:
         // The cells come with the list's first paint of the widget's own rows.
         shown->UpdateWindow();
         const bool cells = (type & LVS_TYPEMASK) == LVS_ICON && images && !selfPainted;
-        if (cells)
+        if (cells) {
             EXPECT_TRUE(testkit::PumpUntil([this] { return Cell(0).Height() > 48; }));
+        }
         for (int i = 0; i < 3; ++i)
             AfxPumpPendingMessages();
     }

@@ -139,8 +139,9 @@ TEST(OTFEditorButtons, TheSwitchReactsOnTheHalfThatShowsTheOtherState)
     for (const Step& s : steps) {
         POINT p = s.at;
         EXPECT_EQ(shade->HitTest(&p), s.hit);
-        if (s.hit != 0)
+        if (s.hit != 0) {
             EXPECT_EQ(Click(shade, s.at, s.at), 2);
+        }
         EXPECT_EQ(bed.CurrentInt(10228), s.modeAfter);
     }
     // Drawn: the lit half is the current state's; the label stands left of the switch.
