@@ -10,6 +10,7 @@
 #include "Ylvane/HostObjectIds.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/IXLogManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/ModuleMessageRecord.h"
@@ -48,6 +49,21 @@ void RegisterTemplate()
                      106);
         AfxRegisterDialogTemplate(CVDlgPresetControl::kTemplate, t);
     });
+}
+
+// The display's colour depth the thumbnails are made in, traced as the gallery adds each.
+int TraceBitCount()
+{
+    auto* info = static_cast<IXSystemInfo*>(GetGlobalObjectUI2(hostobject::kGlobalSystemInfo));
+    int depth = 32;
+    if (info == nullptr || info->GetInfo(10003, &depth, nullptr) == 0 || depth <= 0)
+        depth = 32;
+    if (auto* log = static_cast<IXLogManager*>(GetGlobalObjectUI2(hostobject::kGlobalLogManager))) {
+        CString text;
+        text.Format(L"[BitCount] %d", depth);
+        log->WriteLog(2, 2, L"Gorvane", L"CVDlgPresetControl", text);
+    }
+    return depth;
 }
 
 IXCommonModule* StudyList()
@@ -217,6 +233,7 @@ void CVDlgPresetControl::AddThumbnail(const CVViewingPreset& preset)
         memory.DeleteDC();
         ::ReleaseDC(nullptr, screen.Detach());
         image = m_thumbnails.Add(&cell, RGB(0, 0, 0));
+        presetcontrol::TraceBitCount();
     }
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;

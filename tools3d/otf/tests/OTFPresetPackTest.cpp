@@ -246,6 +246,21 @@ TEST(OTFPresetGallery, ACategoryShowsItsThumbnailsAndAppliesAMember)
     EXPECT_EQ(LinesOf(applied), LinesOf(CVDlgPresetControl::InfoOf(*list[2])));
 }
 
+TEST(OTFPresetGallery, PickingModeReturnsTheChosenPresetsFile)
+{
+    Gallery g("picking");
+    g.dialog->DestroyWindow();
+    g.dialog = std::make_unique<CVDlgPresetControl>(g.bed.view, &g.panelHost);
+    g.dialog->SetFromAHP(1);
+    ASSERT_TRUE(g.dialog->Create(CVDlgPresetControl::kTemplate, &g.panelHost));
+    EXPECT_FALSE(g.dialog->GetDlgItem(CVDlgPresetControl::kAddButton)->IsWindowVisible());
+    g.Select(L"MR Angio");
+    EXPECT_EQ(g.dialog->ApplyItem(1), 2);
+    EXPECT_EQ(g.dialog->GetSelectedPresetPath(), CString((g.Root() / "MR Angio" / "MRA_2(D).pst").wstring().c_str()));
+    // An index outside the category picks nothing.
+    EXPECT_EQ(g.dialog->ApplyItem(99), 0);
+}
+
 TEST(OTFPresetGallery, NamesThatWouldLeaveTheFolderAreRefused)
 {
     Gallery g("names");
