@@ -134,6 +134,9 @@ int main(int argc, char** argv)
     reporter.printRatio("the same step with the reload and an offscreen draw of the 600 x 300 graph", "Gorvane / VTK",
                         "BM_LinePointDragAndDraw_Gorvane/real_time", "BM_LinePointDrag_vtk/iterations:3/manual_time",
                         "under 4000 us a step");
+    reporter.printRatio("loading the 70 built-in presets with their thumbnails", "Gorvane / convert",
+                        "BM_LoadBuiltInPresets_Gorvane/real_time",
+                        "BM_LoadBuiltInPresets_convert/iterations:3/manual_time", "at most 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -580,7 +581,13 @@ void SendMouse(QEvent::Type type, Qt::MouseButton button)
     if (type == QEvent::MouseButtonRelease) g_buttons &= ~button;
     const QPointF local = target->mapFromGlobal(QPointF(g_cursor));
     WindowObj* w = FindWindowObj(hwnd);
-    const QPointF pos = w ? QPointF(g_cursor - ScreenRect(*w).topLeft()) : local;
+    QPointF pos = w ? QPointF(g_cursor - ScreenRect(*w).topLeft()) : local;
+    // A list view in icon mode shows its cells over its rows: they take its mouse, as on screen.
+    if (auto* cells = target->findChild<QAbstractScrollArea*>(QStringLiteral("pelidorIconCells"));
+        cells != nullptr && cells->isVisible()) {
+        target = cells->viewport();
+        pos = target->mapFromGlobal(QPointF(g_cursor));
+    }
     QMouseEvent me(type, pos, pos, QPointF(g_cursor), button, g_buttons, QGuiApplication::keyboardModifiers());
     QApplication::sendEvent(target, &me);
 }

@@ -198,7 +198,8 @@ std::optional<LRESULT> ListViewExtraMessage(WindowObj& w, UINT msg, WPARAM wPara
         if (!r) return FALSE;
         const int column = msg == LVM_GETSUBITEMRECT ? r->top : 0;
         const bool whole = column == 0 && r->left == LVIR_BOUNDS;
-        const auto cell = CellRect(w, v, index, column, whole);
+        const auto cell = column == 0 && ListIconCellRect(w, index) ? ListIconCellRect(w, index)
+                                                                    : CellRect(w, v, index, column, whole);
         if (!cell) return FALSE;
         *r = ToRect(*cell);
         return TRUE;
@@ -217,12 +218,14 @@ std::optional<LRESULT> ListViewExtraMessage(WindowObj& w, UINT msg, WPARAM wPara
     case LVM_SETTEXTBKCOLOR:
         (msg == LVM_SETBKCOLOR ? x.bk : msg == LVM_SETTEXTCOLOR ? x.text : x.textBk) = static_cast<COLORREF>(lParam);
         ApplyColors(v, x);
+        UpdateListIconMode(w);
         return TRUE;
     case LVM_GETIMAGELIST: return (index >= 0 && index < 3) ? reinterpret_cast<LRESULT>(x.images[index]) : 0;
     case LVM_SETIMAGELIST: {
         if (index < 0 || index >= 3) return 0;
         const HIMAGELIST old = x.images[index];
         x.images[index] = reinterpret_cast<HIMAGELIST>(lParam);
+        if (index == LVSIL_NORMAL) UpdateListIconMode(w);
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETCOLUMNW: {

@@ -5,15 +5,33 @@
 #include "ui/detail/ListViewExtra.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <QPaintEvent>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace ui::detail {
 
+namespace list_view_paint {
+
+// What a list's paint showed of who paints its rows; the icon cells follow it once it changes.
+void TellWhoPaints(WindowObj& w, bool native)
+{
+    if (!St(w).listView || Extra(w).paintsItself == (native ? 0 : 1)) return;
+    Extra(w).paintsItself = native ? 0 : 1;
+    const HWND hwnd = w.hwnd;
+    // Not while the viewport paints: the cells are widgets over it.
+    QTimer::singleShot(0, [hwnd] {
+        if (WindowObj* again = FindWindowObj(hwnd)) UpdateListIconMode(*again);
+    });
+}
+
+} // namespace list_view_paint
+
 bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEvent* e, const std::function<bool()>& native)
 {
     WindowObj* w = FindWindowObj(hwnd);
+    if (w && !w->destroying && !w->surface) list_view_paint::TellWhoPaints(*w, true);
     if (!w || w->destroying || !w->surface) return native();
     const QPoint at = viewport->mapTo(host, QPoint(0, 0));
     const QPoint toClient = at - w->client.topLeft();
@@ -36,6 +54,7 @@ bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEv
     if (!(w = FindWindowObj(hwnd))) return true;
     w->inPaint = false;
     w->update = QRegion();
+    list_view_paint::TellWhoPaints(*w, nativePainted);
     if (!nativePainted && w->surface) {
         QPainter p(viewport);
         p.drawImage(-at, w->surface->View());

@@ -477,6 +477,62 @@ def line_button_strip(glyph, state, width=21, height=16):
     return pixels
 
 
+# Letters of the graph's other buttons, 3 x 5 pixels each.
+GRAPH_FONT = dict(viewer_tool_glyphs.FONT, **{
+    "7": ("111", "001", "010", "010", "010"), "O": ("111", "101", "101", "101", "111"),
+    "N": ("101", "111", "111", "111", "101"), "F": ("111", "100", "110", "100", "100")})
+GRAPH_INK = (230, 230, 236)
+
+
+def graph_text(pixels, chars, x0, y0, scale, colour=GRAPH_INK):
+    for index, char in enumerate(chars):
+        for row, bits in enumerate(GRAPH_FONT[char]):
+            for col, bit in enumerate(bits):
+                if bit != "1":
+                    continue
+                for dy in range(scale):
+                    for dx in range(scale):
+                        pixels[y0 + row * scale + dy][x0 + (4 * index + col) * scale + dx] = colour
+
+
+def graph_face(width, height, state):
+    return cell(width, height, (58, 62, 84), state, keyed=False)
+
+
+# The select buttons (2000 normal, 2002 selected): eight 16 x 16 tiles numbered 1 to 8, the
+# selected ones lit in amber.
+def select_strip(selected):
+    pixels = [[MAGENTA] * (8 * 16) for _ in range(16)]
+    for tile in range(8):
+        picture = cell(16, 16, (176, 120, 36), 2, keyed=False) if selected else graph_face(16, 16, 0)
+        graph_text(picture, str(tile + 1), 5, 3, 2, (255, 255, 255) if selected else GRAPH_INK)
+        for y in range(16):
+            pixels[y][tile * 16:(tile + 1) * 16] = picture[y]
+    return pixels
+
+
+# The preset button (7016 normal, 7017 pressed), 46 x 16, "PRESET".
+def preset_button(state):
+    pixels = graph_face(46, 16, state)
+    graph_text(pixels, "PRESET", 11 + (1 if state == 2 else 0), 5 + (1 if state == 2 else 0), 1)
+    return pixels
+
+
+# The shading switch, 70 x 16: "ON" at the left and "OFF" at the right, the lit half the
+# current state (2082 on, 2083 off); the unlit half is the one that takes the click.
+def shade_switch(on):
+    pixels = graph_face(70, 16, 0)
+    lit, unlit = (54, 140, 72), (44, 46, 58)
+    for y in range(1, 15):
+        for x in range(1, 31):
+            pixels[y][x] = lit if on else unlit
+        for x in range(39, 69):
+            pixels[y][x] = unlit if on else (150, 60, 50)
+    graph_text(pixels, "ON", 9, 3, 2, GRAPH_INK if on else (120, 120, 130))
+    graph_text(pixels, "OFF", 42, 3, 2, (120, 120, 130) if on else GRAPH_INK)
+    return pixels
+
+
 def gorvane_bitmaps():
     pixels = [[MAGENTA] * 48 for _ in range(24)]
     for row in range(2):
@@ -487,6 +543,8 @@ def gorvane_bitmaps():
     out = {PICKER_FRAMES: pixels}
     for number, (glyph, state) in LINE_BUTTONS.items():
         out[number] = line_button_strip(glyph, state)
+    out.update({2000: select_strip(False), 2002: select_strip(True), 7016: preset_button(0),
+                7017: preset_button(2), 2082: shade_switch(True), 2083: shade_switch(False)})
     return out
 
 
@@ -701,7 +759,7 @@ def main():
         what, function = {"Plimsor": ("button strips of the 2D plug-in", "PlimsorButtonBitmaps"),
                           "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
                           "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps"),
-                          "Gorvane": ("colour-picker frames of the 3D tools", "GorvaneBitmaps"),
+                          "Gorvane": ("colour-picker frames and graph buttons of the 3D tools", "GorvaneBitmaps"),
                           "Units3D": ("button strip of the 3D plug-in", "Units3DButtonBitmaps"),
                           "Fendrix": ("memo icons and trash boxes of the annotation tools", "FendrixBitmaps")}[module]
         source = "\n".join([

@@ -274,6 +274,8 @@ void* ToolHost::Lookup(int id)
     switch (id) {
     case corbant::kGlobalLogManager: return static_cast<IXLogManager*>(&g_host->log);
     case corbant::kGlobalCaptureManager: return g_host->captures;
+    case corbant::kGlobalSystemInfo: return g_host->systemInfo;
+    case corbant::kGlobalStudyListModule: return g_host->studyList;
     case corbant::kGlobalDcmApp: return g_host->dcmApp;
     case corbant::kViewerLayoutManager: return static_cast<IVLayoutManager*>(&g_host->layout);
     case corbant::kViewerRelationManager: return static_cast<IVRelationManager*>(&g_host->relations);

@@ -32,6 +32,8 @@
 class CVRenderer;
 class CVWnd;
 class IXCaptureManager;
+class IXCommonModule;
+class IXSystemInfo;
 
 namespace tool3d {
 
@@ -186,6 +188,9 @@ public:
     Log log;
     // The capture manager and the DICOM toolkit's application, when a test gives them.
     IXCaptureManager* captures = nullptr;
+    // The system information and the study-list module, when a test or the demo gives them.
+    IXSystemInfo* systemInfo = nullptr;
+    IXCommonModule* studyList = nullptr;
     void* dcmApp = nullptr;
 
 private:

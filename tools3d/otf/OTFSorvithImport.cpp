@@ -60,6 +60,7 @@ std::vector<Entry> ReadSaveBytes(const std::vector<unsigned char>& bytes)
         Entry entry;
         entry.name = record.GetName();
         entry.info = record.GetBinaryInfo();
+        entry.record = record;
         entry.bitmap.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                             bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
         out.push_back(std::move(entry));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "otf/VPresetInfoOfSorvith.h"
 #include "base/CString.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct GORVANE_EXPORT Entry {
     CString name;                      // mended, without twins resolved
     std::vector<unsigned char> info;   // the converted byte form
     std::vector<unsigned char> bitmap; // the entry's whole BMP file
+    CVPresetInfoOfSorvith record;
 };
 
 GORVANE_EXPORT std::vector<Entry> ReadSaveFile(const std::string& path);

@@ -63,7 +63,7 @@ int FieldInt(CEXMaskEdit* field)
 
 } // namespace otfview
 
-CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* /*toolPanel*/, CWnd* parent)
+CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd* parent)
     : m_parentWindow(parent)
 {
     CString name;
@@ -71,7 +71,7 @@ CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* /*toolPanel*/, C
     m_fuName = name;
     m_stateName = name;
     IVRelationEntity::SetRelationID(-1);
-    m_select = new CVUIOTFSelectButton();
+    m_select = new CVUIOTFSelectButton(toolPanel);
     m_tool = new CVUIOTFTool();
     m_add = new CVUIOTFAddButton();
     m_delete = new CVUIOTFDelButton();

@@ -204,31 +204,36 @@ void CVDlgOTFControl::UpdateTitle()
 
 void CVDlgOTFControl::HideOTFDialog()
 {
-    if (GetSafeHwnd() != nullptr)
-        ShowWindow(SW_HIDE);
     if (m_button != nullptr && m_button->GetSafeHwnd() != nullptr)
         m_button->SetCheck(BST_UNCHECKED);
     m_button = nullptr;
+    // The next show starts without the gallery.
+    if (m_galleryShown)
+        ShowOTFPreset();
+    if (GetSafeHwnd() != nullptr)
+        ShowWindow(SW_HIDE);
 }
 
 void CVDlgOTFControl::ShowOTFPreset()
 {
     if (GetSafeHwnd() == nullptr)
         return;
-    m_galleryShown = !m_galleryShown;
     CRect window;
     GetWindowRect(&window);
-    MoveWindow(window.left, window.top, kWidth, kHeight + (m_galleryShown ? kGalleryHeight : 0), TRUE);
-    if (m_gallery == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    if (m_galleryShown) {
-        m_gallery->MoveWindow(0, client.bottom - kGalleryHeight, client.Width(), kGalleryHeight, TRUE);
-        m_gallery->ShowWindow(SW_SHOW);
-    } else {
-        m_gallery->ShowWindow(SW_HIDE);
+    CRect inClient = window;
+    ScreenToClient(&inClient);
+    if (m_gallery != nullptr) {
+        if (!m_galleryShown) {
+            m_gallery->MoveWindow(inClient.left, inClient.bottom - 10, inClient.right - 5 - inClient.left,
+                                  kGalleryHeight + 5, TRUE);
+            m_gallery->ShowWindow(SW_SHOW);
+        } else {
+            m_gallery->ShowWindow(SW_HIDE);
+        }
     }
+    const int height = window.Height() + (m_galleryShown ? -kGalleryHeight : kGalleryHeight);
+    MoveWindow(window.left, window.top, window.Width(), height, TRUE);
+    m_galleryShown = !m_galleryShown;
 }
 
 void CVDlgOTFControl::OnClose() { HideOTFDialog(); }
@@ -245,10 +250,13 @@ void CVDlgOTFControl::OnDestroy()
 
 BOOL CVDlgOTFControl::PreTranslateMessage(MSG* msg)
 {
-    // Enter applies the graph's numeric row; Escape goes to the view under the editor.
-    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        if (msg->wParam == VK_RETURN && m_graph != nullptr)
-            m_graph->ApplyNumericRow();
+    // Enter applies the graph's numeric row; Escape closes the editor.
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_graph != nullptr) {
+        m_graph->ApplyNumericRow();
+        return TRUE;
+    }
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        HideOTFDialog();
         return TRUE;
     }
     return CEXDialog::PreTranslateMessage(msg);

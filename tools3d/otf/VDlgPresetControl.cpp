@@ -2,28 +2,26 @@
 
 #include "otf/OTFDialogSupport.h"
 #include "otf/OTFPresetFile.h"
-#include "otf/OTFSorvithImport.h"
 #include "otf/VDlgAddOTFPreset.h"
 
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
 #include "Wendril/EXResMngr.h"
-#include "Ylvane/XMsgBox.h"
-#include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VParamIDGen.h"
 #include "Ylvane/HostObjectIds.h"
-#include "api/render2d/VDib.h"
-#include <fstream>
-#include <iterator>
-#include "api/host/IVRelationManager.h"
+#include "Ylvane/XMsgBox.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXLogManager.h"
+#include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VView.h"
-#include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/XmlHelpers.h"
+#include "api/render2d/VDib.h"
+#include "ui/Bitmap.h"
 #include "ui/CommonControls.h"
+#include "ui/DC.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialog.h"
+#include "ui/ListViewConst.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "ui/WinMessages.h"
@@ -31,14 +29,14 @@
 #include "ui/WinUserConst.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
 
 namespace presetcontrol {
 
 constexpr unsigned int kDialogTheme = 903000022;
 constexpr unsigned int kButtonTheme = 901000022;
-constexpr unsigned int kNameRefused = 6;
+constexpr UINT kReadProfile = 1514;
+constexpr UINT kSaveProfile = 1513;
 
 void RegisterTemplate()
 {
@@ -47,23 +45,37 @@ void RegisterTemplate()
         CDialogTemplate t(L"Preset Control", WS_CHILD, 0, 0, 426, 120, L"Tahoma", 8);
         t.PushButton(L"Add Preset", CVDlgPresetControl::kAddButton, 7, 95, 67, 17)
             .Control(L"", CVDlgPresetControl::kGallery, L"SysListView32",
-                     WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 80, 7, 339,
+                     WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 80, 7, 339,
                      106);
         AfxRegisterDialogTemplate(CVDlgPresetControl::kTemplate, t);
     });
 }
 
-IVRelationManager* Relations()
+// The display's colour depth the thumbnails are made in, traced as the gallery adds each.
+int TraceBitCount()
 {
-    return static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
+    auto* info = static_cast<IXSystemInfo*>(GetGlobalObjectUI2(hostobject::kGlobalSystemInfo));
+    int depth = 32;
+    if (info == nullptr || info->GetInfo(10003, &depth, nullptr) == 0 || depth <= 0)
+        depth = 32;
+    if (auto* log = static_cast<IXLogManager*>(GetGlobalObjectUI2(hostobject::kGlobalLogManager))) {
+        CString text;
+        text.Format(L"[BitCount] %d", depth);
+        log->WriteLog(2, 2, L"Gorvane", L"CVDlgPresetControl", text);
+    }
+    return depth;
 }
 
-std::uint64_t SetId(unsigned int id, int index = 0) { return CVParamIDGen::GenID(CString(), 0, id, index); }
+IXCommonModule* StudyList()
+{
+    return static_cast<IXCommonModule*>(GetGlobalObjectUI2(hostobject::kGlobalStudyListModule));
+}
 
 } // namespace presetcontrol
 
 BEGIN_MESSAGE_MAP(CVDlgPresetControl, CEXDialog)
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CVDlgPresetControl::CVDlgPresetControl(CVView* view, CWnd* parent) : CEXDialog(kTemplate, parent), m_view(view)
@@ -77,36 +89,37 @@ CVDlgPresetControl::~CVDlgPresetControl()
         DestroyWindow();
 }
 
-CString CVDlgPresetControl::PresetRoot()
-{
-    auto* info = static_cast<IXSystemInfo*>(GetGlobalObjectUI2(hostobject::kGlobalSystemInfo));
-    CString common;
-    if (info != nullptr)
-        info->GetInfo(10013, &common, nullptr);
-    if (common.IsEmpty())
-        return CString();
-    return common + L"Preset_OTF";
-}
+INT_PTR CVDlgPresetControl::DoModal() { return CEXDialog::DoModal(); }
 
 BOOL CVDlgPresetControl::OnInitDialog()
 {
+    UnpackPreset();
     CEXDialog::OnInitDialog();
     CEXResMngr* resources = otfdialog::ResManagerUnderCursor();
     if (ITheme* theme = otfdialog::ThemeOf(resources, presetcontrol::kDialogTheme))
         SetTheme(theme);
-    if (m_add.SubclassDlgItem(kAddButton, this))
-        if (ITheme* theme = otfdialog::ThemeOf(resources, presetcontrol::kButtonTheme))
-            m_add.SetTheme(theme);
+    ITheme* buttonTheme = otfdialog::ThemeOf(resources, presetcontrol::kButtonTheme);
+    if (m_add.SubclassDlgItem(kAddButton, this) && buttonTheme != nullptr)
+        m_add.SetTheme(buttonTheme);
+    CRect addPlace(10, 145, 110, 170);
+    if (m_add.GetSafeHwnd() != nullptr) {
+        m_add.GetWindowRect(&addPlace);
+        ScreenToClient(&addPlace);
+    }
+    m_apply.Create(L"Apply Preset", WS_CHILD | WS_VISIBLE, addPlace, this, kApplyButton);
+    if (buttonTheme != nullptr)
+        m_apply.SetTheme(buttonTheme);
+    m_add.ShowWindow(m_picking ? SW_HIDE : SW_SHOW);
+    m_apply.ShowWindow(m_picking ? SW_SHOW : SW_HIDE);
+    if (m_picking)
+        CenterWindow(GetParent());
     m_list.SubclassDlgItem(kGallery, this);
     m_list.SetBkColor(RGB(200, 200, 200));
     m_list.SetTextBkColor(RGB(200, 200, 200));
     m_list.SetTextColor(RGB(0, 0, 0));
     m_tree.CreateTree(this, CRect(10, 10, 110, 145));
-    m_apply.Create(L"Apply Preset", WS_CHILD | WS_VISIBLE, CRect(10, 145, 110, 170), this, kApplyButton);
-    m_add.ShowWindow(m_picking ? SW_HIDE : SW_SHOW);
-    m_apply.ShowWindow(m_picking ? SW_SHOW : SW_HIDE);
-    m_tree.BuildCategories();
-    LoadCategories();
+    if (ReadProfile() != 0)
+        LoadCategories();
     CRect client;
     GetClientRect(&client);
     OnSize(0, client.Width(), client.Height());
@@ -114,41 +127,63 @@ BOOL CVDlgPresetControl::OnInitDialog()
     return TRUE;
 }
 
-void CVDlgPresetControl::LoadCategories()
+IXMLDOMDocumentPtr CVDlgPresetControl::MakeProfileRequest(bool withComponent) const
 {
-    const CString root = PresetRoot();
-    if (root.IsEmpty())
-        return;
-    std::error_code ignored;
-    for (HTREEITEM item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextSiblingItem(item)) {
-        const CString folder = root + L"/" + m_tree.GetItemText(item);
-        std::filesystem::create_directories(otfpresetfile::ToPath(folder), ignored);
-        LoadPresetFile(folder, m_tree.ListOf(item));
-    }
-    m_tree.SelectItem(m_tree.GetRootItem());
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+    if (!root)
+        return IXMLDOMDocumentPtr();
+    IXMLDOMNodePtr request =
+        AppendChildElement(root, L"request", CString(), 4, L"object", L"USER", L"action", L"USER_PROFILE");
+    AppendChildElement(request, L"section", L"VIEWER", 0);
+    AppendChildElement(request, L"entry", L"OTF_PRESET", 0);
+    AppendChildElement(request, L"type", L"C", 0);
+    IXMLDOMNodePtr value = AppendChildElement(request, L"value", CString(), 0);
+    if (withComponent)
+        m_tree.MakeComponent(AppendChildElement(value, L"component", CString(), 0));
+    return GetOwnerDocument(root);
 }
 
-void CVDlgPresetControl::LoadPresetFile(const CString& folder, OTFPresetList* list)
+int CVDlgPresetControl::ReadProfile()
 {
-    if (list == nullptr)
-        return;
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(otfpresetfile::ToPath(folder), error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".pst")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files) {
-        otfpresetfile::Contents contents;
-        if (!otfpresetfile::Read(file.string(), contents))
-            continue;
-        auto item = std::make_unique<OTFPresetItem>();
-        item->path = CString(file.wstring().c_str());
-        item->name = otfpresetfile::PresetNameOf(CString(file.filename().wstring().c_str()));
-        item->info = std::move(contents.info);
-        list->push_back(std::move(item));
+    IXMLDOMDocumentPtr request = MakeProfileRequest(false);
+    if (!request)
+        return 0;
+    // A host without a profile store answers as the study list that does not keep one (-1).
+    int result = -1;
+    if (IXCommonModule* studyList = presetcontrol::StudyList()) {
+        auto* settings = static_cast<IXSettingManager*>(GetGlobalObjectUI2(hostobject::kGlobalSettingManager));
+        ModuleMessageRecord record;
+        record.originator = settings != nullptr ? settings->GetProfileOwner() : nullptr;
+        record.first = request;
+        record.second = CreateEmptyXMLDocument(TRUE);
+        result = studyList->Send(presetcontrol::kReadProfile, nullptr, &record);
     }
+    if (result == 0)
+        return 0;
+    // The answer does not change the categories: they are the built-in ones and their folders.
+    m_tree.BuildCategories();
+    return 1;
+}
+
+void CVDlgPresetControl::SendProfile()
+{
+    IXCommonModule* studyList = presetcontrol::StudyList();
+    IXMLDOMDocumentPtr request = MakeProfileRequest(true);
+    if (studyList == nullptr || !request)
+        return;
+    auto* settings = static_cast<IXSettingManager*>(GetGlobalObjectUI2(hostobject::kGlobalSettingManager));
+    ModuleMessageRecord record;
+    record.originator = settings != nullptr ? settings->GetProfileOwner() : nullptr;
+    record.first = request;
+    record.second = CreateEmptyXMLDocument(TRUE);
+    studyList->Send(presetcontrol::kSaveProfile, nullptr, &record);
+}
+
+void CVDlgPresetControl::OnDestroy()
+{
+    SendProfile();
+    RemoveAllItems();
+    CEXDialog::OnDestroy();
 }
 
 void CVDlgPresetControl::OnSize(UINT, int cx, int cy)
@@ -164,88 +199,62 @@ void CVDlgPresetControl::OnSize(UINT, int cx, int cy)
         m_list.MoveWindow(120, 10, std::max(1, cx - 130), std::max(1, cy - 20));
 }
 
+void CVDlgPresetControl::RemoveAllItems()
+{
+    if (m_list.GetSafeHwnd() != nullptr) {
+        m_list.DeleteAllItems();
+        m_list.SetImageList(nullptr, LVSIL_NORMAL);
+    }
+    m_thumbnails.DeleteImageList();
+    m_items = 0;
+}
+
+void CVDlgPresetControl::AddThumbnail(const CVViewingPreset& preset)
+{
+    if (m_thumbnails.GetSafeHandle() == nullptr) {
+        m_thumbnails.Create(kThumb, kThumb, ILC_COLOR32 | ILC_MASK, 0, 8);
+        m_list.SetImageList(&m_thumbnails, LVSIL_NORMAL);
+    }
+    int image = -1;
+    if (CVDib* picture = preset.GetImage()) {
+        // The thumbnail is already fitted into the cell, kept in its aspect with black margins.
+        CDC screen;
+        screen.Attach(::GetDC(nullptr));
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap cell;
+        cell.CreateCompatibleBitmap(&screen, kThumb, kThumb);
+        {
+            CBitmap* old = memory.SelectObject(&cell);
+            memory.FillSolidRect(0, 0, kThumb, kThumb, RGB(0, 0, 0));
+            picture->Draw(&memory, CPoint(0, 0), CSize(kThumb, kThumb));
+            memory.SelectObject(old);
+        }
+        memory.DeleteDC();
+        ::ReleaseDC(nullptr, screen.Detach());
+        image = m_thumbnails.Add(&cell, RGB(0, 0, 0));
+        presetcontrol::TraceBitCount();
+    }
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = m_items;
+    const CString name = preset.GetPresetName();
+    item.pszText = const_cast<LPWSTR>(name.GetString());
+    item.iImage = image;
+    if (m_list.InsertItem(&item) >= 0)
+        m_items = m_list.GetItemCount();
+}
+
 void CVDlgPresetControl::RebuildGallery()
 {
     if (m_list.GetSafeHwnd() == nullptr)
         return;
-    m_list.DeleteAllItems();
-    if (OTFPresetList* list = GetCurrentList())
-        for (size_t i = 0; i < list->size(); ++i)
-            m_list.InsertItem(static_cast<int>(i), (*list)[i]->name);
-    Invalidate(TRUE);
-    UpdateWindow();
-}
-
-IVParameter* CVDlgPresetControl::VolumeObject() const
-{
-    IVRelationManager* relations = presetcontrol::Relations();
-    auto* unit = relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0))
-                                                           : nullptr;
-    return unit != nullptr ? unit->GetVolumeObject() : nullptr;
-}
-
-int CVDlgPresetControl::ApplyViewingPreset(const OTFPresetItem& preset)
-{
-    IVParameter* object = VolumeObject();
-    if (object == nullptr)
-        return 0;
-    int current = 0;
-    object->GetParam(presetcontrol::SetId(10206), &current, nullptr);
-    int length = static_cast<int>(preset.info.size());
-    object->SetParam(presetcontrol::SetId(10220, current), const_cast<unsigned char*>(preset.info.data()), &length);
-    int none = 0;
-    object->SetParam(presetcontrol::SetId(10227), &none, nullptr);
-    return 2;
-}
-
-int CVDlgPresetControl::IsPresetName(const CString& name) const
-{
+    RemoveAllItems();
     if (OTFPresetList* list = GetCurrentList())
         for (const auto& preset : *list)
-            if (preset->name.CompareNoCase(name) == 0)
-                return 1;
-    return 0;
-}
-
-int CVDlgPresetControl::AddOTFPreset(const CString& name, const std::vector<unsigned char>& picture)
-{
-    OTFPresetList* list = GetCurrentList();
-    IVParameter* object = VolumeObject();
-    const CString root = PresetRoot();
-    if (list == nullptr || object == nullptr || root.IsEmpty() || !otfpresetfile::IsAcceptableName(name))
-        return 0;
-    int current = 0;
-    object->GetParam(presetcontrol::SetId(10206), &current, nullptr);
-    unsigned char* block = nullptr;
-    int length = 0;
-    object->GetParam(presetcontrol::SetId(10220, current), &block, &length);
-    auto item = std::make_unique<OTFPresetItem>();
-    if (block != nullptr && length > 0)
-        item->info.assign(block, block + length);
-    delete[] block;
-    const CString folder = root + m_tree.GetSelectedPath();
-    std::error_code ignored;
-    std::filesystem::create_directories(otfpresetfile::ToPath(folder), ignored);
-    item->path = folder + L"/" + name + L".pst";
-    item->name = name;
-    otfpresetfile::Contents contents{item->info, picture};
-    if (!otfpresetfile::Write(otfpresetfile::ToPath(item->path), contents))
-        return 0;
-    list->push_back(std::move(item));
-    RebuildGallery();
-    return 1;
-}
-
-void CVDlgPresetControl::DeletePreset(int index)
-{
-    OTFPresetList* list = GetCurrentList();
-    if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()))
-        return;
-    std::error_code error;
-    std::filesystem::remove(otfpresetfile::ToPath((*list)[static_cast<size_t>(index)]->path), error);
-    if (error)
-        return;
-    list->erase(list->begin() + index);
+            AddThumbnail(*preset);
+    UpdateWindow();
+    Invalidate(TRUE);
 }
 
 int CVDlgPresetControl::ApplyItem(int index)
@@ -253,9 +262,9 @@ int CVDlgPresetControl::ApplyItem(int index)
     OTFPresetList* list = GetCurrentList();
     if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()))
         return 0;
-    const OTFPresetItem& preset = *(*list)[static_cast<size_t>(index)];
+    const CVViewingPreset& preset = *(*list)[static_cast<size_t>(index)];
     if (m_picking) {
-        m_selectedPath = preset.path;
+        m_selectedPath = preset.GetPresetPath();
         EndDialog(IDOK);
         return 2;
     }
@@ -289,24 +298,42 @@ void CVDlgPresetControl::OnAddPreset()
         name = dialog.GetName();
         if (otfpresetfile::IsAcceptableName(name) && IsPresetName(name) == 0)
             break;
-        CXMsgBox box(CVGorvaneMLSupport::GetString(presetcontrol::kNameRefused), 0, nullptr);
+        CXMsgBox box(CVGorvaneMLSupport::GetString(kNameRefused), 0, nullptr);
         if (box.DoModal() != IDOK)
             return;
     }
-    // The preset's picture is the view's rendering as shown, kept as a JPEG beside the preset.
-    std::vector<unsigned char> picture;
-    const CString root = PresetRoot();
-    if (m_view != nullptr && !root.IsEmpty()) {
-        CVDib shot;
-        const CString scratch = root + m_tree.GetSelectedPath() + L"/" + name + L".img";
-        if (m_view->GetCaptureImage(10117, &shot) != 0 && shot.WriteJPG(scratch) != 0) {
-            std::ifstream in(otfpresetfile::ToPath(scratch), std::ios::binary);
-            picture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        std::error_code ignored;
-        std::filesystem::remove(otfpresetfile::ToPath(scratch), ignored);
+    AddOTFPreset(name);
+}
+
+void CVDlgPresetControl::OnRename()
+{
+    OTFPresetList* list = GetCurrentList();
+    const int index = m_list.GetSafeHwnd() != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()))
+        return;
+    CString name = (*list)[static_cast<size_t>(index)]->GetPresetName();
+    for (;;) {
+        CVDlgAddOTFPreset dialog(name, this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        name = dialog.GetName();
+        if (RenamePreset(index, name))
+            return;
+        CXMsgBox box(CVGorvaneMLSupport::GetString(kNameRefused), 0, nullptr);
+        if (box.DoModal() != IDOK)
+            return;
     }
-    AddOTFPreset(name, picture);
+}
+
+void CVDlgPresetControl::OnPresetImport()
+{
+    if (GetCurrentList() == nullptr)
+        return;
+    CFileDialog dialog(TRUE, L"Preset file", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       L"Preset files (*.save)|*.save|All files (*.*)|*.*|", this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
+        return;
+    ImportPresets(dialog.GetPathName());
 }
 
 BOOL CVDlgPresetControl::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -316,14 +343,12 @@ BOOL CVDlgPresetControl::OnCommand(WPARAM wParam, LPARAM lParam)
         OnAddPreset();
         return TRUE;
     case kApplyButton:
+    case kMenuApply:
         OnApplySelection();
         return TRUE;
     case kDelete:
     case kMenuDelete:
         OnDeleteSelection();
-        return TRUE;
-    case kMenuApply:
-        OnApplySelection();
         return TRUE;
     case kMenuImport:
         OnPresetImport();
@@ -347,7 +372,10 @@ BOOL CVDlgPresetControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     }
     if (header != nullptr && wParam == kGallery && header->code == NM_RCLICK) {
-        ShowMenu();
+        OTFPresetList* list = GetCurrentList();
+        const int index = m_list.GetNextItem(-1, LVNI_SELECTED);
+        if (list != nullptr && index >= 0 && index < static_cast<int>(list->size()))
+            ShowMenu();
         return TRUE;
     }
     if (header != nullptr && wParam == CVPresetTreeView::kControlId && header->code == TVN_SELCHANGED) {
@@ -357,57 +385,23 @@ BOOL CVDlgPresetControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return CEXDialog::OnNotify(wParam, lParam, result);
 }
 
+BOOL CVDlgPresetControl::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+        return TRUE;
+    if (msg != nullptr && msg->message == WM_MOUSEMOVE && m_add.GetSafeHwnd() != nullptr &&
+        msg->hwnd == m_add.GetSafeHwnd() && ::GetFocus() != m_add.GetSafeHwnd())
+        m_add.SetFocus();
+    return CEXDialog::PreTranslateMessage(msg);
+}
+
 LRESULT CVDlgPresetControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // As a bare child panel it has no caption: the themed frame's caption band would take the
     // clicks meant for its top rows.
     if (message == WM_NCHITTEST && (GetStyle() & WS_CAPTION) != WS_CAPTION)
         return HTCLIENT;
-    if (message == WM_CONTEXTMENU) {
-        ShowMenu();
-        return 0;
-    }
-
     return CEXDialog::WindowProc(message, wParam, lParam);
-}
-
-int CVDlgPresetControl::ImportPresets(const CString& path)
-{
-    OTFPresetList* list = GetCurrentList();
-    const CString root = PresetRoot();
-    if (list == nullptr || root.IsEmpty())
-        return 0;
-    const CString folder = root + m_tree.GetSelectedPath();
-    std::error_code ignored;
-    std::filesystem::create_directories(otfpresetfile::ToPath(folder), ignored);
-    int added = 0;
-    for (otfsorvith::Entry& entry : otfsorvith::ReadSaveFile(otfpresetfile::ToPath(path))) {
-        CString name = entry.name;
-        while (IsPresetName(name) != 0)
-            name += L"_1";
-        auto item = std::make_unique<OTFPresetItem>();
-        item->name = name;
-        item->path = folder + L"/" + name + L".pst";
-        item->info = std::move(entry.info);
-        if (!otfpresetfile::Write(otfpresetfile::ToPath(item->path), {item->info, entry.bitmap}))
-            continue;
-        list->push_back(std::move(item));
-        ++added;
-    }
-    if (added > 0)
-        RebuildGallery();
-    return added;
-}
-
-void CVDlgPresetControl::OnPresetImport()
-{
-    if (GetCurrentList() == nullptr)
-        return;
-    CFileDialog dialog(TRUE, L"Preset file", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       L"Preset files (*.save)|*.save|All files (*.*)|*.*|", this);
-    if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
-        return;
-    ImportPresets(dialog.GetPathName());
 }
 
 void CVDlgPresetControl::ShowMenu()
@@ -424,41 +418,32 @@ void CVDlgPresetControl::ShowMenu()
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
 }
 
-bool CVDlgPresetControl::RenamePreset(int index, const CString& name)
+void CVDlgPresetControl::ShowPresetDialog(int show)
 {
-    OTFPresetList* list = GetCurrentList();
-    const CString root = PresetRoot();
-    if (list == nullptr || root.IsEmpty() || index < 0 || index >= static_cast<int>(list->size()) ||
-        !otfpresetfile::IsAcceptableName(name) || IsPresetName(name) != 0)
-        return false;
-    OTFPresetItem& preset = *(*list)[static_cast<size_t>(index)];
-    const CString path = root + m_tree.GetSelectedPath() + L"/" + name + L".pst";
-    std::error_code error;
-    std::filesystem::rename(otfpresetfile::ToPath(preset.path), otfpresetfile::ToPath(path), error);
-    if (error)
-        return false;
-    preset.name = name;
-    preset.path = path;
-    RebuildGallery();
-    return true;
-}
-
-void CVDlgPresetControl::OnRename()
-{
-    OTFPresetList* list = GetCurrentList();
-    const int index = m_list.GetSafeHwnd() != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
-    if (list == nullptr || index < 0 || index >= static_cast<int>(list->size()))
+    if (GetSafeHwnd() == nullptr)
         return;
-    CString name = (*list)[static_cast<size_t>(index)]->name;
-    for (;;) {
-        CVDlgAddOTFPreset dialog(name, this);
-        if (dialog.DoModal() != IDOK)
-            return;
-        name = dialog.GetName();
-        if (RenamePreset(index, name))
-            return;
-        CXMsgBox box(CVGorvaneMLSupport::GetString(presetcontrol::kNameRefused), 0, nullptr);
-        if (box.DoModal() != IDOK)
-            return;
+    if (show == 0) {
+        ShowWindow(SW_HIDE);
+        return;
     }
+    CWnd* parent = GetParent();
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    const CRect monitor = otfdialog::MonitorRectAt(cursor);
+    CRect p;
+    if (parent != nullptr)
+        parent->GetWindowRect(&p);
+    const int o = p.Width() * 3 / 4;
+    int x = 0;
+    if (p.CenterPoint().x < monitor.CenterPoint().x) {
+        x = p.left + o;
+        if (!(x + 640 < monitor.right))
+            x = monitor.right - 645;
+    } else {
+        x = p.right - o - 640;
+        if (!(x > monitor.left))
+            x = monitor.left + 5;
+    }
+    MoveWindow(x, p.top + 210, 640, 200, TRUE);
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }

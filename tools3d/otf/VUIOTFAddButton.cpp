@@ -18,6 +18,7 @@ int CVUIOTFAddButton::Act()
         return 0;
     }
     int trapezoid = 3;
-    params->SetParam(CVOTFView::CurrentId(params, 10209), &trapezoid, nullptr);
+    if (params->SetParam(CVOTFView::CurrentId(params, 10209), &trapezoid, nullptr) == 2)
+        TellChanged(params);
     return 2;
 }

@@ -19,7 +19,7 @@ int CVUIOTFDelButton::Act()
     }
     int selected = -1;
     params->GetParam(CVOTFView::CurrentId(params, 10230), &selected, nullptr);
-    if (selected >= 0)
-        params->SetParam(CVOTFView::CurrentId(params, 10210), &selected, nullptr);
+    if (selected >= 0 && params->SetParam(CVOTFView::CurrentId(params, 10210), &selected, nullptr) == 2)
+        TellChanged(params);
     return 2;
 }

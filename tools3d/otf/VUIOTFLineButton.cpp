@@ -5,6 +5,7 @@
 #include "Gorvane/VGorvaneBitmaps.h"
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -80,4 +81,10 @@ void CVUIOTFLineButton::Inform(unsigned int text)
 {
     CXMsgBox box(CVGorvaneMLSupport::GetString(text), 2, nullptr);
     box.DoModal();
+}
+
+void CVUIOTFLineButton::TellChanged(IVParameter* params)
+{
+    int none = 0;
+    params->SetParam(CVParamIDGen::GenID(CString(), 10227), &none, nullptr);
 }

@@ -6,6 +6,8 @@
 #include "api/render2d/VUIComponent.h"
 #include "ui/Rect.h"
 
+class IVParameter;
+
 class GORVANE_EXPORT CVUIOTFLineButton : public CVUIComponent {
 public:
     static constexpr int kTile = 2; // the third of the strip's five tiles
@@ -29,6 +31,8 @@ protected:
     virtual int Act() = 0;
     // An information box with a text of this library's language texts.
     static void Inform(unsigned int text);
+    // The set's notice that the function changed, so that its renderers draw again.
+    static void TellChanged(IVParameter* params);
 
 private:
     int m_right;

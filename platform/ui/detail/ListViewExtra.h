@@ -27,6 +27,9 @@ struct ListViewExtra {
     HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
     int anchor = -1; // where Shift extends the selection from
     int nativeInput = 0; // the widget handles a mouse message: its changes are told once, after
+    // Whether the list's window paints its rows itself (1) or leaves them to the widget (0), as
+    // its first paint showed; -1 before it. Only a list of the widget's own rows shows icon cells.
+    int paintsItself = -1;
     // The LVIS_SELECTED | LVIS_FOCUSED state each row's parent was last told of.
     std::map<const QTreeWidgetItem*, UINT> told;
 };
@@ -55,6 +58,12 @@ void ListRowInserted(WindowObj& w, int row);
 // Rows visible in the viewport, whole ones, and the first one shown.
 int ListCountPerPage(QTreeWidget* v);
 int ListTopIndex(QTreeWidget* v);
+
+// Icon mode (LVS_ICON with a normal image list, on a list that leaves its painting to the
+// widget): the cells shown over the rows, made or hidden as the style, the image list and the
+// list's first paint say; a row's cell in client coordinates.
+void UpdateListIconMode(WindowObj& w);
+std::optional<QRect> ListIconCellRect(WindowObj& w, int row);
 
 // Rows drawn by the parent for lists with LVS_OWNERDRAWFIXED.
 void UseOwnerDrawnRows(QTreeWidget* v, HWND list);

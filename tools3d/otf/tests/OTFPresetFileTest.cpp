@@ -121,10 +121,10 @@ TEST(OTFPresetFile, AFolderLoadsItsGoodFilesInNameOrder)
     OTFPresetList list;
     CVDlgPresetControl::LoadPresetFile(CString(folder.wstring().c_str()), &list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->name, CString(L"a"));
-    EXPECT_EQ(list[0]->info.size(), 10000u);
-    EXPECT_EQ(list[1]->name, CString(L"b"));
-    EXPECT_EQ(list[1]->path, CString((folder / "b.pst").wstring().c_str()));
+    EXPECT_EQ(list[0]->GetPresetName(), CString(L"a"));
+    EXPECT_EQ(CVDlgPresetControl::InfoOf(*list[0]).size(), 10000u);
+    EXPECT_EQ(list[1]->GetPresetName(), CString(L"b"));
+    EXPECT_EQ(list[1]->GetPresetPath(), CString((folder / "b.pst").wstring().c_str()));
     OTFPresetList none;
     CVDlgPresetControl::LoadPresetFile(CString(L"/no/such/folder"), &none);
     EXPECT_TRUE(none.empty());

@@ -4,6 +4,7 @@
 
 #include "otf/OTFSorvithImport.h"
 #include "otf/VPresetInfoOfSorvith.h"
+#include "base/PtrArray.h"
 
 #include <cstdint>
 #include <cstring>

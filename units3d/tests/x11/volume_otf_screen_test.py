@@ -3,10 +3,13 @@ test time, "VR" chosen in the first pane's function-unit list, and the editor op
 "OTF" button in the rendering's bottom right corner with xdotool. The editor "OTF control - VR"
 stands beside the view; "Presets" opens its gallery below the graph (the window 380 pixels high,
 200 again when closed). A preset file written here with Python's struct (one trapezoid over the
-rod's values only) lies in the "CT Bone" category; a double click on it renders the volume with
-that function: numpy says from the preset's own bytes which of the phantom's tissues it shows,
-and the screen shows the rod and no longer the spine. Typing a soft-tissue range into the
-graph's numeric row then brings out the body. Skips when Xvfb, xdotool or DCMTK are missing."""
+rod's values only, a green thumbnail) lies in the "CT Bone" category beside the built-in ones;
+the gallery shows it first among the category's thumbnails, and a double click on its
+thumbnail renders the volume with that function: numpy says from the preset's own bytes which
+of the phantom's tissues it shows, and the screen shows the rod and no longer the spine, while
+the graph draws the trapezoid where the preset places it. Typing a soft-tissue range into the
+graph's numeric row then brings out the body; the graph's add button takes three more lines and
+refuses a fifth with its message. Skips when Xvfb, xdotool or DCMTK are missing."""
 import io
 import os
 import re
@@ -64,7 +67,7 @@ def opacity_at(info, density):
 def thumbnail():
     from PIL import Image
     data = io.BytesIO()
-    Image.new("RGB", (120, 120), (200, 40, 40)).save(data, "JPEG")
+    Image.new("RGB", (120, 120), (40, 200, 40)).save(data, "JPEG")
     return data.getvalue()
 
 
@@ -82,7 +85,7 @@ class VolumeOTFTest(VolumeScreenCase):
     def setUp(self):
         super().setUp()
         common = os.path.join(self.home.root, "config", "pelidor", "Common", "Preset_OTF")
-        write_preset(os.path.join(common, "CT Bone"), "ROD_ONLY", ROD_ONLY)
+        write_preset(os.path.join(common, "CT Bone"), "AAA_ROD_ONLY", ROD_ONLY)
 
     def editor_geometry(self, p):
         found = wait_for(lambda: self.display.windows(TITLE, p.pid, visible_only=True), 30)
@@ -127,24 +130,40 @@ class VolumeOTFTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: self.editor_geometry(p)[1][3] == 380, 20), self.editor_geometry(p))
         self.keep("otf-gallery")
         # "CT Bone" is the tree's third category, in rows of 14 from 13 below the gallery's top;
-        # the gallery then lists the category's one preset first, in dark letters on its grey.
+        # the gallery then shows the category's thumbnails, the green one of the preset first.
         _, (x, y, w, h) = self.editor_geometry(p)
         gallery = y + h - 180
+        graph_before = self.colour_shot()[y:y + 150, x:x + w].astype(int)
         self.display.tool("xdotool", "mousemove", str(x + 40), str(gallery + 41), "click", "1")
 
-        def listed():
-            row = self.colour_shot()[gallery + 8:gallery + 17, x + 135:x + 250]
-            return (row.max(axis=2) < 80).sum() > 20
-        self.assertTrue(wait_for(listed, 20), "the CT Bone preset is not listed")
+        def green_thumbnail():
+            area = self.colour_shot()[gallery:gallery + 175, x + 120:x + w - 5].astype(int)
+            green = (area[:, :, 1] > 150) & (area[:, :, 0] < 100) & (area[:, :, 2] < 100)
+            if green.sum() < 2000:
+                return None
+            ys, xs = np.nonzero(green)
+            return x + 120 + int(xs.mean()), gallery + int(ys.mean()), int(xs.min())
+        found = wait_for(green_thumbnail, 20)
+        self.assertTrue(found, "the CT Bone preset's thumbnail is not shown")
         self.keep("otf-ct-bone")
+        # The first cell of the icon view: the list's left (120 into the gallery) and a narrow gap.
+        self.assertLess(found[2], 30, found)
+        # Beside it the built-in presets' thumbnails (of bone, light on black).
+        beside = self.colour_shot()[found[1] - 40:found[1] + 40, found[0] + 80:found[0] + 200].astype(int)
+        self.assertGreater((beside.min(axis=2) > 150).sum(), 50, "no built-in thumbnail beside the preset")
         count = pictures()[-1][0]
-        self.display.tool("xdotool", "mousemove", str(x + 140), str(gallery + 12), "click", "--repeat", "2", "1")
+        self.display.tool("xdotool", "mousemove", str(found[0]), str(found[1]), "click", "--repeat", "2", "1")
         self.keep("otf-double-click")
         self.assertTrue(wait_for(lambda: pictures()[-1][0] > count and pictures()[-1][1] == 1, 60),
                         "no new rendering after the preset: " + self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         self.keep("otf-rod-only")
         after = self.screenshot(False)[top:top + height, left:left + width]
+        # The graph now holds the trapezoid: its top from 1100 to 1300 lies about 1200's column
+        # (340 right of the window's left), where the plot changed, and nowhere near 40's.
+        graph_after = self.colour_shot()[y:y + 150, x:x + w].astype(int)
+        changed = np.abs(graph_after - graph_before).max(axis=2) > 60
+        self.assertGreater(changed[63:127, 320:360].sum(), 10, "the preset's line is not drawn at its densities")
 
         # numpy from the preset's own bytes: of the phantom's tissues only the rod is seen.
         self.assertEqual([opacity_at(ROD_ONLY, v) > 0 for v in (SOFT, SPINE, ROD)], [False, False, True])
@@ -185,6 +204,23 @@ class VolumeOTFTest(VolumeScreenCase):
         body = self.screenshot(False)[top:top + height, left:left + width]
         self.assertGreater((body[spine] > 40).mean(), 0.95, "the body does not show over the spine")
         self.assertGreater((body[probed] > 40).mean(), 3 * (after[probed] > 40).mean(), "no body around the rod")
+
+        # Three more lines from the graph's add button (the plus at its bottom right), then the
+        # fifth is refused with the information box.
+        plus = self.colour_shot()[y + 150:y + 195, x + w - 80:x + w].astype(int)
+        marks = np.all(plus == (230, 230, 236), axis=2)
+        self.assertGreater(marks.sum(), 10, "no add button at the graph's bottom right")
+        ys, xs = np.nonzero(marks)
+        add = (x + w - 80 + int(xs.min()) + 5, y + 150 + int(np.median(ys)))
+        self.keep("otf-before-lines")
+        # Clicks in turn 12 pixels apart on the button, so that none pairs with the one before
+        # into a double click.
+        for k in range(3):
+            self.display.tool("xdotool", "mousemove", str(add[0] + (-6 if k % 2 == 0 else 6)), str(add[1]), "click", "1")
+        self.keep("otf-four-lines")
+        self.assertFalse(self.display.windows("^Information$", p.pid, visible_only=True))
+        self.display.tool("xdotool", "mousemove", str(add[0] + 6), str(add[1]), "click", "1")
+        self.assertTrue(self.display.answer("^Information$", p.pid), "the fifth line was not refused")
 
         # The gallery closes again from the button.
         self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),
