@@ -72,7 +72,12 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, COleDropSource*)
     return ole_data_source::EffectOf(drag->exec(allowed));
 }
 
-BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format) const { return m_clipboard && IsClipboardFormatAvailable(format); }
+BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format) const
+{
+    if (m_drag != nullptr)
+        return static_cast<const QMimeData*>(m_drag)->hasFormat(ui::detail::MimeOfFormat(format)) ? TRUE : FALSE;
+    return m_clipboard && IsClipboardFormatAvailable(format);
+}
 
 HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT format) const
 {

@@ -43,11 +43,15 @@ class PLATFORM_UI_EXPORT COleDataObject {
 public:
     COleDataObject() = default;
     // Reads from the clipboard from now on.
-    BOOL AttachClipboard() { m_clipboard = true; return TRUE; }
+    BOOL AttachClipboard() { m_clipboard = true; m_drag = nullptr; return TRUE; }
+    // Reads what a drag over one of our windows carries (the drop target's own toolkit data),
+    // valid for that drag event only.
+    void AttachDragData(const void* toolkitData) { m_drag = toolkitData; m_clipboard = false; }
     BOOL IsDataAvailable(CLIPFORMAT format) const;
     // A block the caller frees; null when the format is not there.
     HGLOBAL GetGlobalData(CLIPFORMAT format) const;
 
 private:
     bool m_clipboard = false;
+    const void* m_drag = nullptr;
 };

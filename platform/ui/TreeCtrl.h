@@ -2,6 +2,7 @@
 
 #include "base/CString.h"
 #include "ui/CommonControls.h"
+#include "ui/TreeViewConst.h"
 #include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
@@ -25,6 +26,17 @@ public:
     HTREEITEM GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
     BOOL SelectItem(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item))); }
+    HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
+    BOOL SelectDropTarget(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item))); }
+    // The item at a client point, null when none; flags as the hit-test message gives them.
+    HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const
+    {
+        TVHITTESTINFO info{{point.x, point.y}, 0, nullptr};
+        auto* item = reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+        if (flags != nullptr)
+            *flags = info.flags;
+        return item;
+    }
     BOOL Expand(HTREEITEM item, UINT code) { return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item))); }
     CString GetItemText(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, LPCWSTR text)

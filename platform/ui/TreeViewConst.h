@@ -6,6 +6,21 @@
 
 constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
 constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
+// lParam: a TVHITTESTINFO whose pt (client coordinates) is read; the item there, null when none.
+constexpr UINT TVM_HITTEST = TV_FIRST + 17;
+// With TVM_SELECTITEM and TVM_GETNEXTITEM: the item shown as a drag's drop target.
+constexpr UINT TVGN_DROPHILITE = 0x0008;
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ABOVE = 0x0100;
+constexpr UINT TVHT_BELOW = 0x0200;
+
+struct TVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+};
 
 constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 constexpr DWORD TVS_NOTOOLTIPS = 0x0080;

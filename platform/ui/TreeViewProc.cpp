@@ -9,6 +9,46 @@
 
 namespace ui::detail {
 
+namespace {
+
+QTreeWidgetItem* DropHilite(const QTreeWidget& v, State& s)
+{
+    const QVariant h = v.property("pelidorDropHilite");
+    return h.isValid() ? TreeItem(s, reinterpret_cast<HTREEITEM>(h.value<qulonglong>())) : nullptr;
+}
+
+// The drop target shows in the selection's colours without becoming the selection.
+void SetDropHilite(QTreeWidget& v, State& s, QTreeWidgetItem* it)
+{
+    if (QTreeWidgetItem* old = DropHilite(v, s)) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    v.setProperty("pelidorDropHilite", QVariant());
+    if (!it) return;
+    it->setBackground(0, v.palette().brush(QPalette::Highlight));
+    it->setForeground(0, v.palette().brush(QPalette::HighlightedText));
+    v.setProperty("pelidorDropHilite", QVariant::fromValue<qulonglong>(reinterpret_cast<qulonglong>(TreeHandle(s, it))));
+}
+
+// Client points are the widget's; the items lie in its viewport.
+HTREEITEM HitTestTree(const QTreeWidget& v, State& s, TVHITTESTINFO& info)
+{
+    const QPoint at = v.viewport()->mapFrom(&v, QPoint(info.pt.x, info.pt.y));
+    const QRect area = v.viewport()->rect();
+    QTreeWidgetItem* it = area.contains(at) ? v.itemAt(at) : nullptr;
+    if (it) {
+        const QRect label = v.visualItemRect(it);
+        info.flags = at.x() <= label.right() ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
+    } else {
+        info.flags = at.y() < 0 ? TVHT_ABOVE : at.y() >= area.height() ? TVHT_BELOW : TVHT_NOWHERE;
+    }
+    info.hItem = TreeHandle(s, it);
+    return info.hItem;
+}
+
+}  // namespace
+
 LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
@@ -71,8 +111,17 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case TVM_SELECTITEM: {
         QTreeWidgetItem* it = TreeItem(s, reinterpret_cast<HTREEITEM>(lParam));
         if (!it && lParam) return FALSE;
+        if (wParam == TVGN_DROPHILITE) {
+            SetDropHilite(*v, s, it);
+            return TRUE;
+        }
         v->setCurrentItem(it);
         return TRUE;
+    }
+    case TVM_HITTEST: {
+        auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (!info) return 0;
+        return reinterpret_cast<LRESULT>(HitTestTree(*v, s, *info));
     }
     case TVM_EXPAND: {
         QTreeWidgetItem* it = TreeItem(s, reinterpret_cast<HTREEITEM>(lParam));
@@ -87,6 +136,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case TVGN_ROOT: out = v->topLevelItem(0); break;
         case TVGN_CARET: out = v->currentItem(); break;
+        case TVGN_DROPHILITE: out = DropHilite(*v, s); break;
         case TVGN_CHILD: out = it ? it->child(0) : v->topLevelItem(0); break;
         case TVGN_PARENT: out = it ? it->parent() : nullptr; break;
         case TVGN_NEXT:

@@ -31,6 +31,7 @@ BOOL CVPresetTreeView::CreateTree(CWnd* parent, const RECT& place)
     auto* resources = static_cast<CEXResMngr*>(GetGlobalObjectUI2(corbant::kGlobalResMngrOrdinary));
     if (resources != nullptr)
         SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(resources->GetColor(100001200)));
+    m_dropTarget.Register(this);
     return TRUE;
 }
 
@@ -106,10 +107,13 @@ LRESULT CVPresetTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_RBUTTONDOWN: {
-        // Every category but "General" offers the import.
+        // The category under the mouse is selected; every one but "General" offers the import.
         const CPoint at(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        HTREEITEM item = GetSelectedItem();
-        if (item != nullptr && GetItemText(item) != L"General")
+        HTREEITEM item = HitTest(at);
+        if (item == nullptr)
+            return 0;
+        SelectItem(item);
+        if (GetItemText(item) != L"General")
             ShowMenu(at);
         return 0;
     }

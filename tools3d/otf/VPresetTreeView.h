@@ -5,6 +5,7 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/config/VViewingPreset.h"
 #include "base/CString.h"
+#include "otf/VPresetTreeDropTarget.h"
 #include "ui/TreeCtrl.h"
 
 #include <memory>
@@ -43,4 +44,5 @@ private:
     void ShowMenu(CPoint client);
 
     std::vector<std::unique_ptr<OTFPresetList>> m_lists;
+    CVPresetTreeDropTarget m_dropTarget{*this};
 };
