@@ -5,6 +5,7 @@
 #include "Keldra/KIObject.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/instance/VDataFrameInfo.h"
