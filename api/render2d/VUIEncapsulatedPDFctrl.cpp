@@ -35,6 +35,7 @@ namespace vuiencapsulatedpdf {
 constexpr unsigned int kFirstImage = 10419;
 constexpr unsigned int kInstanceShown = 10424;
 constexpr unsigned long kEncapsulatedDocument = 0x00420011;
+constexpr unsigned long kEncapsulatedDocumentLength = 0x00420015;
 constexpr unsigned int kRightButton = 0x2;
 
 IVRelationManager* Relations()
@@ -161,6 +162,11 @@ bool CVUIEncapsulatedPDFctrl::ReadDocument(const CString& location, std::vector<
     if (parser.GetHeader()->GetValue(vuiencapsulatedpdf::kEncapsulatedDocument, &bytes,
                                      vuiencapsulatedpdf::AppendDocumentChunk) != DCM_SUCCESS)
         bytes.clear();
+    // The value is padded to an even length; the document's own length, when given, ends it.
+    unsigned long documentLength = 0;
+    if (parser.GetHeader()->GetValue(vuiencapsulatedpdf::kEncapsulatedDocumentLength, &documentLength) == DCM_SUCCESS &&
+        documentLength < bytes.size())
+        bytes.resize(documentLength);
     return true;
 }
 
@@ -206,7 +212,10 @@ CString CVUIEncapsulatedPDFctrl::OpenerPath()
 bool CVUIEncapsulatedPDFctrl::OpenDocument(const CString& path)
 {
     const CString opener = OpenerPath();
-    return !opener.IsEmpty() && StartRecordedProcess(opener, {path}) != 0;
+    const DWORD started = opener.IsEmpty() ? 0 : StartRecordedProcess(opener, {path});
+    ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] document %s opened with '%s' (process %u)\n", path.GetString(),
+                 opener.GetString(), static_cast<unsigned>(started));
+    return started != 0;
 }
 
 int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)

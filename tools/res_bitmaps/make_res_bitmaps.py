@@ -345,8 +345,21 @@ KEY_CURSOR, CAPTION_CURSOR = 30117, 317
 PDF_SYMBOL = 30099
 
 
+PDF_LETTERS = {"P": ("11110", "10001", "10001", "11110", "10000", "10000", "10000"),
+               "D": ("11100", "10010", "10001", "10001", "10001", "10010", "11100"),
+               "F": ("11111", "10000", "10000", "11110", "10000", "10000", "10000")}
+
+
 def pdf_symbol(width=59, height=60):
-    """A white page with a folded corner and a red "PDF" band, on black (the transparent colour)."""
+    """A white page with a folded corner and a red band lettered "PDF" in white, on black (the
+    transparent colour)."""
+    def letter_ink(x, y):
+        # Three 5 x 7 letters at twice their size with two pixels between them, from (13, 24).
+        u, v = x - 13, y - 24
+        if not (0 <= u < 34 and 0 <= v < 14):
+            return False
+        index, cx = divmod(u, 12)
+        return cx < 10 and PDF_LETTERS["PDF"[index]][v // 2][cx // 2] == "1"
     rows = []
     for y in range(height):
         row = []
@@ -354,14 +367,12 @@ def pdf_symbol(width=59, height=60):
             page = 8 <= x <= 50 and 4 <= y <= 55
             fold = x - 38 > y - 4  # the folded corner at the top right is cut away
             edge = page and not fold and (x in (8, 50) or y in (4, 55) or x - 38 == y - 4)
-            band = 12 <= x <= 46 and 24 <= y <= 38
-            letters = band and (x - 12) % 12 in (2, 3, 4, 5, 6, 7, 8) and y in range(27, 36) and \
-                not ((x - 12) % 12 in (4, 5, 6) and y in range(29, 34))
+            band = 12 <= x <= 46 and 22 <= y <= 39
             if not page or fold:
                 row.append((0, 0, 0))
             elif edge:
                 row.append((90, 90, 90))
-            elif letters:
+            elif band and letter_ink(x, y):
                 row.append((255, 255, 255))
             elif band:
                 row.append((200, 20, 20))

@@ -31,8 +31,7 @@ SYMBOL_RED = (200, 20, 20)
 TAG_LINE = re.compile(r"^\s*\(([0-9a-f]{4},[0-9a-f]{4})\) ([A-Za-z?]{2})", re.M)
 # The opener the program finds first on PATH: it keeps a copy of each file it is given.
 STUB = """#!/bin/sh
-n=$(ls "{out}" | grep -c '^opened-')
-cp "$1" "{out}/opened-$n.pdf"
+cp "$1" "$(mktemp "{out}/opened-XXXXXX")"
 printf '%s\\n' "$1" >> "{out}/arguments.txt"
 """
 
@@ -110,10 +109,12 @@ class PdfKeyNoteScreenTest(ScreenCase):
         before = len(self.opened_files())
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 4), str(pane[1] + pane[3] // 4),
                           "click", "1")
-        self.assertTrue(wait_for(lambda: len(self.opened_files()) > before, 60), self.home.output(p)[-3000:])
-        latest = os.path.join(self.opened, self.opened_files()[-1])
-        self.assertTrue(filecmp.cmp(latest, self.expected_pdf, shallow=False))
-        self.assertEqual(subprocess.run(["pdfinfo", latest], capture_output=True).returncode, 0)
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) > before, 60),
+                        "%d %s %s" % (before, self.opened_files(), re.findall(r"opened with|StartDragging point", self.home.output(p))))
+        for name in self.opened_files():
+            opened = os.path.join(self.opened, name)
+            self.assertTrue(filecmp.cmp(opened, self.expected_pdf, shallow=False), name)
+            self.assertEqual(subprocess.run(["pdfinfo", opened], capture_output=True).returncode, 0, name)
         with open(os.path.join(self.opened, "arguments.txt")) as f:
             argument = f.read().splitlines()[-1]
         # Named after the document's SOP instance UID, in the program's own temporary folder.
@@ -135,9 +136,11 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^DICOM header information$", p.pid, True), 60))
 
     def check_key_image_note(self, p, pane):
-        at = (pane[0] + pane[2] // 2, pane[1] + 60)
-        before = self.screen_before_menu(*at)
-        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before, *at)),
+        # Low in the lower pane, so that the long menu opens upwards from the point.
+        at = (pane[0] + pane[2] // 2, pane[1] + pane[3] - 20)
+        before = self.screen_before_menu(at[0], at[1] - 64)
+        self.assertTrue(self.click_until(at[0], at[1], 3,
+                                         lambda: self.menu_opened(self.screenshot(False), before, at[0], at[1] - 64)),
                         "no menu over the key-object pane")
         self.keep("ko-menu")
         # "Key Images" stands fourteenth from the menu's end; its one entry opens the note.
