@@ -6,6 +6,8 @@
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/FakeMonitors.h"
 #include "api/framework/tests/TestLookups.h"
 #include "ui/CommonControls.h"
 #include "ui/ListViewConst.h"
@@ -173,4 +175,48 @@ TEST(KeyImageDialogs, TheNoteShowsItsFiveTextsReadOnlyAndCloseEndsIt)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(texts, (std::vector<CString>{L"For Teaching", L"None", L"Two nodules", L"DOE^JOHN", L"20240102101500"}));
     EXPECT_EQ(readOnly, std::vector<bool>(5, true));
+}
+
+TEST(KeyImageDialogs, AtRatioOneAndAHalfEveryControlAndTheDialogGrowByHalf)
+{
+    using namespace keyimagedialogstest;
+    using D = CVKeyImageSaveDlg;
+    struct Sizes {
+        CRect save;
+        CRect description;
+        CRect titleWindow;
+        CSize dialog;
+    };
+    const auto measure = [](int ratio) {
+        ScopedLookups lookups;
+        MonitorManager monitors;
+        monitors.monitors = {Monitor(ratio)};
+        lookups.SetGlobal(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&monitors));
+        D dialog(nullptr);
+        Sizes sizes;
+        RunDialog(dialog, [&](HWND h) {
+            const auto place = [&](int id) {
+                RECT r{};
+                ::GetWindowRect(::GetDlgItem(h, id), &r);
+                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+                return CRect(r);
+            };
+            sizes.save = place(IDOK);
+            sizes.description = place(D::kDescription);
+            sizes.titleWindow = place(D::kTitle);
+            RECT own{};
+            ::GetWindowRect(h, &own);
+            sizes.dialog = CSize(own.right - own.left, own.bottom - own.top);
+        }, IDCANCEL);
+        return sizes;
+    };
+    const Sizes plain = measure(100);
+    const Sizes large = measure(150);
+    EXPECT_NEAR(large.save.Width(), plain.save.Width() * 1.5, 1.0);
+    EXPECT_NEAR(large.description.Height(), plain.description.Height() * 1.5, 1.0);
+    EXPECT_NEAR(large.description.left, plain.description.left * 1.5, 1.0);
+    EXPECT_NEAR(large.dialog.cx, plain.dialog.cx * 1.5, 1.0);
+    EXPECT_NEAR(large.dialog.cy, plain.dialog.cy * 1.5, 1.0);
+    EXPECT_NEAR(large.titleWindow.left, plain.titleWindow.left * 1.5, 1.0);
+    EXPECT_NEAR(large.titleWindow.Width(), plain.titleWindow.Width() * 1.5, 1.0);
 }
