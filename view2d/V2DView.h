@@ -161,6 +161,8 @@ public:
     // 130: the simple-view dialog on the view's study, handed to the scout manager; 0 without
     // the parameter set or the data unit.
     int ShowStudyPreview();
+    // 102 shows the note of the shown key-object series; 0 without a data unit or parameter.
+    int ProcessKeyObjectCommand(int command);
     // 401: the fusion dialog on the last selected image's series and instance; 0 without one.
     int ShowSeriesPreview();
     // Updates the series preview with the last selected image and the flag.

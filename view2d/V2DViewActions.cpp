@@ -18,6 +18,9 @@
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/WindowingParamIds.h"
+#include "api/dialogs/VKeyImageNoteDlg.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/render2d/VWnd.h"
@@ -513,4 +516,24 @@ int CV2DView::RunCommand(int command)
 {
     CmdExcute(command);
     return 0;
+}
+
+int CV2DView::ProcessKeyObjectCommand(int command)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
+    if (command != 102 || unit == nullptr)
+        return 0;
+    if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo()) {
+        CString title, subTitle, creator, description, dateTime;
+        series->GetKOInfo(title, subTitle, creator, description, dateTime);
+        CVKeyImageNoteDlg note(nullptr);
+        note.SetTitle(title);
+        note.SetSubTitle(subTitle);
+        note.SetCreator(creator);
+        note.SetDescription(description);
+        note.SetDateTime(dateTime);
+        DOMODAL(&note);
+    }
+    return 2;
 }

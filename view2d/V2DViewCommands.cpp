@@ -203,6 +203,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::PasteAnnotations: return PasteAnnotations();
     case Op::ToggleScoutSync: return ToggleScoutSync();
     case Op::ShowStudyPreview: return ShowStudyPreview();
+    case Op::ProcessKeyObjectCommand: return ProcessKeyObjectCommand(first);
     case Op::ShowSeriesPreview: return ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;

@@ -6,7 +6,9 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
+#include "api/study/VDataUnit.h"
 
 namespace displaymsg {
 constexpr UINT kMessageText = 1008;
@@ -20,6 +22,22 @@ int cvUIDisplayMsg::SetDibInfo(const _DISPLAY_INFO& info)
 {
     m_error = info.dib == nullptr ? 1 : 0;
     return 2;
+}
+
+bool cvUIDisplayMsg::ShowsDocument()
+{
+    IVParameter* param = fendrixshutter::RootParam(this);
+    CVDataUnit* unit = imagemark::RelatedUnit(this);
+    if (param == nullptr || unit == nullptr)
+        return false;
+    const int cell = imagemark::CellImage(this, param, CString());
+    CVDataInstanceInfo* instance = cell >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(cell)) : nullptr;
+    return instance != nullptr && instance->IsEncapsulatedPDF() != 0;
+}
+
+int cvUIDisplayMsg::Swallowed()
+{
+    return m_visible != 0 && m_error != 0 && !ShowsDocument() ? 3 : 0;
 }
 
 int cvUIDisplayMsg::StartDragging(unsigned int, POINT*)

@@ -24,7 +24,10 @@ public:
     int GetErrorFlag() const { return m_error; }
 
 private:
-    int Swallowed() const { return m_visible != 0 && m_error != 0 ? 3 : 0; }
+    // A cell without a picture takes the mouse, unless it shows a document whose own component
+    // answers the clicks.
+    int Swallowed();
+    bool ShowsDocument();
 
     int m_error = 0;
     int m_kind = 1;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "ui/Rect.h"
 #include "ui/Wnd.h"
+
+class CDC;
 
 class CORBANT_EXPORT CVWndConfigLayout : public CWnd {
 public:
@@ -10,6 +13,8 @@ public:
     void SetLayout(int rows, int columns);
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
+    // The preview of rows x columns in the client rectangle of a device context.
+    static void Draw(CDC& dc, const CRect& client, int rows, int columns);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -50,6 +50,7 @@ CTextTable& CVAPIMLSupport::Texts()
         {96, L"Recording needs a single image in the cell. Change the layout to 1 x 1 and try again."},
         {115, L"A recording is running. The image can be captured when it has finished."},
         {117, L"No series matches this pane."},
+        {118, L"The PDF document could not be opened."},
         {119, L"At most 10 modalities can be listed."},
         {121, L"At most 10 conditions can be listed."},
         {122, L"Enter a modality."},

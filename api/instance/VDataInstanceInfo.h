@@ -204,11 +204,20 @@ public:
     int CheckValidateImageInfo() const;
     int IsMPEG2DICOM();
     int IsEncapsulatedPDF() const;
+    // Unpacks the ECG archive of the private attribute (0051,xx01) of "Tessarin_ECG_NK" into a
+    // new folder under targetFolder (the program's temporary folder when empty): 2 with result
+    // "<folder>NAME.MWF,,<folder>NAME.XML", -1 when there is no archive, it holds no MWF or no
+    // XML member or a member cannot be extracted; a failure leaves no file behind.
+    int GetNKMferData(const CString& targetFolder, CString& result);
     int GetFrameSelectionMode() const { return m_nFrameSelectionMode; }
     int IsFrameTimeVector() const { return m_nFrameTimeVector; }
     int IsCurveData() const { return m_nCurve; }
     // Bit positions of further overlay planes that differ from the first plane's.
     const std::vector<unsigned int>& GetOverlayBitPositions() const { return m_overlayBitPositions; }
+    void AppendOverlayBitPositions(const std::vector<unsigned int>& positions)
+    {
+        m_overlayBitPositions.insert(m_overlayBitPositions.end(), positions.begin(), positions.end());
+    }
 
     // Mammography, tomosynthesis and dental attributes of a header.
     void UpdateMammoInfo(CDcmObject* header);
@@ -429,6 +438,8 @@ public:
     CDcmObject* RequestHeaderFromLoader(int code);
 
 protected:
+    // The DICOM object of the pixel store, else the loader's header; null without either.
+    CDcmObject* MferSourceObject();
     // Raw bytes of one frame.
     unsigned long CalculateImageSize() const;
     // A pixel record for the frame with its data key and sizes.

@@ -1,22 +1,65 @@
-// The document pane of a view that shows an encapsulated PDF instance; idle until the view holds one.
-// It keeps the PDF viewer dialog for its lifetime; the documents open in the desktop's own PDF
-// program, so that dialog's window is never made.
+// The document symbol of a cell that shows an encapsulated PDF instance; a click with the
+// pointer tool writes the document to the program's temporary folder and opens it in the
+// desktop's own PDF program.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
 
-#include <memory>
+#include <vector>
 
-class cvDlgPDFViewer;
+class CVDataInstanceInfo;
+class CVView;
 
 class CORBANT_EXPORT CVUIEncapsulatedPDFctrl : public CVUIComponent {
 public:
+    static constexpr UINT kSymbolBitmap = 30099;
+    static constexpr int kSymbolWidth = 59;
+    static constexpr int kSymbolHeight = 60;
+    static constexpr int kSmallestCell = 120;
+    static constexpr DWORD kPointerTool = 10101;
+    static constexpr UINT kOpenFailedText = 118;
+
     CVUIEncapsulatedPDFctrl();
     ~CVUIEncapsulatedPDFctrl() override;
 
-    cvDlgPDFViewer* GetPDFViewer() const { return m_pdfViewer.get(); }
+    // 1 when the cell's image is an encapsulated PDF document.
+    int IsEncapsulatedPDF();
+    int Draw(CDC* dc) override;
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    // 2 when the open was attempted.
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int Enable(int enable) override;
+    int Reset() override;
+    int SetPosition(RECT* rect) override;
+    int Hide() override;
+    // 2 when a change of the shown instance was passed on to the open.
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    using CVUIComponent::Show;
+    virtual int Show();
+
+    // Where the document of that instance is written: DCM_PDF_<SOP instance UID>.pdf in the
+    // folder, or a fresh name when the UID is not a valid one.
+    static CString DocumentPath(const CString& folder, const CString& sopInstanceUID);
+    // The bytes of (0042,0011) of the file; false when the file is no DICOM file.
+    static bool ReadDocument(const CString& location, std::vector<unsigned char>& bytes);
+    // The program that opens the file (xdg-open found on PATH); tests put a stand-in first.
+    static CString OpenerPath();
+
+    const CString& GetLastLocation() const { return m_lastLocation; }
+    const CString& GetLastDocument() const { return m_lastDocument; }
 
 private:
-    std::unique_ptr<cvDlgPDFViewer> m_pdfViewer;
+    CVDataInstanceInfo* ShownInstance(CVView** cell);
+    static CString TempFolder();
+    static bool WriteDocument(const CString& path, const std::vector<unsigned char>& bytes);
+    static bool OpenDocument(const CString& path);
+
+    // The server location of the instance whose document was last written, and its file.
+    CString m_lastLocation;
+    CString m_lastDocument;
 };

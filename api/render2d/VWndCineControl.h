@@ -34,9 +34,9 @@ public:
     CVWndCineControl& operator=(const CVWndCineControl&) = delete;
 
     // Resynchronises the position grip with the current frame (read from 10419 when asked); 1.
-    int Refresh(int readFromParameter);
+    virtual int Refresh(int readFromParameter);
     // Steps by offset inside the range, looping or sweeping; 0 without a parameter set, else 2.
-    int MoveFrameByOffset(int offset, int notify);
+    virtual int MoveFrameByOffset(int offset, int notify);
     int StopPlaying();
     // Plays forward, as the play button does; 2.
     int StartPlaying();
@@ -48,7 +48,7 @@ public:
     int StartCineRecord();
     int RecordCineImage();
     void CineCapture();
-    int CineDICOMSave();
+    virtual int CineDICOMSave();
     int CaptureCurrentImage();
     // Adds the picture as frame number of count to the study's capture set (resized to 512 at
     // most): 2 added, 0 a piece missing or not added, -1 the picture could not be converted.
@@ -70,10 +70,10 @@ public:
     // The button under the point (-1 none); the rectangle of button i.
     int HitButton(CPoint point) const;
     CRect ButtonRect(int index) const;
-    CRect FrameSliderRect() const;
+    virtual CRect FrameSliderRect() const;
     CRect SpeedSliderRect() const;
     // Runs the action of the hover button (as the left button's release does).
-    void ProcessButton();
+    virtual void ProcessButton();
     void SetHoverIndex(int index) { m_hoverIndex = index; }
 
     int GetCurrentFrame() const { return m_currentFrame; }
@@ -93,7 +93,7 @@ public:
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-private:
+protected:
     int OnCreate();
     void OnPaint();
     void OnMouseMove(CPoint point);
@@ -101,12 +101,12 @@ private:
     void OnLButtonUp();
     void OnTimer(UINT_PTR id);
     LRESULT OnGripMove(WPARAM wParam, LPARAM lParam);
-    void SetSizesByRatio();
+    virtual void SetSizesByRatio();
     // The middle of the client area and the top of the buttons.
     CPoint LayoutOrigin() const;
     void RecalcLayout();
     void SetupSliders();
-    void ReadSpeedAndFrames();
+    virtual void ReadSpeedAndFrames();
     void SetPlayStatus(int status);
     void StartPlayTimer();
     void StopCellCines();

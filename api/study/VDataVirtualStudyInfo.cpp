@@ -2,14 +2,27 @@
 
 #include "Ambrel/DcmUIDGenerator.h"
 #include "api/host/XmlHelpers.h"
+#include "api/study/VDataVirtualSeriesInfo.h"
+
+#include <memory>
 
 CVDataVirtualStudyInfo::CVDataVirtualStudyInfo(IXMLDOMNodePtr caseNode, int openType)
 {
     m_nOpenType = openType;
     m_nSelected = 0;
     m_nCurrent3DSeriesIndex = -1;
-    if (!caseNode)
-        return;
+    if (caseNode)
+        ReadCaseAttributes(caseNode, openType);
+    auto series = std::make_unique<CVDataVirtualSeriesInfo>(caseNode, this, openType);
+    if (AddSeries(series.get(), 0) != 0)
+        series.release();
+    m_nSelected = 0;
+    m_dimensionInfos.clear();
+    m_nCurrent3DSeriesIndex = -1;
+}
+
+void CVDataVirtualStudyInfo::ReadCaseAttributes(IXMLDOMNodePtr caseNode, int openType)
+{
     if (openType == 2) {
         // A server's case is known by its key alone.
         m_strPatientID = L"case";
@@ -33,9 +46,53 @@ CVDataVirtualStudyInfo::CVDataVirtualStudyInfo(IXMLDOMNodePtr caseNode, int open
         m_nStudyStatusCode = -1;
         m_nAddendumStatus = -1;
         m_strVerifyTime = GetChildText(caseNode, L"verify_dttm");
+        // A generated UID: two folders opened within one second must not share one.
         m_strStudyUID = CDcmUIDGenerator().Generate();
     }
     m_strStudyGroupID = m_strPatientID;
 }
 
 CVDataVirtualStudyInfo::~CVDataVirtualStudyInfo() = default;
+
+CVDataVirtualSeriesInfo* CVDataVirtualStudyInfo::GetVirtualSeries(int index) const
+{
+    return dynamic_cast<CVDataVirtualSeriesInfo*>(GetSeriesInfo(index));
+}
+
+int CVDataVirtualStudyInfo::GetViewedFrameCount() const
+{
+    int count = 0;
+    for (int i = 0; i < GetSeriesCount(); ++i)
+        if (const CVDataVirtualSeriesInfo* series = GetVirtualSeries(i))
+            count += series->GetViewedFrameCount();
+    return count;
+}
+
+int CVDataVirtualStudyInfo::GetNumOfSRSeries() const
+{
+    int count = 0;
+    for (int i = 0; i < GetSeriesCount(); ++i)
+        if (const CVDataVirtualSeriesInfo* series = GetVirtualSeries(i))
+            count += series->GetNumOfSRSeries();
+    return count;
+}
+
+CVDataSeriesInfo* CVDataVirtualStudyInfo::GetSRSeriesInfoByIndex(int index) const
+{
+    for (int i = 0; i < GetSeriesCount(); ++i)
+        if (const CVDataVirtualSeriesInfo* series = GetVirtualSeries(i))
+            if (CVDataSeriesInfo* found = series->GetSRSeriesInfoByIndex(index))
+                return found;
+    return nullptr;
+}
+
+int CVDataVirtualStudyInfo::WritePSInfo(IXMLDOMNodePtr parent)
+{
+    IXMLDOMNodePtr node = parent ? AppendChildElement(parent, L"case", L"", 0) : IXMLDOMNodePtr();
+    if (!node)
+        return 2;
+    AppendChildElement(node, L"case_key", m_strStudyKey, 0);
+    if (CVDataVirtualSeriesInfo* first = GetVirtualSeries(0))
+        first->WritePSInfo(node);
+    return 2;
+}

@@ -3,13 +3,15 @@ put in the reply file.
 
 usage: form_server.py FOLDER [CERT KEY]
 
-Writes FOLDER/port once it listens on 127.0.0.1 (a free port). Request n is recorded as
+Writes FOLDER/port once it listens on 127.0.0.1 (a free port), or on the address and port that
+FORM_SERVER_ADDRESS gives ("127.0.9.9:443"). Request n is recorded as
 FOLDER/n.head (request line and headers, as received) and FOLDER/n.body (the body of the
 announced Content-Length, or what arrived of it). The answer is FOLDER/reply.json:
 {"status": 200, "type": "text/xml", "body": "...", "length": announced length (default the
 body's; null sends no Content-Length), "endless": true to send bytes until the client goes}."""
 import http.server
 import json
+import os
 import socketserver
 import ssl
 import sys
@@ -85,7 +87,8 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 def main():
-    server = Server(("127.0.0.1", 0), Handler)
+    host, _, port = os.environ.get("FORM_SERVER_ADDRESS", "127.0.0.1:0").rpartition(":")
+    server = Server((host, int(port)), Handler)
     if len(sys.argv) > 3:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(sys.argv[2], sys.argv[3])

@@ -156,7 +156,9 @@ def units3d_bitmaps():
 # more button, the button icons (4 states by 1 or 2 rows) and the toolbox cursor.
 HALVEX_ZOOMS = (1.0, 1.2, 1.6)
 HALVEX_NAV_FACE = (77, 78, 98)
-HALVEX_NAVIGATION = (("left", (6056, 6303, 6059)), ("right", (6057, 6302, 6060)))
+HALVEX_NAVIGATION = (("left", (6056, 6303, 6059)), ("right", (6057, 6302, 6060)),
+                     # the mammography sequence bar's previous and next step
+                     ("left", (6407, 6406, 6410)), ("right", (6404, 6409, 6408)))
 HALVEX_MORE = (6058, 6304, 6061)
 # Previous, next, first and second priority (up and down), by ratio band.
 HALVEX_ARROWS = (("left", (6079, 6080, 6081)), ("right", (6082, 6083, 6078)),
@@ -340,6 +342,44 @@ def cine_wide(width, height, state):
 MPEG_STRIPS = (((30092, 30094, 30089), 20), ((30096, 30095, 30091), 32))
 MPEG_PLAY = 30098
 KEY_CURSOR, CAPTION_CURSOR = 30117, 317
+PDF_SYMBOL = 30099
+
+
+PDF_LETTERS = {"P": ("11110", "10001", "10001", "11110", "10000", "10000", "10000"),
+               "D": ("11100", "10010", "10001", "10001", "10001", "10010", "11100"),
+               "F": ("11111", "10000", "10000", "11110", "10000", "10000", "10000")}
+
+
+def pdf_symbol(width=59, height=60):
+    """A white page with a folded corner and a red band lettered "PDF" in white, on black (the
+    transparent colour)."""
+    def letter_ink(x, y):
+        # Three 5 x 7 letters at twice their size with two pixels between them, from (13, 24).
+        u, v = x - 13, y - 24
+        if not (0 <= u < 34 and 0 <= v < 14):
+            return False
+        index, cx = divmod(u, 12)
+        return cx < 10 and PDF_LETTERS["PDF"[index]][v // 2][cx // 2] == "1"
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            page = 8 <= x <= 50 and 4 <= y <= 55
+            fold = x - 38 > y - 4  # the folded corner at the top right is cut away
+            edge = page and not fold and (x in (8, 50) or y in (4, 55) or x - 38 == y - 4)
+            band = 12 <= x <= 46 and 22 <= y <= 39
+            if not page or fold:
+                row.append((0, 0, 0))
+            elif edge:
+                row.append((90, 90, 90))
+            elif band and letter_ink(x, y):
+                row.append((255, 255, 255))
+            elif band:
+                row.append((200, 20, 20))
+            else:
+                row.append((250, 250, 250))
+        rows.append(row)
+    return rows
 
 
 def mpeg_glyph(kind, x, y, size):
@@ -425,6 +465,7 @@ def corbant_bitmaps():
         for state, number in zip((0, 2, 1), numbers):
             out[number] = mpeg_strip(side, state)
     out[MPEG_PLAY] = mpeg_play_button()
+    out[PDF_SYMBOL] = pdf_symbol()
     out[KEY_CURSOR] = pointer_cursor("key")
     out[CAPTION_CURSOR] = pointer_cursor("hand")
     for numbers, width, height in CINE_STRIPS:

@@ -92,6 +92,12 @@ unsigned short CVUlvant::SharePort() const
     return m_strProtocol.IsEmpty() || m_strProtocol.CompareNoCase(L"HTTP") == 0 ? 80 : 443;
 }
 
+// DICOM data never goes in clear to the TLS port: there the certificate and host are checked.
+BOOL CVUlvant::ShareSecure() const
+{
+    return SharePort() == 443 ? TRUE : FALSE;
+}
+
 int CVUlvant::StoreFiles(const std::vector<CString>& files)
 {
     if (files.empty())
@@ -136,7 +142,7 @@ int CVUlvant::UploadFile()
     info.m_strStudyInstanceUID = m_strStudyUID;
     info.m_nFileType = 1;
     info.m_listFiles.AddTail(m_strLocalFile);
-    return FileUp(m_strServer, SharePort(), FALSE, vulvant::kFileUpPath, info, nullptr) == WA_OK ? 1 : 0;
+    return FileUp(m_strServer, SharePort(), ShareSecure(), vulvant::kFileUpPath, info, nullptr) == WA_OK ? 1 : 0;
 }
 
 int CVUlvant::DownloadFile(const CString& name, const CString& folder)
@@ -148,7 +154,7 @@ int CVUlvant::DownloadFile(const CString& name, const CString& folder)
     info.m_strFileName = name;
     info.m_strStudyUID = m_strStudyUID;
     info.m_nContentType = 1;
-    if (FileDown(m_strServer, SharePort(), FALSE, info) != WA_OK)
+    if (FileDown(m_strServer, SharePort(), ShareSecure(), info) != WA_OK)
         return 0;
     CString target = folder;
     if (!target.IsEmpty() && target.Right(1) != L"/")
@@ -173,7 +179,7 @@ int CVUlvant::GetServerFileList(std::vector<CString>& files, int& count)
     info.m_strFilePath = SharePath();
     info.m_strStudyUID = m_strStudyUID;
     info.m_nContentType = 3;
-    if (FileDown(m_strServer, SharePort(), FALSE, info) != WA_OK)
+    if (FileDown(m_strServer, SharePort(), ShareSecure(), info) != WA_OK)
         return 0;
     IXMLDOMDocumentPtr list = GetFileList();
     IXMLDOMNodePtr response = list ? SelectSingleNode(list, L"//FileDown/response") : IXMLDOMNodePtr();

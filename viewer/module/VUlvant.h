@@ -30,6 +30,8 @@ public:
     CString SharePath() const;
     // 80 for no protocol or "HTTP" in any case, else 443.
     unsigned short SharePort() const;
+    // TRUE on port 443: the share's requests go over TLS.
+    BOOL ShareSecure() const;
 
 protected:
     BOOL OnDcmStore(WAPHASE phase, unsigned index, BOOL ok, void* user) override;

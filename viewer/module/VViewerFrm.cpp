@@ -183,7 +183,7 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
     m_enhancedToolbar->CreateStrip(this, 8000);
     viewer_frm::Attach(m_enhancedToolbar.get());
     m_scroll = std::make_unique<CVWndScroll>();
-    m_scroll->CreateStrip(this, 8001, WS_CHILD | WS_VISIBLE | 2);
+    m_scroll->CreateBar(this, CVWndScroll::kControlId);
     if (m_cine == nullptr) {
         m_cine = std::make_unique<CVWndCineControlSCR>(m_frameIndex, GetZoomRatio());
         m_cine->CreateStrip(this, 0, WS_CHILD);

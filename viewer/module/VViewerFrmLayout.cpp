@@ -212,7 +212,7 @@ void CVViewerFrm::CutToolbarStrips(LayoutPass& pass)
         m_enhancedToolbar->MoveTo(rect, FALSE);
     }
     if (m_scroll != nullptr)
-        m_scroll->MoveTo(m_scrollBarFlag != 0 ? m_scroll->CutStrip(work, pass.ratio) : CRect(), FALSE);
+        m_scroll->MoveTo(m_scrollBarFlag != 0 ? m_scroll->TakeStrip(work) : CRect(), FALSE);
 
     if (m_monitorToolbar != nullptr) {
         const int height = static_cast<int>(pass.ratio * CVWndMonitorToolBar::kDesignHeight);

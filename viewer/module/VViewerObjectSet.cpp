@@ -131,7 +131,7 @@ struct CVViewerObjectSet::Objects {
             {5013, &measureCalculator},
             {5014, &sculptManager},
             {5017, static_cast<IVUlvant*>(&ulvant)},
-            {5019, &actionHistoryManager},
+            {5019, static_cast<IVActionHistoryManager*>(&actionHistoryManager)},
             {5018, static_cast<IVUIMapManager*>(&uiMapManager)},
             {5020, static_cast<IVSimpleViewManager*>(&simpleViewManager)},
             {5021, &presentationStateManager},

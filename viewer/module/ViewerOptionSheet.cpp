@@ -3,6 +3,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XPropertySheet.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IXSettingManager.h"

@@ -1,5 +1,7 @@
 #include "viewer/protocol/VHPDlg.h"
 
+#include "viewer/module/VWndViewParamTrigger.h"
+
 #include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
@@ -101,6 +103,18 @@ CVHPDlg::~CVHPDlg()
         if (wnd != nullptr && m_pUIParam != nullptr)
             m_pUIParam->Detach(wnd->GetObserver());
     m_monitorWnds.clear();
+    ResetVPWindow();
+    m_pTrigger.reset();
+}
+
+// The trigger lets go of the panel before the panel goes.
+void CVHPDlg::ResetVPWindow()
+{
+    if (m_pTrigger != nullptr) {
+        if (m_pUIParam != nullptr)
+            m_pUIParam->Detach(m_pTrigger.get());
+        m_pTrigger->SetViewParamWnd(nullptr);
+    }
     m_pVPWnd.reset();
 }
 
@@ -260,7 +274,7 @@ BOOL CVHPDlg::OnInitDialog()
 void CVHPDlg::OnCancel()
 {
     KillTimer(1);
-    m_pVPWnd.reset();
+    ResetVPWindow();
     m_bInitialised = 0;
     CEXDialog::OnCancel();
 }
@@ -369,7 +383,7 @@ BOOL CVHPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (code == BN_CLICKED && (id == kClose || id == kCancel)) {
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE Start\n");
         KillTimer(1);
-        m_pVPWnd.reset();
+        ResetVPWindow();
         m_bInitialised = 0;
         EndDialog(IDCANCEL);
         ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE End\n");
@@ -433,7 +447,7 @@ LRESULT CVHPDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_previewRects.clear();
         m_vmLayouts.clear();
         m_nameMap.clear();
-        m_pVPWnd.reset();
+        ResetVPWindow();
     }
     return CEXDialog::WindowProc(message, wParam, lParam);
 }

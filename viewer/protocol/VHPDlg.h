@@ -25,6 +25,7 @@ class CVHPDefinitionModule;
 class CVHPMonitorWnd;
 class CVHPUIParam;
 class CVWndViewParam;
+class CVWndViewParamTrigger;
 struct _HPRESPONSEINFO;
 struct _HPUIIBINFO;
 struct _HPUIVMINFO;
@@ -164,6 +165,7 @@ private:
     int DialogMonitor() const;
     void SubclassControls();
     void Trace(const wchar_t* text) const;
+    void ResetVPWindow();
     CComboBox* Combo(UINT id) const;
     CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }
     void EnableItem(UINT id, BOOL enable) const;
@@ -203,6 +205,7 @@ private:
     CString m_relatedMatch[4];
     int m_nMode = kModeView;
     std::unique_ptr<CWnd> m_pVPWnd;
+    std::unique_ptr<CVWndViewParamTrigger> m_pTrigger;
     std::unique_ptr<CVHPUIParam> m_pUIParam;
     int m_bInitialised = 0;
     int m_nChangeState = 0;

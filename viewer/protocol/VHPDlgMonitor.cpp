@@ -12,6 +12,8 @@
 #include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPDlg.h"
+
+#include "viewer/module/VWndViewParamTrigger.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/protocol/VHPMonitorWnd.h"
 #include "viewer/protocol/VHPUIParam.h"
@@ -467,7 +469,7 @@ int CVHPDlg::CreateVPWindow(const CString& type)
     if (m_bInitialised == 0 || m_pUIParam == nullptr)
         return 0;
     Trace(L"CreateVPWindow Start");
-    m_pVPWnd.reset();
+    ResetVPWindow();
     m_pUIParam->SetSelectedViewType(type);
     _HPUIVMINFO* record = m_pUIParam->GetSelectedVirtualMonitor();
     _HPUIIBINFO* box = nullptr;
@@ -491,7 +493,7 @@ int CVHPDlg::CreateVPWindow(_HPUIIBINFO* box)
     if (m_bInitialised == 0 || box == nullptr)
         return 0;
     Trace(L"CreateVPWindow(void *pIBInfo) Start");
-    m_pVPWnd.reset();
+    ResetVPWindow();
     CRect step(ItemRect(kStep4));
     const CRect type(ItemRect(kViewType));
     const int g = static_cast<int>(25 * m_fScale);
@@ -506,6 +508,13 @@ int CVHPDlg::CreateVPWindow(_HPUIIBINFO* box)
         if (auto* panel = dynamic_cast<CVWndViewParam*>(wnd)) {
             panel->SetSubject(m_pUIParam.get());
             panel->SetXMLStringPtr(box->FUProperty);
+            // The panel's edits go back into the box the model works on.
+            if (m_pTrigger == nullptr)
+                m_pTrigger = std::make_unique<CVWndViewParamTrigger>();
+            m_pTrigger->SetViewParamWnd(panel);
+            panel->SetObserver(m_pTrigger.get());
+            m_pUIParam->Attach(m_pTrigger.get());
+            m_pTrigger->Update(m_pUIParam.get(), CVWndViewParamTrigger::kPanelShown, 0);
         }
     }
     Trace(L"CreateVPWindow(void *pIBInfo) End");

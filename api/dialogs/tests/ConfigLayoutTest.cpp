@@ -1,6 +1,9 @@
 // The cell-layout editor run as the 2D tool panel runs it: layouts made with New, the boxes and
 // Save, refused when listed already, deleted, and the list stored on OK.
 #include "api/dialogs/VDlgConfigLayout.h"
+#include "api/dialogs/VWndConfigLayout.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
@@ -173,4 +176,47 @@ TEST(ConfigLayout, NewSaveDeleteAndOkStoreTheList)
     EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(2, 3));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes()[0], CVAPIMLSupport::GetString(9));
+}
+
+TEST(ConfigLayout, ThePreviewDrawsDottedLinesAtWholeCellStepsInsideItsFrame)
+{
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 100, 100);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    const auto colourAt = [&](int x, int y) { return memory.GetPixel(x, y); };
+    const COLORREF grey = RGB(160, 160, 160), frame = RGB(50, 50, 70);
+    // Along a line, some pixels are the dots' grey and the gaps white.
+    const auto dottedRow = [&](int y) {
+        int white = 0;
+        for (int x = 5; x < 95; ++x)
+            white += colourAt(x, y) == RGB(255, 255, 255) ? 1 : 0;
+        return white > 10 && white < 90;
+    };
+    const auto dottedColumn = [&](int x) {
+        int white = 0;
+        for (int y = 5; y < 95; ++y)
+            white += colourAt(x, y) == RGB(255, 255, 255) ? 1 : 0;
+        return white > 10 && white < 90;
+    };
+    CVWndConfigLayout::Draw(memory, CRect(0, 0, 100, 100), 3, 2);
+    EXPECT_TRUE(dottedRow(33));
+    EXPECT_TRUE(dottedRow(66));
+    EXPECT_FALSE(dottedRow(50));
+    EXPECT_TRUE(dottedColumn(50));
+    EXPECT_EQ(colourAt(20, 20), grey);
+    for (const POINT p : {POINT{0, 50}, POINT{3, 50}, POINT{50, 0}, POINT{99, 50}, POINT{50, 96}})
+        EXPECT_EQ(colourAt(p.x, p.y), frame) << p.x << "," << p.y;
+    CVWndConfigLayout::Draw(memory, CRect(0, 0, 100, 100), 1, 1);
+    EXPECT_FALSE(dottedRow(33));
+    EXPECT_FALSE(dottedColumn(50));
+    EXPECT_EQ(colourAt(1, 1), frame);
+    CVWndConfigLayout::Draw(memory, CRect(0, 0, 100, 100), 0, 4);
+    EXPECT_EQ(colourAt(1, 1), grey);
+    EXPECT_EQ(colourAt(50, 50), grey);
+    memory.SelectObject(old);
+    ::ReleaseDC(nullptr, screen.Detach());
 }

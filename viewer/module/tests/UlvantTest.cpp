@@ -261,3 +261,125 @@ TEST(Ulvant, AnUploadSucceedsOnlyWhenEveryFileWasStored)
     host.app.Release();
     CDcmApp::DcmExit();
 }
+
+namespace ulvant_test {
+
+// A test CA and a server certificate for one loopback address, made with openssl; a second CA
+// that signed nothing the server shows.
+struct TestCertificates {
+    explicit TestCertificates(const fs::path& folder, const std::string& address) : dir(folder)
+    {
+        const std::string d = testkit::Quote(dir);
+        Shell("cd " + d + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TestCA -keyout ca.key "
+              "-out ca.pem 2>/dev/null && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=OtherCA "
+              "-keyout other.key -out other.pem 2>/dev/null && openssl req -newkey rsa:2048 -nodes -subj /CN=" +
+              address + " -keyout server.key -out server.csr 2>/dev/null && printf 'subjectAltName=IP:" + address +
+              "\\n' > san.ext && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+              "-extfile san.ext -out server.pem 2>/dev/null && openssl req -newkey rsa:2048 -nodes -subj /CN=elsewhere "
+              "-keyout elsewhere.key -out elsewhere.csr 2>/dev/null && printf 'subjectAltName=DNS:elsewhere.invalid\\n' "
+              "> elsewhere.ext && openssl x509 -req -in elsewhere.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+              "-extfile elsewhere.ext -out elsewhere.pem 2>/dev/null");
+    }
+    bool Made() const { return fs::exists(dir / "server.pem") && fs::exists(dir / "elsewhere.pem"); }
+    fs::path dir;
+};
+
+// form_server.py on address:443, in clear or with the certificate.
+class PortServer {
+public:
+    PortServer(const fs::path& folder, const std::string& address, const std::string& tlsArguments) : dir(folder)
+    {
+        fs::create_directories(dir);
+        Reply("file/list", "<FileDown><response><count>2</count><file>a.dcm</file><file>b.dcm</file></response>"
+                           "</FileDown>");
+        const fs::path script = fs::path(__FILE__).parent_path() / "../../../httpform/tests/form_server.py";
+        pid = std::stol("0" + Shell("FORM_SERVER_ADDRESS=" + address + ":443 setsid /usr/bin/python3 " +
+                                    testkit::Quote(script) + " " + testkit::Quote(dir) + " " + tlsArguments +
+                                    " > /dev/null 2>&1 & echo $!"));
+        testkit::WaitUntil([&] { return fs::exists(dir / "port"); }, std::chrono::seconds(60));
+    }
+    ~PortServer()
+    {
+        if (pid > 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    bool Listening() const { return fs::exists(dir / "port"); }
+    void Reply(const std::string& type, const std::string& body) const
+    {
+        std::ofstream(dir / "reply.json", std::ios::trunc)
+            << "{\"status\": 200, \"type\": \"" << type << "\", \"body\": \"" << body << "\"}";
+    }
+    fs::path dir;
+    long pid = 0;
+};
+
+} // namespace ulvant_test
+
+TEST(Ulvant, OnPortFourFourThreeEveryShareRequestIsTlsWithTheCertificateAndHostChecked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "port 443 needs root";
+    // An address of this run's own, so that parallel runs do not meet on port 443.
+    const std::string address = "127.0." + std::to_string(1 + ::getpid() % 250) + "." + std::to_string(2 + ::getpid() / 250 % 250);
+    const fs::path root = fs::path(::testing::TempDir()) / ("ulvant_tls_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const ulvant_test::TestCertificates certificates(root, address);
+    ASSERT_TRUE(certificates.Made());
+    CVUlvant& agent = CVViewerObjectSet::Get().Ulvant();
+    agent.Clear();
+    agent.SetServer(ulvant_test::Wide(address));
+    agent.SetShare(L"vol1");
+    agent.SetStudyInstanceUID(L"1.2.3");
+    agent.SetProtocol(L"HTTPS");
+    const std::string local = (root / "note.txt").string();
+    std::ofstream(local) << "key image";
+    agent.SetLocalFile(ulvant_test::Wide(local));
+    agent.SetCAFile(ulvant_test::Wide((root / "ca.pem").string()));
+    std::vector<CString> names;
+    int count = -1;
+    {
+        // A server in clear on 443 never sees a request line: the agent only speaks TLS there.
+        const ulvant_test::PortServer clear(root / "clear", address, "");
+        ASSERT_TRUE(clear.Listening());
+        EXPECT_EQ(agent.GetServerFileList(names, count), 0);
+        EXPECT_EQ(agent.UploadFile(), 0);
+        EXPECT_EQ(agent.DownloadFile(L"a.dcm", ulvant_test::Wide(root.string())), 0);
+        EXPECT_FALSE(fs::exists(clear.dir / "1.head"));
+    }
+    {
+        const ulvant_test::PortServer tls(root / "tls", address,
+                                          testkit::Quote(root / "server.pem") + " " + testkit::Quote(root / "server.key"));
+        ASSERT_TRUE(tls.Listening());
+        EXPECT_EQ(agent.GetServerFileList(names, count), 1);
+        EXPECT_EQ(count, 2);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[1], CString(L"b.dcm"));
+        tls.Reply("text/xml", "<FileUp><response id='1' status='success'/></FileUp>");
+        EXPECT_EQ(agent.UploadFile(), 1);
+        tls.Reply("file/ovs", "the stored file");
+        EXPECT_EQ(agent.DownloadFile(L"a.dcm", ulvant_test::Wide((root / "tls").string())), 1);
+        EXPECT_EQ(ulvant_test::ReadBytes(tls.dir / "a.dcm"), "the stored file");
+        tls.Reply("file/list", "<FileDown><response><count>0</count></response></FileDown>");
+        EXPECT_EQ(ulvant_test::ReadBytes(tls.dir / "1.head").rfind("GET ", 0), 0u);
+        EXPECT_EQ(ulvant_test::ReadBytes(tls.dir / "2.head").rfind("POST /Quellar/Quellar.dll?FileUp", 0), 0u);
+        EXPECT_NE(ulvant_test::ReadBytes(tls.dir / "2.body").find("key image"), std::string::npos);
+        // A CA that did not sign the server's certificate.
+        agent.SetCAFile(ulvant_test::Wide((root / "other.pem").string()));
+        EXPECT_EQ(agent.GetServerFileList(names, count), 0);
+        EXPECT_FALSE(fs::exists(tls.dir / "4.head"));
+    }
+    {
+        // A certificate of the right CA for another host.
+        const ulvant_test::PortServer elsewhere(root / "elsewhere", address,
+                                                testkit::Quote(root / "elsewhere.pem") + " " +
+                                                    testkit::Quote(root / "elsewhere.key"));
+        ASSERT_TRUE(elsewhere.Listening());
+        agent.SetCAFile(ulvant_test::Wide((root / "ca.pem").string()));
+        EXPECT_EQ(agent.GetServerFileList(names, count), 0);
+        EXPECT_FALSE(fs::exists(elsewhere.dir / "1.head"));
+    }
+    agent.SetCAFile(CString());
+    agent.Clear();
+    fs::remove_all(root);
+}

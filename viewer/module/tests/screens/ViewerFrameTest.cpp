@@ -7,6 +7,7 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VWndCineControlSCR.h"
 #include "viewer/module/VWndMonitorToolBar.h"
+#include "viewer/module/VWndScroll.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 
@@ -190,16 +191,46 @@ TEST_F(Frames, SpecialStudiesGetTheEnhancedToolbarAndTheScrollBarItsFlag)
 {
     auto frame = Make(CRect(100, 0, 900, 1000));
     services.layout.studyType = L"MG";
+    frame->RecalcLayout(0, 0, 0);
+    const CRect without = frame->GetLastMonitorArea();
     frame->SetScrollBarFlag(1);
     frame->RecalcLayout(0, 0, 0);
     const CRect area = frame->GetLastMonitorArea();
     EXPECT_EQ(area.top, 91 + 100 + 48);
-    EXPECT_EQ(area.right, 800 - 18);
+    // The scroll bar takes its strip at the bottom of the monitor area, of its own height.
+    EXPECT_EQ(area.right, 800);
+    const int height = frame->GetScrollBar()->GetBarHeight();
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(without.bottom - area.bottom, height);
+    EXPECT_EQ(RectIn(frame->GetScrollBar(), frame.get()), CRect(area.left, area.bottom, area.right, area.bottom + height));
+    EXPECT_EQ(frame->GetScrollBar()->GetDlgCtrlID(), 8001);
     // The prediction leaves both out.
     CRect predicted;
     frame->GetMonitorArea(&predicted);
     EXPECT_EQ(predicted.top, 91 + 100);
     EXPECT_EQ(predicted.right, 800);
+}
+
+TEST_F(Frames, TheScrollBarKeepsItsFirstPositiveHeightAndScalesItsStrip)
+{
+    auto frame = Make(CRect(100, 0, 900, 1000));
+    CVWndScroll bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 0), frame.get(), 8002));
+    EXPECT_EQ(bar.GetBarHeight(), 0);
+    bar.MoveWindow(0, 0, 100, 17, FALSE);
+    EXPECT_EQ(bar.GetBarHeight(), 17);
+    bar.MoveWindow(0, 0, 100, 40, FALSE);
+    EXPECT_EQ(bar.GetBarHeight(), 17);
+    const struct {
+        float ratio;
+        int strip;
+    } cases[] = {{1.0f, 17}, {1.2f, 20}, {1.5f, 25}, {1.6f, 27}};
+    for (const auto& c : cases) {
+        CRect rect(10, 20, 500, 400);
+        EXPECT_EQ(bar.TakeStrip(rect, c.ratio), CRect(10, 400 - c.strip, 500, 400)) << c.ratio;
+        EXPECT_EQ(rect, CRect(10, 20, 500, 400 - c.strip)) << c.ratio;
+    }
+    bar.DestroyWindow();
 }
 
 TEST_F(Frames, TheMonitorOfAWindowOnNoMonitorIsTheFirst)

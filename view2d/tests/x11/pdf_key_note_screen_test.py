@@ -1,0 +1,174 @@
+"""Documents from their cells on screen, one start of the program on a medium made at test time
+(a CT study, an encapsulated PDF made by pdf2dcm and a key object selection titled "For
+Teaching"): the PDF's cell shows the document symbol at its middle; a click with the pointer tool
+runs the desktop's opener (a stub xdg-open first on PATH) on a file that equals dcm2pdf's output
+and passes pdfinfo; the DICOM-header tool on a CT image lists what dcmdump lists; the pane menu's
+"Key Images" entry on the key-object series shows its note with the title.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import filecmp
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, sys.argv.pop(1))
+import pelidor_screen_test as screens  # noqa: E402
+from pelidor_screen_test import ScreenCase  # noqa: E402
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+import pdf_key_note_medium  # noqa: E402
+
+# The toolbox's fourth group on a 1280 x 1024 screen: its first button is the DICOM-header tool.
+HEADER_TOOL = (26, 674)
+# The red band across the document symbol.
+SYMBOL_RED = (200, 20, 20)
+TAG_LINE = re.compile(r"^\s*\(([0-9a-f]{4},[0-9a-f]{4})\) ([A-Za-z?]{2})", re.M)
+# The opener the program finds first on PATH: it keeps a copy of each file it is given.
+STUB = """#!/bin/sh
+cp "$1" "$(mktemp "{out}/opened-XXXXXX")"
+printf '%s\\n' "$1" >> "{out}/arguments.txt"
+"""
+
+
+def tag_lines(text):
+    return [m.group(1) + " " + m.group(2) for m in TAG_LINE.finditer(text.lower()) if not m.group(1).startswith("7fe0")]
+
+
+class PdfKeyNoteScreenTest(ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "pdf2dcm", "dcm2pdf", "pdfinfo", "xclip",
+                     "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-pdf-")
+        cls.medium, cls.files, cls.pdf, cls.ko = pdf_key_note_medium.make_medium(cls.folder)
+        screens.write_profile(cls.medium)
+        cls.renders = {}
+        cls.bin = os.path.join(cls.folder, "bin")
+        cls.opened = os.path.join(cls.folder, "opened")
+        os.makedirs(cls.bin)
+        os.makedirs(cls.opened)
+        stub = os.path.join(cls.bin, "xdg-open")
+        with open(stub, "w") as f:
+            f.write(STUB.format(out=cls.opened))
+        os.chmod(stub, stat.S_IRWXU)
+        cls.expected_pdf = os.path.join(cls.folder, "expected.pdf")
+        subprocess.run(["dcm2pdf", cls.pdf, cls.expected_pdf], check=True)
+
+    def setUp(self):
+        super().setUp()
+        self.home.env["PATH"] = self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "cache")
+
+    def opened_files(self):
+        return sorted(name for name in os.listdir(self.opened) if name.startswith("opened-"))
+
+    def red_band(self, pane):
+        """The bounding box of the symbol's red in the pane (left, top, right, bottom), or None."""
+        left, top, width, height = pane
+        part = self.display.root_pixels()[top:top + height, left:left + width]
+        ys, xs = np.nonzero(np.all(part == np.array(SYMBOL_RED, dtype=np.uint8), axis=2))
+        if len(xs) == 0:
+            return None
+        return left + int(xs.min()), top + int(ys.min()), left + int(xs.max()), top + int(ys.max())
+
+    def copied_text(self, point, looks_right, click=True):
+        """The text of the edit at point (or the focused one), selected whole and copied as a
+        user does, once the clipboard holds what looks like it."""
+        def copied():
+            if click:
+                self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+            self.key("ctrl+a", "ctrl+c")
+            text = self.display.tool("timeout", "10", "xclip", "-selection", "clipboard", "-o").stdout
+            return [text] if looks_right(text) else None
+        found = wait_for(copied, 60)
+        return found[0] if found else ""
+
+    def origin(self, window):
+        out = self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def check_pdf_cell(self, p, pane):
+        band = wait_for(lambda: self.red_band(pane), 60)
+        self.keep("pdf-symbol")
+        self.assertIsNotNone(band, self.home.output(p)[-3000:])
+        # The band's middle is the symbol's, which stands at the cell's middle.
+        middle = ((band[0] + band[2]) / 2, (band[1] + band[3]) / 2)
+        self.assertLessEqual(abs(middle[0] - (pane[0] + pane[2] / 2)), 4, (band, pane))
+        self.assertLessEqual(abs(middle[1] - (pane[1] + pane[3] / 2)), 4, (band, pane))
+        self.assertEqual(band[2] - band[0] + 1, 35, band)
+        before = len(self.opened_files())
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 4), str(pane[1] + pane[3] // 4),
+                          "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) > before, 60),
+                        "%d %s %s" % (before, self.opened_files(), re.findall(r"opened with|StartDragging point", self.home.output(p))))
+        for name in self.opened_files():
+            opened = os.path.join(self.opened, name)
+            self.assertTrue(filecmp.cmp(opened, self.expected_pdf, shallow=False), name)
+            self.assertEqual(subprocess.run(["pdfinfo", opened], capture_output=True).returncode, 0, name)
+        with open(os.path.join(self.opened, "arguments.txt")) as f:
+            argument = f.read().splitlines()[-1]
+        # Named after the document's SOP instance UID, in the program's own temporary folder.
+        self.assertTrue(argument.startswith(self.home.env["TMPDIR"]), argument)
+        self.assertRegex(os.path.basename(argument), r"^DCM_PDF_[0-9.]+\.pdf$")
+
+    def check_header_tool(self, p, pane):
+        self.choose_tool(HEADER_TOOL)
+        centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        shown = self.click_until(centre[0], centre[1], 1,
+                                 lambda: self.display.windows("^DICOM header information$", p.pid))
+        self.assertTrue(shown, self.home.output(p)[-3000:])
+        self.keep("header-dialog")
+        left, top = self.origin(shown[0])
+        dump = subprocess.run(["dcmdump", self.files[1][0]], capture_output=True, text=True, check=True).stdout
+        listing = self.copied_text((left + 200, top + 150), lambda text: "(0008,0016)" in text)
+        self.assertEqual(tag_lines(listing), tag_lines(dump), listing[:2000])
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^DICOM header information$", p.pid, True), 60))
+
+    def check_key_image_note(self, p, pane):
+        # Low in the lower pane, so that the long menu opens upwards from the point.
+        at = (pane[0] + pane[2] // 2, pane[1] + pane[3] - 20)
+        before = self.screen_before_menu(at[0], at[1] - 64)
+        self.assertTrue(self.click_until(at[0], at[1], 3,
+                                         lambda: self.menu_opened(self.screenshot(False), before, at[0], at[1] - 64)),
+                        "no menu over the key-object pane")
+        self.keep("ko-menu")
+        # "Key Images" stands fourteenth from the menu's end; its one entry opens the note.
+        self.key(*["Up"] * 14)
+        self.keep("ko-menu-key-images")
+        self.key("Right", "Return")
+        note = wait_for(lambda: self.display.windows("^Key Image$", p.pid, visible_only=True), 60)
+        self.assertTrue(note, self.home.output(p)[-3000:])
+        self.keep("key-image-note")
+        self.display.tool("xdotool", "windowfocus", "--sync", note[0])
+        # The title's field has the focus when the note opens.
+        title = self.copied_text(None, lambda text: text.strip() != "", click=False)
+        self.assertEqual(title.strip(), pdf_key_note_medium.TITLE)
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Key Image$", p.pid, True), 60))
+
+    def test_pdf_symbol_and_opener_header_tool_and_key_image_note(self):
+        p = self.open_study()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        panes = self.panes(self.screenshot(False))
+        self.assertEqual(len(panes), 4, panes)
+        ct, document, key_objects = panes[0], panes[1], panes[2]
+        self.assertIsNotNone(self.wait_for_image(ct, 1, 1), self.home.output(p)[-3000:])
+        self.check_pdf_cell(p, document)
+        self.check_key_image_note(p, key_objects)
+        self.check_header_tool(p, ct)
+        self.close(p)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
