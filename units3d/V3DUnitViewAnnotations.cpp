@@ -265,6 +265,11 @@ bool CV3DUnitView::MoveCellCentre(int index, const double* nvs)
         return false;
     const CVVect4D pcs = m_volume->GetCoordinateConverter()->ConvertNVStoPCS(CVVect4D(nvs[0], nvs[1], nvs[2], 1.0));
     Cell& cell = m_cells[static_cast<size_t>(index)];
+    // A point the plane goes through already (a hovered end stored again) changes nothing: the
+    // cell's objects keep their window points and what the hover found.
+    const CVVect4D& was = cell.plane.centre;
+    if (std::fabs(was.x - pcs.x) < 1e-6 && std::fabs(was.y - pcs.y) < 1e-6 && std::fabs(was.z - pcs.z) < 1e-6)
+        return true;
     cell.plane.centre = CVVect4D(pcs.x, pcs.y, pcs.z, 1.0);
     cell.dirty = true;
     v3dunitviewannotations::KeepSharedCentre(DataUnit(), nvs);
