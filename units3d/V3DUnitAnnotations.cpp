@@ -223,12 +223,6 @@ void CV3DUnitAnnotations::Follow(int cell, const CVMatrix4D& matrix)
 
 void CV3DUnitAnnotations::Reload() { m_placed.assign(m_layers.size(), false); }
 
-bool CV3DUnitAnnotations::Busy(int cell) const
-{
-    CVUIWholeAnnotateManager* layer = Layer(cell);
-    return layer != nullptr && (m_held == cell || layer->IsSelected() > 1);
-}
-
 void CV3DUnitAnnotations::AddLocalizers()
 {
     if (!m_localizers.empty())

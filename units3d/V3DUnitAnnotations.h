@@ -49,8 +49,6 @@ public:
     void Follow(int cell, const CVMatrix4D& matrix);
     // The objects rebuilt from the shared list at the next drawing (a volume came or went).
     void Reload();
-    // Whether a cell's layer is at an object (creating, editing or selected).
-    bool Busy(int cell) const;
 
     // A localizer cursor in each cell (MPR): a pick in a cell publishes its point; the cells
     // show the shared point where it lies on their planes.
