@@ -36,6 +36,8 @@ void UnregisterUnit(CV3DUnit* unit)
 
 int LiveUnitCount() { return static_cast<int>(units3dentry::State().units.size()); }
 
+const std::vector<CV3DUnit*>& LiveUnits() { return units3dentry::State().units; }
+
 int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count)
 {
     if (info == nullptr || count == nullptr)

@@ -6,6 +6,8 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <vector>
+
 class CV3DUnit;
 class CVFunctionUnit;
 
@@ -17,6 +19,8 @@ constexpr const wchar_t* kUnitNames[] = {L"MPR", L"VR", L"MIP", L"Endo", L"Colon
 void RegisterUnit(CV3DUnit* unit);
 void UnregisterUnit(CV3DUnit* unit);
 int LiveUnitCount();
+// The units made and not yet gone.
+const std::vector<CV3DUnit*>& LiveUnits();
 
 // What the exported entry points do. The unit and InitFU's records pass to the caller; a name
 // the plug-in does not declare gets no unit.

@@ -17,6 +17,12 @@ constexpr ToolEntry kTools[] = {
     {7304, kToolFit, false, 3, L"Fit to window", kUnitsAll},
     {7305, kToolCrop, true, 4, L"Crop", kUnitVR},
     {7306, kToolVOI, false, 5, L"VOI", kUnitVR | kUnitMIP},
+    // The distance is drawn on the rendering and edited on the reslices; the curve on the
+    // rendering only; the profile samples a reslice.
+    {7307, kToolDistance3D, true, 6, L"3D distance", kUnitVR | kUnitMPR},
+    {7308, kToolCurve3D, true, 7, L"3D curve length", kUnitVR},
+    {7309, kToolLineProfile, true, 8, L"Line profile", kUnitMPR},
+    {7311, kToolFreehandRegion, true, 9, L"Freehand region", kUnitVR | kUnitMPR},
 };
 
 } // namespace units3dtools

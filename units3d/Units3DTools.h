@@ -17,6 +17,11 @@ constexpr UINT kToolCrop = 10114;
 constexpr UINT kToolFit = 10125;
 // The volume of interest switched on or off (its crop parameter's switch) on VR and MIP.
 constexpr UINT kToolVOI = 30004;
+// The measurements of the annotation layers (group 10200).
+constexpr UINT kToolDistance3D = 10216;
+constexpr UINT kToolCurve3D = 10219;
+constexpr UINT kToolFreehandRegion = 10222;
+constexpr UINT kToolLineProfile = 10227;
 
 // The units a tool acts on.
 enum UnitMask : unsigned {

@@ -123,6 +123,8 @@ IVParameter* CV3DUnitMPRParam::CurvedSink(std::uint64_t id) const
 int CV3DUnitMPRParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
     using namespace v3dunitmprparam;
+    if (int taken = 0; CellHookTakes(false, id, value, extra, taken))
+        return taken;
     if (IVParameter* sink = CurvedSink(id))
         return sink->GetParam(id, value, extra);
     if (value == nullptr)
@@ -200,6 +202,8 @@ bool CV3DUnitMPRParam::KeepAxis(const void* value)
 
 int CV3DUnitMPRParam::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (int taken = 0; CellHookTakes(true, id, value, extra, taken))
+        return taken;
     if (IVParameter* sink = CurvedSink(id)) {
         auto* unit = dynamic_cast<CV3DUnitMPRParam*>(sink);
         if (unit == nullptr)

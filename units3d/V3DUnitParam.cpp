@@ -41,6 +41,8 @@ CV3DUnitParam::~CV3DUnitParam() = default;
 
 int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (int taken = 0; CellHookTakes(false, id, value, extra, taken))
+        return taken;
     if (v3dunitparam::AnswersOverlay(id, value, m_overlayMatrix, m_volumeBox))
         return 2;
     if (ForwardsToCrop(id))
@@ -61,6 +63,8 @@ int CV3DUnitParam::GetParam(std::uint64_t id, void* value, void* extra)
 
 int CV3DUnitParam::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    if (int taken = 0; CellHookTakes(true, id, value, extra, taken))
+        return taken;
     const unsigned int which = CVParamIDGen::FetchID(id);
     if (which == v3dunitparam::kPicture) {
         const auto* dib = static_cast<const CVDib*>(value);

@@ -28,6 +28,10 @@ public:
     void SetWake(std::function<void()> wake);
     // Asked first for every read: the values the unit's view gives of itself (2 when it did).
     void SetAnswers(std::function<int(std::uint64_t, void*)> answers) { m_answers = std::move(answers); }
+    // Asked before anything else, for reads and writes: the values the view's cells give their
+    // annotations; true when it took the id, its answer in result.
+    using CellHook = std::function<bool(bool set, std::uint64_t id, void* value, void* extra, int& result)>;
+    void SetCellHook(CellHook hook) { m_cellHook = std::move(hook); }
     // The latest picture (empty before the first), copied under the lock.
     bool CopyPicture(CVDib& out, int& refined);
     // Counts the pictures handed over so far.
@@ -57,6 +61,12 @@ public:
     // parameter of the data unit shown, looked up at each call; its changes are told from here.
     void SetCropSource(std::function<CVParameter*()> source) { m_cropSource = std::move(source); }
 
+protected:
+    bool CellHookTakes(bool set, std::uint64_t id, void* value, void* extra, int& result)
+    {
+        return m_cellHook && m_cellHook(set, id, value, extra, result);
+    }
+
 private:
     void CallWake();
     bool ForwardsToCrop(std::uint64_t id) const;
@@ -67,6 +77,7 @@ private:
     std::mutex m_wakeLock;
     std::function<void()> m_wake;
     std::function<int(std::uint64_t, void*)> m_answers;
+    CellHook m_cellHook;
     std::mutex m_pictureLock;
     std::unique_ptr<CVDib> m_picture;
     int m_refined = 0;

@@ -19,6 +19,7 @@
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "units3d/CameraOrbit.h"
+#include "units3d/V3DUnitAnnotations.h"
 #include "units3d/V3DUnitCapture.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitColonParam.h"
@@ -105,6 +106,7 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     if (auto* params = dynamic_cast<CV3DUnitColonParam*>(camera); params != nullptr && unitName == L"Colon")
         m_colon = CV3DUnitColonTools::Install(this, params);
     AddUnitTools();
+    AddAnnotations();
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
     m_voi = CV3DUnitVOI::Install(this, unitName, camera, [this] {
@@ -114,14 +116,16 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         Redraw();
     });
     AddOTFPanel();
-    // MPR's four cells keep their own centre; the one-cell units take the shared cursor.
+    // The one-cell units take the shared cursor; MPR's cells each take it, their planes move to it.
     if (unitName != L"MPR") {
         m_localizer = new CVUILocalizer();
         AddComponent(m_localizer);
-        // The pick's event reaches the localizers through their unit's tool group.
-        if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
-            states->Attach(this);
+    } else if (m_annotations != nullptr) {
+        m_annotations->AddLocalizers();
     }
+    // The pick's event reaches the localizers through their unit's tool group.
+    if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
+        states->Attach(this);
 }
 
 CV3DUnitView::~CV3DUnitView()
@@ -134,6 +138,7 @@ CV3DUnitView::~CV3DUnitView()
     if (m_camera != nullptr) {
         m_camera->SetOverlayMatrix(nullptr);
         m_camera->SetViewingHook(nullptr);
+        m_camera->SetCellHook(nullptr);
     }
 }
 
@@ -190,6 +195,8 @@ bool CV3DUnitView::AttachVolume()
     m_volume = volume;
     m_window = SeriesWindow(volume);
     ResetPlanes();
+    if (m_annotations != nullptr)
+        m_annotations->Reload();
     if (m_caster != nullptr && v3dunitview::IsRendering(m_unitName))
         PrepareCaster(volume);
     return true;
@@ -228,6 +235,8 @@ void CV3DUnitView::ResetPlanes()
         cell.plane.centre = m_reslicer.Centre();
         cell.dirty = true;
     }
+    std::fill_n(m_sharedCentre, 3, 0.5);
+    TakeSharedCentre();
 }
 
 void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
@@ -301,6 +310,7 @@ void CV3DUnitView::LayOutCells()
             m_cells[i].dirty = true;
         }
     }
+    PlaceAnnotations();
 }
 
 void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
@@ -448,9 +458,11 @@ int CV3DUnitView::Draw(CDC* dc)
     }
     if (!AttachVolume())
         return 2;
+    TakeSharedCentre();
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
     DrawVolumeBoxes(dc);
+    DrawAnnotations(dc);
     if (m_voi != nullptr) {
         m_voi->Place(m_cells[0].rect);
         m_voi->Draw(dc);
@@ -474,6 +486,10 @@ int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
     if (m_localizer != nullptr && m_localizer->Update(subject, packedId) != 0) {
+        Redraw();
+        return 2;
+    }
+    if (m_annotations != nullptr && m_annotations->LocalizerUpdate(subject, packedId) != 0) {
         Redraw();
         return 2;
     }
@@ -586,6 +602,8 @@ int CV3DUnitView::EndTurn(unsigned int flags, POINT* point)
 
 int CV3DUnitView::OfferLocalizerPress(unsigned int flags, POINT* point)
 {
+    if (m_localizer == nullptr && m_annotations != nullptr && point != nullptr && m_reason.IsEmpty() && AttachVolume())
+        return OfferCellLocalizerPress(flags, point);
     if (m_localizer == nullptr || point == nullptr || !m_reason.IsEmpty() || !AttachVolume() || CellAt(*point) != 0)
         return 0;
     const int taken = m_localizer->StartDragging(flags, point);
@@ -619,6 +637,9 @@ int CV3DUnitView::OfferLocalizerMove(unsigned int flags, POINT* point)
 
 void CV3DUnitView::DrawLocalizer(CDC* dc)
 {
+    if (m_localizer == nullptr && m_annotations != nullptr)
+        for (size_t i = 0; i < m_cells.size(); ++i)
+            m_annotations->DrawLocalizer(dc, static_cast<int>(i));
     if (m_localizer == nullptr || m_cells.empty())
         return;
     const int saved = dc->SaveDC();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CV3DUnitAnnotations;
 class CV3DUnitCaster;
 class CV3DUnitColonTools;
 class CV3DUnitOTFPanel;
@@ -80,6 +81,14 @@ public:
     int AnswerPicture(std::uint64_t id, void* value);
     // The VR unit's sculpt tools (null on the other units).
     CV3DUnitSculptTools* GetSculptTools() const { return m_sculpt; }
+    // The matrix from normalised volume space to the window pixels of a cell; false without a
+    // volume or a placed cell.
+    bool CellMatrix(int cell, CVMatrix4D& matrix) const;
+    // A change of the shared 3D annotations (its packed id) for this view's cells; the cell
+    // that made it (-1 for none) is not told.
+    void AnnotationNotice(std::uint64_t id, int except);
+    // The data unit shown, null without one.
+    CVDataUnit* ShownData() { return DataUnit(); }
 
 protected:
     int DoFit(int flag) override;
@@ -184,7 +193,28 @@ private:
     // The localizer cursor of the one-cell units, owned as a component: a pick under tool 11220
     // publishes the patient point, the cursor shows the point picked in any view.
     CVUILocalizer* m_localizer = nullptr;
+    // The annotation layers of the MPR and VR cells (null on the other units) and what the unit's
+    // parameter answers them for the cell at work.
+    std::unique_ptr<CV3DUnitAnnotations> m_annotations;
+    void AddAnnotations();
+    bool AnnotationParam(bool set, std::uint64_t id, void* value, void* extra, int& result);
+    bool AnnotationGet(int cell, unsigned int which, void* value, int& result);
+    bool SliceMatrix(int cell, CVMatrix4D& matrix) const;
+    // The reslice of a cell through a point of normalised volume space.
+    bool MoveCellCentre(int cell, const double* nvs);
+    // The straight reslices through the point the data keeps for its MPR planes, when it was set
+    // anew since the view last took it.
+    void TakeSharedCentre();
+    double m_sharedCentre[3] = {0.5, 0.5, 0.5};
+    int OfferAnnotationPress(unsigned int flags, POINT* point);
+    int OfferAnnotationMove(unsigned int flags, POINT* point);
+    int OfferAnnotationRelease(unsigned int flags, POINT* point);
+    int OfferAnnotationDoubleClick(unsigned int flags, CPoint point);
+    int OfferAnnotationKey(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point);
+    void PlaceAnnotations();
+    void DrawAnnotations(CDC* dc);
     int OfferLocalizerPress(unsigned int flags, POINT* point);
+    int OfferCellLocalizerPress(unsigned int flags, POINT* point);
     int OfferLocalizerMove(unsigned int flags, POINT* point);
     void DrawLocalizer(CDC* dc);
 };

@@ -63,10 +63,11 @@ int CV3DUnitView::BoxCell() const
     return count == 4 ? 3 : 0;
 }
 
-bool CV3DUnitView::OverlayMatrix(CVMatrix4D& matrix)
+bool CV3DUnitView::OverlayMatrix(CVMatrix4D& matrix) { return CellMatrix(BoxCell(), matrix); }
+
+bool CV3DUnitView::CellMatrix(int index, CVMatrix4D& matrix) const
 {
-    const int index = BoxCell();
-    if (m_volume == nullptr || index >= static_cast<int>(m_cells.size()))
+    if (m_volume == nullptr || index < 0 || index >= static_cast<int>(m_cells.size()))
         return false;
     const Cell& cell = m_cells[static_cast<size_t>(index)];
     if (cell.rect.IsRectEmpty())
@@ -114,6 +115,9 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
             return 2;
         }
     }
+    // Measurements on the cells come before the drags of the view's own tools.
+    if (OfferAnnotationPress(flags, point) == 2)
+        return 2;
     if (StartToolDrag(flags, point) == 2)
         return 2;
     if (OfferLocalizerPress(flags, point) == 2) {
@@ -134,6 +138,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
         return 2;
     if (m_toolDrag != 0)
         return DragTool(flags, point);
+    if (!m_dragging && !m_cropping && OfferAnnotationMove(flags, point) == 2)
+        return 2;
     if (!m_dragging && !m_cropping && OfferLocalizerMove(flags, point) == 2) {
         Redraw();
         return 2;
@@ -166,6 +172,8 @@ int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
         return 2;
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
+    if (!m_dragging && !m_cropping && OfferAnnotationRelease(flags, point) == 2)
+        return 2;
     if (m_cropping) {
         m_cropping = false;
         m_crop->EndDragging(flags, point);

@@ -97,6 +97,8 @@ int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int fl
     const v3dunitviewkeys::ToolCellScope scope(m_toolCell, index);
     if (m_voi != nullptr && m_voi->OfferKey(key, flags) == 2)
         return 2;
+    if (OfferAnnotationKey(key, repeat, flags, point) == 2)
+        return 2;
     const int result = CV3DView::KeyDown(key, repeat, flags, point);
     if (result == 2 && m_volume != nullptr)
         ShowViewingChange(ToolCell());

@@ -6,5 +6,7 @@
 int CV3DUnitView::DClick(unsigned int flags, CPoint point)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
+    if (OfferAnnotationDoubleClick(flags, point) == 2)
+        return 2;
     return CV3DView::DClick(flags, point);
 }

@@ -17,6 +17,8 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
@@ -53,6 +55,15 @@ Point FlatConvert(IVParameter* params, unsigned int id, int index, const Point& 
     return Point(out[0], out[1], out[2]);
 }
 
+// A point through a view matrix that may carry a perspective: divided by w where w is not 1.
+Point Transformed(const CVMatrix4D& matrix, const Point& point)
+{
+    const CVVect4D v = matrix * CVVect4D(point.x, point.y, point.z, 1.0);
+    if (v.w == 0.0 || v.w == 1.0)
+        return Point(v.x, v.y, v.z);
+    return Point(v.x / v.w, v.y / v.w, v.z / v.w);
+}
+
 } // namespace vuiannotatemanagergeometry
 
 CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
@@ -70,7 +81,7 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
         return Point(0, 0, 0);
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
-    return matrix.Inverse() * point;
+    return vuiannotatemanagergeometry::Transformed(matrix.Inverse(), point);
 }
 
 CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
@@ -92,7 +103,7 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     }
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
-    return matrix * point;
+    return vuiannotatemanagergeometry::Transformed(matrix, point);
 }
 
 namespace vuiannotatemanagergeometry {
@@ -157,20 +168,36 @@ CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& poi
     return matrix.Inverse() * Point(point.x, point.y, point.z);
 }
 
-// On MPR views the point on the current plane; the renderers' surface picking comes with the
-// 3D views, until then the point on the view plane under the mouse.
+// On MPR views the point on the current plane; on the renderings the volume's first visible
+// voxel under the mouse, else the point on the view plane there.
 CVPoint3D<double> CVUIAnnotateManager::GetSurfacePoint(CVPoint3D<double>& point)
 {
     using vuiannotatemanagergeometry::Point;
+    using vuiannotatemanagergeometry::Transformed;
     if (RootUnitName() == L"MPR")
         return GetVolumePointOn2D(point);
     IVParameter* params = ViewParameter();
     auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     if (params == nullptr || root == nullptr)
         return Point(0, 0, 0);
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, GetComponentID()), &matrix, nullptr);
-    return matrix.Inverse() * Point(point.x, point.y, 0);
+    const Point onPlane = Transformed(matrix.Inverse(), Point(point.x, point.y, 0));
+    CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    double found[3] = {point.x, point.y, point.z};
+    if (object == nullptr ||
+        object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointA, GetComponentID()), found,
+                         params) == 0)
+        return onPlane;
+    const Point hit(found[0], found[1], found[2]);
+    const Point shown = Transformed(matrix, hit);
+    // A point the ray did not reach stands elsewhere than under the mouse.
+    if (std::fabs(shown.x - point.x) > 2 || std::fabs(shown.y - point.y) > 2)
+        return onPlane;
+    point.z = shown.z;
+    return hit;
 }
 
 int CVUIAnnotateManager::IsVisibleVoxel(CVPoint3D<double> point)

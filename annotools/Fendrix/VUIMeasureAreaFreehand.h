@@ -96,6 +96,8 @@ private:
     // Statistics text S, the outline's image corners and the region's share of its box.
     CString GetAnalyzeValue(Point corners[2], double& fraction);
     CString GetAnalyzeValue2D(Point corners[2], double& fraction);
+    // On the volume views: the voxels under the window outline ("Out of Volume" for none).
+    CString GetAnalyzeValue3D(Point corners[2], double& fraction);
     int MeasureLength(double& length);
     // The area and length lines of area a x f and perimeter L (result R of the perimeter).
     void FormLines(double area, double length, int lengthResult);

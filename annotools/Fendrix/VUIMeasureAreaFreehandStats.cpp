@@ -13,7 +13,15 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
+#include "api/study/VDataUnit.h"
+#include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,13 +100,149 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue2D(Point corners[2], double& fra
 
 CString CVUIMeasureAreaFreehand::GetAnalyzeValue(Point corners[2], double& fraction)
 {
-    // Volume views count voxels through the 3D units; this build counts image pixels only.
-    if (!CVROICellData::IsFlatUnitName(Cell().UnitName())) {
-        fraction = 0.0;
-        corners[0] = corners[1] = Point(0, 0, 0);
-        return CString();
-    }
+    if (!CVROICellData::IsFlatUnitName(Cell().UnitName()))
+        return GetAnalyzeValue3D(corners, fraction);
     return GetAnalyzeValue2D(corners, fraction);
+}
+
+namespace vuimeasureareafreehandstats {
+
+using Point = CVPoint3D<double>;
+
+// The voxels read under the outline's box, a row per window row, and which of them count.
+struct VoxelBox {
+    int width = 0;
+    std::vector<short> values;
+    std::vector<unsigned char> counted;
+};
+
+bool CountedVoxel(const void* shape, int x, int y)
+{
+    const auto* box = static_cast<const VoxelBox*>(shape);
+    return box->counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(box->width) + static_cast<std::size_t>(x)] != 0;
+}
+
+Point Transformed(const CVMatrix4D& matrix, const Point& p)
+{
+    const CVVect4D v = matrix * CVVect4D(p.x, p.y, p.z, 1.0);
+    return v.w != 0.0 && v.w != 1.0 ? Point(v.x / v.w, v.y / v.w, v.z / v.w) : Point(v.x, v.y, v.z);
+}
+
+// The signed 16-bit voxel under a point of normalised volume space; false outside the volume.
+bool VoxelAt(CVVolumeData& volume, const Point& nvs, short& value)
+{
+    const CVVect4D r = volume.GetCoordinateConverter()->ConvertNVStoRVS(CVVect4D(nvs.x, nvs.y, nvs.z, 1.0));
+    int cx = 0, cy = 0, cz = 0;
+    volume.GetVolumeDimension(cx, cy, cz);
+    if (!(r.x >= 0.0 && r.y >= 0.0 && r.z >= 0.0))
+        return false;
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y), z = static_cast<int>(r.z);
+    if (x >= cx || y >= cy || z >= cz || volume.GetRawSamples() == nullptr || volume.GetBytePerVoxel() != 2)
+        return false;
+    const unsigned char* p = volume.GetRawSamples() + volume.GetXIndexTable64()[x] + volume.GetYIndexTable64()[y] +
+                             volume.GetZIndexTable64()[z];
+    value = *reinterpret_cast<const short*>(p);
+    return true;
+}
+
+} // namespace vuimeasureareafreehandstats
+
+CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fraction)
+{
+    namespace stats3d = vuimeasureareafreehandstats;
+    fraction = 0.0;
+    corners[0] = corners[1] = Point(0, 0, 0);
+    CVView* root = RootView();
+    IVParameter* params = m_manager != nullptr ? m_manager->ViewParameter() : nullptr;
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    auto* data = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    CVVolumeData* volume = data != nullptr ? data->GetVolumeData() : nullptr;
+    if (params == nullptr || volume == nullptr || volume->IsVolumeLoaded() == 0)
+        return CString();
+    const CString unit = Cell().UnitName();
+    const int index = m_manager->ImageIndex();
+    CVMatrix4D toView;
+    CVMatrix4D toVolume;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, index), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10052, index), &toVolume, nullptr);
+    // The outline as drawn: a pixel is a window pixel, right and bottom edges out.
+    std::vector<std::pair<int, int>> vertices;
+    int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = std::numeric_limits<int>::min(), y1 = x1;
+    for (int i = 0; i < CVUIFreehand::m_line.GetNumPoint(); ++i) {
+        const Point p = CVUIFreehand::m_line.GetPointAt(i);
+        vertices.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+        x0 = std::min(x0, vertices.back().first);
+        y0 = std::min(y0, vertices.back().second);
+        x1 = std::max(x1, vertices.back().first);
+        y1 = std::max(y1, vertices.back().second);
+    }
+    if (vertices.size() < 3 || x1 <= x0 || y1 <= y0)
+        return CString();
+    double depth = 0.0;
+    if (unit == L"MPR") {
+        double centre[3] = {0, 0, 0};
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, index), centre, nullptr);
+        depth = stats3d::Transformed(toView, Point(centre[0], centre[1], centre[2])).z;
+    }
+    CVVolumeObject* object = data->GetVolumeObject();
+    const CVROIRegion region = CVROIRegion::Polygon(vertices);
+    stats3d::VoxelBox box;
+    box.width = x1 - x0;
+    const int height = y1 - y0;
+    box.values.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(height), 0);
+    box.counted.assign(box.values.size(), 0);
+    std::vector<unsigned char> row;
+    long long inside = 0;
+    for (int y = y0; y < y1; ++y) {
+        region.FillRow(y, x0, x1 - 1, row);
+        for (int x = x0; x < x1; ++x) {
+            if (row[static_cast<std::size_t>(x - x0)] == 0)
+                continue;
+            ++inside;
+            Point nvs(0, 0, 0);
+            if (unit == L"MPR") {
+                nvs = stats3d::Transformed(toVolume, Point(x, y, depth));
+            } else if (unit == L"VR" && object != nullptr) {
+                double found[3] = {static_cast<double>(x), static_cast<double>(y), 0.0};
+                if (object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointC, index), found, params) == 0)
+                    continue;
+                nvs = Point(found[0], found[1], found[2]);
+            } else {
+                continue;
+            }
+            const std::size_t at = static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(box.width) +
+                                   static_cast<std::size_t>(x - x0);
+            if (stats3d::VoxelAt(*volume, nvs, box.values[at]))
+                box.counted[at] = 1;
+        }
+    }
+    corners[0] = stats3d::Transformed(toVolume, Point(x0, y0, 0));
+    corners[1] = stats3d::Transformed(toVolume, Point(x1, y1, 0));
+    CVROIStatistics::Pixels pixels;
+    pixels.bytesPerPixel = 2;
+    pixels.isSigned = 1;
+    pixels.data = box.values.data();
+    pixels.width = box.width;
+    pixels.height = height;
+    CVROIStatistics counted;
+    counted.Count(pixels, CVROIStatistics::Box{0, 0, box.width - 1, height - 1}, CVROIStatistics::Table{},
+                  &stats3d::CountedVoxel, &box, false);
+    fraction = static_cast<double>(inside) / (static_cast<double>(box.width) * height);
+    if (counted.GetCount() == 0) {
+        ZeltoTraceEx(L"freehand voxels %s 0\n", unit.GetString());
+        return L"Out of Volume";
+    }
+    CString text = counted.Text();
+    // What was counted, for the traces of a run under test.
+    ZeltoTraceEx(L"freehand voxels %s %lld %d %d %.4f %.4f\n", unit.GetString(), counted.GetCount(), counted.GetMinimum(),
+                 counted.GetMaximum(), counted.GetMean(), counted.GetStdDev());
+    if (m_manager->GetShowSUVValue() != 0) {
+        const CString suv = m_manager->CalculateSUVValue(Cell().Instance(nullptr), counted.GetMinimum(),
+                                                         counted.GetMaximum(), counted.GetStdDev());
+        if (!suv.IsEmpty())
+            text += L"\n" + suv;
+    }
+    return text;
 }
 
 int CVUIMeasureAreaFreehand::MeasureLength(double& length)

@@ -64,6 +64,11 @@ int CVUIMeasureCurve3D::StartDragging(unsigned int flags, POINT* point)
             ClearPlaneMarkers();
             return 0;
         }
+        // The reslices draw only the markers of the points on their plane: the curve's line and
+        // boxes, not shown there, take no press.
+        m_hitPart = HitTest(point);
+        if (m_hitPart != kHitPoint)
+            return 0;
     }
     if ((flags & MK_LBUTTON) != 0 && (m_curveMode == kModeEditable || m_curveMode == kModePlaced)) {
         m_hitPart = HitTest(point);
@@ -90,6 +95,9 @@ int CVUIMeasureCurve3D::Dragging(unsigned int flags, POINT* point)
         return 0;
     }
     if (m_enabled == 0 || m_curveMode == 0 || (flags & MK_RBUTTON) != 0)
+        return 0;
+    // On the reslices a drag moves only a marker the press took.
+    if (slices && (flags & MK_LBUTTON) != 0 && m_hitPart != kHitPoint)
         return 0;
     if (!slices) {
         m_mprPoint = -1;

@@ -38,6 +38,15 @@ IVRelationManager* TextBoxRelations()
     return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
 }
 
+// A point through a view matrix that may carry a perspective (a rendering's): divided by w.
+CVPoint3D<double> Transformed(const CVMatrix4D& matrix, const CVPoint3D<double>& p)
+{
+    const CVVect4D v = matrix * CVVect4D(p.x, p.y, p.z, 1.0);
+    if (v.w == 0.0 || v.w == 1.0)
+        return {v.x, v.y, v.z};
+    return {v.x / v.w, v.y / v.w, v.z / v.w};
+}
+
 } // namespace vtextbox
 
 CVTextBox::CVTextBox(CVView* view, int imageIndex, CVUIAnnotate* owner)
@@ -239,7 +248,7 @@ CVPoint3D<double> CVTextBox::ToData(IVParameter* params, int index, int fuIndex,
     }
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, 10051, index), &matrix, nullptr);
-    return matrix.Inverse() * CVPoint3D<double>(x, y, 0.0);
+    return vtextbox::Transformed(matrix.Inverse(), CVPoint3D<double>(x, y, 0.0));
 }
 
 CVPoint3D<double> CVTextBox::ToView(IVParameter* params, int index, int fuIndex, const CString& unit,
@@ -253,7 +262,7 @@ CVPoint3D<double> CVTextBox::ToView(IVParameter* params, int index, int fuIndex,
     }
     CVMatrix4D matrix;
     params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, 10051, index), &matrix, nullptr);
-    return matrix * CVPoint3D<double>(point.x, point.y, point.z);
+    return vtextbox::Transformed(matrix, CVPoint3D<double>(point.x, point.y, point.z));
 }
 
 void CVTextBox::UpdateVolPosition()

@@ -137,8 +137,10 @@ def plimsor_bitmaps():
 
 
 # The 3D plug-in's button strip (normal 7300, large 7310): pan, zoom, rotate, fit and crop, as
-# the viewer draws those tools, then the volume of interest: a slab between two planes.
+# the viewer draws those tools, then the volume of interest: a slab between two planes, then the
+# measurements: distance, curve, profile and freehand region as the viewer draws them.
 UNITS3D_STRIP = (7300, 7310, (6003, 6004, 6014, 6007, 6008))
+UNITS3D_MEASURES = (6041, 6042, 6040, 6046)
 
 
 def slab_glyph(u, v):
@@ -147,7 +149,8 @@ def slab_glyph(u, v):
 
 def units3d_bitmaps():
     small, large, tools = UNITS3D_STRIP
-    kinds = [viewer_tool_glyphs.GLYPHS[t] for t in tools] + [slab_glyph]
+    kinds = ([viewer_tool_glyphs.GLYPHS[t] for t in tools] + [slab_glyph] +
+             [viewer_tool_glyphs.GLYPHS[t] for t in UNITS3D_MEASURES])
     return {small: tool_strip(len(kinds), PLIMSOR_SMALL, face_of(small), kinds),
             large: tool_strip(len(kinds), PLIMSOR_LARGE, face_of(large), kinds)}
 

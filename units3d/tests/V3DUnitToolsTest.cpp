@@ -44,8 +44,9 @@ TEST(V3DUnitStates, KeepsTheToolOfEachGroupItKnowsAndAnswersTheCurrentOne)
         {10100, 10114, 2, 10100, 10114},  // the crop tool
         {10500, 10503, 2, 10500, 10503},  // a curved-MPR tool
         {10300, 10301, 2, 10300, 10301},  // a sculpt tool of the rendering
-        {10400, 10401, -1, 10300, 10301}, // a group the views do not read: nothing changes
-        {2, 10125, 0, 10300, 10301},      // a push button's action is no tool
+        {10200, 10216, 2, 10200, 10216},  // a measurement of the annotation layers
+        {10400, 10401, -1, 10200, 10216}, // a group the views do not read: nothing changes
+        {2, 10125, 0, 10200, 10216},      // a push button's action is no tool
         {10100, 10102, 2, 10100, 10102},  // back to the mouse tools: zoom
     };
     for (const Case& c : cases) {

@@ -73,8 +73,8 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         return found
 
     def last_group_height(self):
-        """The height of the toolbox's last group of buttons down the band's left edge: 120 for
-        the 3D group's three rows."""
+        """The height of the toolbox's last group of buttons down the band's left edge: the 3D
+        group's five rows."""
         column = self.colour_shot()[:tools.GROUPS_END, 6]
         plain = np.zeros(len(column), dtype=bool)
         for colour in tools.BAND:
@@ -84,7 +84,7 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         return int(runs[-1][-1]) + 1 - int(runs[-1][0])
 
     def volume_group_shown(self, shown):
-        return wait_for(lambda: (self.last_group_height() == 120) == shown, 30)
+        return wait_for(lambda: (self.last_group_height() == tools.GROUP_HEIGHT) == shown, 30)
 
     def paths(self, p):
         return freehand.FreehandMPRTest.points(self, p, "path")
