@@ -193,7 +193,7 @@ void CVDlgVMToolbarStudyList::OpenCondition(int column, int x, int y)
     ApplyFilter();
     ApplySort(column, condition->order, condition->filtered);
     RefreshList();
-    AdjustSize();
+    FitToContent();
 }
 
 void CVDlgVMToolbarStudyList::OnColumnClick(NMHDR* header, LRESULT* result)
