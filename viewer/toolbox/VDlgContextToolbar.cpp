@@ -140,10 +140,11 @@ BOOL CVDlgContextToolbar::OnInitDialog()
         m_ratio = 1.0f;
     ApplyThemes();
     MakeMoreDialog();
-    LoadGroups();
+    const bool preset = LoadGroups();
     for (const wchar_t* entry : {L"1", L"2", L"3", L"4"})
         m_columnBox.AddString(entry);
-    if (m_columns >= 2)
+    // Without a preset nothing is chosen.
+    if (preset && m_columns >= 2)
         m_columnBox.SetCurSel(m_columns - 1);
     const CSize size = PaletteSize();
     const CPoint cursor = context_toolbar::CursorNow();
@@ -185,13 +186,13 @@ void CVDlgContextToolbar::MakeMoreDialog()
     m_more->ShowWindow(SW_HIDE);
 }
 
-void CVDlgContextToolbar::LoadGroups()
+bool CVDlgContextToolbar::LoadGroups()
 {
     using namespace context_toolbar;
     CVGUIControllerManager* controllers = Controllers();
     const CString name = controllers != nullptr ? controllers->GetContextToolbarPreset(m_contextKind) : CString();
     if (name.IsEmpty())
-        return;
+        return false;
     CVToolboxDataManager preset;
     controllers->GetToolbarPreset(&preset, name, kSimpleKind, 1);
     const int percent = static_cast<int>(m_ratio * 100.0f);
@@ -210,6 +211,7 @@ void CVDlgContextToolbar::LoadGroups()
                 group->AddButton(toolbox::ModuleOfToolFile(item->module), item->id);
         m_groups.push_back(std::move(group));
     }
+    return true;
 }
 
 CSize CVDlgContextToolbar::PaletteSize() const

@@ -66,7 +66,8 @@ private:
     static void RegisterTemplate();
     void ApplyThemes();
     void MakeMoreDialog();
-    void LoadGroups();
+    // False without a context preset of the kind.
+    bool LoadGroups();
     CSize PaletteSize() const;
     void LayoutControls();
     void ShowMoreDialog();

@@ -5,7 +5,9 @@
 #include "api/config/tests/ConfigTestHost.h"
 
 #include "Ylvane/XMsgBox.h"
+#include "api/config/ButtonInfo.h"
 #include "api/config/VGUIControllerManager.h"
+#include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -57,6 +59,16 @@ struct PageHost {
         EXPECT_TRUE(settings.Load(kPresets));
         lookups.Set(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
         lookups.Set(corbant::kViewerGUIControllerManager, &controllers);
+        // The stored tools resolve to registered buttons.
+        for (UINT id : {6002U, 6003U}) {
+            _BUTTON_INFO info;
+            info.Group = L"Tools";
+            info.CommandID = id;
+            info.moduleFileName = L"libCorbant.so";
+            info.Caption = L"Tool";
+            registry.AddBtnInfo(info);
+        }
+        lookups.Set(corbant::kViewerGUIDataManager, &registry);
         lookups.Set(corbant::kViewerToolboxDataManager, &toolboxes);
         CVViewerMLSupport::LoadStringTable();
         parent.CreateEx(0, AfxRegisterWndClass(0), L"options", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
@@ -102,6 +114,7 @@ struct PageHost {
 
     configtest::Settings settings;
     configtest::Lookups lookups;
+    CVGUIDataManager registry;
     CVGUIControllerManager controllers;
     CVToolboxDataManager toolboxes;
     CWnd parent;
