@@ -8,6 +8,7 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "ui/DialogTemplate.h"
@@ -360,17 +361,19 @@ BOOL CVDlgContextToolbar::PreTranslateMessage(MSG* msg)
     const HWND control = ReleasedControl(msg);
     if (control == nullptr || control == m_columnBox.GetSafeHwnd())
         return CEXDialog::PreTranslateMessage(msg);
-    // The click is carried out first: a tool runs, "Close" stores the count.
-    if (!CEXDialog::PreTranslateMessage(msg))
-        ::DispatchMessage(msg);
     m_contextClicked = control == m_contextButton.GetSafeHwnd() ? 1 : 0;
+    for (const auto& group : m_groups)
+        if (group->GetSafeHwnd() == control && msg->hwnd != control)
+            ZeltoTraceEx(L"[Context toolbar] tool %d\n", ::GetDlgCtrlID(msg->hwnd));
     if (control == m_moreButton.GetSafeHwnd()) {
         ShowMoreDialog();
         return TRUE;
     }
+    // The release goes on to its control, so that a tool runs and "Close" stores the count
+    // before the posted OK ends the palette.
     if (GetSafeHwnd() != nullptr)
         PostMessage(WM_COMMAND, IDOK, 0);
-    return TRUE;
+    return CEXDialog::PreTranslateMessage(msg);
 }
 
 int CVDlgContextToolbar::SaveColumnCount(const CString& kind, int columns)

@@ -3,6 +3,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -261,6 +262,7 @@ void CVDlgVMToolbarSeriesList::ApplySelection()
     const int checked = CheckedCount();
     if (m_allChecked != 0) {
         if (checked == GetRowCount()) {
+            ZeltoTraceEx(L"CVDlgVMToolbarSeriesList::ApplySelection whole study\n");
             monitor->SetCurrentTool(0, 1, 0);
             monitor->SetDataBySequence(studyUID, studyUID, CString(), 0);
         }
