@@ -283,7 +283,7 @@ void CVWndVMToolBar::UpdateStudyList(CVDataStudyInfo* study, CString studyUID, i
 {
     if (study == nullptr || m_pStudyList == nullptr)
         return;
-    m_pStudyList->FillStudies(study, studyUID, rebuildColumns, select);
+    m_pStudyList->FillStudyList(study, studyUID, rebuildColumns, select);
     m_pStudyList->SelectStudy(studyUID);
     if (auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager)))
         if (CVTBContainerData* container = toolbox->GetTBContainerData())

@@ -244,10 +244,11 @@ TEST_F(VMToolBarTest, StudyListHoldsTheStudyAndMarksTheShownOne)
     CVVirtualMonitor* monitor = OneMonitorAt(100);
     CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
     ASSERT_NE(list, nullptr);
-    list->FillStudies(nullptr, L"1.9", 1, 1);
+    list->FillStudyList(nullptr, L"1.9", 1, 1);
     EXPECT_EQ(list->HasRows(), 0);
     const auto study = StudyOfSeries(2);
-    list->FillStudies(study.get(), L"1.9", 1, 1);
+    list->FillStudyList(study.get(), L"1.9", 1, 1);
+    list->SelectStudy(L"1.9");
     ASSERT_EQ(list->GetRowCount(), 1);
     EXPECT_EQ(list->GetCheckedIndex(1), 0);
     list->MarkStudy(L"1.8");
