@@ -42,8 +42,8 @@ public:
 #undef PELIDOR_DECLARE_HOTKEY_ACTION
 
     // The external link with that module message (1717 to 1719, 1785): the study and the
-    // middle half of the monitor frame under the cursor go to the study-list module; 0 when no
-    // frame gives a rectangle, else 2.
+    // middle half of the monitor frame under the cursor go to the study-list module; 2 when it
+    // took the link, else 0 (no study, no frame, or refused), so that the key passes on.
     int ActionExternalLink(UINT linkId, UINT key = 0, UINT info = 0);
 
     // Module message 1537: dictation with the message's data; module message 1539: the close

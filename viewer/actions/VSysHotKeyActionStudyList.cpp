@@ -121,21 +121,29 @@ IXMLDOMNodePtr ExternalLinkRequest(HWND frame, const CString& studyKey, const RE
 
 } // namespace sys_hotkey_studylist
 
+// The link's key is taken only when the study list took the link: this system's study list
+// carries no outside program out, and the key (F for the first link) then goes on to the unit.
 int CVSysHotKeyActionProcessor::ActionExternalLink(UINT linkId, UINT, UINT)
 {
     using namespace sys_hotkey_studylist;
     CVLayoutManager* layout = Layout();
     CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
-    if (study == nullptr || StudyList() == nullptr)
-        return 2;
+    IXCommonModule* studyList = StudyList();
+    if (study == nullptr || studyList == nullptr)
+        return 0;
     ZeltoTraceEx(L"ActionExternalLink Start\n");
     HWND frame = nullptr;
     const RECT area = RequestRect(&frame);
     if (area.right <= area.left || area.bottom <= area.top)
         return 0;
-    SendDocument(linkId, study, ExternalLinkRequest(frame, study->GetStudyKey(), area), false);
+    IXMLDOMNodePtr request = ExternalLinkRequest(frame, study->GetStudyKey(), area);
+    ModuleMessageRecord record;
+    record.originator = study->GetWDataObject();
+    record.first = request;
+    const int taken = studyList->Send(linkId, nullptr, &record);
+    ReleaseOwnerDocument(request);
     ZeltoTraceEx(L"ActionExternalLink End\n");
-    return 2;
+    return taken > 0 ? 2 : 0;
 }
 
 int CVSysHotKeyActionProcessor::ActionExternalLink1(UINT key, UINT info)

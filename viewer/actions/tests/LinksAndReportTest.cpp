@@ -52,7 +52,7 @@ public:
             requests[id] = GetOwnerDocument(record->first);
             answered[id] = record->second != nullptr;
         }
-        return 1;
+        return answer;
     }
     int Request(UINT, IXCommonModule*, void*, void*) override { return 1; }
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
@@ -62,6 +62,7 @@ public:
     CString jobKey;
     bool jobHadDocument = true;
     void* jobObject = nullptr;
+    int answer = 1;
 };
 
 class SystemInfo : public actiontesthost::SystemInfo {
@@ -197,9 +198,9 @@ TEST_F(LinksAndReport, EachExternalLinkSendsItsMessageWithTheStudyAndTheFramesMi
                  {&P::ActionExternalLink2, 1718},
                  {&P::ActionExternalLink3, 1719},
                  {&P::ActionExternalLinkPontrel, 1785}};
-    // No study shown: nothing to link.
+    // No study shown: nothing to link, the key passes on.
     for (const auto& l : links)
-        EXPECT_EQ((processor.*l.action)(0, 0), 2);
+        EXPECT_EQ((processor.*l.action)(0, 0), 0);
     ShowStudy({});
     // A study but no frame window: no rectangle, nothing sent.
     for (const auto& l : links)
@@ -221,6 +222,9 @@ TEST_F(LinksAndReport, EachExternalLinkSendsItsMessageWithTheStudyAndTheFramesMi
         EXPECT_EQ(XPath(request, "name(/worklist/*[4])"), "study");
     }
     EXPECT_EQ(studyList.sent, (std::vector<UINT>{1717, 1718, 1719, 1785}));
+    // A study list that takes no link leaves the key to the unit.
+    studyList.answer = 0;
+    EXPECT_EQ(processor.ActionExternalLink1(), 0);
 }
 
 TEST_F(LinksAndReport, TheTemporaryVolumeGoesWithoutADocumentAndTheReservedRequestsSendNothing)
