@@ -1,7 +1,9 @@
 #include "viewer/options/VToolbarConfigPage.h"
 
 #include "Wendril/EXResMngr.h"
+#include "Ylvane/XBufferDC.h"
 #include "Ylvane/XMsgBox.h"
+#include "Ylvane/XTooltipWnd.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VGUIDataManager.h"
@@ -13,6 +15,7 @@
 #include "base/StringArray.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
+#include "ui/PaintDC.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -25,6 +28,8 @@ IMPLEMENT_DYNCREATE(CVToolbarConfigPage, CXPropertyPage)
 
 BEGIN_MESSAGE_MAP(CVToolbarConfigPage, CXPropertyPage)
     ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 namespace toolbar_config_page {
@@ -35,6 +40,7 @@ constexpr UINT kPageTheme = 909000022;
 constexpr UINT kTabTheme = 914000021;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kListTheme = 907000022;
+constexpr UINT kPageColour = 100001200;
 constexpr UINT kPresetTitle = 1169;
 constexpr UINT kNoName = 1062;
 constexpr UINT kSaveChanges = 1064;
@@ -166,6 +172,9 @@ BOOL CVToolbarConfigPage::OnInitDialog()
     CXPropertyPage::OnInitDialog();
     BindControls();
     m_editState = kViewing;
+    m_tooltip = std::make_unique<CXTooltipWnd>();
+    if (m_tooltip->CreateWithResRatio(this, 0, m_sizePercent))
+        m_tooltip->SetDelayTime(500, 1500);
     ApplyThemes();
     CheckDlgButton(kSimple, BST_CHECKED);
     m_kind = 1;
@@ -497,5 +506,27 @@ void CVToolbarConfigPage::OnDestroy()
 {
     ClearPreview();
     m_toolPages.clear();
+    if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
+        m_tooltip->DestroyWindow();
+    m_tooltip.reset();
     CXPropertyPage::OnDestroy();
+}
+
+BOOL CVToolbarConfigPage::OnEraseBkgnd(CDC* dc)
+{
+    (void)dc;
+    return TRUE;
+}
+
+void CVToolbarConfigPage::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rect;
+    GetClientRect(&rect);
+    CRect window;
+    GetWindowRect(&window);
+    auto* resources = static_cast<CEXResMngr*>(GetResManager(POINT{window.CenterPoint().x, window.CenterPoint().y}));
+    CXBufferDC buffer(dc.GetSafeHdc(), rect);
+    buffer.FillSolidRect(&rect, resources != nullptr ? resources->GetColor(toolbar_config_page::kPageColour)
+                                                     : ::GetSysColor(COLOR_BTNFACE));
 }

@@ -20,6 +20,7 @@
 
 class CVToolbox;
 class CVToolboxData;
+class CXTooltipWnd;
 class CVToolboxMorePage;
 
 class HALVEX_EXPORT CVToolbarConfigPage : public CXPropertyPage {
@@ -86,6 +87,8 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -127,6 +130,7 @@ private:
     std::vector<std::unique_ptr<CButton>> m_handles;
     // The tab control owns the tool pages.
     std::vector<CVToolboxMorePage*> m_toolPages;
+    std::unique_ptr<CXTooltipWnd> m_tooltip;
     CImageList m_dragImage;
     CEXButton m_buttons[7];
     CButton m_checks[7];

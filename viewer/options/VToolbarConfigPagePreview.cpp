@@ -4,6 +4,7 @@
 #include "viewer/options/VToolbarConfigPage.h"
 
 #include "Ylvane/XMsgBox.h"
+#include "Ylvane/XTooltipWnd.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/ToolboxItem.h"
 #include "api/config/VGUIDataManager.h"
@@ -104,6 +105,8 @@ bool CVToolbarConfigPage::AddGroup(const CVToolboxData& data, UINT handleBitmap)
         }
     auto handle = std::make_unique<CButton>();
     handle->Create(L"Tool box", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(), this, handleBitmap);
+    if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr && !data.GetCaption().IsEmpty())
+        m_tooltip->AddTool(handle.get(), data.GetCaption());
     m_groups.push_back(std::move(group));
     m_toolboxes.push_back(std::move(copy));
     m_handles.push_back(std::move(handle));
@@ -335,6 +338,8 @@ bool CVToolbarConfigPage::HandleDragMessage(MSG* msg)
 
 BOOL CVToolbarConfigPage::PreTranslateMessage(MSG* msg)
 {
+    if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
+        m_tooltip->RelayEvent(msg);
     if (m_editState != kViewing && HandleDragMessage(msg))
         return TRUE;
     return CXPropertyPage::PreTranslateMessage(msg);
