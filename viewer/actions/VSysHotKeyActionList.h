@@ -4,9 +4,7 @@
 // Actions that wait for their family: each one answers 0 (nothing done, the key passes on) and
 // notes its call.
 #define PELIDOR_PENDING_HOTKEY_ACTIONS(X) \
-    X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient) X(ActionExternalLink1) \
-    X(ActionExternalLink2) X(ActionExternalLink3) X(ActionExternalLinkPontrel) X(ActionSRView) \
-    X(ActionSaveJobToServer) X(ActionSendHostCommand) X(ActionTempVolume)
+    X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient)
 
 // Actions that hand one state id to the views' state-variable groups: name, parameter id (the
 // group, or 2 for a one-shot view command), state id, and whether the traces are written.
@@ -42,12 +40,14 @@
     X(ActionCineCommand6) X(ActionCineCommand7) X(ActionCineCommand8) X(ActionCriticalResult) \
     X(ActionDedicatedMovePatientNext) X(ActionDedicatedMovePatientPrev) X(ActionDemoJob1) \
     X(ActionDemoJob2) X(ActionDemoJob3) X(ActionDemoJob4) X(ActionDemoJob5) X(ActionDictate) \
-    X(ActionDictate2) X(ActionDynamicScoutNavigator) X(ActionFullScreen) X(ActionMammoCommand) \
+    X(ActionDictate2) X(ActionDynamicScoutNavigator) X(ActionExternalLink1) X(ActionExternalLink2) \
+    X(ActionExternalLink3) X(ActionExternalLinkPontrel) X(ActionFullScreen) X(ActionMammoCommand) \
     X(ActionMinimize) X(ActionNextDemoJob) X(ActionNextSeries) X(ActionNextSeriesOnCursor) \
     X(ActionNextStudy) X(ActionOpenERNote) X(ActionOpenNextExam) X(ActionOpenNextJob) \
     X(ActionOpenPrevExam) X(ActionOpenPrevJob) X(ActionPlayDictatedData) X(ActionPrevDemoJob) \
     X(ActionPrevSeries) X(ActionPrevSeriesOnCursor) X(ActionPrevStudy) X(ActionPrint) \
     X(ActionRefreshExamInfo) X(ActionReport) X(ActionReset) X(ActionResizeModeDialog) X(ActionSaveJob) \
+    X(ActionSaveJobToServer) X(ActionSendHostCommand) X(ActionSRView) X(ActionTempVolume) \
     X(ActionSelectDefaultTool) X(ActionSelectThumbnail) X(ActionSendStudyFolder) X(ActionSendStudyKey) \
     X(ActionSendStudyKey2) X(ActionShiftSeriesNext) X(ActionShiftSeriesPageNext) \
     X(ActionShiftSeriesPagePrev) X(ActionShiftSeriesPrev) X(ActionStudyComment) \

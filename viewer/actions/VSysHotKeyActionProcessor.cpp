@@ -32,7 +32,7 @@ CVSysHotKeyActionProcessor::CVSysHotKeyActionProcessor()
 
 CVSysHotKeyActionProcessor::~CVSysHotKeyActionProcessor()
 {
-
+    RemoveReportCopies();
     m_knownModified.clear();
     m_reportedModified.clear();
 }

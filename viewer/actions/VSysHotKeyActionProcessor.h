@@ -41,6 +41,11 @@ public:
 #undef PELIDOR_DECLARE_STATE_ACTION
 #undef PELIDOR_DECLARE_HOTKEY_ACTION
 
+    // The external link with that module message (1717 to 1719, 1785): the study and the
+    // middle half of the monitor frame under the cursor go to the study-list module; 2 when it
+    // took the link, else 0 (no study, no frame, or refused), so that the key passes on.
+    int ActionExternalLink(UINT linkId, UINT key = 0, UINT info = 0);
+
     // Module message 1537: dictation with the message's data; module message 1539: the close
     // option and study key it carries.
     int ActionDictate(HWND window);
@@ -108,6 +113,10 @@ public:
     static CString JobDataFolder();
 
 private:
+    // The report's file copied into a new folder of its own that only this user may enter,
+    // named by its UID; empty when the UID is no UID or the copy failed.
+    CString CopyReportFile(const CString& source, const CString& sopInstanceUID);
+    void RemoveReportCopies();
     int OpenJobFile(int next);
     int ApplyImageSetPreset(int number);
     void ApplyISPresetOnMonitor(const CString& name, int monitor);
@@ -133,4 +142,6 @@ private:
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
     HWND m_advancedThumbnail = nullptr;
+    // The folders of the report copies handed to the report program.
+    std::vector<CString> m_reportFolders;
 };

@@ -4,6 +4,7 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 #include "Ylvane/IXMonitorManager.h"
+#include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -13,6 +14,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
+#include "viewer/actions/VSaveJobXml.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -27,6 +29,7 @@ constexpr UINT kCriticalResult = 1951;
 constexpr UINT kRequest1764 = 1764;
 constexpr UINT kRequest1769 = 1769;
 constexpr UINT kNotMainDatabaseText = 1331;
+constexpr UINT kTempVolumeRequest = 1561;
 
 CVLayoutManager* Layout()
 {
@@ -59,10 +62,13 @@ CString Decimal(int value)
     return text;
 }
 
-// The middle half of the monitor frame under the cursor; empty without one.
-RECT RequestRect()
+// The middle half of the monitor frame under the cursor (the first frame when the cursor is on
+// none); empty without one. The frame's window goes to `frameWindow` when asked.
+RECT RequestRect(HWND* frameWindow = nullptr)
 {
     RECT rect{0, 0, 0, 0};
+    if (frameWindow != nullptr)
+        *frameWindow = nullptr;
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     POINT cursor{0, 0};
     ::GetCursorPos(&cursor);
@@ -71,6 +77,8 @@ RECT RequestRect()
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
         return rect;
     frame->GetWindowRect(&rect);
+    if (frameWindow != nullptr)
+        *frameWindow = frame->GetSafeHwnd();
     const LONG width = (rect.right - rect.left) / 4;
     const LONG height = (rect.bottom - rect.top) / 4;
     return RECT{rect.left + width, rect.top + height, rect.right - width, rect.bottom - height};
@@ -92,7 +100,108 @@ void SendDocument(UINT message, CVDataStudyInfo* study, IXMLDOMNodePtr request, 
         ReleaseOwnerDocument(record.second);
 }
 
+// The request of an external link: the frame, the study and the rectangle the outside program
+// is to take.
+IXMLDOMNodePtr ExternalLinkRequest(HWND frame, const CString& studyKey, const RECT& area)
+{
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+    CString handle;
+    handle.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frame)));
+    AppendChildElement(root, L"parent_hwnd", handle, 0);
+    AppendChildElement(root, L"study_key", studyKey, 0);
+    IXMLDOMNodePtr position = AppendChildElement(root, L"position", CString(), 0);
+    AppendChildElement(position, L"left", Decimal(area.left), 0);
+    AppendChildElement(position, L"top", Decimal(area.top), 0);
+    AppendChildElement(position, L"width", Decimal(area.right - area.left), 0);
+    AppendChildElement(position, L"height", Decimal(area.bottom - area.top), 0);
+    IXMLDOMNodePtr study = AppendChildElement(root, L"study", CString(), 0);
+    AppendChildElement(study, L"STUDYKEY", studyKey, 0);
+    return root;
+}
+
 } // namespace sys_hotkey_studylist
+
+// The link's key is taken only when the study list took the link: this system's study list
+// carries no outside program out, and the key (F for the first link) then goes on to the unit.
+int CVSysHotKeyActionProcessor::ActionExternalLink(UINT linkId, UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    IXCommonModule* studyList = StudyList();
+    if (study == nullptr || studyList == nullptr)
+        return 0;
+    ZeltoTraceEx(L"ActionExternalLink Start\n");
+    HWND frame = nullptr;
+    const RECT area = RequestRect(&frame);
+    if (area.right <= area.left || area.bottom <= area.top)
+        return 0;
+    IXMLDOMNodePtr request = ExternalLinkRequest(frame, study->GetStudyKey(), area);
+    ModuleMessageRecord record;
+    record.originator = study->GetWDataObject();
+    record.first = request;
+    const int taken = studyList->Send(linkId, nullptr, &record);
+    ReleaseOwnerDocument(request);
+    ZeltoTraceEx(L"ActionExternalLink End\n");
+    return taken > 0 ? 2 : 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionExternalLink1(UINT key, UINT info)
+{
+    return ActionExternalLink(1717, key, info);
+}
+
+int CVSysHotKeyActionProcessor::ActionExternalLink2(UINT key, UINT info)
+{
+    return ActionExternalLink(1718, key, info);
+}
+
+int CVSysHotKeyActionProcessor::ActionExternalLink3(UINT key, UINT info)
+{
+    return ActionExternalLink(1719, key, info);
+}
+
+int CVSysHotKeyActionProcessor::ActionExternalLinkPontrel(UINT key, UINT info)
+{
+    return ActionExternalLink(1785, key, info);
+}
+
+int CVSysHotKeyActionProcessor::ActionTempVolume(UINT, UINT)
+{
+    using namespace sys_hotkey_studylist;
+    ZeltoTraceEx(L"ActionTempVolume Start\n");
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* study = layout != nullptr ? layout->GetActiveStudyInfo() : nullptr;
+    if (study == nullptr)
+        return 0;
+    CVSaveJobXml record;
+    record.m_pServerDataObject = study->GetWDataObject();
+    record.m_strStudyKey = study->GetStudyKey();
+    // The request goes without a document.
+    record.m_pDocument = nullptr;
+    IXCommonModule* studyList = StudyList();
+    if (studyList == nullptr)
+        return 0;
+    studyList->Send(kTempVolumeRequest, nullptr, &record);
+    ZeltoTraceEx(L"ActionTempVolume End\n");
+    return 2;
+}
+
+// Saving the layout on the server needs privilege 602, sending a host command privilege 401;
+// no user of this system holds either.
+int CVSysHotKeyActionProcessor::ActionSaveJobToServer(UINT, UINT)
+{
+    if (CheckPrivilege(602) == 0)
+        return 0;
+    return 0;
+}
+
+int CVSysHotKeyActionProcessor::ActionSendHostCommand(UINT, UINT)
+{
+    if (CheckPrivilege(401) == 0)
+        return 0;
+    return 0;
+}
 
 int CVSysHotKeyActionProcessor::ActionReport(UINT, UINT)
 {

@@ -24,6 +24,8 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VPatientTabWnd.h"
 
+#include <new>
+
 namespace viewer_frm {
 
 template <typename T>
@@ -76,9 +78,10 @@ CVViewerFrm::~CVViewerFrm()
         DestroyWindow();
 }
 
-void CVViewerFrm::SetTheme(int style)
+int CVViewerFrm::SetFrameTheme(int style)
 {
-    m_theme = std::make_unique<CRUvorevFrmTheme>(style);
+    m_theme.reset(new (std::nothrow) CRUvorevFrmTheme(style));
+    return 1;
 }
 
 float CVViewerFrm::GetZoomRatio()
@@ -228,8 +231,6 @@ void CVViewerFrm::OnNcPaint()
 {
     if (m_theme != nullptr)
         m_theme->DrawFrame(this);
-    else
-        Default();
 }
 
 BOOL CVViewerFrm::OnSetCursor(CWnd* window, UINT hitTest, UINT message)

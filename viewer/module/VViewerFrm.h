@@ -33,7 +33,11 @@ public:
     CVViewerFrm(const CVViewerFrm&) = delete;
     CVViewerFrm& operator=(const CVViewerFrm&) = delete;
 
-    void SetTheme(int style);
+    // The frame's theme, made once before the window exists; 1 even when it could not be
+    // made (the frame then paints no border).
+    int SetFrameTheme(int style);
+    // Whether the layout parameter 1066 of this frame's monitor shows the cine control bar.
+    bool IsCineBarShown() const;
     int ResetToolboxLayout(CVToolboxDataManager* manager, int shownOnly);
     int CopyToolboxSettings(CVToolboxDataManager* manager);
     // The layout pass; the repaint mask selects 1 the toolbox, 2 the thumbnail bar, 4 the
@@ -124,7 +128,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
     afx_msg void OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params);
+    // The theme paints the border; without one nothing is painted, the window system's frame
+    // included.
     afx_msg void OnNcPaint();
+    // TRUE at once: no class cursor over the frame or its children.
     afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnPaint();

@@ -4,6 +4,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
@@ -256,11 +257,13 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
         actions.ActionDictate2();
         break;
     case corbant::kToolbarContextToolbar: {
-        // The layout manager posts the kind as a code; the choice is stored for codes 0 and 1 only.
-        CVDlgContextToolbar dialog(ContextToolbarKind(text), this);
-        dialog.DoModal();
+        // The layout manager posts the kind as a code; "Context" turns the palette off for codes
+        // 0 and 1 only.
+        CVDlgContextToolbar dialog(nullptr);
+        dialog.SetContextKind(ContextToolbarKind(text) == L"Mammo" ? 1 : 0);
+        DOMODAL(&dialog);
         if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))
-            controllers->ShowContextToolbar(dialog.GetHideChoice() == 0 ? 1 : 0, value);
+            controllers->ShowContextToolbar(dialog.IsContextClicked() == 0 ? 1 : 0, value);
         break;
     }
     case corbant::kToolbarRecalcLayout: RecalcLayout(4, 0, 0); break;

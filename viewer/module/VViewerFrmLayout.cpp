@@ -222,15 +222,21 @@ void CVViewerFrm::CutToolbarStrips(LayoutPass& pass)
     }
 }
 
+bool CVViewerFrm::IsCineBarShown() const
+{
+    auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
+    int shows = 0;
+    if (layout != nullptr)
+        layout->GetLayoutParam(viewer_frm_layout::kShowsCineBar, m_frameIndex, &shows, nullptr);
+    return shows != 0;
+}
+
 void CVViewerFrm::PlaceCineBar(LayoutPass& pass)
 {
     if (m_cine == nullptr)
         return;
     CRect& work = pass.work;
-    int shows = 0;
-    if (pass.layout != nullptr)
-        pass.layout->GetLayoutParam(viewer_frm_layout::kShowsCineBar, m_frameIndex, &shows, nullptr);
-    if (shows == 0) {
+    if (!IsCineBarShown()) {
         m_cine->MoveTo(CRect(), FALSE);
         m_cine->ShowWindow(SW_HIDE);
         return;

@@ -283,7 +283,7 @@ void CVWndVMToolBar::UpdateStudyList(CVDataStudyInfo* study, CString studyUID, i
 {
     if (study == nullptr || m_pStudyList == nullptr)
         return;
-    m_pStudyList->FillStudies(study, studyUID, rebuildColumns, select);
+    m_pStudyList->FillStudyList(study, studyUID, rebuildColumns, select);
     m_pStudyList->SelectStudy(studyUID);
     if (auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager)))
         if (CVTBContainerData* container = toolbox->GetTBContainerData())
@@ -347,7 +347,7 @@ void CVWndVMToolBar::CheckStudyChange(CVDataStudyInfo* study, const CString& sho
                                       const CString& studyUID, const CString& seriesUID)
 {
     using vwndvmtoolbar::SameText;
-    m_bKeepStudyList = (study->GetRelatedExamCount() > 0 && m_pStudyList != nullptr && m_pStudyList->HasItems() != 0) ||
+    m_bKeepStudyList = (study->GetRelatedExamCount() > 0 && m_pStudyList != nullptr && m_pStudyList->HasRows() != 0) ||
                                (!shownStudy.IsEmpty() && SameText(shownStudy, studyUID))
                            ? 1
                            : 0;
@@ -374,10 +374,10 @@ void CVWndVMToolBar::UpdateStudyItem(int flags, CString studyUID, CString series
         if (exam != nullptr && !shownSeries.IsEmpty()) {
             if (m_bKeepStudyList == 0 || !vwndvmtoolbar::SameText(shownStudy, studyUID)) {
                 m_pSeriesList->FillSeries(exam, exam->GetStudyUID());
-                m_pSeriesList->MarkSeries(shownSeries);
+                m_pSeriesList->SyncChecks(exam, shownSeries);
                 UpdateSeriesCaption();
             } else if (m_bSeriesUnchanged == 0) {
-                m_pSeriesList->MarkSeries(shownSeries);
+                m_pSeriesList->SyncChecks(exam, shownSeries);
                 UpdateSeriesCaption();
             }
         }
@@ -464,7 +464,7 @@ void CVWndVMToolBar::SelectNextSeries(int next)
     if (m_pSeriesList == nullptr || m_pSeriesList->GetSafeHwnd() == nullptr)
         return;
     m_pSeriesList->ShowWindow(SW_HIDE);
-    m_pSeriesList->StepSeries(next);
+    m_pSeriesList->StepSelection(next);
 }
 
 void CVWndVMToolBar::HidePopupsOutside(POINT point)

@@ -36,13 +36,13 @@ void CVWndVMToolBar::DropPopup(CWnd* popup, CWnd* button)
     CRect rect;
     button->GetWindowRect(&rect);
     popup->SetWindowPos(nullptr, rect.left, rect.bottom, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
-    static_cast<CVDlgVMToolbarListBase*>(popup)->AdjustSize();
+    static_cast<CVDlgVMToolbarListBase*>(popup)->FitToContent();
     popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CVWndVMToolBar::OnStudyClicked()
 {
-    if (m_pStudyList == nullptr || m_pStudy->IsWindowVisible() == FALSE || m_pStudyList->HasItems() == 0)
+    if (m_pStudyList == nullptr || m_pStudy->IsWindowVisible() == FALSE || m_pStudyList->HasRows() == 0)
         return;
     if (m_pStudyList->IsWindowVisible() != FALSE) {
         m_pStudyList->RefreshList();
@@ -56,7 +56,7 @@ void CVWndVMToolBar::OnStudyClicked()
 
 void CVWndVMToolBar::OnSeriesClicked()
 {
-    if (m_pSeriesList == nullptr || m_pSeries->IsWindowVisible() == FALSE || m_pSeriesList->HasItems() == 0)
+    if (m_pSeriesList == nullptr || m_pSeries->IsWindowVisible() == FALSE || m_pSeriesList->HasRows() == 0)
         return;
     if (m_pSeriesList->IsWindowVisible() != FALSE) {
         m_pSeriesList->ShowWindow(SW_HIDE);

@@ -259,7 +259,7 @@ void CVPageHotkey::OnAssign()
     const _KEYIDMAP* holder = m_strCategory == h::kSystem ? FindKeyInAllModules(key) : FindKeyInModule(key);
     if (holder != nullptr) {
         h::AskUser(h::kAlreadyAssigned, h::kOneButton, this);
-        m_shortcut.Reset();
+        m_shortcut.ClearShortcut();
         return;
     }
     const int keyRow = m_currentKey.GetNextItem(-1, LVNI_SELECTED);
@@ -274,7 +274,7 @@ void CVPageHotkey::OnAssign()
     keys->SetActionEntry(*target);
     m_commands.SetItemText(row, 1, CVEditShortcut::KeyCodeToText(key));
     ShowKeyRow(key);
-    m_shortcut.Reset();
+    m_shortcut.ClearShortcut();
     SetDlgItemText(kAssignedTo, L"");
     keys->WriteKeyMap();
     m_bEditedAfterReset = true;

@@ -1,6 +1,7 @@
 // The floating toolbar that a frame shows while its toolbox is hidden or the frame is in full
 // screen (dialog 6426): a popup over the monitor's top edge holding a toolbox of its own, kept
-// hidden as an empty rectangle until the mouse touches that edge.
+// hidden as an empty rectangle until the mouse touches that edge. A right click on it opens the
+// frame's context menu.
 #pragma once
 
 #include "ui/Wnd.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CVToolboxContainer;
+class CVViewerFrm;
 
 class HALVEX_EXPORT CVDlgFloatToolbar : public CWnd {
 public:
@@ -19,17 +21,26 @@ public:
     ~CVDlgFloatToolbar() override;
 
     BOOL CreateFloating(CWnd* parent);
-    void SetOwnerFrame(CWnd* frame) { m_frame = frame; }
-    CWnd* GetOwnerFrame() const { return m_frame; }
+    void SetOwnerFrame(CVViewerFrm* frame) { m_frame = frame; }
+    CVViewerFrm* GetOwnerFrame() const { return m_frame; }
     CVToolboxContainer* GetToolbox() const { return m_toolbox.get(); }
     // Moves to an empty rectangle and hides: the dialog's end with OK.
     void Close();
+    // The toolbox's state code for a size change: 180 with a hanging protocol on the monitor,
+    // 181 without one, 103 outside the protocol mode.
+    static int StateCodeFor(int layoutMode, bool protocolShown);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
-    CWnd* m_frame = nullptr;
+    void DestroyToolbox();
+
+    POINT m_rightDown{0, 0};
+    CVViewerFrm* m_frame = nullptr;
     std::unique_ptr<CVToolboxContainer> m_toolbox;
 };

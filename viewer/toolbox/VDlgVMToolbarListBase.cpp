@@ -142,7 +142,7 @@ void CVDlgVMToolbarListBase::AutoSizeColumns()
     }
 }
 
-void CVDlgVMToolbarListBase::AdjustSize()
+void CVDlgVMToolbarListBase::FitToContent()
 {
     if (GetSafeHwnd() == nullptr || m_list.GetSafeHwnd() == nullptr || IsWindowVisible() == FALSE)
         return;
@@ -192,19 +192,28 @@ void CVDlgVMToolbarListBase::ChooseRow(int row)
         return;
     const bool changed = !(IsRowChecked(row) != 0 && GetCheckedIndex(1) == row && GetCheckedIndex(0) == row);
     CheckRows([row](int each) { return each == row; });
-    PostMessage(kApplyMessage, changed ? 1 : 0, 0);
+    PostChoice(changed ? 1 : 0, 0);
+}
+
+void CVDlgVMToolbarListBase::PostChoice(WPARAM changed, LPARAM data)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    m_choicePending = 1;
+    PostMessage(kApplyMessage, changed, data);
 }
 
 void CVDlgVMToolbarListBase::OnRowClick(NMHDR* header, LRESULT* result)
 {
     (void)header;
     *result = 0;
-    if (m_updating == 0)
+    if (m_updating == 0 && m_choicePending == 0)
         ChooseRow(m_list.GetNextItem(-1, LVNI_SELECTED));
 }
 
 LRESULT CVDlgVMToolbarListBase::OnApply(WPARAM changed, LPARAM)
 {
+    m_choicePending = 0;
     if (changed != 0)
         ApplySelection();
     OnOK();

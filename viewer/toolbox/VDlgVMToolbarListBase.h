@@ -25,7 +25,9 @@ public:
 
     // Hidden until a button drops it.
     BOOL CreateList(CWnd* parent);
-    int HasItems() const { return GetRowCount() > 0 ? 1 : 0; }
+    int HasRows() const { return GetRowCount() > 0 ? 1 : 0; }
+    // Rows and checks under the window layer's list, for the tests and the toolbar.
+    CListCtrl& GetListCtrl() { return m_list; }
     int GetRowCount() const;
     // The row's key; empty outside the rows.
     CString GetRowKey(int row) const;
@@ -35,7 +37,7 @@ public:
     // The first checked row with a non-zero argument, else the last; -1 when none.
     int GetCheckedIndex(int first) const;
     // The list's size by its content, at most 80 % of the monitor area, right edge kept.
-    virtual void AdjustSize();
+    virtual void FitToContent();
     virtual void RefreshList() {}
     // The row to show: checked and selected alone, then applied.
     void ChooseRow(int row);
@@ -53,6 +55,10 @@ protected:
     void ClearList();
     int AddRow(const CString& key, const std::vector<CString>& texts);
     void AutoSizeColumns();
+    // Posts the choice (10630) to be applied once the click is over; further notices of the
+    // same click are left alone until it arrives.
+    void PostChoice(WPARAM changed, LPARAM data);
+    int IsChoicePending() const { return m_choicePending; }
     // Checks exactly the rows the predicate names, without reacting to the list's notices.
     template <typename Pred> void CheckRows(Pred checked)
     {
@@ -75,6 +81,7 @@ protected:
     CListCtrl m_list;
     int m_updating = 0;
     int m_zoomPercent = 100;
+    int m_choicePending = 0;
 
 private:
     CVVirtualMonitor* m_pOwner;

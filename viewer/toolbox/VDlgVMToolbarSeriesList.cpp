@@ -1,15 +1,23 @@
 #include "viewer/toolbox/VDlgVMToolbarSeriesList.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringList.h"
+#include "ui/CommonControls.h"
+#include "ui/WinMessages.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace vmtoolbarseries {
 
@@ -24,7 +32,16 @@ bool KeptKeyListed(CVVirtualMonitor* monitor, const CString& key)
     return false;
 }
 
+constexpr std::uint64_t kFirstImageValue = 5526;
+
 } // namespace vmtoolbarseries
+
+BEGIN_MESSAGE_MAP(CVDlgVMToolbarSeriesList, CVDlgVMToolbarListBase)
+    ON_NOTIFY(LVN_ITEMCHANGED, CVDlgVMToolbarListBase::kListId, OnItemChanged)
+    ON_NOTIFY(LVN_COLUMNCLICK, CVDlgVMToolbarListBase::kListId, OnColumnClick)
+END_MESSAGE_MAP()
+
+CVDlgVMToolbarSeriesList::~CVDlgVMToolbarSeriesList() = default;
 
 int CVDlgVMToolbarSeriesList::DisplayModeOf(CVVirtualMonitor* monitor)
 {
@@ -57,22 +74,41 @@ void CVDlgVMToolbarSeriesList::FillSeries(CVDataStudyInfo* study, const CString&
     AutoSizeColumns();
 }
 
-void CVDlgVMToolbarSeriesList::MarkSeries(const CString& seriesUID)
+void CVDlgVMToolbarSeriesList::SyncChecks(CVDataStudyInfo* study, const CString& seriesUID)
 {
+    (void)study;
     CVVirtualMonitor* monitor = GetOwner();
+    m_chosenRow = -1;
     switch (DisplayModeOf(monitor)) {
-    case 1:
-        CheckRows([](int) { return true; });
-        break;
+    case 1: CheckRows([](int) { return true; }); break;
     case 2:
         CheckRows([this, monitor](int row) { return vmtoolbarseries::KeptKeyListed(monitor, GetRowKey(row)); });
         break;
     default: {
-        const int shown = FindRow(seriesUID);
-        CheckRows([shown](int row) { return row == shown; });
+        m_chosenRow = FindRow(seriesUID);
+        CheckRows([this](int row) { return row == m_chosenRow; });
     }
     }
+    UpdateHeader();
     UpdateCaption();
+}
+
+int CVDlgVMToolbarSeriesList::CheckedCount() const
+{
+    int count = 0;
+    for (int row = 0; row < GetRowCount(); ++row)
+        count += IsRowChecked(row);
+    return count;
+}
+
+void CVDlgVMToolbarSeriesList::UpdateHeader()
+{
+    const int rows = GetRowCount();
+    m_allChecked = rows > 0 && CheckedCount() == rows ? 1 : 0;
+    if (m_allChecked == 0)
+        m_headerState = kHeaderUnchecked;
+    else
+        m_headerState = rows >= 2 ? kHeaderAllChecked : kHeaderSingleChecked;
 }
 
 void CVDlgVMToolbarSeriesList::UpdateCaption()
@@ -82,12 +118,109 @@ void CVDlgVMToolbarSeriesList::UpdateCaption()
     case 1: m_strCaption = L"A"; break;
     case 2: m_strCaption = L"S"; break;
     default:
-        if (const int row = GetCheckedIndex(1); row >= 0)
-            m_strCaption.Format(L"%d", row + 1);
+        if (m_chosenRow >= 0)
+            m_strCaption.Format(L"%d", m_chosenRow + 1);
     }
 }
 
-void CVDlgVMToolbarSeriesList::StepSeries(int forward)
+int CVDlgVMToolbarSeriesList::FindChecked(int first) const
+{
+    if (first != 0)
+        return GetCheckedIndex(1);
+    return DisplayModeOf(GetOwner()) == 0 ? -1 : GetCheckedIndex(0);
+}
+
+void CVDlgVMToolbarSeriesList::CheckOnly(int row)
+{
+    m_chosenRow = row;
+    CheckRows([row](int each) { return each == row; });
+}
+
+void CVDlgVMToolbarSeriesList::Chosen(bool changed)
+{
+    UpdateHeader();
+    UpdateCaption();
+    PostChoice(changed ? 1 : 0, 0);
+}
+
+void CVDlgVMToolbarSeriesList::OnRowCheckChanged(int row, bool wasChecked, bool nowChecked, bool selectionOnly)
+{
+    if (m_updating != 0 || IsChoicePending() != 0 || row < 0 || row >= GetRowCount())
+        return;
+    const int rows = GetRowCount();
+    bool changed = false;
+    if (selectionOnly) {
+        changed = !(CheckedCount() == 1 && IsRowChecked(row) != 0);
+        CheckOnly(row);
+    } else if (!wasChecked && nowChecked) {
+        // The row's own check is already set: anything else checked makes a change.
+        changed = CheckedCount() > 1;
+        CheckOnly(row);
+    } else if (wasChecked && !nowChecked) {
+        const int others = CheckedCount();
+        if (m_allChecked != 0 && rows > 1) {
+            CheckOnly(row);
+            changed = true;
+        } else if (others > 0) {
+            m_updating = 1;
+            GetListCtrl().SetItemState(row, 0u, LVIS_SELECTED);
+            m_updating = 0;
+            changed = true;
+        } else {
+            // The last checked row stays checked.
+            CheckOnly(row);
+        }
+    } else {
+        return;
+    }
+    Chosen(changed);
+}
+
+void CVDlgVMToolbarSeriesList::OnHeaderCheck()
+{
+    if (m_updating != 0 || GetRowCount() == 0)
+        return;
+    if (m_allChecked != 0) {
+        std::vector<int> again = m_remembered.empty() ? std::vector<int>{0} : m_remembered;
+        CheckRows([&again](int row) { return std::find(again.begin(), again.end(), row) != again.end(); });
+        m_chosenRow = again.size() == 1 ? again.front() : -1;
+    } else {
+        m_remembered.clear();
+        for (int row = 0; row < GetRowCount(); ++row)
+            if (IsRowChecked(row) != 0)
+                m_remembered.push_back(row);
+        CheckRows([](int) { return true; });
+        m_chosenRow = -1;
+    }
+    Chosen(true);
+}
+
+void CVDlgVMToolbarSeriesList::OnItemChanged(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+    if (m_updating != 0 || (change->uChanged & LVIF_STATE) == 0 || change->iItem < 0)
+        return;
+    const UINT oldImage = change->uOldState & LVIS_STATEIMAGEMASK;
+    const UINT newImage = change->uNewState & LVIS_STATEIMAGEMASK;
+    if (oldImage != newImage && newImage != 0) {
+        OnRowCheckChanged(change->iItem, oldImage == INDEXTOSTATEIMAGEMASK(2), newImage == INDEXTOSTATEIMAGEMASK(2),
+                          false);
+        return;
+    }
+    const bool selected = (change->uNewState & LVIS_SELECTED) != 0 && (change->uOldState & LVIS_SELECTED) == 0;
+    if (selected)
+        OnRowCheckChanged(change->iItem, false, false, true);
+}
+
+void CVDlgVMToolbarSeriesList::OnColumnClick(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    if (reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem == 0)
+        OnHeaderCheck();
+}
+
+void CVDlgVMToolbarSeriesList::StepSelection(int forward)
 {
     const int rows = GetRowCount();
     if (rows < 2)
@@ -101,9 +234,10 @@ void CVDlgVMToolbarSeriesList::StepSeries(int forward)
     } else {
         target = forward != 0 ? std::min(GetCheckedIndex(0) + 1, rows - 1) : std::max(GetCheckedIndex(1) - 1, 0);
     }
-    CheckRows([target](int row) { return row == target; });
+    CheckOnly(target);
+    UpdateHeader();
     UpdateCaption();
-    PostMessage(kApplyMessage, 1, 0);
+    PostChoice(1, 0);
 }
 
 void CVDlgVMToolbarSeriesList::ApplySelection()
@@ -117,14 +251,39 @@ void CVDlgVMToolbarSeriesList::ApplySelection()
     if (studyUID.IsEmpty())
         studyUID = data->GetCurrentStudyUID();
     CVDataStudyInfo* study = data->FindStudyByUID(studyUID);
-    const int row = GetCheckedIndex(1);
-    if (study == nullptr || row < 0 || row != GetCheckedIndex(0))
+    if (study == nullptr)
         return;
-    CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(row);
-    if (series == nullptr)
-        return;
-    monitor->SetCurrentTool(0, 1, 0);
-    monitor->SetDataBySequence(studyUID, series->GetSeriesUID(0, -1), CString(), 0);
+    BEGINWAITCURSOR();
+    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
+    if (unit != nullptr && unit->IsShowFU() != 0) {
+        int first = 0;
+        unit->SetValue(vmtoolbarseries::kFirstImageValue, &first, nullptr);
+    }
+    const int checked = CheckedCount();
+    if (m_allChecked != 0) {
+        if (checked == GetRowCount()) {
+            ZeltoTraceEx(L"CVDlgVMToolbarSeriesList::ApplySelection whole study\n");
+            monitor->SetCurrentTool(0, 1, 0);
+            monitor->SetDataBySequence(studyUID, studyUID, CString(), 0);
+        }
+    } else if (checked == 1) {
+        CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(GetCheckedIndex(1));
+        if (series != nullptr) {
+            // Panes that kept their data start empty.
+            if (monitor->IsDataKept() != 0)
+                monitor->ResetPanes();
+            monitor->SetCurrentTool(0, 1, 0);
+            monitor->SetDataBySequence(studyUID, series->GetSeriesUID(0, -1), CString(), 0);
+        }
+    } else if (checked > 1) {
+        CStringList keys;
+        for (int row = 0; row < GetRowCount(); ++row)
+            if (IsRowChecked(row) != 0)
+                keys.AddTail(GetRowKey(row));
+        monitor->SetCurrentTool(0, 1, 0);
+        monitor->SetDataByKeyList(studyUID, &keys, 0);
+    }
+    ENDWAITCURSOR();
     if (CVLayoutManager* layout = vmonitorlookups::LayoutManager())
         layout->DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     UpdateCaption();

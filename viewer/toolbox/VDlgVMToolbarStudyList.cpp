@@ -1,6 +1,11 @@
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
+#include "viewer/module/ViewerObject.h"
 #include "api/framework/WindowHelpers.h"
 #include "ui/HeaderCtrl.h"
 #include "viewer/layout/VLayoutManipulator.h"
@@ -10,44 +15,144 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <algorithm>
+#include <iterator>
 
 BEGIN_MESSAGE_MAP(CVDlgVMToolbarStudyList, CVDlgVMToolbarListBase)
     ON_NOTIFY(LVN_COLUMNCLICK, CVDlgVMToolbarListBase::kListId, OnColumnClick)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-std::vector<CVDlgVMToolbarListBase::Column> CVDlgVMToolbarStudyList::Columns() const
+namespace vmtoolbarstudylist {
+
+// The related-exam kinds the list leaves out, and the title of each kind (viewer texts).
+constexpr int kLeftOut[] = {1, 2, 3, 4, 7, 13, 14, 16, 17};
+constexpr UINT kTitles[] = {1091, 1092, 1093, 1094, 1095, 1096, 1097, 1106, 1098, 1099, 1100,
+                            1101, 1102, 1103, 1104, 1105, 1181, 1182, 1254, 1255, 1256, 1293};
+constexpr int kModalityKind = 5;
+constexpr UINT kModalityFilterRequest = 1965;
+constexpr const wchar_t* kCurrentMark = L"*";
+
+bool LeftOut(int kind)
 {
-    return {{CString(), 22},
-            {CVViewerMLSupport::GetString(1099), 80},
-            {CVViewerMLSupport::GetString(1096), 64},
-            {CVViewerMLSupport::GetString(1101), 120}};
+    return std::find(std::begin(kLeftOut), std::end(kLeftOut), kind) != std::end(kLeftOut) || kind < 0 ||
+           kind >= static_cast<int>(std::size(kTitles));
 }
 
-void CVDlgVMToolbarStudyList::FillStudies(CVDataStudyInfo* study, const CString& shownStudyUID, int rebuildColumns,
-                                          int select)
+// The modalities the study list lets through, separated by ","; empty lets every exam through.
+std::vector<CString> ModalityFilter()
 {
+    CString text;
+    if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
+        studyList->Request(kModalityFilterRequest, nullptr, nullptr, &text);
+    std::vector<CString> modalities;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find(L',', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString one = text.Mid(start, end - start);
+        one.Trim();
+        if (!one.IsEmpty())
+            modalities.push_back(one);
+        start = end + 1;
+    }
+    return modalities;
+}
+
+bool PassesFilter(const CVDataStudyInfo& exam, const std::vector<CString>& modalities)
+{
+    if (modalities.empty())
+        return true;
+    for (const CString& modality : modalities)
+        if (exam.GetModality().Find(modality) >= 0)
+            return true;
+    return false;
+}
+
+} // namespace vmtoolbarstudylist
+
+std::vector<int> CVDlgVMToolbarStudyList::ListedKinds()
+{
+    std::vector<int> kinds;
+    auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
+    for (int i = 0; toolbox != nullptr && i < toolbox->GetRelatedExamInfoCount(); ++i)
+        if (const int kind = toolbox->GetRelatedExamInfo(i); !vmtoolbarstudylist::LeftOut(kind))
+            kinds.push_back(kind);
+    // The configuration's own default when no manager lists any.
+    if (kinds.empty())
+        kinds = {0, 9, 5, 11};
+    return kinds;
+}
+
+std::vector<CVDlgVMToolbarListBase::Column> CVDlgVMToolbarStudyList::Columns() const
+{
+    std::vector<Column> columns = {{CString(), 0}, {L"Mark", 40}};
+    for (int kind : m_kinds) {
+        const CString title = CVViewerMLSupport::GetString(vmtoolbarstudylist::kTitles[kind]);
+        columns.push_back({title, 8 * title.GetLength()});
+    }
+    return columns;
+}
+
+CVDlgVMToolbarStudyList::Row CVDlgVMToolbarStudyList::MakeRow(CVDataStudyInfo& study, const CString& mark) const
+{
+    Row row{study.GetStudyUID(), {mark}};
+    CVLayoutManipulator texts;
+    for (int kind : m_kinds) {
+        CString text = texts.GetStudyInfoText(&study, kind);
+        text.Trim();
+        if (kind == vmtoolbarstudylist::kModalityKind)
+            text.Replace(L",", L"\\");
+        row.texts.push_back(text);
+    }
+    return row;
+}
+
+void CVDlgVMToolbarStudyList::FillStudyList(CVDataStudyInfo* study, const CString& markUID, int rebuildColumns,
+                                            int rebuildConditions)
+{
+    using namespace vmtoolbarstudylist;
+    (void)markUID;
     if (study == nullptr)
         return;
     m_strCurrentStudyUID = study->GetStudyUID();
-    if (rebuildColumns != 0)
+    if (rebuildColumns != 0 || m_kinds.empty()) {
+        m_kinds = ListedKinds();
         InitColumns();
+    }
     m_allRows.clear();
-    const auto addStudy = [this](CVDataStudyInfo* each) {
-        if (each != nullptr && !each->GetStudyUID().IsEmpty())
-            m_allRows.push_back({each->GetStudyUID(), {each->GetStudyDate(), each->GetModality(), each->GetStudyDescription()}});
-    };
-    addStudy(study);
-    for (int i = 0; i < study->GetRelatedExamCount(); ++i)
-        addStudy(study->GetRelatedExam(i));
+    const std::vector<CString> modalities = ModalityFilter();
+    bool currentListed = false;
+    for (int i = 0; i < study->GetRelatedExamCount(); ++i) {
+        CVDataStudyInfo* exam = study->GetRelatedExam(i);
+        if (exam == nullptr || exam->GetStudyUID().IsEmpty() || !PassesFilter(*exam, modalities))
+            continue;
+        // The current study stands before the first exam older than it.
+        if (!currentListed && study->GetStudyDate() > exam->GetStudyDate()) {
+            m_allRows.push_back(MakeRow(*study, kCurrentMark));
+            currentListed = true;
+        }
+        m_allRows.push_back(MakeRow(*exam, CVDataStudyInfo::GetRelatedExamMark(study->GetStudyUID(), exam->GetStudyUID())));
+    }
+    if (!currentListed)
+        m_allRows.push_back(MakeRow(*study, kCurrentMark));
+    for (int i = 0; i < study->GetCSRelatedExamCount(); ++i)
+        if (CVDataStudyInfo* exam = study->GetCSRelatedExam(i); exam != nullptr && !exam->GetStudyUID().IsEmpty())
+            m_allRows.push_back(
+                MakeRow(*exam, CVDataStudyInfo::GetCSRelatedExamMark(study->GetStudyUID(), exam->GetStudyUID())));
     ShowRows(m_allRows);
     AutoSizeColumns();
-    if (rebuildColumns != 0 || m_conditions.size() != Columns().size()) {
+    if (rebuildConditions != 0 || m_conditions.size() != Columns().size())
         BuildConditions();
+    if (rebuildColumns != 0 || rebuildConditions != 0)
         DefaultSort();
-    }
-    if (select != 0)
-        MarkStudy(shownStudyUID);
+}
+
+void CVDlgVMToolbarStudyList::SelectStudyRow(const CString& studyUID)
+{
+    MarkStudy(studyUID);
+    if (const int row = FindRow(studyUID); row >= 0)
+        m_list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void CVDlgVMToolbarStudyList::ShowRows(const std::vector<Row>& rows)
@@ -193,7 +298,7 @@ void CVDlgVMToolbarStudyList::OpenCondition(int column, int x, int y)
     ApplyFilter();
     ApplySort(column, condition->order, condition->filtered);
     RefreshList();
-    AdjustSize();
+    FitToContent();
 }
 
 void CVDlgVMToolbarStudyList::OnColumnClick(NMHDR* header, LRESULT* result)

@@ -15,12 +15,17 @@ class HALVEX_EXPORT CVDlgVMToolbarStudyList : public CVDlgVMToolbarListBase {
 public:
     explicit CVDlgVMToolbarStudyList(CVVirtualMonitor* owner) : CVDlgVMToolbarListBase(owner) {}
 
-    // The study first, then its related exams in their order; columns rebuilt first when asked,
-    // then the conditions made anew and the rows sorted by the default order; the shown study
-    // checked when asked. Nothing without a study.
-    void FillStudies(CVDataStudyInfo* study, const CString& shownStudyUID, int rebuildColumns, int select);
+    // The study's related exams in their order, those of the study list's modality filter, the
+    // study itself ("*") before the first older one, then the other related list; columns and
+    // conditions rebuilt when asked, and then the rows sorted by the default order.
+    void FillStudyList(CVDataStudyInfo* study, const CString& markUID, int rebuildColumns, int rebuildConditions);
+    // Selects and focuses the row of that UID alone.
+    void SelectStudyRow(const CString& studyUID);
+    // The related-exam kinds shown as columns (the toolbox data manager's list less the kinds
+    // a row has no room for).
+    static std::vector<int> ListedKinds();
     void MarkStudy(const CString& studyUID);
-    void SelectStudy(const CString& studyUID) { MarkStudy(studyUID); }
+    void SelectStudy(const CString& studyUID) { SelectStudyRow(studyUID); }
     // Marks again what the monitor shows now.
     void RefreshList() override;
 
@@ -53,6 +58,7 @@ private:
         CString key;
         std::vector<CString> texts; // columns 1 onwards
     };
+    Row MakeRow(CVDataStudyInfo& study, const CString& mark) const;
     void ShowRows(const std::vector<Row>& rows);
     std::vector<Row> ListedRows() const;
     void BuildConditions();
@@ -60,6 +66,7 @@ private:
     void SortRows(int column, int order);
     std::time_t Now() const { return m_now != 0 ? m_now : std::time(nullptr); }
 
+    std::vector<int> m_kinds;
     std::vector<_VMLISTCOND> m_conditions;
     CString m_strCurrentStudyUID;
     // Every row the study gave, before the filter.

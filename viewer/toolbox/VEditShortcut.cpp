@@ -79,7 +79,7 @@ void CVEditShortcut::CaptureKey(UINT key, UINT repeat, UINT flags)
     SetKeyCode(codes.GetKeyCode(key, repeat, flags));
 }
 
-void CVEditShortcut::Reset()
+void CVEditShortcut::ClearShortcut()
 {
     m_nKeyCode = 0;
     if (GetSafeHwnd() != nullptr)
@@ -91,6 +91,8 @@ LRESULT CVEditShortcut::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (wParam == kAltKey)
+            return 0;
         CaptureKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>(lParam >> 16));
         return 0;
     case WM_CHAR:

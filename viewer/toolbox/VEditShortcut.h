@@ -1,6 +1,7 @@
 // The shortcut box: an edit field that takes the next key combination pressed while it has the
 // focus as a key-map key code and shows its text; a key without a text (a modifier alone,
-// Escape, or a code beyond the keyboard's) leaves the box empty and the code 0.
+// Escape, or a code beyond the keyboard's) leaves the box empty and the code 0; Alt alone changes
+// nothing, since it is the prefix of the next key.
 #pragma once
 
 #include "Wendril/EXEdit.h"
@@ -12,6 +13,7 @@ class HALVEX_EXPORT CVEditShortcut : public CEXEdit {
 public:
     // Virtual keys run from 1 to 254.
     static constexpr UINT kLastKey = 254;
+    static constexpr UINT kAltKey = 18;
 
     CVEditShortcut() = default;
 
@@ -25,7 +27,7 @@ public:
     void SetKeyCode(UINT keyCode);
     UINT GetKeyCode() const { return m_nKeyCode; }
     // Empties the box and its code.
-    void Reset();
+    void ClearShortcut();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

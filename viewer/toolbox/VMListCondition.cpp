@@ -1,5 +1,6 @@
 #include "viewer/toolbox/VMListCondition.h"
 
+#include "Ylvane/XTime.h"
 #include "viewer/module/ViewerMLSupport.h"
 
 #include <algorithm>
@@ -42,6 +43,25 @@ std::vector<CString> Split(const CString& cell, int kind)
     return parts;
 }
 
+// Where year, month and day stand in a compact date of the viewer's date order.
+struct DateOrder {
+    int year, month, day;
+};
+
+DateOrder OrderOfDates()
+{
+    switch (CXTime::g_timeFormat) {
+    case ZELTO_TIME_MDY: return {4, 0, 2};
+    case ZELTO_TIME_DMY: return {4, 2, 0};
+    default: return {0, 4, 6};
+    }
+}
+
+CString YearOf(const CString& compact)
+{
+    return compact.Mid(OrderOfDates().year, 4);
+}
+
 // Days from the date's midnight to now, half a second away from zero, cut to whole days; false
 // for a text that is no date.
 bool DaysAgo(const CString& compact, std::time_t now, long& days)
@@ -51,10 +71,11 @@ bool DaysAgo(const CString& compact, std::time_t now, long& days)
     const auto number = [&compact](int from, int count) {
         return static_cast<int>(std::wcstol(compact.Mid(from, count).GetString(), nullptr, 10));
     };
+    const DateOrder order = OrderOfDates();
     std::tm midnight{};
-    midnight.tm_year = number(0, 4) - 1900;
-    midnight.tm_mon = number(4, 2) - 1;
-    midnight.tm_mday = number(6, 2);
+    midnight.tm_year = number(order.year, 4) - 1900;
+    midnight.tm_mon = number(order.month, 2) - 1;
+    midnight.tm_mday = number(order.day, 2);
     midnight.tm_isdst = -1;
     if (midnight.tm_mon < 0 || midnight.tm_mon > 11 || midnight.tm_mday < 1 || midnight.tm_mday > 31)
         return false;
@@ -106,7 +127,7 @@ void _VMLISTCOND::AddDateValue(const CString& date, bool select)
             if (select)
                 selected.push_back(known.back());
         }
-    const CString year = vmlistcondition::Compact(date).Left(4);
+    const CString year = vmlistcondition::YearOf(vmlistcondition::Compact(date));
     if (year.IsEmpty() || IsKnown(year))
         return;
     known.push_back(year);
@@ -149,7 +170,8 @@ bool _VMLISTCOND::DateMatches(const CString& value, const CString& date, std::ti
         if (value == CVViewerMLSupport::GetString(kAgeTexts[i]))
             return dated && (i == 0 ? days == 0 : days <= kAgeDays[i]);
     const long year = std::wcstol(value.GetString(), nullptr, 10);
-    return compact.GetLength() >= 4 && year != 0 && year == std::wcstol(compact.Left(4).GetString(), nullptr, 10);
+    const CString stated = YearOf(compact);
+    return stated.GetLength() == 4 && year != 0 && year == std::wcstol(stated.GetString(), nullptr, 10);
 }
 
 bool _VMLISTCOND::Matches(const CString& cell, std::time_t now) const

@@ -45,6 +45,8 @@ public:
     int GetArrangement() const { return m_arrangement; }
     void SetArrangement(int arrangement) { m_arrangement = arrangement; }
     int GetPerLine() const { return m_perLine; }
+    // Buttons per line from now on; the caller lays the group out again.
+    void SetPerLine(int perLine) { m_perLine = perLine > 0 ? perLine : 1; }
     int GetCommandMode() const { return m_commandMode; }
     // Copied from the group's toolbox data: shown only while the active pane shows a volume.
     void SetVolumePanesOnly(bool only) { m_volumePanesOnly = only; }

@@ -10,6 +10,8 @@
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VEditShortcut.h"
 #include "viewer/toolbox/VFUManager.h"
+#include "ui/WinMessages.h"
+#include "ui/WinStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,50 @@ TEST_F(KeyMapTest, KeyTexts)
     for (const Case& c : cases)
         EXPECT_EQ(CVEditShortcut::KeyCodeToText(c.code), CString(c.text)) << std::hex << c.code;
     EXPECT_FALSE(CVEditShortcut::KeyCodeToText(0).IsEmpty());
+}
+
+// Keys sent to the box as the window layer delivers them: a named key is taken with its text, a
+// modifier alone or Escape leaves the box empty and the code 0, Alt alone changes nothing, and
+// nothing is ever typed into it.
+TEST_F(KeyMapTest, TheShortcutBoxCapturesKeyMessages)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"keys", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr));
+    CVEditShortcut box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &parent, 7001));
+    const struct {
+        UINT key;
+        UINT message;
+        UINT code;
+        const wchar_t* text;
+    } presses[] = {
+        {'A', WM_KEYDOWN, 65, L"A"},
+        {18, WM_SYSKEYDOWN, 65, L"A"},  // Alt alone: the box keeps what it had
+        {18, WM_KEYDOWN, 65, L"A"},
+        {116, WM_KEYDOWN, 116, L"F5"},
+        {16, WM_KEYDOWN, 0, L""},       // Shift alone is no binding
+        {96, WM_KEYDOWN, 96, L"KEYPAD 0"},
+        {17, WM_KEYDOWN, 0, L""},       // nor is Ctrl alone
+        {220, WM_KEYDOWN, 220, L"\\"},
+        {27, WM_KEYDOWN, 0, L""},
+        {'Q', WM_KEYDOWN, 81, L"Q"},
+        {'Q', WM_KEYUP, 81, L"Q"},
+        {'z', WM_CHAR, 81, L"Q"},
+    };
+    for (const auto& p : presses) {
+        box.SendMessage(p.message, p.key, 1);
+        EXPECT_EQ(box.GetKeyCode(), p.code) << p.key << " " << p.message;
+        CString shown;
+        box.GetWindowText(shown);
+        EXPECT_EQ(shown, CString(p.text)) << p.key << " " << p.message;
+    }
+    box.ClearShortcut();
+    EXPECT_EQ(box.GetKeyCode(), 0u);
+    CString shown;
+    box.GetWindowText(shown);
+    EXPECT_TRUE(shown.IsEmpty());
+    box.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST_F(KeyMapTest, UserBindingsAndTheirXml)

@@ -3,6 +3,8 @@
 // of the menu, the toolbar message and the study list's purge request (against xmllint).
 #include "ModuleTestHost.h"
 
+#include "Ylvane/RUvorevFrmTheme.h"
+#include "api/framework/UiWindowSystem.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "ui/UiThread.h"
@@ -17,6 +19,7 @@
 #include "viewer/toolbox/VDlgContextToolbar.h"
 #include "viewer/toolbox/VDlgFloatToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -203,48 +206,49 @@ TEST(ViewerFrmContextToolbar, CodesNameTheBarKind)
         EXPECT_EQ(CVViewerFrm::ContextToolbarKind(c.code), CString(c.kind)) << c.code;
 }
 
-// The message the layout manager posts runs the palette of its kind; the hide choice is stored
+// The message the layout manager posts runs the palette of its kind; "Context" turns it off
 // for the kind's code, and a code of no kind (the layout manager's 255) stores nothing.
 TEST_F(ViewerFrmTest, ContextToolbarMessageShowsThePaletteOfTheCodeAndStoresTheChoice)
 {
     static const wchar_t kMammo[] = L"Mammo";
     const struct {
         LPARAM code;
-        const wchar_t* shown;
         const wchar_t* shows2D;
         const wchar_t* showsMammo;
     } cases[] = {
-        {0, L"2D", L"0", L"1"},
-        {1, L"Mammo", L"1", L"0"},
-        {255, L"2D", L"1", L"1"},
-        {-1, L"2D", L"1", L"1"},
-        {reinterpret_cast<LPARAM>(kMammo), L"2D", L"1", L"1"},
+        {0, L"0", L"1"},
+        {1, L"1", L"0"},
+        {255, L"1", L"1"},
+        {-1, L"1", L"1"},
+        {reinterpret_cast<LPARAM>(kMammo), L"1", L"1"},
     };
     MakeUiThread();
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
     for (const auto& c : cases) {
         host->settings.Use(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1' "
                            L"Show_Context_TB_Mammo='1'/></General></viewer_config>");
-        CString shown = L"(no palette)";
-        std::function<void()> hideWhenShown = [&] {
+        bool shown = false;
+        std::function<void()> clickContextWhenShown = [&] {
             const HWND dialog = ::FindWindowW(nullptr, L"Context toolbar");
             if (dialog == nullptr || !::IsWindowVisible(dialog)) {
-                RunOnUiThreadAfter(20, hideWhenShown);
+                RunOnUiThreadAfter(20, clickContextWhenShown);
                 return;
             }
-            wchar_t text[32] = {};
-            ::GetWindowTextW(::GetDlgItem(dialog, CVDlgContextToolbar::kTextId), text, 32);
-            shown = text;
-            ::SendMessageW(::GetDlgItem(dialog, CVDlgContextToolbar::kHideId), BM_SETCHECK, BST_CHECKED, 0);
-            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            shown = true;
+            // The release on "Context" as the message loop hands it to the palette first.
+            MSG release{::GetDlgItem(dialog, CVDlgContextToolbar::kContext), WM_LBUTTONUP, 0, MAKELPARAM(3, 3), 0, {}};
+            if (CWnd* palette = CWnd::FromHandlePermanent(dialog))
+                palette->PreTranslateMessage(&release);
         };
-        RunOnUiThreadAfter(20, hideWhenShown);
+        RunOnUiThreadAfter(20, clickContextWhenShown);
         EXPECT_EQ(frame->SendMessage(10435, 5012, c.code), 1);
-        EXPECT_EQ(std::wstring(shown.GetString()), c.shown) << c.code;
+        EXPECT_TRUE(shown) << c.code;
         IXMLDOMNodePtr preset = host->settings.GetSettingNode(L"//Toolbar_Preset");
         ASSERT_TRUE(preset);
         EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB").GetString()), c.shows2D) << c.code;
         EXPECT_EQ(std::wstring(GetAttributeText(preset, L"Show_Context_TB_Mammo").GetString()), c.showsMammo) << c.code;
     }
+    corbant::SetWindowSystem(previous);
 }
 
 TEST_F(ViewerFrmTest, ToolbarMessagesAnswerOneAndTheFloatingBarsStayClosedWhileTheBarsShow)
@@ -279,4 +283,105 @@ TEST(ViewerFrmPurge, TheRequestIsWellFormedAndNamesTheSeries)
         << output;
     EXPECT_EQ(output.substr(0, output.find_last_not_of('\n') + 1), "SER&1<2>");
     std::filesystem::remove(file);
+}
+
+// The frame's theme is made whatever the style; the set-cursor message is answered at once for
+// every place and window; the cine bar follows the layout's per-frame flag.
+TEST_F(ViewerFrmTest, TheFrameHelpersAnswerAsTheLayoutAndTheThemeSay)
+{
+    for (int style : {100, 120, 160, 0, -7}) {
+        CVViewerFrm bare(3);
+        EXPECT_EQ(bare.GetTheme(), nullptr);
+        EXPECT_EQ(bare.SetFrameTheme(style), 1) << style;
+        ASSERT_NE(bare.GetTheme(), nullptr);
+        EXPECT_EQ(bare.GetTheme()->GetStyle(), style);
+        for (BORDER_POS side : {BORDER_LEFT, BORDER_TOP, BORDER_RIGHT, BORDER_BOTTOM})
+            EXPECT_EQ(bare.GetTheme()->GetBorder(side), 0);
+    }
+    for (UINT hit : {1u, 2u, 18u, 10u, 0u})
+        for (HWND over : {frame->GetSafeHwnd(), Toolbox()->GetSafeHwnd(), static_cast<HWND>(nullptr)})
+            EXPECT_EQ(frame->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(over), MAKELPARAM(hit, WM_MOUSEMOVE)),
+                      TRUE)
+                << hit;
+    // A non-client paint of a frame without a theme paints nothing and asks nothing more.
+    CVViewerFrm plain(4);
+    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), L"plain", WS_POPUP, CRect(0, 0, 50, 40), nullptr, 0));
+    plain.SendMessage(WM_NCPAINT, 1, 0);
+    plain.DestroyWindow();
+
+    CVParamLayout* parameters = CVViewerObjectSet::Get().LayoutManager().GetParamLayout();
+    int monitor = 0;
+    bool on = false;
+    parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
+    EXPECT_FALSE(frame->IsCineBarShown());
+    on = true;
+    parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
+    EXPECT_TRUE(frame->IsCineBarShown());
+    on = false;
+    parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
+    EXPECT_FALSE(frame->IsCineBarShown());
+}
+
+// A right press and release at one point on the floating windows opens the frame's menu
+// there, without the floating window's own section; a release a pixel away opens none.
+TEST_F(ViewerFrmTest, TheFloatingWindowsOpenTheFramesMenuOnARightClickInPlace)
+{
+    CVDlgFloatToolbar* toolbar = frame->GetFloatToolbar();
+    CVDlgFloatThumnail* thumbnails = frame->GetFloatThumbnail();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(thumbnails, nullptr);
+    toolbar->MoveWindow(10, 10, 300, 60, FALSE);
+    thumbnails->MoveWindow(10, 100, 300, 80, FALSE);
+    const struct {
+        CWnd* window;
+        CPoint up;
+        int shown;
+        bool toolboxItems;
+    } cases[] = {
+        {toolbar, CPoint(20, 20), 1, false},
+        {toolbar, CPoint(21, 20), 0, false},
+        {thumbnails, CPoint(30, 30), 1, true},
+        {thumbnails, CPoint(30, 31), 0, true},
+    };
+    for (const auto& c : cases) {
+        seen.shown = 0;
+        MSG down = RightButton(c.window, WM_RBUTTONDOWN, CPoint(20, 20));
+        if (c.window == thumbnails)
+            down = RightButton(c.window, WM_RBUTTONDOWN, CPoint(30, 30));
+        MSG up = RightButton(c.window, WM_RBUTTONUP, c.up);
+        EXPECT_FALSE(c.window->PreTranslateMessage(&down));
+        EXPECT_EQ(c.window->PreTranslateMessage(&up) != FALSE, c.shown == 1);
+        EXPECT_EQ(seen.shown, c.shown);
+        if (c.shown == 1) {
+            CPoint at = c.up;
+            c.window->ClientToScreen(&at);
+            EXPECT_EQ(seen.point.x, at.x);
+            EXPECT_EQ(seen.point.y, at.y);
+            // The toolbox's own section is left out on the floating toolbar.
+            EXPECT_EQ(seen.Has(1103), c.toolboxItems);
+        }
+    }
+    EXPECT_EQ(CVDlgFloatToolbar::StateCodeFor(0, true), 103);
+    EXPECT_EQ(CVDlgFloatToolbar::StateCodeFor(1, true), 180);
+    EXPECT_EQ(CVDlgFloatToolbar::StateCodeFor(2, false), 181);
+}
+
+// The floating thumbnail window stretches the bar over itself; an empty size leaves it.
+TEST_F(ViewerFrmTest, TheFloatingThumbnailWindowStretchesTheBarOverItself)
+{
+    CVDlgFloatThumnail* floating = frame->GetFloatThumbnail();
+    CVThumbnailContainer* bar = frame->GetThumbnailContainer();
+    ASSERT_NE(bar, nullptr);
+    bar->SetParent(floating);
+    floating->MoveWindow(0, 0, 240, 90, FALSE);
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    floating->ScreenToClient(&placed);
+    EXPECT_EQ(placed, CRect(0, 0, 240, 90));
+    floating->MoveWindow(0, 0, 0, 90, FALSE);
+    floating->MoveWindow(0, 0, 240, 0, FALSE);
+    bar->GetWindowRect(&placed);
+    floating->ScreenToClient(&placed);
+    EXPECT_EQ(placed.Size(), CSize(240, 90)) << "an empty size leaves the bar";
+    bar->SetParent(frame);
 }

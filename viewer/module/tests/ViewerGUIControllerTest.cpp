@@ -590,13 +590,10 @@ TEST_F(ViewerGUIControllerCommandTest, ActionButtonsRunTheirHotKeyAction)
         {32783, "ActionPlayDictatedData"}, {32784, "ActionRefreshExamInfo"}, {32798, "ActionDisplayImageOnly"},
         {6029, "ActionDictate"},         {6523, "ActionTapeDictated"},
     };
-    // The actions that act find no study here and do nothing more; the others note their call.
-    const std::vector<std::string> waiting = {"ActionExternalLink1", "ActionExternalLink2",      "ActionExternalLink3",
-                                              "ActionSaveJobToServer", "ActionSRView", "ActionExternalLinkPontrel"};
+    // The actions find no study here and do nothing more.
     for (const auto& c : cases) {
         EXPECT_EQ(Click(c.button), 1) << c.button;
-        const bool noted = std::find(waiting.begin(), waiting.end(), c.action) != waiting.end();
-        EXPECT_EQ(HotKeyCalls(), noted ? std::vector<std::string>{c.action} : std::vector<std::string>{}) << c.button;
+        EXPECT_TRUE(HotKeyCalls().empty()) << c.action;
     }
     // 32798 is a one-shot view command: image-only display.
     ASSERT_EQ(group.changes.size(), 1u);

@@ -87,7 +87,6 @@ struct SheetHost {
     configtest::Lookups lookups;
     std::unique_ptr<CVViewOptionPage> general = std::make_unique<CVViewOptionPage>();
     std::unique_ptr<CVViewOptionSettingMonitor> monitors = std::make_unique<CVViewOptionSettingMonitor>();
-    // A page without controls yet: asked for, it leaves the first page shown.
     std::unique_ptr<CVToolbarConfigPage> toolbars = std::make_unique<CVToolbarConfigPage>();
     std::unique_ptr<CVClipboardOptionPage> clipboard = std::make_unique<CVClipboardOptionPage>();
 };
@@ -107,7 +106,7 @@ TEST(OptionSheet, TheAskedPageShowsFirstAndTheTreeKeepsTheManagersOrder)
     } cases[] = {{viewer_options::kGeneralPage, host.general.get()},
                  {1174, host.clipboard.get()},
                  {1160, host.monitors.get()},
-                 {viewer_options::kToolbarsPage, host.general.get()},
+                 {viewer_options::kToolbarsPage, host.toolbars.get()},
                  {99999, host.general.get()}};
     for (const auto& c : cases) {
         const Seen seen = host.Run([&c] { EXPECT_EQ(viewer_options::RunOptionSheet(c.page, nullptr), IDCANCEL); });

@@ -3,7 +3,10 @@
 // that keeps the current study, and the condition pop-up's check boxes.
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
+#include "Ylvane/XTime.h"
 #include "api/framework/tests/QuietWindowSystem.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Button.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -20,6 +23,13 @@
 
 namespace studylistconditiontest {
 
+// The columns: the hidden check column, the mark, then the configuration's default kinds
+// (status, study date, modality, description).
+constexpr int kMark = 1;
+constexpr int kDate = 3;
+constexpr int kModality = 4;
+constexpr int kDescription = 5;
+
 std::string Narrow(const CString& text)
 {
     const std::wstring wide = text.str();
@@ -34,6 +44,13 @@ CVDataStudyInfo* MakeStudy(const wchar_t* uid, const wchar_t* date, const wchar_
                uid, uid, date, modality, description);
     return new CVDataStudyInfo(viewertesthost::Parse(xml)->GetdocumentElement(), 0);
 }
+
+// The viewer's date order for one test, restored after it.
+struct DateOrderScope {
+    explicit DateOrderScope(int order) : previous(CXTime::g_timeFormat) { CXTime::g_timeFormat = order; }
+    ~DateOrderScope() { CXTime::g_timeFormat = previous; }
+    int previous;
+};
 
 // Noon of a day, local time.
 std::time_t Noon(int year, int month, int day)
@@ -50,6 +67,7 @@ std::time_t Noon(int year, int month, int day)
 TEST(VMListCondition, CellsGiveTheirValuesByTheColumnsKind)
 {
     CVViewerMLSupport::LoadStringTable();
+    const DateOrderScope yearFirst(ZELTO_TIME_YMD);
     EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1099)), _VMLISTCOND::kDate);
     EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1096)), _VMLISTCOND::kBackslash);
     EXPECT_EQ(_VMLISTCOND::KindOfTitle(CVViewerMLSupport::GetString(1101)), _VMLISTCOND::kComma);
@@ -96,9 +114,25 @@ TEST(VMListCondition, AgesCountDaysToTodayAndYearsMatchTheirYear)
         {L"Today", L"garbage", false},          {L"2024", L"2024", true},
         {L"Last 5 days", L"20241399", false},
     };
+    const DateOrderScope yearFirst(ZELTO_TIME_YMD);
     for (const auto& c : cases)
         EXPECT_EQ(_VMLISTCOND::DateMatches(c.value, c.date, now), c.matches)
             << Narrow(c.value) << " " << Narrow(c.date);
+    // Dates in the viewer's other orders: month first, day first.
+    const struct {
+        int order;
+        const wchar_t* value;
+        const wchar_t* date;
+        bool matches;
+    } orders[] = {
+        {ZELTO_TIME_MDY, L"Since yesterday", L"03/09/2024", true}, {ZELTO_TIME_MDY, L"2024", L"03-09-2024 10:00:00", true},
+        {ZELTO_TIME_MDY, L"0309", L"03092024", false},            {ZELTO_TIME_DMY, L"Today", L"10.03.2024", true},
+        {ZELTO_TIME_DMY, L"Today", L"03.10.2024", false},
+    };
+    for (const auto& o : orders) {
+        const DateOrderScope order(o.order);
+        EXPECT_EQ(_VMLISTCOND::DateMatches(o.value, o.date, now), o.matches) << Narrow(o.value) << " " << Narrow(o.date);
+    }
 }
 
 class StudyListConditionTest : public monitortest::MonitorTest {
@@ -137,20 +171,21 @@ TEST_F(StudyListConditionTest, RowsSortByTheDateNewestFirstAndByAHeaderClick)
     CVDlgVMToolbarStudyList* list = List();
     ASSERT_NE(list, nullptr);
     MakeStudies();
-    list->FillStudies(study.get(), L"1.1", 1, 1);
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    list->SelectStudy(L"1.1");
     EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"})) << "the date descending";
-    EXPECT_EQ(list->GetSortColumn(), 1);
+    EXPECT_EQ(list->GetSortColumn(), kDate);
     EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1")) << "the shown study stays checked";
-    list->SortByHeader(1);
+    list->SortByHeader(kDate);
     EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.3", "1.4", "1.1", "1.2"}));
-    EXPECT_EQ(list->GetCondition(1)->order, 1);
-    list->SortByHeader(2);
-    EXPECT_EQ(list->GetSortColumn(), 2);
-    EXPECT_EQ(list->GetCondition(1)->order, -1) << "one column sorts";
+    EXPECT_EQ(list->GetCondition(kDate)->order, 1);
+    list->SortByHeader(kModality);
+    EXPECT_EQ(list->GetSortColumn(), kModality);
+    EXPECT_EQ(list->GetCondition(kDate)->order, -1) << "one column sorts";
     EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.3", "1.1", "1.4"})) << "modality descending";
     list->SortByHeader(0);
     list->SortByHeader(9);
-    EXPECT_EQ(list->GetSortColumn(), 2);
+    EXPECT_EQ(list->GetSortColumn(), kModality);
     EXPECT_EQ(list->GetCondition(9), nullptr);
     EXPECT_EQ(list->GetCondition(-1), nullptr);
 }
@@ -160,8 +195,9 @@ TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysThe
     CVDlgVMToolbarStudyList* list = List();
     MakeStudies();
     list->SetNow(Noon(2024, 3, 10));
-    list->FillStudies(study.get(), L"1.1", 1, 1);
-    _VMLISTCOND* modality = list->GetCondition(2);
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    list->SelectStudy(L"1.1");
+    _VMLISTCOND* modality = list->GetCondition(kModality);
     ASSERT_NE(modality, nullptr);
     std::vector<std::string> known;
     for (const CString& value : modality->known)
@@ -172,13 +208,13 @@ TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysThe
         std::vector<const wchar_t*> selected;
         std::vector<std::string> rows;
     } cases[] = {
-        {2, {L"PT"}, {"1.1", "1.3"}},
-        {2, {L"CT", L"CR"}, {"1.1", "1.4", "1.3"}},
-        {2, {}, {"1.1"}},
-        {3, {L"Neck"}, {"1.2", "1.1"}},
-        {3, {L"(Empty)"}, {"1.1", "1.4"}},
-        {1, {L"Since yesterday"}, {"1.2", "1.1"}},
-        {1, {L"2019", L"Today"}, {"1.1", "1.3"}},
+        {kModality, {L"PT"}, {"1.1", "1.3"}},
+        {kModality, {L"CT", L"CR"}, {"1.1", "1.4", "1.3"}},
+        {kModality, {}, {"1.1"}},
+        {kDescription, {L"Neck"}, {"1.2", "1.1"}},
+        {kDescription, {L"(Empty)"}, {"1.1", "1.4"}},
+        {kDate, {L"Since yesterday"}, {"1.2", "1.1"}},
+        {kDate, {L"2019", L"Today"}, {"1.1", "1.3"}},
     };
     for (const auto& c : cases) {
         _VMLISTCOND* condition = list->GetCondition(c.column);
@@ -190,6 +226,52 @@ TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysThe
     }
     list->ApplyFilter();
     EXPECT_EQ(list->GetRowCount(), 4) << "every value selected again";
+}
+
+// Answers the modality-filter request with its text.
+class FilteringStudyList : public IXCommonModule {
+public:
+    int Send(UINT, IXCommonModule*, void*) override { return 1; }
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
+    {
+        if (id == 1965 && out != nullptr)
+            *static_cast<CString*>(out) = filter;
+        return 1;
+    }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    CString filter;
+};
+
+// The rows as listed: the related exams in the study's order (newest first), the study itself
+// marked "*" before the first older one, the exams of the study list's modality filter only,
+// the other related list last.
+TEST_F(StudyListConditionTest, TheCurrentStudyStandsBeforeTheFirstOlderExamAndTheFilterChoosesTheExams)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    FilteringStudyList studyList;
+    host.Global(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    MakeStudies();
+    study->AddCSRelatedExam(MakeStudy(L"1.5", L"20200101", L"US", L"Abdomen"), 0);
+    const struct {
+        const wchar_t* filter;
+        std::vector<std::string> rows; // before the default sort
+    } cases[] = {
+        {L"", {"1.2", "1.1", "1.4", "1.3", "1.5"}},
+        {L"CT", {"1.1", "1.3", "1.5"}},
+        {L"MR, CR", {"1.2", "1.1", "1.4", "1.5"}},
+        {L"XA", {"1.1", "1.5"}},
+    };
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    for (const auto& c : cases) {
+        studyList.filter = c.filter;
+        // Neither columns nor conditions made anew: the rows stay in the order they were listed.
+        list->FillStudyList(study.get(), L"1.1", 0, 0);
+        EXPECT_EQ(Keys(*list), c.rows) << Narrow(c.filter);
+        const int current = list->FindRow(L"1.1");
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(list->GetListCtrl().GetItemText(current, kMark), CString(L"*"));
+    }
+    host.Global(corbant::kGlobalStudyListModule, nullptr);
 }
 
 // Runs the condition pop-up as a user would: the values to uncheck cleared, then OK.
@@ -222,15 +304,16 @@ TEST_F(StudyListConditionTest, ThePopUpsChoiceFiltersAndSortsTheList)
 {
     CVDlgVMToolbarStudyList* list = List();
     MakeStudies();
-    list->FillStudies(study.get(), L"1.1", 1, 1);
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    list->SelectStudy(L"1.1");
     ConditionAnswers windows;
     windows.unchecked = {L"MR"};
     corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
-    list->OpenCondition(2, 600, 300);
+    list->OpenCondition(kModality, 600, 300);
     list->OpenCondition(0, 600, 300);
     corbant::SetWindowSystem(previous);
     EXPECT_EQ(windows.shown, 1) << "the hidden check column has no condition";
-    const _VMLISTCOND* modality = list->GetCondition(2);
+    const _VMLISTCOND* modality = list->GetCondition(kModality);
     EXPECT_EQ(modality->filtered, 1);
     EXPECT_EQ(modality->order, 1);
     EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.4", "1.1", "1.3"})) << "no MR, modality ascending";

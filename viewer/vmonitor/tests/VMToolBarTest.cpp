@@ -107,8 +107,8 @@ TEST_F(VMToolBarTest, ButtonsStandAtTheRightOfTheBarAtEachZoom)
         // Without data the title is the padding alone, and the lists are empty.
         bar->UpdateTitle();
         EXPECT_EQ(bar->GetTitle(), CString(L"  "));
-        EXPECT_EQ(bar->GetStudyList()->HasItems(), 0);
-        EXPECT_EQ(bar->GetSeriesList()->HasItems(), 0);
+        EXPECT_EQ(bar->GetStudyList()->HasRows(), 0);
+        EXPECT_EQ(bar->GetSeriesList()->HasRows(), 0);
         bar->SelectNextSeries(1);
         bar->HidePopupsOutside(POINT{-100, -100});
         bar->UpdateSequenceList(L"nothing");
@@ -124,7 +124,7 @@ TEST_F(VMToolBarTest, SeriesListChecksTheShownSeriesAndStepsThroughThem)
     list->FillSeries(nullptr, L"K");
     const auto study = StudyOfSeries(3);
     list->FillSeries(study.get(), L"");
-    EXPECT_EQ(list->HasItems(), 0) << "no key, no rows";
+    EXPECT_EQ(list->HasRows(), 0) << "no key, no rows";
     list->FillSeries(study.get(), study->GetStudyUID());
     ASSERT_EQ(list->GetRowCount(), 3);
     EXPECT_EQ(list->GetRowKey(1), CString(L"1.9.1"));
@@ -137,7 +137,7 @@ TEST_F(VMToolBarTest, SeriesListChecksTheShownSeriesAndStepsThroughThem)
         const wchar_t* caption;
     } marks[] = {{L"1.9.2", 2, L"3"}, {L"1.9.0", 0, L"1"}, {L"unknown", -1, L""}, {L"", -1, L""}};
     for (const auto& m : marks) {
-        list->MarkSeries(m.uid);
+        list->SyncChecks(study.get(), m.uid);
         EXPECT_EQ(list->GetCheckedIndex(1), m.checked) << m.uid;
         EXPECT_EQ(list->GetCheckedIndex(0), m.checked) << m.uid;
         EXPECT_EQ(list->GetCurrentText(), CString(m.caption)) << m.uid;
@@ -150,24 +150,93 @@ TEST_F(VMToolBarTest, SeriesListChecksTheShownSeriesAndStepsThroughThem)
     } steps[] = {{L"1.9.0", 1, 1}, {L"1.9.1", 1, 2}, {L"1.9.2", 1, 2}, {L"1.9.0", 0, 0}, {L"1.9.2", 0, 1}, {L"", 1, 0},
                  {L"", 0, -1}};
     for (const auto& s : steps) {
-        list->MarkSeries(s.from);
-        list->StepSeries(s.forward);
+        list->SyncChecks(study.get(), s.from);
+        list->StepSelection(s.forward);
         EXPECT_EQ(list->GetCheckedIndex(1), s.to) << s.from << " " << s.forward;
     }
     // A study of one series has nothing to step to.
     const auto single = StudyOfSeries(1);
     list->FillSeries(single.get(), single->GetStudyUID());
-    list->MarkSeries(L"1.9.0");
-    list->StepSeries(1);
+    list->SyncChecks(study.get(), L"1.9.0");
+    list->StepSelection(1);
     EXPECT_EQ(list->GetCheckedIndex(1), 0);
     // A study without series empties the list.
     const auto empty = StudyOfSeries(0);
     list->FillSeries(empty.get(), empty->GetStudyUID());
-    EXPECT_EQ(list->HasItems(), 0);
+    EXPECT_EQ(list->HasRows(), 0);
     EXPECT_EQ(list->GetCheckedIndex(1), -1);
-    list->StepSeries(1);
+    list->StepSelection(1);
     list->ChooseRow(5);
-    list->AdjustSize();
+    list->FitToContent();
+}
+
+// The check rules of the series drop-down: a row's box makes it the only series shown, except
+// that unchecking one of several keeps the others and the last checked row stays; the header's
+// box checks every row and takes the check back to the rows checked before.
+TEST_F(VMToolBarTest, SeriesChecksFollowTheRowAndHeaderRules)
+{
+    CVVirtualMonitor* monitor = OneMonitorAt(100);
+    CVDlgVMToolbarSeriesList* list = monitor->GetToolbar(0)->GetSeriesList();
+    ASSERT_NE(list, nullptr);
+    const auto study = StudyOfSeries(3);
+    list->FillSeries(study.get(), study->GetStudyUID());
+    CListCtrl& rows = list->GetListCtrl();
+    // The posted choice arrives; it applies nothing here.
+    const auto settle = [list] { list->SendMessage(CVDlgVMToolbarListBase::kApplyMessage, 0, 0); };
+    const auto checked = [list] {
+        std::vector<int> on;
+        for (int row = 0; row < list->GetRowCount(); ++row)
+            if (list->IsRowChecked(row) != 0)
+                on.push_back(row);
+        return on;
+    };
+    struct Step {
+        const char* name;
+        int row;      // -1: the header's box
+        int setFirst; // -1: none; else the row checked beforehand (as another choice left it)
+        bool to;      // the row's new check
+        std::vector<int> after;
+        int header;
+    };
+    const Step steps[] = {
+        {"check another row", 2, -1, true, {2}, 2},
+        {"header checks all", -1, -1, false, {0, 1, 2}, 3},
+        {"header takes it back", -1, -1, false, {2}, 2},
+        {"uncheck the only row", 2, -1, false, {2}, 2},
+        {"uncheck one of two", 2, 0, false, {0}, 2},
+        {"header again", -1, -1, false, {0, 1, 2}, 3},
+        {"uncheck while all are checked", 1, -1, false, {1}, 2},
+    };
+    list->SyncChecks(study.get(), L"1.9.1");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.setFirst >= 0)
+            rows.SetCheck(s.setFirst, TRUE);
+        if (s.row < 0) {
+            list->OnHeaderCheck();
+        } else {
+            const bool was = list->IsRowChecked(s.row) != 0;
+            rows.SetCheck(s.row, s.to ? TRUE : FALSE);
+            list->OnRowCheckChanged(s.row, was, s.to, false);
+        }
+        settle();
+        EXPECT_EQ(checked(), s.after);
+        EXPECT_EQ(list->GetHeaderState(), s.header);
+    }
+    // With nothing checked the header's box takes the check back to the first row.
+    list->SyncChecks(study.get(), L"unknown");
+    EXPECT_TRUE(checked().empty());
+    list->OnHeaderCheck();
+    settle();
+    list->OnHeaderCheck();
+    settle();
+    EXPECT_EQ(checked(), std::vector<int>{0});
+    // A single row checked alone shows the single-row header state.
+    const auto single = StudyOfSeries(1);
+    list->FillSeries(single.get(), single->GetStudyUID());
+    list->SyncChecks(single.get(), L"1.9.0");
+    EXPECT_EQ(list->GetHeaderState(), 4);
+    EXPECT_EQ(list->FindChecked(0), -1) << "one series shown: no last row";
 }
 
 TEST_F(VMToolBarTest, StudyListHoldsTheStudyAndMarksTheShownOne)
@@ -175,10 +244,11 @@ TEST_F(VMToolBarTest, StudyListHoldsTheStudyAndMarksTheShownOne)
     CVVirtualMonitor* monitor = OneMonitorAt(100);
     CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
     ASSERT_NE(list, nullptr);
-    list->FillStudies(nullptr, L"1.9", 1, 1);
-    EXPECT_EQ(list->HasItems(), 0);
+    list->FillStudyList(nullptr, L"1.9", 1, 1);
+    EXPECT_EQ(list->HasRows(), 0);
     const auto study = StudyOfSeries(2);
-    list->FillStudies(study.get(), L"1.9", 1, 1);
+    list->FillStudyList(study.get(), L"1.9", 1, 1);
+    list->SelectStudy(L"1.9");
     ASSERT_EQ(list->GetRowCount(), 1);
     EXPECT_EQ(list->GetCheckedIndex(1), 0);
     list->MarkStudy(L"1.8");

@@ -217,8 +217,8 @@ class ScoutSettingTest(CrossLinkCase):
 
 class ContextToolbarTest(MenuScreenCase):
     """The medium's configuration shows the 2D context toolbar in place of the menu: a right click
-    on the image opens the palette of the 2D kind, and "Keep this toolbar hidden" chosen there
-    gives the menu back at the next right click (the saved setting checked with xmllint)."""
+    on the image opens the palette of the 2D kind, and its "Context" button gives the menu back at
+    the next right click (the saved setting checked with xmllint)."""
 
     @classmethod
     def setUpClass(cls):
@@ -226,20 +226,22 @@ class ContextToolbarTest(MenuScreenCase):
         screen.write_profile(cls.medium, general='<General><Toolbar_Preset Show_Context_TB="1">'
                                                  '<Simple_Toolbar Context_Toolbar="P"/></Toolbar_Preset></General>')
 
-    def test_right_click_opens_the_2d_palette_and_its_hide_choice_brings_the_menu_back(self):
+    def test_right_click_opens_the_2d_palette_and_its_context_button_brings_the_menu_back(self):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         palette = lambda: self.display.windows("^Context toolbar$", p.pid, visible_only=True)
         self.assertTrue(self.click_until(x, y, 3, palette), self.home.output(p)[-3000:])
         self.keep("context-toolbar")
-        # The palette's hide box (its first control, which has the focus), then OK: the choice is
-        # stored for the 2D kind.
-        box = palette()[0]
-        self.display.tool("xdotool", "windowfocus", "--sync", box)
-        self.display.tool("xdotool", "key", "space", "Return")
+        # No preset "P": the palette shows the default preset's groups; "Context" stands left on
+        # the row above "Close", the bottom row, each 25 pixels high.
+        out = self.display.tool("xdotool", "getwindowgeometry", "--shell", palette()[0]).stdout
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        left, top, width, height = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        self.display.tool("xdotool", "mousemove", "--sync", str(left + width // 4), str(top + height - 25 - 14),
+                          "click", "1")
         self.assertTrue(wait_for(lambda: not palette(), 60), "the palette stayed open")
         path = os.path.join(self.home.root, "config/pelidor/viewer_config.xml")
-        self.assertTrue(self.open_menu(x, y), "no menu after the palette was hidden")
+        self.assertTrue(self.open_menu(x, y), "no menu after the palette was turned off")
         self.keep("menu-after-hidden-palette")
         self.key("Escape")
         self.close(p)

@@ -137,11 +137,11 @@ class VMToolbarTest(screen.ScreenCase):
         row = first[1] - first[0]
         with self.subTest("a click on the date header puts the older CT first"):
             # The header stands one row above the list's first row; the date column follows the
-            # check column (22 pixels) at the list's left, 80 pixels wide.
+            # hidden check column, the mark (40 pixels) and the status (48) at the list's left.
             first_row_top = first[0] - row
             header_y = first_row_top - row // 2
             list_left = self.list_left(box, first)
-            self.click(list_left + 22 + 40, header_y)
+            self.click(list_left + 40 + 48 + 20, header_y)
             moved = wait_for(lambda: (lambda r: r if r and r[0] < first[0] - row // 2 else None)(self.selected_row(box)), 20)
             self.keep("vm-toolbar-study-list-sorted")
             self.assertIsNotNone(moved, "the shown study's row stays at %d" % first[0])

@@ -336,7 +336,7 @@ void CVLayoutManager::CreateMonitorFrames()
             continue;
         CWnd* parent = monitor->GetFrame();
         CVViewerFrm* frame = AddViewerFrame(std::make_unique<CVViewerFrm>(k));
-        frame->SetTheme(monitor->GetThemeIndex());
+        frame->SetFrameTheme(monitor->GetThemeIndex());
         if (protocols != nullptr)
             protocols->CreateHPKey();
         const bool hidden =
