@@ -65,7 +65,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1075, L"Check the name before saving."},
     {1080, L"A default layout of that name already exists."},
     {1081, L"The toolbox cannot take more lines."},
-    {1082, L"That name is already in use."},
+    {1082, L"That name or item is already in use."},
     {1084, L"Not installed"},
     {1085, L"Merge"},
     {1086, L"All"},
