@@ -1,5 +1,6 @@
 #include "viewer/layout/VDlgISConfig.h"
 
+#include "Wendril/EXListBoxTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
@@ -156,7 +157,9 @@ void CVDlgISConfig::ApplyThemes()
         m_grid.SetTheme(t);
         m_cellGrid.SetTheme(t);
     }
-    if (ITheme* t = resources->GetTheme(kListTheme)) {
+    // The lists' theme id names a list-control theme in the archive: a list box takes only its own
+    // kind (a theme of another class read as one would be garbage).
+    if (auto* t = dynamic_cast<CEXListBoxTheme*>(resources->GetTheme(kListTheme))) {
         m_presets.SetTheme(t);
         m_sequence.SetTheme(t);
     }
