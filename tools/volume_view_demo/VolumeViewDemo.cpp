@@ -579,11 +579,11 @@ bool WritePicture(const fs::path& path, const CVDib& dib)
 
 } // namespace volume_view_demo
 
-int main(int argc, char** argv)
+namespace volume_view_demo {
+
+// The options taken out of the arguments: 0, or 2 after telling what is wrong.
+int TakeOptions(std::vector<std::string>& args, fs::path& renderTo, std::unique_ptr<CVMaterialParam>& material)
 {
-    using namespace volume_view_demo;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path renderTo;
     if (const auto flag = std::find(args.begin(), args.end(), "--render-to"); flag != args.end()) {
         if (flag + 1 == args.end()) {
             std::fprintf(stderr, "--render-to needs a file\n");
@@ -592,7 +592,6 @@ int main(int argc, char** argv)
         renderTo = *(flag + 1);
         args.erase(flag, flag + 2);
     }
-    std::unique_ptr<CVMaterialParam> material;
     if (const auto flag = std::find(args.begin(), args.end(), "--material"); flag != args.end()) {
         float v[4] = {0, 0, 0, 0};
         bool read = args.end() - flag > 4;
@@ -614,6 +613,19 @@ int main(int argc, char** argv)
         material->SetParam(34011, &record, nullptr);
         args.erase(flag, flag + 5);
     }
+    return 0;
+}
+
+} // namespace volume_view_demo
+
+int main(int argc, char** argv)
+{
+    using namespace volume_view_demo;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path renderTo;
+    std::unique_ptr<CVMaterialParam> material;
+    if (TakeOptions(args, renderTo, material) != 0)
+        return 2;
     if (args.empty()) {
         std::fprintf(stderr, "usage: volume_view_demo <series folder> [<folder for the cells' parameters>] "
                              "[--render-to <file.ppm>] [--material <diffuse> <ambient> <specular> <power>]\n");
