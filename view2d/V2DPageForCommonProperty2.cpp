@@ -31,13 +31,13 @@ constexpr UINT kCineSpeedId = 10201;
 
 // The drop lists: the stored value is the entry's index. The five without the option store
 // come first, in the order they are loaded.
-struct ListSpec {
+struct ListRow {
     int control;
     UINT property;
     int fallback;
     std::initializer_list<UINT> texts; // string-table ids; none: numbers below
 };
-const ListSpec kListSpecs[] = {
+const ListRow kListRows[] = {
     {Page::kShift, 10116, 0, {1204, 1203, 1205, 1017}},   {Page::kZoomRate, 10117, 2, {}},
     {Page::kPanWheel, 10130, 0, {1320, 1321}},             {Page::kCineMode, 10118, 0, {1206, 1207}},
     {Page::kWheel, 10119, 2, {1204, 1203, 1205, 1017}},   {Page::kVertical, 10206, 1, {1316, 1317, 1318, 1319}},
@@ -152,7 +152,7 @@ CV2DPageForCommonProperty2::CV2DPageForCommonProperty2()
     m_values[12122] = 1;
     m_values[c::kCineSpeedId] = 0;
     m_values[c::kLrMode] = 0;
-    for (const auto& list : c::kListSpecs)
+    for (const auto& list : c::kListRows)
         m_values[list.property] = list.fallback;
 }
 
@@ -180,15 +180,15 @@ void CV2DPageForCommonProperty2::FillLists()
 {
     namespace c = v2dpageforcommon2;
     const int height = v2dsettings::ListItemHeight(v2dsettings::RatioUnder(this));
-    for (const auto& spec : c::kListSpecs) {
-        CEXComboBox* list = m_lists[spec.control];
+    for (const auto& row : c::kListRows) {
+        CEXComboBox* list = m_lists[row.control];
         if (list == nullptr)
             continue;
         list->ResetContent();
         int index = 0;
-        for (UINT text : spec.texts)
+        for (UINT text : row.texts)
             list->SetItemData(list->AddString(CV2DMLSupport::GetString(text)), static_cast<DWORD_PTR>(index++));
-        if (spec.texts.size() == 0)
+        if (row.texts.size() == 0)
             for (const wchar_t* rate : c::kZoomRates)
                 list->SetItemData(list->AddString(rate), static_cast<DWORD_PTR>(index++));
         v2dsettings::SetItemHeights(*list, height);
@@ -201,8 +201,8 @@ void CV2DPageForCommonProperty2::PrepareControls()
     CEXResMngr* resources = v2dsettings::ResourcesUnder(this);
     PrepareSlider(m_cineSpeed, kCineSpeed, resources, 1, 45);
     PrepareSlider(m_autoSpeed, kAutoSpeed, resources, 0, 2);
-    for (const auto& spec : c::kListSpecs)
-        m_lists[spec.control] = m_controls.DropList(this, spec.control, resources, c::kListTheme);
+    for (const auto& row : c::kListRows)
+        m_lists[row.control] = m_controls.DropList(this, row.control, resources, c::kListTheme);
     FillLists();
     for (int id : c::kPlainLabels)
         m_controls.Label(this, id, resources, c::kLabelTheme);
@@ -224,13 +224,13 @@ void CV2DPageForCommonProperty2::LoadSettings(CVProperties* properties)
 {
     namespace c = v2dpageforcommon2;
     const bool all = HasOptionStore();
-    for (int i = 0; i < static_cast<int>(std::size(c::kListSpecs)); ++i) {
-        const auto& spec = c::kListSpecs[i];
+    for (int i = 0; i < static_cast<int>(std::size(c::kListRows)); ++i) {
+        const auto& row = c::kListRows[i];
         if (i >= c::kAlwaysKept && !all)
             break;
-        m_values[spec.property] = v2dsettings::ReadSetting(properties, spec.property, m_values[spec.property]);
-        if (CEXComboBox* list = m_lists[spec.control])
-            v2dsettings::SelectByValue(*list, m_values[spec.property], spec.fallback);
+        m_values[row.property] = v2dsettings::ReadSetting(properties, row.property, m_values[row.property]);
+        if (CEXComboBox* list = m_lists[row.control])
+            v2dsettings::SelectByValue(*list, m_values[row.property], row.fallback);
     }
     if (!all)
         return;
@@ -316,14 +316,14 @@ BOOL CV2DPageForCommonProperty2::OnApply()
     m_values[c::kCineSpeedId] = SliderValue(m_cineSpeed, m_values[c::kCineSpeedId]);
     m_values[c::kAutoSpeedId] = SliderValue(m_autoSpeed, m_values[c::kAutoSpeedId]);
     const bool all = HasOptionStore();
-    for (int i = 0; i < static_cast<int>(std::size(c::kListSpecs)); ++i) {
-        const auto& spec = c::kListSpecs[i];
+    for (int i = 0; i < static_cast<int>(std::size(c::kListRows)); ++i) {
+        const auto& row = c::kListRows[i];
         if (i >= c::kAlwaysKept && !all)
             break;
-        if (CEXComboBox* list = m_lists[spec.control])
-            m_values[spec.property] = v2dsettings::SelectedValue(*list, spec.fallback);
+        if (CEXComboBox* list = m_lists[row.control])
+            m_values[row.property] = v2dsettings::SelectedValue(*list, row.fallback);
         if (i < c::kAlwaysKept)
-            v2dsettings::WriteSetting(properties, spec.property, m_values[spec.property]);
+            v2dsettings::WriteSetting(properties, row.property, m_values[row.property]);
     }
     if (all) {
         UpdateData(TRUE);
