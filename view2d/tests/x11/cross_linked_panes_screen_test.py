@@ -89,11 +89,12 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         self.assertTrue(moved, (seen, self.home.output(p)[-3000:]))
         x, y = panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        self.assertTrue(self.wait_settled(20), "the cine ran on under the press")
-        held = self.numbers(panes)
+        # Held once the images stay as they are across a settled screen: a frame already under way
+        # when the press came may still be drawn after it.
+        held = wait_for(lambda: (lambda shown: shown if self.wait_settled(3) and self.numbers(panes) == shown
+                                 else None)(self.numbers(panes)), 30)
         self.keep("cine-held")
-        self.assertTrue(self.wait_settled(3))
-        self.assertEqual(self.numbers(panes), held)
+        self.assertTrue(held, "the cine ran on under the press")
         self.display.tool("xdotool", "mouseup", "1")
         self.assertTrue(wait_for(lambda: self.numbers(panes) != held, 20), "the cine stayed held after the release")
         self.let_go_when_another_window_takes_the_mouse(p, panes, (x, y))

@@ -69,11 +69,25 @@ class MonitorConfigurationTest(screen.ScreenCase):
         red, _, blue = (int(c) for c in self.colour_shot()[850, 50])
         return blue - red < 15
 
+    def bars_settled(self):
+        """Waits until the first frame's bars (its left band and top rows) stand still: a frame
+        just merged or split lays its toolbox out anew for a while after it has its size."""
+        last = [None]
+
+        def still():
+            shot = self.screenshot(False)
+            now = np.concatenate((shot[:, :100].ravel(), shot[:120, :WIDTH].ravel()))
+            agreed = last[0] is not None and np.array_equal(now, last[0])
+            last[0] = now
+            return agreed
+        wait_for(still, 20)
+
     def choose(self, item):
         """Item `item` (from 0) of the first frame's configuration list, once the list is open."""
         # On a loaded machine the frame may still be laid out anew when its bars are looked for:
         # where the list stands is looked for again before each try.
         for attempt in range(1, 4):
+            self.bars_settled()
             (x, y), first, height = TOP_LIST if self.toolbox_across_top() else LEFT_LIST
             before = self.screenshot(False)
 

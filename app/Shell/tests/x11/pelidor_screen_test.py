@@ -271,8 +271,10 @@ class ScreenCase(unittest.TestCase):
 
     def study_rows_shown(self):
         """Whether the study list's first row is drawn: the row light across the list (a single
-        pixel may fall on a letter of the row's texts)."""
-        return np.median(self.screenshot(False)[110, 30:-50]) > 200
+        pixel may fall on a letter of the row's texts). The list stands on the first monitor, so
+        a screen split into several monitors is probed on its first 1280 columns only."""
+        row = self.screenshot(False)[110]
+        return np.median(row[30:min(len(row), 1280) - 50]) > 200
 
     def open_study(self):
         p = self.home.start(PROGRAM, self.medium)

@@ -93,6 +93,10 @@ class OptionSheetTest(screen.ScreenCase):
         x, y, w, h = self.geometry(sheets[0])
         self.ok = (x + w - OK[0], y + h - OK[1])
         self.cancel = (x + w - CANCEL[0], y + h - CANCEL[1])
+        # A mapped window is not yet a drawn one (a loaded machine shows what lay below it for a
+        # while): the page tree's light ground says the sheet has painted.
+        tree = (slice(y + TREE[1], y + TREE[1] + TREE[3]), slice(x + TREE[0], x + TREE[0] + TREE[2]))
+        self.assertTrue(wait_for(lambda: np.median(self.colour()[tree]) > 200, 60), "the sheet was not drawn")
         # The general page is drawn once its confirm box is.
         self.painted((slice(y + CONFIRM_BOX[1] - 8, y + CONFIRM_BOX[1] + 8),
                       slice(x + CONFIRM_BOX[0] - 8, x + CONFIRM_BOX[0] + 8)))
