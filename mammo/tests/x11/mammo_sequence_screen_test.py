@@ -179,7 +179,7 @@ class MammoSequenceTest(screen.ScreenCase):
         for quarter in range(4):
             self.next_step(p)
             quarters = [(pane, rect, number, quarter) for pane, rect, number in second]
-            self.assertIsNotNone(self.showing(quarters), (quarter, self.home.output(p)[-3000:]))
+            self.assertIsNotNone(self.showing(quarters), (quarter, self.last, self.home.output(p)[-3000:]))
             self.keep("mammo-quarter-%d" % quarter)
         # The unknown step and the one without a module change nothing; then the first row.
         for _ in range(2):
