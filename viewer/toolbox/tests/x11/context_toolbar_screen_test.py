@@ -154,10 +154,6 @@ class ContextToolbarTest(screen.ScreenCase):
                 return left + int(light[0]), y + 8
         return None
 
-    def close(self, p):
-        self.display.tool("xdotool", "key", "alt+F4")
-        wait_for(lambda: p.poll() is not None, 30)
-
 
 if __name__ == "__main__":
     unittest.main()
