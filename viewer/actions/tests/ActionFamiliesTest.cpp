@@ -387,6 +387,13 @@ protected:
         studyList.results[1810] = 1;
         studyList.results[1811] = 1;
     }
+    // The loader would outlive the test and hold the test runner's output pipe open.
+    void TearDown() override
+    {
+        if (loaderId != 0 && EndRecordedProcess(loaderId) != FALSE)
+            WaitRecordedProcess(loaderId, 10000, nullptr);
+        ActionFamilies::TearDown();
+    }
     void Answer(const std::string& name, const std::string& local)
     {
         studyList.answers[1810] = CString(("<worklist><job_savefile volcode=\"V1\">" + name +
@@ -399,6 +406,7 @@ protected:
         const fs::path loader = scratch / "program" / "job" / "Jobs";
         fs::copy_file(ACTIONS_TEST_JOB_LOADER, loader, fs::copy_options::overwrite_existing);
         const DWORD id = StartRecordedProcess(CString(loader.wstring().c_str()), {CString(loader.wstring().c_str())});
+        loaderId = id;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!BusFindWindow(id, L"Jobs") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -406,6 +414,7 @@ protected:
     }
     std::string Stat() { return XPath(studyList.requests[1811], "string(//value_stat)"); }
     fs::path scratch;
+    DWORD loaderId = 0;
 };
 
 TEST_F(SavedJobs, OnlyAnUploadAnsweredZeroCountsAndTheAtomsHoldNoPassword)
