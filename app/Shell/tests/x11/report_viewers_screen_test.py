@@ -125,7 +125,8 @@ class ReportViewersTest(screen.ScreenCase):
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p)[-3000:])
-        wait_for(self.study_rows_shown, 60)
+        # The row opened last shows selected, not light: the grid lines tell the list is drawn.
+        self.assertTrue(wait_for(lambda: self.row_height(self.screenshot(False)), 60), "the study list was not drawn")
 
     def test_double_clicks_start_the_report_manager_on_the_list_and_on_the_lone_report(self):
         p = self.home.start(screen.PROGRAM, self.medium)
