@@ -76,6 +76,26 @@ void CV3DUnitCaster::Request(IVParameter* snapshot, bool final)
     InsertQueueToRender(snapshot, 0, final ? 1 : 0, 1);
 }
 
+bool CV3DUnitCaster::RenderNow(IVParameter* snapshot)
+{
+    if (!m_prepared) {
+        delete snapshot;
+        return false;
+    }
+    if (!m_running) {
+        Start();
+        m_running = true;
+    }
+    // The running pass gives way as to any newer request; then the queue's own synchronous path,
+    // whose cancel event stays set behind the idle thread: this pass heeds only a stop.
+    CleanUp();
+    const long long before = m_renderedPasses.load();
+    m_synchronous = true;
+    InsertQueueToRender(snapshot, 0, 1, 0);
+    m_synchronous = false;
+    return m_renderedPasses.load() != before;
+}
+
 void CV3DUnitCaster::Halt()
 {
     if (!m_running)
@@ -86,6 +106,8 @@ void CV3DUnitCaster::Halt()
 
 int CV3DUnitCaster::IsCanceled()
 {
+    if (m_synchronous.load())
+        return m_stopEvent.IsSet() ? 1 : 0;
     if (CV3DPerspectiveRenderer::IsCanceled() != 0)
         return 1;
     // The cancel event stands for a newer request waiting in the queue.
@@ -111,6 +133,8 @@ int CV3DUnitCaster::Render()
     m_passStart = start;
     const int result = CV3DPerspectiveRenderer::Render();
     m_passStart = 0;
+    if (result != 0)
+        ++m_renderedPasses;
     if (interactive) {
         const bool gaveWay = m_gaveWay.load();
         // The time it ran is less than the pass would have taken: the next one is made smaller.

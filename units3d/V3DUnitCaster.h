@@ -32,6 +32,10 @@ public:
     int OTFIndex() const { return m_otfKind; }
     // Renders the camera's snapshot (owned from now on): interactive, or refined when final.
     void Request(IVParameter* snapshot, bool final);
+    // Renders the snapshot (owned from now on) as a final pass on the calling thread, after the
+    // running pass gave way and the waiting ones were dropped; its picture is the camera's once
+    // this returns. False when nothing could be rendered.
+    bool RenderNow(IVParameter* snapshot);
     void Halt();
     // Called on the thread that changed a transfer function of the rendered volume, with the
     // data's notice.
@@ -50,4 +54,6 @@ private:
     std::atomic<long long> m_passStart{0};  // steady clock, nanoseconds; 0 while no pass runs
     std::atomic<bool> m_gaveWay{false};     // the running interactive pass was cancelled
     std::atomic<bool> m_lastGaveWay{false}; // so was the one before it
+    std::atomic<long long> m_renderedPasses{0};
+    std::atomic<bool> m_synchronous{false}; // a pass of RenderNow runs: only a stop cancels it
 };

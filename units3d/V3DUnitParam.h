@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -60,6 +61,10 @@ public:
     // The volume of interest's ids (30000 to 30022, but the unpacked box) go to the crop
     // parameter of the data unit shown, looked up at each call; its changes are told from here.
     void SetCropSource(std::function<CVParameter*()> source) { m_cropSource = std::move(source); }
+    // The compass scouts of the batch being made (45001 under "VR", one per image), copies of
+    // what the VOI wrote; dropped when the next batch starts.
+    CVDib* BatchScout(int index);
+    void ClearBatchScouts() { m_batchScouts.clear(); }
 
 protected:
     bool CellHookTakes(bool set, std::uint64_t id, void* value, void* extra, int& result)
@@ -71,8 +76,10 @@ private:
     void CallWake();
     bool ForwardsToCrop(std::uint64_t id) const;
     int CropParam(bool set, std::uint64_t id, void* value, void* extra);
-    // The batch switch (45009: on, view id) and the batch's progress (10419); false for others.
+    // The batch switch (45009: on, view id), the batch's progress (10419) and the scouts of its
+    // images (45001 of "VR"); false for others.
     bool BatchParam(bool set, std::uint64_t id, void* value, void* extra, int& result);
+    bool ScoutParam(bool set, std::uint64_t id, void* value, int& result);
 
     std::mutex m_wakeLock;
     std::function<void()> m_wake;
@@ -91,4 +98,5 @@ private:
     double m_volumeBox[6] = {0, 1, 0, 1, 0, 1};
     int m_batchSwitch[2] = {0, 0};
     int m_batchProgress = 0;
+    std::map<int, std::unique_ptr<CVDib>> m_batchScouts;
 };

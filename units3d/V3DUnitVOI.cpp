@@ -71,8 +71,7 @@ std::unique_ptr<CV3DUnitVOI> CV3DUnitVOI::Install(CV3DUnitView* view, const CStr
     if (view == nullptr || camera == nullptr || (unitName != L"VR" && unitName != L"MIP"))
         return nullptr;
     std::unique_ptr<CV3DUnitVOI> voi(new CV3DUnitVOI(view, camera, std::move(changed)));
-    if (unitName == L"MIP")
-        voi->m_batch = std::make_unique<CV3DUnitVOIBatch>(view, camera);
+    voi->m_batch = std::make_unique<CV3DUnitVOIBatch>(view, camera, voi->m_changed);
     return voi;
 }
 
@@ -290,6 +289,12 @@ void CV3DUnitVOI::OpenProperties()
         m_voi->ChangeThickness(thickness);
     }
     m_view->Redraw();
+}
+
+void CV3DUnitVOI::DrawBatchScout(CDC* dc)
+{
+    if (m_batch != nullptr && m_batch->IsMaking())
+        m_batch->DrawScout(dc, m_voi->GetScoutRect());
 }
 
 int CV3DUnitVOI::OfferWheel(unsigned int flags, short delta, CPoint point)

@@ -47,8 +47,10 @@ public:
     int OfferMove(unsigned int flags, POINT* point);
     int OfferRelease(unsigned int flags, POINT* point);
     int OfferWheel(unsigned int flags, short delta, CPoint point);
-    // Ctrl+B switches batch making of the VOI on the MIP view; 2 when taken.
+    // Ctrl+B switches batch making of the VOI; 2 when taken.
     int OfferKey(unsigned int key, unsigned int flags);
+    // The compass scout of the batch image being filed, over its picture.
+    void DrawBatchScout(CDC* dc);
 
 private:
     CV3DUnitVOI(CV3DUnitView* view, CV3DUnitParam* camera, Changed changed);
@@ -66,7 +68,7 @@ private:
     CVUIOrientationPreset* m_presets = nullptr; // shown with the VOI off too
     // Which took the press: 1 the VOI, 2 a VOI row, 3 the preset row, 4 a VOI row's right button.
     int m_taken = 0;
-    std::unique_ptr<CV3DUnitVOIBatch> m_batch; // "MIP" only: its projection is made at once
+    std::unique_ptr<CV3DUnitVOIBatch> m_batch;
 };
 
 namespace units3d {

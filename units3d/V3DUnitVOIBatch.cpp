@@ -1,12 +1,19 @@
 #include "units3d/V3DUnitVOIBatch.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/VDib.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VWndBatchControl.h"
+#include "api/render3d/VPlane.h"
+#include "api/render3d/VVolumeData.h"
+#include "ui/DC.h"
 #include "ui/WinUserConst.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitView.h"
@@ -29,9 +36,35 @@ CVUICapture* CaptureOf(CV3DUnitView& view)
     return nullptr;
 }
 
+// The planes of image index in patient millimetres (normal, n . x + c = 0), for the traces of a
+// run under test.
+void TracePlanes(CV3DUnitView& view, CV3DUnitParam& camera, int index)
+{
+    CVPlane planes[2];
+    CVVolumeData* volume = view.GetVolume();
+    CVCoordinateConverter* converter = volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
+    if (converter == nullptr || camera.GetParam(corbant::kCropPlanes, planes, nullptr) != 2)
+        return;
+    double traced[8];
+    for (int k = 0; k < 2; ++k) {
+        const CVPlane plane = planes[k].TransformPlane(converter->GetMatrixNVStoPCS());
+        const CVVect4D n = plane.GetNormal();
+        const CVVect4D o = plane.GetOrientation();
+        traced[4 * k] = n.x;
+        traced[4 * k + 1] = n.y;
+        traced[4 * k + 2] = n.z;
+        traced[4 * k + 3] = -(n.x * o.x + n.y * o.y + n.z * o.z);
+    }
+    ZeltoTraceEx(L"units3d batch planes %d %.12f %.12f %.12f %.12f %.12f %.12f %.12f %.12f\n", index, traced[0], traced[1],
+                 traced[2], traced[3], traced[4], traced[5], traced[6], traced[7]);
+}
+
 } // namespace v3dunitvoibatch
 
-CV3DUnitVOIBatch::CV3DUnitVOIBatch(CV3DUnitView* view, CV3DUnitParam* camera) : m_view(view), m_camera(camera) {}
+CV3DUnitVOIBatch::CV3DUnitVOIBatch(CV3DUnitView* view, CV3DUnitParam* camera, std::function<void()> changed)
+    : m_view(view), m_camera(camera), m_changed(std::move(changed))
+{
+}
 
 CV3DUnitVOIBatch::~CV3DUnitVOIBatch() { Unregister(); }
 
@@ -74,6 +107,9 @@ bool CV3DUnitVOIBatch::Toggle()
         m_view->PrepareCineControl(0, 1);
     if (on == 0)
         Unregister();
+    // The bar took the view's top or gave it back: the rendering is made for the new size.
+    if (m_changed)
+        m_changed();
     ZeltoTraceEx(L"units3d batch switch %d\n", on);
     return true;
 }
@@ -88,6 +124,9 @@ int CV3DUnitVOIBatch::Process(int command, void* value, void* extra)
         CVUIBatch* batch = m_view != nullptr ? m_view->GetUIBatch() : nullptr;
         m_count = batch != nullptr ? batch->m_nBatchNumber : 0;
         m_filed = 0;
+        // The VOI writes this batch's scouts after telling of the start.
+        if (m_camera != nullptr)
+            m_camera->ClearBatchScouts();
         m_making = m_count > 0;
         SetProgress(0);
         ZeltoTraceEx(L"units3d batch start %d\n", m_count);
@@ -101,10 +140,8 @@ int CV3DUnitVOIBatch::Process(int command, void* value, void* extra)
     if (early)
         EndWait();
     // The VOI went back to its starting planes without notice: show them again.
-    if (m_view != nullptr) {
-        m_view->MarkCellsDirty();
-        m_view->Redraw();
-    }
+    if (m_changed)
+        m_changed();
     return 2;
 }
 
@@ -112,10 +149,16 @@ void CV3DUnitVOIBatch::ImageWritten(int index)
 {
     if (!m_making || m_view == nullptr || index < 0 || index >= m_count)
         return;
-    // The planes of image index stand in the crop parameter now: the cells draw the slab anew.
+    // The planes of image index stand in the crop parameter now: the cells draw the slab anew,
+    // and the rendering is made with them before its picture is taken.
     m_view->MarkCellsDirty();
+    m_view->RenderNow();
+    if (m_camera != nullptr)
+        v3dunitvoibatch::TracePlanes(*m_view, *m_camera, index);
     CVUICapture* capture = v3dunitvoibatch::CaptureOf(*m_view);
+    m_filing = index;
     const int filed = capture != nullptr ? capture->Capture(v3dunitvoibatch::kCaptureShownImage) : 0;
+    m_filing = -1;
     if (filed == 2)
         ++m_filed;
     ZeltoTraceEx(L"units3d batch image %d %d\n", index, filed);
@@ -139,4 +182,12 @@ void CV3DUnitVOIBatch::EndWait()
     CWnd* bar = m_view != nullptr ? m_view->GetWndBatchControl() : nullptr;
     if (bar != nullptr && bar->GetSafeHwnd() != nullptr)
         bar->PostMessage(WM_COMMAND, CVWndBatchControl::kCancel, 0);
+}
+
+void CV3DUnitVOIBatch::DrawScout(CDC* dc, const CRect& scout) const
+{
+    CVDib* picture = m_camera != nullptr && m_filing >= 0 ? m_camera->BatchScout(m_filing) : nullptr;
+    if (dc == nullptr || picture == nullptr || picture->GetDimensions().cx <= 0 || scout.IsRectEmpty())
+        return;
+    picture->DrawStretched(dc, scout.TopLeft(), scout.Size());
 }

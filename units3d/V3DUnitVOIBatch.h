@@ -1,18 +1,25 @@
-// The MIP unit's side of a volume-of-interest batch: the tool window the VOI tells when making
-// starts and ends (8307), which files the projection of every batch slab the VOI writes into
-// the study's capture set, reports each image as the batch's progress and ends the progress
-// dialog's wait once the last image is filed or the making failed. Ctrl+B switches the view's
-// batch making (45009) on and off; off, the view loses the cine bar the batch's stop showed.
+// The MIP and VR units' side of a volume-of-interest batch: the tool window the VOI tells when
+// making starts and ends (8307), which files the picture of every batch slab the VOI writes into
+// the study's capture set (the rendering made there and then, on the calling thread, with the
+// image's compass scout over it in a rotating batch), reports each image as the batch's progress
+// and ends the progress dialog's wait once the last image is filed or the making failed. Ctrl+B
+// switches the view's batch making (45009) on and off; off, the view loses the cine bar the
+// batch's stop showed.
 #pragma once
 
 #include "api/render2d/VWndFUToolBase.h"
 
+#include <functional>
+
+class CDC;
 class CV3DUnitParam;
 class CV3DUnitView;
+class CRect;
 
 class CV3DUnitVOIBatch : public CVWndFUToolBase {
 public:
-    CV3DUnitVOIBatch(CV3DUnitView* view, CV3DUnitParam* camera);
+    // changed shows the VOI's planes anew, as after any change of them.
+    CV3DUnitVOIBatch(CV3DUnitView* view, CV3DUnitParam* camera, std::function<void()> changed);
     ~CV3DUnitVOIBatch() override;
     CV3DUnitVOIBatch(const CV3DUnitVOIBatch&) = delete;
     CV3DUnitVOIBatch& operator=(const CV3DUnitVOIBatch&) = delete;
@@ -24,6 +31,8 @@ public:
     // The VOI wrote the planes of batch image index with notification: file the picture.
     void ImageWritten(int index);
     bool IsMaking() const { return m_making; }
+    // While image i is filed: its compass scout, drawn into the scout rectangle of the picture.
+    void DrawScout(CDC* dc, const CRect& scout) const;
 
 private:
     bool Register();
@@ -34,7 +43,9 @@ private:
 
     CV3DUnitView* m_view;
     CV3DUnitParam* m_camera;
+    std::function<void()> m_changed;
     bool m_making = false;
+    int m_filing = -1; // the image whose picture is taken
     int m_count = 0;
     int m_filed = 0;
     bool m_registered = false;

@@ -264,6 +264,14 @@ void CV3DUnitView::RequestRendering(bool final)
     }
 }
 
+bool CV3DUnitView::RenderNow()
+{
+    if (m_caster == nullptr || m_camera == nullptr || !m_caster->IsPrepared() || !AttachVolume())
+        return false;
+    TraceCamera();
+    return m_caster->RenderNow(m_camera->Duplicate());
+}
+
 void CV3DUnitView::TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const
 {
     CVMatrix4D turn;

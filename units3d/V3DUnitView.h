@@ -89,6 +89,9 @@ public:
     void AnnotationNotice(std::uint64_t id, int except);
     // The data unit shown, null without one.
     CVDataUnit* ShownData() { return DataUnit(); }
+    // The rendering made at once on this thread from the camera as it stands (a batch image);
+    // false on the units without one.
+    bool RenderNow();
 
 protected:
     int DoFit(int flag) override;

@@ -15,6 +15,7 @@
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"
 #include "units3d/V3DUnitParam.h"
+#include "units3d/V3DUnitVOI.h"
 
 namespace v3dunitviewoverlays {
 
@@ -101,6 +102,8 @@ int CV3DUnitView::GetCaptureImage(WORD kind, CVDib* dib)
                 for (Cell& cell : m_cells)
                     DrawCell(&memory, cell);
                 DrawOverlays(&memory);
+                if (m_voi != nullptr)
+                    m_voi->DrawBatchScout(&memory);
             }
         } else {
             m_capturing = true;

@@ -17,11 +17,19 @@ int CVUIMeasureCurve3D::HitTest(POINT* point)
     if (point == nullptr || m_manager == nullptr || m_manager->IsSelectStatus() == 0 || m_enabled == 0)
         return 0;
     const int hit = CVUICurve::HitTest(point);
-    if (!OnSlices() || hit == kHitPoint) {
+    if (!OnSlices()) {
         if (hit == kHitNone && m_curveMode == kModePlaced)
             return HitTestTextBox(point);
         return hit;
     }
+    // On the reslices only the points drawn there, the markers on the shown plane, can be hit:
+    // a point off the plane may project under another object's handle.
+    if (hit != kHitPoint)
+        return 0;
+    FindPlaneMarkers();
+    for (const PlaneMarker& marker : m_markers)
+        if (marker.index == m_selected)
+            return hit;
     return 0;
 }
 

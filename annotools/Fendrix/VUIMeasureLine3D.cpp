@@ -276,7 +276,7 @@ int CVUIMeasureLine3D::ReleaseWhileCreating(const POINT& point)
     m_hitCode = 0;
     m_status = kDone;
     m_markedEnd = kHitSecond;
-    return Commit();
+    return CommitToList();
 }
 
 // ---- editing ----
@@ -380,7 +380,7 @@ int CVUIMeasureLine3D::EndDragging(unsigned int flags, POINT* point)
         m_hitCode = 0;
         m_status = kDone;
     }
-    return Commit();
+    return CommitToList();
 }
 
 // ---- drawing ----
@@ -489,17 +489,30 @@ void CVUIMeasureLine3D::DrawSliceHandles(CDC* dc)
 
 // ---- record ----
 
+void CVUIMeasureLine3D::ConvertPoints()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (size_t i = 0; i < m_points.size(); ++i)
+        m_image[i] = VolumePoint(m_points[i]);
+    for (int c = 0; c < 2; ++c)
+        m_imageBox[c] = VolumePoint(m_box[c]);
+}
+
 int CVUIMeasureLine3D::UpdateVolData()
 {
     if (m_manager == nullptr)
         return 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        for (size_t i = 0; i < m_points.size(); ++i)
-            m_image[i] = VolumePoint(m_points[i]);
-        for (int c = 0; c < 2; ++c)
-            m_imageBox[c] = VolumePoint(m_box[c]);
-    }
+    ConvertPoints();
+    MoveSlicesToMarkedEnd();
+    return 2;
+}
+
+int CVUIMeasureLine3D::CommitToList()
+{
+    if (m_manager == nullptr)
+        return 2;
+    ConvertPoints();
+    SetParamAnnotate(0);
     MoveSlicesToMarkedEnd();
     return 2;
 }

@@ -64,6 +64,11 @@ private:
     bool SliceMatrix(CVMatrix4D& matrix);
     // The reslices move to the marked end.
     void MoveSlicesToMarkedEnd();
+    // The image points and box corners from the window ones.
+    void ConvertPoints();
+    // A finished creation or edit: converted and stored before the reslices move to the marked
+    // end, since a move reloads the tools on the moved planes, this one too, from the list.
+    int CommitToList();
     void DrawSegment(CDC* dc, bool creating);
     void DrawMoving(CDC* dc);
     // Whether an end's image point lies within half a voxel of the shown slice.

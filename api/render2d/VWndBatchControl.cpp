@@ -272,15 +272,22 @@ void CVWndBatchControl::RecalcLayout()
     CRect client;
     GetClientRect(&client);
     const int h = client.bottom - client.top - 4;
-    const int top = client.top + 2;
-    const int r = client.right;
+    if (m_batchViewType >= 3 && m_batchViewType <= 5)
+        RecalcSimpleLayout(client, h);
+    else
+        RecalcFullLayout(client, h);
+    // The boxes were placed with their drop height; the item height, set after the place, makes
+    // their face the bar's height again, so that the chosen text shows inside the bar.
     for (CEXComboBox* box : {m_typeBox.get(), m_modeBox.get()})
         if (h > 6)
             box->SetItemHeight(-1, static_cast<UINT>(client.Height() - 10));
-    if (m_batchViewType >= 3 && m_batchViewType <= 5) {
-        RecalcSimpleLayout(client, h);
-        return;
-    }
+}
+
+void CVWndBatchControl::RecalcFullLayout(const CRect& client, int h)
+{
+    using namespace vwndbatchcontrol;
+    const int top = client.top + 2;
+    const int r = client.right;
     Place(m_cancel.get(), r - 80, top, 70, h);
     Place(m_make.get(), r - 152, top, 70, h);
     int p = r - 152;

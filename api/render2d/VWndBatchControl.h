@@ -81,6 +81,7 @@ private:
     void MeasureLabels();
     void ReArrangeControls();
     void RecalcLayout();
+    void RecalcFullLayout(const CRect& client, int h);
     void RecalcSimpleLayout(const CRect& client, int h);
     void ShowModeLabels(int mode);
     void OnTypeChange();

@@ -152,6 +152,11 @@ TEST(BatchBar, BoxesAndTypesByBatchKind)
             types->GetLBText(i, text);
             EXPECT_EQ(text, c.texts[static_cast<size_t>(i)]);
         }
+        // The box shows the chosen type.
+        CString shown;
+        types->GetWindowText(shown);
+        ASSERT_GE(types->GetCurSel(), 0);
+        EXPECT_EQ(shown, c.texts[static_cast<size_t>(types->GetCurSel())]);
         EXPECT_EQ(types->IsWindowEnabled() != FALSE, c.typeEnabled);
         EXPECT_EQ(bed.bar->GetAngleBox()->IsWindowVisible() != FALSE, c.angleShown);
         EXPECT_EQ(bed.bar->GetNumberBox()->IsWindowEnabled() != FALSE, c.type != 4);

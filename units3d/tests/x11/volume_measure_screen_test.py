@@ -5,7 +5,9 @@ from the toolbox's 3D group and drawn with xdotool.
 - The 3D distance dragged over the rendering: both ends stand on the block's front face (numpy's
   first row of the block), the text equals numpy's norm of the stored ends, the line shows in
   its colour with its marked end in magenta. The data keeps the marked end for the reslices: on
-  "MPR" every straight cell shows that end's handle at its centre.
+  "MPR" every straight cell shows that end's handle at its centre; with the toolbox's pointer a
+  drag from the handle on the axial cell moves that end across the slice, at its height, and the
+  reslices follow it.
 - The 3D curve clicked over the rendering and ended by a right click: its points on the face, its
   boxes' lengths rising, the last within 2 mm of numpy's length of the polyline.
 - The freehand region on the axial cell inside the block: the voxels counted read the block's
@@ -35,6 +37,8 @@ BLOCK = (slice(4, 21), slice(24, 41), slice(18, 46))  # slices, rows, columns
 WINDOW = (700, 1400)
 KEY = ("x", 88)
 DISTANCE_TOOL, CURVE_TOOL, PROFILE_TOOL, FREEHAND_TOOL = (3, 0), (3, 1), (4, 0), (4, 1)
+# The toolbox's pointer, the first button of its first group.
+POINTER_TOOL = (30, 186)
 DISTANCE = re.compile(r"units3d distance (\d+) " + r"(\S+) " * 6 + r"(\d+) (\S*)")
 CURVE = re.compile(r"units3d curve (\d+) (\d+) ([^|]*)\|")
 BOXES = re.compile(r"units3d curve boxes (\d+)((?: \S+)*)")
@@ -183,6 +187,7 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         self.show_unit(p, pane, "MPR")
         self.keep("measure-mpr")
         self.check_distance_on_the_reslices(p, end)
+        self.check_distance_end_dragged_on_the_reslices(p, end)
         self.check_profile_on_the_reslices(p)
         self.check_freehand_on_the_reslices(p)
         self.check_localizer_on_the_reslices(p)
@@ -269,6 +274,38 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         handles = wait_for(lambda: all(white(self.colour_shot(), centres[k][1]) >= 12 for k in (0, 1, 2)), 30)
         self.keep("measure-distance-mpr")
         self.assertTrue(handles, "no handle at the cells' centres")
+
+    def check_distance_end_dragged_on_the_reslices(self, p, end):
+        """With the toolbox's pointer the mouse over the marked end's handle on the axial cell
+        marks that end; a drag moves it across the cell at the slice's depth: the stored end
+        follows the mouse by the cell's millimetres per pixel, the other end stays."""
+        centres = self.centres(p)
+        axial = centres[0][1]
+        plane = self.cells(p, "MPR", 4)[0][4]
+        mm = plane["mm"] * plane["size"][0] / axial[2]
+        handle = (axial[0] + axial[2] // 2, axial[1] + axial[3] // 2)
+        self.choose_tool(POINTER_TOOL)
+        before = self.distances(p)[-1]
+        self.display.tool("xdotool", "mousemove", str(handle[0] + 3), str(handle[1] + 2), "sleep", "0.2",
+                          "mousemove", str(handle[0] + 1), str(handle[1] + 1))
+        self.keep("measure-distance-mpr-hover")
+        count = len(self.distances(p))
+        self.drag((handle[0] + 1, handle[1] + 1), (handle[0] + 21, handle[1] - 14), steps=8)
+        moved = wait_for(lambda: [d for d in self.distances(p)[count:] if np.linalg.norm(d[1] - end) > 1.0], 30)
+        self.keep("measure-distance-mpr-dragged")
+        self.assertTrue(moved, "the dragged end stored no move\n" + self.log(p)[-3000:])
+        first, second, marked, text = moved[-1]
+        np.testing.assert_allclose(first, before[0], atol=0.01, err_msg="the other end moved")
+        # The end goes where the button came up, 21 pixels right of and 14 above the handle at
+        # the cell's centre, at the slice's height.
+        expected = end + np.array(plane["right"]) * 21 * mm - np.array(plane["down"]) * 14 * mm
+        np.testing.assert_allclose(second, expected, atol=1.5 * mm, err_msg="the moved end")
+        self.assertAlmostEqual(second[2], end[2], delta=0.01)
+        self.assertAlmostEqual(float(text[:-2]), np.linalg.norm(first - second), delta=0.006)
+        # The reslices follow the moved end, the marked one.
+        followed = wait_for(lambda: (lambda c: all(k in c and np.linalg.norm(c[k][0] - second) < 0.01 for k in (0, 1, 2)))
+                            (self.centres(p)), 30)
+        self.assertTrue(followed, "the reslices did not follow the moved end %s: %s" % (second, self.centres(p)))
 
     def slice_of(self, z):
         return int(round(z - z_of(0)))

@@ -12,7 +12,10 @@ when Xvfb, xdotool or DCMTK are missing. Ctrl+B shows the batch bar over the pro
 "Make" files seven projections into the capture set: image i of the slab i + 1 intervals along
 the view, each numpy's maximum over its slab; the progress box goes by itself and the slab is
 back at its start. A rotating batch chosen in the bar turns image i by i angle steps about the
-screen's vertical axis; a drag up the scout view widens the step a degree per two pixels."""
+screen's vertical axis; a drag up the scout view widens the step a degree per two pixels; each
+of its images carries its compass scout with the marker at its own angle. The bar's type box
+names the chosen type, and the VOI's outline stays while the batch is set up. On VR the same
+Ctrl+B and "Make" file seven renderings, each made for its slab before it is filed."""
 import os
 import re
 import sys
@@ -30,6 +33,7 @@ VOI = re.compile(r"units3d voi (\d) " + r"(\S+) " * 7 + r"(\S+)")
 SWITCH = re.compile(r"units3d voi switch MIP (\d)")
 # The slabs the projection was clipped to and the batch images filed, in the order traced.
 SLAB_OR_IMAGE = re.compile(r"units3d voi (\d) ((?:\S+ ){7}\S+)|units3d batch image (\d+) (\d)")
+BATCH_PLANES = re.compile(r"units3d batch planes (\d+)" + r" (\S+)" * 8)
 CAPTURE_FILE = re.compile(r"(/[^\s()]*/captures[^\s()/]*/[^\s()]+\.DCM)")
 # The camera of each refined rendering: position, direction, up.
 CAMERA = re.compile(r"units3d camera VR" + r" (\S+)" * 9)
@@ -40,6 +44,9 @@ GREEN = (0x62, 0xC6, 0x62)
 # The batch scout view's frame and its fan of batch directions.
 SCOUT_FRAME = (0, 0, 255)
 FAN = (248, 248, 17)
+# A scout image's compass and its image's marker.
+COMPASS = (237, 138, 17)
+MARKER = (10, 245, 245)
 # The rotation centre's fill.
 CENTRE = (100, 100, 200)
 # The operation row: four 50 x 16 buttons one pixel apart, starting 100 pixels left of the
@@ -105,6 +112,31 @@ class VolumeVOITest(VolumeScreenCase):
                 images.append((int(m.group(3)), slab))
         return images
 
+    def assert_type_named(self, view, what):
+        """The batch bar's type box shows the chosen type's name: light text on its face, left
+        of the number box."""
+        left, top = view[0], view[1]
+        text = lambda: (self.colour_shot()[top + 2:top + 22, left + 100:left + 160].min(axis=2) > 170).sum()
+        self.assertTrue(wait_for(lambda: text() > 15, 20), "%s: the type box shows no name" % what)
+
+    def assert_scout(self, shown, size, degrees, what):
+        """A rotating batch image carries its compass scout: the compass lines in their colour
+        through the scout's centre, and the marker of this image at its angle from that centre
+        (the vertical screen axis: sin along x, cos along y). The scout's place, of the scout
+        view's size round that centre, is returned."""
+        self.assertEqual(shown.ndim, 3, "%s: no colour, no scout" % what)
+        ys, xs = np.nonzero(np.all(np.abs(shown - np.array(COMPASS, float)) <= 2, axis=2))
+        self.assertGreater(len(xs), 50, "%s: no compass" % what)
+        # The compass's two lines through the centre are its longest row and column.
+        cx, cy = np.bincount(xs).argmax(), np.bincount(ys).argmax()
+        my, mx = np.nonzero(np.all(np.abs(shown - np.array(MARKER, float)) <= 2, axis=2))
+        self.assertGreater(len(mx), 5, "%s: no marker" % what)
+        angle = np.degrees(np.arctan2(mx.mean() - cx, my.mean() - cy))
+        self.assertLess(abs((angle - degrees + 180) % 360 - 180), 2, "%s: the marker at %.1f degrees, not %d" %
+                        (what, angle, degrees))
+        w, h = size
+        return cx - w // 2 - 2, cy - h // 2 - 2, cx + w // 2 + 2, cy + h // 2 + 2
+
     def make_batch(self, p, view, rotating):
         """Ctrl+B shows the bar and the scout view, "Make" files seven projections, one per slab,
         and the wait ends; a rotating batch is chosen in the bar's type list first."""
@@ -120,11 +152,18 @@ class VolumeVOITest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
         # The scout view in its blue frame shows while the batch is set up.
         self.assertTrue(wait_for(lambda: colour(SCOUT_FRAME)() > 100, 30), "no scout view")
+        self.assert_type_named(view, "the projection's bar")
+        # The VOI's outline stays over the projection while the batch is set up.
+        self.assertGreater(colour(LINE)(), 100, "no VOI outline under the batch bar")
+        ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                                   np.array(SCOUT_FRAME, float), axis=2))
+        scout = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1)
         if rotating:
             fan = colour(FAN)()
             self.display.tool("xdotool", "mousemove", str(left + 130), str(top + 12), "click", "1")
             self.display.tool("xdotool", "key", "Down", "Return")
             self.assertTrue(wait_for(lambda: colour(FAN)() > fan + 10, 30), "the fan did not open")
+            self.assert_type_named(view, "the rotating batch's bar")
             # Up 20 pixels in the scout view: the angle step ten degrees wider, one per two.
             fan = colour(FAN)()
             ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
@@ -170,6 +209,9 @@ class VolumeVOITest(VolumeScreenCase):
             shown = pydicom.dcmread(path).pixel_array.astype(float)
             grey = shown if shown.ndim == 2 else shown[..., 0]
             keep = np.ones(grey.shape, bool) if shown.ndim == 2 else (shown.max(axis=2) - shown.min(axis=2)) == 0
+            if rotating:
+                x0, y0, x1, y1 = self.assert_scout(shown, (scout[2] - scout[0], scout[3] - scout[1]), i * step, path)
+                keep[max(0, y0):y1, max(0, x0):x1] = False
             expected = self.expected(plane, slab)
             self.assertEqual(grey.shape, expected.shape, path)
             self.assertLessEqual(np.percentile(np.abs(grey - expected)[keep], 99), 2, "batch image %d (%s)" % (i, path))
@@ -385,6 +427,69 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
             self.assertTrue(0.7 < ratio < 1.7, "%s: %.2f times the start's height" % (name, ratio))
         self.assertEqual(self.silhouette(pane), first, "A did not bring the start back")
 
+    def make_rendering_batch(self, p, pane):
+        """Ctrl+B over the rendering shows the bar and the scout view; "Make" files seven
+        renderings, each made for its slab before its picture is taken: image i's planes i + 1
+        intervals along the view, a refined picture between one filed image and the next, less of
+        the spine in each image as the slab leaves it. Ctrl+B again shows the rendering of the start once more."""
+        import pydicom
+        left, top, width, height = pane
+        inside = lambda shot: shot[top + ROWS:top + height - 30, left + 2:left + width - 2]
+        said = lambda text: self.log(p).count(text)
+        before = VolumeVOITest.captures(self, p)
+        start = inside(self.colour_shot())
+        switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
+        frame = lambda: np.all(self.colour_shot()[top:top + height, left:left + width] ==
+                               np.array(SCOUT_FRAME, float), axis=2).sum()
+        self.assertTrue(wait_for(lambda: frame() > 100, 30), "no scout view over the rendering")
+        VolumeVOITest.assert_type_named(self, pane, "the rendering's bar")
+        self.keep("voi-vr-batch-bar")
+        mark = len(self.log(p))
+        self.display.tool("xdotool", "mousemove", str(left + width - 152 + 35), str(top + 12), "click", "1")
+        self.assertTrue(wait_for(lambda: said("units3d batch end 7 7") > ended, 180), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Batch$", p.pid, visible_only=True), 30),
+                        "the progress box still waits")
+        fresh = lambda: [c for c in VolumeVOITest.captures(self, p) if c not in before]
+        made = wait_for(lambda: fresh() if len(fresh()) >= 7 else None, 60)
+        self.assertTrue(made, self.log(p)[-3000:])
+        log = self.log(p)[mark:]
+        planes = [(int(m[0]), [float(v) for v in m[1:]]) for m in BATCH_PLANES.findall(log)]
+        self.assertEqual([i for i, _ in planes], list(range(7)))
+        constants = np.array([[v[3], v[7]] for _, v in planes])
+        steps = np.diff(constants, axis=0)
+        np.testing.assert_allclose(steps, np.tile(steps[0], (6, 1)), atol=1e-6, err_msg="unequal intervals")
+        self.assertGreater(np.abs(steps[0]).min(), 0.5, "the slab did not move")
+        normals = np.array([[v[0:3], v[4:7]] for _, v in planes])
+        np.testing.assert_allclose(normals, np.tile(normals[0], (7, 1, 1)), atol=1e-9)
+        # Each image's own rendering came before its picture was filed.
+        filed = [m.start() for m in re.finditer(r"units3d batch image \d+ 2", log)]
+        refined = [m.start() for m in re.finditer(r"units3d picture \d+ 1", log)]
+        self.assertEqual(len(filed), 7)
+        for k in range(7):
+            since = filed[k - 1] if k else 0
+            self.assertTrue(any(since < r < filed[k] for r in refined), "image %d filed without its rendering" % k)
+        pictures = []
+        for path in made[:7]:
+            shown = pydicom.dcmread(path).pixel_array.astype(float)
+            pictures.append(shown if shown.ndim == 2 else shown.mean(axis=2))
+        # The slab steps off the spine: less of it shows in each image until only the rod, which
+        # lies in every slab, is left. A picture taken before its rendering repeats the last.
+        bone = [int((picture > tools.BRIGHT).sum()) for picture in pictures]
+        for k in range(1, 7):
+            self.assertLessEqual(bone[k], bone[k - 1], "image %d shows more than the one before: %s" % (k, bone))
+        for k in range(1, 4):
+            self.assertLess(bone[k], bone[k - 1], "image %d as the one before: %s" % (k, bone))
+        last = self.pictures(p)[-1][0]
+        switched = said("units3d batch switch 0")
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
+        self.assertTrue(wait_for(lambda: said("units3d batch switch 0") > switched, 20), self.log(p)[-3000:])
+        back = wait_for(lambda: np.percentile(np.abs(inside(self.colour_shot()) - start), 99) <= 2, 60)
+        self.keep("voi-vr-batch-off")
+        self.assertTrue(back, "the rendering of the start did not come back")
+        self.assertGreaterEqual(self.pictures(p)[-1][0], last)
+
     def test_the_slab_clips_the_rendering_and_rotate_turns_it(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "VR")
@@ -420,6 +525,8 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         self.keep("voi-vr-turned")
         turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
         self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
+
+        self.make_rendering_batch(p, pane)
 
         # The preset row's "H" puts the camera over the head looking down the body, front up.
         shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
