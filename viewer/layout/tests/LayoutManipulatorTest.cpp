@@ -167,6 +167,25 @@ TEST_F(LayoutManipulatorTest, TheRelaidMonitorShowsItsStudyByTheRulesMatchingTyp
     }
 }
 
+// A study laid out by its own rule on the monitor under a point: the monitor shows it by the
+// rule's matching type, the other monitor keeps what it shows; an unopened study changes nothing.
+TEST_F(LayoutManipulatorTest, AStudyLaidOutAtAPointTakesTheMonitorUnderIt)
+{
+    Rules(L"1");
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    const std::vector<std::string> first = ShownOn(0);
+    const std::vector<std::string> before = ShownOn(1);
+    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"9.9"), 0) << "not an opened study";
+    EXPECT_EQ(ShownOn(1), before);
+    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"2.1"), 2);
+    EXPECT_EQ(ShownOn(1), (std::vector<std::string>{"2.1/2.1.0", "2.1/2.1.1", "2.1/#2002", "2.1/#2002"}));
+    EXPECT_EQ(ShownOn(0), first) << "the other monitor keeps what it shows";
+    EXPECT_EQ(frames[1]->GetModality(), L"MR");
+    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"2 X 2");
+    EXPECT_EQ(loader.stops, loader.starts);
+    TakeStandInCalls();
+}
+
 TEST_F(LayoutManipulatorTest, AMultiPatientSequenceGivesEveryMonitorItsFirstEntry)
 {
     Rules(L"1", nullptr, true);
