@@ -349,4 +349,68 @@ TEST_F(SaveLayoutToHPTest, SavingNeedsAnOpenStudyAndKeepsWhatEachUnitShows)
     EXPECT_EQ(Screen(document, 0, "Number_Of_Vertical_Pixels"), "1000");
 }
 
+// The image sets' selectors from the records and what each virtual monitor shows: the current
+// study, a prior counted among the older exams, a later exam counted from the last, an exam
+// without its historic order, the shown series' place and a record copied from no protocol.
+TEST_F(SaveLayoutToHPTest, ImageSetsFindTheirStudyAndSeriesAgain)
+{
+    Screens({RECT{0, 0, 1000, 1000}}, {32});
+    CVDataStudyInfo* current = MakeStudy(L"1.9", L"G", {L"CT", L"CT"}, L"20210101");
+    data->AddLoadedStudy(current);
+    data->RegisterOpenedStudy(L"1.9");
+    data->SetCurrentStudyUID(L"1.9");
+    const struct {
+        const wchar_t* uid;
+        const wchar_t* modality;
+        const wchar_t* date;
+    } exams[] = {{L"1.8", L"CT", L"20200101"}, {L"1.7", L"MR", L"20190101"}, {L"1.6", L"CT", L"20180101"},
+                 {L"1.5", L"CT", L"20220101"}};
+    for (const auto& exam : exams) {
+        current->AddRelatedExam(MakeStudy(exam.uid, L"G", {exam.modality}, exam.date), 0);
+        data->AddLoadedStudy(MakeStudy(exam.uid, L"G", {exam.modality}, exam.date));
+    }
+    const struct {
+        const wchar_t* study;
+        const wchar_t* series;
+        int historic;
+        int seriesOrder;
+        const wchar_t* prior;
+        const wchar_t* ordinal;
+    } shown[] = {
+        {L"1.9", L"1.9.1", 0, 1, L"0\\4", L"2"},
+        {L"1.6", L"1.6.0", 1, 0, L"2\\4", L""},
+        {L"1.5", L"1.5.0", 1, 1, L"-1\\4", L"1"},
+        {L"1.8", L"1.8.0", 0, 0, L"-100\\4", L""},
+    };
+    HPSaveChoices choices;
+    for (int n = 0; n < 4; ++n) {
+        VirtualMonitorFake* vm = ImageSet(0, {{0.25 * n, 0.25 * n + 0.2, 0.0, 1.0}}, L"1 X 1");
+        vm->SetImageSetKeys(shown[n].study, shown[n].series, L"", L"");
+        vm->dataUnit = &shownData;
+        _HPSAVEISINFO record;
+        record.Modality = L"CT";
+        record.UseModality = 1;
+        record.UseHistoricOrder = shown[n].historic;
+        record.UseSeriesOrder = shown[n].seriesOrder;
+        choices.ImageSets.push_back(record);
+    }
+    // A fifth virtual monitor showing nothing has no image set.
+    ImageSet(0, {{0.9, 1.0, 0.0, 1.0}}, L"1 X 1");
+    choices.ImageSets.emplace_back();
+    std::unique_ptr<CVHP> protocol = NewProtocol();
+    ASSERT_EQ(layout->SaveLayoutToHP(protocol.get(), &choices), 1);
+    EXPECT_EQ(protocol->GetDefinitionModule()->GetImageSetCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        CString prior, ordinal, modality;
+        int index = n;
+        protocol->GetDefinitionValue(1012, &index, &prior);
+        protocol->GetDefinitionValue(1020, &index, &ordinal);
+        protocol->GetDefinitionValue(1010, &index, &modality);
+        EXPECT_EQ(prior, CString(shown[n].prior)) << n;
+        EXPECT_EQ(ordinal, CString(shown[n].ordinal)) << n;
+        EXPECT_EQ(modality, CString(L"CT")) << n;
+    }
+    EXPECT_EQ(XPath(Written(*protocol), "count(//Display_Sets_Sequence/Item)"), "5");
+}
+
 } // namespace savelayouttohptest
