@@ -31,6 +31,11 @@ class CVDlgCapturePresentation;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVHP;
+class CVHPDefinitionModule;
+class CVHPDisplayModule;
+class CVHPEnvironmentModule;
+struct HPSaveChoices;
+struct _HPSAVEISINFO;
 class CVMammoHPSeqManager;
 class CVParamLayout;
 class CVPresentationMap;
@@ -239,6 +244,9 @@ public:
     int SetMonitorCurrentStudy(int monitor, CString key);
     int UpdateMonitorCineFlags();
     int DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index);
+    // The opened study laid out by its modality's default rule on the monitor under the screen
+    // point; 2 when laid out, 0 without the study, the monitor's frame or the rules.
+    int ApplyStudyLayoutAtPoint(int x, int y, CString studyUID);
     int IsStudyShownAtPoint(int x, int y, CString key);
     // 2 shown on the monitor under the point, 1 that monitor's current study, 0 otherwise.
     int GetDisplayStateAtPoint(int x, int y, CString key) { return IsStudyShownAtPoint(x, y, key); }
@@ -487,6 +495,17 @@ public:
     int FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor);
     // One digit per screen: the protocol's Screen_Layout, else the monitors' merge pattern.
     CString GetCurrentHPName();
+    // The screen as it stands into a new protocol: each pane's unit properties kept first, then
+    // the definition from the save dialog's choices, the screens and the display sets, each
+    // into the module the protocol has. 1 when filled, 0 when no study is open.
+    int SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choices);
+    // The protocol's name and conditions, and one image set per virtual monitor showing data,
+    // from the choices and what the monitors show; 1.
+    int SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* protocol, const HPSaveChoices* choices);
+    // One screen definition per screen of the protocol that has a monitor; 1.
+    int SaveHPScreenDefinition(CVHPEnvironmentModule* environment, CVHP* protocol);
+    // The virtual monitors and their panes as display sets and image boxes; 1.
+    int SaveHPDisplaySets(CVHPDisplayModule* display, CVHP* protocol);
     int GetSingleMonitorHPValue();
     void NotifyHostLayoutChanged(int flag);
     int IsAnyMonitorStillLoading();
@@ -538,6 +557,9 @@ public:
     int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
 
 private:
+    // Image set n of a protocol saved from the screen, from the virtual monitor and its record.
+    void SaveHPImageSet(CVHP& protocol, int n, const _HPSAVEISINFO& record, CVDataStudyInfo* current, CVHP* currentHP,
+                        CVVirtualMonitor& monitor);
     // The screen groups of a protocol: the first screen of each and the study-list screen.
     struct HPGroups {
         CString screenLayout;
@@ -671,7 +693,7 @@ private:
     int Capture(void* p1, void* p2, void* p3);
     RECT CaptureArea(int kind) const;
     int CapturePresentation(int kind);
-    std::unique_ptr<CDcmObject> ActiveImageAttributes(bool required);
+    std::unique_ptr<CDcmObject> ActiveImageAttributes();
     void ShowCapturePresentation(const CString* studyUID);
     // How the monitor forms of the thumbnail reset differ.
     struct MonitorRelayout {

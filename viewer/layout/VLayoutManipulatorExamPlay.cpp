@@ -15,6 +15,7 @@
 #include "ui/WinDef.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -67,18 +68,21 @@ int CVLayoutManipulator::ShowExamOnMonitor(int monitor, CString studyUID)
     CVDataStudyInfo* study = key.IsEmpty() ? nullptr : data->FindLoaded(key);
     if (study == nullptr)
         return 0;
-    if (layout->GetOpenTNMode() == 1) {
-        // Opening the exam with the study's own layout at a point needs the layout manager's
-        // placement of a study by point, which it does not have.
-        ZeltoTraceEx(L"[Layout Manipulator] ShowExamOnMonitor: the thumbnail opening mode 1 is not available\n");
-        return 0;
-    }
-    CVDataStudyInfo* shown = study->GetStudyUID() == studyUID ? study : study->GetRelatedExam(studyUID);
-    if (shown == nullptr)
-        return 0;
     const POINT centre = FrameCentre(*layout, monitor);
-    if (layout->DisplayStudySeries(centre.x, centre.y, -1, shown, -1) == 0)
-        return 0;
+    if (layout->GetOpenTNMode() == 1) {
+        // The exam is opened for the monitor first (its own study again, or the related exam
+        // by its UID), then laid out there by its own default rule.
+        auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+        const CString related = study->GetStudyUID() == studyUID ? CString() : studyUID;
+        if (manipulator == nullptr || manipulator->OpenRelatedExam(monitor, -1, nullptr, related, nullptr) == -1)
+            return 0;
+        if (layout->ApplyStudyLayoutAtPoint(centre.x, centre.y, studyUID) != 2)
+            return 0;
+    } else {
+        CVDataStudyInfo* shown = study->GetStudyUID() == studyUID ? study : study->GetRelatedExam(studyUID);
+        if (shown == nullptr || layout->DisplayStudySeries(centre.x, centre.y, -1, shown, -1) == 0)
+            return 0;
+    }
     int tab = 0;
     layout->DoCommand(kSelectStudyTab, &tab, &studyUID, nullptr);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);

@@ -6,6 +6,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "ui/DataExchange.h"
+#include "ui/Layered.h"
 #include "ui/User.h"
 #include "ui/WinDef.h"
 #include "ui/WinMessages.h"
@@ -18,6 +19,8 @@ namespace vresizemodedlg {
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kRestoreText = 1482;
 constexpr int kMaximisedInset = 8;
+// The screen below shows through, so that the user sees what the rectangle will hold.
+constexpr BYTE kOpacity = 225;
 
 CDialogTemplate MakeTemplate()
 {
@@ -74,6 +77,8 @@ BOOL CVResizeModeDlg::OnInitDialog()
             for (CEXButton* b : {&m_ok, &m_cancel, &m_restore})
                 b->SetTheme(t);
     m_restore.SetWindowText(CVViewerMLSupport::GetString(kRestoreText));
+    ModifyStyleEx(0, WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, kOpacity, LWA_ALPHA);
     SetWindowPos(nullptr, m_current.left, m_current.top, m_current.Width(), m_current.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
     LayoutButtons();
     return TRUE;

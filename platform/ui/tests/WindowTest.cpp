@@ -1,6 +1,7 @@
 // Windows and messages: routing, order, threads, timers, capture, non-client area, painting.
 #include "ui/Button.h"
 #include "ui/ClientDC.h"
+#include "ui/Layered.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
@@ -182,6 +183,27 @@ TEST(Window, StaleHandlesAreRefused)
     ASSERT_TRUE(again.CreateTop(0, 0, 50, 50));
     EXPECT_NE(again.m_hWnd, h);
     EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(Window, OnlyALayeredTopLevelWindowTakesAnOpacity)
+{
+    Recorder top;
+    ASSERT_TRUE(top.CreateTop(0, 0, 50, 50));
+    EXPECT_FALSE(SetLayeredWindowAttributes(top.m_hWnd, 0, 200, LWA_ALPHA)) << "not layered";
+    BYTE alpha = 0;
+    EXPECT_FALSE(GetLayeredWindowAttributes(top.m_hWnd, nullptr, &alpha, nullptr));
+    top.ModifyStyleEx(0, WS_EX_LAYERED);
+    EXPECT_TRUE(SetLayeredWindowAttributes(top.m_hWnd, RGB(1, 2, 3), 200, LWA_ALPHA));
+    COLORREF key = 0;
+    DWORD flags = 0;
+    EXPECT_TRUE(GetLayeredWindowAttributes(top.m_hWnd, &key, &alpha, &flags));
+    EXPECT_EQ(alpha, 200);
+    EXPECT_EQ(key, RGB(1, 2, 3));
+    EXPECT_EQ(flags, LWA_ALPHA);
+    EXPECT_FALSE(SetLayeredWindowAttributes(nullptr, 0, 200, LWA_ALPHA));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(WS_EX_LAYERED, AfxRegisterWndClass(0), L"", WS_CHILD, RECT{0, 0, 10, 10}, &top, 1));
+    EXPECT_FALSE(SetLayeredWindowAttributes(child.m_hWnd, 0, 200, LWA_ALPHA)) << "a child window";
 }
 
 TEST(Window, TimersFireAndStop)

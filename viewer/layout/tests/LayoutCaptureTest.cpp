@@ -27,6 +27,8 @@ public:
     int AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
                  const unsigned char* pixels) override
     {
+        if (refuse)
+            return 0;
         Image image{label, attributes != nullptr, header, {}};
         image.pixels.assign(pixels, pixels + static_cast<size_t>(header.Width) * header.Height * 3);
         images.push_back(std::move(image));
@@ -39,6 +41,7 @@ public:
         std::vector<unsigned char> pixels;
     };
     std::vector<Image> images;
+    bool refuse = false;
 
 private:
     CString m_name;
@@ -163,21 +166,27 @@ TEST_F(LayoutCaptureTest, CommandCapturesTheKindsAreaAndSwitchesTheTab)
         {10143, 2304, 1024},
         {10169, 2304, 1024},
         {10150, 0, 0},
+        {20000, 0, 0},
+        {10144, 0, 0},
     };
     for (const auto& c : cases) {
         sets.first.images.clear();
         for (FrameFake* f : frames)
             f->bar.tabs.clear();
         int kind = c.kind;
+        if (c.width == 0) {
+            EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << c.kind;
+            EXPECT_EQ(kind, c.kind) << "nothing captured: the kind stays";
+            EXPECT_TRUE(sets.first.images.empty());
+            for (FrameFake* f : frames)
+                EXPECT_TRUE(f->bar.tabs.empty()) << "nothing captured: no tab change";
+            continue;
+        }
         EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 1) << c.kind;
         EXPECT_EQ(kind, 1) << c.kind;
-        if (c.width == 0) {
-            EXPECT_TRUE(sets.first.images.empty());
-        } else {
-            ASSERT_EQ(sets.first.images.size(), 1u) << c.kind;
-            EXPECT_EQ(sets.first.images[0].header.Width, c.width);
-            EXPECT_EQ(sets.first.images[0].header.Height, c.height);
-        }
+        ASSERT_EQ(sets.first.images.size(), 1u) << c.kind;
+        EXPECT_EQ(sets.first.images[0].header.Width, c.width);
+        EXPECT_EQ(sets.first.images[0].header.Height, c.height);
         for (FrameFake* f : frames)
             EXPECT_EQ(f->bar.tabs, std::vector<int>{1}) << "no bitmap: every bar goes to tab 1";
     }
@@ -220,6 +229,30 @@ TEST_F(LayoutCaptureTest, PresentationFailsWithoutItsPieces)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     kind = 10156;
     EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "no capture manager";
+}
+
+TEST_F(LayoutCaptureTest, NothingCapturedAnswersZeroAndLeavesKindAndTab)
+{
+    ScreenFake screens;
+    screens.monitors = monitors.monitors;
+    host.Global(corbant::kGlobalMonitorManager, &screens);
+    VirtualMonitorFake* vm = AddMonitor(0);
+    vm->GetInfo().RemoveAll();
+    int index = 0;
+    layout->DoCommand(8203, &index, nullptr, nullptr);
+    int kind = 10141;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "an image set without panes has no area";
+    EXPECT_EQ(kind, 10141);
+    sets.first.refuse = true;
+    kind = 10143;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "the set took nothing";
+    EXPECT_EQ(kind, 10143);
+    for (FrameFake* f : frames)
+        EXPECT_TRUE(f->bar.tabs.empty());
+    sets.first.refuse = false;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 1);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(sets.first.images.size(), 1u);
 }
 
 // Counts the capture presentation dialogs run, closing each at once.

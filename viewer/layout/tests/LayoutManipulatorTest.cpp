@@ -10,6 +10,7 @@
 #include "viewer/layout/VLayoutManipulator.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/protocol/HPDisplayRecords.h"
 #include "viewer/protocol/HPScreenDefinition.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"
@@ -165,6 +166,49 @@ TEST_F(LayoutManipulatorTest, TheRelaidMonitorShowsItsStudyByTheRulesMatchingTyp
                           : c.secondLayout != nullptr                                       ? CString(c.secondLayout)
                                                                                              : CString(L"2 X 2"));
     }
+}
+
+// A study laid out by its own rule on the monitor under a point: the monitor shows it by the
+// rule's matching type, the other monitor keeps what it shows; an unopened study changes nothing.
+TEST_F(LayoutManipulatorTest, AStudyLaidOutAtAPointTakesTheMonitorUnderIt)
+{
+    Rules(L"1");
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    const std::vector<std::string> first = ShownOn(0);
+    const std::vector<std::string> before = ShownOn(1);
+    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"9.9"), 0) << "not an opened study";
+    EXPECT_EQ(ShownOn(1), before);
+    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"2.1"), 2);
+    EXPECT_EQ(ShownOn(1), (std::vector<std::string>{"2.1/2.1.0", "2.1/2.1.1", "2.1/#2002", "2.1/#2002"}));
+    EXPECT_EQ(ShownOn(0), first) << "the other monitor keeps what it shows";
+    EXPECT_EQ(frames[1]->GetModality(), L"MR");
+    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"2 X 2");
+    EXPECT_EQ(loader.stops, loader.starts);
+    TakeStandInCalls();
+}
+
+// With the thumbnail opening mode 1 a frame's own exam is opened for its monitor and laid out
+// there by its rule; without the data manipulator nothing happens.
+TEST_F(LayoutManipulatorTest, AnExamShownAgainInTheThumbnailModeIsOpenedAndLaidOutByItsRule)
+{
+    Rules(L"1");
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    layout->SetOpenTNMode(1);
+    layout->DisplayStudyInMonitor(0, L"1.2");
+    frames[0]->bar.currentUID = L"1.2";
+    frames[0]->bar.current = data->FindLoaded(L"1.2");
+    frames[0]->bar.tabs.clear();
+    CVLayoutManipulator manipulator;
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(0, L"1.2"), 0);
+    EXPECT_TRUE(frames[0]->bar.tabs.empty()) << "no data manipulator: nothing shown";
+    CVDataManipulator opener;
+    host.Viewer(corbant::kViewerDataManipulator, &opener);
+    EXPECT_EQ(manipulator.ShowExamOnMonitor(0, L"1.2"), 0);
+    EXPECT_EQ(frames[0]->bar.tabs, std::vector<int>{0}) << "shown: the exam's first study tab";
+    EXPECT_EQ(ShownOn(0), (std::vector<std::string>{"1.2/1.2.0"}));
+    EXPECT_EQ(loader.stops, loader.starts);
+    host.Viewer(corbant::kViewerDataManipulator, nullptr);
+    TakeStandInCalls();
 }
 
 TEST_F(LayoutManipulatorTest, AMultiPatientSequenceGivesEveryMonitorItsFirstEntry)

@@ -235,6 +235,26 @@ TEST_F(LayoutSplitTest, MaximiseByIndexTogglesAndHidesTheNeighbours)
     EXPECT_EQ(first->pane.moves.size(), before);
 }
 
+// An image set whose layout entry has no extent is maximised without a pane thrown off the screen.
+TEST_F(LayoutSplitTest, MaximisingAnImageSetOfNoExtentKeepsItsPanesOnTheMonitor)
+{
+    AddFrames();
+    VirtualMonitorFake* flat = AddMonitor(0);
+    AddImageSet(0, 0, 0.3, 0.3);
+    flat->pane.SetPaneID(0);
+    flat->GetInfo().RemoveAll();
+    flat->GetInfo().AddPane(layout->GetParamLayout()->GetImageSet(0)->GetAt(0));
+    int index = 0;
+    EXPECT_EQ(layout->DoCommand(8205, &index, nullptr, nullptr), 1);
+    EXPECT_EQ(layout->DoCommand(8205, &index, nullptr, nullptr), 1);
+    for (const auto& move : flat->pane.moves) {
+        EXPECT_GE(move.first.left, 0);
+        EXPECT_LE(move.first.right, 1024);
+        EXPECT_GE(move.first.top, 0);
+        EXPECT_LE(move.first.bottom, 768);
+    }
+}
+
 TEST_F(LayoutSplitTest, MaximiseByPaneNeedsANeighbourAndThePanesUnit)
 {
     AddFrames();

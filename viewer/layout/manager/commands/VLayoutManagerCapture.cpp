@@ -32,6 +32,7 @@
 namespace vlayoutmanagercapture {
 
 constexpr unsigned long kImageOrientation = 0x00200037;
+constexpr unsigned long kImagePosition = 0x00200032;
 constexpr unsigned long kModality = 0x00080060;
 
 struct Grab {
@@ -161,11 +162,12 @@ int CVLayoutManager::Capture(void* p1, void* p2, void* p3)
     int* kind = static_cast<int*>(p1);
     auto* filter = static_cast<CString*>(p2);
     auto* bitmap = static_cast<CBitmap*>(p3);
+    // Nothing captured (an empty area, a kind without one) leaves the kind and the tab alone.
     if (*kind == 10156 || *kind == 10170) {
         if (CapturePresentation(*kind) == 0)
             return 0;
-    } else {
-        CaptureScreenRect(*kind, CaptureArea(*kind), bitmap);
+    } else if (CaptureScreenRect(*kind, CaptureArea(*kind), bitmap) == 0) {
+        return 0;
     }
     *kind = 1;
     if (filter == nullptr || bitmap == nullptr) {
@@ -213,8 +215,9 @@ RECT CVLayoutManager::CaptureArea(int kind) const
 }
 
 // A copy of the active image's attributes as a secondary capture's; null when no image is
-// shown.
-std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes(bool required)
+// shown. The capture is a picture of the screen, not a plane of the patient: it carries no
+// orientation or position of the source.
+std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes()
 {
     using namespace vlayoutmanagercapture;
     CVDataUnit* unit = nullptr;
@@ -223,11 +226,13 @@ std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes(bool required
     CLImage* image = instance != nullptr ? instance->GetImageData() : nullptr;
     CDcmObject* source = image != nullptr ? image->GetDcmObject() : nullptr;
     std::unique_ptr<CDcmObject> copy;
-    if (source != nullptr) {
+    // The copy is made through the host's toolkit application, which knows the dictionary.
+    CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    if (source != nullptr && app != nullptr) {
         copy = std::make_unique<CDcmObject>();
-        CDcmApp app;
-        if (source->Duplicate(copy.get(), app) == DCM_SUCCESS) {
-            copy->SetValue(kImageOrientation, CString(L"0\\0\\0"));
+        if (source->Duplicate(copy.get(), *app) == DCM_SUCCESS) {
+            copy->DeleteAttribute(kImageOrientation);
+            copy->DeleteAttribute(kImagePosition);
             copy->SetValue(kModality, CString(L"OT"));
         } else {
             copy.reset();
@@ -235,7 +240,6 @@ std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes(bool required
     }
     if (image != nullptr)
         instance->ReleaseImageData();
-    (void)required;
     return copy;
 }
 
@@ -258,13 +262,12 @@ int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     }
     IXCaptureManager* captures = Captures();
     IXCaptureSet* set = captures != nullptr ? captures->GetCurrentSet() : nullptr;
-    if (set == nullptr)
-        return 0;
-    std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes(false);
+    std::unique_ptr<CDcmObject> attributes = set != nullptr ? ActiveImageAttributes() : nullptr;
     const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
-    set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data());
+    const int added =
+        set != nullptr ? set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data()) : 0;
     DoCommand(8204, nullptr, nullptr, nullptr);
-    return 2;
+    return added != 0 ? 2 : 0;
 }
 
 int CVLayoutManager::CapturePresentation(int kind)
@@ -314,15 +317,15 @@ int CVLayoutManager::CapturePresentation(int kind)
         previous = set != nullptr ? set->GetName() : CString();
         set = captures->GetSet(L"Presentation");
     }
-    std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes(true);
+    std::unique_ptr<CDcmObject> attributes = ActiveImageAttributes();
     if (set == nullptr || attributes == nullptr)
         return 0;
     const std::vector<unsigned char> rgb = ToRGB(composite, width, height);
-    set->AddImage(L"Only images", attributes.get(), HeaderOf(width, height), rgb.data());
+    const int added = set->AddImage(L"Only images", attributes.get(), HeaderOf(width, height), rgb.data());
     DoCommand(8204, nullptr, nullptr, nullptr);
     if (kind == 10170 && !previous.IsEmpty())
         captures->SetCurrentSet(previous);
-    return 1;
+    return added != 0 ? 1 : 0;
 }
 
 // One dialog at a time, for the study the first frames' bars show.
