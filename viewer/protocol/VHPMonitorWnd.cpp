@@ -28,6 +28,8 @@ BEGIN_MESSAGE_MAP(CVHPMonitorWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CVHPMonitorWnd::CVHPMonitorWnd(int monitorNo) : m_nMonitorNo(monitorNo) {}
@@ -202,6 +204,60 @@ void CVHPMonitorWnd::OnLButtonDown(UINT flags, CPoint point)
     m_pModel->SelectImageBoxAt(m_nMonitorNo, client, point);
     // The preview's ids meet a combo box's in the dialog, so the dialog is called, not told.
     dialog->OnPreviewSelection();
+}
+
+void CVHPMonitorWnd::OnRButtonDown(UINT flags, CPoint point)
+{
+    // A right click selects the box under it as a left click does, so the menu acts on it.
+    OnLButtonDown(flags, point);
+    m_rButtonPoint = point;
+}
+
+void CVHPMonitorWnd::OnRButtonUp(UINT flags, CPoint point)
+{
+    (void)flags;
+    const bool samePoint = point == m_rButtonPoint;
+    m_rButtonPoint = CPoint(-1, -1);
+    if (auto* dialog = dynamic_cast<CVHPDlg*>(GetParent()); dialog != nullptr && samePoint)
+        dialog->ProcessContextMenu();
+}
+
+void CVHPMonitorWnd::AssignViewType(const CString& chosen)
+{
+    _HPUIVMINFO* record = m_pModel != nullptr ? m_pModel->GetSelectedVirtualMonitor() : nullptr;
+    _HPUIIBINFO* box = m_pModel != nullptr ? m_pModel->GetSelectedImageBox() : nullptr;
+    if (record == nullptr || box == nullptr)
+        return;
+    const bool shown = std::any_of(record->Boxes.begin(), record->Boxes.end(), [&](const auto& other) {
+        return other != nullptr && other.get() != box && other->ViewType.CompareNoCase(chosen) == 0;
+    });
+    if (shown) {
+        m_pModel->SwapSelectedImageBox(chosen);
+    } else {
+        box->ViewType = chosen;
+        box->FUProperty = _HPUIIBINFO::EmptyProperty();
+    }
+    m_pModel->Notify(CVHPUIParam::kViewTypeChanged);
+    Invalidate();
+}
+
+void CVHPMonitorWnd::ReplaceViewType(const CString& current, const CString& chosen)
+{
+    _HPUIVMINFO* record = m_pModel != nullptr ? m_pModel->GetSelectedVirtualMonitor() : nullptr;
+    if (record == nullptr)
+        return;
+    const auto has = [record](const CString& type) {
+        return std::any_of(record->Boxes.begin(), record->Boxes.end(),
+                           [&](const auto& b) { return b != nullptr && b->ViewType.CompareNoCase(type) == 0; });
+    };
+    if (has(current) && has(chosen)) {
+        m_pModel->SwapImageBoxesByViewType(current, chosen);
+    } else if (_HPUIIBINFO* box = m_pModel->GetSelectedImageBox()) {
+        box->ViewType = chosen;
+        box->FUProperty = _HPUIIBINFO::EmptyProperty();
+    }
+    m_pModel->Notify(CVHPUIParam::kViewTypeChanged);
+    Invalidate();
 }
 
 int CVHPMonitorWnd::Observer::Update(CVSubject* subject, std::uint64_t packedId)
