@@ -6,6 +6,13 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/QuietWindowSystem.h"
+#include "Ylvane/XMsgBox.h"
+#include "ui/CommonControls.h"
+#include "ui/ComboBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/UiThread.h"
+#include "ui/User.h"
+#include "ui/WinMessages.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "testkit/TestKit.h"
@@ -13,6 +20,8 @@
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPDlg.h"
+#include "viewer/protocol/VHPUIParam.h"
 #include "viewer/protocol/VHPImport.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/protocol/tests/ProtocolFiles.h"
@@ -20,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +47,9 @@ public:
     int Send(UINT id, IXCommonModule*, void* data) override
     {
         auto* record = static_cast<ModuleMessageRecord*>(data);
+        // Other messages (the editor asks whether matching takes the specialty) carry no record.
+        if (record == nullptr)
+            return -1;
         requests.push_back({id, Narrow(record->first->Getxml())});
         switch (id) {
         case 1512: return service->Create(record);
@@ -403,6 +416,131 @@ TEST_F(HPDiscStoreTest, BadStoreFilesAreListedNeverAndFetchedAsNothing)
     EXPECT_EQ(made->GetHPKey(), 23);
     EXPECT_EQ(protocoltest::FileBytes(root / "user" / "21.xml"), "<hangprot><hangprot_key>21</hangprot_key><hangprot_xml_clob><Hanging_Pro")
         << "a broken file is left as it is";
+}
+
+} // namespace hpdiscstoretest
+
+namespace hpdiscstoretest {
+
+// What the user does in the editor; each step a control's own notification.
+void Choose(CWnd& dialog, UINT id, const wchar_t* text)
+{
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(id)));
+    int at = combo->FindStringExact(-1, text);
+    if (at < 0)
+        at = combo->AddString(text);
+    combo->SetCurSel(at);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+}
+
+void Press(CWnd& dialog, UINT id)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void Tick(CWnd& dialog, UINT id)
+{
+    dialog.CheckDlgButton(static_cast<int>(id), BST_CHECKED);
+    Press(dialog, id);
+}
+
+void Type(CWnd& dialog, UINT id, const wchar_t* text)
+{
+    dialog.SetDlgItemText(static_cast<int>(id), text);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), 0);
+}
+
+std::vector<std::string> Rows(CVHPDlg& dialog)
+{
+    auto* list = static_cast<CListCtrl*>(dialog.GetDlgItem(CVHPDlg::kProtocolList));
+    std::vector<std::string> rows;
+    for (int r = 0; list != nullptr && r < list->GetItemCount(); ++r)
+        rows.push_back(Narrow(list->GetItemText(r, 0)));
+    return rows;
+}
+
+TEST_F(HPDiscStoreTest, TheEditorMakesAProtocolOfTwoImageSetsThatTheNextStartLists)
+{
+    using namespace hpdiscstoretest;
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    manager->BackGroundSearch();
+    manager->WaitSearchThread();
+    std::vector<std::string> messages;
+    CXMsgBox::SetAnswerHook([&messages](const CString& text, int) {
+        messages.push_back(Narrow(text));
+        return IDOK;
+    });
+    struct Seen {
+        std::vector<std::string> rowsAfterNew, rowsAfterSave;
+        std::string prefix;
+        int mode = -1;
+        int imageSets = 0;
+        int refusedSave = -2;
+    } seen;
+    CVHPDlg dialog;
+    dialog.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    MakeUiThread();
+    bool done = false;
+    std::function<void()> act = [&] {
+        if (dialog.GetSafeHwnd() == nullptr || !::IsWindowVisible(dialog.GetSafeHwnd()) || dialog.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, act);
+            return;
+        }
+        done = true;
+        Press(dialog, CVHPDlg::kNew);
+        seen.rowsAfterNew = Rows(dialog);
+        Choose(dialog, CVHPDlg::kMatchModality, L"CR");
+        CString prefix;
+        dialog.GetDlgItemText(CVHPDlg::kName, prefix);
+        seen.prefix = Narrow(prefix);
+        // Without a user part Save is refused before anything is written.
+        Type(dialog, CVHPDlg::kNameSuffix, L"");
+        Press(dialog, CVHPDlg::kSave);
+        seen.refusedSave = static_cast<int>(messages.size());
+        Type(dialog, CVHPDlg::kNameSuffix, L"PA");
+        Choose(dialog, CVHPDlg::kImageSetLayout, L"1 X 2");
+        seen.imageSets = dialog.GetUIParam()->GetVirtualMonitorCount();
+        Tick(dialog, CVHPDlg::kSeriesDescCheck);
+        Type(dialog, CVHPDlg::kSeriesDesc, L"PA");
+        Press(dialog, CVHPDlg::kSMNext);
+        Tick(dialog, CVHPDlg::kSeriesDescCheck);
+        Type(dialog, CVHPDlg::kSeriesDesc, L"LAT");
+        Press(dialog, CVHPDlg::kSave);
+        seen.mode = dialog.GetMode();
+        seen.rowsAfterSave = Rows(dialog);
+        Press(dialog, CVHPDlg::kApply);
+    };
+    RunOnUiThreadAfter(20, act);
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "Apply ends the editor";
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(seen.rowsAfterNew, (std::vector<std::string>{"Chest", "CT-1-New HP"}));
+    EXPECT_EQ(seen.prefix, "CR-1");
+    EXPECT_EQ(seen.refusedSave, 1) << "the empty user part";
+    EXPECT_EQ(seen.imageSets, 2);
+    EXPECT_EQ(seen.mode, CVHPDlg::kModeView) << "a saved protocol leaves the editor browsing";
+    EXPECT_EQ(seen.rowsAfterSave, (std::vector<std::string>{"CR-1-PA", "Chest"})) << "the user's own first";
+    const fs::path stored = Own(13);
+    ASSERT_TRUE(fs::exists(stored));
+    const std::string clob = "/hangprot/hangprot_xml_clob/Hanging_Protocol";
+    EXPECT_EQ(XPathText(stored, clob + "//Hanging_Protocol_Name"), "CR-1-PA");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Toolbar)"), "1");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Display_Sets_Sequence/Item)"), "2");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item)"), "2");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item[1]//*[.='PA'])"), "1")
+        << "the first image set's series description";
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item[2]//*[.='LAT'])"), "1")
+        << "the second image set's series description";
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Box_Layout_Type[.='TILED'])"), "2");
+    EXPECT_EQ(manager->GetHPKey(0), 13) << "Apply made it current";
+
+    Restart();
+    std::vector<std::string> listed;
+    for (const auto& record : manager->GetResponseList())
+        listed.push_back(Narrow(record->Name));
+    EXPECT_EQ(listed, (std::vector<std::string>{"CR-1-PA", "Chest"}));
+    ASSERT_EQ(manager->FindBestMatchingHP(1, 0, L"CR", L"", L"", L"", L""), 1) << "a CR study is laid out by it";
+    EXPECT_EQ(manager->GetHPKey(0), 13);
 }
 
 } // namespace hpdiscstoretest
