@@ -149,6 +149,8 @@ public:
     int SaveHP(int ask);
     int SaveHPEnvModule(CVHP* protocol);
     int SaveHPDisModule(CVHP* protocol);
+    // Matching conditions present and no historic order chosen: -100; none left: back to 0.
+    static void ApplyMarkerRule(_HPUIVMINFO& record);
     // Marks each screen whose boxes tile it evenly.
     static void SetTilingFlags(CVHP& protocol);
     int GetPriorityChanged() const { return m_bPriorityChanged; }
@@ -212,7 +214,6 @@ private:
     void OnCombineSeries(_HPUIVMINFO& record);
     void ClearSelector(UINT check, _HPUIVMINFO& record);
     void RefreshSequenceNumber(_HPUIVMINFO& record);
-    static void ApplyMarkerRule(_HPUIVMINFO& record);
     void AddFUNames(std::vector<CString>& names) const;
     CString DedicatedFunctionName() const;
     // The list's commands.
