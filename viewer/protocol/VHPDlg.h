@@ -182,8 +182,10 @@ public:
     void OnPreviewSelection();
     void SetInitialised(int on) { m_bInitialised = on; }
 
-protected:
+    // Enter, Delete, Ctrl and clicks on the previews before the dialog dispatches them.
     BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -52,7 +52,7 @@ public:
             return -1;
         requests.push_back({id, Narrow(record->first->Getxml())});
         switch (id) {
-        case 1512: return service->Create(record);
+        case 1512: return refuseCreate ? 0 : service->Create(record);
         case 1515: return service->Delete(record);
         case 1523: return service->Get(record);
         case 1524: return service->Set(record);
@@ -64,6 +64,7 @@ public:
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
     std::vector<std::pair<UINT, std::string>> requests;
     const CWLHPService* service = nullptr;
+    bool refuseCreate = false;
 };
 
 // The import's naming dialog answered with a name; message boxes counted.
@@ -541,6 +542,101 @@ TEST_F(HPDiscStoreTest, TheEditorMakesAProtocolOfTwoImageSetsThatTheNextStartLis
     EXPECT_EQ(listed, (std::vector<std::string>{"CR-1-PA", "Chest"}));
     ASSERT_EQ(manager->FindBestMatchingHP(1, 0, L"CR", L"", L"", L"", L""), 1) << "a CR study is laid out by it";
     EXPECT_EQ(manager->GetHPKey(0), 13);
+}
+
+TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
+{
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    manager->BackGroundSearch();
+    manager->WaitSearchThread();
+    std::vector<std::string> messages;
+    CXMsgBox::SetAnswerHook([&messages](const CString& text, int) {
+        messages.push_back(Narrow(text));
+        return IDOK;
+    });
+    const auto text = [](UINT id) { return Narrow(CVViewerMLSupport::GetString(id)); };
+    struct Seen {
+        std::vector<std::string> slash, noType, refused;
+        int modeAfterSlash = -1;
+        size_t rowsAfterRefusal = 0;
+        bool priorityByUser = false, priorityWithStation = true;
+        size_t rowsAfterEnter = 9, rowsAfterOtherEnter = 9;
+        size_t rowsAfterCancel = 9;
+        int previewsAfterCancel = -1;
+    } seen;
+    CVHPDlg dialog;
+    dialog.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    MakeUiThread();
+    bool done = false;
+    std::function<void()> act = [&] {
+        if (dialog.GetSafeHwnd() == nullptr || !::IsWindowVisible(dialog.GetSafeHwnd()) || dialog.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, act);
+            return;
+        }
+        done = true;
+        Press(dialog, CVHPDlg::kNew);
+        Type(dialog, CVHPDlg::kNameSuffix, L"A/B");
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.slash = messages;
+        seen.modeAfterSlash = dialog.GetMode();
+        Type(dialog, CVHPDlg::kNameSuffix, L"Box");
+        dialog.GetUIParam()->GetSelectedImageBox()->ViewType.Empty();
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.noType = messages;
+        dialog.GetUIParam()->GetSelectedImageBox()->ViewType = L"2D";
+        studyList.refuseCreate = true;
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.refused = messages;
+        seen.rowsAfterRefusal = Rows(dialog).size();
+        studyList.refuseCreate = false;
+        // The priority buttons: one user's protocols of one modality only.
+        Choose(dialog, CVHPDlg::kLevelFilter, CVViewerMLSupport::GetString(1272));
+        Choose(dialog, CVHPDlg::kModalityFilter, L"CT");
+        seen.priorityByUser = dialog.GetDlgItem(CVHPDlg::kPriorityUp)->IsWindowEnabled() != FALSE;
+        auto* stations = static_cast<CComboBox*>(dialog.GetDlgItem(CVHPDlg::kAETitleFilter));
+        stations->SetItemData(stations->AddString(L"CT_SCANNER"), 4);
+        Choose(dialog, CVHPDlg::kAETitleFilter, L"CT_SCANNER");
+        seen.priorityWithStation = dialog.GetDlgItem(CVHPDlg::kPriorityUp)->IsWindowEnabled() != FALSE;
+        Choose(dialog, CVHPDlg::kAETitleFilter, CVViewerMLSupport::GetString(1375));
+        Choose(dialog, CVHPDlg::kLevelFilter, CVViewerMLSupport::GetString(1375));
+        Choose(dialog, CVHPDlg::kModalityFilter, CVViewerMLSupport::GetString(1375));
+        // Enter in the search item refreshes the list with the typed text; elsewhere nothing.
+        CWnd* search = dialog.GetDlgItem(CVHPDlg::kSearchItem);
+        search->SetWindowText(L"NOSUCHPART");
+        dialog.GetDlgItem(CVHPDlg::kNameSuffix)->SetFocus();
+        MSG enter{dialog.GetDlgItem(CVHPDlg::kNameSuffix)->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        dialog.PreTranslateMessage(&enter);
+        seen.rowsAfterOtherEnter = Rows(dialog).size();
+        search->SetFocus();
+        enter.hwnd = search->GetSafeHwnd();
+        dialog.PreTranslateMessage(&enter);
+        seen.rowsAfterEnter = Rows(dialog).size();
+        // Cancel of a new protocol that is the only row empties the list and the previews.
+        Press(dialog, CVHPDlg::kNew);
+        Press(dialog, CVHPDlg::kCancel);
+        seen.rowsAfterCancel = Rows(dialog).size();
+        seen.previewsAfterCancel = dialog.GetMonitorWndCount();
+        Press(dialog, CVHPDlg::kClose);
+    };
+    RunOnUiThreadAfter(20, act);
+    dialog.DoModal();
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(seen.slash, (std::vector<std::string>{text(1070)}));
+    EXPECT_EQ(seen.modeAfterSlash, CVHPDlg::kModeNew) << "a refused name keeps the new protocol open";
+    EXPECT_EQ(seen.noType, (std::vector<std::string>{text(1068)}));
+    EXPECT_EQ(seen.rowsAfterRefusal, 2u) << "the medium's and the unsaved one, no stored row";
+    EXPECT_FALSE(fs::exists(Own(13))) << "nothing stored";
+    EXPECT_TRUE(seen.priorityByUser);
+    EXPECT_FALSE(seen.priorityWithStation);
+    EXPECT_EQ(seen.rowsAfterOtherEnter, 1u);
+    EXPECT_EQ(seen.rowsAfterEnter, 0u);
+    EXPECT_EQ(seen.rowsAfterCancel, 0u);
+    EXPECT_EQ(seen.previewsAfterCancel, 0);
+    EXPECT_EQ(manager->GetNewHP(), nullptr);
 }
 
 } // namespace hpdiscstoretest
