@@ -41,6 +41,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc) { (void)dc; return TRUE; }
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
@@ -70,6 +72,9 @@ private:
     static CString BoxLabel(const CString& viewType);
 
     CPoint m_rButtonPoint{-1, -1};
+    // A display set dragged to another place of its image set: the press, then the drag.
+    int m_bButtonDown = 0;
+    int m_bDragging = 0;
     int m_nMonitorNo;
     int m_bEnabled = 1;
     CVHPUIParam* m_pModel = nullptr;

@@ -234,6 +234,24 @@ TEST(HPEditorModelMoves, TheWorklistMonitorTakesOneSetAndGivesItBack)
     EXPECT_EQ(model.GetWorklistMonitor(), -1);
 }
 
+TEST(HPEditorModelMoves, ADroppedBoxChangesPlacesWithTheBoxUnderIt)
+{
+    CVHPUIParam model;
+    model.InsertVirtualMonitor(0, Set({Box({0, 0, 50, 100}, 0, L"2D"), Box({50, 0, 100, 100}, 0, L"MPR")}, 1));
+    model.SwapImageBoxesByViewType(L"2d", L"mpr");
+    const _HPUIVMINFO* set = model.GetVirtualMonitorAt(0);
+    EXPECT_EQ(set->Boxes[0]->ViewType, L"MPR") << "types compared without regard to case";
+    EXPECT_TRUE(Same(set->Boxes[0]->Rect, RECT{0, 0, 50, 100})) << "each place keeps its rectangle";
+    EXPECT_EQ(set->Boxes[1]->ViewType, L"2D");
+    EXPECT_EQ(set->SelectedBox, 1);
+    model.SwapImageBoxesByViewType(L"2D", L"VR");
+    EXPECT_EQ(set->Boxes[1]->ViewType, L"2D") << "a missing type changes nothing";
+    // The selected box (now "2D" on the right) changes places with the "MPR" box.
+    model.SwapSelectedImageBox(L"MPR");
+    EXPECT_EQ(set->Boxes[0]->ViewType, L"2D");
+    EXPECT_EQ(set->SelectedBox, 0);
+}
+
 TEST(HPEditorMarkerRule, ConditionsMarkAnUnchosenHistoricOrder)
 {
     struct Case {
