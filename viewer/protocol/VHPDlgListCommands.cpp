@@ -642,6 +642,9 @@ void CVHPDlg::OnItemchangedHPList(int item, UINT oldState, UINT newState)
     }
     if (m_nMode == kModeView) {
         CVHP* fetched = key >= 0 ? protocols->GetHPFromDB(key, GetEditorMonitorCount()) : nullptr;
+        // A protocol already read stays selectable when the fetch brings nothing newer.
+        if (fetched == nullptr && key >= 0)
+            fetched = protocols->FindHP(key);
         protocols->SelectCurrentHP(fetched != nullptr ? key : -1);
     }
     RefreshMonitor();

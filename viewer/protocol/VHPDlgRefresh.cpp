@@ -181,8 +181,10 @@ int CVHPDlg::RefreshMonitor()
     const _HPUIIBINFO* selected = m_pUIParam->GetSelectedImageBox();
     int screen = 0;
     const CString digits = GetSelectedMonitorLayout();
+    const int editable = m_nMode != kModeView ? 1 : 0;
     for (int i = 0; i < GetMonitorWndCount(); ++i) {
-        GetMonitorWnd(i)->EnableButtons(1);
+        // In view mode the previews stay greyed, as the steps are.
+        GetMonitorWnd(i)->EnableButtons(editable);
         const CString entry = static_cast<size_t>(i) < m_vmLayouts.size() ? m_vmLayouts[static_cast<size_t>(i)] : CString();
         if (entry.Left(8) == L"Worklist")
             m_pUIParam->SetWorklistMonitor(i, 1);
@@ -193,7 +195,6 @@ int CVHPDlg::RefreshMonitor()
         screen += d >= 2 ? d : 1;
     }
     m_pUIParam->Notify(CVHPUIParam::kLayoutChanged);
-    const int editable = m_nMode != kModeView ? 1 : 0;
     SetMMatchingEnable(editable);
     SetMonitorEnable(editable);
     SetSMEnable(editable);
