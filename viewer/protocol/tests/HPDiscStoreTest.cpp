@@ -8,6 +8,7 @@
 #include "api/framework/tests/QuietWindowSystem.h"
 #include "Ylvane/XMsgBox.h"
 #include "ui/CommonControls.h"
+#include "ui/FileDialog.h"
 #include "ui/ComboBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/UiThread.h"
@@ -77,6 +78,8 @@ public:
             naming->m_strName = name;
             return answer;
         }
+        if (auto* file = dynamic_cast<CFileDialog*>(dialog))
+            return file->DoModal();
         ++boxes;
         return IDOK;
     }
@@ -542,6 +545,66 @@ TEST_F(HPDiscStoreTest, TheEditorMakesAProtocolOfTwoImageSetsThatTheNextStartLis
     EXPECT_EQ(listed, (std::vector<std::string>{"CR-1-PA", "Chest"}));
     ASSERT_EQ(manager->FindBestMatchingHP(1, 0, L"CR", L"", L"", L"", L""), 1) << "a CR study is laid out by it";
     EXPECT_EQ(manager->GetHPKey(0), 13);
+
+    // Export, Delete and Import from the editor's buttons: the same modules come back.
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    const fs::path exported = root / "CR-1-PA.xml";
+    struct Chosen {
+        fs::path path;
+        int asked = 0;
+    } chosen{exported};
+    SetFileDialogHook(
+        [](CFileDialog& file, void* user) {
+            auto* c = static_cast<Chosen*>(user);
+            ++c->asked;
+            file.SetPathName(CString(c->path.wstring().c_str()));
+            return static_cast<int>(IDOK);
+        },
+        &chosen);
+    CXMsgBox::SetAnswerHook([](const CString&, int) { return IDOK; });
+    windows.name = L"CR-1-PA";
+    std::vector<std::string> afterDelete, afterImport;
+    CVHPDlg again;
+    again.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    bool ended = false;
+    std::function<void()> files = [&] {
+        if (again.GetSafeHwnd() == nullptr || !::IsWindowVisible(again.GetSafeHwnd()) || again.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, files);
+            return;
+        }
+        ended = true;
+        Press(again, CVHPDlg::kExport);
+        Press(again, CVHPDlg::kDelete);
+        afterDelete = Rows(again);
+        Press(again, CVHPDlg::kImport);
+        afterImport = Rows(again);
+        Press(again, CVHPDlg::kClose);
+    };
+    RunOnUiThreadAfter(20, files);
+    again.DoModal();
+    SetFileDialogHook(nullptr, nullptr);
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(chosen.asked, 2);
+    ASSERT_TRUE(fs::exists(exported));
+    EXPECT_EQ(XPathText(exported, "count(/Hanging_Protocol)"), "1");
+    // The filters follow the current protocol: the user's CR protocols only.
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{}));
+    EXPECT_EQ(afterImport, (std::vector<std::string>{"CR-1-PA"})) << "one row, under the store's key";
+    const fs::path imported = Own(13);
+    ASSERT_TRUE(fs::exists(imported));
+    for (const char* module : {"Environment_Module_Attributes", "Display_Module_Attributes"}) {
+        std::string a;
+        std::string b;
+        testkit::RunTool("xmllint --xpath '/Hanging_Protocol/" + std::string(module) + "' " + testkit::Quote(exported) +
+                             " | xmllint --c14n -",
+                         &a);
+        testkit::RunTool("xmllint --xpath '/hangprot/hangprot_xml_clob/Hanging_Protocol/" + std::string(module) + "' " +
+                             testkit::Quote(imported) + " | xmllint --c14n -",
+                         &b);
+        EXPECT_FALSE(a.empty()) << module;
+        EXPECT_EQ(a, b) << module;
+    }
 }
 
 TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
