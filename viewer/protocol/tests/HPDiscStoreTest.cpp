@@ -626,6 +626,8 @@ TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
         size_t rowsAfterEnter = 9, rowsAfterOtherEnter = 9;
         size_t rowsAfterCancel = 9;
         int previewsAfterCancel = -1;
+        int browseSave = 0;
+        bool browseUnchanged = false;
     } seen;
     CVHPDlg dialog;
     dialog.CalcDialogRect(RECT{0, 0, 1280, 1024});
@@ -637,6 +639,11 @@ TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
             return;
         }
         done = true;
+        // Browsing, Save touches nothing and tells the caller so.
+        CVHP* browsed = manager->GetCurSelHP();
+        const std::string before = browsed != nullptr ? Narrow(protocoltest::WriteDocument(*browsed)->Getxml()) : "";
+        seen.browseSave = dialog.SaveHP(0);
+        seen.browseUnchanged = browsed != nullptr && Narrow(protocoltest::WriteDocument(*browsed)->Getxml()) == before;
         Press(dialog, CVHPDlg::kNew);
         Type(dialog, CVHPDlg::kNameSuffix, L"A/B");
         messages.clear();
@@ -688,6 +695,8 @@ TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
     dialog.DoModal();
     CXMsgBox::SetAnswerHook(nullptr);
     ASSERT_TRUE(done);
+    EXPECT_EQ(seen.browseSave, -1);
+    EXPECT_TRUE(seen.browseUnchanged) << "no module rewritten in browse mode";
     EXPECT_EQ(seen.slash, (std::vector<std::string>{text(1070)}));
     EXPECT_EQ(seen.modeAfterSlash, CVHPDlg::kModeNew) << "a refused name keeps the new protocol open";
     EXPECT_EQ(seen.noType, (std::vector<std::string>{text(1068)}));
