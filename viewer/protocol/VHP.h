@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class IXMonitor;
+struct _HPSCREENDEFINITION;
 class CVHPDefinitionModule;
 class CVHPDisplayModule;
 class CVHPEnvironmentModule;
@@ -32,6 +34,9 @@ public:
     // The default protocol of that many monitors (one screen, display set, image box and
     // image set each) into a freshly constructed protocol.
     int MakeDefaultHP(int monitorCount);
+    // A monitor as a nominal screen: its pixels, its place in per cent of the desktop, its
+    // depth and repaint time, one "1 X 1" image set.
+    static _HPSCREENDEFINITION MakeScreenDefinition(IXMonitor& monitor, const RECT& desktop);
 
     // What the two pointers carry depends on the code: `a` points to the index (an int) of
     // the per-item codes and holds the value of the protocol-wide ones, `b` holds the value

@@ -92,6 +92,11 @@ _HPDISPLAYSET MakeDisplaySet(int monitor, int group, const RECT& position)
 
 } // namespace vhpdefault
 
+_HPSCREENDEFINITION CVHP::MakeScreenDefinition(IXMonitor& monitor, const RECT& desktop)
+{
+    return vhpdefault::MakeScreen(monitor, desktop);
+}
+
 int CVHP::MakeDefaultHP(int monitorCount)
 {
     using namespace vhpdefault;

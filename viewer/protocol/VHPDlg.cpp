@@ -279,156 +279,19 @@ void CVHPDlg::OnCancel()
     CEXDialog::OnCancel();
 }
 
-bool CVHPDlg::IsListed(const _HPRESPONSEINFO& record) const
-{
-    CVHPManager* protocols = vhpdlg::Protocols();
-    return protocols != nullptr && protocols->IsScreenLayoutAccepted(record, GetEditorMonitorCount());
-}
-
-void CVHPDlg::AddRow(const _HPRESPONSEINFO& record)
-{
-    CListCtrl& list = m_list;
-    if (list.GetSafeHwnd() == nullptr)
-        return;
-    const int row = list.InsertItem(list.GetItemCount(), record.Name);
-    list.SetItemText(row, 1, record.Modality);
-    list.SetItemText(row, 2, record.BodyParts.IsEmpty() ? CVViewerMLSupport::GetString(vhpdlg::kNoneText)
-                                                        : record.BodyParts);
-    list.SetItemText(row, 3, record.StudyDescription);
-    list.SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(record.HPKey)));
-}
-
-int CVHPDlg::RefreshSearchList(int selectCurrent)
-{
-    CVHPManager* protocols = vhpdlg::Protocols();
-    if (protocols == nullptr || m_list.GetSafeHwnd() == nullptr)
-        return 0;
-    CVHP* wanted = nullptr;
-    if (selectCurrent != 0)
-        wanted = vhpdlg::WorksByMonitor() ? protocols->GetCurrentHPinMonitor(DialogMonitor()) : protocols->GetCurrentHP();
-    else
-        wanted = protocols->GetCurSelHP();
-    m_list.DeleteAllItems();
-    m_nListSelection = -1;
-    int found = -1;
-    for (const auto& record : protocols->GetResponseList()) {
-        if (record == nullptr || !IsListed(*record))
-            continue;
-        if (wanted != nullptr && protocols->FindHP(record->HPKey) == wanted)
-            found = m_list.GetItemCount();
-        AddRow(*record);
-    }
-    if (m_list.GetItemCount() > 0)
-        SelectRow(found >= 0 ? found : 0);
-    return 1;
-}
-
-void CVHPDlg::SelectRow(int row)
-{
-    if (m_list.GetSafeHwnd() == nullptr)
-        return;
-    m_list.SetFocus();
-    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    // The list tells its parent only of the user's changes.
-    OnItemChanged(row);
-}
-
-void CVHPDlg::OnItemChanged(int row)
-{
-    CVHPManager* protocols = vhpdlg::Protocols();
-    if (protocols == nullptr || row < 0 || row >= m_list.GetItemCount() || row == m_nListSelection)
-        return;
-    m_nListSelection = row;
-    const int key = static_cast<int>(static_cast<INT_PTR>(m_list.GetItemData(row)));
-    // A protocol the search has not read yet cannot be chosen.
-    protocols->SelectCurrentHP(protocols->FindHP(key) != nullptr ? key : -1);
-    // The chosen protocol's screens, shown on the previews.
-    RearrangeMonitor(GetSelectedMonitorLayout(), 1);
-    RefreshMonitorInfo();
-    RefreshSM();
-}
-
 void CVHPDlg::OnPreviewSelection()
 {
     RefreshMonitorInfo();
     RefreshSM();
-}
-
-void CVHPDlg::ApplySelected(int notify)
-{
-    CVHPManager* protocols = vhpdlg::Protocols();
-    CVHP* chosen = protocols != nullptr ? protocols->GetCurSelHP() : nullptr;
-    if (chosen != nullptr) {
-        if (vhpdlg::WorksByMonitor())
-            protocols->SetCurrentHPinMonitor(DialogMonitor(), protocols->GetSelectedKey(), 1);
-        else
-            protocols->SetCurrentHP(protocols->GetSelectedKey(), 0);
-    }
-    if (notify != 0)
-        if (CVLayoutManager* layout = vhpdlg::Layout())
-            layout->NotifyHostLayoutChanged(layout->HasHPInAnyMonitor());
-}
-
-BOOL CVHPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT id = LOWORD(wParam);
-    const UINT code = HIWORD(wParam);
-    if (code == BN_CLICKED && id == kApply) {
-        ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_APPLY Start\n");
-        ApplySelected(1);
-        ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_APPLY End\n");
-        EndDialog(IDOK);
-        return TRUE;
-    }
-    if (code == BN_CLICKED && (id == kClose || id == kCancel)) {
-        ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE Start\n");
-        KillTimer(1);
-        ResetVPWindow();
-        m_bInitialised = 0;
-        EndDialog(IDCANCEL);
-        ZeltoTraceEx(L"ProcessHPFileMsg::IDC_BTN_CLOSE End\n");
-        return TRUE;
-    }
-    if (code == EN_CHANGE) {
-        switch (id) {
-        case kSeriesNumber: OnChangeSeriesNumber(); return TRUE;
-        case kSeriesOrder: OnChangeSeriesOrder(); return TRUE;
-        case kSeriesDesc: OnChangeSeriesDesc(); return TRUE;
-        case kBodyPart: OnChangeBodyPart(); return TRUE;
-        case kSequence: OnChangeSequenceNumber(); return TRUE;
-        default: break;
-        }
-    }
-    if (code == CBN_SELCHANGE && id == kSeriesAlias) {
-        OnSelChangeSeriesAlias();
-        return TRUE;
-    }
-    return CEXDialog::OnCommand(wParam, lParam);
-}
-
-BOOL CVHPDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kProtocolList && m_list.GetSafeHwnd() != nullptr) {
-        if (header->code == LVN_ITEMCHANGED) {
-            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if ((change->uNewState & LVIS_SELECTED) != 0 && (change->uOldState & LVIS_SELECTED) == 0)
-                OnItemChanged(change->iItem);
-        } else if (header->code == NM_DBLCLK) {
-            const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-            if (row >= 0) {
-                OnItemChanged(row);
-                // Unlike Apply, the host is not told.
-                ApplySelected(0);
-                EndDialog(IDOK);
-            }
-        }
-    }
-    return CEXDialog::OnNotify(wParam, lParam, result);
+    RefreshVP();
 }
 
 LRESULT CVHPDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CLOSE) {
+        OnClose();
+        return 0;
+    }
     if (message == WM_TIMER && wParam == 1) {
         CheckSearchEnd();
         return 0;

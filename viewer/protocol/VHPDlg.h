@@ -125,6 +125,40 @@ public:
     // A layout string shown with a dash after every digit but the last.
     static CString DashedLayout(const CString& digits);
 
+    // The command chain's handlers; each answers non-zero when the command was its own.
+    int ProcessHPListMsg(WPARAM command, LPARAM data);
+    int ProcessMonitorMsg(WPARAM command);
+    int ProcessSMMsg(WPARAM command, LPARAM data);
+    int ProcessVPMsg(WPARAM command);
+    int ProcessHPFileMsg(WPARAM command, LPARAM data);
+    // The view types a right click on a preview's box may give it.
+    void ProcessContextMenu();
+    void OnMenuViewType(UINT id);
+    const std::map<UINT, CString>& GetMenuViewTypes() const { return m_menuViewTypes; }
+    // The whole form again from the protocol being edited (or the filters without one).
+    int RefreshMonitor();
+    int RefreshVP();
+    int NonSelectHP();
+    int DeleteHP();
+    int FinishEditHP();
+    void OnItemchangedHPList(int item, UINT oldState, UINT newState);
+    void OnDblclkHPList(int item);
+    void OnClose();
+    int AddSearchList(const _HPRESPONSEINFO& record);
+    // 1 stored, 0 refused or failed, -1 nothing to store (no protocol, view mode, no right).
+    int SaveHP(int ask);
+    int SaveHPEnvModule(CVHP* protocol);
+    int SaveHPDisModule(CVHP* protocol);
+    // Matching conditions present and no historic order chosen: -100; none left: back to 0.
+    static void ApplyMarkerRule(_HPUIVMINFO& record);
+    // Marks each screen whose boxes tile it evenly.
+    static void SetTilingFlags(CVHP& protocol);
+    int GetPriorityChanged() const { return m_bPriorityChanged; }
+    int IsInitialised() const { return m_bInitialised; }
+    const std::vector<CString>& GetMonitorLayouts() const { return m_vmLayouts; }
+    // The historic-order entries: none (-100), text 1458 (-300), 1 to 15, -1 to -5.
+    void FillHistoricOrders();
+
     // The image-set step.
     int RefreshSM();
     void OnChangeSeriesNumber();
@@ -148,6 +182,9 @@ public:
     void OnPreviewSelection();
     void SetInitialised(int on) { m_bInitialised = on; }
 
+    // Enter, Delete, Ctrl and clicks on the previews before the dialog dispatches them.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -157,14 +194,56 @@ protected:
     void DrawDialog(CPaintDC* dc) override;
 
 private:
+    void FillModelFromProtocol(const CVHP& protocol);
+    // The step-1 handlers of ProcessMonitorMsg.
+    int ProcessMatchMsg(UINT id, UINT code);
+    void FillMatchItems(UINT category, UINT item, const CString* items, const CString& modality);
+    void StoreMatchItem(UINT category, UINT item, CString* items);
+    void ApplyDedicatedFunction();
+    int ProcessScreenMsg(UINT id, UINT code);
+    void OnMonitorLayout();
+    void OnImageSetLayout(int m);
+    void OnShowWorklist(int m);
+    void OnToolbarPreset(int m);
+    void FillToolbarPresets(int m);
+    // Step 3.
+    int OnSMCategory(_HPUIVMINFO& record);
+    int OnSMItem(_HPUIVMINFO& record);
+    int OnSMPreset();
+    int OnSMDedicatedSolution(_HPUIVMINFO& record);
+    void OnSMModality(_HPUIVMINFO& record);
+    int OnSeriesSelector(UINT id, _HPUIVMINFO& record);
+    void OnCombineSeries(_HPUIVMINFO& record);
+    void ClearSelector(UINT check, _HPUIVMINFO& record);
+    void RefreshSequenceNumber(_HPUIVMINFO& record);
+    void AddFUNames(std::vector<CString>& names) const;
+    CString DedicatedFunctionName() const;
+    // The list's commands.
+    int OnNewHP();
+    int OnCopyHP();
+    int OnMovePriority(int up);
+    int SettlePriorities();
+    int HasRights(int key) const;
+    int OnImportHP();
+    int OnExportHP();
+    int OnCancelHP();
+    void ApplyEditHP(int notify);
+    int FindRow(int key) const;
+    void RemoveRow(int row);
+    void DestroyPreviews();
+    int SelectedRow() const;
+    int ListKey(int row) const;
     bool IsListed(const _HPRESPONSEINFO& record) const;
     void AddRow(const _HPRESPONSEINFO& record);
     void SelectRow(int row);
-    void OnItemChanged(int row);
     // The monitor whose frame holds the dialog's centre.
     int DialogMonitor() const;
     void SubclassControls();
     void Trace(const wchar_t* text) const;
+    // "<handler>::<control> Start" or " End".
+    void TraceControl(const wchar_t* handler, UINT id, bool start) const;
+    // The control's name in the traces ("IDC_COM_MONITOR_VMLAYOUT").
+    static const wchar_t* ControlName(UINT id);
     void ResetVPWindow();
     CComboBox* Combo(UINT id) const;
     CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }
@@ -213,6 +292,8 @@ private:
     float m_fScale = 0.0f;
     int m_nListPos = -1;
     int m_nListSelection = -1;
+    int m_bPriorityChanged = 0;
+    std::map<UINT, CString> m_menuViewTypes;
     int m_bProtocolFilled = 0;
     unsigned m_nSearchPolls = 0;
     std::vector<std::unique_ptr<CEXStatic>> m_labels;

@@ -28,6 +28,10 @@ BEGIN_MESSAGE_MAP(CVHPMonitorWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CVHPMonitorWnd::CVHPMonitorWnd(int monitorNo) : m_nMonitorNo(monitorNo) {}
@@ -200,8 +204,114 @@ void CVHPMonitorWnd::OnLButtonDown(UINT flags, CPoint point)
     CRect client;
     GetClientRect(&client);
     m_pModel->SelectImageBoxAt(m_nMonitorNo, client, point);
+    m_bButtonDown = 1;
     // The preview's ids meet a combo box's in the dialog, so the dialog is called, not told.
     dialog->OnPreviewSelection();
+}
+
+void CVHPMonitorWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    (void)flags;
+    (void)point;
+    if (m_bButtonDown == 0 || m_bDragging != 0 || m_bEnabled == 0 || m_pModel == nullptr ||
+        dynamic_cast<CVHPDlg*>(GetParent()) == nullptr)
+        return;
+    const _HPUIVMINFO* record = m_pModel->GetSelectedVirtualMonitor();
+    const _HPUIIBINFO* box = m_pModel->GetSelectedImageBox();
+    // Only a display set with a view type moves, and only within an image set of several.
+    if (record == nullptr || record->Boxes.size() < 2 || box == nullptr || box->ViewType.IsEmpty())
+        return;
+    m_bDragging = 1;
+    SetCapture();
+}
+
+void CVHPMonitorWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    (void)flags;
+    m_bButtonDown = 0;
+    if (m_bDragging == 0)
+        return;
+    m_bDragging = 0;
+    ReleaseCapture();
+    auto* dialog = dynamic_cast<CVHPDlg*>(GetParent());
+    const _HPUIIBINFO* source = m_pModel != nullptr ? m_pModel->GetSelectedImageBox() : nullptr;
+    if (dialog == nullptr || source == nullptr)
+        return;
+    const CString dragged = source->ViewType;
+    const int fromSet = m_pModel->GetSelectedVirtualMonitorIndex();
+    const _HPUIIBINFO* before = source;
+    CRect client;
+    GetClientRect(&client);
+    if (m_pModel->GetMode() == 1) {
+        m_pModel->AddVirtualMonitorAt(source->Monitor, client, point);
+    } else {
+        m_pModel->SetMode(0);
+        m_pModel->SelectImageBoxAt(source->Monitor, client, point);
+    }
+    const _HPUIIBINFO* target = m_pModel->GetSelectedImageBox();
+    // A drop on another image set's box changes only the selection.
+    if (target != nullptr && target != before && m_pModel->GetSelectedVirtualMonitorIndex() == fromSet) {
+        if (target->ViewType.IsEmpty())
+            m_pModel->SwapSelectedImageBox(dragged);
+        else if (target->ViewType.CompareNoCase(dragged) != 0)
+            m_pModel->SwapImageBoxesByViewType(dragged, target->ViewType);
+    }
+    dialog->OnPreviewSelection();
+    Invalidate();
+}
+
+void CVHPMonitorWnd::OnRButtonDown(UINT flags, CPoint point)
+{
+    // A right click selects the box under it as a left click does, so the menu acts on it.
+    OnLButtonDown(flags, point);
+    m_rButtonPoint = point;
+}
+
+void CVHPMonitorWnd::OnRButtonUp(UINT flags, CPoint point)
+{
+    (void)flags;
+    const bool samePoint = point == m_rButtonPoint;
+    m_rButtonPoint = CPoint(-1, -1);
+    if (auto* dialog = dynamic_cast<CVHPDlg*>(GetParent()); dialog != nullptr && samePoint)
+        dialog->ProcessContextMenu();
+}
+
+void CVHPMonitorWnd::AssignViewType(const CString& chosen)
+{
+    _HPUIVMINFO* record = m_pModel != nullptr ? m_pModel->GetSelectedVirtualMonitor() : nullptr;
+    _HPUIIBINFO* box = m_pModel != nullptr ? m_pModel->GetSelectedImageBox() : nullptr;
+    if (record == nullptr || box == nullptr)
+        return;
+    const bool shown = std::any_of(record->Boxes.begin(), record->Boxes.end(), [&](const auto& other) {
+        return other != nullptr && other.get() != box && other->ViewType.CompareNoCase(chosen) == 0;
+    });
+    if (shown) {
+        m_pModel->SwapSelectedImageBox(chosen);
+    } else {
+        box->ViewType = chosen;
+        box->FUProperty = _HPUIIBINFO::EmptyProperty();
+    }
+    m_pModel->Notify(CVHPUIParam::kViewTypeChanged);
+    Invalidate();
+}
+
+void CVHPMonitorWnd::ReplaceViewType(const CString& current, const CString& chosen)
+{
+    _HPUIVMINFO* record = m_pModel != nullptr ? m_pModel->GetSelectedVirtualMonitor() : nullptr;
+    if (record == nullptr)
+        return;
+    const auto has = [record](const CString& type) {
+        return std::any_of(record->Boxes.begin(), record->Boxes.end(),
+                           [&](const auto& b) { return b != nullptr && b->ViewType.CompareNoCase(type) == 0; });
+    };
+    if (has(current) && has(chosen)) {
+        m_pModel->SwapImageBoxesByViewType(current, chosen);
+    } else if (_HPUIIBINFO* box = m_pModel->GetSelectedImageBox()) {
+        box->ViewType = chosen;
+        box->FUProperty = _HPUIIBINFO::EmptyProperty();
+    }
+    m_pModel->Notify(CVHPUIParam::kViewTypeChanged);
+    Invalidate();
 }
 
 int CVHPMonitorWnd::Observer::Update(CVSubject* subject, std::uint64_t packedId)

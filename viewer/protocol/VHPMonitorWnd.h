@@ -31,11 +31,20 @@ public:
     // What is painted: 0 outline and grid, 1 box fill, 2 background; state 0 normal, 1 selected,
     // 2 disabled, 3 selected while disabled.
     static COLORREF GetColor(int part, int state);
+    // A view type from the context menu for the selected box: given to a box without one
+    // (Assign), or in place of its current one (Replace); a box of the image set that already
+    // shows it changes places with the selected one.
+    void AssignViewType(const CString& chosen);
+    void ReplaceViewType(const CString& current, const CString& chosen);
 
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc) { (void)dc; return TRUE; }
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -62,6 +71,10 @@ private:
     void PaintWorklist(CDC& dc, const CRect& client) const;
     static CString BoxLabel(const CString& viewType);
 
+    CPoint m_rButtonPoint{-1, -1};
+    // A display set dragged to another place of its image set: the press, then the drag.
+    int m_bButtonDown = 0;
+    int m_bDragging = 0;
     int m_nMonitorNo;
     int m_bEnabled = 1;
     CVHPUIParam* m_pModel = nullptr;

@@ -316,13 +316,16 @@ int CVHPUIParam::CountVirtualMonitorsOnMonitor(int monitor, int* first) const
     return count;
 }
 
-int CVHPUIParam::SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns)
+int CVHPUIParam::SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns,
+                                         int keepSettings)
 {
     if (IsCoupled() != 0 || rows < 1 || columns < 1)
         return 1;
+    std::unique_ptr<_HPUIVMINFO> kept;
     if (_HPUIVMINFO* selected = GetSelectedVirtualMonitor()) {
         selected->Selected = 0;
         selected->SelectedBox = -1;
+        kept = std::make_unique<_HPUIVMINFO>(*selected);
     }
     // A monitor without image sets (the worklist) takes its place after the lower monitors.
     int first = 0;
@@ -340,6 +343,14 @@ int CVHPUIParam::SetVirtualMonitorLayout(int monitor, int rows, int columns, int
         record.Selected = i == 0 ? 1 : 0;
         record.SelectedBox = i == 0 ? 0 : -1;
         record.ImageLaterality = -1;
+        if (keepSettings != 0 && kept != nullptr) {
+            record.Modality = kept->Modality;
+            record.SameSpecialty = kept->SameSpecialty;
+            record.MatchItem1 = kept->MatchItem1;
+            record.CombineSeries = kept->CombineSeries;
+            record.HistoricOrder = kept->HistoricOrder;
+            record.ImageLaterality = kept->ImageLaterality;
+        }
         InsertVirtualMonitor(first + i, record);
         _HPUIIBINFO box;
         box.ViewType = L"2D";

@@ -18,7 +18,10 @@ public:
         kVirtualMonitorMoved = 1001,
         kImageBoxSelected = 1002,
         kViewTypeChanged = 1003,
+        kMultiSelectionGrew = 1004,
+        kCoupled = 1005,
         kCouplingChanged = 1006,
+        kDecoupled = 1007,
         kWorklistChanged = 1008,
         kSelectionChanging = 1009,
         kCellLayoutChanged = 1011,
@@ -64,7 +67,10 @@ public:
 
     // The image-set layout of one monitor as a grid of virtual monitors of one "2D" box each,
     // the first selected; nothing while coupled. Notifies kLayoutChanged.
-    int SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns);
+    // keepSettings 1 gives the new image sets the former selection's modality, specialty, body
+    // part, combining, historic order and laterality.
+    int SetVirtualMonitorLayout(int monitor, int rows, int columns, int imageRows, int imageColumns,
+                                int keepSettings = 0);
     // The virtual monitors with a box on the monitor; first gets the list position of the first.
     int CountVirtualMonitorsOnMonitor(int monitor, int* first) const;
 
@@ -82,6 +88,31 @@ public:
     // Marks (on 1) or clears the worklist monitor; notifies kWorklistChanged.
     int SelectItem(int monitor, int on);
 
+    // Selection moves; each announces kSelectionChanging first.
+    int SelectNextMonitor(int monitorCount, int next);
+    int SelectNextVirtualMonitor(int next);
+    int SelectNextImageBox(int next);
+    // A Ctrl-click: every image set with a box under the point joins the selection.
+    int AddVirtualMonitorAt(int monitor, const RECT& client, POINT point);
+    int SetMode(int mode);
+    int CanCouple() const;
+    int Couple();
+    int Decouple();
+    // Lays the monitor out as one image set first (on 1); kWorklistChanged either way.
+    int SetWorklistMonitor(int monitor, int on);
+    // The selected image set's boxes from templates in per cent of the set's bounding rectangle.
+    int SetImageBoxLayout(const std::vector<_HPUIIBINFO>& boxes, const CString& layout);
+    // One more image set for a further monitor, of one "Empty" box.
+    int AddMonitor();
+    int HasImageBoxWithoutViewType() const;
+    int HasImageBoxOnMonitor(const _HPUIVMINFO& record, int monitor) const;
+    int FindVirtualMonitorOfImageBox(int monitor, int n) const;
+    int CountSelectedVirtualMonitorsOnMonitor(int monitor) const;
+    _HPUIVMINFO* GetSelectedVirtualMonitorOnMonitor(int monitor, int n) const;
+    // After a drag in a preview: the two boxes change places (types without regard to case).
+    int SwapImageBoxesByViewType(const CString& first, const CString& second);
+    int SwapSelectedImageBox(const CString& second);
+
     int GetMode() const { return m_mode; }
     int GetWorklistMonitor() const { return m_worklistMonitor; }
     int GetPrevSelMonitor() const { return m_prevSelMonitor; }
@@ -89,6 +120,8 @@ public:
 
 private:
     std::vector<const _HPUIIBINFO*> BoxesInReadingOrder(int monitor) const;
+    void ClearSelection();
+    int SwapBoxes(_HPUIVMINFO& record, int first, const CString& second);
 
     std::vector<std::unique_ptr<_HPUIVMINFO>> m_virtualMonitors;
     int m_mode = 0;

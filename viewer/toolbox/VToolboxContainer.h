@@ -195,6 +195,8 @@ private:
     // each monitor shows its own patient.
     void OnCrossLinkSwitch();
     void OnHPListChoice();
+    // The layout on the screen saved as a new protocol through the save dialog, then made current.
+    void SaveLayoutAsProtocol();
     void OnLayoutChoice();
     void RunLayoutConfiguration();
     void ApplyUserPreset(const CString& name, int monitor);

@@ -23,6 +23,7 @@ namespace vtoolboxcontainerprotocols {
 
 constexpr UINT kNoProtocolText = 1371;
 constexpr UINT kDialogText = 1391;
+constexpr UINT kSaveText = 1392;
 constexpr UINT kToolbarMessage = 10435;
 constexpr int kNoProtocol = -1;
 // Entries below -99 are never reached by stepping.
@@ -102,6 +103,7 @@ void CVToolboxContainer::FillHPList()
     }
     add(kSeparator, kCommandEntry);
     add(CVViewerMLSupport::GetString(kDialogText), kCommandEntry);
+    add(CVViewerMLSupport::GetString(kSaveText), kCommandEntry);
     m_hpList->SetCurSel(selected);
 }
 
@@ -134,6 +136,8 @@ void CVToolboxContainer::OnHPListChoice()
     if (text == CVViewerMLSupport::GetString(kDialogText))
         if (auto* viewer = static_cast<IXCommonModule*>(GetViewerObject(corbant::kGlobalViewerModule)))
             viewer->Send(corbant::kMsgShowHPDialog, nullptr, nullptr);
+    if (text == CVViewerMLSupport::GetString(kSaveText))
+        SaveLayoutAsProtocol();
     // The separator and the dialog entry are no layout: the list shows what is current again.
     FillHPList();
 }

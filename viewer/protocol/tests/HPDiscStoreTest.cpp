@@ -6,6 +6,14 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/QuietWindowSystem.h"
+#include "Ylvane/XMsgBox.h"
+#include "ui/CommonControls.h"
+#include "ui/FileDialog.h"
+#include "ui/ComboBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/UiThread.h"
+#include "ui/User.h"
+#include "ui/WinMessages.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "testkit/TestKit.h"
@@ -13,6 +21,8 @@
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPDlg.h"
+#include "viewer/protocol/VHPUIParam.h"
 #include "viewer/protocol/VHPImport.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/protocol/tests/ProtocolFiles.h"
@@ -20,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +48,12 @@ public:
     int Send(UINT id, IXCommonModule*, void* data) override
     {
         auto* record = static_cast<ModuleMessageRecord*>(data);
+        // Other messages (the editor asks whether matching takes the specialty) carry no record.
+        if (record == nullptr)
+            return -1;
         requests.push_back({id, Narrow(record->first->Getxml())});
         switch (id) {
-        case 1512: return service->Create(record);
+        case 1512: return refuseCreate ? 0 : service->Create(record);
         case 1515: return service->Delete(record);
         case 1523: return service->Get(record);
         case 1524: return service->Set(record);
@@ -51,6 +65,7 @@ public:
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
     std::vector<std::pair<UINT, std::string>> requests;
     const CWLHPService* service = nullptr;
+    bool refuseCreate = false;
 };
 
 // The import's naming dialog answered with a name; message boxes counted.
@@ -63,6 +78,8 @@ public:
             naming->m_strName = name;
             return answer;
         }
+        if (auto* file = dynamic_cast<CFileDialog*>(dialog))
+            return file->DoModal();
         ++boxes;
         return IDOK;
     }
@@ -403,6 +420,295 @@ TEST_F(HPDiscStoreTest, BadStoreFilesAreListedNeverAndFetchedAsNothing)
     EXPECT_EQ(made->GetHPKey(), 23);
     EXPECT_EQ(protocoltest::FileBytes(root / "user" / "21.xml"), "<hangprot><hangprot_key>21</hangprot_key><hangprot_xml_clob><Hanging_Pro")
         << "a broken file is left as it is";
+}
+
+} // namespace hpdiscstoretest
+
+namespace hpdiscstoretest {
+
+// What the user does in the editor; each step a control's own notification.
+void Choose(CWnd& dialog, UINT id, const wchar_t* text)
+{
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(id)));
+    int at = combo->FindStringExact(-1, text);
+    if (at < 0)
+        at = combo->AddString(text);
+    combo->SetCurSel(at);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+}
+
+void Press(CWnd& dialog, UINT id)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void Tick(CWnd& dialog, UINT id)
+{
+    dialog.CheckDlgButton(static_cast<int>(id), BST_CHECKED);
+    Press(dialog, id);
+}
+
+void Type(CWnd& dialog, UINT id, const wchar_t* text)
+{
+    dialog.SetDlgItemText(static_cast<int>(id), text);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), 0);
+}
+
+std::vector<std::string> Rows(CVHPDlg& dialog)
+{
+    auto* list = static_cast<CListCtrl*>(dialog.GetDlgItem(CVHPDlg::kProtocolList));
+    std::vector<std::string> rows;
+    for (int r = 0; list != nullptr && r < list->GetItemCount(); ++r)
+        rows.push_back(Narrow(list->GetItemText(r, 0)));
+    return rows;
+}
+
+TEST_F(HPDiscStoreTest, TheEditorMakesAProtocolOfTwoImageSetsThatTheNextStartLists)
+{
+    using namespace hpdiscstoretest;
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    manager->BackGroundSearch();
+    manager->WaitSearchThread();
+    std::vector<std::string> messages;
+    CXMsgBox::SetAnswerHook([&messages](const CString& text, int) {
+        messages.push_back(Narrow(text));
+        return IDOK;
+    });
+    struct Seen {
+        std::vector<std::string> rowsAfterNew, rowsAfterSave;
+        std::string prefix;
+        int mode = -1;
+        int imageSets = 0;
+        int refusedSave = -2;
+    } seen;
+    CVHPDlg dialog;
+    dialog.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    MakeUiThread();
+    bool done = false;
+    std::function<void()> act = [&] {
+        if (dialog.GetSafeHwnd() == nullptr || !::IsWindowVisible(dialog.GetSafeHwnd()) || dialog.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, act);
+            return;
+        }
+        done = true;
+        Press(dialog, CVHPDlg::kNew);
+        seen.rowsAfterNew = Rows(dialog);
+        Choose(dialog, CVHPDlg::kMatchModality, L"CR");
+        CString prefix;
+        dialog.GetDlgItemText(CVHPDlg::kName, prefix);
+        seen.prefix = Narrow(prefix);
+        // Without a user part Save is refused before anything is written.
+        Type(dialog, CVHPDlg::kNameSuffix, L"");
+        Press(dialog, CVHPDlg::kSave);
+        seen.refusedSave = static_cast<int>(messages.size());
+        Type(dialog, CVHPDlg::kNameSuffix, L"PA");
+        Choose(dialog, CVHPDlg::kImageSetLayout, L"1 X 2");
+        seen.imageSets = dialog.GetUIParam()->GetVirtualMonitorCount();
+        Tick(dialog, CVHPDlg::kSeriesDescCheck);
+        Type(dialog, CVHPDlg::kSeriesDesc, L"PA");
+        Press(dialog, CVHPDlg::kSMNext);
+        Tick(dialog, CVHPDlg::kSeriesDescCheck);
+        Type(dialog, CVHPDlg::kSeriesDesc, L"LAT");
+        Press(dialog, CVHPDlg::kSave);
+        seen.mode = dialog.GetMode();
+        seen.rowsAfterSave = Rows(dialog);
+        Press(dialog, CVHPDlg::kApply);
+    };
+    RunOnUiThreadAfter(20, act);
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "Apply ends the editor";
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(seen.rowsAfterNew, (std::vector<std::string>{"Chest", "CT-1-New HP"}));
+    EXPECT_EQ(seen.prefix, "CR-1");
+    EXPECT_EQ(seen.refusedSave, 1) << "the empty user part";
+    EXPECT_EQ(seen.imageSets, 2);
+    EXPECT_EQ(seen.mode, CVHPDlg::kModeView) << "a saved protocol leaves the editor browsing";
+    EXPECT_EQ(seen.rowsAfterSave, (std::vector<std::string>{"CR-1-PA", "Chest"})) << "the user's own first";
+    const fs::path stored = Own(13);
+    ASSERT_TRUE(fs::exists(stored));
+    const std::string clob = "/hangprot/hangprot_xml_clob/Hanging_Protocol";
+    EXPECT_EQ(XPathText(stored, clob + "//Hanging_Protocol_Name"), "CR-1-PA");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Toolbar)"), "1");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Display_Sets_Sequence/Item)"), "2");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item)"), "2");
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item[1]//*[.='PA'])"), "1")
+        << "the first image set's series description";
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Sets_Sequence/Item[2]//*[.='LAT'])"), "1")
+        << "the second image set's series description";
+    EXPECT_EQ(XPathText(stored, "count(" + clob + "//Image_Box_Layout_Type[.='TILED'])"), "2");
+    EXPECT_EQ(manager->GetHPKey(0), 13) << "Apply made it current";
+
+    Restart();
+    std::vector<std::string> listed;
+    for (const auto& record : manager->GetResponseList())
+        listed.push_back(Narrow(record->Name));
+    EXPECT_EQ(listed, (std::vector<std::string>{"CR-1-PA", "Chest"}));
+    ASSERT_EQ(manager->FindBestMatchingHP(1, 0, L"CR", L"", L"", L"", L""), 1) << "a CR study is laid out by it";
+    EXPECT_EQ(manager->GetHPKey(0), 13);
+
+    // Export, Delete and Import from the editor's buttons: the same modules come back.
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    const fs::path exported = root / "CR-1-PA.xml";
+    struct Chosen {
+        fs::path path;
+        int asked = 0;
+    } chosen{exported};
+    SetFileDialogHook(
+        [](CFileDialog& file, void* user) {
+            auto* c = static_cast<Chosen*>(user);
+            ++c->asked;
+            file.SetPathName(CString(c->path.wstring().c_str()));
+            return static_cast<int>(IDOK);
+        },
+        &chosen);
+    CXMsgBox::SetAnswerHook([](const CString&, int) { return IDOK; });
+    windows.name = L"CR-1-PA";
+    std::vector<std::string> afterDelete, afterImport;
+    CVHPDlg again;
+    again.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    bool ended = false;
+    std::function<void()> files = [&] {
+        if (again.GetSafeHwnd() == nullptr || !::IsWindowVisible(again.GetSafeHwnd()) || again.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, files);
+            return;
+        }
+        ended = true;
+        Press(again, CVHPDlg::kExport);
+        Press(again, CVHPDlg::kDelete);
+        afterDelete = Rows(again);
+        Press(again, CVHPDlg::kImport);
+        afterImport = Rows(again);
+        Press(again, CVHPDlg::kClose);
+    };
+    RunOnUiThreadAfter(20, files);
+    again.DoModal();
+    SetFileDialogHook(nullptr, nullptr);
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(chosen.asked, 2);
+    ASSERT_TRUE(fs::exists(exported));
+    EXPECT_EQ(XPathText(exported, "count(/Hanging_Protocol)"), "1");
+    // The filters follow the current protocol: the user's CR protocols only.
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{}));
+    EXPECT_EQ(afterImport, (std::vector<std::string>{"CR-1-PA"})) << "one row, under the store's key";
+    const fs::path imported = Own(13);
+    ASSERT_TRUE(fs::exists(imported));
+    for (const char* module : {"Environment_Module_Attributes", "Display_Module_Attributes"}) {
+        std::string a;
+        std::string b;
+        testkit::RunTool("xmllint --xpath '/Hanging_Protocol/" + std::string(module) + "' " + testkit::Quote(exported) +
+                             " | xmllint --c14n -",
+                         &a);
+        testkit::RunTool("xmllint --xpath '/hangprot/hangprot_xml_clob/Hanging_Protocol/" + std::string(module) + "' " +
+                             testkit::Quote(imported) + " | xmllint --c14n -",
+                         &b);
+        EXPECT_FALSE(a.empty()) << module;
+        EXPECT_EQ(a, b) << module;
+    }
+}
+
+TEST_F(HPDiscStoreTest, TheEditorRefusesBadInputAndKeepsNothingHalfMade)
+{
+    host.Viewer(corbant::kViewerHPManager, manager.get());
+    manager->BackGroundSearch();
+    manager->WaitSearchThread();
+    std::vector<std::string> messages;
+    CXMsgBox::SetAnswerHook([&messages](const CString& text, int) {
+        messages.push_back(Narrow(text));
+        return IDOK;
+    });
+    const auto text = [](UINT id) { return Narrow(CVViewerMLSupport::GetString(id)); };
+    struct Seen {
+        std::vector<std::string> slash, noType, refused;
+        int modeAfterSlash = -1;
+        size_t rowsAfterRefusal = 0;
+        bool priorityByUser = false, priorityWithStation = true;
+        size_t rowsAfterEnter = 9, rowsAfterOtherEnter = 9;
+        size_t rowsAfterCancel = 9;
+        int previewsAfterCancel = -1;
+        int browseSave = 0;
+        bool browseUnchanged = false;
+    } seen;
+    CVHPDlg dialog;
+    dialog.CalcDialogRect(RECT{0, 0, 1280, 1024});
+    MakeUiThread();
+    bool done = false;
+    std::function<void()> act = [&] {
+        if (dialog.GetSafeHwnd() == nullptr || !::IsWindowVisible(dialog.GetSafeHwnd()) || dialog.IsProtocolFilled() == 0) {
+            RunOnUiThreadAfter(20, act);
+            return;
+        }
+        done = true;
+        // Browsing, Save touches nothing and tells the caller so.
+        CVHP* browsed = manager->GetCurSelHP();
+        const std::string before = browsed != nullptr ? Narrow(protocoltest::WriteDocument(*browsed)->Getxml()) : "";
+        seen.browseSave = dialog.SaveHP(0);
+        seen.browseUnchanged = browsed != nullptr && Narrow(protocoltest::WriteDocument(*browsed)->Getxml()) == before;
+        Press(dialog, CVHPDlg::kNew);
+        Type(dialog, CVHPDlg::kNameSuffix, L"A/B");
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.slash = messages;
+        seen.modeAfterSlash = dialog.GetMode();
+        Type(dialog, CVHPDlg::kNameSuffix, L"Box");
+        dialog.GetUIParam()->GetSelectedImageBox()->ViewType.Empty();
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.noType = messages;
+        dialog.GetUIParam()->GetSelectedImageBox()->ViewType = L"2D";
+        studyList.refuseCreate = true;
+        messages.clear();
+        Press(dialog, CVHPDlg::kSave);
+        seen.refused = messages;
+        seen.rowsAfterRefusal = Rows(dialog).size();
+        studyList.refuseCreate = false;
+        // The priority buttons: one user's protocols of one modality only.
+        Choose(dialog, CVHPDlg::kLevelFilter, CVViewerMLSupport::GetString(1272));
+        Choose(dialog, CVHPDlg::kModalityFilter, L"CT");
+        seen.priorityByUser = dialog.GetDlgItem(CVHPDlg::kPriorityUp)->IsWindowEnabled() != FALSE;
+        auto* stations = static_cast<CComboBox*>(dialog.GetDlgItem(CVHPDlg::kAETitleFilter));
+        stations->SetItemData(stations->AddString(L"CT_SCANNER"), 4);
+        Choose(dialog, CVHPDlg::kAETitleFilter, L"CT_SCANNER");
+        seen.priorityWithStation = dialog.GetDlgItem(CVHPDlg::kPriorityUp)->IsWindowEnabled() != FALSE;
+        Choose(dialog, CVHPDlg::kAETitleFilter, CVViewerMLSupport::GetString(1375));
+        Choose(dialog, CVHPDlg::kLevelFilter, CVViewerMLSupport::GetString(1375));
+        Choose(dialog, CVHPDlg::kModalityFilter, CVViewerMLSupport::GetString(1375));
+        // Enter in the search item refreshes the list with the typed text; elsewhere nothing.
+        CWnd* search = dialog.GetDlgItem(CVHPDlg::kSearchItem);
+        search->SetWindowText(L"NOSUCHPART");
+        dialog.GetDlgItem(CVHPDlg::kNameSuffix)->SetFocus();
+        MSG enter{dialog.GetDlgItem(CVHPDlg::kNameSuffix)->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        dialog.PreTranslateMessage(&enter);
+        seen.rowsAfterOtherEnter = Rows(dialog).size();
+        search->SetFocus();
+        enter.hwnd = search->GetSafeHwnd();
+        dialog.PreTranslateMessage(&enter);
+        seen.rowsAfterEnter = Rows(dialog).size();
+        // Cancel of a new protocol that is the only row empties the list and the previews.
+        Press(dialog, CVHPDlg::kNew);
+        Press(dialog, CVHPDlg::kCancel);
+        seen.rowsAfterCancel = Rows(dialog).size();
+        seen.previewsAfterCancel = dialog.GetMonitorWndCount();
+        Press(dialog, CVHPDlg::kClose);
+    };
+    RunOnUiThreadAfter(20, act);
+    dialog.DoModal();
+    CXMsgBox::SetAnswerHook(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(seen.browseSave, -1);
+    EXPECT_TRUE(seen.browseUnchanged) << "no module rewritten in browse mode";
+    EXPECT_EQ(seen.slash, (std::vector<std::string>{text(1070)}));
+    EXPECT_EQ(seen.modeAfterSlash, CVHPDlg::kModeNew) << "a refused name keeps the new protocol open";
+    EXPECT_EQ(seen.noType, (std::vector<std::string>{text(1068)}));
+    EXPECT_EQ(seen.rowsAfterRefusal, 2u) << "the medium's and the unsaved one, no stored row";
+    EXPECT_FALSE(fs::exists(Own(13))) << "nothing stored";
+    EXPECT_TRUE(seen.priorityByUser);
+    EXPECT_FALSE(seen.priorityWithStation);
+    EXPECT_EQ(seen.rowsAfterOtherEnter, 1u);
+    EXPECT_EQ(seen.rowsAfterEnter, 0u);
+    EXPECT_EQ(seen.rowsAfterCancel, 0u);
+    EXPECT_EQ(seen.previewsAfterCancel, 0);
+    EXPECT_EQ(manager->GetNewHP(), nullptr);
 }
 
 } // namespace hpdiscstoretest

@@ -216,14 +216,17 @@ TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWh
     auto* list = static_cast<CComboBox*>(container->GetChild(CVToolboxContainer::kHPList));
     ASSERT_NE(list, nullptr);
     const CString dialogText = CVViewerMLSupport::GetString(1391);
-    // Without a protocol the user may take: none, the separator and the dialog's entry.
+    // Without a protocol the user may take: none, the separator, the dialog's and the save entry.
     struct Entry {
         CString text;
         int data;
     };
-    const Entry entries[] = {{CVViewerMLSupport::GetString(1371), -1}, {L"---------", -100}, {dialogText, -100}};
-    ASSERT_EQ(list->GetCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    const Entry entries[] = {{CVViewerMLSupport::GetString(1371), -1},
+                             {L"---------", -100},
+                             {dialogText, -100},
+                             {CVViewerMLSupport::GetString(1392), -100}};
+    ASSERT_EQ(list->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         CString text;
         list->GetLBText(i, text);
         EXPECT_STREQ(text.GetString(), entries[i].text.GetString()) << i;
@@ -241,7 +244,8 @@ TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWh
         {"no protocol: the frame lays the default layout out", 0, {{5001, -1}}, {}},
         {"the separator does nothing", 1, {}, {}},
         {"the dialog's entry asks the viewer module for the dialog", 2, {}, {1707}},
-        {"an index past the list does nothing", 3, {}, {}},
+        {"the save entry without an open study does nothing", 3, {}, {}},
+        {"an index past the list does nothing", 4, {}, {}},
         {"nor one before it", -1, {}, {}},
     };
     for (const Choice& c : choices) {
