@@ -22,16 +22,6 @@ namespace vtoolboxcontainersavehp {
 
 constexpr UINT kToolbarMessage = 10435;
 
-// The layout manager's part: the protocol's definition, screens and display sets from the
-// monitors and the dialog's choices; 0 when nothing could be filled.
-int FillFromLayout(CVLayoutManager& layout, CVHP& protocol, const HPSaveChoices& choices)
-{
-    (void)layout;
-    (void)protocol;
-    (void)choices;
-    return 0;
-}
-
 } // namespace vtoolboxcontainersavehp
 
 void CVToolboxContainer::SaveLayoutAsProtocol()
@@ -52,7 +42,8 @@ void CVToolboxContainer::SaveLayoutAsProtocol()
     protocol->MakeDefaultHP(CVHPDlg::GetEditorMonitorCount());
     CString name = choices.HPName;
     protocol->SetDefinitionValue(corbant::kHPName, &name, nullptr);
-    if (FillFromLayout(*layout, *protocol, choices) == 0)
+    // The definition, screens and display sets from the monitors and the dialog's choices.
+    if (layout->SaveLayoutToHP(protocol.get(), &choices) == 0)
         return;
     protocols->NewHP(protocol.release());
     CVHP* created = protocols->GetNewHP();
