@@ -74,7 +74,7 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
 
     def last_group_height(self):
         """The height of the toolbox's last group of buttons down the band's left edge: the 3D
-        group's six rows."""
+        group's five rows."""
         column = self.colour_shot()[:tools.GROUPS_END, 6]
         plain = np.zeros(len(column), dtype=bool)
         for colour in tools.BAND:

@@ -18,8 +18,15 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import volume_measure_screen_test as measure  # noqa: E402  takes the x11 helpers' folder off the command line
-from volume_units_screen_test import screens  # noqa: E402
+import volume_tools_screen_test as tools  # noqa: E402
+from volume_units_screen_test import phantom, screens  # noqa: E402
 from x11kit import wait_for  # noqa: E402
+
+# The note's button is the 3D group's eleventh: a sixth row, which the toolbox shows on a screen
+# taller than the other tests' 1024 pixels (there it drops the rows that do not fit).
+SCREEN = "1280x1200x24"
+tools.GROUP_HEIGHT = 240
+tools.GROUPS_END = 1100
 
 TEXT_TOOL = (5, 0)
 NOTE = re.compile(r"units3d note (\d+) (\S+) (\S+) (\S+) (\d+) (.*)")
@@ -29,6 +36,21 @@ TYPED = "a\\b|c"
 class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
     # The measurements are the measurement test's own.
     test_measurements_on_the_rendering_and_the_reslices = None
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("dcmmkdir", "xdotool"):
+            if not measure.units.shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = screens.XDisplay((SCREEN,))
+        cls.folder = measure.tempfile.mkdtemp(prefix="pelidor-note-3d-")
+        kept = phantom.PIXEL, phantom.STEP, phantom.WINDOW
+        phantom.PIXEL, phantom.STEP, phantom.WINDOW = 1.0, 1.0, measure.WINDOW
+        try:
+            cls.medium, cls.hu = measure.make_medium(cls.folder)
+        finally:
+            phantom.PIXEL, phantom.STEP, phantom.WINDOW = kept
+        screens.write_profile(cls.medium)
 
     def notes(self, p):
         return [(np.array([float(v) for v in m[1:4]]), int(m[4]), m[5].rstrip("\r")) for m in NOTE.findall(self.log(p))]
@@ -64,7 +86,7 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
         self.show_unit(p, pane, "VR")
         left, top, width, height = pane
         cx, cy = left + width // 2, top + height // 2
-        self.use_tool(p, TEXT_TOOL, 10207)
+        self.use_note_tool(p)
         anchor, release = (cx - 20, cy - 10), (cx + 40, cy + 45)
         point, _, text = self.write_note(p, anchor, release)
         self.assertEqual(text, TYPED, "the text as typed")
@@ -76,7 +98,7 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
         self.assertTrue(shown, "no cyan head at the press or no text at the release")
 
         self.show_unit(p, pane, "MPR")
-        self.use_tool(p, TEXT_TOOL, 10207)
+        self.use_note_tool(p)
         centre, axial = self.centres(p)[0]
         anchor = (axial[0] + axial[2] // 2 - 30, axial[1] + axial[3] // 2 - 20)
         release = (anchor[0] + 50, anchor[1] + 40)
@@ -88,6 +110,19 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
         self.keep("note-mpr")
         self.assertTrue(shown, "no cyan head at the press on the axial cell")
         self.close_within(p, 60)
+
+    def use_note_tool(self, p):
+        """The note's button clicked until the plug-in has run its tool (the last row's tooltip
+        is not waited for)."""
+        button = self.button_of(TEXT_TOOL)
+        for _ in range(3):
+            runs = len(tools.TOOL.findall(self.log(p)))
+            self.display.tool("xdotool", "mousemove", "600", "600", "sleep", "0.2", "mousemove", str(button[0]),
+                              str(button[1]), "sleep", "0.5", "click", "1")
+            if wait_for(lambda: [int(t) for t in tools.TOOL.findall(self.log(p))[runs:]].count(10207) > 0, 20):
+                return
+        self.keep("note-tool")
+        self.fail("the button at %s never ran the note's tool" % (button,))
 
     def move_away(self, pane):
         left, top, width, height = pane

@@ -21,10 +21,10 @@ CROP = (0xED, 0x8A, 0x11)
 HIGHLIGHT = (250, 200, 50)
 # The 3D group is the last group of the simple toolbox on the left: pan and zoom, rotate and
 # fit, crop and the volume of interest, then the measurements (distance and curve, profile and
-# freehand region) and the text note, two to a row of 40-pixel buttons whose middles stand at x
-# 26 and 70; the band and the groups' frames round them are plain.
+# freehand region), two to a row of 40-pixel buttons whose middles stand at x 26 and 70; the
+# band and the groups' frames round them are plain.
 ZOOM_TOOL, FIT_TOOL, CROP_TOOL = (0, 1), (1, 1), (2, 0)
-GROUP_HEIGHT = 240
+GROUP_HEIGHT = 200
 BAND = ((108, 111, 133), (76, 77, 97))
 GROUPS_END = 920
 # What the plug-in's GUI controller traces for each button it runs.
@@ -78,7 +78,7 @@ class VolumeToolsTest(VolumeScreenCase):
             return (top, bottom) if bottom - top == GROUP_HEIGHT else None
         # The group shows once the toolbox has taken the active pane's 3D unit.
         found = wait_for(group, 30)
-        self.assertTrue(found, "the last group is not the 3D tools' six rows")
+        self.assertTrue(found, "the last group is not the 3D tools' five rows")
         return (26 + 44 * place[1], found[0] + 20 + 40 * place[0])
 
     def use_tool(self, p, place, state):
