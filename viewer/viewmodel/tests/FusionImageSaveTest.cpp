@@ -20,6 +20,9 @@
 #include "viewer/module/VUlvant.h"
 #include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/SimpleViewIds.h"
+#include "viewer/viewmodel/SimpleViewPixels.h"
+#include "viewer/viewmodel/VSimpleParam2.h"
+#include "viewer/viewmodel/VSimpleParamSet2.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/viewmodel/VSimpleViewContainer2.h"
 
@@ -392,6 +395,37 @@ TEST_F(FusionSave, TheFileIsAValidSecondaryCaptureOfNumpysBlendAndTheUploadRemov
     ASSERT_TRUE(CVSimpleViewContainer2::FusedPixels(fused, frame, pixels));
     pixels.resize(static_cast<size_t>(size.cx) * static_cast<size_t>(std::abs(size.cy)));
     EXPECT_EQ(simpleviewframes::ReadBytes(rows), pixels);
+    // And they are numpy's blend of the two renders at 40 percent, top row first.
+    auto* param = static_cast<CVSimpleParam2*>(static_cast<CVSimpleParamSet2*>(container->RelationSet())->GetChildParam(0));
+    ASSERT_NE(param, nullptr);
+    ASSERT_NE(param->GetPipeline(0), nullptr);
+    ASSERT_NE(param->GetPipeline(1), nullptr);
+    const simpleview::ResultImage a = simpleview::TakeResult(*param->GetPipeline(0));
+    const simpleview::ResultImage b = simpleview::TakeResult(*param->GetPipeline(1));
+    ASSERT_TRUE(a.IsValid() && b.IsValid());
+    const auto raw = [this](const char* name, const simpleview::ResultImage& image) {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.pixels.get()),
+                   static_cast<std::streamsize>(static_cast<size_t>(image.width) * image.height * image.bytesPerPixel));
+        return path;
+    };
+    const fs::path blend = folder / "blend.raw";
+    const std::string flip = "import numpy as np, sys\n"
+                             "w, h = int(sys.argv[2]), int(sys.argv[3])\n"
+                             "np.fromfile(sys.argv[1], np.uint8).reshape(h, w)[::-1].tofile(sys.argv[1])\n";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " +
+                               testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "blend_oracle.py") + " " +
+                               testkit::Quote(raw("a.raw", a)) + " " + std::to_string(a.width) + " " +
+                               std::to_string(a.height) + " " + testkit::Quote(raw("b.raw", b)) + " " +
+                               std::to_string(b.width) + " " + std::to_string(b.height) + " 40 1 " +
+                               testkit::Quote(blend)),
+              0);
+    // The renders hold the bitmap's rows, bottom first.
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(flip) + " " + testkit::Quote(blend) + " " +
+                               std::to_string(size.cx) + " " + std::to_string(std::abs(size.cy))),
+              0);
+    EXPECT_EQ(simpleviewframes::ReadBytes(rows), simpleviewframes::ReadBytes(blend));
 
     // In the main database: a 200 from the server sends the same bytes and removes the file.
     fs::remove(file);
