@@ -23,8 +23,8 @@
 #include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/viewmodel/SimpleViewIds.h"
 
+#include <algorithm>
 #include <cwchar>
-#include <limits>
 #include <memory>
 
 namespace fusionsave {
