@@ -23,6 +23,8 @@ constexpr ToolEntry kTools[] = {
     {7308, kToolCurve3D, true, 7, L"3D curve length", kUnitVR},
     {7309, kToolLineProfile, true, 8, L"Line profile", kUnitMPR},
     {7311, kToolFreehandRegion, true, 9, L"Freehand region", kUnitVR | kUnitMPR},
+    // A text note on the rendering or a reslice, shown wherever its point is.
+    {7312, kToolText3D, true, 10, L"3D text", kUnitVR | kUnitMPR},
 };
 
 } // namespace units3dtools

@@ -22,6 +22,7 @@ constexpr UINT kToolDistance3D = 10216;
 constexpr UINT kToolCurve3D = 10219;
 constexpr UINT kToolFreehandRegion = 10222;
 constexpr UINT kToolLineProfile = 10227;
+constexpr UINT kToolText3D = 10207;
 
 // The units a tool acts on.
 enum UnitMask : unsigned {

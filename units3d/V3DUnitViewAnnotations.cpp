@@ -79,7 +79,8 @@ CVPoint3D<double> PatientPoint(CVVolumeData& volume, const CVPoint3D<double>& nv
 }
 
 // A measurement written to the shared list, in patient millimetres, for the traces of a run
-// under test: the distance's ends, text and marked end; the curve's points and box lengths.
+// under test: the distance's ends, text and marked end; the curve's points and box lengths; the
+// text note's point and text.
 void TraceElement(CVVolumeData* volume, const void* value)
 {
     const auto* element = static_cast<const ANNOTATE_INFO*>(value);
@@ -104,6 +105,12 @@ void TraceElement(CVVolumeData* volume, const void* value)
                 lengths.AppendFormat(L" %.4f", label->z);
         ZeltoTraceEx(L"units3d curve %d %d%s |%s\n", element->id, curve->curve.GetNumPoint(), points.GetString(),
                      lengths.GetString());
+        return;
+    }
+    if (const auto* note = dynamic_cast<const ANNOTATE_ANNOTATION*>(element->record)) {
+        const CVPoint3D<double> a = PatientPoint(*volume, note->p[0]);
+        ZeltoTraceEx(L"units3d note %d %.4f %.4f %.4f %d %s\n", element->id, a.x, a.y, a.z, note->status,
+                     note->text.GetString());
     }
 }
 

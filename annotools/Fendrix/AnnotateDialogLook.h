@@ -35,6 +35,8 @@ public:
     // The dialog's theme, the children scaled and the window grown; centred when asked.
     void Finish(bool centre);
     float Zoom() const { return m_zoom; }
+    // The window rectangle after the frame-width and zoom growth.
+    CRect Grown() const;
 
 private:
     CWnd* Window() const;

@@ -8,7 +8,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXComboBox.h"
 #include "Wendril/EXComboBox4Font.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "ui/DialogTemplate.h"
@@ -21,7 +21,7 @@ class CVUIAnnotateManager;
 class CVUISpineLabel;
 class CVUIVolumeMeasure;
 
-class FENDRIX_EXPORT CVDlgAnnotateProperty : public CEXDialog {
+class FENDRIX_EXPORT CVDlgAnnotateProperty : public CVFendrixDialog {
 public:
     static constexpr int kApply = 1031, kOk = 1029, kCancel = 1030;
 

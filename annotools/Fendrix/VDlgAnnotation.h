@@ -4,13 +4,13 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "base/CString.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Rect.h"
 
-class FENDRIX_EXPORT CVDlgAnnotation : public CEXDialog {
+class FENDRIX_EXPORT CVDlgAnnotation : public CVFendrixDialog {
 public:
     static constexpr int kText = 6001, kOk = 1004, kCancel = 1005;
 

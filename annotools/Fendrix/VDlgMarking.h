@@ -6,7 +6,7 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VMarkingList.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "Wendril/RImage.h"
@@ -20,7 +20,7 @@
 
 class IXSettingManager;
 
-class FENDRIX_EXPORT CVDlgMarking : public CEXDialog {
+class FENDRIX_EXPORT CVDlgMarking : public CVFendrixDialog {
 public:
     static constexpr int kMarksBox = 1008, kHint = 1010, kTextBox = 1009, kTextLabel = 1011, kText = 17001,
                          kInsert = 17003, kAdd = 17004, kTrashBox = 1079;

@@ -5,7 +5,7 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXStatic.h"
 #include "api/dialogs/VMaskEdit.h"
 #include "ui/Button.h"
@@ -13,7 +13,7 @@
 
 class CVUIMeasureCalibration;
 
-class FENDRIX_EXPORT CVDlgMeasureCalibration : public CEXDialog {
+class FENDRIX_EXPORT CVDlgMeasureCalibration : public CVFendrixDialog {
 public:
     static constexpr int kPixelCount = 16178, kRealLength = 16179, kSpacingX = 16180, kSpacingY = 16181,
                          kEqualSides = 1082;

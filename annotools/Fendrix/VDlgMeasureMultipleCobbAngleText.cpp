@@ -1,5 +1,6 @@
 #include "Fendrix/VDlgMeasureMultipleCobbAngleText.h"
 
+#include "Fendrix/VFendrixDialog.h"
 #include "ui/DialogTemplate.h"
 #include "ui/User.h"
 
@@ -72,6 +73,7 @@ CString CVDlgMeasureMultipleCobbAngleText::PairText(int k) const
 
 INT_PTR CVDlgMeasureMultipleCobbAngleText::DoModal()
 {
+    const CVFendrixDialog::ResourceScope scope;
     if (vdlgmeasuremultiplecobbangletext::Hook())
         return vdlgmeasuremultiplecobbangletext::Hook()(*this);
     return CDialog::DoModal();

@@ -6,7 +6,7 @@
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/MeasureGraph.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "api/dialogs/VMaskEdit.h"
@@ -16,7 +16,7 @@
 
 class CVUIMeasureProfile;
 
-class FENDRIX_EXPORT CVDlgMeasureProfile : public CEXDialog {
+class FENDRIX_EXPORT CVDlgMeasureProfile : public CVFendrixDialog {
 public:
     static constexpr int kMin = 16170, kMax = 16171, kMean = 16172, kDistance = 16173, kCurrent = 16174,
                          kStart = 16175, kEnd = 16176;

@@ -3,12 +3,12 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>
 
-class FENDRIX_EXPORT CVDlgMeasureTable : public CEXDialog {
+class FENDRIX_EXPORT CVDlgMeasureTable : public CVFendrixDialog {
 public:
     explicit CVDlgMeasureTable(CWnd* parent);
     ~CVDlgMeasureTable() override;

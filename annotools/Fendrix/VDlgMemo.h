@@ -4,14 +4,14 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "base/CString.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Rect.h"
 
-class FENDRIX_EXPORT CVDlgMemo : public CEXDialog {
+class FENDRIX_EXPORT CVDlgMemo : public CVFendrixDialog {
 public:
     static constexpr int kTitleLabel = 1024, kTitle = 16189, kText = 16190, kOk = 1068, kCancel = 1069;
     static constexpr int kTitleLimit = 20;

@@ -5,14 +5,14 @@
 #include "Fendrix/MeasureGraph.h"
 #include "Fendrix/VROIStatistics.h"
 #include "Wendril/EXButton.h"
-#include "Wendril/EXDialog.h"
+#include "Fendrix/VFendrixDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>
 
-class FENDRIX_EXPORT CVDlgROIHistogram : public CEXDialog {
+class FENDRIX_EXPORT CVDlgROIHistogram : public CVFendrixDialog {
 public:
     static constexpr int kArea = 1089, kMin = 1090, kAvg = 1091, kMax = 1092, kSD = 1093, kSum = 1094,
                          kLength = 1095;

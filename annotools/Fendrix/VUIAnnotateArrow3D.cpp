@@ -1,5 +1,6 @@
 #include "Fendrix/VUIAnnotateArrow3D.h"
 
+#include "Fendrix/Annotate3DViews.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -11,7 +12,6 @@
 #include "api/render2d/VView.h"
 #include "ui/User.h"
 
-#include <cmath>
 #include <memory>
 
 namespace vuiannotatearrow3d {
@@ -47,26 +47,9 @@ int CVUIAnnotateArrow3D::LineTolerance() const
 
 int CVUIAnnotateArrow3D::IsVisibleHere()
 {
-    auto* view = dynamic_cast<CVView*>(GetRoot());
-    if (view == nullptr || m_manager == nullptr)
+    if (m_manager == nullptr)
         return 0;
-    CString unit;
-    view->GetFUName(unit);
-    if (unit == L"MPR") {
-        IVParameter* params = m_manager->ViewParameter();
-        if (params == nullptr)
-            return 0;
-        int base = 0;
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
-        double plane[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), 32013, base + m_manager->GetComponentID()),
-                         plane, nullptr);
-        const CVPoint3D<double> shown = m_manager->VP2IP(CVPoint3D<double>(plane[0], plane[1], plane[2]));
-        return std::fabs(shown.z - m_start.z) < 0.5 ? 1 : 0;
-    }
-    if (unit == L"Endo")
-        return m_manager->IsVisibleVoxel(m_storedStart);
-    return 1;
+    return annotate3d::IsShownHere(*m_manager, dynamic_cast<CVView*>(GetRoot()), m_start.z, m_storedStart);
 }
 
 int CVUIAnnotateArrow3D::HitTest(POINT* point)
@@ -156,21 +139,7 @@ void CVUIAnnotateArrow3D::ReadRecord(ANNOTATE_ANNOTATION_ARROW& record)
 
 bool CVUIAnnotateArrow3D::OwnedByOtherView(const ANNOTATE_INFO& info)
 {
-    int low = 0;
-    int high = 0;
-    m_manager->OwnerId(low, high);
-    if (info.ownerIdHigh == high && info.ownerIdLow == low)
-        return false;
-    auto* view = dynamic_cast<CVView*>(GetRoot());
-    CString unit;
-    if (view != nullptr)
-        view->GetFUName(unit);
-    // The unit's code and index live in the high word; only MPR views tell indexes apart.
-    const std::uint64_t theirs = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(info.ownerIdHigh)) << 32);
-    const std::uint64_t mine = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32);
-    if (CVParamIDGen::FetchFUName(theirs) != CVParamIDGen::FetchFUName(mine))
-        return true;
-    return unit == L"MPR" && CVParamIDGen::FetchFUIndex(theirs) != CVParamIDGen::FetchFUIndex(mine);
+    return annotate3d::OwnedByOtherView(*m_manager, dynamic_cast<CVView*>(GetRoot()), info);
 }
 
 int CVUIAnnotateArrow3D::UpdateImgData(int force)

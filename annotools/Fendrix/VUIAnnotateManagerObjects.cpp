@@ -5,6 +5,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateArrow.h"
 #include "Fendrix/VUIAnnotation2D.h"
+#include "Fendrix/VUIAnnotation3D.h"
 #include "Fendrix/VUIAnnotateMemo.h"
 #include "Fendrix/VUIAnnotateMarking.h"
 #include "Fendrix/VUIAnnotateCircle.h"
@@ -90,6 +91,12 @@ std::unique_ptr<CVUIAnnotate> Make3DTool(CVUIAnnotateManager* manager, int tool,
         return std::make_unique<CVUIAnnotateArrow>(manager, id);
     case corbant::kToolArrow3D:
         return std::make_unique<CVUIAnnotateArrow3D>(manager, id);
+    // A plain note of the view in 3D mode: the memo's tool makes one as well.
+    case corbant::kToolText:
+    case corbant::kToolMemo:
+        return std::make_unique<CVUIAnnotation2D>(manager, id);
+    case corbant::kToolText3D:
+        return std::make_unique<CVUIAnnotation3D>(manager, id);
     case corbant::kToolLine3D:
         return std::make_unique<CVUIMeasureLine3D>(manager, id);
     case corbant::kToolCurve3D:
@@ -276,6 +283,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByKind(int kind, int id
         return std::make_unique<CVUIMeasureCobbAngle>(this, id);
     case annotatekind::kTextBox:
         return std::make_unique<CVUIAnnotation2D>(this, id);
+    case annotatekind::kText3D:
+        return std::make_unique<CVUIAnnotation3D>(this, id);
     case annotatekind::kMemo:
         return std::make_unique<CVUIAnnotateMemo>(this, id);
     case annotatekind::kMarking:

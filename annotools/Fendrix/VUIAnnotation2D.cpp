@@ -41,9 +41,15 @@ bool Within(double v, double a, double b)
 
 } // namespace vuiannotation2d
 
-CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id) : CVUIComponent(0), m_manager(manager)
+CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id)
+    : CVUIAnnotation2D(manager, id, annotatekind::kTextBox, -1, 12003)
 {
-    m_type = annotatekind::kTextBox;
+}
+
+CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id, int kind, int lineColour, int lineOption)
+    : CVUIComponent(0), m_manager(manager)
+{
+    m_type = kind;
     m_textBox.applicable = 1;
     m_textBox.noFill = 1;
     m_font.applicable = 1;
@@ -53,12 +59,14 @@ CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id) : CVUIC
     m_multiSelected = 0;
     Show(1);
     Reset();
+    if (lineColour >= 0)
+        m_line.colour = lineColour;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_TEXTBOX box = m_textBox;
         if (m_manager->GetOptionProperty(12019, &box) != 0)
             m_textBox = box;
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12003, &line) != 0)
+        if (m_manager->GetOptionProperty(lineOption, &line) != 0)
             m_line = line;
         _ANNOTATE_PROPERTY_FONT font = m_font;
         if (m_manager->GetOptionProperty(12007, &font) != 0)
@@ -356,7 +364,7 @@ int CVUIAnnotation2D::StartDragging(unsigned int flags, POINT* point)
     m_last = *point;
     if (m_status == kNew || m_status == kDrawing) {
         m_anchor = CVPoint3D<double>(point->x, point->y, 0);
-        m_storedAnchor = m_manager->IP2VP(m_anchor);
+        m_storedAnchor = StoredPointOf(m_anchor);
         m_rubber = *point;
         m_status = kDrawing;
         return 2;
@@ -405,7 +413,7 @@ int CVUIAnnotation2D::EndMove()
     m_anchor = m_dragAnchor;
     if (m_hitPart == kBox || m_hitPart == kAnchor)
         m_dragLineEnd = BoxPointNear(m_anchor);
-    UpdateVolData();
+    AnchorMoved();
     SetParamAnnotate(0);
     return 2;
 }
@@ -421,11 +429,21 @@ int CVUIAnnotation2D::CreateOnRelease(POINT point)
         m_status = kNew;
         return 100;
     }
-    m_box = std::make_unique<CVTextBox>(m_manager->GetParentView(), m_manager->GetComponentID(), this);
-    m_box->SetValue(CPoint(point.x, point.y), text);
+    PlaceNewBox(point, text);
     m_status = kDone;
     SetParamAnnotate(0);
     return 2;
+}
+
+CVPoint3D<double> CVUIAnnotation2D::StoredPointOf(const CVPoint3D<double>& drawn)
+{
+    return m_manager->IP2VP(drawn);
+}
+
+void CVUIAnnotation2D::PlaceNewBox(POINT release, const CString& text)
+{
+    m_box = std::make_unique<CVTextBox>(m_manager->GetParentView(), m_manager->GetComponentID(), this);
+    m_box->SetValue(CPoint(release.x, release.y), text);
 }
 
 int CVUIAnnotation2D::EndDragging(unsigned int flags, POINT* point)
@@ -566,6 +584,17 @@ void CVUIAnnotation2D::DrawLine(CDC* dc, CPoint from, CPoint to, int style, int 
     dc->LineTo(to.x, to.y);
 }
 
+void CVUIAnnotation2D::DrawRubberBand(CDC* dc)
+{
+    DrawLine(dc, vuiannotation2d::Truncated(m_anchor), m_rubber, PS_DOT, 1, static_cast<COLORREF>(m_drawingPen.colour));
+}
+
+void CVUIAnnotation2D::DrawGhostLine(CDC* dc)
+{
+    DrawLine(dc, vuiannotation2d::Truncated(m_dragAnchor), m_dragLineEnd, m_drawingPen.style,
+             static_cast<int>(m_drawingPen.width * m_ratio), static_cast<COLORREF>(m_drawingPen.colour));
+}
+
 void CVUIAnnotation2D::DrawLeader(CDC* dc)
 {
     const int length = HeadLength();
@@ -616,12 +645,10 @@ int CVUIAnnotation2D::Draw(CDC* dc)
     m_handlesDrawn = 0;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     if (m_status == kDrawing) {
-        DrawLine(dc, vuiannotation2d::Truncated(m_anchor), m_rubber, PS_DOT, 1,
-                 static_cast<COLORREF>(m_drawingPen.colour));
+        DrawRubberBand(dc);
     } else if (m_box != nullptr) {
         if (m_status == kSelected && m_leader != 0 && (m_hitPart == kAnchor || m_hitPart == kLeader))
-            DrawLine(dc, vuiannotation2d::Truncated(m_dragAnchor), m_dragLineEnd, m_drawingPen.style,
-                     static_cast<int>(m_drawingPen.width * m_ratio), static_cast<COLORREF>(m_drawingPen.colour));
+            DrawGhostLine(dc);
         m_box->Draw(dc);
         if (m_leader != 0) {
             DrawLeader(dc);

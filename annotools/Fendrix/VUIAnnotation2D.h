@@ -66,7 +66,16 @@ public:
     static bool NearSegment(POINT point, double x0, double y0, double x1, double y1, int tolerance);
 
 protected:
+    // The text note of 3D views: its kind, the line colour before the options (-1 keeps the
+    // default) and the option its line block is read from.
+    CVUIAnnotation2D(CVUIAnnotateManager* manager, int id, int kind, int lineColour, int lineOption);
     int SetParamAnnotate(int flag) override;
+    // The stored anchor follows the anchor at the end of a move.
+    virtual void AnchorMoved() { UpdateVolData(); }
+    // The data point of a point drawn at the press that starts the note.
+    virtual CVPoint3D<double> StoredPointOf(const CVPoint3D<double>& drawn);
+    // A new box for the typed text, its top-left at the release point.
+    virtual void PlaceNewBox(POINT release, const CString& text);
     // Runs the text dialog at a screen point; 1 with the text on OK. Tests stand in here.
     virtual int AskText(CPoint screen, CWnd* parent, CString& text);
     // The window of the view, null without one.
@@ -74,7 +83,6 @@ protected:
     // The popup menu with "View && Edit Text" at its top; 0 without the view's window.
     int ShowEditMenu();
 
-private:
     ANNOTATE_INFO* MakeInfo(int status);
     int CreateOnRelease(POINT point);
     int EndMove();
@@ -87,6 +95,9 @@ private:
     void DrawCornerHandles(CDC* dc);
     int TolerancePixels() const;
     int HeadLength() const;
+    // Pens and shapes of the drawing, shared with the 3D note.
+    void DrawRubberBand(CDC* dc);
+    void DrawGhostLine(CDC* dc);
 
     CVUIAnnotateManager* m_manager;
     CVPoint3D<double> m_anchor;

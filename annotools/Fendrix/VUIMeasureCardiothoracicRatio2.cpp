@@ -5,6 +5,7 @@
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "api/annotation/AnnotateRecords.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/render3d/VStateVariables.h"
 #include "ui/DC.h"

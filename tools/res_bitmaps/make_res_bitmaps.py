@@ -138,9 +138,10 @@ def plimsor_bitmaps():
 
 # The 3D plug-in's button strip (normal 7300, large 7310): pan, zoom, rotate, fit and crop, as
 # the viewer draws those tools, then the volume of interest: a slab between two planes, then the
-# measurements: distance, curve, profile and freehand region as the viewer draws them.
+# measurements: distance, curve, profile and freehand region as the viewer draws them, then the
+# text note.
 UNITS3D_STRIP = (7300, 7310, (6003, 6004, 6014, 6007, 6008))
-UNITS3D_MEASURES = (6041, 6042, 6040, 6046)
+UNITS3D_MEASURES = (6041, 6042, 6040, 6046, 6033)
 
 
 def slab_glyph(u, v):

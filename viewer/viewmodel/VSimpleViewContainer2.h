@@ -2,12 +2,17 @@
 // the commands of the fusion dialog's slider.
 #pragma once
 
+#include "base/SystemTime.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/viewmodel/VSimpleViewContainerCore.h"
 
+#include <vector>
+
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CVDib;
 class CVSimpleView2;
+struct _FRAME_INFO;
 
 class HALVEX_EXPORT CVSimpleViewContainer2 : public CVSimpleViewContainerCore {
 public:
@@ -24,6 +29,19 @@ public:
     int SetFusionOption(int percent);
     // Keeps the blend percentage for later steps.
     int SetFusionRatio(int percent);
+
+    // The fused picture saved as a secondary capture of the study in a new series, written into
+    // the study's save folder and, for a study of the main database, uploaded and removed
+    // locally (kept when the upload fails). 2 when the file was written, 0 otherwise.
+    int SaveFusionImage(CVDataStudyInfo* study);
+    // "<root>.<serial>.<date>.<time>.<checksum>" of the UTC time; each component a plain number,
+    // the milliseconds three digits. Past 64 characters a generated UID under the root.
+    static CString MakeUID(const CString& root, DWORD serial, const SYSTEMTIME& utc, const CString& studyUID);
+    // The sum of the study UID's digits taken five at a time from the left, dots removed.
+    static unsigned StudyUIDChecksum(const CString& studyUID);
+    // The bitmap's rows from the top: grey below 24 bits per pixel, else RGB; every row taken at
+    // the bitmap's stride. False for an empty bitmap or one too large for a DICOM frame.
+    static bool FusedPixels(const CVDib& dib, _FRAME_INFO& frame, std::vector<unsigned char>& pixels);
 
     CVSimpleView2* GetView() const;
     // Held for the fused-image saving; deleted with the container.

@@ -248,6 +248,13 @@ void CVDlgImageFusionSimpleView::OnOptionButton(UINT id)
         m_preview->SetViewOption(option);
 }
 
+int CVDlgImageFusionSimpleView::OnSave()
+{
+    // The fused picture belongs to the base image's study.
+    CVDataStudyInfo* study = m_baseStudy != nullptr ? m_baseStudy : m_study;
+    return m_preview && study != nullptr ? m_preview->SaveFusionImage(study) : 0;
+}
+
 BOOL CVDlgImageFusionSimpleView::PreTranslateMessage(MSG* msg)
 {
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
@@ -265,9 +272,10 @@ LRESULT CVDlgImageFusionSimpleView::WindowProc(UINT message, WPARAM wParam, LPAR
                 OnOptionButton(id);
                 return 0;
             }
-            // Saving the fused picture belongs to the fusion container, which has no saving yet.
-            if (id == kSaveButton)
+            if (id == kSaveButton) {
+                OnSave();
                 return 0;
+            }
         }
         if (LOWORD(wParam) == IDOK)
             return 0;

@@ -43,6 +43,8 @@ public:
     int GetStep() const { return m_step; }
     CVDataStudyInfo* GetBaseStudy() const { return m_baseStudy; }
     CEXMultiSliderCtrl& GetBlendSlider() { return m_slider; }
+    // "Save": the fused picture saved into the base image's study; the container's answer.
+    int OnSave();
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -1,9 +1,11 @@
 // The measurements of volume views: the distance and the curve length in millimetres from the
 // volume's voxel spacing against numpy, the shared 3D record, the reslices following the marked
 // end or the placed point, ends off the shown slice, creation refused on the reslices, and the
-// line profile sampling the slice a reslice shows.
+// line profile sampling the slice a reslice shows; the text note of 3D views on the surface, on
+// the reslices only where its point lies, and taken over from the views that wrote it.
 #include "AnnotateFixture.h"
 #include "api/framework/tests/TestLookups.h"
+#include "Fendrix/VUIAnnotation3D.h"
 #include "Fendrix/VUIMeasureCurve3D.h"
 #include "Fendrix/VUIMeasureLine3D.h"
 #include "Fendrix/VUIMeasureProfile.h"
@@ -18,6 +20,9 @@
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
 #include "testkit/TestKit.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +232,26 @@ protected:
     CVParamAnnotate3D annotations;
     VolumeParam param;
 };
+
+// A 3D note whose text dialog answers with the test's text.
+class AnsweredNote3D : public CVUIAnnotation3D {
+public:
+    using CVUIAnnotation3D::CVUIAnnotation3D;
+    int AskText(CPoint, CWnd*, CString& text) override
+    {
+        ++asked;
+        text = answer;
+        return 1;
+    }
+    CString answer = L"a\\b|c";
+    int asked = 0;
+};
+
+ANNOTATE_ANNOTATION* StoredNote(CVParamAnnotate3D& annotations)
+{
+    ANNOTATE_INFO* element = annotations.GetAt(0);
+    return element != nullptr ? dynamic_cast<ANNOTATE_ANNOTATION*>(element->record) : nullptr;
+}
 
 } // namespace distancecurve3dtest
 
@@ -445,5 +470,178 @@ TEST_F(Volume3D, AProfileOnAResliceSamplesTheShownSliceAsNumpyDoes)
             "(q - p))(*np.array([" + std::string(c.slice) + "], dtype=float))");
         EXPECT_EQ(ours, expected) << c.slice;
         EXPECT_FALSE(ours.empty());
+    }
+}
+
+TEST_F(Volume3D, ATextNoteOnTheRenderingStandsOnTheSurfaceAndMovesTheReslicesWhenAsked)
+{
+    struct Case {
+        int follow;
+        int moves;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 3}}) {
+        host.properties.units[L"VR"].values[10108] = c.follow;
+        param.moves = 0;
+        annotations.DestoryArray();
+        auto view = View(L"VR");
+        auto* note = new AnsweredNote3D(&view->Manager(), 1);
+        view->Manager().AddComponent(note);
+        POINT from{50, 60};
+        POINT to{140, 180};
+        note->StartDragging(kLeftPress, &from);
+        note->Dragging(kLeftPress, &to);
+        ASSERT_EQ(note->EndDragging(kLeftPress, &to), 2);
+        EXPECT_EQ(note->asked, 1);
+        EXPECT_EQ(note->GetType(), annotatekind::kText3D);
+        ASSERT_EQ(annotations.GetCount(), 1);
+        EXPECT_EQ(annotations.GetAt(0)->kind, annotatekind::kText3D);
+        ANNOTATE_ANNOTATION* record = StoredNote(annotations);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->text, CString(L"a\\b|c")) << "the text as typed";
+        EXPECT_EQ(record->status, CVUIAnnotation2D::kDone);
+        // The surface under the window points: voxels (2, 2, 0) and (8, 10, 0).
+        const Vec3 anchor = Voxel(record->p[0]);
+        const Vec3 corner = Voxel(record->p[1]);
+        EXPECT_NEAR(anchor.x, 2.0, 1e-9);
+        EXPECT_NEAR(anchor.y, 2.0, 1e-9);
+        EXPECT_NEAR(corner.x, 8.0, 1e-9);
+        EXPECT_NEAR(corner.y, 10.0, 1e-9);
+        EXPECT_EQ(param.moves, c.moves) << "option 10108 " << c.follow;
+        if (c.moves > 0) {
+            const Vec3 moved = Voxel(Vec3(param.moved[0], param.moved[1], param.moved[2]));
+            EXPECT_NEAR(moved.x, 2.0, 1e-9);
+            EXPECT_NEAR(moved.y, 2.0, 1e-9);
+        }
+        // The leader is drawn in the 3D line colour: red 0, green and blue 255.
+        _ANNOTATE_PROPERTY style;
+        note->GetProperty(&style);
+        EXPECT_EQ(style.line.colour, 0xFFFF00);
+    }
+}
+
+TEST_F(Volume3D, ATextNoteShowsOnAResliceOnlyOnThePlaneThroughItsPoint)
+{
+    {
+        auto* element = new ANNOTATE_INFO();
+        auto* record = new ANNOTATE_ANNOTATION();
+        record->p[0] = Nvs(2, 3, 2);
+        record->p[1] = Nvs(6, 6, 2);
+        record->p[2] = Nvs(8, 7, 2);
+        record->text = L"lesion";
+        record->status = CVUIAnnotation2D::kDone;
+        element->kind = annotatekind::kText3D;
+        element->id = 0;
+        element->record = record;
+        param.SetParam(CVParamIDGen::GenID(CString(), 0, 11102, 0), element, nullptr);
+        CVParamAnnotate2D::ReleaseElement(element);
+    }
+    struct Case {
+        double k;
+        int hit;
+        int drawn;
+    };
+    POINT anchor{50, 75};
+    for (const Case c : {Case{2, CVUIAnnotation2D::kAnchor, 2}, Case{2.02, CVUIAnnotation2D::kAnchor, 2},
+                         Case{0, CVUIAnnotation2D::kNone, 0}, Case{3, CVUIAnnotation2D::kNone, 0}}) {
+        const Vec3 centre = Nvs(4.5, 4.5, c.k);
+        param.slice[0] = centre.x;
+        param.slice[1] = centre.y;
+        param.slice[2] = centre.z;
+        auto view = View(L"MPR");
+        ASSERT_EQ(view->Manager().GetObjectCount(), 1);
+        auto* note = dynamic_cast<CVUIAnnotation3D*>(view->Manager().GetObjectAt(0));
+        ASSERT_NE(note, nullptr) << "a kind 2 record makes a 3D note";
+        ASSERT_NE(note->GetTextBox(), nullptr);
+        EXPECT_EQ(note->GetTextBox()->GetTextValue(), CString(L"lesion"));
+        EXPECT_EQ(note->HitTest(&anchor), c.hit) << "slice " << c.k;
+        CDC screen;
+        screen.Attach(::GetDC(nullptr));
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 400, 300);
+        {
+            const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+            const CRect all(0, 0, 400, 300);
+            memory.FillSolidRect(&all, RGB(255, 255, 255));
+            EXPECT_EQ(note->Draw(&memory), c.drawn) << "slice " << c.k;
+            // The arrowhead's tip at the anchor, in the line colour, only on the note's plane.
+            int head = 0;
+            for (int y = 70; y < 95; ++y)
+                for (int x = 45; x < 75; ++x)
+                    head += memory.GetPixel(x, y) == RGB(0, 255, 255) ? 1 : 0;
+            EXPECT_EQ(head > 0, c.drawn == 2) << "slice " << c.k;
+        }
+        ::ReleaseDC(nullptr, screen.Detach());
+    }
+}
+
+TEST_F(Volume3D, ATextNoteTakesOverWhatAnotherViewWroteButNotItsOwn)
+{
+    // A reslice of MPR unit 0; the record of unit 1 is another view's (only MPR views tell their
+    // indexes apart).
+    auto reslice = View(L"MPR");
+    int ownLow = 0, ownHigh = 0;
+    reslice->Manager().OwnerId(ownLow, ownHigh);
+    const std::uint64_t other = CVParamIDGen::GenID(L"MPR", 1, 0, 0);
+    const int otherLow = static_cast<int>(other & 0xFFFFFFFFU), otherHigh = static_cast<int>(other >> 32);
+    auto* note = new CVUIAnnotation3D(&reslice->Manager(), 0);
+    reslice->Manager().AddComponent(note);
+    struct Case {
+        int high;
+        int low;
+        int force;
+        int result;
+    };
+    for (const Case c : {Case{ownHigh, ownLow, 0, 0}, Case{otherHigh, otherLow, 0, 2}, Case{ownHigh, ownLow, 1, 2}}) {
+        annotations.DestoryArray();
+        auto* element = new ANNOTATE_INFO();
+        auto* record = new ANNOTATE_ANNOTATION();
+        record->p[0] = Nvs(4, 4, 0);
+        record->p[1] = record->p[2] = Nvs(6, 6, 0);
+        record->text = L"taken";
+        record->status = CVUIAnnotation2D::kDone;
+        element->kind = annotatekind::kText3D;
+        element->id = 0;
+        element->ownerIdHigh = c.high;
+        element->ownerIdLow = c.low;
+        element->record = record;
+        param.SetParam(CVParamIDGen::GenID(CString(), 0, 11102, 0), element, nullptr);
+        CVParamAnnotate2D::ReleaseElement(element);
+        const bool boxBefore = note->GetTextBox() != nullptr;
+        EXPECT_EQ(note->UpdateImgData(c.force), c.result) << c.force;
+        if (c.result != 2)
+            continue;
+        ASSERT_NE(note->GetTextBox(), nullptr);
+        EXPECT_EQ(note->GetTextBox()->GetTextValue(), CString(L"taken"));
+        const Vec3 anchor = Voxel(note->GetStoredAnchor());
+        EXPECT_NEAR(anchor.x, 4.0, 1e-9);
+        if (!boxBefore) {
+            // No box of its own yet: one beside the anchor, 10 pixels right and below.
+            const CRect box = note->GetTextBox()->GetPosition();
+            EXPECT_EQ(box.left, static_cast<int>(note->GetAnchor().x + 10));
+            EXPECT_EQ(box.top, static_cast<int>(note->GetAnchor().y + 10));
+        }
+    }
+}
+
+TEST_F(Volume3D, TheThreeDManagersTextToolsMakeTheirNotes)
+{
+    auto view = View(L"VR");
+    struct Case {
+        unsigned int tool;
+        int kind;
+    };
+    for (const Case c : {Case{corbant::kToolText, annotatekind::kTextBox}, Case{corbant::kToolMemo, annotatekind::kTextBox},
+                         Case{corbant::kToolText3D, annotatekind::kText3D}}) {
+        Choose(L"VR", 10200, c.tool);
+        POINT at{60, 70};
+        const int before = view->Manager().GetObjectCount();
+        // The 3D manager's own tools (the view's layer gives the plain text tools to its 2D one).
+        view->Manager().CreateNewAnnotate(kLeftPress, &at);
+        ASSERT_EQ(view->Manager().GetObjectCount(), before + 1) << c.tool;
+        auto* made = dynamic_cast<CVUIAnnotate*>(view->Manager().GetObjectAt(before));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetType(), c.kind) << c.tool;
     }
 }

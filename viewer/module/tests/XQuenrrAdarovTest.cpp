@@ -299,7 +299,7 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(loaded(0), "6002 6004 6006 6007 6600 6005 1203 6003");
     EXPECT_EQ(loaded(2), "6032 6041 6511 6047 6033 6510 29018");
     EXPECT_EQ(loaded(3), "29027 6019");
-    EXPECT_EQ(loaded(4), "7301 7302 7303 7304 7305 7306 7307 7308 7309 7311");
+    EXPECT_EQ(loaded(4), "7301 7302 7303 7304 7305 7306 7307 7308 7309 7311 7312");
 
     // The next start reads the written file after an edit: generated presets are rebuilt,
     // the user's (be_updated "1") are kept and repaired.
