@@ -493,15 +493,17 @@ void CVUIBasicSegmentManager::RestoreTemplateLists()
 int CVUIBasicSegmentManager::Undo()
 {
     const int kind = m_undo.GetBackupKind();
-    if (kind != CVBasicSegmentUndo::kBackupObjectBit && kind != CVBasicSegmentUndo::kBackupMask)
+    // A step of templates alone (cleared templates) puts back their drawings.
+    const bool templates = m_undo.GetAddedCount() + m_undo.GetRemovedCount() > 0;
+    if (!templates && kind != CVBasicSegmentUndo::kBackupObjectBit && kind != CVBasicSegmentUndo::kBackupMask)
         return 0;
     RestoreTemplateLists();
     CVDataUnit* unit = GetDataUnit();
     if (unit == nullptr || unit->GetVolumeObject() == nullptr)
-        return 0;
+        return templates ? 2 : 0;
     if (kind == CVBasicSegmentUndo::kBackupObjectBit)
         UndoVolume();
-    else
+    else if (kind == CVBasicSegmentUndo::kBackupMask)
         UndoSlice();
     return 2;
 }

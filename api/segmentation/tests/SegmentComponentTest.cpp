@@ -1054,3 +1054,77 @@ TEST(SegmentComponentMasks, TheStatisticsBoxIsDrawnAndKeptInTheView)
     EXPECT_EQ(s.component->GetTextBox().right, -1);
     EXPECT_EQ(s.param.held, 0);
 }
+
+namespace segmentcomponenttest {
+
+// The state variables' and data units' kind of subject.
+class StateSubject : public CVSubject {
+public:
+    StateSubject() { m_subjectType = 13; }
+};
+
+} // namespace segmentcomponenttest
+
+TEST(SegmentComponentUpdate, TheToolTurnsTheSegmentationOnAndOffAndSettingsRebuildTheMask)
+{
+    ToolScene s;
+    StateSubject states;
+    const auto enabled = [&]() {
+        int value = -1;
+        s.param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_ENABLE), &value, nullptr);
+        return value;
+    };
+    std::fill(s.param.mask.begin(), s.param.mask.end(), 0);
+    s.view.attribute = 12201;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    EXPECT_EQ(enabled(), 1);
+    // Turned on, the slice mask was rebuilt: the window is shown.
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x01, 0);
+    s.view.attribute = 0;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    EXPECT_EQ(enabled(), 0);
+    s.view.attribute = 12203;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    // With the tool on, a window change takes the threshold bits anew.
+    s.states.settings[12252] = 250;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12252u, 3)), 2);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x01, 0);
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 99999u, 3)), 0);
+    EXPECT_EQ(s.component->Update(nullptr, CVParamIDGen::GenID(L"", 0, 12252u, 3)), 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentUpdate, ANewSliceClearsTheTemplatesAndUndoPutsTheirDrawingsBack)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{9, 6}, {9, 6}});
+    ASSERT_EQ(s.TemplateCount(), 1);
+    const std::uint64_t slice = CVParamIDGen::GenID(L"", 0, 10412, 3);
+    EXPECT_EQ(s.component->Update(&s.param.segment, slice), 2);
+    EXPECT_EQ(s.TemplateCount(), 0);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    // The grown region was written into the volume: the slice shows it again.
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.TemplateCount(), 1);
+    ASSERT_EQ(s.component->GetComponentCount(), 1);
+    // Another view's cell and other function units are not this component's.
+    EXPECT_EQ(s.component->Update(&s.param.segment, CVParamIDGen::GenID(L"", 0, 10412, 4)), 0);
+    EXPECT_EQ(s.component->Update(&s.param.segment, CVParamIDGen::GenID(L"", 1, 10412, 3)), 0);
+    EXPECT_EQ(s.TemplateCount(), 1);
+
+    // With automatic templates the seed is carried to the new slice.
+    s.states.settings[12258] = 1;
+    EXPECT_EQ(s.component->Update(&s.param.segment, slice), 2);
+    ASSERT_EQ(s.TemplateCount(), 1);
+    auto carried = s.TemplateAt(0);
+    EXPECT_EQ(carried->kind, SEG_KIND_GROW);
+    EXPECT_EQ(s.component->GetComponentCount(), 1);
+    const CPtrArray& seeds = static_cast<SEG_INFO_GROW*>(carried.get())->seeds;
+    ASSERT_EQ(seeds.GetSize(), 1);
+    EXPECT_TRUE(ToolScene::InDisc(static_cast<int>(PointOf(seeds, 0).x), static_cast<int>(PointOf(seeds, 0).y)));
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.param.mask[6 * 32 + 28] & 0x02, 0);
+    EXPECT_EQ(s.param.held, 0);
+}
