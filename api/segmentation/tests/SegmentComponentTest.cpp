@@ -80,6 +80,11 @@ public:
                 --held;
             return 2;
         case 10101: return *static_cast<double*>(value) = zoom, 2;
+        case 10051:
+            if (!hasPlane)
+                return 0;
+            return *static_cast<CVMatrix4D*>(value) = plane, 2;
+        case 32013: return *static_cast<CVVect4D*>(value) = centre, 2;
         case 10059: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
         case 10060: return *static_cast<CVMatrix4D*>(value) = rawToImage, 2;
         default: return 0;
@@ -91,6 +96,10 @@ public:
             return segment.SetParam(id, value, extra);
         if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3)
             --held;
+        if (CVParamIDGen::FetchID(id) == 32013 && value != nullptr)
+            centre = *static_cast<CVVect4D*>(value);
+        if (CVParamIDGen::FetchID(id) == 32023 && value != nullptr)
+            moved = *static_cast<int*>(value) + 1;
         return 2;
     }
     int width = 64;
@@ -102,6 +111,11 @@ public:
     int held = 0;
     CVMatrix4D volumeToRaw;
     CVMatrix4D rawToImage;
+    // An MPR cell's plane and its centre in normalised volume coordinates.
+    bool hasPlane = false;
+    CVMatrix4D plane;
+    CVVect4D centre{0.5, 0.5, 0.5};
+    int moved = 0;
     CVParamBasicSegment segment{0, 0};
 };
 
@@ -1127,4 +1141,52 @@ TEST(SegmentComponentUpdate, ANewSliceClearsTheTemplatesAndUndoPutsTheirDrawings
     EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
     EXPECT_EQ(s.param.mask[6 * 32 + 28] & 0x02, 0);
     EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentMasks, ArrowKeysStepAnMPRPlaneByOneVoxelAlongItsNormal)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    // Without a plane (a 2D view) the keys are taken and nothing moves.
+    EXPECT_EQ(s.component->KeyDown(39, 1, 0), 2);
+    EXPECT_EQ(s.param.moved, 0);
+    s.param.hasPlane = true;
+    s.param.plane.LoadIdentity();
+    EXPECT_EQ(s.component->KeyDown(39, 1, 0), 2);
+    EXPECT_EQ(s.param.moved, 1);
+    EXPECT_DOUBLE_EQ(s.param.centre.z, 0.5 + 1.0 / 6);
+    EXPECT_DOUBLE_EQ(s.param.centre.x, 0.5);
+    // A coronal plane: its normal is the volume's y, 12 voxels deep.
+    s.param.plane = CVMatrix4D(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    s.param.centre = CVVect4D(0.5, 0.5, 0.5);
+    EXPECT_EQ(s.component->KeyDown(37, 1, 0), 2);
+    EXPECT_DOUBLE_EQ(s.param.centre.y, 0.5 - 1.0 / 12);
+    EXPECT_DOUBLE_EQ(s.param.centre.z, 0.5);
+}
+
+TEST(SegmentDrawTools, TheBrushStrokeIsDrawnRedOrGreenOverTheImage)
+{
+    ToolScene s;
+    s.view.SetPosition(CRect(0, 0, 40, 20));
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 40, 20);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    for (const unsigned int flags : {1u, 2u}) {
+        memory.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+        CVUIBasicSegBrush brush(s.component.get(), 5);
+        brush.SetCommand(105);
+        POINT a{5, 10}, b{30, 10};
+        brush.StartDragging(flags, &a);
+        brush.Dragging(flags, &b);
+        EXPECT_EQ(brush.Draw(&memory), 2);
+        // Painting is red, erasing green; white around the stroke is left as it was.
+        EXPECT_EQ(memory.GetPixel(18, 10), flags == 1 ? 0x0000FFu : 0x00FF00u) << flags;
+        EXPECT_EQ(memory.GetPixel(18, 10 + 1), flags == 1 ? 0x0000FFu : 0x00FF00u) << flags;
+        EXPECT_EQ(memory.GetPixel(18, 17), 0xFFFFFFu);
+    }
 }
