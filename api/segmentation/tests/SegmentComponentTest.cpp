@@ -1190,3 +1190,19 @@ TEST(SegmentDrawTools, TheBrushStrokeIsDrawnRedOrGreenOverTheImage)
         EXPECT_EQ(memory.GetPixel(18, 17), 0xFFFFFFu);
     }
 }
+
+TEST(SegmentComponentCommands, ClearingWithoutTemplatesRecordsNoStep)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{9, 6}, {9, 6}});
+    const std::vector<unsigned char> grown = s.param.mask;
+    s.component->RemoveAllDraws();
+    // Nothing to clear: the grow stays the step that undo takes back.
+    EXPECT_EQ(s.component->CallSegmentModule(9, 0), 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.param.mask, grown);
+    EXPECT_EQ(s.param.held, 0);
+}
