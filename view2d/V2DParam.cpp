@@ -164,6 +164,8 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         return m_shutter->GetParam(packed, value, extra);
     if (const std::optional<int> result = GetGeometry(id, value, extra))
         return *result;
+    if (const std::optional<int> result = GetSliceMatrix(id, value))
+        return *result;
     if (const std::optional<int> result = GetFrameState(id, value, extra))
         return *result;
     if (const std::optional<int> result = GetDisplay(id, value, extra))

@@ -82,6 +82,9 @@ private:
     // The steps of GetOwn and SetOwn by family; no value when the id is not the step's.
     std::optional<int> GetGeometry(unsigned int id, void* value, void* extra);
     std::optional<int> GetFrameState(unsigned int id, void* value, void* extra);
+    // The segmentation layer's matrices: volume voxels to this image's pixels (10059) and the
+    // image's pixels to the view (10060).
+    std::optional<int> GetSliceMatrix(unsigned int id, void* value);
     // Frames a second the instance asks to be shown at: its recommended rate, else 1000 / its
     // frame time; 0 when it names neither.
     int DisplayFrameRate();

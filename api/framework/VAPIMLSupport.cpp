@@ -5,6 +5,8 @@
 CTextTable& CVAPIMLSupport::Texts()
 {
     static CTextTable texts = {
+        // The histogram of segmented objects, when nothing is to be counted.
+        {1, L"There is no segmented object to show the histogram of."},
         // The border-layer removal, when protected objects are shown.
         {2, L"Protected objects are shown. They are left as they are. Remove the border layer from the other shown objects?"},
         {3, L"The images could not be loaded."},

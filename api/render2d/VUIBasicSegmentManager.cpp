@@ -7,8 +7,15 @@
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VUIBasicSegBrush.h"
+#include "api/render2d/VUIBasicSegCurve.h"
+#include "api/render2d/VUIBasicSegEllipse.h"
+#include "api/render2d/VUIBasicSegFreehand.h"
+#include "api/render2d/VUIBasicSegRect.h"
 #include "api/render2d/VUIBasicSegSeed.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
+#include "api/segmentation/VSegmentInfo.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/study/VDataUnit.h"
@@ -45,6 +52,13 @@ constexpr int kBrushMinimum = 1;
 constexpr int kBrushMaximum = 50;
 constexpr int kBrushWheelMinimum = 3;
 constexpr unsigned int kShiftFlag = 0x0004;
+constexpr unsigned int kLeftFlag = 0x0001;
+constexpr unsigned int kRightFlag = 0x0002;
+constexpr unsigned int kKeyLeft = 37;
+constexpr unsigned int kKeyRight = 39;
+constexpr unsigned int kKeyDelete = 46;
+constexpr WORD kCursorTextBoxMove = 319;
+constexpr WORD kCursorTextBoxHover = 317;
 } // namespace
 
 CVUIBasicSegmentManager::CVUIBasicSegmentManager(CVView* view) : CVUIComponent(0), m_view(view)
@@ -126,22 +140,43 @@ int CVUIBasicSegmentManager::IsValidToolAttribute()
 
 int CVUIBasicSegmentManager::HitTest(POINT* point) { return IsValidToolAttribute() != 0 ? CVUIComponent::HitTest(point) : 0; }
 
+bool CVUIBasicSegmentManager::IsViewChangeId(unsigned int id)
+{
+    switch (id) {
+    case 11: case 10002: case 10101: case 10102: case 10104: case 10106: case 10107: case 10116: case 10412:
+    case 10420: case 10421: return true;
+    default: return false;
+    }
+}
+
+IVUI* CVUIBasicSegmentManager::Tool(int index) { return dynamic_cast<IVUI*>(GetComponent(index)); }
+
 int CVUIBasicSegmentManager::StartDragging(unsigned int flags, POINT* point)
 {
     if (IsValidToolAttribute() == 0 || point == nullptr)
         return 0;
-    const bool left = (flags & 0x0001) != 0;
+    const bool left = (flags & kLeftFlag) != 0;
+    const CVPoint3D<double> topLeft = VP2IP(CVPoint3D<double>(m_textBox.left, m_textBox.top, 0));
+    const CVPoint3D<double> bottomRight = VP2IP(CVPoint3D<double>(m_textBox.right, m_textBox.bottom, 0));
+    const RECT box{static_cast<LONG>(topLeft.x), static_cast<LONG>(topLeft.y), static_cast<LONG>(bottomRight.x),
+                   static_cast<LONG>(bottomRight.y)};
+    if (left && ::PtInRect(&box, *point)) {
+        m_lastMouse[0] = point->x;
+        m_lastMouse[1] = point->y;
+        m_textBoxFlag = 1;
+        return 2;
+    }
     if (left && DoClickProcess(1) != 0)
         return 2;
     m_textBoxFlag = 0;
     for (int i = 0; i < GetComponentCount(); ++i)
-        if (auto* child = dynamic_cast<IVUI*>(GetComponent(i)))
+        if (IVUI* child = Tool(i))
             if (child->StartDragging(flags, point) > 1)
                 return 2;
-    if ((flags & 0x0002) == 0)
+    if ((flags & kRightFlag) == 0)
         return CreateDraw(flags, point);
     for (int i = 0; i < GetComponentCount(); ++i)
-        if (auto* child = dynamic_cast<IVUI*>(GetComponent(i)))
+        if (IVUI* child = Tool(i))
             if (child->IsSelected() > 0)
                 return 2;
     return 0;
@@ -159,6 +194,8 @@ int CVUIBasicSegmentManager::DoClickProcess(int execute)
     case 12270: case 12271: case 12272: case 12273: case 12277:
         if (execute != 0)
             CallSegmentModule(8, attribute);
+        else
+            UpdateMouseCursor(0);
         return 1;
     case 12274: case 12275:
         if (execute != 0)
@@ -167,52 +204,135 @@ int CVUIBasicSegmentManager::DoClickProcess(int execute)
     case 12281:
         if (execute != 0)
             CallSegmentModule(7, attribute);
+        else
+            UpdateMouseCursor(0);
         return 1;
     default: return 0;
     }
 }
+
+namespace {
+CVUIComponent* MakeSegmentTool(CVUIBasicSegmentManager* component, int type, int command, int brushWidth)
+{
+    switch (type) {
+    case SEG_TOOL_SEED: return new CVUIBasicSegSeed(component, command == SEG_KIND_GROW_3D ? 1 : 0);
+    case SEG_TOOL_RECTANGLE: return new CVUIBasicSegRect(component);
+    case SEG_TOOL_ELLIPSE: return new CVUIBasicSegEllipse(component);
+    case SEG_TOOL_BRUSH: return new CVUIBasicSegBrush(component, brushWidth);
+    case SEG_TOOL_FENCE: return new CVUIBasicSegFreehand(component, 0, 0);
+    case SEG_TOOL_FREEHAND: return new CVUIBasicSegFreehand(component, 1, 1);
+    case SEG_TOOL_CURVE: return new CVUIBasicSegCurve(component, 1);
+    default: return nullptr;
+    }
+}
+} // namespace
 
 int CVUIBasicSegmentManager::CreateDraw(unsigned int flags, POINT* point)
 {
     const int attribute = CurrentAttribute();
     const int command = GetCommandFromAttrib(attribute);
     const int type = GetTypeFromAttrib(attribute);
-    if (type != 202)
+    int width = 0;
+    GetBrushWidth(&width, 0);
+    CVUIComponent* tool = MakeSegmentTool(this, type, command, width);
+    auto* drawing = dynamic_cast<CVBasicSegTemplate*>(tool);
+    if (tool == nullptr || drawing == nullptr) {
+        delete tool;
         return 0;
-    auto* seed = new CVUIBasicSegSeed(this, command == 102 ? 1 : 0);
-    seed->SetDrawType(type);
-    seed->SetCommand(command);
-    seed->Enable(1);
-    seed->Show(1);
-    seed->SetPriority(0);
-    seed->SetID(GetNewID());
+    }
+    tool->Enable(1);
+    tool->Show(1);
+    // Lines and curves start their drawing in their selection.
+    if (type == SEG_TOOL_FENCE || type == SEG_TOOL_FREEHAND || type == SEG_TOOL_CURVE)
+        tool->Select(point);
+    drawing->SetDrawType(type);
+    drawing->SetCommand(command);
+    tool->SetPriority(0);
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        AddComponent(seed);
+        AddComponent(tool);
     }
-    seed->StartDragging(flags, point);
+    drawing->SetID(GetNewID());
+    tool->StartDragging(flags, point);
     return 2;
+}
+
+int CVUIBasicSegmentManager::TextBoxDragging(unsigned int flags, POINT* point)
+{
+    const CVPoint3D<double> p = IP2VP(CVPoint3D<double>(point->x, point->y, 0));
+    const CVPoint3D<double> q = IP2VP(CVPoint3D<double>(m_lastMouse[0], m_lastMouse[1], 0));
+    CVWnd* window = nullptr;
+    if (auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager))
+        window = m_view != nullptr ? relations->GetWnd(m_view, 0) : nullptr;
+    if (m_textBoxFlag != 0 && (flags & kLeftFlag) != 0) {
+        if (window != nullptr)
+            window->ChangeMouseCursor(kCursorTextBoxMove, GetLibraryInstance());
+        const LONG dx = static_cast<LONG>(std::lround(p.x - q.x)), dy = static_cast<LONG>(std::lround(p.y - q.y));
+        ::OffsetRect(&m_textBox, dx, dy);
+        const CVPoint3D<double> back = VP2IP(p);
+        m_lastMouse[0] = static_cast<int>(std::lround(back.x));
+        m_lastMouse[1] = static_cast<int>(std::lround(back.y));
+        return 2;
+    }
+    const POINT raw{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
+    if (::PtInRect(&m_textBox, raw)) {
+        if (window != nullptr)
+            window->ChangeMouseCursor(kCursorTextBoxHover, GetLibraryInstance());
+        return 2;
+    }
+    return 0;
 }
 
 int CVUIBasicSegmentManager::Dragging(unsigned int flags, POINT* point)
 {
-    if (IsValidToolAttribute() == 0)
+    if (IsValidToolAttribute() == 0 || point == nullptr)
         return 0;
     m_hover = 1;
+    if (TextBoxDragging(flags, point) != 0)
+        return 2;
     if (DoClickProcess(0) != 0)
         return 2;
-    return CVUIComponent::Dragging(flags, point);
+    m_lastMouse[0] = point->x;
+    m_lastMouse[1] = point->y;
+    if ((flags & (kLeftFlag | kRightFlag)) == 0) {
+        if (CurrentAttribute() == kBrushAttribute) {
+            UpdateMouseCursor(flags);
+            return 2;
+        }
+        if (IsTempGrowMode(CurrentAttribute()) != 0) {
+            UpdateMouseCursor(flags);
+            return ToleranceGrowingTemp(point);
+        }
+    }
+    int result = 0;
+    for (int i = 0; i < GetComponentCount() && result != 2; ++i)
+        if (IVUI* child = Tool(i))
+            result = std::max(result, child->Dragging(flags, point));
+    UpdateMouseCursor(flags);
+    return result;
 }
 
 int CVUIBasicSegmentManager::EndDragging(unsigned int flags, POINT* point)
 {
     if (IsValidToolAttribute() == 0)
         return 0;
+    if (m_textBoxFlag != 0) {
+        m_textBoxFlag = 0;
+    } else if (DoClickProcess(0) == 0) {
+        bool taken = false;
+        for (int i = 0; i < GetComponentCount() && !taken; ++i)
+            if (IVUI* child = Tool(i))
+                taken = child->EndDragging(flags, point) >= 2;
+        RemoveEmptyDraws();
+        if (!taken) {
+            m_lastMouse[0] = -1;
+            m_lastMouse[1] = -1;
+            return 0;
+        }
+    }
     m_lastMouse[0] = -1;
     m_lastMouse[1] = -1;
-    if (DoClickProcess(0) != 0)
-        return 2;
-    return CVUIComponent::EndDragging(flags, point);
+    return 2;
 }
 
 int CVUIBasicSegmentManager::Wheel(unsigned int flags, short delta, CPoint point)
@@ -230,12 +350,47 @@ int CVUIBasicSegmentManager::Wheel(unsigned int flags, short delta, CPoint point
 
 int CVUIBasicSegmentManager::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags)
 {
-    return IsValidToolAttribute() != 0 ? CVUIComponent::KeyDown(key, repeat, flags) : 0;
+    if (IsValidToolAttribute() == 0)
+        return 0;
+    switch (key & 0xFFFF) {
+    case kKeyLeft: NextSlice(-1); return 2;
+    case kKeyRight: NextSlice(1); return 2;
+    case kKeyDelete: {
+        const int removed = RemoveSelectedDraw();
+        if (removed > 1)
+            return removed;
+        break;
+    }
+    default: break;
+    }
+    return CVUIComponent::KeyDown(key, repeat, flags);
 }
 
 int CVUIBasicSegmentManager::DClick(unsigned int flags, CPoint point)
 {
-    return IsValidToolAttribute() != 0 ? CVUIComponent::DClick(flags, point) : 0;
+    if (IsValidToolAttribute() == 0)
+        return 0;
+    const int result = CVUIComponent::DClick(flags, point);
+    RemoveEmptyDraws();
+    return result;
+}
+
+void CVUIBasicSegmentManager::RemoveEmptyDraws()
+{
+    // A dropped drawing would start again on the next press, whatever the tool is then.
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (int i = GetComponentCount() - 1; i >= 0; --i) {
+        CVComposite* child = GetComponent(i);
+        bool empty = false;
+        if (auto* box = dynamic_cast<CVUIBasicSegRect*>(child))
+            empty = box->GetState() == CVUIBasicSegRect::kEmpty;
+        else if (auto* line = dynamic_cast<CVUIBasicSegFreehand*>(child))
+            empty = line->GetMode() != 1 && line->GetPointCount() == 0;
+        else if (auto* curve = dynamic_cast<CVUIBasicSegCurve*>(child))
+            empty = curve->GetCurveMode() != CVUICurve::kModeDrawing && curve->GetCurve().GetNumPoint() == 0;
+        if (empty)
+            RemoveAtComponent(i);
+    }
 }
 
 int CVUIBasicSegmentManager::IsSelected() { return IsValidToolAttribute() != 0 ? CVUIComponent::IsSelected() : 0; }
@@ -246,21 +401,74 @@ int CVUIBasicSegmentManager::Select(POINT* point)
         return 0;
     int result = 0;
     for (int i = 0; i < GetComponentCount(); ++i)
-        if (auto* child = dynamic_cast<IVUI*>(GetComponent(i)))
+        if (IVUI* child = Tool(i))
             result = child->Select(point);
     return result;
 }
 
-int CVUIBasicSegmentManager::Reset()
+int CVUIBasicSegmentManager::Leave()
 {
+    m_hover = 0;
+    const int result = CVUIComponent::Leave();
+    const int attribute = CurrentAttribute();
+    if (attribute == kBrushAttribute || IsTempGrowMode(attribute) != 0)
+        return std::max(result, 2);
+    return result;
+}
+
+void CVUIBasicSegmentManager::UpdateMouseCursor(unsigned int flags)
+{
+    if (IsValidToolAttribute() == 0 || m_view == nullptr)
+        return;
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    CVWnd* window = relations != nullptr ? relations->GetWnd(m_view, 0) : nullptr;
+    if (window == nullptr)
+        return;
+    if (IsSelected() != 0) {
+        m_view->SetCursorFlag(1);
+        window->ChangeMouseCursor((flags & kLeftFlag) != 0 ? kCursorTextBoxMove : kCursorTextBoxHover,
+                                  GetLibraryInstance());
+        return;
+    }
+    if (const int cursor = GetCursorFromAttrib(CurrentAttribute()))
+        window->ChangeMouseCursor(static_cast<WORD>(cursor), GetLibraryInstance());
+}
+
+void CVUIBasicSegmentManager::ClearForReset()
+{
+    m_undo.ResetAll();
     m_lastMouse[0] = -1;
     m_lastMouse[1] = -1;
     m_textBox = RECT{0, 0, 0, 0};
     m_nextId = 1;
     m_textBoxFlag = 1;
+    m_notifyGuard = 0;
     IsValidToolAttribute();
-    std::fill(std::begin(m_statistics), std::end(m_statistics), 0.0);
+}
+
+int CVUIBasicSegmentManager::Reset()
+{
+    ClearForReset();
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        RemoveAllComponent();
+        m_imageBackup.clear();
+        m_backupSize = CSize(0, 0);
+        std::fill(std::begin(m_statistics), std::end(m_statistics), 0.0);
+    }
     return CVUIComponent::Reset();
+}
+
+int CVUIBasicSegmentManager::UpdateFromParam()
+{
+    ClearForReset();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    while (GetComponentCount() > 0)
+        RemoveAtComponent(0);
+    m_imageBackup.clear();
+    m_backupSize = CSize(0, 0);
+    std::fill(std::begin(m_statistics), std::end(m_statistics), 0.0);
+    return 2;
 }
 
 int CVUIBasicSegmentManager::GetBrushWidth(int* width, int imagePixels)

@@ -48,7 +48,10 @@ public:
     int DClick(unsigned int flags, CPoint point) override;
     int IsSelected() override;
     int Select(POINT* point) override;
+    int Leave() override;
     int Reset() override;
+    // Reset without the base's: the drawings go one by one from the front.
+    int UpdateFromParam();
 
     CVView* GetView() const { return m_view; }
     // Exchanges the view's last step with its state before; 2 done, 0 nothing recorded.
@@ -63,6 +66,27 @@ public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void NotifyUndo();
     int RemoveAllDraws();
+    // The drawings of a template id (erase: its region goes too); 2 when one was removed.
+    int RemoveDraw(int id, int erase);
+    // The first drawing selected for editing (the delete key); 2, or 0 with none selected.
+    int RemoveSelectedDraw();
+    // Seeds standing alone on one of the points go, into the undo step's removed templates;
+    // the list is emptied. 1 when a seed was removed.
+    int RemoveRestoredSeedDraw(CPtrArray* points);
+    // A seed drawing and template at the raw point, stored without running; 2.
+    int MakeNewSeed(CVPoint3D<double> point, SEG_INFO_TEMPLATE* collector);
+    // One seed per point of a grow request's seeds; 1 when it listed any.
+    int MakeNewSeeds(SEG_INFO_CMD* grow, SEG_INFO_TEMPLATE* collector);
+    // Copies of the seed points of every seed template but the excluded one.
+    void GetSeedList(CPtrArray* list, int excludedId);
+    // The drawing (and, for seeds and regions, the template) of a removed template; 2, or 0
+    // for a drawing type without a tool.
+    int UndoDrawTemplate(SEG_INFO_CMD* request);
+    void UnSelectWOThis(int index);
+    // The pointer's shape for the current tool, in the view's window.
+    void UpdateMouseCursor(unsigned int flags);
+    // Tools' drawings follow these view changes (zoom, pan, slice ...).
+    static bool IsViewChangeId(unsigned int id);
     // The tool for the current attribute's drawing type, started at the point; 2, or 0 for a
     // type without a tool.
     int CreateDraw(unsigned int flags, POINT* point);
@@ -108,6 +132,16 @@ public:
     int MaskSave(const unsigned char* mask, CSize size);
     int ClearMaskVolume();
     int DrawSegmentationView(CDC* dc, int attribute);
+    // The tolerance preview (bit 0x20) grown from the pointer; 2, or 0.
+    int ToleranceGrowingTemp(POINT* point);
+    int DrawGrowPreview(CDC* dc);
+    int DrawPaintBrush(CDC* dc);
+    // One slice along the normal of an MPR view's plane (the sign of direction).
+    void NextSlice(double direction);
+    void DrawInformation(CDC* dc);
+    void DrawTextValue(CDC* dc, int offset, const CString& text);
+    RECT GetTextBox() const { return m_textBox; }
+    void SetTextBox(const RECT& box) { m_textBox = box; }
     // The last mask written into the volume.
     std::vector<unsigned char> GetImageBackup() const;
 
@@ -135,6 +169,23 @@ private:
     // (-2) or the previous version (-1); owned by the caller.
     SEG_INFO_CMD* ReadTemplate(int index);
     int SliceCommand(int command, int attribute);
+    int ExecuteLatest(_SEG_INFO_BASIC& target, CSize size);
+    int ExecuteChanged(_SEG_INFO_BASIC& target, CSize size);
+    int ReapplyTemplates(_SEG_INFO_BASIC& target, CSize size);
+    void StartSliceStep(const _SEG_INFO_BASIC& target, CSize size);
+    void RestoreTemplateLists();
+    int TextBoxDragging(unsigned int flags, POINT* point);
+    void ClearForReset();
+    void RemoveEmptyDraws();
+    void KeepTextBoxInView(RECT& box);
+    // Every third view pixel of the slice in the colour of its mask byte (previewOnly: bit
+    // 0x20 alone; without preview the preview bit is not shown).
+    void PaintSliceMask(CDC* dc, const unsigned char* mask, const int size[2], int preview, int previewOnly);
+    // The tool-valid flag's change seen by the observer: 2 or 0 when it changed, -1 when not.
+    int EnableChange(int before);
+    int StateUpdate(CVSubject* subject, std::uint64_t packedId);
+    int SliceChanged(unsigned int id);
+    IVUI* Tool(int index);
     int RunSliceCommand(int command, int attribute, _SEG_INFO_BASIC& target, CSize size);
     int VolumeCommand(int command, int attribute);
     void UndoSlice();

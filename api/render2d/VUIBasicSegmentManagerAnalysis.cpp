@@ -7,7 +7,11 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/segmentation/VSegmentInfo.h"
 #include "api/study/VDataUnit.h"
+#include "ui/DC.h"
+#include "ui/GdiConst.h"
+#include "ui/Pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,4 +118,97 @@ CString CVUIBasicSegmentManager::MakeAnalysis2Text()
     line.Format(L"SD : %.2f\r\n", m_statistics[kDeviation]);
     text += line;
     return text;
+}
+
+void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    if (m_statistics[kArea] == 0.0) {
+        m_textBox.right = -1;
+        m_textBox.bottom = -1;
+        m_textBoxFlag = 0;
+        return;
+    }
+    const COLORREF colour = m_textBoxFlag != 0 ? m_selectedColour : m_textColour;
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldText = dc->GetTextColor();
+    const CString text = MakeAnalysis2Text();
+    // A one-pixel black shadow under the text.
+    dc->SetTextColor(RGB(0, 0, 0));
+    DrawTextValue(dc, 1, text);
+    dc->SetTextColor(colour);
+    DrawTextValue(dc, 0, text);
+    dc->SetTextColor(oldText);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void CVUIBasicSegmentManager::DrawTextValue(CDC* dc, int offset, const CString& text)
+{
+    if (dc == nullptr || text.IsEmpty())
+        return;
+    SIZE whole{0, 0};
+    if (!::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole) || whole.cy <= 0)
+        return;
+    const int lineHeight = whole.cy;
+    const CVPoint3D<double> corner = VP2IP(CVPoint3D<double>(m_textBox.left, m_textBox.top, 0));
+    const int x = static_cast<int>(std::lround(corner.x)), y = static_cast<int>(std::lround(corner.y));
+    int right = x, bottom = y;
+    int k = 0;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString line = text.Mid(start, end - start);
+        line.Remove(L'\r');
+        if (!line.IsEmpty()) {
+            const CSize extent = dc->GetTextExtent(line);
+            RECT r{x + offset, y + k * lineHeight + offset, 0, 0};
+            r.right = r.left + extent.cx + offset;
+            r.bottom = r.top + lineHeight + offset;
+            dc->DrawText(line, &r, DT_NOCLIP);
+            right = std::max(right, static_cast<int>(r.right));
+            bottom = std::max(bottom, static_cast<int>(r.bottom));
+            ++k;
+        }
+        start = end + 1;
+    }
+    const CVPoint3D<double> topLeft = IP2VP(CVPoint3D<double>(x, y, 0));
+    const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(right, bottom, 0));
+    RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
+             SegRoundCoordinate(bottomRight.y)};
+    KeepTextBoxInView(box);
+    m_textBox = box;
+}
+
+void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
+{
+    if (m_view == nullptr)
+        return;
+    const CRect position = m_view->GetPosition();
+    const CVPoint3D<double> a = IP2VP(CVPoint3D<double>(0, 0, 0));
+    const CVPoint3D<double> b = IP2VP(CVPoint3D<double>(position.Width(), position.Height(), 0));
+    const LONG left = static_cast<LONG>(std::lround(a.x)), right = static_cast<LONG>(std::lround(b.x));
+    const LONG top = static_cast<LONG>(std::lround(a.y)), bottom = static_cast<LONG>(std::lround(b.y));
+    box.left = std::max(box.left, left);
+    if (box.right > right)
+        box.left -= box.right - right;
+    CString name;
+    m_view->GetFUName(name);
+    if (name == L"2D") {
+        box.top = std::max(box.top, top);
+        if (box.bottom > bottom)
+            box.top -= box.bottom - bottom;
+    } else if (name == L"MPR") {
+        // Raw y grows upward on a reformatted slice.
+        box.top = std::min(box.top, top);
+        if (bottom > box.bottom)
+            box.top += bottom - box.bottom;
+    }
 }

@@ -156,16 +156,6 @@ SEG_INFO_CMD* CVUIBasicSegmentManager::ReadTemplate(int index)
     return copy;
 }
 
-int CVUIBasicSegmentManager::RemoveAllDraws()
-{
-    if (IVParameter* param = GetViewParam())
-        param->SetParam(ViewSlotId(MV_BASIC_SEGMENT_REMOVE_ALL), nullptr, nullptr);
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int had = GetComponentCount() > 0 ? 1 : 0;
-    RemoveAllComponent();
-    return had;
-}
-
 int CVUIBasicSegmentManager::CallSegmentModule(int command, int attribute)
 {
     IVParameter* param = GetViewParam();
@@ -235,42 +225,152 @@ int CVUIBasicSegmentManager::SliceCommand(int command, int attribute)
     return result;
 }
 
+void CVUIBasicSegmentManager::StartSliceStep(const _SEG_INFO_BASIC& target, CSize size)
+{
+    NotifyUndo();
+    m_undo.ResetAll();
+    m_undo.SaveMask(target.mask, size.cx, size.cy, ViewMatrix(10059));
+}
+
+int CVUIBasicSegmentManager::ExecuteLatest(_SEG_INFO_BASIC& target, CSize size)
+{
+    OwnedTemplate latest(ReadTemplate(-2));
+    if (!latest || latest->viewIndex != m_viewComponentId)
+        return 0;
+    // The other seeds are tracked: a region that swallows one makes it go.
+    if (latest->kind == SEG_KIND_GROW)
+        GetSeedList(&static_cast<SEG_INFO_GROW*>(latest.get())->trackedSeeds, latest->ownerValue);
+    else if (latest->kind == SEG_KIND_FENCE)
+        GetSeedList(&static_cast<SEG_INFO_FENCE*>(latest.get())->keepPoints, latest->ownerValue);
+    StartSliceStep(target, size);
+    m_undo.AppendTemplate(latest.get(), 1);
+    const int r = CVBasicSegment::Execute(&target, latest.get());
+    const int id = latest->ownerValue;
+    const auto forget = [&]() {
+        m_undo.ForgetTemplate(latest.get());
+        RemoveDraw(id, 0);
+    };
+    if (latest->kind == SEG_KIND_GROW) {
+        CPtrArray* tracked = &static_cast<SEG_INFO_GROW*>(latest.get())->trackedSeeds;
+        if (r < 0) {
+            RemoveRestoredSeedDraw(tracked);
+            return 0;
+        }
+        if (r == 0) {
+            if (RemoveRestoredSeedDraw(tracked) == 0 || latest->reverse != 0)
+                forget();
+            return 0;
+        }
+        if (latest->tool == SEG_TOOL_RECTANGLE && latest->reverse == 0) {
+            // A seed box leaves one seed per point the engine kept.
+            SEG_INFO_TEMPLATE seeds;
+            seeds.reverse = 1;
+            MakeNewSeeds(latest.get(), &seeds);
+            m_undo.AppendTemplate(&seeds, 1);
+            forget();
+            return r;
+        }
+        RemoveRestoredSeedDraw(tracked);
+        if (latest->reverse != 0)
+            forget();
+        return r;
+    }
+    // Strokes and fences live on in the mask only.
+    if (latest->kind == SEG_KIND_FENCE || latest->kind == SEG_KIND_PAINT)
+        forget();
+    return r > 0 ? r : 0;
+}
+
+int CVUIBasicSegmentManager::ExecuteChanged(_SEG_INFO_BASIC& target, CSize size)
+{
+    OwnedTemplate latest(ReadTemplate(-2));
+    OwnedTemplate previous(ReadTemplate(-1));
+    if (!latest || !previous || latest->viewIndex != m_viewComponentId)
+        return 0;
+    if (latest->kind == SEG_KIND_GROW)
+        GetSeedList(&static_cast<SEG_INFO_GROW*>(latest.get())->trackedSeeds, latest->ownerValue);
+    previous->reverse = 1;
+    StartSliceStep(target, size);
+    m_undo.AppendTemplate(latest.get(), 1);
+    m_undo.AppendTemplate(previous.get(), 0);
+    SEG_INFO_TEMPLATE list;
+    list.reverse = 1;
+    list.viewIndex = m_viewComponentId;
+    SEG_INFO_CMD* changed = latest.release();
+    list.requests.Add(previous.release());
+    list.requests.Add(changed);
+    const int r = CVBasicSegment::Execute(&target, &list);
+    if (changed->kind == SEG_KIND_GROW && changed->result == 0)
+        RemoveDraw(changed->ownerValue, 0);
+    return r > 0 ? r : 0;
+}
+
+int CVUIBasicSegmentManager::ReapplyTemplates(_SEG_INFO_BASIC& target, CSize size)
+{
+    IVParameter* param = GetViewParam();
+    int count = 0;
+    param->GetParam(ViewSlotId(MV_BASIC_SEGMENT_COUNT), &count, nullptr);
+    SEG_INFO_TEMPLATE list;
+    list.reverse = 1;
+    list.viewIndex = m_viewComponentId;
+    for (int i = 0; i < count; ++i) {
+        OwnedTemplate copy(ReadTemplate(i));
+        if (copy && copy->viewIndex == m_viewComponentId && IsPropagatable(copy->kind))
+            list.requests.Add(copy.release());
+    }
+    std::vector<unsigned char> backup;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_backupSize.cx == size.cx && m_backupSize.cy == size.cy && !m_imageBackup.empty()) {
+            backup = m_imageBackup;
+        } else {
+            m_imageBackup.clear();
+            m_backupSize = CSize(0, 0);
+        }
+    }
+    // Nothing to carry to this slice: the last step stays.
+    if (list.requests.IsEmpty())
+        return 0;
+    target.sourceMask = backup.empty() ? nullptr : backup.data();
+    StartSliceStep(target, size);
+    m_undo.AppendTemplate(&list, 0);
+    const int r = CVBasicSegment::Execute(&target, &list);
+    target.sourceMask = nullptr;
+    SEG_INFO_TEMPLATE seeds;
+    seeds.reverse = 1;
+    for (INT_PTR i = 0; i < list.requests.GetSize(); ++i) {
+        auto* request = static_cast<SEG_INFO_CMD*>(list.requests.GetAt(i));
+        if (request != nullptr && request->kind == SEG_KIND_GROW) {
+            MakeNewSeeds(request, &seeds);
+            RemoveDraw(request->ownerValue, 0);
+        }
+    }
+    m_undo.AppendTemplate(&seeds, 1);
+    return r > 0 ? r : 0;
+}
+
 int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_INFO_BASIC& target, CSize size)
 {
-    const auto newStep = [&]() {
-        NotifyUndo();
-        m_undo.ResetAll();
-        m_undo.SaveMask(target.mask, size.cx, size.cy, ViewMatrix(10059));
-    };
     switch (command) {
-    case 3: {
-        OwnedTemplate latest(ReadTemplate(-2));
-        if (!latest || latest->viewIndex != m_viewComponentId)
-            return 0;
-        newStep();
-        m_undo.AppendTemplate(latest.get(), 1);
-        const int r = CVBasicSegment::Execute(&target, latest.get());
-        // Brush strokes and fences live on in the mask only; a seed that grew nothing is gone.
-        if (latest->kind == SEG_KIND_FENCE || latest->kind == SEG_KIND_PAINT || (latest->kind == SEG_KIND_GROW && r <= 0))
-            m_undo.ForgetTemplate(latest.get());
-        return r > 0 ? r : 0;
-    }
+    case 3: return ExecuteLatest(target, size);
+    case 4: return ExecuteChanged(target, size);
     case 5: {
         OwnedTemplate previous(ReadTemplate(-1));
         if (!previous || previous->viewIndex != m_viewComponentId)
             return 0;
-        newStep();
+        StartSliceStep(target, size);
         m_undo.AppendTemplate(previous.get(), 0);
         previous->reverse = 1;
         const int r = CVBasicSegment::Execute(&target, previous.get());
         return r > 0 ? r : 0;
     }
+    case 6: return ReapplyTemplates(target, size);
     case 7: {
         const int tool = SegmentToolOfAttribute(attribute);
         // An attribute without an operation keeps the last step.
         if (tool == 0 && attribute != 12281)
             return 0;
-        newStep();
+        StartSliceStep(target, size);
         if (attribute == 12281) {
             CVBasicSegment::ClearMask(target.mask, size.cx, size.cy, SEG_MASK_OBJECT);
             RemoveAllDraws();
@@ -312,8 +412,12 @@ int CVUIBasicSegmentManager::VolumeCommand(int command, int attribute)
     int bitNumber = -1;
     if (current != -1)
         object->GetParam(corbant::kVolObjSlot, &bitNumber, &current);
-    if (bitNumber < 0 || bitNumber > 5)
+    if (bitNumber < 0 || bitNumber > 5) {
+        // No object to grow into: the pending seed goes.
+        if (command == 11)
+            RemoveDraw(latest->ownerValue, 0);
         return 0;
+    }
     const VOLUME_SAMPLE_VIEW samples = volume->GetSampleView();
     if (samples.samples == nullptr || samples.z == nullptr || samples.slices <= 0)
         return 0;
@@ -360,6 +464,9 @@ int CVUIBasicSegmentManager::VolumeCommand(int command, int attribute)
         }
         object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(owner));
     }
+    // The volume seed has done its work: its drawing goes.
+    if (command == 11)
+        RemoveDraw(latest->ownerValue, 0);
     if (result > 0) {
         MaskUpdate(104, 1);
         m_notifyGuard = 1;
@@ -369,21 +476,35 @@ int CVUIBasicSegmentManager::VolumeCommand(int command, int attribute)
     return result > 0 ? result : 0;
 }
 
-int CVUIBasicSegmentManager::Undo()
+void CVUIBasicSegmentManager::RestoreTemplateLists()
 {
     SEG_INFO_TEMPLATE restore, remove;
     m_undo.SwapTemplateLists(&restore, &remove);
+    for (INT_PTR i = 0; i < remove.requests.GetSize(); ++i)
+        if (const auto* request = static_cast<const SEG_INFO_CMD*>(remove.requests.GetAt(i)))
+            RemoveDraw(request->ownerValue, 0);
+    for (INT_PTR i = 0; i < restore.requests.GetSize(); ++i)
+        UndoDrawTemplate(static_cast<SEG_INFO_CMD*>(restore.requests.GetAt(i)));
+    // The requests stay the undo buffer's.
     restore.requests.RemoveAll();
     remove.requests.RemoveAll();
+}
+
+int CVUIBasicSegmentManager::Undo()
+{
+    const int kind = m_undo.GetBackupKind();
+    // A step of templates alone (cleared templates) puts back their drawings.
+    const bool templates = m_undo.GetAddedCount() + m_undo.GetRemovedCount() > 0;
+    if (!templates && kind != CVBasicSegmentUndo::kBackupObjectBit && kind != CVBasicSegmentUndo::kBackupMask)
+        return 0;
+    RestoreTemplateLists();
     CVDataUnit* unit = GetDataUnit();
     if (unit == nullptr || unit->GetVolumeObject() == nullptr)
-        return 0;
-    if (m_undo.GetBackupKind() == CVBasicSegmentUndo::kBackupObjectBit)
+        return templates ? 2 : 0;
+    if (kind == CVBasicSegmentUndo::kBackupObjectBit)
         UndoVolume();
-    else if (m_undo.GetBackupKind() == CVBasicSegmentUndo::kBackupMask)
+    else if (kind == CVBasicSegmentUndo::kBackupMask)
         UndoSlice();
-    else
-        return 0;
     return 2;
 }
 
@@ -461,21 +582,4 @@ void CVUIBasicSegmentManager::UndoSlice()
     }
     CallAnalysisCalculator();
     param->SetParam(ViewSlotId(10472), nullptr, nullptr);
-}
-
-int CVUIBasicSegmentManager::Update(CVSubject* subject, std::uint64_t packedId)
-{
-    if (subject == nullptr || GetViewParam() == nullptr || m_notifyGuard != 0)
-        return CVUIComponent::Update(subject, packedId);
-    if (CVParamIDGen::FetchFUIndex(packedId) != GetFUIndex() || CVParamIDGen::FetchParamIndex(packedId) != GetSlot() ||
-        IsValidToolAttribute() == 0)
-        return CVUIComponent::Update(subject, packedId);
-    int result = 0;
-    switch (CVParamIDGen::FetchID(packedId)) {
-    case MV_BASIC_SEGMENT_TEMPLATE: result = CallSegmentModule(3, 0); break;
-    case MV_BASIC_SEGMENT_REMOVE: result = CallSegmentModule(5, 0); break;
-    case MV_BASIC_SEGMENT_ADD_3D: result = CallSegmentModule(11, 0); break;
-    default: return CVUIComponent::Update(subject, packedId);
-    }
-    return std::max(result, CVUIComponent::Update(subject, packedId));
 }

@@ -18,9 +18,12 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeObjectParamIds.h"
+#include "api/segmentation/VBasicSegment.h"
+#include "api/segmentation/VSegmentInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
+#include "ui/Pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,7 @@ constexpr COLORREF kColourThreshold = 0x00FF00;
 constexpr COLORREF kColourObject = 0xFF0000;
 constexpr COLORREF kColourProtected = 0x0000FF;
 constexpr COLORREF kColourPreview = 0xFFFF00;
+constexpr int kBrushTool = 12206;
 
 using SegmentVolumeMask = CVScatteredVolume<unsigned char>;
 
@@ -365,14 +369,50 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
     return 2;
 }
 
+int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
+{
+    IVParameter* param = GetViewParam();
+    if (param == nullptr || point == nullptr)
+        return 0;
+    _IMAGE_2D image;
+    GetImage(&image, GetFUIndex(), GetSlot());
+    const std::unique_ptr<unsigned char[]> pixels(static_cast<unsigned char*>(image.pixels));
+    if (!pixels)
+        return 0;
+    const CVPoint3D<double> raw = ViewMatrix(10060).Inverse() * CVPoint3D<double>(point->x, point->y, 0);
+    const int x = SegRoundCoordinate(raw.x), y = SegRoundCoordinate(raw.y);
+    ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
+    unsigned char* mask = nullptr;
+    int size[2] = {0, 0};
+    param->GetParam(ViewSlotId(10470), &mask, size);
+    if (mask == nullptr) {
+        ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
+        return 0;
+    }
+    const bool fits = size[0] == image.width && size[1] == image.height && image.width > 0 && image.height > 0 &&
+                      (image.bytesPerPixel == 1 || image.bytesPerPixel == 2);
+    if (fits) {
+        CVBasicSegment::ClearMask(mask, size[0], size[1], kMaskPreview);
+        if (x >= 0 && y >= 0 && x < size[0] && y < size[1])
+            CVBasicSegment::SegmentGrowTolerance(pixels.get(), image.bytesPerPixel == 2 ? 1u : 0u, mask, size[0], size[1],
+                                                 CPoint(x, y), GetTolerance(), kMaskPreview,
+                                                 static_cast<unsigned char>(kMaskObject | kMaskProtected));
+    }
+    ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
+    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    if (!fits)
+        return 0;
+    CallAnalysisCalculator();
+    param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+    return 2;
+}
+
 int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
 {
     IVParameter* param = GetViewParam();
     if (dc == nullptr || param == nullptr)
         return -1;
     const bool preview = m_hover == 0 || IsTempGrowMode(attribute) != 0;
-    const CVMatrix4D toView = ViewMatrix(10060);
-    const CVMatrix4D toRaw = toView.Inverse();
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawSegmentationView - LOCKPOINT!!!\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
@@ -382,6 +422,55 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
         return -1;
     }
     ZeltoTraceEx(L"[SEG_LOCK] MV_BYTE_MASK\n");
+    PaintSliceMask(dc, mask, size, preview ? 1 : 0, 0);
+    ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::DrawSegmentationView\n");
+    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    return 2;
+}
+
+int CVUIBasicSegmentManager::DrawGrowPreview(CDC* dc)
+{
+    IVParameter* param = GetViewParam();
+    if (dc == nullptr || param == nullptr)
+        return -1;
+    if (m_hover == 0)
+        return 0;
+    ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawGrowPreview\n");
+    unsigned char* mask = nullptr;
+    int size[2] = {0, 0};
+    param->GetParam(ViewSlotId(10470), &mask, size);
+    if (mask == nullptr) {
+        ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
+        return -1;
+    }
+    PaintSliceMask(dc, mask, size, 1, 1);
+    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    return 2;
+}
+
+int CVUIBasicSegmentManager::DrawPaintBrush(CDC* dc)
+{
+    if (dc == nullptr || m_hover == 0)
+        return 0;
+    int width = 0;
+    GetBrushWidth(&width, 0);
+    const int x = m_lastMouse[0], y = m_lastMouse[1];
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* oldPen = dc->SelectObject(&pen);
+    HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
+    const int oldMode = dc->SetROP2(R2_XORPEN);
+    dc->Ellipse(x - width / 2, y - width / 2, x + width / 2, y + width / 2);
+    dc->SetROP2(oldMode);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    return 2;
+}
+
+void CVUIBasicSegmentManager::PaintSliceMask(CDC* dc, const unsigned char* mask, const int size[2], int preview,
+                                             int previewOnly)
+{
+    const CVMatrix4D toView = ViewMatrix(10060);
+    const CVMatrix4D toRaw = toView.Inverse();
     const CVPoint3D<double> a = toView * CVPoint3D<double>(0, 0, 0);
     const CVPoint3D<double> b = toView * CVPoint3D<double>(size[0] - 1, size[1] - 1, 0);
     const int x0 = static_cast<int>(std::min(a.x, b.x)), x1 = static_cast<int>(std::max(a.x, b.x));
@@ -393,16 +482,14 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
             if (!(rx >= 0.0 && ry >= 0.0 && rx < size[0] && ry < size[1]))
                 continue;
             const unsigned char byte = mask[static_cast<std::size_t>(static_cast<int>(ry)) * size[0] + static_cast<int>(rx)];
-            COLORREF colour = SegmentColourOf(byte);
-            if (!preview && colour == kColourPreview)
+            COLORREF colour = previewOnly != 0 ? ((byte & kMaskPreview) != 0 ? kColourPreview : CLR_INVALID)
+                                               : SegmentColourOf(byte);
+            if (preview == 0 && colour == kColourPreview)
                 colour = (byte & kMaskThreshold) != 0 ? kColourThreshold : CLR_INVALID;
             if (colour != CLR_INVALID)
                 dc->SetPixelV(x, y, colour);
         }
     }
-    ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::DrawSegmentationView\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
-    return 2;
 }
 
 int CVUIBasicSegmentManager::Draw(CDC* dc)
@@ -414,6 +501,12 @@ int CVUIBasicSegmentManager::Draw(CDC* dc)
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         result = CVUIComponent::Draw(dc);
     }
-    DrawSegmentationView(dc, CurrentAttribute());
+    const int attribute = CurrentAttribute();
+    if (attribute == kBrushTool)
+        DrawPaintBrush(dc);
+    else if (IsTempGrowMode(attribute) != 0)
+        DrawGrowPreview(dc);
+    DrawSegmentationView(dc, attribute);
+    DrawInformation(dc);
     return result;
 }

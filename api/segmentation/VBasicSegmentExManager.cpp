@@ -1,17 +1,25 @@
 #include "api/segmentation/VBasicSegmentExManager.h"
 
+#include "api/dialogs/VDlgHistogram.h"
+#include "api/dialogs/VDlgHistogramSetting.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VUIBasicSegmentManager.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeObjectParamIds.h"
+#include "api/segmentation/VBasicSegment.h"
 #include "api/segmentation/VNoiseRemove.h"
 #include "api/study/VDataUnit.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 constexpr UINT kActiveDataUnitValue = 9101;
@@ -197,20 +205,88 @@ int CVBasicSegmentExManager::ExecuteHistogram(int index)
     const Target target = CurrentTarget();
     if (target.unit == nullptr)
         return -1;
-    // Asking the user needs the histogram setting dialog, which is not there yet: cancelled.
-    if (index == -1)
-        return 0;
-    return ShowHistogram(target.unit, 2, index);
+    int mode = 2;
+    if (index == -1) {
+        CVDlgHistogramSetting setting(target.unit->GetVolumeObject(), nullptr);
+        if (DOMODAL(&setting) != IDOK)
+            return 0;
+        mode = setting.GetHistogramTarget();
+        index = setting.GetObjectIndex();
+    }
+    return ShowHistogram(target.unit, mode, index);
+}
+
+unsigned char CVBasicSegmentExManager::HistogramBits(CVVolumeObject* object, int mode, int index)
+{
+    const auto bitOf = [object](int number) -> unsigned char {
+        int bit = -1;
+        if (number != -1)
+            object->GetParam(corbant::kVolObjSlot, &bit, &number);
+        return bit >= 0 && bit < 8 ? static_cast<unsigned char>(1u << bit) : 0;
+    };
+    int temporary = -1;
+    object->GetParam(corbant::kVolObjTempPosition, &temporary, nullptr);
+    switch (mode) {
+    case 0: return bitOf(temporary);
+    case 1: {
+        unsigned char shown = 0;
+        object->GetParam(corbant::kVolObjShownBits, &shown, nullptr);
+        return static_cast<unsigned char>(shown | bitOf(temporary));
+    }
+    case 2: return bitOf(index);
+    default: return 0;
+    }
 }
 
 int CVBasicSegmentExManager::ShowHistogram(CVDataUnit* unit, int mode, int index)
 {
-    (void)mode;
-    (void)index;
-    if (unit == nullptr || unit->GetVolumeObject() == nullptr || unit->GetVolumeData() == nullptr)
+    CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    if (object == nullptr || volume == nullptr)
         return 0;
-    // Nothing can show a histogram yet.
-    return 0;
+    if (mode < 0 || mode > 2)
+        return -1;
+    const unsigned char bits = HistogramBits(object, mode, index);
+    if (bits == 0) {
+        // One chosen object without a bit has nothing to say; the others tell the user.
+        if (mode != 2)
+            ::MessageBoxW(nullptr, CVAPIMLSupport::GetString(1), nullptr, MB_OK);
+        return -1;
+    }
+    const VOLUME_SAMPLE_VIEW samples = volume->GetSampleView();
+    const int low = volume->GetMinValue(), high = volume->GetMaxValue();
+    if (samples.samples == nullptr || samples.z == nullptr || samples.slices <= 0 || high < low)
+        return 0;
+    std::vector<std::int32_t> bins(static_cast<std::size_t>(static_cast<long long>(high) - low + 1), 0);
+    _SEG_INFO_HISTOGRAM record;
+    record.bins = bins.data();
+    record.low = low;
+    record.high = high;
+    record.spacingX = volume->GetPixelSpace();
+    record.spacingY = volume->GetPixelSpace();
+    record.spacingZ = volume->GetPixelSpace() * volume->GetRatioZ();
+    {
+        using HistogramMask = CVScatteredVolume<unsigned char>;
+        HistogramMask* mask = nullptr;
+        const wchar_t* owner = L"CVBasicSegmentExManager::ShowHistogram";
+        object->GetParam(corbant::kVolObjMaskRead, &mask, const_cast<wchar_t*>(owner));
+        if (mask == nullptr)
+            return 0;
+        const int depth = std::min(samples.slices, mask->GetSliceCount());
+        std::vector<void*> slices(static_cast<std::size_t>(depth));
+        std::vector<unsigned char*> masks(static_cast<std::size_t>(depth));
+        for (int z = 0; z < depth; ++z) {
+            slices[static_cast<std::size_t>(z)] = const_cast<unsigned char*>(samples.samples + samples.z[z]);
+            masks[static_cast<std::size_t>(z)] = mask->GetSlice(z);
+        }
+        CVBasicSegment::Histogram(slices.data(), volume->GetBytePerVoxel() != 1 ? 1u : 0u, masks.data(), mask->GetWidth(),
+                                  mask->GetHeight(), depth, &record, bits);
+        object->SetParam(corbant::kVolObjMaskRead, nullptr, const_cast<wchar_t*>(owner));
+    }
+    CVDlgHistogram dialog(nullptr);
+    dialog.SetHistogramInfo(&record);
+    DOMODAL(&dialog);
+    return 2;
 }
 
 int CVBasicSegmentExManager::UndoSave(int operation, int* object)

@@ -74,6 +74,8 @@ private:
     int UndoLoad();
     CVUIBasicSegmentManager* GetActiveUIManager() const;
     int ShowHistogram(CVDataUnit* unit, int mode, int index);
+    // The object bits a histogram of the mode counts; 0 for none.
+    static unsigned char HistogramBits(CVVolumeObject* object, int mode, int index);
 
     int m_undoOwner = kOwnerNone;
     CVUIBasicSegmentManager* m_undoComponent = nullptr;

@@ -6,7 +6,9 @@
 
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
+#include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VVolumeData.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVMemoryManager.h"
@@ -713,6 +715,38 @@ TEST_F(DataSteps, TheImagesOwnShuttersReachTheOverlayAndTheMask)
     instance->SetGSPSflag(1);
     probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31008, 0), &flag, nullptr);
     EXPECT_EQ(flag, 1);
+}
+
+TEST_F(DataSteps, TheSegmentationMatricesPlaceTheImageInTheViewAndInTheVolume)
+{
+    Show(3);
+    Probe& probe = *probes[2];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    probe.Turn(90, 1);
+    CVMatrix4D toView;
+    ASSERT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10060, 0), &toView, nullptr), 2);
+    for (const CVPoint3D<double>& p : {CVPoint3D<double>(0, 0, 0), CVPoint3D<double>(5.5, 7, 0), CVPoint3D<double>(15, 11, 0)}) {
+        const CVPoint3D<double> want = probe.ConvertImage2View(p);
+        const CVPoint3D<double> got = toView * p;
+        EXPECT_NEAR(got.x, want.x, 1e-9);
+        EXPECT_NEAR(got.y, want.y, 1e-9);
+    }
+    // No volume loaded: the image has no place in one.
+    CVMatrix4D toRaw;
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10059, 0), &toRaw, nullptr), 0);
+    ASSERT_NE(unit->GetVolumeData(), nullptr);
+    std::vector<short> samples(static_cast<size_t>(probe.Width() * probe.Height() * 3), 0);
+    std::vector<long long> offsets;
+    for (int k = 0; k < 3; ++k)
+        offsets.push_back(2LL * probe.Width() * probe.Height() * k);
+    unit->GetVolumeData()->SetSamples(reinterpret_cast<const unsigned char*>(samples.data()), probe.Width(), probe.Height(),
+                                      2, 0, 100, offsets);
+    ASSERT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10059, 0), &toRaw, nullptr), 2);
+    // The third image is the volume's third slice.
+    const CVPoint3D<double> raw = toRaw * CVPoint3D<double>(5, 7, 2);
+    EXPECT_DOUBLE_EQ(raw.x, 5);
+    EXPECT_DOUBLE_EQ(raw.y, 7);
+    EXPECT_DOUBLE_EQ(raw.z, 0);
 }
 
 } // namespace datastepstest

@@ -4,6 +4,11 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/framework/IVObserver.h"
+#include "api/render2d/VUIBasicSegBrush.h"
+#include "api/render2d/VUIBasicSegCurve.h"
+#include "api/render2d/VUIBasicSegRect.h"
+#include "api/render2d/VUIBasicSegSeed.h"
 #include "api/render2d/VUIBasicSegmentManager.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VStateVariables.h"
@@ -75,6 +80,11 @@ public:
                 --held;
             return 2;
         case 10101: return *static_cast<double*>(value) = zoom, 2;
+        case 10051:
+            if (!hasPlane)
+                return 0;
+            return *static_cast<CVMatrix4D*>(value) = plane, 2;
+        case 32013: return *static_cast<CVVect4D*>(value) = centre, 2;
         case 10059: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
         case 10060: return *static_cast<CVMatrix4D*>(value) = rawToImage, 2;
         default: return 0;
@@ -86,6 +96,10 @@ public:
             return segment.SetParam(id, value, extra);
         if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3)
             --held;
+        if (CVParamIDGen::FetchID(id) == 32013 && value != nullptr)
+            centre = *static_cast<CVVect4D*>(value);
+        if (CVParamIDGen::FetchID(id) == 32023 && value != nullptr)
+            moved = *static_cast<int*>(value) + 1;
         return 2;
     }
     int width = 64;
@@ -97,6 +111,11 @@ public:
     int held = 0;
     CVMatrix4D volumeToRaw;
     CVMatrix4D rawToImage;
+    // An MPR cell's plane and its centre in normalised volume coordinates.
+    bool hasPlane = false;
+    CVMatrix4D plane;
+    CVVect4D centre{0.5, 0.5, 0.5};
+    int moved = 0;
     CVParamBasicSegment segment{0, 0};
 };
 
@@ -697,4 +716,493 @@ TEST(SegmentSeedTool, PressAndReleaseSeedsADragMakesABox)
     EXPECT_DOUBLE_EQ(voxel->x, 2);
     EXPECT_DOUBLE_EQ(voxel->y, 3);
     EXPECT_DOUBLE_EQ(voxel->z, 1);
+}
+
+namespace segmentcomponenttest {
+
+// The segmentation parameter's notices reach the component, as the view passes them on.
+class NoticeForwarder : public IVObserver {
+public:
+    int Update(CVSubject* subject, std::uint64_t packedId) override
+    {
+        return component != nullptr ? component->Update(subject, packedId) : 0;
+    }
+    CVUIBasicSegmentManager* component = nullptr;
+};
+
+// MaskScene whose templates run when the tools hand them on; a bright disc of radius 4 at
+// (12, 6) in the slice, the window taking only it.
+struct ToolScene : MaskScene {
+    ToolScene()
+    {
+        for (int j = 0; j < 12; ++j)
+            for (int i = 0; i < 32; ++i)
+                param.pixels[static_cast<size_t>(j * 32 + i)] = static_cast<std::int16_t>(InDisc(i, j) ? 300 : 10);
+        states.settings[12251] = 200;
+        states.settings[12252] = 400;
+        forwarder.component = component.get();
+        param.segment.Attach(&forwarder);
+        component->MaskUpdate(101, 0);
+    }
+    ~ToolScene() { param.segment.Detach(&forwarder); }
+    static bool InDisc(int i, int j) { return (i - 12) * (i - 12) + (j - 6) * (j - 6) <= 16; }
+    std::unique_ptr<SEG_INFO_CMD> Latest()
+    {
+        SEG_INFO_CMD* copy = nullptr;
+        param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_TEMPLATE), &copy, nullptr);
+        return std::unique_ptr<SEG_INFO_CMD>(copy);
+    }
+    int TemplateCount()
+    {
+        int count = 0;
+        param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_COUNT), &count, nullptr);
+        return count;
+    }
+    std::unique_ptr<SEG_INFO_CMD> TemplateAt(int index)
+    {
+        SEG_INFO_CMD* copy = nullptr;
+        param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_TEMPLATE), &copy, &index);
+        return std::unique_ptr<SEG_INFO_CMD>(copy);
+    }
+    // A press, moves and a release with the same buttons.
+    void Stroke(unsigned int flags, std::initializer_list<POINT> points)
+    {
+        std::vector<POINT> p(points);
+        component->StartDragging(flags, &p.front());
+        for (size_t i = 1; i + 1 < p.size(); ++i)
+            component->Dragging(flags, &p[i]);
+        component->EndDragging(flags, &p.back());
+    }
+    NoticeForwarder forwarder;
+};
+
+CVPoint3D<double> PointOf(const CPtrArray& list, int index) { return *static_cast<CVPoint3D<double>*>(list.GetAt(index)); }
+
+} // namespace segmentcomponenttest
+
+TEST(SegmentDrawTools, RectangleAndEllipseAsTheirMouseTablesGiveThem)
+{
+    ToolScene s;
+    s.view.attribute = 12202;
+    // Dragged from right-bottom to left-top: corner 1 is the minimum.
+    s.Stroke(1, {{24, 11}, {9, 5}, {2, 0}});
+    auto rect = s.Latest();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->kind, SEG_KIND_ROI);
+    EXPECT_EQ(rect->tool, 203);
+    const auto* roi = static_cast<SEG_INFO_ROI*>(rect.get());
+    ASSERT_EQ(roi->outline.GetSize(), 2);
+    EXPECT_EQ(PointOf(roi->outline, 0), CVPoint3D<double>(2, 0, 0));
+    EXPECT_EQ(PointOf(roi->outline, 1), CVPoint3D<double>(24, 11, 0));
+    EXPECT_EQ(s.TemplateCount(), 1);
+    auto* tool = dynamic_cast<CVUIBasicSegRect*>(s.component->GetComponent(0));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetState(), CVUIBasicSegRect::kFinished);
+    // Hit codes of the finished rectangle (view = raw here).
+    struct Hit {
+        POINT p;
+        int code;
+    };
+    for (const Hit& h : {Hit{{2, 0}, 5}, Hit{{24, 11}, 6}, Hit{{24, 0}, 8}, Hit{{2, 11}, 7}, Hit{{13, 1}, 4},
+                         Hit{{3, 6}, 4}, Hit{{13, 6}, 0}, Hit{{30, 6}, 0}}) {
+        POINT p = h.p;
+        EXPECT_EQ(tool->HitTest(&p), h.code) << h.p.x << "," << h.p.y;
+    }
+    // Erased again by the delete key: the drawing was just made and is selected.
+    EXPECT_EQ(s.component->KeyDown(46, 1, 0), 2);
+    EXPECT_EQ(s.TemplateCount(), 0);
+    // A press and release within two pixels is dropped: no template, no drawing left to
+    // take the next press.
+    s.Stroke(1, {{28, 8}, {29, 9}});
+    EXPECT_EQ(s.TemplateCount(), 0);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+
+    s.view.attribute = 12203;
+    s.Stroke(1, {{4, 2}, {24, 10}});
+    ASSERT_EQ(s.TemplateCount(), 1);
+    const int id = s.Latest()->ownerValue;
+    // Moved by its ring: handed on as a change of the same template.
+    s.component->UnSelectAll();
+    s.Stroke(1, {{19, 3}, {20, 4}, {21, 5}});
+    EXPECT_EQ(s.TemplateCount(), 1);
+    auto moved = s.TemplateAt(0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->ownerValue, id);
+    EXPECT_EQ(moved->tool, 204);
+    const auto* ellipse = static_cast<SEG_INFO_ROI*>(moved.get());
+    EXPECT_EQ(PointOf(ellipse->outline, 0), CVPoint3D<double>(6, 4, 0));
+    EXPECT_EQ(PointOf(ellipse->outline, 1), CVPoint3D<double>(26, 12, 0));
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentDrawTools, BrushFenceFreehandAndCurveHandOnTheirPoints)
+{
+    ToolScene s;
+    s.view.attribute = 12206;
+    s.component->SetBrushWidth(6);
+    s.param.zoom = 2.0;
+    s.Stroke(1, {{8, 6}, {12, 6}, {16, 6}});
+    auto paint = s.Latest();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->kind, SEG_KIND_PAINT);
+    EXPECT_EQ(paint->reverse, 0);
+    EXPECT_EQ(static_cast<SEG_INFO_PAINT*>(paint.get())->penWidth, 3);
+    EXPECT_EQ(static_cast<SEG_INFO_PAINT*>(paint.get())->outline.GetSize(), 3);
+    // A stroke lives on in the mask only: its drawing and template went after it ran.
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    EXPECT_EQ(s.TemplateCount(), 0);
+    // Painted only inside the window.
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.param.mask[6 * 32 + 7] & 0x02, 0);
+    // A stroke started without the left button erases.
+    CVUIBasicSegBrush eraser(s.component.get(), 6);
+    eraser.SetCommand(105);
+    POINT a{6, 2}, b{8, 2};
+    EXPECT_EQ(eraser.StartDragging(2, &a), 3);
+    EXPECT_EQ(eraser.Dragging(2, &b), 2);
+    EXPECT_EQ(eraser.EndDragging(2, &b), 2);
+    EXPECT_EQ(eraser.GetEraseFlag(), 1);
+    EXPECT_EQ(s.Latest()->reverse, 1);
+    // A finished stroke does not start again.
+    EXPECT_EQ(eraser.StartDragging(1, &a), 0);
+    EXPECT_EQ(eraser.GetState(), CVUIBasicSegBrush::kFinished);
+
+    s.view.attribute = 12207;
+    s.Stroke(1, {{20, 0}, {20, 4}, {20, 8}, {20, 11}});
+    auto fence = s.Latest();
+    ASSERT_EQ(fence->kind, SEG_KIND_FENCE);
+    // The release adds no point of its own.
+    EXPECT_EQ(static_cast<SEG_INFO_FENCE*>(fence.get())->fencePoints.GetSize(), 3);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+
+    s.view.attribute = 12204;
+    s.Stroke(1, {{2, 2}, {10, 2}, {10, 9}, {2, 9}});
+    auto outline = s.Latest();
+    ASSERT_EQ(outline->kind, SEG_KIND_ROI);
+    EXPECT_EQ(outline->tool, 207);
+    const CPtrArray& closed = static_cast<SEG_INFO_ROI*>(outline.get())->outline;
+    ASSERT_EQ(closed.GetSize(), 4);
+    EXPECT_EQ(PointOf(closed, 3), PointOf(closed, 0));
+    int regions = s.TemplateCount();
+    // A closed stroke of two points is dropped and hands on nothing.
+    s.Stroke(1, {{25, 5}, {26, 5}});
+    EXPECT_EQ(s.TemplateCount(), regions);
+
+    // The line's centre handle would take the curve's presses in this small slice.
+    EXPECT_EQ(s.component->RemoveAllDraws(), 1);
+    regions = s.TemplateCount();
+    s.view.attribute = 12205;
+    POINT p{2, 2};
+    s.component->StartDragging(1, &p);
+    s.component->EndDragging(1, &p);
+    for (POINT q : {POINT{20, 2}, POINT{20, 10}, POINT{2, 10}}) {
+        s.component->Dragging(0, &q);
+        s.component->Select(&q);
+        s.component->StartDragging(1, &q);
+        s.component->EndDragging(1, &q);
+    }
+    EXPECT_EQ(s.TemplateCount(), regions);
+    s.component->DClick(1, CPoint(2, 10));
+    ASSERT_EQ(s.TemplateCount(), regions + 1);
+    auto curve = s.Latest();
+    EXPECT_EQ(curve->tool, 210);
+    const auto* closedCurve = static_cast<SEG_INFO_ROI*>(curve.get());
+    // The last click lay near the first point: the curve closed there.
+    ASSERT_EQ(closedCurve->extraPoints.GetSize(), 4);
+    EXPECT_EQ(PointOf(closedCurve->extraPoints, 1), CVPoint3D<double>(20, 2, 0));
+    EXPECT_EQ(PointOf(closedCurve->extraPoints, 3), PointOf(closedCurve->extraPoints, 0));
+    EXPECT_GT(closedCurve->outline.GetSize(), 4);
+    // A curve dropped as too short hands nothing on.
+    CVUIBasicSegCurve lone(s.component.get(), 1);
+    lone.SetCommand(103);
+    POINT r{25, 5};
+    lone.Select(&r);
+    lone.StartDragging(1, &r);
+    EXPECT_EQ(lone.DClick(1, CPoint(25, 5)), 0);
+    EXPECT_EQ(s.TemplateCount(), regions + 1);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentEvents, TextBoxDragLeaveDeleteAndReset)
+{
+    ToolScene s;
+    s.view.attribute = 12202;
+    s.component->SetTextBox(RECT{2, 2, 12, 8});
+    POINT in{4, 4}, to{9, 7};
+    EXPECT_EQ(s.component->StartDragging(1, &in), 2);
+    EXPECT_EQ(s.component->Dragging(1, &to), 2);
+    EXPECT_EQ(s.component->EndDragging(1, &to), 2);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    EXPECT_EQ(s.component->GetTextBox().left, 7);
+    EXPECT_EQ(s.component->GetTextBox().top, 5);
+    s.component->SetTextBox(RECT{0, 0, 0, 0});
+
+    // The brush outline is taken away when the pointer leaves.
+    EXPECT_EQ(s.component->Leave(), 0);
+    s.view.attribute = 12206;
+    EXPECT_EQ(s.component->Leave(), 2);
+
+    // The delete key removes a selected drawing and erases its region.
+    s.view.attribute = 12202;
+    s.Stroke(1, {{6, 3}, {18, 9}});
+    ASSERT_EQ(s.TemplateCount(), 1);
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    s.component->UnSelectAll();
+    EXPECT_EQ(s.component->KeyDown(46, 1, 0), 0);
+    POINT corner{6, 3};
+    s.component->StartDragging(1, &corner);
+    EXPECT_EQ(s.component->KeyDown(46, 1, 0), 2);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    EXPECT_EQ(s.TemplateCount(), 0);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    s.component->EndDragging(1, &corner);
+
+    s.Stroke(1, {{6, 3}, {18, 9}});
+    EXPECT_EQ(s.component->GetNewID(), 3);
+    s.component->Reset();
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    EXPECT_EQ(s.component->GetNewID(), 1);
+    // Undo has nothing recorded after a reset.
+    EXPECT_EQ(s.component->Undo(), 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentCommands, ASeedInsideAnotherRegionTakesItsPlaceAndUndoBringsItBack)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{9, 6}, {9, 6}});
+    ASSERT_EQ(s.component->GetComponentCount(), 1);
+    const int first = s.Latest()->ownerValue;
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    s.Stroke(1, {{14, 6}, {14, 6}});
+    // The first seed stood in the region the second one chose: it went.
+    ASSERT_EQ(s.component->GetComponentCount(), 1);
+    ASSERT_EQ(s.TemplateCount(), 1);
+    const int second = s.TemplateAt(0)->ownerValue;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(dynamic_cast<CVBasicSegTemplate*>(s.component->GetComponent(0))->GetID(), second);
+    EXPECT_EQ(s.component->Undo(), 2);
+    ASSERT_EQ(s.component->GetComponentCount(), 1);
+    EXPECT_EQ(dynamic_cast<CVBasicSegTemplate*>(s.component->GetComponent(0))->GetID(), first);
+    ASSERT_EQ(s.TemplateCount(), 1);
+    EXPECT_EQ(s.TemplateAt(0)->ownerValue, first);
+    const auto* seed = dynamic_cast<CVUIBasicSegSeed*>(s.component->GetComponent(0));
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->GetFirstPoint(), CVPoint3D<double>(9, 6, 0));
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ((s.param.mask[static_cast<size_t>(j * 32 + i)] & 0x02) != 0, ToolScene::InDisc(i, j)) << i << "," << j;
+
+    // A seed moved out of the disc grows nothing: its drawing goes with the changed template.
+    s.Stroke(1, {{9, 6}, {28, 10}, {28, 10}});
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    for (unsigned char b : s.param.mask)
+        ASSERT_EQ(b & 0x02, 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentMasks, TolerancePreviewFollowsThePointerAndIsDrawnInCyan)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.states.settings[12255] = 1;
+    s.states.settings[12254] = 20;
+    POINT over{12, 6};
+    EXPECT_EQ(s.component->Dragging(0, &over), 2);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ((s.param.mask[static_cast<size_t>(j * 32 + i)] & 0x20) != 0, ToolScene::InDisc(i, j)) << i << "," << j;
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 40, 20);
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 40, 20, RGB(0, 0, 0));
+    ::ReleaseDC(nullptr, screen.Detach());
+    s.component->Draw(&memory);
+    EXPECT_EQ(memory.GetPixel(12, 6), 0xFFFF00u);
+    EXPECT_EQ(memory.GetPixel(24, 9), 0u);
+    // Outside the slice the preview is only cleared.
+    POINT away{35, 11};
+    s.component->Dragging(0, &away);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x20, 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentMasks, TheStatisticsBoxIsDrawnAndKeptInTheView)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.view.SetPosition(CRect(0, 0, 120, 60));
+    s.Stroke(1, {{12, 6}, {12, 6}});
+    ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    s.component->SetTextBox(RECT{100, 4, 100, 4});
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 120, 60);
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 120, 60, RGB(0, 0, 0));
+    ::ReleaseDC(nullptr, screen.Detach());
+    s.component->Draw(&memory);
+    const RECT box = s.component->GetTextBox();
+    EXPECT_GT(box.right, box.left);
+    EXPECT_GT(box.bottom, box.top);
+    // Past the right edge: the box moved back by the excess.
+    EXPECT_LT(box.left, 100);
+    int white = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            white += memory.GetPixel(x, y) == 0xFFFFFFu ? 1 : 0;
+    EXPECT_GT(white, 20);
+    s.component->Draw(&memory);
+    EXPECT_LE(s.component->GetTextBox().right, 120);
+    // Without an object in the slice no box is drawn.
+    s.component->CallSegmentModule(7, 12281);
+    s.component->Draw(&memory);
+    EXPECT_EQ(s.component->GetTextBox().right, -1);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+namespace segmentcomponenttest {
+
+// The state variables' and data units' kind of subject.
+class StateSubject : public CVSubject {
+public:
+    StateSubject() { m_subjectType = 13; }
+};
+
+} // namespace segmentcomponenttest
+
+TEST(SegmentComponentUpdate, TheToolTurnsTheSegmentationOnAndOffAndSettingsRebuildTheMask)
+{
+    ToolScene s;
+    StateSubject states;
+    const auto enabled = [&]() {
+        int value = -1;
+        s.param.segment.GetParam(CVParamIDGen::GenID(L"", 0, MV_BASIC_SEGMENT_ENABLE), &value, nullptr);
+        return value;
+    };
+    std::fill(s.param.mask.begin(), s.param.mask.end(), 0);
+    s.view.attribute = 12201;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    EXPECT_EQ(enabled(), 1);
+    // Turned on, the slice mask was rebuilt: the window is shown.
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x01, 0);
+    s.view.attribute = 0;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    EXPECT_EQ(enabled(), 0);
+    s.view.attribute = 12203;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12251u, 3)), 2);
+    // With the tool on, a window change takes the threshold bits anew.
+    s.states.settings[12252] = 250;
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 12252u, 3)), 2);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x01, 0);
+    EXPECT_EQ(s.component->Update(&states, CVParamIDGen::GenID(L"", 0, 99999u, 3)), 0);
+    EXPECT_EQ(s.component->Update(nullptr, CVParamIDGen::GenID(L"", 0, 12252u, 3)), 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentUpdate, ANewSliceClearsTheTemplatesAndUndoPutsTheirDrawingsBack)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{9, 6}, {9, 6}});
+    ASSERT_EQ(s.TemplateCount(), 1);
+    const std::uint64_t slice = CVParamIDGen::GenID(L"", 0, 10412, 3);
+    EXPECT_EQ(s.component->Update(&s.param.segment, slice), 2);
+    EXPECT_EQ(s.TemplateCount(), 0);
+    EXPECT_EQ(s.component->GetComponentCount(), 0);
+    // The grown region was written into the volume: the slice shows it again.
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.TemplateCount(), 1);
+    ASSERT_EQ(s.component->GetComponentCount(), 1);
+    // Another view's cell and other function units are not this component's.
+    EXPECT_EQ(s.component->Update(&s.param.segment, CVParamIDGen::GenID(L"", 0, 10412, 4)), 0);
+    EXPECT_EQ(s.component->Update(&s.param.segment, CVParamIDGen::GenID(L"", 1, 10412, 3)), 0);
+    EXPECT_EQ(s.TemplateCount(), 1);
+
+    // With automatic templates the seed is carried to the new slice.
+    s.states.settings[12258] = 1;
+    EXPECT_EQ(s.component->Update(&s.param.segment, slice), 2);
+    ASSERT_EQ(s.TemplateCount(), 1);
+    auto carried = s.TemplateAt(0);
+    EXPECT_EQ(carried->kind, SEG_KIND_GROW);
+    EXPECT_EQ(s.component->GetComponentCount(), 1);
+    const CPtrArray& seeds = static_cast<SEG_INFO_GROW*>(carried.get())->seeds;
+    ASSERT_EQ(seeds.GetSize(), 1);
+    EXPECT_TRUE(ToolScene::InDisc(static_cast<int>(PointOf(seeds, 0).x), static_cast<int>(PointOf(seeds, 0).y)));
+    EXPECT_NE(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.param.mask[6 * 32 + 28] & 0x02, 0);
+    EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentMasks, ArrowKeysStepAnMPRPlaneByOneVoxelAlongItsNormal)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    // Without a plane (a 2D view) the keys are taken and nothing moves.
+    EXPECT_EQ(s.component->KeyDown(39, 1, 0), 2);
+    EXPECT_EQ(s.param.moved, 0);
+    s.param.hasPlane = true;
+    s.param.plane.LoadIdentity();
+    EXPECT_EQ(s.component->KeyDown(39, 1, 0), 2);
+    EXPECT_EQ(s.param.moved, 1);
+    EXPECT_DOUBLE_EQ(s.param.centre.z, 0.5 + 1.0 / 6);
+    EXPECT_DOUBLE_EQ(s.param.centre.x, 0.5);
+    // A coronal plane: its normal is the volume's y, 12 voxels deep.
+    s.param.plane = CVMatrix4D(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    s.param.centre = CVVect4D(0.5, 0.5, 0.5);
+    EXPECT_EQ(s.component->KeyDown(37, 1, 0), 2);
+    EXPECT_DOUBLE_EQ(s.param.centre.y, 0.5 - 1.0 / 12);
+    EXPECT_DOUBLE_EQ(s.param.centre.z, 0.5);
+}
+
+TEST(SegmentDrawTools, TheBrushStrokeIsDrawnRedOrGreenOverTheImage)
+{
+    ToolScene s;
+    s.view.SetPosition(CRect(0, 0, 40, 20));
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 40, 20);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    for (const unsigned int flags : {1u, 2u}) {
+        memory.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+        CVUIBasicSegBrush brush(s.component.get(), 5);
+        brush.SetCommand(105);
+        POINT a{5, 10}, b{30, 10};
+        brush.StartDragging(flags, &a);
+        brush.Dragging(flags, &b);
+        EXPECT_EQ(brush.Draw(&memory), 2);
+        // Painting is red, erasing green; white around the stroke is left as it was.
+        EXPECT_EQ(memory.GetPixel(18, 10), flags == 1 ? 0x0000FFu : 0x00FF00u) << flags;
+        EXPECT_EQ(memory.GetPixel(18, 10 + 1), flags == 1 ? 0x0000FFu : 0x00FF00u) << flags;
+        EXPECT_EQ(memory.GetPixel(18, 17), 0xFFFFFFu);
+    }
+}
+
+TEST(SegmentComponentCommands, ClearingWithoutTemplatesRecordsNoStep)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{9, 6}, {9, 6}});
+    const std::vector<unsigned char> grown = s.param.mask;
+    s.component->RemoveAllDraws();
+    // Nothing to clear: the grow stays the step that undo takes back.
+    EXPECT_EQ(s.component->CallSegmentModule(9, 0), 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.param.mask[6 * 32 + 12] & 0x02, 0);
+    EXPECT_EQ(s.component->Undo(), 2);
+    EXPECT_EQ(s.param.mask, grown);
+    EXPECT_EQ(s.param.held, 0);
 }

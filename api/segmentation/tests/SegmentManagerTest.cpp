@@ -1,5 +1,6 @@
 // The segmentation parameter's ids and stored forms, and the operation manager's commands and
 // undo owner over a real volume object.
+#include "api/dialogs/VDlgHistogram.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
@@ -12,10 +13,15 @@
 #include "api/segmentation/VParamBasicSegment.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
+#include "ui/UiThread.h"
+#include "ui/User.h"
+#include "ui/WinMessages.h"
+#include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -501,4 +507,38 @@ TEST(BasicSegmentUndo, TemplateListsTurnIntoTheInverseStep)
     EXPECT_EQ(undo.GetRemovedCount() + undo.GetAddedCount(), 1);
     EXPECT_EQ(undo.ResetAll(), 2);
     EXPECT_EQ(undo.GetRemovedCount() + undo.GetAddedCount(), 0);
+}
+
+TEST(BasicSegmentExManager, HistogramOfAnObjectAndItsCancelledChoice)
+{
+    ManagerScene s;
+    int position = -1;
+    s.scene.object->GetParam(corbant::kVolObjTempPosition, &position, nullptr);
+    ASSERT_GE(position, 0);
+    // The choice of what to count is not confirmed here: nothing is shown.
+    // The dialogs are answered as soon as they are up: the choice cancelled, the histogram
+    // read and closed.
+    MakeUiThread();
+    long long counted = -1;
+    std::function<void()> answer = [&] {
+        CWnd* up = CWnd::FromHandle(::GetActiveWindow());
+        auto* shown = dynamic_cast<CVDlgHistogram*>(up);
+        if (up == nullptr || dynamic_cast<CDialog*>(up) == nullptr) {
+            RunOnUiThreadAfter(10, answer);
+            return;
+        }
+        if (shown != nullptr)
+            counted = shown->GetSelection().count;
+        ::SendMessageW(up->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    RunOnUiThreadAfter(10, answer);
+    EXPECT_EQ(s.manager.ExecuteHistogram(-1), 0);
+    RunOnUiThreadAfter(10, answer);
+    EXPECT_EQ(s.manager.ExecuteHistogram(position), 2);
+    // The blob of 5 x 4 x 2 voxels.
+    EXPECT_EQ(counted, 40);
+    // An object without a bit has no histogram; the mask was given back either way.
+    EXPECT_EQ(s.manager.ExecuteHistogram(position + 3), -1);
+    EXPECT_EQ(s.manager.ExecuteSubtract(), 0);
+    EXPECT_EQ(s.TempVoxels(), 16 * 12 * 6 - 40);
 }
