@@ -14,6 +14,8 @@
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/toolbox/VMListCondition.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <ctime>
@@ -226,6 +228,41 @@ TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysThe
     }
     list->ApplyFilter();
     EXPECT_EQ(list->GetRowCount(), 4) << "every value selected again";
+}
+
+// While the layout parameter's bookmark flag is set, bookmarked related exams other than the
+// marked one are not listed, and selecting a study takes the rows of the others out together
+// with their values; every row carries its report button in the status column.
+TEST_F(StudyListConditionTest, BookmarkedExamsStayOutWhileTheFlagIsSetAndEveryRowHasAReportButton)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    MakeStudies();
+    for (int i = 0; i < study->GetRelatedExamCount(); ++i)
+        if (study->GetRelatedExam(i)->GetStudyUID() == L"1.3")
+            study->GetRelatedExam(i)->SetBookmark(1); // the only PT
+    CVParamLayout& parameters = *layout->GetParamLayout();
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"})) << "the flag is clear";
+    auto& rows = static_cast<CVStudyListCtrl&>(list->GetListCtrl());
+    EXPECT_EQ(rows.GetItemControlsCount(), 4);
+    EXPECT_NE(rows.FindReportButton(list->FindRow(L"1.3"), 2), nullptr)
+        << "in the status column after the check box and the mark";
+
+    // Selected with the flag set: the bookmarked exam's row and its values go.
+    parameters.SetBookmarkFlag(1);
+    list->SelectStudy(study.get(), L"1.1");
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4"}));
+    EXPECT_FALSE(list->GetCondition(kModality)->IsKnown(L"PT"));
+    EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1"));
+    EXPECT_EQ(rows.GetItemControlsCount(), 3);
+    // Filled anew: left out, unless it is the marked exam.
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4"}));
+    list->FillStudyList(study.get(), L"1.3", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"}));
+    list->SelectStudy(study.get(), L"1.3");
+    EXPECT_EQ(list->GetRowCount(), 4) << "the marked exam stays";
+    parameters.SetBookmarkFlag(0);
 }
 
 // Answers the modality-filter request with its text.
