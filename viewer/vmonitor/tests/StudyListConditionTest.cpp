@@ -14,6 +14,12 @@
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/toolbox/VMListCondition.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/IVObserver.h"
+#include "api/framework/VSubject.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -263,6 +269,82 @@ TEST_F(StudyListConditionTest, BookmarkedExamsStayOutWhileTheFlagIsSetAndEveryRo
     list->SelectStudy(study.get(), L"1.3");
     EXPECT_EQ(list->GetRowCount(), 4) << "the marked exam stays";
     parameters.SetBookmarkFlag(0);
+}
+
+// A monitor that notes what it is given to show.
+class ShowingMonitor : public CVVirtualMonitor {
+public:
+    ShowingMonitor() : CVVirtualMonitor(0) {}
+    int SetDataByStudyKey(CString study, CString series, CString, CString, int, int) override
+    {
+        shown.push_back(Narrow(study + L"/" + series));
+        return 1;
+    }
+    int SetValue(UINT id, void* first, void* second) override
+    {
+        values.push_back(id);
+        return CVVirtualMonitor::SetValue(id, first, second);
+    }
+    std::vector<std::string> shown;
+    std::vector<UINT> values;
+};
+
+class Codes : public IVObserver {
+public:
+    int Update(CVSubject*, std::uint64_t code) override
+    {
+        seen.push_back(static_cast<int>(code));
+        return 1;
+    }
+    std::vector<int> seen;
+};
+
+// Choosing the shown study shows its first series again (the presentation keeps none), the
+// toolboxes hear of it; a related exam that cannot be opened gives the shown study its row back.
+TEST_F(StudyListConditionTest, ChoosingTheShownStudyShowsItsSeriesAndARefusedExamSelectsItAgain)
+{
+    CVViewerFrm* frame = AddFrame(RECT{0, 0, 1200, 900}, 100);
+    SetImageSets(1);
+    AddRecord(0, 0, 0, 1, 0, 1);
+    CommitRecords();
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<ShowingMonitor>());
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(1);
+    CVDataManager& data = CVDataManager::Instance();
+    CVToolboxDataManager toolboxes;
+    Codes codes;
+    toolboxes.GetTBContainerData()->Attach(&codes);
+    host.Viewer(corbant::kViewerDataManager, &data);
+    host.Viewer(corbant::kViewerToolboxDataManager, &toolboxes);
+    MakeStudies();
+    CVDataStudyInfo* shown = study.release();
+    shown->CreateSeries(viewertesthost::Parse(L"<series><series_instance_uid>1.1.7</series_instance_uid><modality>CT"
+                                              L"</modality><instance><sop_instance_uid>1.1.7.1</sop_instance_uid>"
+                                              L"<file_location>a.dcm</file_location></instance></series>")
+                            ->GetdocumentElement(),
+                        0, 0, 0, 0);
+    data.AddLoadedStudy(shown);
+    frame->SetMonitorStudyKey(L"1.1");
+    CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
+    list->FillStudyList(shown, L"1.1", 1, 1);
+    list->OpenChosenStudy(L"");
+    EXPECT_TRUE(monitor->shown.empty()) << "no UID";
+    list->OpenChosenStudy(L"1.1");
+    EXPECT_EQ(monitor->shown, (std::vector<std::string>{"1.1/1.1.7"}));
+    EXPECT_EQ(codes.seen, (std::vector<int>{100, 173}));
+
+    // No data manipulator opens the exam: the shown study is selected again, nothing shown.
+    monitor->shown.clear();
+    codes.seen.clear();
+    list->MarkStudy(L"1.2");
+    list->OpenChosenStudy(L"1.2");
+    EXPECT_TRUE(monitor->shown.empty());
+    EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1"));
+    EXPECT_TRUE(codes.seen.empty());
+    toolboxes.GetTBContainerData()->Detach(&codes);
+    host.Viewer(corbant::kViewerToolboxDataManager, nullptr);
+    data.ReleaseAll();
+    host.Viewer(corbant::kViewerDataManager, nullptr);
 }
 
 // Answers the modality-filter request with its text.
