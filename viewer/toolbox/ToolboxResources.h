@@ -6,6 +6,7 @@
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"
+#include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <memory>
