@@ -9,6 +9,8 @@
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Button.h"
+#include "ui/TreeCtrl.h"
+#include "ui/TreeViewConst.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
@@ -393,6 +395,15 @@ TEST_F(StudyListConditionTest, TheCurrentStudyStandsBeforeTheFirstOlderExamAndTh
     host.Global(corbant::kGlobalStudyListModule, nullptr);
 }
 
+// The values of the condition pop-up's tree, the children of its one root.
+std::vector<HTREEITEM> Children(const CTreeCtrl& tree)
+{
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
+        items.push_back(item);
+    return items;
+}
+
 // Runs the condition pop-up as a user would: the values to uncheck cleared, then OK.
 class ConditionAnswers : public QuietWindowSystem {
 public:
@@ -402,12 +413,12 @@ public:
         if (popup == nullptr || !popup->Create(CVDlgVMToolbarCondition::kTemplateId, nullptr))
             return -1;
         ++shown;
-        CListCtrl& values = popup->GetValueList();
-        for (int r = 1; r < values.GetItemCount(); ++r)
+        CTreeCtrl& values = popup->GetValueTree();
+        for (HTREEITEM item : Children(values))
             for (const CString& value : unchecked)
-                if (values.GetItemText(r, 0) == value) {
-                    values.SetCheck(r, FALSE);
-                    popup->OnRowChecked(r);
+                if (values.GetItemText(item) == value) {
+                    values.SetCheck(item, FALSE);
+                    popup->OnItemChecked(item);
                 }
         popup->CheckDlgButton(CVDlgVMToolbarCondition::kAscending, BST_CHECKED);
         popup->CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
@@ -450,25 +461,30 @@ TEST_F(StudyListConditionTest, ThePopUpsAllRowChecksEveryValueAndFollowsThem)
     condition.order = 0;
     CVDlgVMToolbarCondition popup(condition, 600, 300, nullptr);
     ASSERT_TRUE(popup.Create(CVDlgVMToolbarCondition::kTemplateId, nullptr));
-    CListCtrl& values = popup.GetValueList();
-    ASSERT_EQ(values.GetItemCount(), 4);
-    EXPECT_EQ(values.GetItemText(0, 0), CVViewerMLSupport::GetString(1448));
-    EXPECT_FALSE(values.GetCheck(0)) << "not every value is selected";
-    EXPECT_TRUE(values.GetCheck(1));
-    EXPECT_FALSE(values.GetCheck(3));
+    CTreeCtrl& values = popup.GetValueTree();
+    const HTREEITEM all = values.GetRootItem();
+    ASSERT_NE(all, nullptr);
+    const std::vector<HTREEITEM> items = Children(values);
+    ASSERT_EQ(items.size(), 3u) << "the values under the root";
+    EXPECT_EQ(values.GetNextSiblingItem(all), nullptr) << "one root";
+    EXPECT_EQ(values.GetItemText(all), CVViewerMLSupport::GetString(1448));
+    EXPECT_FALSE(values.GetCheck(all)) << "not every value is selected";
+    EXPECT_TRUE(values.GetCheck(items[0]));
+    EXPECT_FALSE(values.GetCheck(items[2]));
+    EXPECT_EQ(values.SendMessage(TVM_GETBKCOLOR), static_cast<LRESULT>(RGB(208, 208, 224)));
     EXPECT_EQ(popup.IsDlgButtonChecked(CVDlgVMToolbarCondition::kDescending), static_cast<UINT>(BST_CHECKED));
-    values.SetCheck(3, TRUE);
-    popup.OnRowChecked(3);
-    EXPECT_TRUE(values.GetCheck(0)) << "the last value checked checks All";
-    values.SetCheck(0, FALSE);
-    popup.OnRowChecked(0);
-    for (int r = 1; r < 4; ++r)
-        EXPECT_FALSE(values.GetCheck(r)) << r;
-    values.SetCheck(0, TRUE);
-    popup.OnRowChecked(0);
-    values.SetCheck(2, FALSE);
-    popup.OnRowChecked(2);
-    EXPECT_FALSE(values.GetCheck(0));
+    values.SetCheck(items[2], TRUE);
+    popup.OnItemChecked(items[2]);
+    EXPECT_TRUE(values.GetCheck(all)) << "the last value checked checks All";
+    values.SetCheck(all, FALSE);
+    popup.OnItemChecked(all);
+    for (HTREEITEM item : items)
+        EXPECT_FALSE(values.GetCheck(item));
+    values.SetCheck(all, TRUE);
+    popup.OnItemChecked(all);
+    values.SetCheck(items[1], FALSE);
+    popup.OnItemChecked(items[1]);
+    EXPECT_FALSE(values.GetCheck(all));
     popup.CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
     popup.OnOK();
     EXPECT_EQ(popup.GetCondition().order, -1) << "neither order checked";
