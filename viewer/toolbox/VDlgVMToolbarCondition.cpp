@@ -66,11 +66,23 @@ BOOL CVDlgVMToolbarCondition::OnInitDialog()
     CheckDlgButton(kAscending, m_condition.order == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kDescending, m_condition.order == 0 ? BST_CHECKED : BST_UNCHECKED);
     // The values one level deep under "All", checked where selected.
+    // Between the order buttons and OK.
     CRect client;
     GetClientRect(&client);
+    CRect area(6, 48, client.Width() - 6, client.Height() - 30);
+    CRect order;
+    CRect ok;
+    if (CWnd* below = GetDlgItem(kDescending); below != nullptr && GetDlgItem(IDOK) != nullptr) {
+        below->GetWindowRect(&order);
+        GetDlgItem(IDOK)->GetWindowRect(&ok);
+        ScreenToClient(&order);
+        ScreenToClient(&ok);
+        if (ok.top - order.bottom > 20)
+            area = CRect(order.left, order.bottom + 4, client.Width() - order.left, ok.top - 4);
+    }
     m_values.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_HASLINES |
                         TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                    CRect(6, 48, client.Width() - 6, client.Height() - 30), this, kValues);
+                    area, this, kValues);
     m_values.SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kTreeBackground));
     m_updating = true;
     const HTREEITEM root = m_values.InsertItem(CVViewerMLSupport::GetString(kAllText));
