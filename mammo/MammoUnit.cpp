@@ -36,7 +36,10 @@ int CVMammoUnit::GetValue(std::uint64_t id, void* value, void* extra)
 {
     if ((id & 0xFFFF) != mammounit::kKeyTarget)
         return CV2DFunctionUnit::GetValue(id, value, extra);
-    if (value == nullptr)
+    // Only for the dedicated keys' module: the unit's other keys are the 2D view's, whose
+    // handlers must not run on this target.
+    const auto* module = static_cast<const CString*>(extra);
+    if (value == nullptr || module == nullptr || *module != L"DEDICATED_HOTKEY")
         return 0;
     *static_cast<CVView**>(value) = m_keyTarget.get();
     return 2;

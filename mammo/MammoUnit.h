@@ -24,7 +24,8 @@ public:
     // Back to the zoom and pan of before the quarters.
     void EndQuarters();
     int IsShowingQuarter() const { return m_quarterRow >= 0; }
-    // Value 5531: the object the unit's dedicated keys run on.
+    // Value 5531 with the key map module "DEDICATED_HOTKEY" as extra: the object the unit's
+    // dedicated keys run on; 0 for any other module.
     int GetValue(std::uint64_t id, void* value, void* extra) override;
 
 private:

@@ -67,11 +67,13 @@ void MammoPatientStep(int next, UINT key, UINT info)
     auto* keyMap = dynamic_cast<CVUIMapManager*>(GetViewerObject<IVUIMapManager>(corbant::kViewerUIMapManager));
     CVFunctionUnit* unit = Layout()->FindShownFU(L"Mammo");
     CVView* target = nullptr;
-    if (keyMap == nullptr || unit == nullptr || unit->GetValue(kKeyTarget, &target, nullptr) == 0 || target == nullptr)
+    // The target is asked for the module whose handlers will run on it.
+    CString module = L"DEDICATED_HOTKEY";
+    if (keyMap == nullptr || unit == nullptr || unit->GetValue(kKeyTarget, &target, &module) == 0 || target == nullptr)
         return;
     const UINT code = CVUIMapManager::MakeKeyCode(kShiftCtrlAlt, next != 0 ? VK_F1 + 5 : VK_F1 + 4, LOWORD(info),
                                                   HIWORD(info));
-    const _ACTIONHANDLER handler = keyMap->GetActionOfKey(kShiftCtrlAlt, code, L"DEDICATED_HOTKEY");
+    const _ACTIONHANDLER handler = keyMap->GetActionOfKey(kShiftCtrlAlt, code, module);
     if (handler.view != nullptr)
         (target->*handler.view)(key, static_cast<int>(info));
 }

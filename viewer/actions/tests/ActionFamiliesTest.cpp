@@ -402,6 +402,9 @@ public:
     {
         if (id != 5531)
             return CVFunctionUnit::GetValue(id, value, extra);
+        // As the mammography unit answers: for the dedicated keys' module only.
+        if (extra == nullptr || *static_cast<const CString*>(extra) != L"DEDICATED_HOTKEY")
+            return 0;
         *static_cast<CVView**>(value) = &keys;
         return 2;
     }
