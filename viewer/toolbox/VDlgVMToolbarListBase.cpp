@@ -66,7 +66,9 @@ void CVDlgVMToolbarListBase::ApplyListTheme()
 {
     constexpr UINT kListTheme = 907000322;
     CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
-    auto* theme = resources != nullptr ? dynamic_cast<CEXListCtrlTheme*>(resources->GetTheme(kListTheme)) : nullptr;
+    auto* theme = resources != nullptr && TakesListTheme()
+                      ? dynamic_cast<CEXListCtrlTheme*>(resources->GetTheme(kListTheme))
+                      : nullptr;
     if (theme != nullptr)
         m_list.SetTheme(theme);
     else

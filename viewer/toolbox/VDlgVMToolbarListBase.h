@@ -55,8 +55,10 @@ protected:
     // Shows the chosen rows on the monitor.
     virtual void ApplySelection() = 0;
     void InitColumns();
-    // The band's list theme (907000322) with its header, which draws the header's check box.
+    // The band's list theme (907000322) with its header, which draws the header's check box;
+    // a list that keeps the window layer's colours still gets its header subclassed.
     void ApplyListTheme();
+    virtual bool TakesListTheme() const { return true; }
     void ClearList();
     int AddRow(const CString& key, const std::vector<CString>& texts);
     void AutoSizeColumns();

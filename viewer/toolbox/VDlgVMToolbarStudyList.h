@@ -57,6 +57,9 @@ public:
 protected:
     std::vector<Column> Columns() const override;
     void ApplySelection() override;
+    // Themed, the list's rows went blank after a header sort in the program; it keeps the
+    // window layer's colours.
+    bool TakesListTheme() const override { return false; }
     afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
     afx_msg void OnContextMenu(CWnd* window, CPoint point);
     DECLARE_MESSAGE_MAP()
