@@ -3,6 +3,7 @@
 #include "api/host/FUInfo.h"
 #include "mammo/MammoEntry.h"
 #include "mammo/MammoExport.h"
+#include "mammo/MammoPatientStep.h"
 
 extern "C" {
 
@@ -19,8 +20,9 @@ ZELTOMAMMO_EXPORT CVFunctionUnit* CreateFU(CString name, void* display)
 // The unit's view parameters are the 2D unit's; it has no panel of its own.
 ZELTOMAMMO_EXPORT CWnd* CreateViewParamWnd(CWnd*, RECT&, float, SIZE) { return nullptr; }
 
-// The 2D unit's actions reach the unit's views through the 2D plug-in's table.
-ZELTOMAMMO_EXPORT int RegisterAction() { return 1; }
+// The 2D unit's actions reach the unit's views through the 2D plug-in's table; the unit's own
+// are its patient step's dedicated keys.
+ZELTOMAMMO_EXPORT int RegisterAction() { return zeltomammo::RegisterPatientActions(); }
 
 ZELTOMAMMO_EXPORT int Close() { return zeltomammo::Shutdown(); }
 

@@ -6,10 +6,13 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "mammo/MammoEntry.h"
+#include "mammo/MammoPatientStep.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
 namespace mammounit {
+
+constexpr std::uint64_t kKeyTarget = 5531;
 
 std::uint64_t ImageParam(unsigned int id, int row)
 {
@@ -18,7 +21,8 @@ std::uint64_t ImageParam(unsigned int id, int row)
 
 } // namespace mammounit
 
-CVMammoUnit::CVMammoUnit(CVDisplay* display) : CV2DFunctionUnit(display)
+CVMammoUnit::CVMammoUnit(CVDisplay* display)
+    : CV2DFunctionUnit(display), m_keyTarget(std::make_unique<CVMammoKeyTarget>())
 {
     zeltomammo::RegisterUnit(this);
 }
@@ -26,6 +30,19 @@ CVMammoUnit::CVMammoUnit(CVDisplay* display) : CV2DFunctionUnit(display)
 CVMammoUnit::~CVMammoUnit()
 {
     zeltomammo::UnregisterUnit(this);
+}
+
+int CVMammoUnit::GetValue(std::uint64_t id, void* value, void* extra)
+{
+    if ((id & 0xFFFF) != mammounit::kKeyTarget)
+        return CV2DFunctionUnit::GetValue(id, value, extra);
+    // Only for the dedicated keys' module: the unit's other keys are the 2D view's, whose
+    // handlers must not run on this target.
+    const auto* module = static_cast<const CString*>(extra);
+    if (value == nullptr || module == nullptr || *module != L"DEDICATED_HOTKEY")
+        return 0;
+    *static_cast<CVView**>(value) = m_keyTarget.get();
+    return 2;
 }
 
 CVDataUnit* CVMammoUnit::GetShownData() const

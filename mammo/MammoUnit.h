@@ -4,7 +4,10 @@
 
 #include "view2d/V2DFunctionUnit.h"
 
+#include <memory>
+
 class CVDataUnit;
+class CVMammoKeyTarget;
 
 class CVMammoUnit : public CV2DFunctionUnit {
 public:
@@ -21,6 +24,9 @@ public:
     // Back to the zoom and pan of before the quarters.
     void EndQuarters();
     int IsShowingQuarter() const { return m_quarterRow >= 0; }
+    // Value 5531 with the key map module "DEDICATED_HOTKEY" as extra: the object the unit's
+    // dedicated keys run on; 0 for any other module.
+    int GetValue(std::uint64_t id, void* value, void* extra) override;
 
 private:
     int ShownRow();
@@ -29,4 +35,5 @@ private:
     int m_quarterRow = -1;
     double m_savedZoom = 0.0;
     int m_savedPan[2] = {0, 0};
+    std::unique_ptr<CVMammoKeyTarget> m_keyTarget;
 };

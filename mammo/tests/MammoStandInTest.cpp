@@ -1,10 +1,20 @@
 // The stand-in mammography controller's own parts: the cells it places for a layout record,
-// whatever the record holds, and the step table with the views it chooses by laterality and
-// view position.
+// whatever the record holds, the step table with the views it chooses by laterality and view
+// position, and the unit's patient step keys.
 #include "api/host/MammoLayoutRecord.h"
 #include "mammo/MammoCells.h"
 #include "mammo/MammoGUIController.h"
+#include "mammo/MammoPatientStep.h"
 #include "mammo/MammoStepTable.h"
+
+#include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "testkit/ui/Pump.h"
+#include "ui/UiThread.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+#include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +151,76 @@ TEST(MammoGUIControllerTest, TheButtonStripIsABitmapOfTwoToolsInFiveStates)
         const std::size_t stride = (static_cast<std::size_t>(2 * side) * 3 + 3) & ~std::size_t{3};
         EXPECT_EQ(strip.size(), 54 + stride * static_cast<std::size_t>(5 * side));
     }
+}
+
+// The viewer frame of the one monitor, noting its toolbar messages.
+class Frame : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CVMammoKeyTarget::kToolbarMessage)
+            codes.push_back(static_cast<int>(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> codes;
+};
+
+class OneMonitor : public IXMonitor, public IXMonitorManager {
+public:
+    CWnd* GetFrame() override { return frame; }
+    int GetDpiRatio() override { return 100; }
+    int GetDpiClass() override { return 100; }
+    RECT* GetMonitorRect(RECT* rect) override
+    {
+        *rect = RECT{0, 0, 4000, 4000};
+        return rect;
+    }
+    void GetPixelPitch(double* x, double* y) override { *x = *y = 0.25; }
+    IXMonitor* GetMonitorAtPoint(int, int) override { return this; }
+    IXMonitor* GetMonitor(int position) override { return position == 0 ? this : nullptr; }
+    int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
+    int GetMonitorCount() override { return 1; }
+    void EnableViewerKeys(int) override {}
+    CWnd* frame = nullptr;
+};
+
+OneMonitor* g_monitor = nullptr;
+
+void* MonitorLookup(int id)
+{
+    return id == corbant::kGlobalMonitorManager ? static_cast<IXMonitorManager*>(g_monitor) : nullptr;
+}
+
+TEST(MammoPatientStepTest, TheKeysAreShiftCtrlAltF5AndF6AndAStepAsksTheFrameForTheExam)
+{
+    std::vector<_ACTIONINFO> actions;
+    std::vector<UINT> keys;
+    zeltomammo::BuildPatientActions(actions, keys);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(keys, (std::vector<UINT>{0x740033u, 0x750033u}));
+    for (const _ACTIONINFO& action : actions) {
+        EXPECT_EQ(action.moduleName, CString(L"DEDICATED_HOTKEY"));
+        EXPECT_NE(action.handler, nullptr);
+    }
+
+    ASSERT_TRUE(MakeUiThread());
+    CVMammoKeyTarget target;
+    EXPECT_EQ((target.*actions[1].handler)(0, 0), 0) << "no monitor manager";
+    OneMonitor monitor;
+    g_monitor = &monitor;
+    const ObjectLookup before = nullptr;
+    SetGlobalObjectInterface(&MonitorLookup);
+    EXPECT_EQ(target.ActionMovePatientNext(0, 0), 0) << "no frame on the monitor";
+    Frame frame;
+    frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
+    monitor.frame = &frame;
+    EXPECT_EQ((target.*actions[1].handler)(0, 0), 2);
+    EXPECT_EQ((target.*actions[0].handler)(0, 0), 2);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return frame.codes.size() == 2; }));
+    EXPECT_EQ(frame.codes, (std::vector<int>{5003, 5002}));
+    frame.DestroyWindow();
+    SetGlobalObjectInterface(before);
+    g_monitor = nullptr;
 }
 
 } // namespace mammostandintest

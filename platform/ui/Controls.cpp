@@ -1,9 +1,11 @@
 // Standard controls: the Qt widget of each kind, and the signals that become notifications to the parent.
 // Each family answers its messages in its own procedure (ButtonProc.cpp, EditProc.cpp, ...).
 #include "ui/CommonControls.h"
+#include "ui/TreeViewConst.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/ListViewExtra.h"
+#include "ui/detail/TreeViewImages.h"
 #include "ui/detail/OwnerDrawDelegate.h"
 
 #include <QCheckBox>
@@ -258,6 +260,25 @@ void ConnectTreeWidget(WindowObj& w, QTreeWidget* tv)
             NotifyParentNm(x, &hdr);
         }));
     } else {
+        // A check box the user turned (the program's changes are silent).
+        QObject::connect(tv, &QTreeWidget::itemChanged, with([](WindowObj& x, QTreeWidgetItem* item, int column) {
+            if (column != 0 || !item->data(0, Qt::CheckStateRole).isValid()) return;
+            // Any of the item's data changes it; only a turned box is told, once.
+            const bool checked = item->checkState(0) == Qt::Checked;
+            if (item->data(0, kTreeCheckRole).toBool() == checked) return;
+            {
+                Silent quiet(St(x));
+                item->setData(0, kTreeCheckRole, checked);
+            }
+            NMTVITEMCHANGE nm{};
+            nm.hdr.code = TVN_ITEMCHANGEDW;
+            nm.uChanged = TVIF_STATE;
+            nm.hItem = TreeHandle(St(x), item);
+            nm.uStateNew = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+            nm.uStateOld = INDEXTOSTATEIMAGEMASK(checked ? 1 : 2);
+            nm.lParam = item->data(0, Qt::UserRole).value<qlonglong>();
+            NotifyParentNm(x, &nm.hdr);
+        }));
         QObject::connect(tv, &QTreeWidget::currentItemChanged, with([](WindowObj& x, QTreeWidgetItem* now, QTreeWidgetItem* before) {
             State& s = St(x);
             NMTREEVIEWW nm{};

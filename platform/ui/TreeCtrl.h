@@ -50,6 +50,18 @@ public:
         SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&t));
         return static_cast<DWORD_PTR>(t.lParam);
     }
+    // With TVS_CHECKBOXES: whether the item's box is checked, and checking it (no notice).
+    BOOL GetCheck(HTREEITEM item) const
+    {
+        TVITEMW t{TVIF_STATE, item, 0, TVIS_STATEIMAGEMASK, nullptr, 0, 0, 0, 0, 0};
+        SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&t));
+        return (t.state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? TRUE : FALSE;
+    }
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE)
+    {
+        TVITEMW t{TVIF_STATE, item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), TVIS_STATEIMAGEMASK, nullptr, 0, 0, 0, 0, 0};
+        return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&t)));
+    }
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data)
     {
         TVITEMW t{TVIF_PARAM, item, 0, 0, nullptr, 0, 0, 0, 0, static_cast<LPARAM>(data)};

@@ -23,6 +23,8 @@ struct TVHITTESTINFO {
 };
 
 constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+// Every item carries a check box: state image 1 unchecked, 2 checked (TVIS_STATEIMAGEMASK).
+constexpr DWORD TVS_CHECKBOXES = 0x0100;
 constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
 constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
 
@@ -34,6 +36,19 @@ constexpr UINT TVIF_IMAGE = 0x0002;
 constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
 constexpr int I_IMAGECALLBACK = -1;
 constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+// Sent to the parent after the user turned an item's check box; not for the program's changes.
+constexpr UINT TVN_ITEMCHANGEDW = TVN_FIRST - 69;
+#define TVN_ITEMCHANGED TVN_ITEMCHANGEDW
+
+struct NMTVITEMCHANGE {
+    NMHDR hdr;
+    UINT uChanged;
+    HTREEITEM hItem;
+    UINT uStateNew;
+    UINT uStateOld;
+    LPARAM lParam;
+};
 constexpr UINT TVN_GETDISPINFOW = TVN_FIRST - 52;
 #define TVN_GETDISPINFO TVN_GETDISPINFOW
 

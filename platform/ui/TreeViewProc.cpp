@@ -47,6 +47,42 @@ HTREEITEM HitTestTree(const QTreeWidget& v, State& s, TVHITTESTINFO& info)
     return info.hItem;
 }
 
+// The check-box state as state image 1 (unchecked) or 2 (checked); 0 without a box (items of
+// a tree without TVS_CHECKBOXES hold no check state).
+UINT CheckStateImage(const QTreeWidgetItem& it)
+{
+    if (!it.data(0, Qt::CheckStateRole).isValid()) return 0;
+    return INDEXTOSTATEIMAGEMASK(it.checkState(0) == Qt::Checked ? 2 : 1);
+}
+
+// TVM_GETITEMW and TVM_SETITEMW: text, data and the state bits, the check box's among them.
+LRESULT ItemMessage(State& s, UINT msg, TVITEMW* item)
+{
+    QTreeWidgetItem* it = item ? TreeItem(s, item->hItem) : nullptr;
+    if (!it) return FALSE;
+    if (msg == TVM_GETITEMW) {
+        if (item->mask & TVIF_TEXT) CopyOut(it->text(0), item->pszText, item->cchTextMax);
+        if (item->mask & TVIF_PARAM) item->lParam = static_cast<LPARAM>(it->data(0, Qt::UserRole).value<qlonglong>());
+        if (item->mask & TVIF_STATE)
+            item->state = ((it->data(0, Qt::UserRole + 1).toUInt() & ~TVIS_STATEIMAGEMASK) | CheckStateImage(*it)) &
+                          item->stateMask;
+        return TRUE;
+    }
+    if (item->mask & TVIF_TEXT) it->setText(0, Q(item->pszText));
+    if (item->mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+    if (!(item->mask & TVIF_STATE)) return TRUE;
+    const UINT bits = (it->data(0, Qt::UserRole + 1).toUInt() & ~item->stateMask) | (item->state & item->stateMask);
+    it->setData(0, Qt::UserRole + 1, bits);
+    Silent quiet(s);
+    if (item->stateMask & TVIS_SELECTED) it->setSelected((bits & TVIS_SELECTED) != 0);
+    if ((item->stateMask & TVIS_STATEIMAGEMASK) && it->data(0, Qt::CheckStateRole).isValid()) {
+        const bool checked = (bits & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        it->setData(0, kTreeCheckRole, checked);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -82,6 +118,11 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (ins->item.mask & TVIF_TEXT) it->setText(0, Q(ins->item.pszText));
         if (ins->item.mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(ins->item.lParam));
         Silent quiet(s);
+        if (w->style & TVS_CHECKBOXES) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(0, Qt::Unchecked);
+            it->setData(0, kTreeCheckRole, false);
+        }
         const int n = parent ? parent->childCount() : v->topLevelItemCount();
         int at = n;
         if (ins->hInsertAfter == TVI_FIRST) at = 0;
@@ -176,25 +217,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_GETLISTCOLUMNCOUNT: return v->property("pelidorListColumns").toInt();
     case TVM_GETITEMW:
-    case TVM_SETITEMW: {
-        auto* item = reinterpret_cast<TVITEMW*>(lParam);
-        QTreeWidgetItem* it = item ? TreeItem(s, item->hItem) : nullptr;
-        if (!it) return FALSE;
-        if (msg == TVM_GETITEMW) {
-            if (item->mask & TVIF_TEXT) CopyOut(it->text(0), item->pszText, item->cchTextMax);
-            if (item->mask & TVIF_PARAM) item->lParam = static_cast<LPARAM>(it->data(0, Qt::UserRole).value<qlonglong>());
-            if (item->mask & TVIF_STATE) item->state = it->data(0, Qt::UserRole + 1).toUInt() & item->stateMask;
-        } else {
-            if (item->mask & TVIF_TEXT) it->setText(0, Q(item->pszText));
-            if (item->mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
-            if (item->mask & TVIF_STATE) {
-                const UINT bits = (it->data(0, Qt::UserRole + 1).toUInt() & ~item->stateMask) | (item->state & item->stateMask);
-                it->setData(0, Qt::UserRole + 1, bits);
-                if (item->stateMask & TVIS_SELECTED) { Silent quiet(s); it->setSelected((bits & TVIS_SELECTED) != 0); }
-            }
-        }
-        return TRUE;
-    }
+    case TVM_SETITEMW: return ItemMessage(s, msg, reinterpret_cast<TVITEMW*>(lParam));
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);

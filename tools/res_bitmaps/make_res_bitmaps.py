@@ -227,9 +227,13 @@ def halvex_bitmaps():
     for kind, numbers in HALVEX_ARROWS:
         for number, side in zip(numbers, (16, 22, 36)):
             out[number] = marked_grid(4, 1, side, side, HALVEX_NAV_FACE, kind, HALVEX_NAV_FACE)
-    # The mammography sequence dialog's trash box at the three monitor ratios.
+    # The trash box of the mammography sequence dialog and of the toolbox option page at the
+    # three monitor ratios.
     for number, side in ((6382, 48), (6383, 58), (6384, 64)):
         out[number] = trash_square(side)
+    # The toolbox page's group handles and drag picture, by zoom band.
+    for number, side in ((6062, 40), (6314, 48), (6063, 64)):
+        out[number] = toolbox_handle(side)
     for normal, large, tools in viewer_tool_glyphs.STRIPS:
         glyphs = [viewer_tool_glyphs.GLYPHS[tool] for tool in tools]
         for number, side in zip((normal, large), HALVEX_TOOL_SIDES):
@@ -757,6 +761,41 @@ def trash_square(side):
     for y in range(int(3 * u), int(6 * u)):
         for x in range(int(16 * u), int(24 * u)):
             pixels[y][x] = (60, 60, 70)
+    return pixels
+
+
+# A group handle of the toolbox option page: a small toolbox of four buttons under a title
+# bar, one picture per state stacked from the top (normal, hover, pressed, selected,
+# disabled), opaque on the page's grey.
+HANDLE_FACES = ((96, 104, 140), (120, 132, 176), (60, 66, 96), (72, 80, 116), (130, 130, 130))
+
+
+def toolbox_handle(side):
+    pixels = []
+    for face in HANDLE_FACES:
+        cell = [[(212, 208, 200)] * side for _ in range(side)]
+        inset = max(2, side // 10)
+        light = shade(face, 1.35)
+        for y in range(inset, side - inset):
+            for x in range(inset, side - inset):
+                edge = y in (inset, side - inset - 1) or x in (inset, side - inset - 1)
+                cell[y][x] = (40, 42, 56) if edge else face
+        bar = inset + max(3, side // 6)
+        for y in range(inset + 1, bar):
+            for x in range(inset + 1, side - inset - 1):
+                cell[y][x] = light
+        room = side - inset - 1 - (bar + 1)
+        box = max(3, (room - 3 * max(1, side // 20)) // 2)
+        gap = max(1, side // 20)
+        left = (side - (2 * box + gap)) // 2
+        for row in range(2):
+            for column in range(2):
+                x0 = left + column * (box + gap)
+                y0 = bar + 1 + gap + row * (box + gap)
+                for y in range(y0, min(y0 + box, side - inset - 1)):
+                    for x in range(x0, x0 + box):
+                        cell[y][x] = light
+        pixels.extend(cell)
     return pixels
 
 

@@ -13,6 +13,10 @@
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
+#include "ui/WinUserConst.h"
+#include "viewer/actions/VUIMapManager.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VView.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManager.h"
@@ -52,6 +56,26 @@ int MonitorUnderCursor()
     POINT cursor{0, 0};
     ::GetCursorPos(&cursor);
     return monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
+}
+
+// Move mode 1: the shown mammography unit steps its own patient, by the action its plug-in
+// bound to Shift+Ctrl+Alt+F6 (next) or F5 among the dedicated keys, run on the unit's key target.
+void MammoPatientStep(int next, UINT key, UINT info)
+{
+    constexpr UINT kShiftCtrlAlt = 0x33;
+    constexpr UINT kKeyTarget = 5531;
+    auto* keyMap = dynamic_cast<CVUIMapManager*>(GetViewerObject<IVUIMapManager>(corbant::kViewerUIMapManager));
+    CVFunctionUnit* unit = Layout()->FindShownFU(L"Mammo");
+    CVView* target = nullptr;
+    // The target is asked for the module whose handlers will run on it.
+    CString module = L"DEDICATED_HOTKEY";
+    if (keyMap == nullptr || unit == nullptr || unit->GetValue(kKeyTarget, &target, &module) == 0 || target == nullptr)
+        return;
+    const UINT code = CVUIMapManager::MakeKeyCode(kShiftCtrlAlt, next != 0 ? VK_F1 + 5 : VK_F1 + 4, LOWORD(info),
+                                                  HIWORD(info));
+    const _ACTIONHANDLER handler = keyMap->GetActionOfKey(kShiftCtrlAlt, code, module);
+    if (handler.view != nullptr)
+        (target->*handler.view)(key, static_cast<int>(info));
 }
 
 // One layout command with up to two integer values.
@@ -305,7 +329,7 @@ PELIDOR_CINE_ACTION(7)
 PELIDOR_CINE_ACTION(8)
 #undef PELIDOR_CINE_ACTION
 
-int CVSysHotKeyActionProcessor::MovePatientStep(int next)
+int CVSysHotKeyActionProcessor::MovePatientStep(int next, UINT key, UINT info)
 {
     ZeltoTraceEx(next != 0 ? L"ActionDedicatedMovePatientNext Start\n" : L"ActionDedicatedMovePatientPrev Start\n");
     auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
@@ -316,22 +340,22 @@ int CVSysHotKeyActionProcessor::MovePatientStep(int next)
     properties->GetPropertyFirst(12804, &mode, nullptr);
     if (mode == -1)
         return 0;
-    // Mode 1 hands the key on to the mammography unit's own dedicated keys, which this viewer's
-    // mammography unit does not bind; mode 0 steps through the exams.
     if (mode == 0)
         OpenExamStep(next);
+    else if (mode == 1)
+        sys_hotkey_layout::MammoPatientStep(next, key, info);
     ZeltoTraceEx(next != 0 ? L"ActionDedicatedMovePatientNext End\n" : L"ActionDedicatedMovePatientPrev End\n");
     return 2;
 }
 
-int CVSysHotKeyActionProcessor::ActionDedicatedMovePatientNext(UINT, UINT)
+int CVSysHotKeyActionProcessor::ActionDedicatedMovePatientNext(UINT key, UINT info)
 {
-    return MovePatientStep(1);
+    return MovePatientStep(1, key, info);
 }
 
-int CVSysHotKeyActionProcessor::ActionDedicatedMovePatientPrev(UINT, UINT)
+int CVSysHotKeyActionProcessor::ActionDedicatedMovePatientPrev(UINT key, UINT info)
 {
-    return MovePatientStep(0);
+    return MovePatientStep(0, key, info);
 }
 
 int CVSysHotKeyActionProcessor::ActionOpenPrevExam(UINT, UINT)

@@ -121,7 +121,7 @@ private:
     int ApplyImageSetPreset(int number);
     void ApplyISPresetOnMonitor(const CString& name, int monitor);
     int OpenExamStep(int next);
-    int MovePatientStep(int next);
+    int MovePatientStep(int next, UINT key, UINT info);
     int SendStudyRequest(UINT message, bool withFolder, bool mainOnly);
     int UploadJob(const CString& location, const CString& user);
     int StepMammoSequence(int forward);

@@ -1,6 +1,8 @@
 #include "viewer/options/VToolbarConfigPage.h"
 
 #include "Wendril/EXResMngr.h"
+#include "Wendril/RImage.h"
+#include "Ylvane/XButtonBmp.h"
 #include "Ylvane/XBufferDC.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTooltipWnd.h"
@@ -176,6 +178,7 @@ BOOL CVToolbarConfigPage::OnInitDialog()
     if (m_tooltip->CreateWithResRatio(this, 0, m_sizePercent))
         m_tooltip->SetDelayTime(500, 1500);
     ApplyThemes();
+    LoadTrashImage();
     CheckDlgButton(kSimple, BST_CHECKED);
     m_kind = 1;
     m_presets.SetExtendedStyle(LVS_EX_FULLROWSELECT | kGridLines);
@@ -506,6 +509,9 @@ void CVToolbarConfigPage::OnDestroy()
 {
     ClearPreview();
     m_toolPages.clear();
+    m_dragImage.DeleteImageList();
+    m_buttons[6].SetIcon(nullptr);
+    m_trashImage.reset();
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
         m_tooltip->DestroyWindow();
     m_tooltip.reset();

@@ -20,6 +20,8 @@
 
 class CVToolbox;
 class CVToolboxData;
+class CXButtonBmp;
+class CRImage;
 class CXTooltipWnd;
 class CVToolboxMorePage;
 
@@ -71,6 +73,9 @@ public:
     CVToolbox* GetGroup(int index) const;
     const CVToolboxData* GetToolboxData(int index) const;
     CButton* GetHandle(int index) const;
+    // The picture a drag shows, made when the button goes down on a handle or a tool.
+    const CImageList& GetDragImage() const { return m_dragImage; }
+    CRImage* GetTrashImage() const { return m_trashImage.get(); }
     CListCtrl& GetPresetList() { return m_presets; }
     int GetSizePercent() const { return m_sizePercent; }
     // The preview's layout pass (redraw: only the groups, else the preview area too).
@@ -116,6 +121,9 @@ private:
     bool HandleDragMessage(MSG* msg);
     void ResetDrag();
     bool OverTrash(CPoint screen) const;
+    void LoadTrashImage();
+    // Where a drag begins: the dragged group's or button's picture becomes the drag image.
+    void BeginDragAt(HWND window, POINT cursor);
 
     int m_sizePercent = 100;
     int m_editState = kViewing;
@@ -127,11 +135,13 @@ private:
     int m_asking = 0;
     std::vector<std::unique_ptr<CVToolbox>> m_groups;
     std::vector<std::unique_ptr<CVToolboxData>> m_toolboxes;
-    std::vector<std::unique_ptr<CButton>> m_handles;
+    std::vector<std::unique_ptr<CXButtonBmp>> m_handles;
     // The tab control owns the tool pages.
     std::vector<CVToolboxMorePage*> m_toolPages;
     std::unique_ptr<CXTooltipWnd> m_tooltip;
     CImageList m_dragImage;
+    // The trash box's picture, which the trash button shows centred.
+    std::unique_ptr<CRImage> m_trashImage;
     CEXButton m_buttons[7];
     CButton m_checks[7];
     CEdit m_name;

@@ -3,6 +3,9 @@
 // dragged onto the trash box.
 #include "viewer/options/VToolbarConfigPage.h"
 
+#include "Wendril/RImage.h"
+#include "Ylvane/XButtonBmp.h"
+#include "Ylvane/XButtonTheme.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/config/ButtonInfo.h"
@@ -10,6 +13,8 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/framework/ObjectIds.h"
+#include "ui/Bitmap.h"
+#include "ui/BitmapDC.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
@@ -53,6 +58,25 @@ CRect ScreenRectOf(const CWnd* window)
         window->GetWindowRect(&rect);
     return rect;
 }
+
+// A picture drawn whole at the element's cell size, centred in the destination: one bitmap
+// per zoom band stands for every state.
+class ScaledPicture : public CRImage {
+public:
+    int Draw(CDC* dc, CRect dest, int, int) override
+    {
+        CBitmap bitmap;
+        if (dc == nullptr || !LoadElementBitmap(bitmap))
+            return 0;
+        BITMAP shape{};
+        bitmap.GetBitmap(&shape);
+        const CRect target(CPoint(dest.CenterPoint().x - m_cell.cx / 2, dest.CenterPoint().y - m_cell.cy / 2), m_cell);
+        CBitmapDC memory(*dc, bitmap);
+        dc->TransparentBlt(target.left, target.top, target.Width(), target.Height(), &memory.dc(), 0, 0, shape.bmWidth,
+                           shape.bmHeight, m_maskColor);
+        return 1;
+    }
+};
 
 } // namespace toolbar_config_preview
 
@@ -103,8 +127,15 @@ bool CVToolbarConfigPage::AddGroup(const CVToolboxData& data, UINT handleBitmap)
             group->AddButton(toolbox::ModuleOfToolFile(item->module), item->id);
             copy->AddToolboxItem(*item, copy->GetToolboxItemCount());
         }
-    auto handle = std::make_unique<CButton>();
-    handle->Create(L"Tool box", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(), this, handleBitmap);
+    // Every handle takes its bitmap's id as control id; the picture's states lie stacked.
+    auto handle = std::make_unique<CXButtonBmp>(-1);
+    handle->Create(L"Tool box", WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(), this, handleBitmap);
+    const int side = toolbox::Scaled(40, m_sizePercent);
+    handle->SetImgOrder(CXButtonBmp::IMG_STACKED);
+    handle->LoadBitmaps(toolbox::ViewerResources(), handleBitmap, CSize(side, side), RGB(255, 0, 255), 0xFFFF);
+    auto theme = std::make_unique<CXButtonTheme>();
+    theme->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    handle->SetTheme(theme.release()); // the button takes its theme
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr && !data.GetCaption().IsEmpty())
         m_tooltip->AddTool(handle.get(), data.GetCaption());
     m_groups.push_back(std::move(group));
@@ -267,39 +298,60 @@ bool CVToolbarConfigPage::OverTrash(CPoint screen) const
     return toolbar_config_preview::ScreenRectOf(trash).PtInRect(screen) != FALSE;
 }
 
+void CVToolbarConfigPage::BeginDragAt(HWND window, POINT cursor)
+{
+    ResetDrag();
+    m_dragImage.DeleteImageList();
+    const int side = toolbox::Scaled(40, m_sizePercent);
+    for (size_t g = 0; g < m_handles.size(); ++g)
+        if (m_handles[g]->GetSafeHwnd() == window) {
+            m_draggedGroup = static_cast<int>(g);
+            // The group's picture is the first (normal) one of its handle's strip.
+            toolbox::MakeStripDragImage(m_dragImage, static_cast<HBITMAP>(m_handles[g]->GetStrip().GetSafeHandle()),
+                                        side);
+        }
+    int before = 0;
+    for (size_t g = 0; m_draggedGroup < 0 && g < m_groups.size(); ++g) {
+        const int hit = m_groups[g]->HitTestButton(cursor.x, cursor.y);
+        if (hit >= 0) {
+            m_draggedButton = before + hit;
+            break;
+        }
+        before += m_groups[g]->GetButtonCount();
+    }
+    m_dragging = m_draggedGroup >= 0 || m_draggedButton >= 0 ? 1 : 0;
+    if (m_draggedButton < 0)
+        return;
+    int g = -1;
+    int b = -1;
+    HINSTANCE module = nullptr;
+    UINT toolId = 0;
+    auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
+    if (LocateButton(m_draggedButton, g, b))
+        m_groups[static_cast<size_t>(g)]->GetButtonInfo(b, module, toolId);
+    if (_BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr)
+        toolbox::MakeToolDragImage(m_dragImage, *info, m_sizePercent, side);
+}
+
+void CVToolbarConfigPage::LoadTrashImage()
+{
+    const UINT bitmap = m_sizePercent < 120 ? 6382 : m_sizePercent < 160 ? 6383 : 6384;
+    const int side = m_sizePercent < 160 ? 48 : 64;
+    m_trashImage = std::make_unique<toolbar_config_preview::ScaledPicture>();
+    m_trashImage->SetResource(toolbox::ViewerLibraryFileName(), bitmap, CSize(side, side), 0, 0, MASK_MODE_COLOR,
+                              RGB(255, 0, 255));
+    toolbox::ViewerResources();
+    m_buttons[6].SetIcon(m_trashImage.get());
+}
+
 bool CVToolbarConfigPage::HandleDragMessage(MSG* msg)
 {
     POINT cursor{0, 0};
     ::GetCursorPos(&cursor);
     switch (msg->message) {
-    case WM_LBUTTONDOWN: {
-        ResetDrag();
-        for (size_t g = 0; g < m_handles.size(); ++g)
-            if (m_handles[g]->GetSafeHwnd() == msg->hwnd)
-                m_draggedGroup = static_cast<int>(g);
-        int before = 0;
-        for (size_t g = 0; m_draggedGroup < 0 && g < m_groups.size(); ++g) {
-            const int hit = m_groups[g]->HitTestButton(cursor.x, cursor.y);
-            if (hit >= 0) {
-                m_draggedButton = before + hit;
-                break;
-            }
-            before += m_groups[g]->GetButtonCount();
-        }
-        m_dragging = m_draggedGroup >= 0 || m_draggedButton >= 0 ? 1 : 0;
-        if (m_draggedButton >= 0) {
-            int g = -1;
-            int b = -1;
-            HINSTANCE module = nullptr;
-            UINT toolId = 0;
-            auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
-            if (LocateButton(m_draggedButton, g, b))
-                m_groups[static_cast<size_t>(g)]->GetButtonInfo(b, module, toolId);
-            if (_BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr)
-                toolbox::MakeToolDragImage(m_dragImage, *info, m_sizePercent, toolbox::Scaled(40, m_sizePercent));
-        }
+    case WM_LBUTTONDOWN:
+        BeginDragAt(msg->hwnd, cursor);
         return false;
-    }
     case WM_MOUSEMOVE:
         if (m_dragging == 0)
             return false;

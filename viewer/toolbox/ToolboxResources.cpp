@@ -151,6 +151,35 @@ HINSTANCE ModuleOfToolFile(const CString& fileName)
 
 namespace toolbox {
 
+// One cell of a strip, scaled to side by side, as the only picture of the image list.
+bool MakeCellDragImage(CImageList& images, HBITMAP strip, const CRect& cell, int side)
+{
+    if (cell.IsRectEmpty())
+        return false;
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC source;
+    CDC target;
+    source.CreateCompatibleDC(&screen);
+    target.CreateCompatibleDC(&screen);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&screen, side, side);
+    {
+        // The picture leaves its context before the image list takes it.
+        const CSelectedObject sourceScope(source.GetSafeHdc(), strip);
+        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
+        target.SetStretchBltMode(HALFTONE);
+        target.StretchBlt(0, 0, side, side, &source, cell.left, cell.top, cell.Width(), cell.Height(), SRCCOPY);
+    }
+    ::ReleaseDC(nullptr, screen.Detach());
+    images.Create(side, side, 255, 0, 1);
+    if (images.Add(&picture, kToolMask) < 0) {
+        images.DeleteImageList();
+        return false;
+    }
+    return true;
+}
+
 bool MakeToolDragImage(CImageList& images, const _BUTTON_INFO& info, int percent, int side)
 {
     images.DeleteImageList();
@@ -166,28 +195,16 @@ bool MakeToolDragImage(CImageList& images, const _BUTTON_INFO& info, int percent
     const int cell = shape.bmHeight / std::max(1, pictures);
     if (cell <= 0)
         return false;
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC source;
-    CDC target;
-    source.CreateCompatibleDC(&screen);
-    target.CreateCompatibleDC(&screen);
-    CBitmap picture;
-    picture.CreateCompatibleBitmap(&screen, side, side);
-    {
-        // The picture leaves its context before the image list takes it.
-        const CSelectedObject sourceScope(source.GetSafeHdc(), strip);
-        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
-        target.SetStretchBltMode(HALFTONE);
-        target.StretchBlt(0, 0, side, side, &source, cell * info.ImageIndex, 0, cell, cell, SRCCOPY);
-    }
-    ::ReleaseDC(nullptr, screen.Detach());
-    images.Create(side, side, 255, 0, 1);
-    if (images.Add(&picture, kToolMask) < 0) {
-        images.DeleteImageList();
+    return MakeCellDragImage(images, strip, CRect(cell * info.ImageIndex, 0, cell * (info.ImageIndex + 1), cell), side);
+}
+
+bool MakeStripDragImage(CImageList& images, HBITMAP strip, int side)
+{
+    images.DeleteImageList();
+    BITMAP shape{};
+    if (strip == nullptr || side <= 0 || ::GetObject(strip, sizeof(shape), &shape) == 0)
         return false;
-    }
-    return true;
+    return MakeCellDragImage(images, strip, CRect(0, 0, shape.bmWidth, shape.bmWidth), side);
 }
 
 } // namespace toolbox

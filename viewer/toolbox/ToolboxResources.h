@@ -6,6 +6,7 @@
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"
+#include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <memory>
@@ -58,6 +59,9 @@ HALVEX_EXPORT HINSTANCE ModuleOfToolFile(const CString& fileName);
 // new one-picture image list. The GUI data manager keeps the strips as bitmap handles. False
 // when the tool has no strip.
 HALVEX_EXPORT bool MakeToolDragImage(CImageList& images, const _BUTTON_INFO& info, int percent, int side);
+// The drag image of a strip's first square picture (its top left, the strip's width high),
+// scaled to side by side with the tools' mask colour.
+HALVEX_EXPORT bool MakeStripDragImage(CImageList& images, HBITMAP strip, int side);
 
 // int(value x percent / 100) with the ratio as a single-precision value.
 inline int Scaled(float value, int percent)

@@ -5,11 +5,15 @@
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinMessages.h"
+#include "ui/TreeViewConst.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 BEGIN_MESSAGE_MAP(CVDlgVMToolbarCondition, CEXDialog)
-    ON_NOTIFY(LVN_ITEMCHANGED, CVDlgVMToolbarCondition::kValues, OnValueChanged)
+    ON_NOTIFY(TVN_ITEMCHANGED, CVDlgVMToolbarCondition::kValues, OnValueChanged)
     ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
@@ -17,7 +21,16 @@ namespace vdlgvmtoolbarcondition {
 
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kAllText = 1448;
-constexpr UINT kAllRow = 0;
+constexpr COLORREF kTreeBackground = RGB(208, 208, 224);
+
+// The children of an item, in order.
+std::vector<HTREEITEM> ChildrenOf(const CTreeCtrl& tree, HTREEITEM item)
+{
+    std::vector<HTREEITEM> children;
+    for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+        children.push_back(child);
+    return children;
+}
 
 void RegisterTemplate()
 {
@@ -52,43 +65,54 @@ BOOL CVDlgVMToolbarCondition::OnInitDialog()
         SetTheme(resources->GetTheme(kDialogTheme));
     CheckDlgButton(kAscending, m_condition.order == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kDescending, m_condition.order == 0 ? BST_CHECKED : BST_UNCHECKED);
-    // Check boxes on a list: the tree of the values is one level deep under "All".
+    // The values one level deep under "All", checked where selected.
+    // Between the order buttons and OK.
     CRect client;
     GetClientRect(&client);
-    m_values.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
-                    CRect(6, 48, client.Width() - 6, client.Height() - 30), this, kValues);
-    m_values.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    m_values.InsertColumn(0, L"", LVCFMT_LEFT, client.Width() - 16);
-    m_updating = true;
-    m_values.InsertItem(kAllRow, CVViewerMLSupport::GetString(kAllText));
-    m_values.SetCheck(kAllRow, m_condition.filtered == 0);
-    for (const CString& value : m_condition.known) {
-        if (value.IsEmpty())
-            continue;
-        const int row = m_values.InsertItem(m_values.GetItemCount(), value);
-        m_values.SetCheck(row, m_condition.IsSelected(value));
+    CRect area(6, 48, client.Width() - 6, client.Height() - 30);
+    CRect order;
+    CRect ok;
+    if (CWnd* below = GetDlgItem(kDescending); below != nullptr && GetDlgItem(IDOK) != nullptr) {
+        below->GetWindowRect(&order);
+        GetDlgItem(IDOK)->GetWindowRect(&ok);
+        ScreenToClient(&order);
+        ScreenToClient(&ok);
+        if (ok.top - order.bottom > 20)
+            area = CRect(order.left, order.bottom + 4, client.Width() - order.left, ok.top - 4);
     }
+    m_values.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_HASLINES |
+                        TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                    area, this, kValues);
+    m_values.SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kTreeBackground));
+    m_updating = true;
+    const HTREEITEM root = m_values.InsertItem(CVViewerMLSupport::GetString(kAllText));
+    m_values.SetCheck(root, m_condition.filtered == 0 ? TRUE : FALSE);
+    for (const CString& value : m_condition.known)
+        if (!value.IsEmpty())
+            m_values.SetCheck(m_values.InsertItem(value, root), m_condition.IsSelected(value) ? TRUE : FALSE);
+    m_values.Expand(root, TVE_EXPAND);
     m_updating = false;
     return TRUE;
 }
 
-void CVDlgVMToolbarCondition::OnRowChecked(int row)
+void CVDlgVMToolbarCondition::OnItemChecked(HTREEITEM item)
 {
-    if (m_updating || row < 0 || row >= m_values.GetItemCount())
+    using namespace vdlgvmtoolbarcondition;
+    const HTREEITEM root = m_values.GetRootItem();
+    if (m_updating || item == nullptr || root == nullptr)
         return;
     m_updating = true;
-    const int rows = m_values.GetItemCount();
-    if (row == static_cast<int>(vdlgvmtoolbarcondition::kAllRow)) {
-        const BOOL all = m_values.GetCheck(row);
-        for (int r = 1; r < rows; ++r)
-            m_values.SetCheck(r, all);
-    } else if (m_values.GetCheck(row) == FALSE) {
-        m_values.SetCheck(vdlgvmtoolbarcondition::kAllRow, FALSE);
+    const std::vector<HTREEITEM> children = ChildrenOf(m_values, root);
+    if (item == root || m_values.GetItemText(item).CompareNoCase(CVViewerMLSupport::GetString(kAllText)) == 0) {
+        const BOOL all = m_values.GetCheck(root);
+        for (HTREEITEM child : children)
+            m_values.SetCheck(child, all);
+    } else if (m_values.GetCheck(item) == FALSE) {
+        m_values.SetCheck(root, FALSE);
     } else {
-        bool every = true;
-        for (int r = 1; r < rows && every; ++r)
-            every = m_values.GetCheck(r) != FALSE;
-        m_values.SetCheck(vdlgvmtoolbarcondition::kAllRow, every ? TRUE : FALSE);
+        const bool every = std::all_of(children.begin(), children.end(),
+                                       [this](HTREEITEM child) { return m_values.GetCheck(child) != FALSE; });
+        m_values.SetCheck(root, every ? TRUE : FALSE);
     }
     m_updating = false;
 }
@@ -96,9 +120,9 @@ void CVDlgVMToolbarCondition::OnRowChecked(int row)
 void CVDlgVMToolbarCondition::OnValueChanged(NMHDR* header, LRESULT* result)
 {
     *result = 0;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-    if (((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0)
-        OnRowChecked(change->iItem);
+    const auto* change = reinterpret_cast<const NMTVITEMCHANGE*>(header);
+    if (((change->uStateNew ^ change->uStateOld) & TVIS_STATEIMAGEMASK) != 0)
+        OnItemChecked(change->hItem);
 }
 
 void CVDlgVMToolbarCondition::OnOK()
@@ -107,9 +131,9 @@ void CVDlgVMToolbarCondition::OnOK()
     const bool descending = IsDlgButtonChecked(kDescending) == BST_CHECKED;
     m_condition.order = ascending && !descending ? 1 : descending && !ascending ? 0 : -1;
     m_condition.selected.clear();
-    for (int r = 1; r < m_values.GetItemCount(); ++r)
-        if (m_values.GetCheck(r) != FALSE)
-            m_condition.selected.push_back(m_values.GetItemText(r, 0));
+    for (HTREEITEM child : vdlgvmtoolbarcondition::ChildrenOf(m_values, m_values.GetRootItem()))
+        if (m_values.GetCheck(child) != FALSE)
+            m_condition.selected.push_back(m_values.GetItemText(child));
     size_t values = 0;
     for (const CString& value : m_condition.known)
         values += value.IsEmpty() ? 0 : 1;

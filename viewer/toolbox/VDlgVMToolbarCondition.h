@@ -1,10 +1,10 @@
 // The condition pop-up of one column of the virtual monitor's study list: ascending or
-// descending order, and the column's values with check boxes under an "All" row that checks or
-// clears them together. It edits a copy; the list takes it back after OK.
+// descending order, and a tree of the column's values with check boxes under an "All" root that
+// checks or clears them together. It edits a copy; the list takes it back after OK.
 #pragma once
 
 #include "Wendril/EXDialog.h"
-#include "ui/ListCtrl.h"
+#include "ui/TreeCtrl.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/toolbox/VMListCondition.h"
 
@@ -19,10 +19,10 @@ public:
     CVDlgVMToolbarCondition(const _VMLISTCOND& condition, int x, int y, CWnd* parent);
 
     const _VMLISTCOND& GetCondition() const { return m_condition; }
-    // The value rows under the "All" row, which is row 0.
-    CListCtrl& GetValueList() { return m_values; }
-    // What a click on a row's check box does to the others.
-    void OnRowChecked(int row);
+    // The values, children of the "All" root.
+    CTreeCtrl& GetValueTree() { return m_values; }
+    // What turning an item's check box does to the others.
+    void OnItemChecked(HTREEITEM item);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -34,7 +34,7 @@ protected:
 
 private:
     _VMLISTCOND m_condition;
-    CListCtrl m_values;
+    CTreeCtrl m_values;
     int m_x;
     int m_y;
     bool m_updating = false;

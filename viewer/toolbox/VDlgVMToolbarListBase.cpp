@@ -1,7 +1,10 @@
 #include "viewer/toolbox/VDlgVMToolbarListBase.h"
 
+#include "Wendril/EXListCtrlTheme.h"
+#include "Wendril/EXResMngr.h"
 #include "ui/DialogTemplate.h"
 #include "ui/HeaderCtrl.h"
+#include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
@@ -27,8 +30,8 @@ void RegisterDropTemplate()
 
 } // namespace vmtoolbarlist
 
-CVDlgVMToolbarListBase::CVDlgVMToolbarListBase(CVVirtualMonitor* owner)
-    : CDialog(kTemplate, nullptr), m_pOwner(owner)
+CVDlgVMToolbarListBase::CVDlgVMToolbarListBase(CVVirtualMonitor* owner, std::unique_ptr<CEXListCtrl> list)
+    : CDialog(kTemplate, nullptr), m_ownedList(std::move(list)), m_list(*m_ownedList), m_pOwner(owner)
 {
     vmtoolbarlist::RegisterDropTemplate();
 }
@@ -54,8 +57,22 @@ BOOL CVDlgVMToolbarListBase::OnInitDialog()
                   kListId);
     // Info tips (0x400) and grid lines (0x1) besides the check boxes and full-row selection.
     m_list.SetExtendedStyle(0x400 | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | 0x1);
+    ApplyListTheme();
     InitColumns();
     return TRUE;
+}
+
+void CVDlgVMToolbarListBase::ApplyListTheme()
+{
+    constexpr UINT kListTheme = 907000322;
+    CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
+    auto* theme = resources != nullptr && TakesListTheme()
+                      ? dynamic_cast<CEXListCtrlTheme*>(resources->GetTheme(kListTheme))
+                      : nullptr;
+    if (theme != nullptr)
+        m_list.SetTheme(theme);
+    else
+        m_list.SetHeaderTheme(static_cast<CEXHeaderCtrlTheme*>(nullptr)); // the header is ours all the same
 }
 
 void CVDlgVMToolbarListBase::InitColumns()
@@ -121,7 +138,7 @@ int CVDlgVMToolbarListBase::AddRow(const CString& key, const std::vector<CString
 {
     if (m_list.GetSafeHwnd() == nullptr)
         return -1;
-    const int row = m_list.InsertItem(GetRowCount(), L"");
+    const int row = m_list.InsertItem(GetRowCount(), L"", 0);
     if (row < 0)
         return -1;
     for (size_t i = 0; i < texts.size(); ++i)

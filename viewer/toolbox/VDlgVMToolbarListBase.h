@@ -6,6 +6,7 @@
 
 #include "base/CString.h"
 #include "ui/Dialog.h"
+#include "Wendril/EXListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -20,14 +21,16 @@ public:
     static constexpr UINT kListId = 10000;
     static constexpr UINT kApplyMessage = 10630;
 
-    explicit CVDlgVMToolbarListBase(CVVirtualMonitor* owner);
+    // The list control is the drop-down's own (the study list takes one with report buttons).
+    explicit CVDlgVMToolbarListBase(CVVirtualMonitor* owner,
+                                    std::unique_ptr<CEXListCtrl> list = std::make_unique<CEXListCtrl>());
     ~CVDlgVMToolbarListBase() override;
 
     // Hidden until a button drops it.
     BOOL CreateList(CWnd* parent);
     int HasRows() const { return GetRowCount() > 0 ? 1 : 0; }
     // Rows and checks under the window layer's list, for the tests and the toolbar.
-    CListCtrl& GetListCtrl() { return m_list; }
+    CEXListCtrl& GetListCtrl() { return m_list; }
     int GetRowCount() const;
     // The row's key; empty outside the rows.
     CString GetRowKey(int row) const;
@@ -52,6 +55,10 @@ protected:
     // Shows the chosen rows on the monitor.
     virtual void ApplySelection() = 0;
     void InitColumns();
+    // The band's list theme (907000322) with its header, which draws the header's check box;
+    // a list that keeps the window layer's colours still gets its header subclassed.
+    void ApplyListTheme();
+    virtual bool TakesListTheme() const { return true; }
     void ClearList();
     int AddRow(const CString& key, const std::vector<CString>& texts);
     void AutoSizeColumns();
@@ -78,7 +85,8 @@ protected:
     afx_msg LRESULT OnApply(WPARAM changed, LPARAM);
     DECLARE_MESSAGE_MAP()
 
-    CListCtrl m_list;
+    std::unique_ptr<CEXListCtrl> m_ownedList;
+    CEXListCtrl& m_list;
     int m_updating = 0;
     int m_zoomPercent = 100;
     int m_choicePending = 0;

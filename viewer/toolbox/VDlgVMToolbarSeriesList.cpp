@@ -109,6 +109,8 @@ void CVDlgVMToolbarSeriesList::UpdateHeader()
         m_headerState = kHeaderUnchecked;
     else
         m_headerState = rows >= 2 ? kHeaderAllChecked : kHeaderSingleChecked;
+    if (m_list.GetEXHeaderCtrl().GetSafeHwnd() != nullptr)
+        m_list.GetEXHeaderCtrl().SetCheckBox(0, static_cast<UINT>(m_headerState), TRUE);
 }
 
 void CVDlgVMToolbarSeriesList::UpdateCaption()

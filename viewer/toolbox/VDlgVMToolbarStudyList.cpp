@@ -12,9 +12,22 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
+#include "api/config/VTBContainerData.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "ui/User.h"
+#include "ui/WinUserConst.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 
 BEGIN_MESSAGE_MAP(CVDlgVMToolbarStudyList, CVDlgVMToolbarListBase)
@@ -69,7 +82,57 @@ bool PassesFilter(const CVDataStudyInfo& exam, const std::vector<CString>& modal
     return false;
 }
 
+CVLayoutManager* Layout()
+{
+    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+}
+
+CVDataManager* Data()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+bool BookmarksLeftOut()
+{
+    CVLayoutManager* layout = Layout();
+    return layout != nullptr && layout->GetParamLayout() != nullptr && layout->GetParamLayout()->GetBookmarkFlag() != 0;
+}
+
+int Number(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// The series the presentation keeps for the monitor's study, else the study's first.
+CVDataSeriesInfo* SeriesToShow(const CVDataStudyInfo& study, const CString& key)
+{
+    CVDataSeriesInfo* named = key.IsEmpty() ? nullptr : study.GetSeriesInfoByKey(key);
+    return named != nullptr ? named : study.GetSeriesInfo(0);
+}
+
+// The number of screens the current protocol gives the monitor, 1 without one.
+int ProtocolSpan(CVLayoutManager& layout, int monitor)
+{
+    const CString name = layout.GetCurrentHPName();
+    if (name.IsEmpty() || Number(name) == 1 || monitor < 0 || monitor >= name.GetLength())
+        return 1;
+    const wchar_t digit = name[monitor];
+    return digit >= L'0' && digit <= L'9' ? digit - L'0' : 1;
+}
+
+void NotifyToolboxes(std::uint64_t code)
+{
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr)
+        container->Notify(code);
+}
+
 } // namespace vmtoolbarstudylist
+
+CVDlgVMToolbarStudyList::CVDlgVMToolbarStudyList(CVVirtualMonitor* owner)
+    : CVDlgVMToolbarListBase(owner, std::make_unique<CVStudyListCtrl>())
+{
+}
 
 std::vector<int> CVDlgVMToolbarStudyList::ListedKinds()
 {
@@ -112,9 +175,9 @@ void CVDlgVMToolbarStudyList::FillStudyList(CVDataStudyInfo* study, const CStrin
                                             int rebuildConditions)
 {
     using namespace vmtoolbarstudylist;
-    (void)markUID;
     if (study == nullptr)
         return;
+    const bool leaveBookmarks = BookmarksLeftOut();
     m_strCurrentStudyUID = study->GetStudyUID();
     if (rebuildColumns != 0 || m_kinds.empty()) {
         m_kinds = ListedKinds();
@@ -132,6 +195,8 @@ void CVDlgVMToolbarStudyList::FillStudyList(CVDataStudyInfo* study, const CStrin
             m_allRows.push_back(MakeRow(*study, kCurrentMark));
             currentListed = true;
         }
+        if (leaveBookmarks && exam->GetBookmark() != 0 && exam->GetStudyUID().CompareNoCase(markUID) != 0)
+            continue;
         m_allRows.push_back(MakeRow(*exam, CVDataStudyInfo::GetRelatedExamMark(study->GetStudyUID(), exam->GetStudyUID())));
     }
     if (!currentListed)
@@ -158,10 +223,117 @@ void CVDlgVMToolbarStudyList::SelectStudyRow(const CString& studyUID)
 void CVDlgVMToolbarStudyList::ShowRows(const std::vector<Row>& rows)
 {
     m_updating = 1;
+    static_cast<CVStudyListCtrl&>(m_list).DeleteItemControls();
     ClearList();
     for (const Row& row : rows)
-        AddRow(row.key, row.texts);
+        AddReportButton(AddRow(row.key, row.texts), row);
     m_updating = 0;
+}
+
+void CVDlgVMToolbarStudyList::AddReportButton(int row, const Row& texts)
+{
+    const auto kind0 = std::find(m_kinds.begin(), m_kinds.end(), 0);
+    if (row < 0 || kind0 == m_kinds.end())
+        return;
+    // Columns 0 and 1 are the check box and the mark; the kinds follow.
+    const size_t at = static_cast<size_t>(kind0 - m_kinds.begin());
+    CString summary;
+    for (size_t i = 1; i < texts.texts.size(); ++i)
+        if (!texts.texts[i].IsEmpty())
+            summary += (summary.IsEmpty() ? CString() : CString(L", ")) + texts.texts[i];
+    static_cast<CVStudyListCtrl&>(m_list).CreateItemControls(row, static_cast<int>(at) + 2, texts.key, summary);
+}
+
+void CVDlgVMToolbarStudyList::SelectStudy(CVDataStudyInfo* study, const CString& studyUID)
+{
+    if (study != nullptr && vmtoolbarstudylist::BookmarksLeftOut()) {
+        std::vector<CString> gone;
+        for (int i = 0; i < study->GetRelatedExamCount(); ++i)
+            if (CVDataStudyInfo* exam = study->GetRelatedExam(i);
+                exam != nullptr && exam->GetBookmark() != 0 && exam->GetStudyUID().CompareNoCase(studyUID) != 0)
+                gone.push_back(exam->GetStudyUID());
+        const auto isGone = [&gone](const Row& row) {
+            return std::any_of(gone.begin(), gone.end(), [&row](const CString& uid) { return uid.CompareNoCase(row.key) == 0; });
+        };
+        if (std::any_of(m_allRows.begin(), m_allRows.end(), isGone)) {
+            m_allRows.erase(std::remove_if(m_allRows.begin(), m_allRows.end(), isGone), m_allRows.end());
+            RebuildConditions();
+            ApplyFilter();
+        }
+    }
+    m_updating = 1;
+    SelectStudyRow(studyUID);
+    m_updating = 0;
+}
+
+// Made again from the rows left, keeping each column's kind, order, filter flag and the selected
+// values still known.
+void CVDlgVMToolbarStudyList::RebuildConditions()
+{
+    const std::vector<_VMLISTCOND> old = m_conditions;
+    for (size_t c = 0; c < m_conditions.size(); ++c) {
+        _VMLISTCOND fresh;
+        fresh.kind = old[c].kind;
+        fresh.order = old[c].order;
+        fresh.filtered = old[c].filtered;
+        for (const Row& row : m_allRows)
+            if (c > 0 && row.key.CompareNoCase(m_strCurrentStudyUID) != 0 && c - 1 < row.texts.size())
+                fresh.AddCell(row.texts[c - 1], false);
+        std::vector<CString> kept;
+        for (const CString& value : old[c].selected)
+            if (fresh.IsKnown(value))
+                kept.push_back(value);
+        fresh.selected = kept;
+        m_conditions[c] = fresh;
+    }
+}
+
+CVDataStudyInfo* CVDlgVMToolbarStudyList::ShownStudy() const
+{
+    CVVirtualMonitor* monitor = GetOwner();
+    CVLayoutManager* layout = vmtoolbarstudylist::Layout();
+    CVDataManager* data = vmtoolbarstudylist::Data();
+    if (monitor == nullptr || layout == nullptr || data == nullptr)
+        return nullptr;
+    return data->FindStudyByUID(layout->GetMonitorStudyKey(monitor->GetInfo().GetPaneID(0)));
+}
+
+void CVDlgVMToolbarStudyList::OpenChosenStudy(const CString& studyUID)
+{
+    using namespace vmtoolbarstudylist;
+    CVDataStudyInfo* study = ShownStudy();
+    CVVirtualMonitor* monitor = GetOwner();
+    CVLayoutManager* layout = Layout();
+    CVDataManager* data = Data();
+    if (study == nullptr || studyUID.IsEmpty())
+        return;
+    const int pane = monitor->GetInfo().GetPaneID(0);
+    const CString monitorKey = layout->GetMonitorStudyKey(pane);
+    if (studyUID.CompareNoCase(study->GetStudyUID()) != 0) {
+        auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+        const int opened = manipulator != nullptr
+                               ? manipulator->OpenRelatedExam(GetMonitorIndexOfWindow(GetParent(), 1), -1, GetParent(),
+                                                              studyUID, nullptr)
+                               : -1;
+        if (opened == -1) {
+            SelectStudy(study, study->GetStudyUID());
+            return;
+        }
+        if (opened == 2)
+            data->SendOpenedStudyList();
+        CVDataStudyInfo* exam = nullptr;
+        for (int i = 0; exam == nullptr && i < study->GetRelatedExamCount(); ++i)
+            if (CVDataStudyInfo* each = study->GetRelatedExam(i);
+                each != nullptr && each->GetStudyUID().CompareNoCase(studyUID) == 0)
+                exam = each;
+        study = exam != nullptr ? exam : data->FindStudyByUID(studyUID);
+        if (study == nullptr)
+            return;
+    }
+    if (study->GetNumOfSeries() == 0)
+        if (CVDataStudyInfo* again = data->FindStudyByUID(study->GetStudyUID()))
+            study = again;
+    ShowOnMonitor(*study, monitorKey);
 }
 
 std::vector<CVDlgVMToolbarStudyList::Row> CVDlgVMToolbarStudyList::ListedRows() const
@@ -341,11 +513,46 @@ void CVDlgVMToolbarStudyList::RefreshList()
         MarkStudy(monitor->GetStudyUID());
 }
 
+void CVDlgVMToolbarStudyList::ShowOnMonitor(CVDataStudyInfo& study, const CString& monitorKey)
+{
+    using namespace vmtoolbarstudylist;
+    CVVirtualMonitor* monitor = GetOwner();
+    CVLayoutManager* layout = Layout();
+    auto* presentations = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+    const CString key =
+        presentations != nullptr ? presentations->LookupPresentationKey(study.GetStudyUID(), monitorKey) : CString();
+    CVDataSeriesInfo* series = SeriesToShow(study, key);
+    if (series == nullptr && study.GetNumOfNonImageSeries() == 0 && study.GetNumOfSRSeries() == 0 &&
+        study.GetNumOfECGSeries() == 0)
+        return;
+    CString modalities;
+    for (int s = 0; s < study.GetNumOfSeries(); ++s)
+        modalities += study.GetSeriesInfo(s)->GetModality() + L"|";
+    CString unfold;
+    layout->GetDefaultLayoutOption(unfold, modalities, 5);
+    for (int s = 0; s < study.GetNumOfSeries(); ++s)
+        if (CVDataSeriesInfo* each = study.GetSeriesInfo(s); each->IsMultiFrameSeries() != 0)
+            each->SetSeriesFoldMode(Number(unfold) == 0 ? 1 : 0);
+    CString combine;
+    layout->GetDefaultLayoutOption(combine, modalities, 0);
+    const bool whole = !combine.IsEmpty() && (Number(combine) != 0 || (!key.IsEmpty() && key == study.GetStudyUID()));
+    const CString shown = whole ? study.GetStudyUID() : (series != nullptr ? series->GetSeriesUID(0, 0) : CString());
+    if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D"); unit != nullptr && unit->IsShowFU() != 0) {
+        const bool combined = shown == study.GetStudyUID() && study.GetNumOfSeries() >= 2;
+        if (combined || series != nullptr)
+            monitor->SetCombinedData(L"2D", combined ? CString(L"COMBINE") : series->GetRealModality(), 1,
+                                     ProtocolSpan(*layout, monitor->GetInfo().GetPaneID(0)));
+    }
+    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    monitor->SetCurrentTool(0, 1, 0);
+    monitor->SetDataByStudyKey(study.GetStudyUID(), shown, CString(), CString(), 0, -1);
+    ::SetCursor(previous);
+    layout->DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
+    NotifyToolboxes(100);
+    NotifyToolboxes(173);
+}
+
 void CVDlgVMToolbarStudyList::ApplySelection()
 {
-    CVVirtualMonitor* monitor = GetOwner();
-    const CString studyUID = GetRowKey(GetCheckedIndex(1));
-    if (monitor == nullptr || studyUID.IsEmpty())
-        return;
-    CVLayoutManipulator().ShowExamOnMonitor(monitor->GetFirstMonitor(), studyUID);
+    OpenChosenStudy(GetRowKey(GetCheckedIndex(1)));
 }

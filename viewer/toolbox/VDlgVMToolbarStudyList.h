@@ -13,7 +13,7 @@ class CVDataStudyInfo;
 
 class HALVEX_EXPORT CVDlgVMToolbarStudyList : public CVDlgVMToolbarListBase {
 public:
-    explicit CVDlgVMToolbarStudyList(CVVirtualMonitor* owner) : CVDlgVMToolbarListBase(owner) {}
+    explicit CVDlgVMToolbarStudyList(CVVirtualMonitor* owner);
 
     // The study's related exams in their order, those of the study list's modality filter, the
     // study itself ("*") before the first older one, then the other related list; columns and
@@ -25,7 +25,15 @@ public:
     // a row has no room for).
     static std::vector<int> ListedKinds();
     void MarkStudy(const CString& studyUID);
+    // With the layout parameter's bookmark flag set, the rows of the study's bookmarked related
+    // exams other than that UID go first and the conditions are made again; then the row of that
+    // UID is selected.
+    void SelectStudy(CVDataStudyInfo* study, const CString& studyUID);
     void SelectStudy(const CString& studyUID) { SelectStudyRow(studyUID); }
+    // Shows the chosen exam on the monitor: a related exam is opened first (-1: the shown
+    // study is selected again), then its presentation's series, or the whole study where the
+    // default layout combines it, goes to the monitor.
+    void OpenChosenStudy(const CString& studyUID);
     // Marks again what the monitor shows now.
     void RefreshList() override;
 
@@ -49,6 +57,9 @@ public:
 protected:
     std::vector<Column> Columns() const override;
     void ApplySelection() override;
+    // Themed, the list's rows went blank after a header sort in the program; it keeps the
+    // window layer's colours.
+    bool TakesListTheme() const override { return false; }
     afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
     afx_msg void OnContextMenu(CWnd* window, CPoint point);
     DECLARE_MESSAGE_MAP()
@@ -60,6 +71,12 @@ private:
     };
     Row MakeRow(CVDataStudyInfo& study, const CString& mark) const;
     void ShowRows(const std::vector<Row>& rows);
+    // The report button of a row in the kind-0 column, where that column is shown.
+    void AddReportButton(int row, const Row& texts);
+    // The exam the monitor shows, by its pane's study key; null without one.
+    CVDataStudyInfo* ShownStudy() const;
+    void ShowOnMonitor(CVDataStudyInfo& study, const CString& monitorKey);
+    void RebuildConditions();
     std::vector<Row> ListedRows() const;
     void BuildConditions();
     void DefaultSort();

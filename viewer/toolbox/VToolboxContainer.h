@@ -200,6 +200,11 @@ private:
     void OnLayoutChoice();
     void RunLayoutConfiguration();
     void ApplyUserPreset(const CString& name, int monitor);
+    void ApplyLayoutChoice(const CString& name, int monitor);
+    void ApplyEnhancedLayout(int monitor);
+    void ApplyPreset(const CString& name, int monitor);
+    // The index of the first virtual monitor on the screen under the toolbox's centre; -1 none.
+    int VirtualMonitorAtCentre();
     void AddLayoutItem(const CString& name, int at = -1);
     int FindLayoutItem(const CString& name) const;
     void ShowToolInfoAtCursor();

@@ -7,10 +7,13 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "viewer/layout/VDlgISConfig.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/ViewerOptionSheet.h"
 #include "viewer/protocol/VHP.h"
@@ -26,6 +29,8 @@ const wchar_t kSeparatorText[] = L"------";
 const wchar_t kSeparatorData[] = L"Seperator";
 const wchar_t kConfigText[] = L"Config...";
 const wchar_t kConfigData[] = L"Config";
+constexpr UINT kLayoutChoiceText = 1329;
+constexpr UINT kEnhancedLayoutText = 1330;
 
 CVLayoutManager* Layout()
 {
@@ -181,7 +186,10 @@ void CVToolboxContainer::OnLayoutChoice()
     if (parameters == nullptr)
         return;
     int monitor = MonitorIndex(1);
-    if (parameters->FindISPreset(name) == -1) {
+    // No built-in preset carries the enhanced layout's name (the list takes it in as the
+    // monitor's layout); it is the study type's grid, not a user preset.
+    const bool enhanced = name == CVViewerMLSupport::GetString(kEnhancedLayoutText);
+    if (parameters->FindISPreset(name) == -1 && !enhanced) {
         ApplyUserPreset(name, monitor);
         return;
     }
@@ -194,13 +202,80 @@ void CVToolboxContainer::OnLayoutChoice()
     }
     if (before != -1 && chosen <= 0)
         return;
-    // The layout choice (1329) and the enhanced layout (1330) come with their own dialogs'
-    // work; until then they lay the monitor out as any preset does.
+    if (name == CVViewerMLSupport::GetString(kLayoutChoiceText))
+        ApplyLayoutChoice(name, monitor);
+    else if (enhanced)
+        ApplyEnhancedLayout(monitor);
+    else
+        ApplyPreset(name, monitor);
+    NotifyContainer(176);
+}
+
+int CVToolboxContainer::VirtualMonitorAtCentre()
+{
+    using namespace vtoolboxcontainerlayoutlist;
+    CVLayoutManager* layout = Layout();
+    if (layout == nullptr || GetSafeHwnd() == nullptr)
+        return -1;
+    CRect window;
+    GetWindowRect(&window);
+    const CVVirtualMonitor* found = CVLayoutManipulator().FindVirtualMonitorAt(window.CenterPoint().x,
+                                                                             window.CenterPoint().y);
+    for (int i = 0; found != nullptr && i < layout->GetVirtualMonitorCount(); ++i)
+        if (layout->GetVirtualMonitor(i) == found)
+            return i;
+    return -1;
+}
+
+// The monitor offers its cells for the user to place series in: the grid is laid without
+// data, each cell starts over on the current study, and none stays active until the one
+// under the toolbox is made so.
+void CVToolboxContainer::ApplyLayoutChoice(const CString& name, int monitor)
+{
+    using namespace vtoolboxcontainerlayoutlist;
+    CVLayoutManager* layout = Layout();
+    CVParamLayout* parameters = layout->GetParamLayout();
+    CString none;
+    parameters->SetParam(CVParamLayout::kLayoutExtra, &monitor, &none);
+    int target = VirtualMonitorAtCentre();
+    CString preset = name;
+    layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &monitor, &preset, nullptr);
+    layout->ApplyDataLayout(corbant::kDataResetMonitor, &monitor, nullptr, nullptr);
+    int noActive = -1;
+    parameters->SetParam(CVParamLayout::kActiveVirtualMonitor, &noActive, nullptr);
+    layout->DoCommand(corbant::kLayoutActivateVirtualMonitor, &target, nullptr, nullptr);
+}
+
+// The first special study type's own grid over the monitor's enhanced data.
+void CVToolboxContainer::ApplyEnhancedLayout(int monitor)
+{
+    using namespace vtoolboxcontainerlayoutlist;
+    CVLayoutManager* layout = Layout();
+    CVParamLayout* parameters = layout->GetParamLayout();
+    CString studyType = parameters->GetStudyTypeName(0);
+    const CString grid = parameters->GetStudyTypeISLayout(studyType);
+    if (studyType.IsEmpty() || grid.IsEmpty())
+        return;
+    parameters->SetParam(CVParamLayout::kLayoutExtra, &monitor, &studyType);
+    CVLayoutManipulator().ApplyLayoutToMonitorAt(monitor, grid);
+    int target = VirtualMonitorAtCentre();
+    int active = -1;
+    parameters->GetParam(CVParamLayout::kActiveVirtualMonitor, &active, nullptr);
+    if (active == target)
+        layout->DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
+    else
+        layout->DoCommand(corbant::kLayoutActivateVirtualMonitor, &target, nullptr, nullptr);
+    NotifyContainer(100);
+}
+
+void CVToolboxContainer::ApplyPreset(const CString& name, int monitor)
+{
+    using namespace vtoolboxcontainerlayoutlist;
+    CVLayoutManager* layout = Layout();
     CString none;
     CString preset = name;
-    parameters->SetParam(CVParamLayout::kLayoutExtra, &monitor, &none);
-    layout->ApplyDataLayout(1015, &monitor, &preset, nullptr);
-    NotifyContainer(176);
+    layout->GetParamLayout()->SetParam(CVParamLayout::kLayoutExtra, &monitor, &none);
+    layout->ApplyDataLayout(corbant::kDataApplyImageSetPreset, &monitor, &preset, nullptr);
 }
 
 void CVToolboxContainer::ApplyUserPreset(const CString& name, int monitor)

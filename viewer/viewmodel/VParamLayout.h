@@ -118,6 +118,9 @@ public:
     int GetStudyTypeISRects(CString studyType, std::vector<RECT>& cells) const;
 
     int GetMonitorCount() const { return static_cast<int>(m_monitorSets.size()); }
+    // While set, the related-exam lists leave out bookmarked exams other than the marked one.
+    int GetBookmarkFlag() const { return m_nBookmarkFlag; }
+    void SetBookmarkFlag(int flag) { m_nBookmarkFlag = flag; }
     // The image-set preset name of the frame's layout record; empty outside the records.
     CString GetISLayoutName(int frame) const;
     int GetImageSetCount() const { return m_nImageSetCount; }
@@ -165,6 +168,7 @@ private:
     int m_nAuxValueA = 0;
     int m_nAuxValueB = 0;
     int m_nISTitleShow = 1;
+    int m_nBookmarkFlag = 0;
     int m_nIBTitleShow = 1;
     int m_nISDSLayoutCmbShow = 1;
     int m_nCrosslink = 0;

@@ -10,6 +10,9 @@
 
 namespace ui::detail {
 
+// The check state of a check-box item last told to the parent (roles 11 and 12 are the images').
+constexpr int kTreeCheckRole = Qt::UserRole + 13;
+
 QImage ImageListPicture(HIMAGELIST list, int index);
 std::optional<LRESULT> TreeViewImageMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
 

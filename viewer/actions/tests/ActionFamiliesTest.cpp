@@ -13,7 +13,14 @@
 #include "testkit/TestKit.h"
 #include "ui/MessageBus.h"
 #include "ui/ScreenWindows.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/host/ActionInfo.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/render2d/VView.h"
+#include "ui/WinUserConst.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/actions/VUIMapManager.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
@@ -28,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace actionfamiliestest {
@@ -367,6 +375,98 @@ TEST_F(ActionFamilies, DemoJobsStepWithinTheirOrdinals)
         ::unsetenv("XDG_DATA_HOME");
     else
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+}
+
+// A mammography unit's key target, which notes the patient steps it is given.
+class MammoKeys : public CVView {
+public:
+    int Next(UINT key, int info) { return Note(1, key, info); }
+    int Prev(UINT key, int info) { return Note(0, key, info); }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    std::vector<std::tuple<int, UINT, int>> steps;
+
+private:
+    int Note(int next, UINT key, int info)
+    {
+        steps.emplace_back(next, key, info);
+        return 2;
+    }
+};
+
+class MammoUnit : public CVFunctionUnit {
+public:
+    MammoUnit() : CVFunctionUnit(nullptr) { ShowFU(); }
+    int GetValue(std::uint64_t id, void* value, void* extra) override
+    {
+        if (id != 5531)
+            return CVFunctionUnit::GetValue(id, value, extra);
+        // As the mammography unit answers: for the dedicated keys' module only.
+        if (extra == nullptr || *static_cast<const CString*>(extra) != L"DEDICATED_HOTKEY")
+            return 0;
+        *static_cast<CVView**>(value) = &keys;
+        return 2;
+    }
+    MammoKeys keys;
+};
+
+class MammoMonitor : public CVVirtualMonitor {
+public:
+    MammoMonitor() : CVVirtualMonitor(0) {}
+    CVFunctionUnit* FindFUByName(CString name) override { return name == L"Mammo" && shown ? &unit : nullptr; }
+    MammoUnit unit;
+    bool shown = true;
+};
+
+class MoveMode : public IVPropertyManager {
+public:
+    CVProperties* GetProperties(CString) override { return nullptr; }
+    int GetPropertyFirst(UINT id, void* out, void*) override
+    {
+        if (id != 12804 || mode == -1)
+            return 0;
+        *static_cast<int*>(out) = mode;
+        return 2;
+    }
+    int mode = 1;
+};
+
+// Move mode 1 hands the patient keys to the shown mammography unit: the action its plug-in
+// bound to Shift+Ctrl+Alt+F6 (next) or F5 (previous) runs on the unit's key target with the
+// key's own arguments.
+TEST_F(ActionFamilies, InMoveModeOneTheMammographyUnitStepsItsOwnPatient)
+{
+    MoveMode properties;
+    CVUIMapManager keyMap;
+    host.Viewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&properties));
+    host.Viewer(corbant::kViewerUIMapManager, static_cast<IVUIMapManager*>(&keyMap));
+    auto* monitor = layout.AddVirtualMonitor(std::make_unique<MammoMonitor>());
+    const std::vector<std::tuple<int, UINT, int>> none;
+    EXPECT_EQ(processor.ActionDedicatedMovePatientNext(0x10048, 7), 2) << "no key bound: nothing happens";
+    EXPECT_EQ(monitor->unit.keys.steps, none);
+
+    std::vector<_ACTIONINFO> actions = {
+        _ACTIONINFO(L"Prev", 48001, static_cast<PFN_VIEW_ACTION>(&MammoKeys::Prev), L"DEDICATED_HOTKEY"),
+        _ACTIONINFO(L"Next", 48002, static_cast<PFN_VIEW_ACTION>(&MammoKeys::Next), L"DEDICATED_HOTKEY")};
+    std::vector<UINT> keys = {MakeActionKey(VK_F1 + 4, 0x33), MakeActionKey(VK_F1 + 5, 0x33)};
+    keyMap.AddActions(actions.data(), 2, L"DEDICATED_HOTKEY", keys.data());
+    EXPECT_EQ(processor.ActionDedicatedMovePatientNext(0x10048, 7), 2);
+    EXPECT_EQ(processor.ActionDedicatedMovePatientPrev(0x1004A, 9), 2);
+    const std::vector<std::tuple<int, UINT, int>> both = {{1, 0x10048u, 7}, {0, 0x1004Au, 9}};
+    EXPECT_EQ(monitor->unit.keys.steps, both);
+
+    // The exam step of mode 0, no unit shown, and no mode at all leave the unit alone.
+    monitor->unit.keys.steps.clear();
+    properties.mode = 0;
+    EXPECT_EQ(processor.ActionDedicatedMovePatientNext(0, 0), 2);
+    properties.mode = 1;
+    monitor->shown = false;
+    EXPECT_EQ(processor.ActionDedicatedMovePatientNext(0, 0), 2);
+    properties.mode = -1;
+    monitor->shown = true;
+    EXPECT_EQ(processor.ActionDedicatedMovePatientNext(0, 0), 0);
+    EXPECT_EQ(monitor->unit.keys.steps, none);
 }
 
 // Saved jobs go through the stand-in loader started from the program folder; its log holds

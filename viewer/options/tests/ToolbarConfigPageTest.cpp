@@ -4,6 +4,9 @@
 // limits of both kinds, and OK handing the preset to the toolboxes.
 #include "api/config/tests/ConfigTestHost.h"
 
+#include "Wendril/EXButton.h"
+#include "Wendril/RImage.h"
+#include "Ylvane/XButtonBmp.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIControllerManager.h"
@@ -16,6 +19,7 @@
 #include "api/framework/VSubject.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
+#include "ui/ImageList.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
@@ -274,6 +278,66 @@ TEST(ToolbarConfigPage, DropsKeepToTheGroupLimitAndTheLinesToTheKindsLimit)
     };
     for (const Lines& l : limits)
         EXPECT_EQ(Page::TooManyLines(l.counts, l.kind, l.adding), l.refused) << l.counts.size() << " " << l.kind;
+}
+
+// The handles show their group picture (five states stacked) by the preset's or the added
+// group's bitmap, the trash box its trash picture; a press on a handle takes the group's picture
+// as the drag image, and the drag's release over the trash box asks before the group goes.
+TEST(ToolbarConfigPage, HandlesAndTheTrashShowTheirPicturesAndAGroupDragsItsPicture)
+{
+    ASSERT_TRUE(MakeUiThread());
+    PageHost host;
+    using Page = CVToolbarConfigPage;
+    const int side = 40 * host.page.GetSizePercent() / 100;
+    ASSERT_NE(host.page.GetTrashImage(), nullptr);
+    EXPECT_EQ(host.page.GetTrashImage()->GetSize(), CSize(48, 48));
+    auto* trash = dynamic_cast<CEXButton*>(host.page.GetDlgItem(Page::kTrash));
+    ASSERT_NE(trash, nullptr);
+    EXPECT_EQ(trash->GetIcon(), host.page.GetTrashImage());
+    host.Click(Page::kEdit);
+    host.Click(Page::kAddGroup);
+    ASSERT_EQ(host.page.GetGroupCount(), 2);
+    const struct {
+        int group;
+        int bitmap;
+    } handles[] = {{0, 6314}, {1, 6063}};
+    for (const auto& h : handles) {
+        auto* handle = dynamic_cast<CXButtonBmp*>(host.page.GetHandle(h.group));
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(handle->GetDlgCtrlID(), h.bitmap);
+        BITMAP strip{};
+        ASSERT_NE(handle->GetStrip().GetSafeHandle(), nullptr) << h.bitmap;
+        handle->GetStrip().GetBitmap(&strip);
+        EXPECT_EQ(strip.bmHeight, 5 * strip.bmWidth) << h.bitmap;
+        EXPECT_EQ(handle->GetImgOrder(), CXButtonBmp::IMG_STACKED);
+    }
+
+    CButton* handle = host.page.GetHandle(1);
+    CRect from;
+    handle->GetWindowRect(&from);
+    CRect bin;
+    trash->GetWindowRect(&bin);
+    auto send = [&](UINT message, CPoint at) {
+        ::SetCursorPos(at.x, at.y);
+        MSG msg{handle->GetSafeHwnd(), message, 0, 0, 0, {at.x, at.y}};
+        return static_cast<CWnd&>(host.page).PreTranslateMessage(&msg);
+    };
+    send(WM_LBUTTONDOWN, from.CenterPoint());
+    ASSERT_EQ(host.page.GetDragImage().GetImageCount(), 1);
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(host.page.GetDragImage().GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(CSize(cx, cy), CSize(side, side));
+    send(WM_MOUSEMOVE, bin.CenterPoint());
+    host.answer = IDCANCEL;
+    EXPECT_TRUE(send(WM_LBUTTONUP, bin.CenterPoint()));
+    EXPECT_EQ(host.Asked(), (std::vector<std::wstring>{Text(1189)}));
+    EXPECT_EQ(host.page.GetGroupCount(), 2) << "kept on Cancel";
+    send(WM_LBUTTONDOWN, from.CenterPoint());
+    send(WM_MOUSEMOVE, bin.CenterPoint());
+    host.answer = IDOK;
+    EXPECT_TRUE(send(WM_LBUTTONUP, bin.CenterPoint()));
+    EXPECT_EQ(host.page.GetGroupCount(), 1);
 }
 
 TEST(ToolbarConfigPage, OkHandsTheSelectedPresetToTheToolboxes)

@@ -9,11 +9,21 @@
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Button.h"
+#include "ui/TreeCtrl.h"
+#include "ui/TreeViewConst.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/toolbox/VMListCondition.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/IVObserver.h"
+#include "api/framework/VSubject.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <ctime>
@@ -228,6 +238,117 @@ TEST_F(StudyListConditionTest, TheFilterKeepsTheRowsOfASelectedValueAndAlwaysThe
     EXPECT_EQ(list->GetRowCount(), 4) << "every value selected again";
 }
 
+// While the layout parameter's bookmark flag is set, bookmarked related exams other than the
+// marked one are not listed, and selecting a study takes the rows of the others out together
+// with their values; every row carries its report button in the status column.
+TEST_F(StudyListConditionTest, BookmarkedExamsStayOutWhileTheFlagIsSetAndEveryRowHasAReportButton)
+{
+    CVDlgVMToolbarStudyList* list = List();
+    MakeStudies();
+    for (int i = 0; i < study->GetRelatedExamCount(); ++i)
+        if (study->GetRelatedExam(i)->GetStudyUID() == L"1.3")
+            study->GetRelatedExam(i)->SetBookmark(1); // the only PT
+    CVParamLayout& parameters = *layout->GetParamLayout();
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"})) << "the flag is clear";
+    auto& rows = static_cast<CVStudyListCtrl&>(list->GetListCtrl());
+    EXPECT_EQ(rows.GetItemControlsCount(), 4);
+    EXPECT_NE(rows.FindReportButton(list->FindRow(L"1.3"), 2), nullptr)
+        << "in the status column after the check box and the mark";
+
+    // Selected with the flag set: the bookmarked exam's row and its values go.
+    parameters.SetBookmarkFlag(1);
+    list->SelectStudy(study.get(), L"1.1");
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4"}));
+    EXPECT_FALSE(list->GetCondition(kModality)->IsKnown(L"PT"));
+    EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1"));
+    EXPECT_EQ(rows.GetItemControlsCount(), 3);
+    // Filled anew: left out, unless it is the marked exam.
+    list->FillStudyList(study.get(), L"1.1", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4"}));
+    list->FillStudyList(study.get(), L"1.3", 1, 1);
+    EXPECT_EQ(Keys(*list), (std::vector<std::string>{"1.2", "1.1", "1.4", "1.3"}));
+    list->SelectStudy(study.get(), L"1.3");
+    EXPECT_EQ(list->GetRowCount(), 4) << "the marked exam stays";
+    parameters.SetBookmarkFlag(0);
+}
+
+// A monitor that notes what it is given to show.
+class ShowingMonitor : public CVVirtualMonitor {
+public:
+    ShowingMonitor() : CVVirtualMonitor(0) {}
+    int SetDataByStudyKey(CString study, CString series, CString, CString, int, int) override
+    {
+        shown.push_back(Narrow(study + L"/" + series));
+        return 1;
+    }
+    int SetValue(UINT id, void* first, void* second) override
+    {
+        values.push_back(id);
+        return CVVirtualMonitor::SetValue(id, first, second);
+    }
+    std::vector<std::string> shown;
+    std::vector<UINT> values;
+};
+
+class Codes : public IVObserver {
+public:
+    int Update(CVSubject*, std::uint64_t code) override
+    {
+        seen.push_back(static_cast<int>(code));
+        return 1;
+    }
+    std::vector<int> seen;
+};
+
+// Choosing the shown study shows its first series again (the presentation keeps none), the
+// toolboxes hear of it; a related exam that cannot be opened gives the shown study its row back.
+TEST_F(StudyListConditionTest, ChoosingTheShownStudyShowsItsSeriesAndARefusedExamSelectsItAgain)
+{
+    CVViewerFrm* frame = AddFrame(RECT{0, 0, 1200, 900}, 100);
+    SetImageSets(1);
+    AddRecord(0, 0, 0, 1, 0, 1);
+    CommitRecords();
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<ShowingMonitor>());
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(1);
+    CVDataManager& data = CVDataManager::Instance();
+    CVToolboxDataManager toolboxes;
+    Codes codes;
+    toolboxes.GetTBContainerData()->Attach(&codes);
+    host.Viewer(corbant::kViewerDataManager, &data);
+    host.Viewer(corbant::kViewerToolboxDataManager, &toolboxes);
+    MakeStudies();
+    CVDataStudyInfo* shown = study.release();
+    shown->CreateSeries(viewertesthost::Parse(L"<series><series_instance_uid>1.1.7</series_instance_uid><modality>CT"
+                                              L"</modality><instance><sop_instance_uid>1.1.7.1</sop_instance_uid>"
+                                              L"<file_location>a.dcm</file_location></instance></series>")
+                            ->GetdocumentElement(),
+                        0, 0, 0, 0);
+    data.AddLoadedStudy(shown);
+    frame->SetMonitorStudyKey(L"1.1");
+    CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
+    list->FillStudyList(shown, L"1.1", 1, 1);
+    list->OpenChosenStudy(L"");
+    EXPECT_TRUE(monitor->shown.empty()) << "no UID";
+    list->OpenChosenStudy(L"1.1");
+    EXPECT_EQ(monitor->shown, (std::vector<std::string>{"1.1/1.1.7"}));
+    EXPECT_EQ(codes.seen, (std::vector<int>{100, 173}));
+
+    // No data manipulator opens the exam: the shown study is selected again, nothing shown.
+    monitor->shown.clear();
+    codes.seen.clear();
+    list->MarkStudy(L"1.2");
+    list->OpenChosenStudy(L"1.2");
+    EXPECT_TRUE(monitor->shown.empty());
+    EXPECT_EQ(list->GetRowKey(list->GetCheckedIndex(1)), CString(L"1.1"));
+    EXPECT_TRUE(codes.seen.empty());
+    toolboxes.GetTBContainerData()->Detach(&codes);
+    host.Viewer(corbant::kViewerToolboxDataManager, nullptr);
+    data.ReleaseAll();
+    host.Viewer(corbant::kViewerDataManager, nullptr);
+}
+
 // Answers the modality-filter request with its text.
 class FilteringStudyList : public IXCommonModule {
 public:
@@ -274,6 +395,15 @@ TEST_F(StudyListConditionTest, TheCurrentStudyStandsBeforeTheFirstOlderExamAndTh
     host.Global(corbant::kGlobalStudyListModule, nullptr);
 }
 
+// The values of the condition pop-up's tree, the children of its one root.
+std::vector<HTREEITEM> Children(const CTreeCtrl& tree)
+{
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
+        items.push_back(item);
+    return items;
+}
+
 // Runs the condition pop-up as a user would: the values to uncheck cleared, then OK.
 class ConditionAnswers : public QuietWindowSystem {
 public:
@@ -283,12 +413,12 @@ public:
         if (popup == nullptr || !popup->Create(CVDlgVMToolbarCondition::kTemplateId, nullptr))
             return -1;
         ++shown;
-        CListCtrl& values = popup->GetValueList();
-        for (int r = 1; r < values.GetItemCount(); ++r)
+        CTreeCtrl& values = popup->GetValueTree();
+        for (HTREEITEM item : Children(values))
             for (const CString& value : unchecked)
-                if (values.GetItemText(r, 0) == value) {
-                    values.SetCheck(r, FALSE);
-                    popup->OnRowChecked(r);
+                if (values.GetItemText(item) == value) {
+                    values.SetCheck(item, FALSE);
+                    popup->OnItemChecked(item);
                 }
         popup->CheckDlgButton(CVDlgVMToolbarCondition::kAscending, BST_CHECKED);
         popup->CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
@@ -331,25 +461,30 @@ TEST_F(StudyListConditionTest, ThePopUpsAllRowChecksEveryValueAndFollowsThem)
     condition.order = 0;
     CVDlgVMToolbarCondition popup(condition, 600, 300, nullptr);
     ASSERT_TRUE(popup.Create(CVDlgVMToolbarCondition::kTemplateId, nullptr));
-    CListCtrl& values = popup.GetValueList();
-    ASSERT_EQ(values.GetItemCount(), 4);
-    EXPECT_EQ(values.GetItemText(0, 0), CVViewerMLSupport::GetString(1448));
-    EXPECT_FALSE(values.GetCheck(0)) << "not every value is selected";
-    EXPECT_TRUE(values.GetCheck(1));
-    EXPECT_FALSE(values.GetCheck(3));
+    CTreeCtrl& values = popup.GetValueTree();
+    const HTREEITEM all = values.GetRootItem();
+    ASSERT_NE(all, nullptr);
+    const std::vector<HTREEITEM> items = Children(values);
+    ASSERT_EQ(items.size(), 3u) << "the values under the root";
+    EXPECT_EQ(values.GetNextSiblingItem(all), nullptr) << "one root";
+    EXPECT_EQ(values.GetItemText(all), CVViewerMLSupport::GetString(1448));
+    EXPECT_FALSE(values.GetCheck(all)) << "not every value is selected";
+    EXPECT_TRUE(values.GetCheck(items[0]));
+    EXPECT_FALSE(values.GetCheck(items[2]));
+    EXPECT_EQ(values.SendMessage(TVM_GETBKCOLOR), static_cast<LRESULT>(RGB(208, 208, 224)));
     EXPECT_EQ(popup.IsDlgButtonChecked(CVDlgVMToolbarCondition::kDescending), static_cast<UINT>(BST_CHECKED));
-    values.SetCheck(3, TRUE);
-    popup.OnRowChecked(3);
-    EXPECT_TRUE(values.GetCheck(0)) << "the last value checked checks All";
-    values.SetCheck(0, FALSE);
-    popup.OnRowChecked(0);
-    for (int r = 1; r < 4; ++r)
-        EXPECT_FALSE(values.GetCheck(r)) << r;
-    values.SetCheck(0, TRUE);
-    popup.OnRowChecked(0);
-    values.SetCheck(2, FALSE);
-    popup.OnRowChecked(2);
-    EXPECT_FALSE(values.GetCheck(0));
+    values.SetCheck(items[2], TRUE);
+    popup.OnItemChecked(items[2]);
+    EXPECT_TRUE(values.GetCheck(all)) << "the last value checked checks All";
+    values.SetCheck(all, FALSE);
+    popup.OnItemChecked(all);
+    for (HTREEITEM item : items)
+        EXPECT_FALSE(values.GetCheck(item));
+    values.SetCheck(all, TRUE);
+    popup.OnItemChecked(all);
+    values.SetCheck(items[1], FALSE);
+    popup.OnItemChecked(items[1]);
+    EXPECT_FALSE(values.GetCheck(all));
     popup.CheckDlgButton(CVDlgVMToolbarCondition::kDescending, BST_UNCHECKED);
     popup.OnOK();
     EXPECT_EQ(popup.GetCondition().order, -1) << "neither order checked";

@@ -222,6 +222,12 @@ TEST_F(VMToolBarTest, SeriesChecksFollowTheRowAndHeaderRules)
         settle();
         EXPECT_EQ(checked(), s.after);
         EXPECT_EQ(list->GetHeaderState(), s.header);
+        // The header draws its box in that state on the first column.
+        int column = -1;
+        UINT drawn = 0;
+        list->GetListCtrl().GetEXHeaderCtrl().GetCheckBox(column, drawn);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(static_cast<int>(drawn), s.header);
     }
     // With nothing checked the header's box takes the check back to the first row.
     list->SyncChecks(study.get(), L"unknown");

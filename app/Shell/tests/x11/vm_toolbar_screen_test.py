@@ -58,6 +58,14 @@ def dumped(path, tag):
 # The exam columns a right click on a pane's bar opens: the related exams' or the title bar's.
 EXAM_COLUMNS = "^  (Related exams|Image set title bar)$"
 
+def selection(part):
+    """Where pixels of an (h, w, 3) part show a list's selection: the window layer's blue, or the
+    blue-tinted grey of the drop-downs' theme (the images below them are plain grey)."""
+    red, green, tint = part[:, :, 0], part[:, :, 1], part[:, :, 2] - part[:, :, 0]
+    themed = (tint >= 5) & (tint <= 14) & (green - red >= 2) & (green - red <= 7) & (red > 100) & (red < 140)
+    return ((part[:, :, 2] > part[:, :, 0] + 60) & (part[:, :, 2] > 120)) | themed
+
+
 class VMToolbarTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
@@ -152,8 +160,7 @@ class VMToolbarTest(screen.ScreenCase):
         """The left edge of the selected row's band: where the blue starts on its middle line."""
         left, top, right, bottom = box
         y = (row[0] + row[1]) // 2
-        line = self.colour()[y, left:right].astype(int)
-        blue = np.nonzero((line[:, 2] > line[:, 0] + 60) & (line[:, 2] > 120))[0]
+        blue = np.nonzero(selection(self.colour()[y:y + 1, left:right].astype(int))[0])[0]
         return left + int(blue.min()) if len(blue) else left
 
     def sequence_box_shown(self, bar):
@@ -214,12 +221,10 @@ class VMToolbarTest(screen.ScreenCase):
             self.assertTrue(self.display.answer(EXAM_COLUMNS, p.pid, "Escape"))
 
     def selected_row(self, box):
-        """The selected (coloured: blue well above red) row's band inside a box (left, top, right,
-        bottom) of the screen: its first and last line and the middle of its run across; None
-        when no line is coloured."""
+        """The selected row's band inside a box (left, top, right, bottom) of the screen: its
+        first and last line and the middle of its run across; None when no line is coloured."""
         left, top, right, bottom = box
-        part = self.colour()[top:bottom, left:right].astype(int)
-        blue = (part[:, :, 2] > part[:, :, 0] + 60) & (part[:, :, 2] > 120)
+        blue = selection(self.colour()[top:bottom, left:right].astype(int))
         lines = np.nonzero(blue.sum(axis=1) > 20)[0]
         if len(lines) == 0:
             return None
