@@ -9,6 +9,16 @@
 #include <cwctype>
 
 namespace db {
+
+bool Connection::ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                              Error& error)
+{
+    std::vector<_variant_t> copies;
+    copies.reserve(values.size());
+    for (const VARIANT* value : values)
+        copies.emplace_back(*value);
+    return Execute(std::wstring(sql), copies, rows, error);
+}
 namespace {
 
 std::wstring LowerText(std::wstring text)

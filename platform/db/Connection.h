@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -29,6 +30,9 @@ public:
     // Runs one statement with its bound values; rows (may be null) receive what it produces.
     virtual bool Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
                          Error& error) = 0;
+    // The same with the values where the caller keeps them: nothing is copied before binding.
+    virtual bool ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                              Error& error);
     // The column that names a stored row uniquely within its table ("rowid", "ctid").
     virtual std::wstring RowKey() const = 0;
     // The rowset of a schema, with the restrictions (null: none) in the rowset's column order.

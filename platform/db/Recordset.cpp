@@ -128,6 +128,11 @@ bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
     return true;
 }
 
+const _variant_t* Recordset::PeekValue(int field, Error& error) const
+{
+    return HasCurrent(error) ? &Current(field) : nullptr;
+}
+
 bool Recordset::Updatable(Error& error) const
 {
     if (m_lock == kReadOnly || m_table.empty() || m_cursor == kForwardOnly) {

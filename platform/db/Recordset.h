@@ -32,6 +32,8 @@ public:
     int FindField(const VARIANT& index) const;
 
     bool GetValue(int field, _variant_t& value, Error& error) const;
+    // The value of the current row where the recordset keeps it; null with the error filled.
+    const _variant_t* PeekValue(int field, Error& error) const;
     bool SetValue(int field, const VARIANT& value, Error& error);
     // Missing arguments stand for none; otherwise a field index or list and a value or list.
     bool AddNew(const VARIANT& fields, const VARIANT& values, Error& error);

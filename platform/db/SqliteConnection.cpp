@@ -103,6 +103,21 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
     }
 }
 
+// UTF-8 of a BSTR into a kept buffer; plain ASCII is narrowed in place.
+void Utf8Into(const VARIANT& value, std::string& out)
+{
+    const std::wstring_view text =
+        value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view();
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned>(text[i]) >= 0x80) {
+            out = Utf8Of(text);
+            return;
+        }
+        out[i] = static_cast<char>(text[i]);
+    }
+}
+
 int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
 {
     std::vector<unsigned char> bytes;
@@ -127,11 +142,6 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         VariantInit(&v);
         VariantChangeType(&v, &value, 0, VT_R8);
         return sqlite3_bind_double(statement, at, v.dblVal);
-    }
-    case VT_BSTR: {
-        const std::string text =
-            Utf8Of(value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view());
-        return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     default: {
         std::string text;
@@ -215,6 +225,25 @@ void SqliteConnection::Fail(int status, Error& error) const
 bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
                                Error& error)
 {
+    std::vector<const VARIANT*> bound;
+    bound.reserve(values.size());
+    for (const _variant_t& value : values)
+        bound.push_back(&value);
+    return ExecuteBound(sql, bound, rows, error);
+}
+
+int SqliteConnection::Bind(sqlite3_stmt* statement, int at, const VARIANT& value)
+{
+    if (value.vt != VT_BSTR)
+        return BindValue(statement, at, value);
+    std::string& text = m_boundText[static_cast<size_t>(at - 1)];
+    Utf8Into(value, text);
+    return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                                    Error& error)
+{
     if (!m_db) {
         error = {E_FAIL, L"The connection is closed.", true};
         return false;
@@ -229,8 +258,10 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
         error = {kErrorsInCommand, L"The number of bound values does not match the statement's parameters.", false};
         return false;
     }
+    if (m_boundText.size() < values.size())
+        m_boundText.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        if ((status = BindValue(raw, static_cast<int>(i) + 1, values[i])) != SQLITE_OK) {
+        if ((status = Bind(raw, static_cast<int>(i) + 1, *values[i])) != SQLITE_OK) {
             Fail(status, error);
             return false;
         }
@@ -264,7 +295,7 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
     return true;
 }
 
-sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
+sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
 {
     const auto kept = m_prepared.find(sql);
     if (kept != m_prepared.end())
@@ -291,7 +322,7 @@ sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
         sqlite3_finalize(m_prepared.begin()->second);
         m_prepared.erase(m_prepared.begin());
     }
-    m_prepared.emplace(sql, statement.get());
+    m_prepared.emplace(std::wstring(sql), statement.get());
     return statement.release();
 }
 
