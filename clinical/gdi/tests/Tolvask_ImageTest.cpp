@@ -4,7 +4,9 @@
 #include "TolvaskTestKit.h"
 
 #include "gdi/TolvaskOBJ_Image.h"
+#include "gdi/Tolvask_Document.h"
 #include "gdi/Tolvask_Image.h"
+#include "gdi/Tolvask_Page.h"
 
 #include "common/VyxLog.h"
 
@@ -294,6 +296,25 @@ TEST(Tolvask_ImageObject, PlacesThePictureAndItsCaption)
         object.SetDesignRect_Fit(Gdiplus::UnitPixel, 0, 0, 100, 100, TOLVASK_ALIGN_FAR, TOLVASK_ALIGN_FAR);
     EXPECT_EQ(placed.Y, 25.0f);
     EXPECT_EQ(object.SetDesignSize_FitToImage().Width, 200.0f);
+
+    // Neither the picture nor the caption goes into the document: the envelope alone does.
+    Tolvask_Document document;
+    auto* page = new Tolvask_Page(1, &document);
+    auto* stored = new TolvaskOBJ_Image(Gdiplus::UnitPixel);
+    ASSERT_EQ(stored->FromFile(Wide(png), 0), 1);
+    stored->SetText2(L"Chest film");
+    page->AddObject(stored);
+    document.AddPage(page);
+    const fs::path file = dir / "image.xml";
+    ASSERT_EQ(document.SaveAs(Wide(file)), 1);
+    EXPECT_EQ(tolvask_test::XPath(file, "count(/TESSARIN_VYX_GDI_DOCUMENT/Page/Object[1]/TolvaskOBJ_Image/node())"),
+              "0");
+    Tolvask_Document back;
+    ASSERT_EQ(back.Open(Wide(file)), 1);
+    auto* read = DYNAMIC_DOWNCAST(TolvaskOBJ_Image, back.GetPage(0)->GetObjectAt(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->IsValid(), 0);
+    EXPECT_EQ(Narrow(read->GetText()), "");
 }
 
 TEST(Tolvask_Image, HandlesAndDeviceIndependentBitmaps)
