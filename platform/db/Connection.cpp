@@ -10,6 +10,8 @@
 
 namespace db {
 
+int Connection::OpenStream(std::wstring_view, Rows&, std::unique_ptr<RowStream>&, Error&) { return -1; }
+
 bool Connection::ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
                               Error& error)
 {

@@ -156,6 +156,27 @@ struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
+void FailInto(sqlite3* db, int status, Error& error)
+{
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+    error.text = WideOf(text, std::strlen(text));
+    const int primary = status & 0xff;
+    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
+                           || primary == SQLITE_CANTOPEN;
+    error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
+}
+
+void ColumnsOf(sqlite3_stmt* statement, Rows& rows)
+{
+    const int columns = sqlite3_column_count(statement);
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(statement, i);
+        const char* table = sqlite3_column_table_name(statement, i);
+        rows.columns.push_back({WideOf(name, std::strlen(name)), table ? WideOf(table, std::strlen(table)) : L"",
+                                DeclaredTypeHas(sqlite3_column_decltype(statement, i), "BLOB")});
+    }
+}
+
 struct StatementResetter {
     void operator()(sqlite3_stmt* statement) const
     {
@@ -165,6 +186,40 @@ struct StatementResetter {
 };
 
 constexpr size_t kPreparedKept = 32;
+
+// A statement of its own stepped one row at a time; finalized with the stream (the
+// connection's handle lives on until then, closed or not).
+class SqliteRowStream final : public RowStream {
+public:
+    SqliteRowStream(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement)
+    {
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i)
+            m_kinds.push_back(KindOf(statement, i));
+    }
+
+    bool Next(std::vector<_variant_t>& row, Error& error) override
+    {
+        error = Error();
+        if (!m_statement)
+            return false;
+        const int status = sqlite3_step(m_statement.get());
+        if (status == SQLITE_ROW) {
+            row.resize(m_kinds.size());
+            for (size_t i = 0; i < m_kinds.size(); ++i)
+                row[i] = ColumnValue(m_statement.get(), static_cast<int>(i), m_kinds[i]);
+            return true;
+        }
+        if (status != SQLITE_DONE)
+            FailInto(m_db, status, error);
+        m_statement.reset();
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    std::unique_ptr<sqlite3_stmt, StatementCloser> m_statement;
+    std::vector<DeclaredKind> m_kinds;
+};
 
 } // namespace
 
@@ -214,12 +269,7 @@ void SqliteConnection::Close()
 
 void SqliteConnection::Fail(int status, Error& error) const
 {
-    const char* text = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
-    error.text = WideOf(text, std::strlen(text));
-    const int primary = status & 0xff;
-    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
-                           || primary == SQLITE_CANTOPEN;
-    error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
+    FailInto(m_db, status, error);
 }
 
 bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
@@ -272,12 +322,7 @@ bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<con
     if (rows) {
         *rows = Rows();
         rows->hasColumns = columns > 0;
-        for (int i = 0; i < columns; ++i) {
-            const char* name = sqlite3_column_name(raw, i);
-            const char* table = sqlite3_column_table_name(raw, i);
-            rows->columns.push_back({WideOf(name, std::strlen(name)), table ? WideOf(table, std::strlen(table)) : L"",
-                                     DeclaredTypeHas(sqlite3_column_decltype(raw, i), "BLOB")});
-        }
+        ColumnsOf(raw, *rows);
     }
     while ((status = sqlite3_step(raw)) == SQLITE_ROW) {
         if (!rows)
@@ -295,11 +340,8 @@ bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<con
     return true;
 }
 
-sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
+sqlite3_stmt* SqliteConnection::PrepareOne(std::wstring_view sql, Error& error)
 {
-    const auto kept = m_prepared.find(sql);
-    if (kept != m_prepared.end())
-        return kept->second;
     const std::string text = Utf8Of(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -318,12 +360,42 @@ sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
             error = {kErrorsInCommand, L"Characters found after end of SQL statement.", false};
             return nullptr;
         }
+    return statement.release();
+}
+
+sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
+{
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end())
+        return kept->second;
+    sqlite3_stmt* raw = PrepareOne(sql, error);
+    if (!raw)
+        return nullptr;
     if (m_prepared.size() >= kPreparedKept) {
         sqlite3_finalize(m_prepared.begin()->second);
         m_prepared.erase(m_prepared.begin());
     }
-    m_prepared.emplace(std::wstring(sql), statement.get());
-    return statement.release();
+    m_prepared.emplace(std::wstring(sql), raw);
+    return raw;
+}
+
+int SqliteConnection::OpenStream(std::wstring_view sql, Rows& rows, std::unique_ptr<RowStream>& stream, Error& error)
+{
+    if (!m_db) {
+        error = {E_FAIL, L"The connection is closed.", true};
+        return 0;
+    }
+    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(PrepareOne(sql, error));
+    if (!statement)
+        return 0;
+    // Parameters or no result set: the statement runs the ordinary way.
+    if (sqlite3_column_count(statement.get()) == 0 || sqlite3_bind_parameter_count(statement.get()) > 0)
+        return -1;
+    rows = Rows();
+    rows.hasColumns = true;
+    ColumnsOf(statement.get(), rows);
+    stream = std::make_unique<SqliteRowStream>(m_db, statement.release());
+    return 1;
 }
 
 const wchar_t* SqliteConnection::SchemaQuery(Schema schema) const

@@ -23,6 +23,7 @@ public:
     bool Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows, Error& error) override;
     bool ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
                       Error& error) override;
+    int OpenStream(std::wstring_view sql, Rows& rows, std::unique_ptr<RowStream>& stream, Error& error) override;
     std::wstring RowKey() const override { return L"rowid"; }
 
 protected:
@@ -33,6 +34,8 @@ private:
     void Fail(int status, Error& error) const;
     // A prepared statement for the text, kept for the next run of the same text.
     sqlite3_stmt* Prepared(std::wstring_view sql, Error& error);
+    // A statement of its own, not kept: one statement only, text after it refused.
+    sqlite3_stmt* PrepareOne(std::wstring_view sql, Error& error);
     int Bind(sqlite3_stmt* statement, int at, const VARIANT& value);
     sqlite3* m_db = nullptr;
     std::map<std::wstring, sqlite3_stmt*, std::less<>> m_prepared;
