@@ -56,8 +56,9 @@ double DecodeFactor(VYX_ECG_GAIN gain)
 
 short Saturated(double value)
 {
-    const long rounded = std::lround(value);
-    return static_cast<short>(rounded > SHRT_MAX ? SHRT_MAX : rounded < SHRT_MIN ? SHRT_MIN : rounded);
+    // Clamped before rounding: a stored number far out of range must not overflow the rounding.
+    const double clamped = value > SHRT_MAX ? SHRT_MAX : value < SHRT_MIN ? SHRT_MIN : value;
+    return static_cast<short>(std::lround(clamped));
 }
 
 bool IsSeparator(wchar_t c, const CString& separator)

@@ -10,8 +10,8 @@ namespace gdiplus_attributes {
 
 int ToByte(REAL value)
 {
-    const int v = static_cast<int>(std::lround(value * 255));
-    return v < 0 ? 0 : v > 255 ? 255 : v;
+    const REAL scaled = value * 255;
+    return scaled <= 0 ? 0 : scaled >= 255 ? 255 : static_cast<int>(std::lround(scaled));
 }
 
 bool IsIdentity(const ColorMatrix& m)
