@@ -7,6 +7,7 @@
 #include "gdi/Tolvask_Document.h"
 #include "gdi/Tolvask_Image.h"
 #include "gdi/Tolvask_Page.h"
+#include "gdi/Tolvask_Util.h"
 
 #include "common/VyxLog.h"
 
@@ -345,4 +346,44 @@ TEST(Tolvask_Image, HandlesAndDeviceIndependentBitmaps)
     EXPECT_EQ(image.FromHBITMAP(nullptr, nullptr), 0);
     EXPECT_EQ(image.FromHICON(nullptr), 0);
     EXPECT_EQ(image.IsValid(), 0);
+}
+
+TEST(Tolvask_Util, PictureFilesConvertAndResize)
+{
+    const fs::path dir = Scratch("image_convert");
+    const fs::path png = MakeBlocks(dir);
+    struct Case {
+        const char* name;
+        std::function<int(const CString&)> run;
+        const char* identify;
+    };
+    const CString source = Wide(png);
+    const Case cases[] = {
+        {"to BMP", [&](const CString& t) { return Tolvask_Util::ConvertImage(source, t, TOLVASK_IMAGEFORMAT_BMP, 0); },
+         "BMP3 64 48"},
+        {"to JPEG", [&](const CString& t) { return Tolvask_Util::ConvertImage(source, t, TOLVASK_IMAGEFORMAT_JPEG, 90); },
+         "JPEG 64 48"},
+        {"half width",
+         [&](const CString& t) { return Tolvask_Util::ResizeImage(source, t, 32, 0, TOLVASK_IMAGEFORMAT_PNG, 0); },
+         "PNG 32 24"},
+        {"width 10 unscaled",
+         [&](const CString& t) { return Tolvask_Util::ResizeImage(source, t, 10, 0, TOLVASK_IMAGEFORMAT_PNG, 0); },
+         "PNG 64 48"},
+        {"wider, shrink only",
+         [&](const CString& t) { return Tolvask_Util::ResizeImage(source, t, 100, 1, TOLVASK_IMAGEFORMAT_PNG, 0); },
+         "PNG 64 48"},
+        {"wider", [&](const CString& t) { return Tolvask_Util::ResizeImage(source, t, 100, 0, TOLVASK_IMAGEFORMAT_PNG, 0); },
+         "PNG 100 75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir / "out.img";
+        fs::remove(target);
+        EXPECT_EQ(c.run(Wide(target)), 1);
+        std::string out;
+        testkit::RunTool("identify -format '%m %w %h' " + testkit::Quote(target), &out);
+        EXPECT_EQ(out, c.identify);
+    }
+    EXPECT_EQ(Tolvask_Util::ConvertImage(Wide(dir / "missing.png"), Wide(dir / "x.bmp"), TOLVASK_IMAGEFORMAT_BMP, 0), 0);
+    EXPECT_FALSE(fs::exists(dir / "x.bmp"));
 }
