@@ -262,6 +262,7 @@ void SqliteConnection::Close()
     for (auto& [text, statement] : m_prepared)
         sqlite3_finalize(statement);
     m_prepared.clear();
+    m_last = m_prepared.end();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -365,9 +366,14 @@ sqlite3_stmt* SqliteConnection::PrepareOne(std::wstring_view sql, Error& error)
 
 sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
 {
+    // A statement run again and again (bound inserts) is the one run last.
+    if (m_last != m_prepared.end() && m_last->first == sql)
+        return m_last->second;
     const auto kept = m_prepared.find(sql);
-    if (kept != m_prepared.end())
+    if (kept != m_prepared.end()) {
+        m_last = kept;
         return kept->second;
+    }
     sqlite3_stmt* raw = PrepareOne(sql, error);
     if (!raw)
         return nullptr;
@@ -375,7 +381,7 @@ sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
         sqlite3_finalize(m_prepared.begin()->second);
         m_prepared.erase(m_prepared.begin());
     }
-    m_prepared.emplace(std::wstring(sql), raw);
+    m_last = m_prepared.emplace(std::wstring(sql), raw).first;
     return raw;
 }
 

@@ -39,6 +39,7 @@ private:
     int Bind(sqlite3_stmt* statement, int at, const VARIANT& value);
     sqlite3* m_db = nullptr;
     std::map<std::wstring, sqlite3_stmt*, std::less<>> m_prepared;
+    std::map<std::wstring, sqlite3_stmt*, std::less<>>::iterator m_last = m_prepared.end();
     // The bound texts of the statement running: bound without a copy, unbound at its reset.
     std::vector<std::string> m_boundText;
 };
