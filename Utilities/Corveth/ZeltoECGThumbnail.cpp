@@ -8,6 +8,7 @@
 
 #include "base/FileSystem.h"
 #include "ui/Bitmap.h"
+#include "ui/GdiPlus.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
@@ -107,6 +108,10 @@ void ZeltoECGThumbnail::Draw(CDC& dc, const CRect& client)
     area.DeflateRect(10, 10);
     CRect cell(area.left, area.top, area.right, area.top + kCellHeight);
     int index = 0;
+    // The pictures go through GDI+ onto the memory bitmap, filtered as they shrink.
+    Gdiplus::Graphics graphics(dc.GetSafeHdc());
+    graphics.SetPageUnit(Gdiplus::UnitPixel);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     for (auto& thumbnail : m_thumbnails) {
         if (thumbnail->selected) {
             CRect frame = cell;
@@ -118,10 +123,10 @@ void ZeltoECGThumbnail::Draw(CDC& dc, const CRect& client)
         thumbnail->position = index++;
         thumbnail->cell = cell;
         Tolvask_Image picture;
-        picture.FromFile(thumbnail->picture, 0);
-        if (picture.IsLoaded())
-            picture.DrawImageEx2(&dc, cell.left, cell.top, cell.Width(), cell.Height(), 0, 0, picture.GetWidth(),
-                                 picture.GetHeight());
+        if (picture.FromFile(thumbnail->picture, 0) && picture.IsValid())
+            picture.DrawImageEx2(&graphics, cell.left, cell.top, cell.Width(), cell.Height(), 0, 0,
+                                 static_cast<int>(picture.GetImageWidth()), static_cast<int>(picture.GetImageHeight()),
+                                 nullptr);
         cell.OffsetRect(0, kCellStep);
     }
 }

@@ -101,10 +101,10 @@ CString VyxREFile::GetLeadString(VYX_ECG_LEAD lead)
     return DraskenUtil::GetLeadString(lead);
 }
 
-int VyxREFile::SaveAsFDA(LPCTSTR path)
+int VyxREFile::SaveAsFDA(LPCTSTR path, VYX_ECG_SPEED speed)
 {
     VyxRECompatible compatible(this, 1, L"RECompatible");
-    return compatible.SaveFDA(this, path);
+    return compatible.SaveFDA(this, path, speed);
 }
 
 int VyxREFile::OnOpenCompatible(VyxXml& xml)

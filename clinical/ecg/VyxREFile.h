@@ -22,7 +22,8 @@ public:
     VyxREWave* GetWave(VYX_ECG_LEAD lead);
     int GetSamplingRate() const;
     int GetChannelDataCount() const;
-    int SaveAsFDA(LPCTSTR path);
+    // A B-type ECG document; the speed is the paper speed it names.
+    int SaveAsFDA(LPCTSTR path, VYX_ECG_SPEED speed = VYX_ECG_SPEED_25);
 
     static VYX_ECG_LEAD GetLeadID(const CString& name);
     static CString GetLeadString(VYX_ECG_LEAD lead);

@@ -7,6 +7,7 @@
 #include "gdi/TolvaskOBJ_Custom.h"
 #include "gdi/TolvaskOBJ_Ellipse.h"
 #include "gdi/TolvaskOBJ_Face.h"
+#include "gdi/TolvaskOBJ_Image.h"
 #include "gdi/TolvaskOBJ_Line.h"
 #include "gdi/TolvaskOBJ_Polygon.h"
 #include "gdi/TolvaskOBJ_Polyline.h"
@@ -48,6 +49,7 @@ public:
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Custom", RUNTIME_CLASS(TolvaskOBJ_Custom));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Polyline", RUNTIME_CLASS(TolvaskOBJ_Polyline));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Polygon", RUNTIME_CLASS(TolvaskOBJ_Polygon));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Image", RUNTIME_CLASS(TolvaskOBJ_Image));
     }
     ~Library()
     {

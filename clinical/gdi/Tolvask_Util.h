@@ -56,4 +56,11 @@ public:
     static int GetImageEncoder(TOLVASK_IMAGEFORMAT format, Gdiplus::ImageCodecInfo* info);
     static int GetEncoderClsid(TOLVASK_IMAGEFORMAT format, GUID* clsid);
     static CString GetImageExtension(int format, int withDot);
+    // A picture file written again in the format; 0 when it cannot be loaded.
+    static int ConvertImage(const wchar_t* source, const wchar_t* target, TOLVASK_IMAGEFORMAT format,
+                            unsigned long quality);
+    // As ConvertImage, the picture first scaled to the width (above 10) with its proportions
+    // kept; with shrinkOnly only a narrower width is taken.
+    static int ResizeImage(const wchar_t* source, const wchar_t* target, int width, int shrinkOnly,
+                           TOLVASK_IMAGEFORMAT format, unsigned long quality);
 };

@@ -209,18 +209,19 @@ int VyxAdo::Run(LPCTSTR statement, bool withParameters, const wchar_t* function)
 {
     return Trap(function, true, __LINE__, [&] {
         db::Connection& connection = Live();
-        std::vector<_variant_t> values;
+        // The parameters' own values are bound: none is copied for the run.
+        std::vector<const VARIANT*>& values = m_boundValues;
+        values.clear();
         if (withParameters) {
             if (!m_pCommand)
                 _com_issue_error(E_POINTER);
-            values.reserve(m_pCommand->parameters.size());
             for (const auto& parameter : m_pCommand->parameters)
                 if (parameter.direction == db::kParamInput || parameter.direction == db::kParamInputOutput)
-                    values.push_back(parameter.value);
+                    values.push_back(&parameter.value);
         }
         db::Rows rows;
         db::Error error;
-        if (!connection.Execute(statement ? statement : L"", values, &rows, error))
+        if (!connection.ExecuteBound(statement ? statement : L"", values, &rows, error))
             Raise(error);
         if (rows.hasColumns) {
             CloseRecordset();
@@ -255,13 +256,12 @@ int VyxAdo::AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum 
     return Trap(L"VyxAdo::AppendParam", false, __LINE__, [&] {
         if (!m_pCommand)
             _com_issue_error(E_POINTER);
-        db::Parameter parameter;
+        db::Parameter& parameter = m_pCommand->parameters.emplace_back();
         parameter.name = name ? name : L"";
         parameter.type = type;
         parameter.direction = direction;
         parameter.size = size;
         parameter.value = value;
-        m_pCommand->parameters.push_back(std::move(parameter));
         return 1;
     });
 }
@@ -270,8 +270,7 @@ void VyxAdo::ClearParam()
 {
     if (!m_pCommand)
         _com_issue_error(E_POINTER);
-    for (LONG i = GetParamCount() - 1; i >= 0; --i)
-        m_pCommand->parameters.erase(m_pCommand->parameters.begin() + i);
+    m_pCommand->parameters.clear();
 }
 
 LONG VyxAdo::GetParamCount() const

@@ -14,6 +14,7 @@
 #include "base/Variant.h"
 
 #include <memory>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -156,10 +157,12 @@ private:
     int OpenSource(LPCTSTR source, bool table, CursorTypeEnum cursor, LockTypeEnum lock, const wchar_t* function);
     int Move(int which);
     int FieldOf(const _variant_t& index) const;
+    const _variant_t* PeekFieldValue(const _variant_t& index);
 
     std::shared_ptr<db::Connection> m_pConnection;
     std::shared_ptr<db::Recordset> m_pRecordset;
     std::shared_ptr<db::Command> m_pCommand;
+    std::vector<const VARIANT*> m_boundValues;
     CString m_strConnectionString;
     CString m_strID;
     CString m_strPassword;  // sealed form

@@ -53,6 +53,19 @@ int VyxAdo::GetFieldValue(_variant_t index, _variant_t& value)
     });
 }
 
+const _variant_t* VyxAdo::PeekFieldValue(const _variant_t& index)
+{
+    const _variant_t* found = nullptr;
+    Trap(L"VyxAdo::GetFieldValue", false, __LINE__, [&] {
+        db::Error error;
+        found = LiveRecordset().PeekValue(FieldOf(index), error);
+        if (!found)
+            Raise(error);
+        return 1;
+    });
+    return found;
+}
+
 int VyxAdo::SetFieldValue(_variant_t index, _variant_t value)
 {
     return Trap(L"VyxAdo::SetFieldValue", true, __LINE__, [&] {
@@ -69,12 +82,6 @@ int VyxAdo::SetFieldValue(_variant_t index, _variant_t value)
 
 namespace {
 
-template <typename Out>
-int ConvertedField(int read, const _variant_t& value, Out& out, int (*convert)(const _variant_t&, Out&))
-{
-    return read ? convert(value, out) : 0;
-}
-
 int DateOfVariant(const _variant_t& value, COleDateTime& date)
 {
     if (value.vt == VT_DATE) {
@@ -88,32 +95,33 @@ int DateOfVariant(const _variant_t& value, COleDateTime& date)
 
 } // namespace
 
+// The typed getters convert the value where the recordset keeps it: no copy of it is made.
 #define VYX_ADO_TYPED_GETTERS(Form, Key, KeyType, MakeIndex)                                                   \
     int VyxAdo::Form(KeyType key, _variant_t& value) { return GetFieldValue(MakeIndex(key), value); }          \
     int VyxAdo::Form(KeyType key, CString& value)                                                               \
     {                                                                                                           \
-        _variant_t v;                                                                                           \
-        return ConvertedField<CString>(GetFieldValue(MakeIndex(key), v), v, value, &VyxAdo::VariantToString);  \
+        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        return v ? VariantToString(*v, value) : 0;                                                              \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, long& value)                                                                  \
     {                                                                                                           \
-        _variant_t v;                                                                                           \
-        return ConvertedField<long>(GetFieldValue(MakeIndex(key), v), v, value, &VyxAdo::VariantToLong);       \
+        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        return v ? VariantToLong(*v, value) : 0;                                                                \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, double& value)                                                                \
     {                                                                                                           \
-        _variant_t v;                                                                                           \
-        return ConvertedField<double>(GetFieldValue(MakeIndex(key), v), v, value, &VyxAdo::VariantToDouble);   \
+        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        return v ? VariantToDouble(*v, value) : 0;                                                              \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, DECIMAL& value)                                                               \
     {                                                                                                           \
-        _variant_t v;                                                                                           \
-        return ConvertedField<DECIMAL>(GetFieldValue(MakeIndex(key), v), v, value, &VyxAdo::VariantToDecimal); \
+        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        return v ? VariantToDecimal(*v, value) : 0;                                                             \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, COleDateTime& value)                                                          \
     {                                                                                                           \
-        _variant_t v;                                                                                           \
-        return GetFieldValue(MakeIndex(key), v) ? DateOfVariant(v, value) : 0;                                  \
+        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        return v ? DateOfVariant(*v, value) : 0;                                                                \
     }
 
 #define VYX_ADO_TYPED_SETTERS(Form, KeyType, MakeIndex)                                                              \

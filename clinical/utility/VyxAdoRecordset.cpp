@@ -15,14 +15,24 @@ int VyxAdo::OpenSource(LPCTSTR source, bool table, CursorTypeEnum cursor, LockTy
         const std::wstring name = source ? source : L"";
         db::Rows rows;
         db::Error error;
+        const int cursorType = cursor < 0 ? adOpenForwardOnly : cursor;
+        // A forward-only reader takes the rows as it moves, where the engine can hand them so.
+        std::unique_ptr<db::RowStream> stream;
+        const int streamed =
+            !table && cursorType == adOpenForwardOnly ? connection.OpenStream(name, rows, stream, error) : -1;
+        if (streamed == 0)
+            Raise(error);
         // A table is found by its name, never spliced into a statement as text.
-        if (!(table ? connection.OpenTable(name, rows, error) : connection.Execute(name, {}, &rows, error)))
+        if (streamed < 0 &&
+            !(table ? connection.OpenTable(name, rows, error) : connection.Execute(name, {}, &rows, error)))
             Raise(error);
         if (!rows.hasColumns)
             _com_issue_error(db::kErrorsInCommand, L"The statement returns no rows.");
-        m_pRecordset = std::make_shared<db::Recordset>(m_pConnection, std::move(rows), table ? name : std::wstring(),
-                                                       cursor < 0 ? adOpenForwardOnly : cursor,
-                                                       lock < 0 ? adLockReadOnly : lock);
+        auto recordset = std::make_shared<db::Recordset>(m_pConnection, std::move(rows), table ? name : std::wstring(),
+                                                         cursorType, lock < 0 ? adLockReadOnly : lock);
+        if (stream && !recordset->Stream(std::move(stream), error))
+            Raise(error);
+        m_pRecordset = std::move(recordset);
         return IsRecordsetOpened();
     });
 }

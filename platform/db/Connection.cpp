@@ -9,6 +9,18 @@
 #include <cwctype>
 
 namespace db {
+
+int Connection::OpenStream(std::wstring_view, Rows&, std::unique_ptr<RowStream>&, Error&) { return -1; }
+
+bool Connection::ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                              Error& error)
+{
+    std::vector<_variant_t> copies;
+    copies.reserve(values.size());
+    for (const VARIANT* value : values)
+        copies.emplace_back(*value);
+    return Execute(std::wstring(sql), copies, rows, error);
+}
 namespace {
 
 std::wstring LowerText(std::wstring text)

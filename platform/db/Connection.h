@@ -9,11 +9,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
 
 enum class Schema { Tables, CharacterSets };
+
+// Rows of a query read one at a time, for a forward-only reader: nothing is kept but the row
+// at hand.
+class PLATFORM_DB_EXPORT RowStream {
+public:
+    virtual ~RowStream() = default;
+    // The next row into `row`; false at the end (error.code S_OK) or on a failure.
+    virtual bool Next(std::vector<_variant_t>& row, Error& error) = 0;
+};
 
 class PLATFORM_DB_EXPORT Connection {
 public:
@@ -29,6 +39,13 @@ public:
     // Runs one statement with its bound values; rows (may be null) receive what it produces.
     virtual bool Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
                          Error& error) = 0;
+    // The same with the values where the caller keeps them: nothing is copied before binding.
+    virtual bool ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                              Error& error);
+    // A query whose rows are read as they are needed: 1 with the columns in rows (no values)
+    // and the stream set, 0 on a failure, -1 when the engine or the statement (one that
+    // produces no rows) cannot be read so; nothing has run then.
+    virtual int OpenStream(std::wstring_view sql, Rows& rows, std::unique_ptr<RowStream>& stream, Error& error);
     // The column that names a stored row uniquely within its table ("rowid", "ctid").
     virtual std::wstring RowKey() const = 0;
     // The rowset of a schema, with the restrictions (null: none) in the rowset's column order.

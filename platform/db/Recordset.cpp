@@ -39,20 +39,57 @@ Recordset::Recordset(std::shared_ptr<Connection> connection, Rows rows, std::wst
     }
 }
 
+bool Recordset::Stream(std::unique_ptr<RowStream> stream, Error& error)
+{
+    m_stream = std::move(stream);
+    m_rows.values.assign(1, std::vector<_variant_t>());
+    if (m_stream->Next(m_rows.values[0], error)) {
+        m_position = 0;
+        return true;
+    }
+    m_rows.values.clear();
+    m_streamEmpty = true;
+    m_position = 0;
+    return error.code == S_OK;
+}
+
+bool Recordset::StreamTo(long long to, bool last, Error& error)
+{
+    while ((last || m_position < to) && !m_rows.values.empty()) {
+        // The row at hand is overwritten in place; the stream leaves it as it is at the end.
+        if (m_stream->Next(m_rows.values[0], error)) {
+            ++m_position;
+            continue;
+        }
+        if (error.code != S_OK)
+            return false;
+        if (last)
+            return true;  // the row at hand was the last
+        m_rows.values.clear();
+        ++m_position;
+    }
+    return true;
+}
+
 void Recordset::Close()
 {
     m_open = false;
+    m_stream.reset();
     m_rows = Rows();
     m_edit = Edit::None;
 }
 
 bool Recordset::AtBOF() const
 {
+    if (m_stream)
+        return m_streamEmpty;
     return m_position < 0 || m_rows.values.empty();
 }
 
 bool Recordset::AtEOF() const
 {
+    if (m_stream)
+        return m_rows.values.empty();
     return m_position >= static_cast<long long>(m_rows.values.size());
 }
 
@@ -73,6 +110,10 @@ bool Recordset::Move(long long to, Error& error)
     }
     if (m_edit != Edit::None && !SaveEdit(error))
         return false;
+    if (m_stream) {
+        std::fill(m_chunkOffsets.begin(), m_chunkOffsets.end(), 0);
+        return StreamTo(to, false, error);
+    }
     m_position = std::clamp<long long>(to, -1, static_cast<long long>(m_rows.values.size()));
     std::fill(m_chunkOffsets.begin(), m_chunkOffsets.end(), 0);
     return true;
@@ -81,7 +122,14 @@ bool Recordset::Move(long long to, Error& error)
 bool Recordset::MoveFirst(Error& error) { return Move(0, error); }
 bool Recordset::MoveNext(Error& error) { return Move(m_position + 1, error); }
 bool Recordset::MovePrevious(Error& error) { return Move(m_position - 1, error); }
-bool Recordset::MoveLast(Error& error) { return Move(static_cast<long long>(m_rows.values.size()) - 1, error); }
+bool Recordset::MoveLast(Error& error)
+{
+    if (m_stream && m_open) {
+        std::fill(m_chunkOffsets.begin(), m_chunkOffsets.end(), 0);
+        return StreamTo(m_position, true, error);
+    }
+    return Move(static_cast<long long>(m_rows.values.size()) - 1, error);
+}
 
 int Recordset::FindField(const VARIANT& index) const
 {
@@ -117,7 +165,7 @@ const _variant_t& Recordset::Current(int field) const
         return m_buffer[static_cast<size_t>(field)];
     if (m_edit == Edit::Add)
         return m_buffer[static_cast<size_t>(field)];
-    return m_rows.values[static_cast<size_t>(m_position)][static_cast<size_t>(field)];
+    return m_rows.values[m_stream ? 0 : static_cast<size_t>(m_position)][static_cast<size_t>(field)];
 }
 
 bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
@@ -126,6 +174,11 @@ bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
         return false;
     value = Current(field);
     return true;
+}
+
+const _variant_t* Recordset::PeekValue(int field, Error& error) const
+{
+    return HasCurrent(error) ? &Current(field) : nullptr;
 }
 
 bool Recordset::Updatable(Error& error) const

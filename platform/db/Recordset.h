@@ -15,6 +15,9 @@ enum LockType { kReadOnly = 1, kPessimistic = 2, kOptimistic = 3, kBatchOptimist
 class PLATFORM_DB_EXPORT Recordset {
 public:
     Recordset(std::shared_ptr<Connection> connection, Rows rows, std::wstring table, int cursor, int lock);
+    // A forward-only reader over a stream: only the row at hand is kept. The first row is read
+    // here; false with the error filled when that fails.
+    bool Stream(std::unique_ptr<RowStream> stream, Error& error);
 
     bool IsOpen() const { return m_open; }
     void Close();
@@ -32,6 +35,8 @@ public:
     int FindField(const VARIANT& index) const;
 
     bool GetValue(int field, _variant_t& value, Error& error) const;
+    // The value of the current row where the recordset keeps it; null with the error filled.
+    const _variant_t* PeekValue(int field, Error& error) const;
     bool SetValue(int field, const VARIANT& value, Error& error);
     // Missing arguments stand for none; otherwise a field index or list and a value or list.
     bool AddNew(const VARIANT& fields, const VARIANT& values, Error& error);
@@ -48,6 +53,7 @@ private:
     bool Assign(const VARIANT& fields, const VARIANT& values, Error& error);
     bool SaveEdit(Error& error);
     bool Move(long long to, Error& error);
+    bool StreamTo(long long to, bool last, Error& error);
     const _variant_t& Current(int field) const;
 
     std::shared_ptr<Connection> m_connection;
@@ -61,6 +67,9 @@ private:
     std::vector<_variant_t> m_buffer;
     std::vector<bool> m_changed;
     std::vector<long> m_chunkOffsets;
+    // With a stream m_rows.values holds the current row alone (none past the end).
+    std::unique_ptr<RowStream> m_stream;
+    bool m_streamEmpty = false;
 };
 
 } // namespace db

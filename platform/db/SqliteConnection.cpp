@@ -103,6 +103,21 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
     }
 }
 
+// UTF-8 of a BSTR into a kept buffer; plain ASCII is narrowed in place.
+void Utf8Into(const VARIANT& value, std::string& out)
+{
+    const std::wstring_view text =
+        value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view();
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned>(text[i]) >= 0x80) {
+            out = Utf8Of(text);
+            return;
+        }
+        out[i] = static_cast<char>(text[i]);
+    }
+}
+
 int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
 {
     std::vector<unsigned char> bytes;
@@ -128,11 +143,6 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         VariantChangeType(&v, &value, 0, VT_R8);
         return sqlite3_bind_double(statement, at, v.dblVal);
     }
-    case VT_BSTR: {
-        const std::string text =
-            Utf8Of(value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view());
-        return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
     default: {
         std::string text;
         if (!BoundText(value, text))
@@ -146,6 +156,27 @@ struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
+void FailInto(sqlite3* db, int status, Error& error)
+{
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+    error.text = WideOf(text, std::strlen(text));
+    const int primary = status & 0xff;
+    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
+                           || primary == SQLITE_CANTOPEN;
+    error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
+}
+
+void ColumnsOf(sqlite3_stmt* statement, Rows& rows)
+{
+    const int columns = sqlite3_column_count(statement);
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(statement, i);
+        const char* table = sqlite3_column_table_name(statement, i);
+        rows.columns.push_back({WideOf(name, std::strlen(name)), table ? WideOf(table, std::strlen(table)) : L"",
+                                DeclaredTypeHas(sqlite3_column_decltype(statement, i), "BLOB")});
+    }
+}
+
 struct StatementResetter {
     void operator()(sqlite3_stmt* statement) const
     {
@@ -155,6 +186,40 @@ struct StatementResetter {
 };
 
 constexpr size_t kPreparedKept = 32;
+
+// A statement of its own stepped one row at a time; finalized with the stream (the
+// connection's handle lives on until then, closed or not).
+class SqliteRowStream final : public RowStream {
+public:
+    SqliteRowStream(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement)
+    {
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i)
+            m_kinds.push_back(KindOf(statement, i));
+    }
+
+    bool Next(std::vector<_variant_t>& row, Error& error) override
+    {
+        error = Error();
+        if (!m_statement)
+            return false;
+        const int status = sqlite3_step(m_statement.get());
+        if (status == SQLITE_ROW) {
+            row.resize(m_kinds.size());
+            for (size_t i = 0; i < m_kinds.size(); ++i)
+                row[i] = ColumnValue(m_statement.get(), static_cast<int>(i), m_kinds[i]);
+            return true;
+        }
+        if (status != SQLITE_DONE)
+            FailInto(m_db, status, error);
+        m_statement.reset();
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    std::unique_ptr<sqlite3_stmt, StatementCloser> m_statement;
+    std::vector<DeclaredKind> m_kinds;
+};
 
 } // namespace
 
@@ -197,6 +262,7 @@ void SqliteConnection::Close()
     for (auto& [text, statement] : m_prepared)
         sqlite3_finalize(statement);
     m_prepared.clear();
+    m_last = m_prepared.end();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -204,16 +270,30 @@ void SqliteConnection::Close()
 
 void SqliteConnection::Fail(int status, Error& error) const
 {
-    const char* text = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
-    error.text = WideOf(text, std::strlen(text));
-    const int primary = status & 0xff;
-    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
-                           || primary == SQLITE_CANTOPEN;
-    error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
+    FailInto(m_db, status, error);
 }
 
 bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
                                Error& error)
+{
+    std::vector<const VARIANT*> bound;
+    bound.reserve(values.size());
+    for (const _variant_t& value : values)
+        bound.push_back(&value);
+    return ExecuteBound(sql, bound, rows, error);
+}
+
+int SqliteConnection::Bind(sqlite3_stmt* statement, int at, const VARIANT& value)
+{
+    if (value.vt != VT_BSTR)
+        return BindValue(statement, at, value);
+    std::string& text = m_boundText[static_cast<size_t>(at - 1)];
+    Utf8Into(value, text);
+    return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<const VARIANT*>& values, Rows* rows,
+                                    Error& error)
 {
     if (!m_db) {
         error = {E_FAIL, L"The connection is closed.", true};
@@ -229,8 +309,10 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
         error = {kErrorsInCommand, L"The number of bound values does not match the statement's parameters.", false};
         return false;
     }
+    if (m_boundText.size() < values.size())
+        m_boundText.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        if ((status = BindValue(raw, static_cast<int>(i) + 1, values[i])) != SQLITE_OK) {
+        if ((status = Bind(raw, static_cast<int>(i) + 1, *values[i])) != SQLITE_OK) {
             Fail(status, error);
             return false;
         }
@@ -241,12 +323,7 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
     if (rows) {
         *rows = Rows();
         rows->hasColumns = columns > 0;
-        for (int i = 0; i < columns; ++i) {
-            const char* name = sqlite3_column_name(raw, i);
-            const char* table = sqlite3_column_table_name(raw, i);
-            rows->columns.push_back({WideOf(name, std::strlen(name)), table ? WideOf(table, std::strlen(table)) : L"",
-                                     DeclaredTypeHas(sqlite3_column_decltype(raw, i), "BLOB")});
-        }
+        ColumnsOf(raw, *rows);
     }
     while ((status = sqlite3_step(raw)) == SQLITE_ROW) {
         if (!rows)
@@ -264,11 +341,8 @@ bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_varia
     return true;
 }
 
-sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
+sqlite3_stmt* SqliteConnection::PrepareOne(std::wstring_view sql, Error& error)
 {
-    const auto kept = m_prepared.find(sql);
-    if (kept != m_prepared.end())
-        return kept->second;
     const std::string text = Utf8Of(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -287,12 +361,47 @@ sqlite3_stmt* SqliteConnection::Prepared(const std::wstring& sql, Error& error)
             error = {kErrorsInCommand, L"Characters found after end of SQL statement.", false};
             return nullptr;
         }
+    return statement.release();
+}
+
+sqlite3_stmt* SqliteConnection::Prepared(std::wstring_view sql, Error& error)
+{
+    // A statement run again and again (bound inserts) is the one run last.
+    if (m_last != m_prepared.end() && m_last->first == sql)
+        return m_last->second;
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end()) {
+        m_last = kept;
+        return kept->second;
+    }
+    sqlite3_stmt* raw = PrepareOne(sql, error);
+    if (!raw)
+        return nullptr;
     if (m_prepared.size() >= kPreparedKept) {
         sqlite3_finalize(m_prepared.begin()->second);
         m_prepared.erase(m_prepared.begin());
     }
-    m_prepared.emplace(sql, statement.get());
-    return statement.release();
+    m_last = m_prepared.emplace(std::wstring(sql), raw).first;
+    return raw;
+}
+
+int SqliteConnection::OpenStream(std::wstring_view sql, Rows& rows, std::unique_ptr<RowStream>& stream, Error& error)
+{
+    if (!m_db) {
+        error = {E_FAIL, L"The connection is closed.", true};
+        return 0;
+    }
+    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(PrepareOne(sql, error));
+    if (!statement)
+        return 0;
+    // Parameters or no result set: the statement runs the ordinary way.
+    if (sqlite3_column_count(statement.get()) == 0 || sqlite3_bind_parameter_count(statement.get()) > 0)
+        return -1;
+    rows = Rows();
+    rows.hasColumns = true;
+    ColumnsOf(statement.get(), rows);
+    stream = std::make_unique<SqliteRowStream>(m_db, statement.release());
+    return 1;
 }
 
 const wchar_t* SqliteConnection::SchemaQuery(Schema schema) const

@@ -5,6 +5,7 @@
 #include "ui/GdiPlusFont.h"
 #include "ui/GdiPlusGraphics.h"
 #include "ui/GdiPlusImage.h"
+#include "ui/GdiPlusImageAttributes.h"
 #include "ui/GdiPlusPath.h"
 #include "ui/GdiPlusPen.h"
 #include "ui/GdiPlusRegion.h"

@@ -8,6 +8,7 @@
 #include "ui/GdiPlusBrush.h"
 #include "ui/GdiPlusFont.h"
 #include "ui/GdiPlusImage.h"
+#include "ui/GdiPlusImageAttributes.h"
 #include "ui/GdiPlusPath.h"
 #include "ui/GdiPlusPen.h"
 #include "ui/GdiPlusRegion.h"
@@ -43,6 +44,13 @@ public:
     SmoothingMode GetSmoothingMode() const;
     Status SetTextRenderingHint(TextRenderingHint hint);
     TextRenderingHint GetTextRenderingHint() const;
+
+    Status SetInterpolationMode(InterpolationMode mode);
+    InterpolationMode GetInterpolationMode() const;
+    // Kept for callers that set it: pictures are always placed with pixel corners on whole
+    // coordinates, as the half-pixel offset places them.
+    Status SetPixelOffsetMode(PixelOffsetMode mode);
+    PixelOffsetMode GetPixelOffsetMode() const;
 
     Status SetTransform(const Matrix* matrix);
     Status GetTransform(Matrix* matrix) const;
@@ -80,6 +88,17 @@ public:
     Status FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode = FillModeAlternate);
     Status DrawPolygon(const Pen* pen, const PointF* points, INT count);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
+
+    // Pictures: at their size in pixels of their resolution, or the source rectangle (pixels)
+    // scaled into the destination (world units), through the attributes when given.
+    Status DrawImage(Image* image, INT x, INT y);
+    Status DrawImage(Image* image, REAL x, REAL y);
+    Status DrawImage(Image* image, const RectF& dest);
+    Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
+    Status DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight,
+                     Unit srcUnit, const ImageAttributes* attributes = nullptr);
+    Status DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit srcUnit,
+                     const ImageAttributes* attributes = nullptr);
 
     // A length of -1 takes the text up to its terminating null.
     Status DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layoutRect,

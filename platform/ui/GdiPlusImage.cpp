@@ -1,7 +1,16 @@
 #include "ui/GdiPlusImage.h"
 
 #include "ui/detail/GdiPlusData.h"
+#include "ui/detail/GdiState.h"
 
+#include "base/HGlobalStream.h"
+#include "ui/Gdi.h"
+#include "ui/GdiConst.h"
+#include "ui/GdiPlusGraphics.h"
+#include "ui/ResourceModule.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -272,6 +281,148 @@ Status Bitmap::SetResolution(REAL dpiX, REAL dpiY)
     m_data->dpiX = dpiX;
     m_data->dpiY = dpiY;
     return Ok;
+}
+
+Image* Image::Clone() const { return nullptr; }
+
+Status Image::RotateFlip(RotateFlipType type)
+{
+    QImage& image = m_data->image;
+    if (image.isNull())
+        return InvalidParameter;
+    const int t = static_cast<int>(type);
+    if (t < 0 || t > 7)
+        return InvalidParameter;
+    // The flip about the vertical axis comes after the turn, as GDI+ composes them.
+    const int quarters = t & 3;
+    if (quarters != 0)
+        image = image.transformed(QTransform().rotate(90.0 * quarters), Qt::FastTransformation);
+    if (t & 4)
+        image = image.mirrored(true, false);
+    if (quarters & 1)
+        std::swap(m_data->dpiX, m_data->dpiY);
+    return Ok;
+}
+
+void Bitmap::TakePicture(const QImage& picture, PixelFormat format)
+{
+    if (picture.isNull()) {
+        m_status = m_status == Ok ? InvalidParameter : m_status;
+        return;
+    }
+    m_format = format;
+    m_data->image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_data->opaque = !picture.hasAlphaChannel();
+    if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0) {
+        m_data->dpiX = static_cast<REAL>(picture.dotsPerMeterX() * 0.0254);
+        m_data->dpiY = static_cast<REAL>(picture.dotsPerMeterY() * 0.0254);
+    }
+    m_status = Ok;
+}
+
+Bitmap::Bitmap(INT width, INT height, Graphics* target) : Bitmap(width, height, PixelFormat32bppARGB)
+{
+    if (m_status == Ok && target) {
+        m_data->dpiX = target->GetDpiX();
+        m_data->dpiY = target->GetDpiY();
+    }
+}
+
+Bitmap::Bitmap(IStream* stream, BOOL) : m_format(PixelFormat32bppARGB)
+{
+    ULONGLONG size = 0;
+    if (!stream || stream->GetSize(&size) != S_OK || size == 0 || size > 0x7FFFFFFF ||
+        stream->Seek(0, STREAM_SEEK_SET, nullptr) != S_OK) {
+        m_status = InvalidParameter;
+        return;
+    }
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    ULONG read = 0;
+    if (stream->Read(bytes.data(), static_cast<ULONG>(size), &read) != S_OK || read != size) {
+        m_status = Win32Error;
+        return;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (!declared.isValid()) {
+        m_status = UnknownImageFormat;
+        return;
+    }
+    if (static_cast<long long>(declared.width()) * declared.height() > kMaxDecodedPixels) {
+        m_status = OutOfMemory;
+        return;
+    }
+    const QByteArray format = reader.format().toLower();
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        m_status = UnknownImageFormat;
+        return;
+    }
+    TakePicture(picture, format == "jpeg" || format == "jpg" || !picture.hasAlphaChannel() ? PixelFormat24bppRGB
+                                                                                          : PixelFormat32bppARGB);
+}
+
+Bitmap::Bitmap(HBITMAP bitmap, HPALETTE) : m_format(PixelFormat32bppRGB)
+{
+    ui::detail::BitmapObj* source = ui::detail::FindBitmap(bitmap);
+    if (!source) {
+        m_status = InvalidParameter;
+        return;
+    }
+    TakePicture(source->Logical().convertToFormat(QImage::Format_RGB32), PixelFormat32bppRGB);
+}
+
+Bitmap::Bitmap(HICON) : m_format(PixelFormat32bppARGB)
+{
+    m_status = InvalidParameter;
+}
+
+Bitmap::Bitmap(const BITMAPINFO* info, void* bits) : m_format(PixelFormat32bppRGB)
+{
+    if (!info || !bits) {
+        m_status = InvalidParameter;
+        return;
+    }
+    TakePicture(ui::detail::ImageFromDib(info, bits, DIB_RGB_COLORS),
+                info->bmiHeader.biBitCount == 32 ? PixelFormat32bppRGB : PixelFormat24bppRGB);
+}
+
+Bitmap* Bitmap::FromResource(HINSTANCE module, const WCHAR* name)
+{
+    const HBITMAP handle = ::LoadBitmapW(module, name);
+    auto* bitmap = new Bitmap(handle, nullptr);
+    if (handle)
+        ::DeleteObject(handle);
+    return bitmap;
+}
+
+Bitmap* Bitmap::Clone(const Rect& rect, PixelFormat format) const
+{
+    const QImage& image = m_data->image;
+    if (image.isNull() || rect.X < 0 || rect.Y < 0 || rect.Width <= 0 || rect.Height <= 0 ||
+        rect.X + rect.Width > image.width() || rect.Y + rect.Height > image.height())
+        return nullptr;
+    if (format != PixelFormat24bppRGB && format != PixelFormat32bppRGB && format != PixelFormat32bppARGB)
+        return nullptr;
+    auto* copy = new Bitmap(rect.Width, rect.Height, format);
+    if (copy->m_status != Ok) {
+        delete copy;
+        return nullptr;
+    }
+    QImage part = image.copy(rect.X, rect.Y, rect.Width, rect.Height);
+    if (format != PixelFormat32bppARGB)
+        part = part.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    copy->m_data->image = part;
+    copy->m_data->dpiX = m_data->dpiX;
+    copy->m_data->dpiY = m_data->dpiY;
+    return copy;
+}
+
+Image* Bitmap::Clone() const
+{
+    return Clone(Rect(0, 0, m_data->image.width(), m_data->image.height()), m_format);
 }
 
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output)

@@ -48,6 +48,12 @@ enum CombineMode { CombineModeReplace = 0, CombineModeIntersect = 1, CombineMode
                    CombineModeExclude = 4, CombineModeComplement = 5 };
 enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
+enum InterpolationMode { InterpolationModeInvalid = -1, InterpolationModeDefault = 0, InterpolationModeLowQuality = 1,
+                         InterpolationModeHighQuality = 2, InterpolationModeBilinear = 3,
+                         InterpolationModeBicubic = 4, InterpolationModeNearestNeighbor = 5,
+                         InterpolationModeHighQualityBilinear = 6, InterpolationModeHighQualityBicubic = 7 };
+enum PixelOffsetMode { PixelOffsetModeInvalid = -1, PixelOffsetModeDefault = 0, PixelOffsetModeHighSpeed = 1,
+                       PixelOffsetModeHighQuality = 2, PixelOffsetModeNone = 3, PixelOffsetModeHalf = 4 };
 
 using PixelFormat = int;
 constexpr PixelFormat PixelFormat24bppRGB = 0x21808;

@@ -129,6 +129,16 @@ class CorvethX11Test(unittest.TestCase):
         for picture in glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "*.jpg")):
             identify = subprocess.run(["identify", "-format", "%w %h %Q", picture], capture_output=True, text=True)
             self.assertEqual(identify.stdout, "1188 840 80")  # A4 across at 4 pixels a millimetre
+        # The first cell is the first record's page picture shrunk into it, averaged as PIL's box
+        # filter averages.
+        from PIL import Image
+        page = [f for d in self.picture_folders()[:2] for f in glob.glob(os.path.join(d, "twelve.jpg"))]
+        self.assertEqual(len(page), 1, page)
+        height, width = first_cell.shape[:2]
+        expected = np.asarray(Image.open(page[0]).convert("RGB").resize((width, height), Image.BOX), dtype=np.int16)
+        difference = np.abs(first_cell.astype(np.int16) - expected)
+        self.assertLessEqual(int(difference.max()), 3, "largest difference %d, mean %.2f"
+                             % (difference.max(), difference.mean()))
 
         # A double-click on the first thumbnail frames it instead.
         self.display.tool("xdotool", "mousemove", str((left + right) // 2), str(top - 85 + 44), "click",

@@ -177,7 +177,7 @@ TEST(VyxREFile, FilledSavedAndReopened)
     EXPECT_EQ(VyxREFile::GetLeadID(L"avr"), VYX_ECG_LEAD_AVR);
     EXPECT_EQ(VyxREFile::GetLeadID(L"Lead I"), VYX_ECG_LEAD_NONE);
     EXPECT_EQ(Narrow(VyxREFile::GetLeadString(VYX_ECG_LEAD_V3R)), "V3R");
-    EXPECT_FALSE(back.SaveAsFDA(Wide(dir / "fda.xml")));
+    EXPECT_TRUE(back.SaveAsFDA(Wide(dir / "fda.xml")));
 }
 
 TEST(VyxREFile, OlderLayoutSavedAsCurrent)

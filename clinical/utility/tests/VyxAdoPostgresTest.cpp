@@ -181,6 +181,98 @@ TEST_F(VyxAdoPostgres, RefusedStatementsKeepTheConnectionAndTheData)
     }
 }
 
+TEST_F(VyxAdoPostgres, RecordsetMovesAndFieldValuesAsTables)
+{
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(ConnectionText(), L"clinic", Wide(kPassword)), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE moves (id integer, name text)"), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO moves VALUES (1, 'a'), (2, 'b'), (3, 'c')"), 1);
+
+    // Each cursor: the count it tells, then a walk of moves with the result of each and the id
+    // it stands on (0: past either end).
+    struct Step {
+        int (VyxAdo::*move)();
+        int result;
+        long id;
+    };
+    const struct {
+        const char* name;
+        CursorTypeEnum cursor;
+        long count;
+        std::vector<Step> steps;
+    } cursors[] = {
+        {"forward only", adOpenForwardOnly, -1,
+         {{&VyxAdo::MoveNext, 1, 2}, {&VyxAdo::MovePrevious, 0, 2}, {&VyxAdo::MoveNext, 1, 3},
+          {&VyxAdo::MoveNext, 1, 0}, {&VyxAdo::MoveNext, 0, 0}}},
+        {"keyset", adOpenKeyset, 3,
+         {{&VyxAdo::MoveLast, 1, 3}, {&VyxAdo::MovePrevious, 1, 2}, {&VyxAdo::MoveFirst, 1, 1},
+          {&VyxAdo::MovePrevious, 1, 0}, {&VyxAdo::MovePrevious, 0, 0}}},
+        {"static", adOpenStatic, 3,
+         {{&VyxAdo::MoveNext, 1, 2}, {&VyxAdo::MoveNext, 1, 3}, {&VyxAdo::MovePrevious, 1, 2},
+          {&VyxAdo::MoveLast, 1, 3}, {&VyxAdo::MoveNext, 1, 0}}},
+        {"dynamic", adOpenDynamic, 3,
+         {{&VyxAdo::MoveLast, 1, 3}, {&VyxAdo::MoveFirst, 1, 1}, {&VyxAdo::MoveNext, 1, 2}}},
+    };
+    for (const auto& c : cursors) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name FROM moves ORDER BY id", c.cursor, adLockReadOnly), 1);
+        EXPECT_EQ(ado.GetRecordCount(), c.count);
+        long id = -1;
+        ASSERT_EQ(ado.GetFieldValueByIndex(0, id), 1);
+        EXPECT_EQ(id, 1);
+        int n = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(++n);
+            EXPECT_EQ((ado.*s.move)(), s.result);
+            id = 0;
+            if (!ado.IsEOF() && !ado.IsBOF())
+                ado.GetFieldValueByIndex(0, id);
+            EXPECT_EQ(id, s.id);
+        }
+    }
+
+    // Each column type of the server: the value read as text, as a whole number and as a real
+    // (empty: refused). Numbers come through the value's text, so a date gives its year and a
+    // boolean true its -1.
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE typed (i integer, b bigint, r double precision, n numeric(10,3), "
+                             L"t text, d timestamp, f boolean, z integer)"),
+              1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO typed VALUES (-7, 9007199254740993, 2.5, 12.125, '41', "
+                             L"'2009-03-15 10:20:30', true, NULL)"),
+              1);
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT * FROM typed", adOpenStatic, adLockReadOnly), 1);
+    const struct {
+        const char* column;
+        const char* text;
+        const char* whole;
+        const char* real;
+    } values[] = {
+        {"i", "-7", "-7", "-7"},
+        {"b", "9007199254740993", "9007199254740993", "9007199254740992"},
+        {"r", "2.5", "2", "2.5"},
+        {"n", "12.125", "12", "12.125"},
+        {"t", "41", "41", "41"},
+        {"d", "2009-03-15 10:20:30", "2009", "2009"},
+        {"f", "-1", "-1", "-1"},
+        {"z", "", "", ""},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.column);
+        const CString name(v.column);
+        CString text = L"unset";
+        ado.GetFieldValueByName(name, text);
+        EXPECT_EQ(saltrektest::Narrow(text), v.text);
+        long whole = 123456;
+        const std::string wholeText = ado.GetFieldValueByName(name, whole) ? std::to_string(whole) : "";
+        EXPECT_EQ(wholeText, v.whole);
+        double real = 0.25;
+        char buffer[64] = "";
+        if (ado.GetFieldValueByName(name, real))
+            std::snprintf(buffer, sizeof buffer, "%.17g", real);
+        EXPECT_EQ(std::string(buffer), v.real);
+    }
+}
+
 // Last in the suite: it stops the server under two live connections, one of them in the middle
 // of a statement and one between statements.
 TEST_F(VyxAdoPostgres, ZZ_AStoppedServerDropsTheConnection)

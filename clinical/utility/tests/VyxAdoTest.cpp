@@ -309,3 +309,48 @@ TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
 }
 
 } // namespace
+
+TEST(VyxAdo, AForwardOnlyReaderTakesItsRowsAsItMoves)
+{
+    const auto folder = Scratch("ado_forward");
+    const auto db = MakeDatabase(folder);
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO t (name) VALUES ('c'), ('d')"), 1);
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id, name FROM t ORDER BY id", adOpenForwardOnly, adLockReadOnly), 1);
+    EXPECT_EQ(ado.GetRecordCount(), -1);
+    EXPECT_EQ(ado.IsBOF(), 0);
+    CString name;
+    ASSERT_EQ(ado.GetFieldValueByIndex(1, name), 1);
+    EXPECT_EQ(name, CString(L"a"));
+    // Other statements run on the connection while the reader is open.
+    EXPECT_EQ(ado.ExecuteSQL(L"UPDATE t SET name = 'b' WHERE id = 2"), 1);
+    EXPECT_EQ(Sqlite3(db, "SELECT name FROM t WHERE id = 2;"), "b\n");
+    ASSERT_EQ(ado.MoveNext(), 1);
+    ASSERT_EQ(ado.GetFieldValueByIndex(1, name), 1);
+    EXPECT_EQ(name, CString(L"b"));
+    EXPECT_EQ(ado.MovePrevious(), 0);
+    EXPECT_EQ(ado.MoveFirst(), 0);
+    ASSERT_EQ(ado.MoveLast(), 1);
+    long id = 0;
+    ASSERT_EQ(ado.GetFieldValueByIndex(0, id), 1);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(ado.MoveNext(), 1);
+    EXPECT_EQ(ado.IsEOF(), 1);
+    EXPECT_EQ(ado.GetFieldValueByIndex(0, id), 0);
+    EXPECT_EQ(ado.MoveNext(), 0);
+
+    // A statement that gives no rows runs once and is refused as a reader; the reader over an
+    // empty result is at both ends.
+    EXPECT_EQ(ado.OpenRecordset(L"INSERT INTO t (name) VALUES ('once')", adOpenForwardOnly, adLockReadOnly), 0);
+    EXPECT_EQ(Sqlite3(db, "SELECT count(*) FROM t WHERE name = 'once';"), "1\n");
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id FROM t WHERE id < 0", adOpenForwardOnly, adLockReadOnly), 1);
+    EXPECT_EQ(ado.IsBOF(), 1);
+    EXPECT_EQ(ado.IsEOF(), 1);
+    EXPECT_EQ(ado.OpenRecordset(L"SELECT nothing FROM t", adOpenForwardOnly, adLockReadOnly), 0);
+    EXPECT_EQ(ado.IsConnected(), 1);
+    // The connection may go before the reader: the reader still ends cleanly.
+    ASSERT_EQ(ado.OpenRecordset(L"SELECT id FROM t", adOpenForwardOnly, adLockReadOnly), 1);
+    ado.Disconnect();
+    EXPECT_EQ(ado.IsConnected(), 0);
+}

@@ -49,6 +49,8 @@ struct GraphicsState {
     std::optional<QPainterPath> deviceClip;
     SmoothingMode smoothing = SmoothingModeNone;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
+    InterpolationMode interpolation = InterpolationModeBilinear;
+    PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
 };
 
 struct GraphicsData {
