@@ -11,6 +11,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "xml/XMLDOMNodeList.h"
 #include "base/StringList.h"
+#include "testkit/OrthancServer.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
@@ -18,13 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace orthancrefreshtest {
@@ -35,45 +33,7 @@ using viewertesthost::XPath;
 
 const std::string kRoot = "1.2.826.0.1.3680043.9.7002.87";
 
-// An Orthanc of its own, on ports of this process, its storage in the folder.
-class Orthanc {
-public:
-    explicit Orthanc(const fs::path& folder)
-        : m_http(42000 + static_cast<int>(getpid() % 1500) * 2), m_dicom(m_http + 1)
-    {
-        if (testkit::RunTool("command -v Orthanc > /dev/null") != 0)
-            return;
-        fs::create_directories(folder / "db");
-        std::ofstream(folder / "orthanc.json")
-            << "{\"Name\":\"refresh\",\"StorageDirectory\":\"" << (folder / "db").string() << "\",\"IndexDirectory\":\""
-            << (folder / "db").string() << "\",\"HttpPort\":" << m_http << ",\"DicomPort\":" << m_dicom
-            << ",\"RemoteAccessAllowed\":false,\"AuthenticationEnabled\":false,\"DicomAet\":\"ORTHANC\","
-               "\"DicomCheckCalledAet\":false,\"Plugins\":[]}";
-        std::string pid;
-        testkit::RunTool("setsid Orthanc " + testkit::Quote(folder / "orthanc.json") + " > " +
-                             testkit::Quote(folder / "orthanc.out") + " 2>&1 & echo $!",
-                         &pid);
-        m_pid = std::atoi(pid.c_str());
-        m_ready = testkit::WaitUntil([&] { return testkit::RunTool("curl -sf " + Address() + "/system > /dev/null") == 0; });
-    }
-    ~Orthanc()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGTERM);
-        testkit::WaitUntil([&] { return m_pid <= 0 || kill(m_pid, 0) != 0; });
-    }
-    Orthanc(const Orthanc&) = delete;
-    Orthanc& operator=(const Orthanc&) = delete;
-    bool Ready() const { return m_ready; }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_http); }
-    int DicomPort() const { return m_dicom; }
-
-private:
-    int m_http;
-    int m_dicom;
-    int m_pid = 0;
-    bool m_ready = false;
-};
+using Orthanc = orthancserver::OrthancServer;
 
 std::string Narrow(const CString& text)
 {
@@ -144,7 +104,7 @@ TEST(OrthancRefresh, AnInstanceStoredMeanwhileReachesTheAddDocumentOfItsKnownSer
         GTEST_SKIP() << "no Orthanc";
     WriteImage(folder / "first.dcm", 1);
     WriteImage(folder / "second.dcm", 2);
-    const std::string store = "storescu -aec ORTHANC 127.0.0.1 " + std::to_string(archive.DicomPort()) + " ";
+    const std::string store = archive.StoreCommand();
     ASSERT_EQ(testkit::RunTool(store + testkit::Quote(folder / "first.dcm")), 0);
 
     // The viewer holds the study as it was: the series with its first instance.

@@ -14,6 +14,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/render2d/VDib.h"
 #include "api/study/tests/SliceStudy.h"
+#include "testkit/OrthancServer.h"
 #include "ui/UiThread.h"
 #include "ui/WinStyles.h"
 #include "ui/Wnd.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -464,6 +466,14 @@ TEST_F(FusionSave, TheFileIsAValidSecondaryCaptureOfNumpysBlendAndTheUploadRemov
         ASSERT_EQ(files.size(), 1u) << "the fused image is kept";
         EXPECT_NE(Narrow(told).find(files[0].filename().string()), std::string::npos) << Narrow(told);
     }
+    // The kept file is one an archive takes.
+    orthancserver::OrthancServer archive(folder / "orthanc");
+    if (!archive.Ready() || testkit::RunTool("command -v storescu > /dev/null") != 0)
+        GTEST_SKIP() << "no Orthanc or storescu";
+    ASSERT_EQ(testkit::RunTool(archive.StoreCommand() + testkit::Quote(files[0])), 0);
+    std::string instances;
+    testkit::RunTool("curl -sf " + archive.Address() + "/instances", &instances);
+    EXPECT_EQ(std::count(instances.begin(), instances.end(), '"'), 2) << instances;
 }
 
 TEST_F(FusionSave, WithoutABitmapAHeaderOrAWritableFolderNothingIsSaved)
