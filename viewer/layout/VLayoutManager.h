@@ -171,7 +171,9 @@ public:
     int ApplyHPInMonitor(int useHP, int monitor);
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
-    int SaveLayoutToXML(IXMLDOMNodePtr document);
+    // Appends the shown arrangement as a "LayoutManager" element to the node, the form LoadPS
+    // reads: 1, or 0 without a node or a current study.
+    int SaveLayoutToXML(IXMLDOMNodePtr node);
     // A saved layout of the study under the node (its "LayoutManager" child of that ordinal,
     // -1 for ordinal 0) is shown; nothing happens when the node holds none.
     void LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal);
@@ -536,6 +538,14 @@ public:
     int ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p, int refresh);
     int ReloadStudy(CVDataStudyInfo** study, int unused, int refresh);
     int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
+    // A refreshed study description (series and instance elements that carry their study's and
+    // series' UIDs) merged into the records; the monitors showing named data load again once
+    // the user agrees. 2 when monitors were reloaded, 0 otherwise.
+    int ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document);
+    // The series leaves the records (also of a related exam of that UID) and the display; 2.
+    int RemoveSeriesFromDisplay(CString studyUID, CString seriesUID);
+    // One digit per viewer frame: the physical monitors that frame spans.
+    CString GetMonitorLayout();
 
 private:
     // The screen groups of a protocol: the first screen of each and the study-list screen.
@@ -774,6 +784,14 @@ public:
     CString GetWarningText() const { return m_strWarningText; }
 
 private:
+    // The steps the refresh of shown data shares with automatic loading.
+    std::vector<CString> MergeRefreshedData(const std::vector<IXMLDOMNodePtr>& series,
+                                            const std::vector<IXMLDOMNodePtr>& instances);
+    int ReloadMonitors(const std::vector<CVVirtualMonitor*>& monitors);
+    void ReopenThumbnailsOf(const std::vector<CString>& studies);
+    void SendRefreshedToMonitors();
+    int FindWorklistFrameIndex() const;
+
     int m_nTamperFlag = 0;
     CString m_strWarningText;
 };
