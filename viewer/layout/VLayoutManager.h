@@ -162,8 +162,8 @@ public:
     CVDataStudyInfo* GetActiveStudyInfo();
     void ToggleCineInAllFrames();
     void SetPaneState(int value);
-    // Series whose records automatic loading refreshed: the thumbnail bars of those studies
-    // are built again and the marks redrawn.
+    // The shown units of the monitors that show the listed studies (whole) or series write
+    // their state back to the presentation states; 2.
     int UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series);
     int ApplyHP(int a, void* p);
     // Display modes other than 0: the monitor alone laid out by its protocol (1) or the default

@@ -8,6 +8,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
@@ -493,6 +494,74 @@ TEST_F(RefreshTest, ARemovedSeriesLeavesTheRecordsTheMonitorsAndTheThumbnails)
     ASSERT_EQ(study->GetNumOfSeries(), 1);
     EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"\"]|//x"), 2);
     EXPECT_EQ(study->GetNumOfSeries(), 1) << "an unknown series changes nothing";
+}
+
+// A unit that notes how the layout restarts it and has it write its state back.
+class StateUnit : public CVFunctionUnit {
+public:
+    explicit StateUnit(bool shown) : CVFunctionUnit(nullptr)
+    {
+        if (shown)
+            ShowFU();
+    }
+    int Start() override
+    {
+        calls.push_back("start");
+        return 1;
+    }
+    int Stop() override
+    {
+        calls.push_back("stop");
+        return 1;
+    }
+    int UpdateFUFromDataToPS() override
+    {
+        calls.push_back("update");
+        return 2;
+    }
+    std::vector<std::string> calls;
+};
+
+class StudyMonitor : public LoadingMonitorFake {
+public:
+    using LoadingMonitorFake::LoadingMonitorFake;
+    CVDataUnit* GetDataUnit() override { return shownUnit.get(); }
+    std::unique_ptr<CVDataUnit> shownUnit;
+};
+
+TEST_F(RefreshTest, TheShownUnitsOfChangedDataWriteTheirStateBack)
+{
+    StateUnit twoD(true);
+    StateUnit hidden(false);
+    auto* showing = layout->AddVirtualMonitor(std::make_unique<StudyMonitor>(2, 0));
+    showing->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
+    showing->shownUnit = std::make_unique<CVDataUnit>(study, 0u, 0, 0);
+    showing->unit2D = &twoD;
+    showing->unitMammo = &hidden;
+    auto* loading = layout->AddVirtualMonitor(std::make_unique<StudyMonitor>(3, 1));
+    StateUnit other(true);
+    loading->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
+    loading->shownUnit = std::make_unique<CVDataUnit>(study, 0u, 0, 0);
+    loading->unit2D = &other;
+    loading->finished = 0;
+    study->GetSeriesInfo(0)->SetPSUpdatedFlag(1);
+    CStringList studies;
+    studies.AddTail(L"1.2");
+    CStringList series;
+    series.AddTail(L"1.2.0");
+    series.AddTail(L"1.2.0");
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(&studies, &series), 2);
+    EXPECT_EQ(twoD.calls, (std::vector<std::string>{"stop", "start", "update", "stop", "start", "update"}))
+        << "once per matching entry";
+    EXPECT_TRUE(hidden.calls.empty()) << "a unit not shown";
+    EXPECT_TRUE(other.calls.empty()) << "a monitor still loading";
+    EXPECT_EQ(study->GetSeriesInfo(0)->IsPSUpdated(), 0) << "no volume: the study's flags are cleared";
+    twoD.calls.clear();
+    series.RemoveAll();
+    series.AddTail(L"1.2");
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(&studies, &series), 2);
+    EXPECT_TRUE(twoD.calls.empty()) << "a series monitor is matched by its series";
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(nullptr, nullptr), 2);
 }
 
 // The saved layout in the form LoadPS reads, checked by xmllint.

@@ -6,11 +6,14 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/StringList.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -283,5 +286,47 @@ int CVLayoutManager::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
         if (ofStudy || (bar->GetCurrentStudyUID().IsEmpty() && known))
             bar->OpenThumbnail(studyUID, bar->GetThumbnailMode(), 0, nullptr);
     SendRefreshedToMonitors();
+    return 2;
+}
+
+// Each unit shown on a monitor of the changed data writes its state back to the presentation
+// states, so that saving the exam sends it.
+int CVLayoutManager::UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series)
+{
+    ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS S\n");
+    std::vector<CVVirtualMonitor*> collected;
+    for (const auto& monitor : m_virtualMonitors) {
+        if (monitor->IsLoadingFinished() == 0)
+            continue;
+        CString keys[4];
+        monitor->GetImageSetKeys(keys[0], keys[1], keys[2], keys[3]);
+        // One series shown: its key among the series; a whole study: its key among the studies.
+        CStringList* list = keys[0] != keys[1] ? series : studies;
+        const CString& key = keys[0] != keys[1] ? keys[1] : keys[0];
+        for (POSITION at = list != nullptr ? list->GetHeadPosition() : nullptr; at != nullptr;)
+            if (list->GetNext(at) == key)
+                collected.push_back(monitor.get());
+    }
+    ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS 2(%d)\n", static_cast<int>(collected.size()));
+    for (CVVirtualMonitor* monitor : collected) {
+        CVDataUnit* unit = monitor->IsLoadingFinished() != 0 ? monitor->GetDataUnit() : nullptr;
+        CVDataStudyInfo* base = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+        for (const wchar_t* name : {L"2D", L"FMX", L"Mammo", L"VR", L"MIP"}) {
+            CVFunctionUnit* shown = base != nullptr ? monitor->FindFUByName(name) : nullptr;
+            if (shown == nullptr || shown->IsShowFU() == 0)
+                continue;
+            shown->Stop();
+            shown->Start();
+            ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS 3(%s)\n", name);
+            shown->UpdateFUFromDataToPS();
+            ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS 4(%s)\n", name);
+            if (CVDataSeriesInfo* volume = unit->GetVolumeSeriesInfo())
+                volume->SetPSUpdatedFlag(1);
+            else
+                for (int s = 0; s < base->GetNumOfSeries(); ++s)
+                    base->GetSeriesInfo(s)->SetPSUpdatedFlag(0);
+        }
+    }
+    ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS E\n");
     return 2;
 }
