@@ -599,6 +599,12 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     host->systemInfo.texts[10056] = L"\\bin\\sleep";
     const DWORD companion = StartRecordedProcess(L"/bin/sleep", {L"30"});
     ASSERT_NE(companion, 0u);
+    const DWORD copy = StartRecordedProcess(L"/bin/sleep", {L"31"});
+    ASSERT_NE(copy, 0u);
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(copy, L"sleep"), 1);
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(copy, L"Sleep"), 0) << "names compared exactly";
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(static_cast<DWORD>(getpid()), L"Halvex_module_tests"), 0)
+        << "a process this module did not start";
     const pid_t other = StartSameNameElsewhere();
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
@@ -608,6 +614,9 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0) << "every exam closed";
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));
+    EXPECT_FALSE(IsRecordedProcessRunning(copy)) << "every copy the program started";
+    EXPECT_EQ(CXQuenrrAdarov::IsRunningProcess(L"sleep"), 0);
+    EXPECT_EQ(CXQuenrrAdarov::ProcessKill(L"sleep"), 1);
     int status = 0;
     EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the other program ended";
     kill(other, SIGKILL);
