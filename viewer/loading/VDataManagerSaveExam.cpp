@@ -150,7 +150,12 @@ int CVDataManager::SaveExamOf(SaveExamRun& run)
     run.annotatedAreKeys = PropertyValue(L"OPTION", kAnnotatedAreKeysOption, 0) != 0;
     CVFunctionUnit* mammo = run.layout->FindFUInCurrentMonitor(L"Mammo");
     run.mammo = mammo != nullptr && mammo->IsShowFU() != 0;
-    if (run.scope < 0 || run.scope > 2 || !GatherSaveFlags(run) || !ChooseSaveKinds(run))
+    if (run.scope < 0 || run.scope > 2 || !GatherSaveFlags(run))
+        return 2;
+    // No exam of the scope to save: nothing to confirm either.
+    if (run.scope != 0 && run.studies.empty())
+        return 0;
+    if (!ChooseSaveKinds(run))
         return 2;
     ChooseKeyImageTexts(run);
     if (run.scope == 0) {

@@ -429,6 +429,12 @@ TEST_F(SaveExamTest, TheOpenedExamsAreSavedOneByOneAndARefusalDoesNotStopTheOthe
     other->GetSeriesInfo(1)->SetPSUpdatedFlag(0);
     worklist.stateAnswer = -1;
     EXPECT_EQ(data.SaveExam(1), 0) << "nothing the worklist side took";
+    worklist = WorklistStub();
+    properties.twoD.numbers[10127] = 1;
+    data.SetCurrentStudyUID(L"");
+    EXPECT_EQ(data.SaveExam(2), 0) << "no current patient";
+    EXPECT_TRUE(worklist.sent.empty());
+    EXPECT_TRUE(windows.shown.empty()) << "nothing to confirm";
 }
 
 TEST_F(SaveExamTest, TheKeyImageDocumentIsPostedBeforeTheSave)
