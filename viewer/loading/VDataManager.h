@@ -62,7 +62,8 @@ public:
     // stopped at a question), 0 without a current study of the archive (or, for scope 0, a
     // failed state change), -1 after a refused save. *keyImageStored becomes 1 when a key-image
     // document was stored.
-    int SaveExam(int scope, int* keyImageStored = nullptr);
+    int SaveExam(int scope, int* keyImageStored) override;
+    int SaveExam(int scope) { return SaveExam(scope, nullptr); }
     // The study's change flags, each set from the first record that reports it: key images
     // (an image of a series other than a key-object series in state 1 or 5), windowing,
     // calibration, image order, annotations and shutters, rotation and flip, inversion. 2, or
