@@ -2,6 +2,7 @@
 // they do; the Send and Request tables; the loader's notifications as message 1002; the
 // close request with the companion program; the hot-key dispatch; the load settings.
 #include "ModuleTestHost.h"
+#include "viewer/actions/VSaveJobXml.h"
 
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VGUIControllerManager.h"
@@ -857,6 +858,32 @@ TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
         "CVAnnotateClipboard", "CVGPUManager", "CVVolumeMeasureManager", "CVTICManager"};
     EXPECT_EQ(built, order);
     EXPECT_EQ(destroyed, std::vector<std::string>(order.rbegin(), order.rend()));
+}
+
+TEST_F(ModuleTest, TheJobSaveRecordCarriesTheShownLayoutOfTheOpenStudy)
+{
+    Init();
+    CVSaveJobXml record;
+    EXPECT_EQ(module->Request(1978, nullptr, &record, nullptr), 0) << "no current study";
+    CVDataManager& data = CVViewerObjectSet::Get().DataManager();
+    IXMLDOMDocumentPtr element = CreateEmptyXMLDocument(FALSE);
+    element->loadXML(L"<study><study_instance_uid>1.2.7</study_instance_uid><study_key>K7</study_key></study>");
+    auto* study = new CVDataStudyInfo(element->GetdocumentElement(), 0);
+    data.AddLoadedStudy(study);
+    data.RegisterOpenedStudy(L"1.2.7");
+    data.SetCurrentStudyUID(L"1.2.7");
+    ASSERT_EQ(module->Request(1978, nullptr, &record, nullptr), 2);
+    EXPECT_EQ(record.m_strStudyKey, CString(L"K7"));
+    ASSERT_TRUE(record.m_pDocument);
+    EXPECT_TRUE(SelectSingleNode(record.m_pDocument, L"/savejob"));
+    // The layout is written once the profile has laid the monitors out (its parameter exists).
+    const bool laidOut = CVViewerObjectSet::Get().LayoutManager().GetParamLayout() != nullptr;
+    EXPECT_EQ(static_cast<bool>(SelectSingleNode(record.m_pDocument, L"/savejob/LayoutManager/LayoutInfo")), laidOut);
+    study->SetStudyStatus(3);
+    CVSaveJobXml saved;
+    EXPECT_EQ(module->Request(1978, nullptr, &saved, nullptr), 0) << "a study being saved";
+    EXPECT_EQ(module->Request(1978, nullptr, nullptr, nullptr), 0);
+    data.ReleaseAll();
 }
 
 } // namespace module_test

@@ -56,7 +56,8 @@ int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr node)
 {
     using namespace vlayoutmanagersavedlayout;
     const CVDataStudyInfo* study = GetCurrentStudy();
-    if (!node || study == nullptr)
+    // After the module's shutdown there is no layout parameter left to write.
+    if (!node || study == nullptr || m_pParamLayout == nullptr)
         return 0;
     const IXMLDOMNodePtr saved = Element(node, L"LayoutManager");
     if (!saved)
