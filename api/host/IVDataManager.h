@@ -40,6 +40,9 @@ public:
     }
     virtual int CheckSaveStatus(int /*scope*/, CString& /*text*/) { return 0; }
     virtual int MeetsSaveStatus(int /*status*/) { return 0; }
+    // Writes the changes of the exams of the scope back to the worklist side: 2 saved or
+    // nothing to do, 0 nothing of the archive to save, -1 refused.
+    virtual int SaveExam(int /*scope*/, int* /*keyImageStored*/) { return 0; }
     virtual CVDataUnit* CreateCaptureDataUnit(CVDataInstanceInfo* /*instance*/, int /*copy*/) { return nullptr; }
     virtual CVDataUnit* CreateDataUnit(CString /*studyUID*/, CString /*seriesUID*/, CString /*text*/, int, int)
     {

@@ -114,6 +114,36 @@ DWORD FindRecordedProcess(const CString& path)
     return 0;
 }
 
+std::vector<DWORD> FindRecordedProcessesNamed(const CString& fileName)
+{
+    const std::wstring wanted = fileName.str();
+    std::vector<DWORD> found;
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    for (size_t i = 0; i < started_process::g_started.size();) {
+        const std::wstring& path = started_process::g_started[i].path;
+        const size_t slash = path.rfind(L'/');
+        const bool named = !wanted.empty() && path.compare(slash == std::wstring::npos ? 0 : slash + 1,
+                                                           std::wstring::npos, wanted) == 0;
+        const pid_t pid = started_process::g_started[i].pid;
+        if (!started_process::StillRunning(i))
+            continue;
+        if (named)
+            found.push_back(static_cast<DWORD>(pid));
+        ++i;
+    }
+    return found;
+}
+
+CString GetRecordedProcessPath(DWORD processId)
+{
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    const size_t index = started_process::IndexOf(processId);
+    if (index == std::wstring::npos)
+        return CString();
+    const std::wstring path = started_process::g_started[index].path;
+    return started_process::StillRunning(index) ? CString(path.c_str()) : CString();
+}
+
 BOOL IsRecordedProcessRunning(DWORD processId)
 {
     std::lock_guard<std::mutex> hold(started_process::g_lock);

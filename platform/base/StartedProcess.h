@@ -20,6 +20,12 @@ DWORD StartRecordedProcessIn(const CString& path, const std::vector<CString>& ar
 // The id of the running process last started from that path ('\' or '/' as separators); 0
 // when none runs.
 DWORD FindRecordedProcess(const CString& path);
+// The running processes started here whose program's file name (after the last separator) is
+// exactly that name, in the order they were started.
+std::vector<DWORD> FindRecordedProcessesNamed(const CString& fileName);
+// The program path a running process started here was started from ('/' as separator); empty
+// for an id this process did not start or one that has ended.
+CString GetRecordedProcessPath(DWORD processId);
 // TRUE while a process started here runs; FALSE for an id this process did not start.
 BOOL IsRecordedProcessRunning(DWORD processId);
 // Waits up to the time limit for a process started here to end; TRUE with its exit code

@@ -1,6 +1,6 @@
 // The user's refresh of the exam information: the study list is asked for the content of every
-// loaded study, and what it answers is brought into the records and the layout as automatic
-// loading does.
+// loaded study, and what it answers is brought into the records and, once the user agrees, onto
+// the monitors that show it.
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -79,7 +79,7 @@ int CVSysHotKeyActionProcessor::ActionRefreshExamInfo(UINT, UINT)
         ReopenCurrentReport(*data, record.second);
         ZeltoTraceEx(L"ActionRefreshExamInfo 2\n");
         if (layout != nullptr)
-            layout->ResetImageSetDataAfterAutoLoading(add);
+            layout->ResetImageSetDataAfterRefresh(add);
         ZeltoTraceEx(L"ActionRefreshExamInfo 3\n");
         if (layout != nullptr && !refreshed.empty() && changed.GetCount() != 0) {
             CStringList studies;

@@ -167,8 +167,8 @@ public:
     CVDataStudyInfo* GetActiveStudyInfo();
     void ToggleCineInAllFrames();
     void SetPaneState(int value);
-    // Series whose records automatic loading refreshed: the thumbnail bars of those studies
-    // are built again and the marks redrawn.
+    // The shown units of the monitors that show the listed studies (whole) or series write
+    // their state back to the presentation states; 2.
     int UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series);
     int ApplyHP(int a, void* p);
     // Display modes other than 0: the monitor alone laid out by its protocol (1) or the default
@@ -176,7 +176,9 @@ public:
     int ApplyHPInMonitor(int useHP, int monitor);
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
-    int SaveLayoutToXML(IXMLDOMNodePtr document);
+    // Appends the shown arrangement as a "LayoutManager" element to the node, the form LoadPS
+    // reads: 1, or 0 without a node or a current study.
+    int SaveLayoutToXML(IXMLDOMNodePtr node);
     // A saved layout of the study under the node (its "LayoutManager" child of that ordinal,
     // -1 for ordinal 0) is shown; nothing happens when the node holds none.
     void LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal);
@@ -555,6 +557,14 @@ public:
     int ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p, int refresh);
     int ReloadStudy(CVDataStudyInfo** study, int unused, int refresh);
     int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
+    // A refreshed study description (series and instance elements that carry their study's and
+    // series' UIDs) merged into the records; the monitors showing named data load again once
+    // the user agrees. 2 when monitors were reloaded, 0 otherwise.
+    int ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document);
+    // The series leaves the records (also of a related exam of that UID) and the display; 2.
+    int RemoveSeriesFromDisplay(CString studyUID, CString seriesUID);
+    // One digit per viewer frame: the physical monitors that frame spans.
+    CString GetMonitorLayout();
 
 private:
     // Image set n of a protocol saved from the screen, from the virtual monitor and its record.
@@ -796,6 +806,14 @@ public:
     CString GetWarningText() const { return m_strWarningText; }
 
 private:
+    // The steps the refresh of shown data shares with automatic loading.
+    std::vector<CString> MergeRefreshedData(const std::vector<IXMLDOMNodePtr>& series,
+                                            const std::vector<IXMLDOMNodePtr>& instances);
+    int ReloadMonitors(const std::vector<CVVirtualMonitor*>& monitors);
+    void ReopenThumbnailsOf(const std::vector<CString>& studies);
+    void SendRefreshedToMonitors();
+    int FindWorklistFrameIndex() const;
+
     int m_nTamperFlag = 0;
     CString m_strWarningText;
 };

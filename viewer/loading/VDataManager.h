@@ -55,8 +55,15 @@ public:
     // meet the site's save status: 2 all, 1 some (the text counts them), 0 none or unknown.
     int CheckSaveStatus(int scope, CString& text) override;
     int MeetsSaveStatus(int status) override;
-    // Saving exams comes with its own work; until then the call is noted.
-    int SaveExam(int scope);
+    // Writes what the user changed in the exams of the scope (0 the current base study, 1 every
+    // opened study of the main database, 2 those of the current patient) back to the worklist
+    // side: the changed presentation states, a key object selection document of the key images,
+    // or a state change for an unchanged study. 2 saved or nothing to do (also when the user
+    // stopped at a question), 0 without a current study of the archive (or, for scope 0, a
+    // failed state change), -1 after a refused save. *keyImageStored becomes 1 when a key-image
+    // document was stored.
+    int SaveExam(int scope, int* keyImageStored) override;
+    int SaveExam(int scope) { return SaveExam(scope, nullptr); }
     // The study's change flags, each set from the first record that reports it: key images
     // (an image of a series other than a key-object series in state 1 or 5), windowing,
     // calibration, image order, annotations and shutters, rotation and flip, inversion. 2, or
@@ -272,6 +279,15 @@ public:
 
 private:
     void SaveCaseOpenError(IXMLDOMNodePtr answer) const;
+
+    // The steps of saving exams.
+    struct SaveExamRun;
+    int SaveExamOf(SaveExamRun& run);
+    bool GatherSaveFlags(SaveExamRun& run);
+    bool ChooseSaveKinds(SaveExamRun& run);
+    void ChooseKeyImageTexts(SaveExamRun& run);
+    void StoreKeyImages(SaveExamRun& run, CVDataStudyInfo* study);
+    int SendExamSave(SaveExamRun& run, CVDataStudyInfo* study);
 
     // Closing: a record with a positive reference count (units still show it) stays.
     CVDataStudyInfo* FindRemovable(CString studyUID) const;

@@ -4,7 +4,6 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/StandInJournal.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
@@ -94,13 +93,6 @@ int CVDataManager::CheckSaveStatus(int scope, CString& text)
     else
         text.Format(L"%d/%d Saved", saved, total);
     return 1;
-}
-
-int CVDataManager::SaveExam(int scope)
-{
-    (void)scope;
-    NoteStandInCall("CVDataManager::SaveExam");
-    return 0;
 }
 
 int CVDataManager::OpenCurrentStudyReport(CString key, int number)

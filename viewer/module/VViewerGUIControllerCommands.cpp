@@ -300,7 +300,7 @@ void SendCurrentStudy()
     record.m_pServerDataObject = study->GetWDataObject();
     record.m_strStudyKey = study->GetStudyKey();
     if (CVLayoutManager* layout = Layout())
-        layout->SaveLayoutToXML(record.m_pDocument);
+        layout->SaveLayoutToXML(record.m_pDocument ? record.m_pDocument->GetdocumentElement() : IXMLDOMNodePtr());
     if (IXCommonModule* list = StudyList())
         list->Send(kSendStudyMessage, nullptr, &record);
 }

@@ -127,6 +127,12 @@ public:
     void ViewSRFile(CVDataInstanceInfo* instance, CString path);
     // Starts the waveform viewer on the instance's file.
     void ViewECGFile(CVDataInstanceInfo* instance);
+    // Process functions over the programs this module started (no other process is seen):
+    // 1 when the process runs a program of that file name (exactly), else 0; whether such a
+    // program runs; every running one of them ended (1).
+    static int GetProcessModule(DWORD processId, CString moduleName);
+    static int IsRunningProcess(CString name);
+    static int ProcessKill(CString name);
     // Non-zero: the report viewer of the site variant (the study list's answer to the key map).
     static void SetReportViewerVariant(int variant);
 

@@ -11,6 +11,7 @@
 #include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/actions/VSaveJobXml.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/workflow/VZeltoDSBroker.h"
 
@@ -24,6 +25,24 @@ bool IsCurrentStudyOpen(CVDataManager& data)
         return false;
     const int state = study->GetStudyStatusCode();
     return state < 2 || state > 4;
+}
+
+// The record gets a new saved job of the current study: its key, its server data object and
+// the shown layout under "savejob". 2, or 0 without an open current study or a record.
+int FillJobSaveRecord(CVViewerObjectSet& objects, void* in)
+{
+    auto* record = static_cast<CVSaveJobXml*>(in);
+    CVDataStudyInfo* study = objects.DataManager().GetCurrentStudy();
+    if (record == nullptr || !IsCurrentStudyOpen(objects.DataManager()))
+        return 0;
+    CVSaveJobXml job;
+    job.m_strStudyKey = study->GetStudyKey();
+    job.m_pServerDataObject = study->GetWDataObject();
+    objects.LayoutManager().SaveLayoutToXML(job.m_pDocument ? job.m_pDocument->GetdocumentElement() : IXMLDOMNodePtr());
+    record->m_strStudyKey = job.m_strStudyKey;
+    record->m_pServerDataObject = job.m_pServerDataObject;
+    record->m_pDocument = job.m_pDocument;
+    return 2;
 }
 
 } // namespace quenrr_adarov_request
@@ -66,8 +85,7 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
             *static_cast<int*>(out) = quenrr_adarov_request::IsCurrentStudyOpen(objects.DataManager()) ? 1 : 0;
         return 0;
     case kRequestJobSaveRecord:
-        // The job-save record needs a current study; its layout part comes with the layout work.
-        return 0;
+        return quenrr_adarov_request::FillJobSaveRecord(objects, in);
     default:
         return 0;
     }

@@ -312,7 +312,7 @@ int CXQuenrrAdarov::OnCloseRequest()
     return quenrr_adarov_send::kHandled;
 }
 
-// Only the companion this program started ends, by the id recorded at its start: another
+// Only the companion this program started ends, by the ids recorded at its start: another
 // program that happens to have the same name keeps running.
 void CXQuenrrAdarov::EndCompanion()
 {
@@ -322,13 +322,33 @@ void CXQuenrrAdarov::EndCompanion()
         return;
     CString path;
     info->GetInfo(10056, &path, nullptr);
-    if (path.IsEmpty())
+    const CString name = quenrr_adarov_send::FileNameOf(path);
+    if (name.IsEmpty() || IsRunningProcess(name) == 0)
         return;
-    const DWORD process = FindRecordedProcess(path);
-    if (process != 0 && IsRecordedProcessRunning(process)) {
-        ZeltoTraceEx(L"CXQuenrrAdarov: ending %s\n", static_cast<LPCWSTR>(quenrr_adarov_send::FileNameOf(path)));
-        EndRecordedProcess(process);
-    }
+    ZeltoTraceEx(L"CXQuenrrAdarov: ending %s\n", static_cast<LPCWSTR>(name));
+    ProcessKill(name);
+}
+
+int CXQuenrrAdarov::GetProcessModule(DWORD processId, CString moduleName)
+{
+    const CString path = GetRecordedProcessPath(processId);
+    return !path.IsEmpty() && quenrr_adarov_send::FileNameOf(path) == moduleName ? 1 : 0;
+}
+
+int CXQuenrrAdarov::IsRunningProcess(CString name)
+{
+    for (const DWORD process : FindRecordedProcessesNamed(name))
+        if (GetProcessModule(process, name) != 0)
+            return 1;
+    return 0;
+}
+
+int CXQuenrrAdarov::ProcessKill(CString name)
+{
+    for (const DWORD process : FindRecordedProcessesNamed(name))
+        if (GetProcessModule(process, name) != 0)
+            EndRecordedProcess(process);
+    return 1;
 }
 
 int CXQuenrrAdarov::SetLoadType(void* data)

@@ -85,3 +85,21 @@ TEST(StartedProcess, AWaitGivesTheExitCodeOrEndsAtItsLimit)
 }
 
 } // namespace
+
+TEST(StartedProcess, RecordedProcessesAreFoundByTheirProgramsFileName)
+{
+    const DWORD first = StartRecordedProcess(L"/bin/sleep", {L"30"});
+    const DWORD second = StartRecordedProcess(L"\\bin\\sleep", {L"31"});
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(FindRecordedProcessesNamed(L"sleep"), (std::vector<DWORD>{first, second}));
+    EXPECT_TRUE(FindRecordedProcessesNamed(L"slee").empty()) << "the whole name";
+    EXPECT_TRUE(FindRecordedProcessesNamed(L"").empty());
+    EXPECT_EQ(GetRecordedProcessPath(second), CString(L"/bin/sleep"));
+    EXPECT_EQ(GetRecordedProcessPath(static_cast<DWORD>(::getpid())), CString()) << "not started here";
+    EXPECT_TRUE(EndRecordedProcess(first));
+    EXPECT_EQ(FindRecordedProcessesNamed(L"sleep"), (std::vector<DWORD>{second}));
+    EXPECT_EQ(GetRecordedProcessPath(first), CString());
+    EXPECT_TRUE(EndRecordedProcess(second));
+    EXPECT_TRUE(FindRecordedProcessesNamed(L"sleep").empty());
+}

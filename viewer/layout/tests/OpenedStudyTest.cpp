@@ -3,15 +3,18 @@
 // the limit are closed, and an automatic load's answer reaches the data and the monitors.
 #include "viewer/layout/tests/LayoutFixture.h"
 
+#include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTimeMsg.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHPManager.h"
 
 #include <algorithm>
@@ -341,6 +344,272 @@ TEST_F(AutoLoadingTest, UIDsAreComparedAsTheyStandAndBadAnswersChangeNothing)
     EXPECT_EQ(layout->ResetImageSetDataAfterAutoLoading(nullptr), 0);
     EXPECT_TRUE(combined->calls.empty());
     EXPECT_EQ(combined->Count(8102), 0u) << "an answer without elements tells nobody";
+}
+
+
+// The user's refresh of the exam information and the removal of a series.
+class RefreshTest : public AutoLoadingTest {
+protected:
+    void SetUp() override
+    {
+        AutoLoadingTest::SetUp();
+        CXMsgBox::SetAnswerHook([this](const CString& text, int type) {
+            asked.push_back(text);
+            EXPECT_EQ(type, 0);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        CXMsgBox::SetAnswerHook(nullptr);
+        AutoLoadingTest::TearDown();
+    }
+    int Refresh(const wchar_t* text)
+    {
+        IXMLDOMDocumentPtr document = Parse(text);
+        return layout->ResetImageSetDataAfterRefresh(document->GetdocumentElement());
+    }
+    std::vector<CString> asked;
+    int answer = 1;
+};
+
+TEST_F(RefreshTest, ARefreshedDocumentReachesTheDataAndTheMonitorsThatShowIt)
+{
+    Open(L"1.3", {L"MR"});
+    data->SetCurrentStudyUID(L"1.2");
+    struct Case {
+        const char* name;
+        const wchar_t* document;
+        int answer;
+        int result;
+        int asked;
+        int added;  // series added to 1.2 and 1.3
+        std::vector<CString> combinedCalls;
+        std::vector<CString> singleCalls;
+        int rebuilt;
+        bool told;  // the monitors hear of the change (8102)
+    };
+    const Case cases[] = {
+        {"a new series of the shown study",
+         L"<add><series study_instance_uid='1.2' series_instance_uid='1.2.5'><series_instance_uid>1.2.5</series_instance_uid>"
+         L"<modality>CT</modality><instance><sop_instance_uid>1.2.5.1</sop_instance_uid><file_location>c.dcm</file_location></instance></series></add>",
+         1, 2, 1, 1, kReloaded, {}, 1, true},
+        {"the question cancelled",
+         L"<add><series study_instance_uid='1.2' series_instance_uid='1.2.6'><series_instance_uid>1.2.6</series_instance_uid>"
+         L"<instance><sop_instance_uid>1.2.6.1</sop_instance_uid><file_location>c.dcm</file_location></instance></series></add>",
+         2, 0, 1, 0, {}, {}, 0, false},
+        {"a series not to update still touches its study",
+         L"<add><series study_instance_uid='1.2' series_instance_uid='1.2.7' need_update='0'>"
+         L"<series_instance_uid>1.2.7</series_instance_uid></series></add>",
+         1, 2, 1, 0, kReloaded, {}, 1, true},
+        {"an image of the shown series",
+         L"<add><series_null><instance study_instance_uid='1.2' series_instance_uid='1.2.0'>"
+         L"<sop_instance_uid>1.2.0.9</sop_instance_uid><file_location>b.dcm</file_location></instance></series_null></add>",
+         1, 2, 1, 0, kReloaded, {L"stop", L"status 2002", L"reload 1.2/1.2.0"}, 1, true},
+        {"a study no monitor shows: no question, nothing reloaded",
+         L"<add><series study_instance_uid='1.3' series_instance_uid='1.3.4'><series_instance_uid>1.3.4</series_instance_uid>"
+         L"<instance><sop_instance_uid>1.3.4.1</sop_instance_uid><file_location>c.dcm</file_location></instance></series></add>",
+         1, 0, 0, 1, {}, {}, 0, true},
+        {"no series and no instance",
+         L"<add><study study_instance_uid='1.2'/></add>", 1, 0, 0, 0, {}, {}, 0, false},
+        {"UIDs are compared as they stand",
+         L"<add><instance study_instance_uid='1.2\"]|//*[@x=\"' series_instance_uid=\"1.2.0' or '1\"/></add>",
+         1, 0, 0, 0, {}, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        asked.clear();
+        combined->calls.clear();
+        single->calls.clear();
+        combined->commands.clear();
+        frames[0]->bar.cleared = 0;
+        frames[0]->bar.opened.clear();
+        const int before = study->GetNumOfSeries() + data->FindStudyByUID(L"1.3")->GetNumOfSeries();
+        EXPECT_EQ(Refresh(c.document), c.result);
+        EXPECT_EQ(static_cast<int>(asked.size()), c.asked);
+        EXPECT_EQ(study->GetNumOfSeries() + data->FindStudyByUID(L"1.3")->GetNumOfSeries() - before, c.added);
+        EXPECT_EQ(combined->calls, c.combinedCalls);
+        EXPECT_EQ(single->calls, c.singleCalls);
+        EXPECT_EQ(frames[0]->bar.cleared, c.rebuilt);
+        EXPECT_EQ(static_cast<int>(frames[0]->bar.opened.size()), c.rebuilt);
+        EXPECT_EQ(combined->Count(8102), c.told ? 1u : 0u);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.front(), CVViewerMLSupport::GetString(1328));
+        }
+    }
+    EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0)->GetInstanceCount(), 2) << "the new image joined its series";
+    EXPECT_EQ(study->GetSeriesInfo(L"1.2.6", 0), nullptr) << "the cancelled refresh added nothing";
+
+    answer = 1;
+    EXPECT_EQ(Refresh(L"<add><series study_instance_uid='1.2' series_instance_uid='1.2.8'>"
+                      L"<series_instance_uid>1.2.8</series_instance_uid><modality>KO</modality></series></add>"),
+              2);
+    bool keyObjects = false;
+    for (int s = 0; s < study->GetNumOfSeries() + study->GetNumOfNonImageSeries(); ++s) {
+        const CVDataSeriesInfo* candidate = s < study->GetNumOfSeries()
+                                                ? study->GetSeriesInfoByIndex(s)
+                                                : study->GetNonImageSeriesInfoByIndex(s - study->GetNumOfSeries());
+        keyObjects = keyObjects || (candidate != nullptr && candidate->IsKOSeries() != 0);
+    }
+    EXPECT_TRUE(keyObjects) << "the KO modality makes a key-object series";
+    EXPECT_EQ(layout->ResetImageSetDataAfterRefresh(nullptr), 0);
+}
+
+TEST_F(RefreshTest, ARemovedSeriesLeavesTheRecordsTheMonitorsAndTheThumbnails)
+{
+    ASSERT_EQ(Reset(L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.3'>"
+                    L"<series_instance_uid>1.2.3</series_instance_uid><instance><sop_instance_uid>1.2.3.1</sop_instance_uid>"
+                    L"<file_location>c.dcm</file_location></instance></series></r>"),
+              2);
+    ASSERT_NE(study->GetSeriesInfo(L"1.2.3", 0), nullptr);
+    combined->calls.clear();
+    combined->commands.clear();
+    frames[0]->bar.cleared = 0;
+    frames[0]->bar.opened.clear();
+    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"1.2.0"), 2);
+    EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0), nullptr);
+    EXPECT_EQ(single->calls, (std::vector<CString>{L"stop", L"status 2002"})) << "the monitor of the series";
+    EXPECT_EQ(combined->calls, (std::vector<CString>{L"stop", L"status 2002"})) << "the monitor of the whole study";
+    EXPECT_EQ(frames[0]->bar.cleared, 1);
+    EXPECT_EQ(frames[0]->bar.opened, (std::vector<CString>{L"1.2"}));
+    EXPECT_EQ(combined->Count(8102), 1u);
+
+    // Shown by no monitor: still deleted, and the bar of its study opened again.
+    combined->SetImageSetKeys(L"9.9", L"9.9", L"", L"");
+    single->SetImageSetKeys(L"9.9", L"9.9.1", L"", L"");
+    combined->calls.clear();
+    single->calls.clear();
+    frames[0]->bar.cleared = 0;
+    frames[0]->bar.opened.clear();
+    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"1.2.3"), 2);
+    EXPECT_EQ(study->GetSeriesInfo(L"1.2.3", 0), nullptr);
+    EXPECT_TRUE(combined->calls.empty());
+    EXPECT_TRUE(single->calls.empty());
+    EXPECT_EQ(frames[0]->bar.opened, (std::vector<CString>{L"1.2"}));
+    ASSERT_EQ(Reset(L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.4'>"
+                    L"<series_instance_uid>1.2.4</series_instance_uid><instance><sop_instance_uid>1.2.4.1</sop_instance_uid>"
+                    L"<file_location>c.dcm</file_location></instance></series></r>"),
+              0);
+    ASSERT_EQ(study->GetNumOfSeries(), 1);
+    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"\"]|//x"), 2);
+    EXPECT_EQ(study->GetNumOfSeries(), 1) << "an unknown series changes nothing";
+}
+
+// A unit that notes how the layout restarts it and has it write its state back.
+class StateUnit : public CVFunctionUnit {
+public:
+    explicit StateUnit(bool shown) : CVFunctionUnit(nullptr)
+    {
+        if (shown)
+            ShowFU();
+    }
+    int Start() override
+    {
+        calls.push_back("start");
+        return 1;
+    }
+    int Stop() override
+    {
+        calls.push_back("stop");
+        return 1;
+    }
+    int UpdateFUFromDataToPS() override
+    {
+        calls.push_back("update");
+        return 2;
+    }
+    std::vector<std::string> calls;
+};
+
+class StudyMonitor : public LoadingMonitorFake {
+public:
+    using LoadingMonitorFake::LoadingMonitorFake;
+    CVDataUnit* GetDataUnit() override { return shownUnit.get(); }
+    std::unique_ptr<CVDataUnit> shownUnit;
+};
+
+TEST_F(RefreshTest, TheShownUnitsOfChangedDataWriteTheirStateBack)
+{
+    StateUnit twoD(true);
+    StateUnit hidden(false);
+    auto* showing = layout->AddVirtualMonitor(std::make_unique<StudyMonitor>(2, 0));
+    showing->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
+    showing->shownUnit = std::make_unique<CVDataUnit>(study, 0u, 0, 0);
+    showing->unit2D = &twoD;
+    showing->unitMammo = &hidden;
+    auto* loading = layout->AddVirtualMonitor(std::make_unique<StudyMonitor>(3, 1));
+    StateUnit other(true);
+    loading->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
+    loading->shownUnit = std::make_unique<CVDataUnit>(study, 0u, 0, 0);
+    loading->unit2D = &other;
+    loading->finished = 0;
+    study->GetSeriesInfo(0)->SetPSUpdatedFlag(1);
+    CStringList studies;
+    studies.AddTail(L"1.2");
+    CStringList series;
+    series.AddTail(L"1.2.0");
+    series.AddTail(L"1.2.0");
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(&studies, &series), 2);
+    EXPECT_EQ(twoD.calls, (std::vector<std::string>{"stop", "start", "update", "stop", "start", "update"}))
+        << "once per matching entry";
+    EXPECT_TRUE(hidden.calls.empty()) << "a unit not shown";
+    EXPECT_TRUE(other.calls.empty()) << "a monitor still loading";
+    EXPECT_EQ(study->GetSeriesInfo(0)->IsPSUpdated(), 0) << "no volume: the study's flags are cleared";
+    twoD.calls.clear();
+    series.RemoveAll();
+    series.AddTail(L"1.2");
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(&studies, &series), 2);
+    EXPECT_TRUE(twoD.calls.empty()) << "a series monitor is matched by its series";
+    EXPECT_EQ(layout->UpdateLayoutFromDataToPS(nullptr, nullptr), 2);
+}
+
+// The saved layout in the form LoadPS reads, checked by xmllint.
+TEST_F(OpenedStudyTest, TheSavedLayoutHoldsEveryPartOfTwoMonitors)
+{
+    IXMLDOMDocumentPtr document = Parse(L"<save_job/>");
+    EXPECT_EQ(layout->SaveLayoutToXML(document->GetdocumentElement()), 0) << "no current study";
+    EXPECT_EQ(layout->SaveLayoutToXML(nullptr), 0);
+    CVDataStudyInfo* shown = Open(L"1.2", {L"CT", L"CT"});
+    shown->SetDemoOrdinal(3);
+    toolbox.container.ApplyDefaultLayout(L"CT");
+    VirtualMonitorFake* first = AddMonitor(0);
+    first->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
+    VirtualMonitorFake* second = AddMonitor(1);
+    second->SetImageSetKeys(L"1.2", L"1.2.1", L"", L"");
+    ASSERT_EQ(layout->SaveLayoutToXML(document->GetdocumentElement()), 1);
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/@last_ordinal)"), "3");
+    EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/LayoutInfo/@*)"), "4");
+    CString hpKey;
+    hpKey.Format(L"%d", toolbox.container.GetHPKey());
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@HPKey)"), std::string(CStringA(hpKey)));
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@Modality)"), "CT");
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@MonitorLayout)"),
+              std::string(CStringA(layout->GetMonitorLayout())));
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@Worklist)"), "-1") << "the list is hidden";
+    EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/LayoutInfo/@*[1])"), "HPKey");
+    EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/LayoutInfo/@*[4])"), "Worklist");
+    EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/ParamLayout/ParamInfo)"), "1");
+    EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/ImageSetInfo/ImageSet)"), "2");
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/ImageSetInfo/ImageSet[2]/@Index)"), "1");
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/ImageSetInfo/ImageSet[2]/@ViewerFrmIndex)"), "1");
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/ImageSetInfo/ImageSet[1]/UID/@Series)"), "1.2");
+    EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/ImageSetInfo/ImageSet[2]/UID/@Series)"), "1.2.1");
+    EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/Toolbar)"), "1");
+    EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/FUInfo)"), "2");
+    EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/*[last()])"), "FUInfo");
+    EXPECT_NE(CVLayoutManager::FindSavedLayout(document->GetdocumentElement(), -1), nullptr) << "LoadPS finds it";
+
+    // The study list shown inside the second frame.
+    CWnd list;
+    frames[1]->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, CRect(1024, 0, 2304, 1024),
+                        nullptr, 0);
+    list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frames[1], 0);
+    monitors.worklist = list.GetSafeHwnd();
+    IXMLDOMDocumentPtr again = Parse(L"<save_job/>");
+    ASSERT_EQ(layout->SaveLayoutToXML(again->GetdocumentElement()), 1);
+    EXPECT_EQ(XPath(again, "string(/save_job/LayoutManager/LayoutInfo/@Worklist)"), "1");
+    list.DestroyWindow();
 }
 
 } // namespace openedstudytest

@@ -1,6 +1,7 @@
 // The web agent against a stand-in web server (the form client's own, form_server.py): a DICOM
 // file made by pydicom stored with the texts the file holds, the address and share rules, and
 // downloads that may not leave their folder.
+#include "FormServerProcess.h"
 #include "ModuleTestHost.h"
 
 #include "Ambrel/DcmApp.h"
@@ -23,18 +24,8 @@ namespace ulvant_test {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    testkit::RunTool(command, &out);
-    return out;
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using formserverprocess::ReadBytes;
+using formserverprocess::Shell;
 
 CString Wide(const std::string& text)
 {
@@ -66,33 +57,7 @@ struct Host {
 Host* g_host = nullptr;
 void* Lookup(UINT id) { return g_host != nullptr ? g_host->Lookup(id) : nullptr; }
 
-// form_server.py in a folder of its own, answering every request with the reply given.
-class FormServer {
-public:
-    FormServer(const std::string& body)
-        : dir(fs::path(::testing::TempDir()) / ("ulvant_" + std::to_string(::getpid())))
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "reply.json") << "{\"status\": 200, \"type\": \"text/xml\", \"body\": \"" << body << "\"}";
-        const fs::path script = fs::path(__FILE__).parent_path() / "../../../httpform/tests/form_server.py";
-        pid = std::stol("0" + Shell("setsid /usr/bin/python3 '" + script.string() + "' '" + dir.string() +
-                                    "' > /dev/null 2>&1 & echo $!"));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(dir / "port") && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        port = std::stoi("0" + ReadBytes(dir / "port"));
-    }
-    ~FormServer()
-    {
-        if (pid > 0)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
-    long pid = 0;
-    int port = 0;
-};
+using formserverprocess::FormServer;
 
 // The module's own lookup of the main program's objects, set for a test.
 struct LookupAccess : CXQuenrrAdarov {

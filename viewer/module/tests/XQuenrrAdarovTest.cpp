@@ -2,6 +2,7 @@
 // they do; the Send and Request tables; the loader's notifications as message 1002; the
 // close request with the companion program; the hot-key dispatch; the load settings.
 #include "ModuleTestHost.h"
+#include "viewer/actions/VSaveJobXml.h"
 
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VGUIControllerManager.h"
@@ -599,6 +600,12 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     host->systemInfo.texts[10056] = L"\\bin\\sleep";
     const DWORD companion = StartRecordedProcess(L"/bin/sleep", {L"30"});
     ASSERT_NE(companion, 0u);
+    const DWORD copy = StartRecordedProcess(L"/bin/sleep", {L"31"});
+    ASSERT_NE(copy, 0u);
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(copy, L"sleep"), 1);
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(copy, L"Sleep"), 0) << "names compared exactly";
+    EXPECT_EQ(CXQuenrrAdarov::GetProcessModule(static_cast<DWORD>(getpid()), L"Halvex_module_tests"), 0)
+        << "a process this module did not start";
     const pid_t other = StartSameNameElsewhere();
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
@@ -608,6 +615,9 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0) << "every exam closed";
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));
+    EXPECT_FALSE(IsRecordedProcessRunning(copy)) << "every copy the program started";
+    EXPECT_EQ(CXQuenrrAdarov::IsRunningProcess(L"sleep"), 0);
+    EXPECT_EQ(CXQuenrrAdarov::ProcessKill(L"sleep"), 1);
     int status = 0;
     EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the other program ended";
     kill(other, SIGKILL);
@@ -848,6 +858,32 @@ TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
         "CVAnnotateClipboard", "CVGPUManager", "CVVolumeMeasureManager", "CVTICManager"};
     EXPECT_EQ(built, order);
     EXPECT_EQ(destroyed, std::vector<std::string>(order.rbegin(), order.rend()));
+}
+
+TEST_F(ModuleTest, TheJobSaveRecordCarriesTheShownLayoutOfTheOpenStudy)
+{
+    Init();
+    CVSaveJobXml record;
+    EXPECT_EQ(module->Request(1978, nullptr, &record, nullptr), 0) << "no current study";
+    CVDataManager& data = CVViewerObjectSet::Get().DataManager();
+    IXMLDOMDocumentPtr element = CreateEmptyXMLDocument(FALSE);
+    element->loadXML(L"<study><study_instance_uid>1.2.7</study_instance_uid><study_key>K7</study_key></study>");
+    auto* study = new CVDataStudyInfo(element->GetdocumentElement(), 0);
+    data.AddLoadedStudy(study);
+    data.RegisterOpenedStudy(L"1.2.7");
+    data.SetCurrentStudyUID(L"1.2.7");
+    ASSERT_EQ(module->Request(1978, nullptr, &record, nullptr), 2);
+    EXPECT_EQ(record.m_strStudyKey, CString(L"K7"));
+    ASSERT_TRUE(record.m_pDocument);
+    EXPECT_TRUE(SelectSingleNode(record.m_pDocument, L"/savejob"));
+    // The layout is written once the profile has laid the monitors out (its parameter exists).
+    const bool laidOut = CVViewerObjectSet::Get().LayoutManager().GetParamLayout() != nullptr;
+    EXPECT_EQ(static_cast<bool>(SelectSingleNode(record.m_pDocument, L"/savejob/LayoutManager/LayoutInfo")), laidOut);
+    study->SetStudyStatus(3);
+    CVSaveJobXml saved;
+    EXPECT_EQ(module->Request(1978, nullptr, &saved, nullptr), 0) << "a study being saved";
+    EXPECT_EQ(module->Request(1978, nullptr, nullptr, nullptr), 0);
+    data.ReleaseAll();
 }
 
 } // namespace module_test

@@ -1,6 +1,5 @@
 // What the exam-close actions ask of the layout manager besides the closing itself: the
-// active study, the cine of every frame, a pane state, and the thumbnails refreshed after
-// automatic loading.
+// active study, the cine of every frame and a pane state.
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
 
@@ -35,25 +34,6 @@ void CVLayoutManager::SetPaneState(int value)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i))
                 pane->SetPaneState(value);
-}
-
-int CVLayoutManager::UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series)
-{
-    if (studies == nullptr || series == nullptr)
-        return 0;
-    for (POSITION position = studies->GetHeadPosition(); position != nullptr;) {
-        const CString uid = studies->GetNext(position);
-        for (const auto& frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(uid) != 0)
-                continue;
-            const int mode = bar->GetThumbnailMode();
-            bar->ClearThumbnails();
-            bar->OpenThumbnail(uid, mode, 0, nullptr);
-        }
-    }
-    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
-    return 2;
 }
 
 int CVLayoutManipulator::GetActiveMonitorIndex()

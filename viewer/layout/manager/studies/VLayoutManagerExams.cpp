@@ -108,10 +108,3 @@ int CVLayoutManager::PrepareMonitors()
     NoteStandInCall("CVLayoutManager::PrepareMonitors");
     return 1;
 }
-
-int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr document)
-{
-    (void)document;
-    NoteStandInCall("CVLayoutManager::SaveLayoutToXML");
-    return 1;
-}
