@@ -209,8 +209,21 @@ class VolumeKeysTest(VolumeScreenCase):
         cell = self.cells(p, "MIP", 1)[4]
         left, top, width, height, start = cell
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
-        shot = self.shot_when_bright(cell)
-        self.assertIsNotNone(shot)
+        self.assertIsNotNone(self.shot_when_bright(cell))
+
+        # A loaded machine may lay the pane out once more after its first picture: the cell is
+        # read again until the picture shown is the one of its latest placement.
+        def first_projection():
+            latest = self.cells(p, "MIP", 1)[4]
+            shot = self.screenshot()
+            shown = self.shown(shot, latest)
+            return (latest, shot) if shown.max() > 200 and self.difference(shown, self.mip_of(latest)) <= 2 else None
+        found = wait_for(first_projection, 60)
+        if found:
+            cell, shot = found
+        else:
+            cell, shot = self.cells(p, "MIP", 1)[4], self.screenshot()
+        left, top, width, height, start = cell
         self.assert_equal_pictures(self.shown(shot, cell), self.mip_of(cell), "the first projection")
 
         # A notch up: the plane turns in itself, the picture is numpy's maximum through it.
