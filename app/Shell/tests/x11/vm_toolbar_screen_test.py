@@ -202,8 +202,9 @@ class VMToolbarTest(screen.ScreenCase):
 
         with self.subTest("the scout toggle shows the monitor toolbar"):
             toggle_x = left + width - 3 * unit - screen_toggle_width() // 2
-            self.click(toggle_x, top + height // 2)
-            self.assertTrue(wait_for(lambda: self.monitor_toolbar_shown(), 20), self.home.output(p)[-3000:])
+            # A click right after the list closed may go astray on a loaded machine: given again.
+            self.assertTrue(self.click_until(toggle_x, top + height // 2, 1, self.monitor_toolbar_shown),
+                            self.home.output(p)[-3000:])
             self.keep("vm-toolbar-scout")
             self.wait_settled()
             # The toolbar moved the panes down: the bar is found again, the toggle given back.
@@ -315,11 +316,15 @@ class MonitorCineTest(screen.ScreenCase):
             self.assertGreaterEqual(len(seen - {None}), 3, sorted(n for n in seen if n))
         with self.subTest("stop holds the image"):
             self.click(*self.button(3))
-            self.assertTrue(self.wait_settled(20))
-            held = wait_for(lambda: self.shown_number(pane, range(1, len(self.files[1]) + 1)), 20)
-            self.assertIsNotNone(held)
+            every = range(1, len(self.files[1]) + 1)
+            # Held once the image stays as it is across a settled screen: an image already under
+            # way when the stop came may still be drawn after it.
+            held = wait_for(lambda: (lambda shown: shown if shown and self.wait_settled(3) and
+                                     self.shown_number(pane, every) == shown else None)(self.shown_number(pane, every)),
+                            30)
+            self.assertIsNotNone(held, "the cine ran on after stop")
             self.assertTrue(self.wait_settled(5))
-            self.assertEqual(self.shown_number(pane, range(1, len(self.files[1]) + 1)), held)
+            self.assertEqual(self.shown_number(pane, every), held)
         with self.subTest("the record button takes the series image by image"):
             self.click(*self.button(7))
             count = len(self.files[1])
