@@ -4,8 +4,9 @@ and two protocols in the medium's store (xmllint --noout). The user's configurat
 the test's own.
 
 OneScreenTest (1280 x 1024), reached as a user does, through the toolbox's protocol list:
-"Hanging protocols..." opens the editor; New, the user part "PA", image-set layout "1 X 2", the
-series description "PA" for the left box and "LAT" for the right one, Save: the user's store
+"Hanging protocols..." opens the editor; New, the user part "PA", modality CR (the store's only
+one), image-set layout "1 X 2", the series description "PA" for the left box and "LAT" for the
+right one, Save: the user's store
 holds "CR-1-PA" (xmllint --xpath: its name, both image sets' selectors, its toolbar); Apply lays
 the screen out, probes showing PA left and LAT right (dcmj2pnm's renders). Export writes the
 protocol's file, Delete removes it from the store, Import reads the file back as a new stored
@@ -55,6 +56,9 @@ LIST_TOP, LIST_PITCH = 120, 19
 # The editor fills a 1280 x 1024 screen: its controls there.
 NEW, DELETE = (50, 96), (214, 96)
 NAME_SUFFIX = (611, 54)
+# Step 1's modality box and its first item once dropped down (the store's only modality, CR),
+# highlighted in the list's blue.
+MODALITY, FIRST_MODALITY, LIST_HIGHLIGHT = (567, 84), (590, 108), (48, 140, 198)
 # The image-set layout box and its "1 X 2" item once dropped down, with a point of the item's
 # white right of its text.
 IMAGE_SET_LAYOUT, ONE_BY_TWO, ONE_BY_TWO_BLANK = (653, 611), (631, 780), (700, 780)
@@ -300,11 +304,16 @@ class OneScreenTest(WorkCase):
         self.exported = os.path.join(self.home.root, "exported.xml")
 
     def new_protocol(self, p):
-        """New, user part "PA", "1 X 2", series descriptions "PA" left and "LAT" right."""
+        """New, user part "PA", modality CR, "1 X 2", series descriptions "PA" left and "LAT"
+        right."""
         self.click(*NEW)
         self.assertTrue(wait_for(lambda: self.is_colour(*PREVIEW_MIDDLE, EDIT_BOX), 60),
                         ("no new protocol", self.pixel(*PREVIEW_MIDDLE)))
         self.type_into(*NAME_SUFFIX, "PA")
+        self.assertTrue(self.click_until(*MODALITY, 1, lambda: self.is_colour(*FIRST_MODALITY, LIST_HIGHLIGHT)),
+                        "the modality list did not open")
+        self.click(*FIRST_MODALITY)
+        self.assertTrue(wait_for(lambda: not self.is_colour(*FIRST_MODALITY, LIST_HIGHLIGHT), 30))
         self.assertTrue(self.click_until(*IMAGE_SET_LAYOUT, 1, lambda: self.pixel(*ONE_BY_TWO_BLANK).min() > 235),
                         "the image-set layout list did not open")
         self.click(*ONE_BY_TWO)
