@@ -13,8 +13,9 @@ protocol's file, Delete removes it from the store, Import reads the file back as
 protocol with the same modules (xmllint --c14n). The list's "Save layout as hanging
 protocol..." opens the save dialog, whose Save stores "CR-1-Side" made from the screen: one
 screen definition of xdpyinfo's size, one display set per pane. Alt+F4; at the next start the
-toolbox's list names both (tesseract), the study is laid out by its protocol and the medium's
-bytes are as they were (sha256sum).
+toolbox's list names both (tesseract), the study is laid out by "CR-1-PA", the list's
+"CR-1-Side" lays it out in its two panes of the combined study, and the medium's images are as
+they were (sha256sum).
 
 TwoScreenTest (2560 x 1024 as two monitors): the editor shows one preview per screen, side by
 side, in view mode and for a new protocol.
@@ -461,6 +462,12 @@ class OneScreenTest(WorkCase):
         self.display.tool("xdotool", "key", "Escape")
         self.assertIn("CR-1-PA", texts)
         self.assertIn("CR-1-SIDE", texts)
+        # The saved screen chosen from the list (after the default and "CR-1-PA"): the save
+        # dialog combines the series by default, so each of its two panes takes the whole study
+        # from its first image.
+        items = self.open_protocol_list()
+        self.click(PROTOCOL_LIST[0], items[2])
+        self.side_by_side(p, "PA", "PA")
         self.close(p)
         self.assertEqual(images_sum(self.medium), before)
 
