@@ -57,7 +57,6 @@ void CVHPImageSetChooser::ReadSelectors(int set, int listIndex)
     s.abstractPrior = TextOf(m_protocol, 1012, set);
     s.seriesNumber = TextOf(m_protocol, 1014, set);
     s.ordinal = TextOf(m_protocol, 1020, set);
-    s.descriptionAlias = TextOf(m_protocol, 1021, set);
     s.combine = NumberOf(m_protocol, 1023, set);
     s.requestPattern = TextOf(m_protocol, 1024, set);
     s.descriptionPattern = TextOf(m_protocol, 1025, set);
@@ -65,7 +64,10 @@ void CVHPImageSetChooser::ReadSelectors(int set, int listIndex)
     const CString sequence = TextOf(m_protocol, 1028, set);
     s.sequenceIndex = sequence.IsEmpty() ? -1 : BoundedNumber(sequence);
     s.studyAlias = TextOf(m_protocol, 1036, set);
-    s.seriesDescriptionPattern = TextOf(m_protocol, 1037, listIndex);
+    // The protocol keeps the series-description pattern under the Series Description tag (1021)
+    // and the series alias under 1037, as the editor writes them.
+    s.seriesDescriptionPattern = TextOf(m_protocol, 1021, set);
+    s.descriptionAlias = TextOf(m_protocol, 1037, listIndex);
     s.bodyPart = TextOf(m_protocol, 1038, set);
     s.seriesModality = TextOf(m_protocol, 1040, listIndex);
 }

@@ -302,11 +302,11 @@ TEST_F(HPImageSetTest, EachImageSetShowsWhatItsSelectorsChoose)
     const std::vector<Expected> sets = {
         {"series modality", {{1012, L"0\\3"}, {1040, L"ot"}}, "C/3"},
         {"series number", {{1012, L"0\\3"}, {1014, L"2"}}, "C/2"},
-        {"description with all parts", {{1012, L"0\\3"}, {1037, L"AX+T2"}}, "C/4"},
+        {"description with all parts", {{1012, L"0\\3"}, {1021, L"AX+T2"}}, "C/4"},
         {"third series of the body part", {{1012, L"0\\3"}, {1038, L"chest"}, {1020, L"3"}}, "C/4"},
         {"first older prior of CT", {{1012, L"1\\3"}, {1010, L"CT"}}, "R0/1"},
         {"first newer prior of MR", {{1012, L"-1\\3"}, {1010, L"MR"}}, "R1/1"},
-        {"last prior with a coronal abdomen", {{1012, L"-200\\3"}, {1011, L"ABDOMEN"}, {1037, L"COR"}}, "R2/5"},
+        {"last prior with a coronal abdomen", {{1012, L"-200\\3"}, {1011, L"ABDOMEN"}, {1021, L"COR"}}, "R2/5"},
         {"first older prior by request", {{1012, L"1\\3"}, {1024, L"ABD"}}, "R2/1"},
     };
     Protocol(sets);
@@ -330,14 +330,14 @@ TEST_F(HPImageSetTest, PriorsComeOnlyWhereChosenAndEmptyChoicesShowNothing)
     protocols.SetHPAliasInfo(L"ABD", alias(L"S_DESC", L"ABDOMEN"));
     protocols.SetHPAliasInfo(L"AXI", alias(L"S_DESC", L"=AXIAL"));
     const std::vector<Expected> sets = {
-        {"no abstract prior: first prior with both levels", {{1037, L"SAG"}}, "R1/1"},
+        {"no abstract prior: first prior with both levels", {{1021, L"SAG"}}, "R1/1"},
         {"combined", {{1012, L"0\\3"}, {1040, L"CT"}, {1023, L"1"}}, "C/C"},
         {"ordinal past the matching series", {{1012, L"0\\3"}, {1038, L"CHEST"}, {1020, L"4"}}, "C/-"},
         {"sequence index past the sequences", {{1012, L"0\\3"}, {1014, L"1"}, {1028, L"5"}}, "C/1"},
         {"same specialty refuses the MR prior", {{1012, L"-100\\3"}, {1010, L"MR"}, {1026, L"1"}}, "-"},
         {"study alias over the description", {{1012, L"1\\3"}, {1036, L"ABD"}}, "R2/1"},
         {"current study with a study-level selector", {{1012, L"0\\3"}, {1010, L"CT"}}, "-"},
-        {"description alias", {{1012, L"0\\3"}, {1021, L"AXI"}}, "C/1"},
+        {"description alias", {{1012, L"0\\3"}, {1037, L"AXI"}}, "C/1"},
     };
     Protocol(sets);
     ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
