@@ -427,7 +427,13 @@ int CXQuenrrAdarov::ShowHPDialog()
         CVHPDlg dialog;
         RECT rect{0, 0, 0, 0};
         auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(corbant::kGlobalMonitorManager);
-        if (monitors != nullptr)
+        // The editor covers the main frame's monitor (the first in use), not the whole desktop.
+        IXMonitor* main = monitors != nullptr ? monitors->GetEnabledMonitor(0) : nullptr;
+        if (main == nullptr && monitors != nullptr)
+            main = monitors->GetMonitor(0);
+        if (main != nullptr)
+            main->GetMonitorRect(&rect);
+        else if (monitors != nullptr)
             rect = monitors->GetMonitorsRect(0);
         dialog.CalcDialogRect(rect);
         if (dialog.DoModal() == IDOK) {

@@ -527,6 +527,9 @@ class TwoScreenTest(WorkCase):
         p = self.start_on_the_first_monitor()
         editor = self.open_editor(p)
         self.assertEqual(self.origin(editor)[1], 0)
+        # It covers the main frame's monitor, the first, not the whole desktop.
+        width = int(re.search(r"Width: +(\d+)", self.display.tool("xwininfo", "-id", editor).stdout).group(1))
+        self.assertLessEqual(self.origin(editor)[0] + width, 1280, (self.origin(editor), width))
         # View mode: the first screen's image set selected, both greyed.
         viewed = self.check_side_by_side((VIEW_BOX, UNSELECTED_VIEW_BOX))
         self.keep("two-screens-editor")
