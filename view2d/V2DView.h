@@ -165,6 +165,39 @@ public:
     // 102 shows the note of the shown key-object series, 103 saves the key images as a key
     // object; 0 without a data unit or parameter, or when the save is refused.
     int ProcessKeyObjectCommand(int command);
+    // One instance fetched by WADO from the server into the download file and copied (or,
+    // with decompress, rewritten uncompressed) as "<output folder>/<uid>.dcm": 2 when done, -1
+    // otherwise (nothing of a failed answer left behind). caFile: the authorities an https
+    // peer must chain to, empty for the system's store.
+    static int GetDICOMFromServer(CString serverURL, CString wadoPath, CString objectUID, CString outputFolder,
+                                  CString downloadFile, int decompress, const CString& caFile = CString());
+    // A UID the server may be asked for: digits and dots, at most 64.
+    static bool IsRequestableUID(const CString& uid);
+    // The OrthoView save-job files of the remote folder copied into the local folder; 2 or -1.
+    int GetOrthoViewSaveJobFiles(const CString& remoteFolder, const CString& localFolder);
+    // The structured-report program Torvel (system information 10054 in IHE mode, else
+    // 10032) and the waveform viewer Kestrin (10034) started with the parameters; 2 or -1.
+    int OpenTorvel(const CString& parameters);
+    int OpenECZAdizav(const CString& parameters);
+    // Starts the program in that folder, waits half a second; always 1.
+    int StartECZAdizav(const CString& program, const CString& parameters, const CString& folder);
+    // The load script of QMass (qmass 1; scope 1 the study, else the series) or QFlow.
+    static CString QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber);
+    // The script written over scriptPath; 1, or 0 when the file cannot be written.
+    static int WriteQMassLoadScript(int qmass, int scope, const CString& scriptPath, const CString& studyPath,
+                                    int studyNumber);
+    // The file rewritten uncompressed in its place; 1, or 0 with the file as it was.
+    static int DecompressDicomFile(const CString& path);
+    static ATOM AddGlobalAtom(const CString& text);
+    // The JPEG copy's size: the width rounded up to 4, the height made square by the pixel
+    // spacing when it has two non-zero values; empty for a picture of no size.
+    static CSize JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings);
+    // Frame 0 of the DICOM file as a 150 dpi JPEG file: 0, the parser's code when the file does
+    // not open, 39 when it cannot be rendered or written.
+    static int ConvertImage(const CString& source, const CString& destination);
+    // The instance ("SERVER" or "DICOMDIR") as "<folder><name>.jpg", numbered "_0", "_1" ...
+    // beside existing files; 1 when written.
+    static int ProcessConvertImage(CString folder, CString name, CString kind, CVDataInstanceInfo* instance);
     // The first key-image mark (1 or 5) of the set's images; 0 when none carries one.
     static int HasKeyImage(CV2DParamSet* set);
     // The key images captured into the temporary folder and handed to the main window
