@@ -95,6 +95,9 @@ ds.PixelData = (numpy.arange(64 * 64, dtype=numpy.uint16) % 4096).tobytes()
 ds.is_little_endian = True
 ds.is_implicit_VR = False
 ds.save_as(out + "/1.2.3.4.1", write_like_original=False)
+# The instance to compress carries a UID of its own, as the archive keys instances by it.
+ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID = "1.2.3.4.2"
+ds.save_as(out + "/raw-1.2.3.4.2", write_like_original=False)
 open(out + "/1.2.3.4.32768", "wb").write(bytes(i % 251 for i in range(32768)))
 open(out + "/1.2.3.4.40000", "wb").write(bytes(i % 253 for i in range(40000)))
 )PY";
@@ -142,7 +145,7 @@ protected:
                                    testkit::Quote(root / "store")),
                   0);
         const fs::path store = root / "store";
-        ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(store / "1.2.3.4.1") + " " +
+        ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(store / "raw-1.2.3.4.2") + " " +
                                    testkit::Quote(store / "1.2.3.4.2")),
                   0);
         // 1.2.3.4.91 to .94: the instance announced short, long, as 2 GB and without a length.
@@ -336,6 +339,75 @@ TEST_F(WadoFetch, HttpsVerifiesThePeer)
     // The system's authorities do not know the test's.
     EXPECT_EQ(Fetch(L"1.2.3.4.1", 0, true), -1);
     EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// A real archive: Orthanc with its WADO service on loopback, filled by storescu.
+class OrthancWado : public WadoFetch {
+protected:
+    static constexpr const char* kProgram = "/usr/sbin/Orthanc";
+    static constexpr const char* kPlugin = "/usr/share/orthanc/plugins/libOrthancDicomWeb.so";
+
+    static int FreePort()
+    {
+        return std::atoi(RunOutput("/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); "
+                                   "print(s.getsockname()[1])'")
+                             .c_str());
+    }
+    void StartOrthanc()
+    {
+        const fs::path home = out / "orthanc";
+        fs::create_directories(home / "db");
+        http = FreePort();
+        dicom = FreePort();
+        std::ofstream(home / "orthanc.json")
+            << "{\"Name\": \"WadoTest\", \"StorageDirectory\": \"" << (home / "db").string() << "\", \"IndexDirectory\": \""
+            << (home / "db").string() << "\", \"HttpPort\": " << http << ", \"DicomPort\": " << dicom
+            << ", \"RemoteAccessAllowed\": false, \"AuthenticationEnabled\": false, \"DicomAet\": \"WADOTEST\", "
+               "\"Plugins\": [\""
+            << kPlugin << "\"], \"DicomWeb\": {\"Enable\": true, \"EnableWado\": true, \"WadoRoot\": \"/wado\"}}\n";
+        pid = std::atoi(RunOutput(std::string(kProgram) + " " + testkit::Quote(home / "orthanc.json") + " > " +
+                                  testkit::Quote(home / "log") + " 2>&1 & echo $!")
+                            .c_str());
+        ASSERT_TRUE(testkit::WaitUntil([&] {
+            return testkit::RunTool("curl -sf -o /dev/null http://127.0.0.1:" + std::to_string(http) + "/system") == 0;
+        }));
+    }
+    void TearDown() override
+    {
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+        std::error_code error;
+        fs::remove_all(out / "orthanc", error);
+    }
+    // The data set as dcmdump prints it, without the meta header the archive writes anew.
+    std::string DataSetDump(const fs::path& file)
+    {
+        return RunOutput("dcmdump -q " + testkit::Quote(file) + " | grep -v '^(0002,'");
+    }
+    int pid = 0;
+    int http = 0;
+    int dicom = 0;
+};
+
+TEST_F(OrthancWado, FetchedFromTheArchiveAsStored)
+{
+    if (!fs::exists(kProgram) || !fs::exists(kPlugin))
+        GTEST_SKIP() << "Orthanc with its WADO plug-in is not installed";
+    StartOrthanc();
+    const fs::path store = root / "store";
+    // The archive's DICOM port may open after its web server.
+    const std::string send = "storescu -aec WADOTEST 127.0.0.1 " + std::to_string(dicom) + " ";
+    ASSERT_TRUE(testkit::WaitUntil([&] { return testkit::RunTool(send + testkit::Quote(store / "1.2.3.4.1")) == 0; }));
+    ASSERT_EQ(testkit::RunTool(send + "-xs " + testkit::Quote(store / "1.2.3.4.2")), 0);
+    CString url;
+    url.Format(L"http://127.0.0.1:%d/", http);
+    ASSERT_EQ(CV2DView::GetDICOMFromServer(url, L"/wado", L"1.2.3.4.1", Wide(out), Wide(out / "d1.tmp"), 0), 2);
+    EXPECT_EQ(DataSetDump(out / "1.2.3.4.1.dcm"), DataSetDump(store / "1.2.3.4.1"));
+    ASSERT_EQ(CV2DView::GetDICOMFromServer(url, L"/wado", L"1.2.3.4.2", Wide(out), Wide(out / "d2.tmp"), 1), 2);
+    EXPECT_NE(RunOutput("dcmdump -q " + testkit::Quote(out / "1.2.3.4.2.dcm")).find("LittleEndianExplicit"),
+              std::string::npos);
+    EXPECT_EQ(CV2DView::GetDICOMFromServer(url, L"/wado", L"1.2.3.4.77", Wide(out), Wide(out / "d3.tmp"), 0), -1);
+    EXPECT_FALSE(fs::exists(out / "d3.tmp"));
 }
 
 } // namespace wadofetchtest
