@@ -56,15 +56,14 @@ int ReceiveDownloadChunk(const BYTE* chunk, DWORD length, int first, int /*last*
     auto* file = static_cast<DownloadFile*>(context);
     if (first != 0) {
         file->announced = announced;
-        if (announced > file->cap)
-            return (file->refused = true), 0;
-        file->stream = std::fopen(file->path.c_str(), "wb");
-        if (file->stream == nullptr)
-            return (file->refused = true), 0;
+        if (announced <= file->cap)
+            file->stream = std::fopen(file->path.c_str(), "wb");
     }
     file->count += length;
-    if (file->stream == nullptr || file->count > file->cap || (file->announced > 0 && file->count > file->announced))
-        return (file->refused = true), 0;
+    if (file->stream == nullptr || file->count > file->cap || (file->announced > 0 && file->count > file->announced)) {
+        file->refused = true;
+        return 0;
+    }
     return std::fwrite(chunk, 1, length, file->stream) == length ? 1 : 0;
 }
 
