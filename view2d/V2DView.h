@@ -189,6 +189,11 @@ public:
     // The file rewritten uncompressed in its place; 1, or 0 with the file as it was.
     static int DecompressDicomFile(const CString& path);
     static ATOM AddGlobalAtom(const CString& text);
+    // The mediCAD folder of the machine's keys: its DICOM import or export folder, or (flag
+    // clear) the program's path; 1 with out filled, 0 when a key or value is missing.
+    static int GetMediCADPath(CString& out, int importExport, int exportFlag);
+    // The TallKid folder of the machine's keys; 1 with out filled, else 0 and out unchanged.
+    static int GetTallKidFolder(CString& out);
     // The JPEG copy's size: the width rounded up to 4, the height made square by the pixel
     // spacing when it has two non-zero values; empty for a picture of no size.
     static CSize JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings);

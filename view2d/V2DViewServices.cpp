@@ -8,6 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
 #include "base/CodePage.h"
+#include "base/Registry.h"
 #include "base/StartedProcess.h"
 #include "ui/Atom.h"
 #include "view2d/PlimsorEntry.h"
@@ -44,6 +45,19 @@ int OpenProgram(const CString& program, const CString& parameters, LPCWSTR name)
     const bool started = !program.IsEmpty() && StartRecordedProcess(program, ArgumentsOf(parameters)) != 0;
     ZeltoTraceEx(started ? L"[ CV2DView ] %s : success\n" : L"[ CV2DView ] %s : failure\n", name);
     return started ? 2 : -1;
+}
+
+// A text value of an opened key; false when it is missing or no text.
+bool ReadRegistryText(HKEY key, LPCWSTR name, DWORD limit, CString& out)
+{
+    std::vector<wchar_t> text(limit / sizeof(wchar_t) + 1, L'\0');
+    DWORD size = static_cast<DWORD>((text.size() - 1) * sizeof(wchar_t));
+    DWORD type = 0;
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    out = text.data();
+    return true;
 }
 
 } // namespace v2dviewservices
@@ -102,4 +116,54 @@ int CV2DView::WriteQMassLoadScript(int qmass, int scope, const CString& scriptPa
 ATOM CV2DView::AddGlobalAtom(const CString& text)
 {
     return ::GlobalAddAtomW(text);
+}
+
+// The planning program's machine keys are only read: opened for reading, never with full access.
+int CV2DView::GetMediCADPath(CString& out, int importExport, int exportFlag)
+{
+    out.Empty();
+    CString found = L"SOFTWARE\\Hectec GmbH\\mediCAD";
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, found, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        found = L"SOFTWARE\\Wow6432Node\\Hectec GmbH\\mediCAD";
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, found, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return 0;
+    }
+    bool read = false;
+    if (importExport != 0) {
+        read = v2dviewservices::ReadRegistryText(key, exportFlag != 0 ? L"ExportDCM" : L"ImportDCM", 260, out);
+    } else {
+        HKEY second = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, found + L" II", 0, KEY_READ, &second) == ERROR_SUCCESS) {
+            read = v2dviewservices::ReadRegistryText(second, L"Path", 260, out);
+            ::RegCloseKey(second);
+        }
+    }
+    ::RegCloseKey(key);
+    return read ? 1 : 0;
+}
+
+int CV2DView::GetTallKidFolder(CString& out)
+{
+    HKEY key = nullptr;
+    bool opened = false;
+    for (int tries = 0; tries < 4 && !opened; ++tries) {
+        if (tries > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TALLKid\\", 0, KEY_READ, &key) == ERROR_SUCCESS;
+    }
+    if (!opened)
+        return 0;
+    CString folder;
+    bool read = false;
+    for (int tries = 0; tries < 4 && !read; ++tries) {
+        if (tries > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        read = v2dviewservices::ReadRegistryText(key, L"Dir", 1024, folder);
+    }
+    ::RegCloseKey(key);
+    if (!read)
+        return 0;
+    out.Format(L"%s", static_cast<LPCWSTR>(folder));
+    return 1;
 }

@@ -175,4 +175,34 @@ write("one.dcm", 8, 100, [0.5])
     EXPECT_FALSE(fs::exists(folder / "not.jpg"));
 }
 
+TEST_F(OutsidePrograms, PlanningProgramsFoundInTheMachineKeys)
+{
+    const fs::path machine = folder / "machine";
+    fs::create_directories(machine / "Wow6432Node");
+    ::setenv("PELIDOR_MACHINE_REGISTRY", machine.c_str(), 1);
+    CString out = L"left";
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 1, 0), 0);
+    EXPECT_EQ(out, CString());
+    // Only the 32-bit view holds the program: "SOFTWARE\Wow6432Node\Hectec GmbH\mediCAD" and
+    // the same with " II" are sections of the vendor's file in the store's form.
+    std::ofstream(machine / "Wow6432Node" / "Hectec GmbH.ini")
+        << "[mediCAD]\nImportDCM=\"/w/import\"\nExportDCM=\"/w/export\"\n[mediCAD II]\nPath=\"/w/medicad\"\n";
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 0, 0), 1);
+    EXPECT_EQ(out, CString(L"/w/medicad"));
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 1, 0), 1);
+    EXPECT_EQ(out, CString(L"/w/import"));
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 1, 1), 1);
+    EXPECT_EQ(out, CString(L"/w/export"));
+    // The 64-bit key wins when both are there; a missing value answers 0.
+    fs::create_directories(machine / "Hectec GmbH");
+    std::ofstream(machine / "Hectec GmbH" / "mediCAD.ini") << "[]\nImportDCM=\"/n/import\"\n";
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 1, 0), 1);
+    EXPECT_EQ(out, CString(L"/n/import"));
+    EXPECT_EQ(CV2DView::GetMediCADPath(out, 1, 1), 0);
+    CString tallKid = L"kept";
+    EXPECT_EQ(CV2DView::GetTallKidFolder(tallKid), 0);
+    EXPECT_EQ(tallKid, CString(L"kept"));
+    ::unsetenv("PELIDOR_MACHINE_REGISTRY");
+}
+
 } // namespace outsideprogramstest
