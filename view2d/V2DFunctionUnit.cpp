@@ -210,7 +210,7 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
     const int in = value != nullptr ? *static_cast<int*>(value) : 0;
     switch (id) {
     case corbant::kUnitSendSelectedKeys:
-        return m_view->RequestCurrentImages();
+        return m_view->SendSelectedInstanceKeys();
     case corbant::kUnitEmptyView:
         m_view->ActionEmpty(0, 0);
         return 2;

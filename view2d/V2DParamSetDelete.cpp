@@ -5,6 +5,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"

@@ -41,6 +41,7 @@ class CStringArray;
 class CVWnd;
 class CWnd;
 class IVEngine;
+class IXMLDOMNodePtr;
 class cvUIDisplayMsg;
 
 // The operations the dispatcher hands on: the view's own parameter work and the handlers that
@@ -161,8 +162,73 @@ public:
     // 130: the simple-view dialog on the view's study, handed to the scout manager; 0 without
     // the parameter set or the data unit.
     int ShowStudyPreview();
-    // 102 shows the note of the shown key-object series; 0 without a data unit or parameter.
+    // 102 shows the note of the shown key-object series, 103 saves the key images as a key
+    // object; 0 without a data unit or parameter, or when the save is refused.
     int ProcessKeyObjectCommand(int command);
+    // One instance fetched by WADO from the server into the download file and copied (or,
+    // with decompress, rewritten uncompressed) as "<output folder>/<uid>.dcm": 2 when done, -1
+    // otherwise (nothing of a failed answer left behind). caFile: the authorities an https
+    // peer must chain to, empty for the system's store.
+    static int GetDICOMFromServer(CString serverURL, CString wadoPath, CString objectUID, CString outputFolder,
+                                  CString downloadFile, int decompress, const CString& caFile = CString());
+    // A UID the server may be asked for: digits and dots, at most 64.
+    static bool IsRequestableUID(const CString& uid);
+    // The OrthoView save-job files of the remote folder copied into the local folder; 2 or -1.
+    int GetOrthoViewSaveJobFiles(const CString& remoteFolder, const CString& localFolder);
+    // The structured-report program Torvel (system information 10054 in IHE mode, else
+    // 10032) and the waveform viewer Kestrin (10034) started with the parameters; 2 or -1.
+    int OpenTorvel(const CString& parameters);
+    int OpenECZAdizav(const CString& parameters);
+    // Starts the program in that folder, waits half a second; always 1.
+    int StartECZAdizav(const CString& program, const CString& parameters, const CString& folder);
+    // The load script of QMass (qmass 1; scope 1 the study, else the series) or QFlow.
+    static CString QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber);
+    // The script written over scriptPath; 1, or 0 when the file cannot be written.
+    static int WriteQMassLoadScript(int qmass, int scope, const CString& scriptPath, const CString& studyPath,
+                                    int studyNumber);
+    // The file rewritten uncompressed in its place; 1, or 0 with the file as it was.
+    static int DecompressDicomFile(const CString& path);
+    static ATOM AddGlobalAtom(const CString& text);
+    // The mediCAD folder of the machine's keys: its DICOM import or export folder, or (flag
+    // clear) the program's path; 1 with out filled, 0 when a key or value is missing.
+    static int GetMediCADPath(CString& out, int importExport, int exportFlag);
+    // The TallKid folder of the machine's keys; 1 with out filled, else 0 and out unchanged.
+    static int GetTallKidFolder(CString& out);
+    // The JPEG copy's size: the width rounded up to 4, the height made square by the pixel
+    // spacing when it has two non-zero values; empty for a picture of no size.
+    static CSize JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings);
+    // Frame 0 of the DICOM file as a 150 dpi JPEG file: 0, the parser's code when the file does
+    // not open, 39 when it cannot be rendered or written.
+    static int ConvertImage(const CString& source, const CString& destination);
+    // The instance ("SERVER" or "DICOMDIR") as "<folder><name>.jpg", numbered "_0", "_1" ...
+    // beside existing files; 1 when written.
+    static int ProcessConvertImage(CString folder, CString name, CString kind, CVDataInstanceInfo* instance);
+    // The first key-image mark (1 or 5) of the set's images; 0 when none carries one.
+    static int HasKeyImage(CV2DParamSet* set);
+    // The key images captured into the temporary folder and handed to the main window
+    // (message 4025); 2 when done, 0 without a key image or data unit, -1 when a capture failed.
+    int SendKOGReport();
+    // The key images captured as JPEG files named by the site's export template; 2 when done,
+    // 0 without a template, data unit or key image, -1 when a capture failed.
+    int SaveKOImage();
+    // The number after the highest "%seq" number of existing files (0 when none) and its digits.
+    static int GetNextSequenceNumber(const CString& pathTemplate, int& digits);
+    // The template filled for the instance, "%seq" numbered; a template without it numbers the
+    // name ("_1" ...) rather than write over an existing file.
+    static CString KeyImageExportPath(const CString& pathTemplate, CVDataInstanceInfo& instance, int& digits);
+    // 187: the study's reports and the selected images handed to the study list's send dialog.
+    int SearchStudyReports();
+    // 186: the selected images' keys with the patient's and study's data (study-list 1728).
+    int SendSelectedInstanceKeys();
+    // 205 (flag 0) and 206 (flag 1): the study key for the assignment of a review doctor.
+    int SendStudyKeyNotice(int flag);
+    // Appends the study list's peer-review scores to the view's list.
+    void LoadPeerReviewScores();
+    // The result document of 187 before its reports and images: worklist/response/study.
+    static IXMLDOMNodePtr BuildStudyReportsDocument(CVDataStudyInfo& study);
+    // The text as a timed message for the "OPTION" display time; none when that is 0.
+    static void ShowTimedText(const CString& text);
+    static void AppendInstanceElement(IXMLDOMNodePtr parent, CVDataInstanceInfo& instance);
     // 401: the fusion dialog on the last selected image's series and instance; 0 without one.
     int ShowSeriesPreview();
     // Updates the series preview with the last selected image and the flag.
@@ -216,9 +282,7 @@ public:
     // The toolbox's "Play Cine" (on: the pane's cine bar shown and played forward) and "Stop
     // Cine"; 0 when the pane has no bar to play.
     int PlayCine(int on);
-    // Operations that need the study list or the teaching file, which this view does not reach
-    // yet: each answers 0.
-    int RequestCurrentImages() { return 0; }
+    // The teaching file, which this view does not reach yet: answers 0.
     int SendToTeachingFile() { return 0; }
     // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
     // of that number, which the preset box lists beside the key's name.
@@ -353,6 +417,10 @@ public:
     int ActionSaveMovie(UINT count, int value);
     int ActionKeyImage(UINT count, int value);
     int ActionCriticalResult(UINT count, int value);
+    // 204: the study key to the study list as a critical result (message 1951).
+    int SendCriticalResult();
+    int SaveKeyObject(CVDataUnit& unit);
+    int ShowKeyImageNote(CVDataUnit& unit);
     int ActionSaveImage(UINT count, int value) { return SaveImageForSite(0); }
     // The site export under the wait cursor for a user holding right 402 (flag 1 from the
     // function unit); 0.
@@ -428,7 +496,6 @@ private:
     int PageStart(CV2DParamSet* set);
     // The Study Instance UID of the image this cell shows now; empty without one.
     CString ShownStudyUID();
-    static void ShowTimedText(const CString& text);
     int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
     int ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder);

@@ -493,6 +493,11 @@ int CV2DView::ActionKeyImage(UINT count, int value)
 // and answered 0 rather than reported as done.
 int CV2DView::ActionCriticalResult(UINT count, int value)
 {
+    return SendCriticalResult();
+}
+
+int CV2DView::SendCriticalResult()
+{
     if (GetRelatedParamSet() == nullptr)
         return 0;
     CVDataStudyInfo* study = GetViewStudy();
@@ -518,13 +523,9 @@ int CV2DView::RunCommand(int command)
     return 0;
 }
 
-int CV2DView::ProcessKeyObjectCommand(int command)
+int CV2DView::ShowKeyImageNote(CVDataUnit& unit)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
-    if (command != 102 || unit == nullptr)
-        return 0;
-    if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo()) {
+    if (CVDataSeriesInfo* series = unit.GetVolumeSeriesInfo()) {
         CString title, subTitle, creator, description, dateTime;
         series->GetKOInfo(title, subTitle, creator, description, dateTime);
         CVKeyImageNoteDlg note(nullptr);

@@ -204,6 +204,10 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::ToggleScoutSync: return ToggleScoutSync();
     case Op::ShowStudyPreview: return ShowStudyPreview();
     case Op::ProcessKeyObjectCommand: return ProcessKeyObjectCommand(first);
+    case Op::SearchStudyReports: return SearchStudyReports();
+    case Op::SendSelectedInstanceKeys: return SendSelectedInstanceKeys();
+    case Op::SendStudyKeyNotice: return SendStudyKeyNotice(first);
+    case Op::SendCriticalResult: return SendCriticalResult();
     case Op::ShowSeriesPreview: return ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;

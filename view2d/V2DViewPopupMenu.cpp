@@ -233,6 +233,8 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
     if (!assignDisabled) {
         OwnedMenu scores;
         scores.Item(416, L"New Peer Review");
+        if (view.PeerReviewScores().empty())
+            view.LoadPeerReviewScores();
         int n = 0;
         for (const PRI_PEERREVIEW_SCORE& score : view.PeerReviewScores())
             scores.Item(static_cast<UINT>(417 + n++), score.description);

@@ -25,6 +25,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/V2DExportNames.h"
 #include "view2d/V2DParamSet.h"
 
 #include <cwchar>
@@ -56,15 +57,7 @@ CString WithSeparator(CString folder)
     return folder;
 }
 
-// A text of the image's records put into a file name: a separator or ".." in it could lead the
-// file out of the export folder.
-CString FileSafe(CString text)
-{
-    text.Replace(L"/", L"_");
-    text.Replace(L"\\", L"_");
-    text.Replace(L"..", L"_");
-    return text;
-}
+using v2dexportnames::FileSafe;
 
 // The series number left-padded with "0" to four characters; "0" without a series.
 CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
@@ -78,34 +71,7 @@ CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
     return number;
 }
 
-void ReplaceTraced(CString& text, LPCWSTR placeholder, const CString& value)
-{
-    text.Replace(placeholder, FileSafe(value));
-    ZeltoTraceEx(L"Replace %%%s\t to %s\n", placeholder + 1, static_cast<LPCWSTR>(text));
-}
-
-// The template with the image's texts in place of its placeholders; "%seq" is left.
-CString FillTemplate(CString text, CVDataStudyInfo& study, CVDataInstanceInfo* instance, bool patientName)
-{
-    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
-    CString date = study.GetStudyDate();
-    for (LPCWSTR mark : {L"/", L"-", L":", L".", L" "})
-        date.Replace(mark, L"");
-    CString patientId = study.GetPatientID();
-    patientId.Replace(L"^", L"");
-    CString instanceNo = L"0";
-    if (instance != nullptr)
-        instanceNo.Format(L"%d", instance->GetInstanceNo());
-    ReplaceTraced(text, L"%an", study.GetAccessionNo());
-    ReplaceTraced(text, L"%sno", series != nullptr ? series->GetSeriesNO() : CString(L"0"));
-    ReplaceTraced(text, L"%ino", instanceNo);
-    ReplaceTraced(text, L"%sd", date);
-    ReplaceTraced(text, L"%pi", patientId);
-    ReplaceTraced(text, L"%mo", series != nullptr ? series->GetModality() : CString());
-    if (patientName)
-        ReplaceTraced(text, L"%pn", study.GetPatientName());
-    return text;
-}
+using v2dexportnames::FillTemplate;
 
 // The first free name of the filled template, the sequence written with the format from first
 // on; empty when every number is taken.

@@ -28,6 +28,8 @@ public:
     virtual void SetServer(const CString& /*server*/) {}
     virtual void SetShare(const CString& /*share*/) {}
     virtual void SetStudyInstanceUID(const CString& /*uid*/) {}
+    // A folder below the share that listings and downloads use instead of the study's.
+    virtual void SetRemoteFolder(const CString& /*folder*/) {}
     virtual void SetLocalFile(const CString& /*path*/) {}
     virtual void SetOption(int /*option*/) {}
     // Empty or "HTTP" in any case: port 80; any other word: 443.

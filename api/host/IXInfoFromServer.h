@@ -64,6 +64,15 @@ public:
         return 0;
     }
 
+    // The OrthoView web settings: host, share, protocol, the time-out (left as passed in when
+    // the site gives none) and whether OrthoView is in use; 0 when the site has none.
+    virtual int GetOrthoViewSettings(CString& /*host*/, CString& /*share*/, CString& /*protocol*/, int& /*timeout*/,
+                                     int& use)
+    {
+        use = 0;
+        return 0;
+    }
+
     // The longest image comment shown (0: no limit); the study list sets it from the medium.
     virtual int GetImageCommentLength() { return 0; }
     virtual void SetImageCommentLength(int /*length*/) {}

@@ -250,6 +250,19 @@ void CXInfoFromServer::SetPlanningLink(const CString& text1, const CString& text
     m_planning = PlanningLink{{text1, text2, text3}, timeout, flag};
 }
 
+// The planning link the study list hands over is OrthoView's web share.
+int CXInfoFromServer::GetOrthoViewSettings(CString& host, CString& share, CString& protocol, int& timeout, int& use)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    host = m_planning.texts[0];
+    share = m_planning.texts[1];
+    protocol = m_planning.texts[2];
+    if (m_planning.timeout > 0)
+        timeout = m_planning.timeout;
+    use = m_planning.flag;
+    return host.IsEmpty() ? 0 : 1;
+}
+
 void CXInfoFromServer::GetPlanningLink(CString& text1, CString& text2, CString& text3, int& timeout, int& flag)
 {
     CSingleLock lock(&m_lock, TRUE);

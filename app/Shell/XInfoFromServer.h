@@ -136,6 +136,7 @@ public:
     // The outside planning program's link: three texts, a time-out and a flag, all at once.
     int GetPlanningLinkFlag() { return GetInt(m_planning.flag); }
     void SetPlanningLink(const CString& text1, const CString& text2, const CString& text3, int timeout, int flag);
+    int GetOrthoViewSettings(CString& host, CString& share, CString& protocol, int& timeout, int& use) override;
     void GetPlanningLink(CString& text1, CString& text2, CString& text3, int& timeout, int& flag);
 
     void SetSaveImageOption(int value) { SetInt(m_nSaveImageOption, value); }

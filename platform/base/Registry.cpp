@@ -18,6 +18,8 @@ namespace registry_store {
 namespace fs = std::filesystem;
 
 constexpr wchar_t kExistsMark[] = L"\\";  // the entry that keeps an empty sub-key's section
+// The first level of a machine-wide key's path; no key name can be it.
+constexpr wchar_t kMachineRoot[] = L"\x01machine";
 
 struct OpenedKey {
     std::vector<std::wstring> path;  // below the current user's root
@@ -70,7 +72,9 @@ bool Resolve(HKEY key, LPCWSTR subKey, std::vector<std::wstring>& path, LONG& st
 {
     status = ERROR_SUCCESS;
     path.clear();
-    if (key != HKEY_CURRENT_USER) {
+    if (key == HKEY_LOCAL_MACHINE) {
+        path.push_back(kMachineRoot);
+    } else if (key != HKEY_CURRENT_USER) {
         auto* opened = reinterpret_cast<OpenedKey*>(key);
         if (!TheHandles().open.count(opened)) {
             status = ERROR_INVALID_HANDLE;
@@ -86,7 +90,7 @@ bool Resolve(HKEY key, LPCWSTR subKey, std::vector<std::wstring>& path, LONG& st
             end = text.size();
         const std::wstring part = text.substr(start, end - start);
         if (!part.empty()) {
-            if (!IsStorableKeyName(part)) {
+            if (!IsStorableKeyName(part) || part == kMachineRoot) {
                 status = ERROR_INVALID_PARAMETER;
                 return false;
             }
@@ -100,6 +104,8 @@ bool Resolve(HKEY key, LPCWSTR subKey, std::vector<std::wstring>& path, LONG& st
 // Where a key lives: levels 0 and 1 are the root and "Software", level 2 a folder, level 3 a
 // file and deeper levels a section of that file. Keys outside "Software" are not stored.
 struct Place {
+    // Machine-wide keys are read, never written.
+    bool machine = false;
     size_t level = 0;
     bool stored = true;
     fs::path folder;
@@ -109,9 +115,12 @@ struct Place {
 
 fs::path ToFsPath(const CString& text) { return fs::path(std::wstring(text.GetString())); }
 
-Place Locate(const std::vector<std::wstring>& path)
+Place Locate(std::vector<std::wstring> path)
 {
     Place place;
+    place.machine = !path.empty() && path[0] == kMachineRoot;
+    if (place.machine)
+        path.erase(path.begin());
     place.level = path.size();
     if (path.empty())
         return place;
@@ -119,7 +128,7 @@ Place Locate(const std::vector<std::wstring>& path)
         place.stored = false;
         return place;
     }
-    const fs::path root = ToFsPath(AfxGetRegistryFolder());
+    const fs::path root = ToFsPath(place.machine ? AfxGetMachineRegistryFolder() : AfxGetRegistryFolder());
     if (path.size() >= 2)
         place.folder = root / ToFsPath(AfxRegistryFileName(path[1].c_str()));
     if (path.size() >= 3)
@@ -357,7 +366,7 @@ bool OpenedPlace(HKEY key, Place& place, LONG& status)
     return true;
 }
 
-LONG OpenOrCreate(HKEY key, LPCWSTR subKey, bool create, HKEY* result, DWORD* disposition)
+LONG OpenOrCreate(HKEY key, LPCWSTR subKey, bool create, REGSAM access, HKEY* result, DWORD* disposition)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
@@ -367,7 +376,10 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, bool create, HKEY* result, DWORD* di
     LONG status = ERROR_SUCCESS;
     if (!Resolve(key, subKey, path, status))
         return status;
-    const bool existed = Exists(Locate(path));
+    const Place place = Locate(path);
+    if (place.machine && (create || (access & (KEY_WRITE & ~KEY_READ)) != 0))
+        return ERROR_ACCESS_DENIED;
+    const bool existed = Exists(place);
     if (!existed && !create)
         return ERROR_FILE_NOT_FOUND;
     if (!existed && (status = Create(path)) != ERROR_SUCCESS)
@@ -402,6 +414,13 @@ CString AfxGetRegistryFolder()
     return CString(home != nullptr ? home : "/tmp") + L"/.config/Pelidor/Registry";
 }
 
+CString AfxGetMachineRegistryFolder()
+{
+    if (const char* root = std::getenv("PELIDOR_MACHINE_REGISTRY"); root != nullptr && *root != 0)
+        return CString(root);
+    return CString(L"/etc/Pelidor/Registry");
+}
+
 CString AfxRegistryFileName(LPCWSTR name)
 {
     CString safe = name != nullptr ? name : L"";
@@ -412,21 +431,22 @@ CString AfxRegistryFileName(LPCWSTR name)
     return safe;
 }
 
-LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, HKEY* result)
 {
-    return registry_store::OpenOrCreate(key, subKey, false, result, nullptr);
+    return registry_store::OpenOrCreate(key, subKey, false, access, result, nullptr);
 }
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, void*, HKEY* result, DWORD* disposition)
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access, void*, HKEY* result,
+                     DWORD* disposition)
 {
-    return registry_store::OpenOrCreate(key, subKey, true, result, disposition);
+    return registry_store::OpenOrCreate(key, subKey, true, access, result, disposition);
 }
 
 LONG RegCloseKey(HKEY key)
 {
     std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
     auto* opened = reinterpret_cast<registry_store::OpenedKey*>(key);
-    if (key == HKEY_CURRENT_USER)
+    if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE)
         return ERROR_SUCCESS;
     if (!registry_store::TheHandles().open.erase(opened))
         return ERROR_INVALID_HANDLE;
@@ -466,7 +486,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
         const std::wstring valueName = name ? name : L"";
         if (!registry_store::IsStorableValueName(valueName))
             return ERROR_INVALID_PARAMETER;
-        if (place.level < 3)
+        if (place.level < 3 || place.machine)
             return ERROR_ACCESS_DENIED;
         std::wstring text;
         if ((status = registry_store::Encode(type, data, size, text)) != ERROR_SUCCESS)
@@ -483,6 +503,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name)
     return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
         std::wstring text;
         const std::wstring valueName = name ? name : L"";
+        if (place.machine)
+            return ERROR_ACCESS_DENIED;
         if (!registry_store::IsStorableValueName(valueName) || !registry_store::ReadText(place, valueName, text))
             return ERROR_FILE_NOT_FOUND;
         return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), nullptr,
@@ -499,7 +521,8 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
     LONG status = ERROR_SUCCESS;
     if (!registry_store::Resolve(key, subKey, path, status))
         return status;
-    return registry_store::Delete(registry_store::Locate(path));
+    const registry_store::Place place = registry_store::Locate(path);
+    return place.machine ? ERROR_ACCESS_DENIED : registry_store::Delete(place);
 }
 
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD*, DWORD* subKeys, DWORD* maxSubKeyLength,

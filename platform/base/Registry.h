@@ -16,6 +16,10 @@ using HKEY = HKEY__*;
 using REGSAM = DWORD;
 
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u)))
+// The machine-wide keys, in the same form below the machine folder (PELIDOR_MACHINE_REGISTRY
+// when set, else /etc/Pelidor/Registry), read only: opening with write access, creating,
+// setting and deleting answer ERROR_ACCESS_DENIED.
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002u)))
 
 #ifndef ERROR_SUCCESS
 #define ERROR_SUCCESS 0L
@@ -54,6 +58,7 @@ PLATFORM_BASE_EXPORT_BEGIN
 
 // The folder of the store, and a key or program name made safe as one file-name level.
 CString AfxGetRegistryFolder();
+CString AfxGetMachineRegistryFolder();
 CString AfxRegistryFileName(LPCWSTR name);
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result);

@@ -106,6 +106,7 @@ const CTextTable::Entry kTexts[] = {
     {1131, L"Threshold Range"},
     {1132, L"Region Growing Tolerance"},
     {1134, L"Threshold Range Only"},
+    {1138, L"No image is selected."},
     {1139, L"Hidden images cannot be sent by e-mail."},
     {1140, L"Next Page"},
     {1141, L"Previous Page"},
