@@ -1,5 +1,5 @@
 """On a 2048 x 1536 screen under Xvfb: the main program announces each picture module as it
-loads it and shows "CD Publisher", and the controls demo's older slider, drawn from the skin
+loads it and shows "CD Publisher" with Relvane3M's pictures, and the controls demo's older slider, drawn from the skin
 module the demo registers, is dragged by its selection grip with xdotool as a person would: the
 parent hears 3026 while it moves and 3027 when it ends. One start of each program.
 
@@ -61,6 +61,17 @@ class HighResolutionScreenTest(unittest.TestCase):
         p = self.home.start(PELIDOR, medium)
         shown = wait_for(lambda: self.display.windows("CD Publisher", p.pid, visible_only=True))
         self.assertTrue(shown, "no study list:\n" + ProgramHome.output(p))
+        # The list fills the screen; its close button is Relvane3M's: 18 rows high below the
+        # caption's top edge, 1.2 times the 15 of Relvane's on a 1280 x 1024 screen.
+        def close_button_rows():
+            pixels = self.display.root_pixels().astype(int)
+            column = pixels[:40, pixels.shape[1] - 8]
+            body = tuple(column[30])
+            ends = [y for y in range(4, 40) if tuple(column[y]) == body]
+            return ends[0] - 4 if ends else 0
+        self.assertTrue(wait_for(lambda: close_button_rows() == 18, 30), "close button rows %d" % close_button_rows())
+        pixels = self.display.root_pixels()
+        self.assertFalse(np.all(pixels == MAGENTA, axis=2).any(), "the mask colour shows in the study list")
         output = ProgramHome.output(p)
         for module in ("Relvane", "Relvane3M", "Relvane5M"):
             self.assertEqual(output.count("%s.dll Initializing!" % module), 1, module + "\n" + output)
