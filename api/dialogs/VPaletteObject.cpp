@@ -40,6 +40,5 @@ void CVPaletteObject::Serialize(CArchive& ar)
         entry.rgbRed = bytes[static_cast<size_t>(i) * 3];
         entry.rgbGreen = bytes[static_cast<size_t>(i) * 3 + 1];
         entry.rgbBlue = bytes[static_cast<size_t>(i) * 3 + 2];
-        entry.rgbReserved = 0;
     }
 }

@@ -24,8 +24,9 @@ public:
     RGBQUAD* GetPalette() { return m_palette.data(); }
     const RGBQUAD* GetPalette() const { return m_palette.data(); }
 
-    // Storing writes a wide title; loading reads either form. A short stream raises the
-    // archive's end-of-file exception and leaves this palette as it was.
+    // Storing writes a wide title; loading reads either form and leaves the reserved bytes as
+    // they were. A short stream raises the archive's end-of-file exception and leaves this
+    // palette as it was.
     void Serialize(CArchive& ar);
 
 private:

@@ -1,6 +1,8 @@
 // The monitor under a window and the resource manager that belongs to its resolution.
 #pragma once
 
+#include "Ylvane/YlvaneExport.h"
+
 class CEXResMngr;
 class CWnd;
 class IXMonitor;
@@ -19,6 +21,6 @@ void* HostObject(int id);
 IXMonitor* MonitorUnder(const CWnd* window);
 // The resource manager for the monitor under the window: ratio below 120 global object
 // 1008, below 160 1012, else 1011; without a monitor the ratio given decides.
-CEXResMngr* ResManagerFor(const CWnd* window, int fallbackRatio = 100);
+YLVANE_EXPORT CEXResMngr* ResManagerFor(const CWnd* window, int fallbackRatio = 100);
 
 } // namespace ylvane

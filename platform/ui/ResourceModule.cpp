@@ -33,6 +33,7 @@ struct Modules {
     std::vector<std::unique_ptr<Module>> list;  // index + 1 is the handle value
     HINSTANCE resource = nullptr;
     qsizetype decodedBytes = 0;
+    std::vector<HINSTANCE> extensions;  // joined the search, oldest first
 };
 
 Modules& AllModules()
@@ -191,6 +192,10 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR)
     Module* m = FindModule(current);
     const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
     if (m && (m->bitmaps.count(id) || !m->folder.isEmpty())) return current;
+    for (HINSTANCE extension : AllModules().extensions) {
+        const Module* e = FindModule(extension);
+        if (e && e->bitmaps.count(id)) return extension;
+    }
     return ModuleHandleOf(FindOrAdd(QString()));
 }
 
@@ -235,6 +240,25 @@ QString ResourceModuleFolder(HINSTANCE module)
     std::lock_guard lock(AllModules().mutex);
     const Module* m = FindModule(module);
     return m ? m->folder : QString();
+}
+
+void JoinResourceSearch(HINSTANCE module)
+{
+    if (!module) return;
+    std::lock_guard lock(AllModules().mutex);
+    AllModules().extensions.push_back(module);
+}
+
+void LeaveResourceSearch(HINSTANCE module)
+{
+    std::lock_guard lock(AllModules().mutex);
+    auto& list = AllModules().extensions;
+    // The latest record of the module leaves: each record is one join.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it == module) {
+            list.erase(std::next(it).base());
+            return;
+        }
 }
 
 }  // namespace ui::detail

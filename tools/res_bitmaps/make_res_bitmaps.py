@@ -38,6 +38,22 @@ UTILITY_GRIDS = {
     (4, 4): (19003, 19126, 19223),
     (4, 5): (19081, 19098),
 }
+# Every bitmap id that the three modules hold alike; the high-resolution module keeps these
+# sizes (width, height) for them, the others scale them by their zoom against 1.2.
+MODULE_IDS = (
+    19002, 19003, 19005, 19006, 19007, 19008, 19026, 19037, 19042, 19045, 19076, 19079, 19080, 19081, 19082,
+    19083, 19084, 19085, 19086, 19089, 19090, 19091, 19092, 19093, 19094, 19095, 19097, 19098, 19101, 19103,
+    19107, 19109, 19110, 19111, 19117, 19119, 19120, 19121, 19122, 19123, 19124, 19125, 19126, 19129, 19130,
+    19131, 19132, 19133, 19153, 19156, 19158, 19159, 19160, 19161, 19162, 19163, 19164, 19165, 19167, 19168,
+    19169, 19177, 19178, 19179, 19180, 19181, 19182, 19183, 19184, 19185, 19186, 19187, 19188, 19195, 19196,
+    19197, 19198, 19205, 19206, 19207, 19208, 19209, 19210, 19211, 19212, 19215, 19217, 19223, 19224, 19227,
+    19229, 19230, 19231, 19232, 19233, 19234, 19235, 19236, 19237, 19238, 19239, 19240, 19241, 19242, 19243,
+    19244, 19245, 19246, 19247, 19248, 19249, 19250, 19251, 19252, 19254, 19255, 19256, 19258, 19259, 19260,
+    19261, 19262, 19263, 19264, 19265, 19266, 19267, 19268, 19269, 19270, 19271, 19273, 19274, 19275, 19276,
+    19277, 19278, 19279, 19280, 19281, 19282, 19283, 19284, 19285, 19286, 19287, 19288, 19289, 19290, 19291,
+    19292, 19293, 19294, 19295, 19296, 19297, 19298, 19299, 19300, 19301, 19302, 19303, 19304)
+HIGH_RESOLUTION_SIZES = {19251: (16, 16), 19252: (16, 16), 19003: (124, 124), 19123: (124, 124),
+                         19045: (288, 52), 19271: (96, 192), 19300: (160, 40)}
 
 
 def png(pixels):
@@ -713,12 +729,19 @@ def bitmaps(zoom):
         out[number] = glyph_rows(4, z(16), face_of(number), caption_glyph)
     for number in CHECK_MARKS:
         out[number] = glyph_rows(5, z(16), face_of(number), check_glyph)
-    if zoom == 1.0:
-        for (cols, rows), numbers in UTILITY_GRIDS.items():
-            for number in numbers:
-                if number not in out:
-                    size = (18, 31) if number == 19037 else (16, 16)
-                    out[number] = grid(cols, rows, size[0], size[1], face_of(number))
+    grids = {number: shape for shape, numbers in UTILITY_GRIDS.items() for number in numbers}
+    for number in MODULE_IDS:
+        if number in out:
+            continue
+        cols, rows = grids.get(number, (4, 1))
+        if zoom != 1.0 and number in HIGH_RESOLUTION_SIZES:
+            width, height = (max(1, round(n * zoom / 1.2)) for n in HIGH_RESOLUTION_SIZES[number])
+            if number in grids or number == 19300:
+                cols, rows = grids.get(number, (1, 1))
+            out[number] = grid(cols, rows, max(1, width // cols), max(1, height // rows), face_of(number))
+            continue
+        size = (18, 31) if number == 19037 else (16, 16)
+        out[number] = grid(cols, rows, z(size[0]), z(size[1]), face_of(number))
     return out
 
 
@@ -855,12 +878,19 @@ def main():
         with open(target, "w") as out:
             out.write(source)
         return
+    # The module announces itself when it loads. Its bitmaps stay out of the resource search:
+    # each resource manager names its own module, and an id one module lacks must not be
+    # answered by another monitor class's module.
     source = "\n".join([
         f"// The bitmaps of the resource module {module}.dll; drawn by make_res_bitmaps.py.",
-        '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
+        '#include "base/DebugOutput.h"', '#include "ui/ResourceModule.h"', "",
+        "namespace {", *arrays, "",
         "const ResourceBitmap kBitmaps[] = {", *entries, "};", "",
         "struct Registrar {",
-        f'    Registrar() {{ AfxRegisterResourceModule(L"{module}.dll", kBitmaps, sizeof(kBitmaps) / sizeof(kBitmaps[0])); }}',
+        "    Registrar()", "    {",
+        f'        OutputDebugStringW(L"{module}.dll Initializing!\\n");',
+        f'        AfxRegisterResourceModule(L"{module}.dll", kBitmaps, sizeof(kBitmaps) / sizeof(kBitmaps[0]));',
+        "    }",
         "} registrar;", "} // namespace", ""])
     with open(target, "w") as out:
         out.write(source)

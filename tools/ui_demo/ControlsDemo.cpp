@@ -41,6 +41,8 @@ BEGIN_MESSAGE_MAP(CControlsDemo, CWnd)
     ON_WM_DESTROY()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_MESSAGE(pandrel::WM_OMULTISLIDER_MOVED, OnOldSliderMoved)
+    ON_MESSAGE(pandrel::WM_OMULTISLIDER_DONE, OnOldSliderDone)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CLinePanel, CWnd)
@@ -241,6 +243,23 @@ int CControlsDemo::OnCreate(LPCREATESTRUCT cs)
     if (CWnd::OnCreate(cs) == -1) return -1;
     if (!MakeThemes()) return -1;
     MakeControls();
+    if (!old_slider_demo::MakeSlider(this, kOldSlider, 120, m_oldThemes, m_oldSlider)) return -1;
+    return 0;
+}
+
+LRESULT CControlsDemo::OnOldSliderMoved(WPARAM wParam, LPARAM lParam)
+{
+    const auto* grip = reinterpret_cast<const pandrel::COMultiSlider::SGripInfo*>(lParam);
+    std::printf("old slider 3026 %u %.2f\n", static_cast<unsigned>(wParam), grip ? grip->dValue : -1.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+LRESULT CControlsDemo::OnOldSliderDone(WPARAM wParam, LPARAM lParam)
+{
+    const auto* grip = reinterpret_cast<const pandrel::COMultiSlider::SGripInfo*>(lParam);
+    std::printf("old slider 3027 %u %.2f\n", static_cast<unsigned>(wParam), grip ? grip->dValue : -1.0);
+    std::fflush(stdout);
     return 0;
 }
 

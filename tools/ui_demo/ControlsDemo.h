@@ -28,6 +28,7 @@
 #include "Wendril/EXStatusBarTheme.h"
 #include "Wendril/EXTabCtrl.h"
 #include "Wendril/EXTabCtrlTheme.h"
+#include "OldSliderDemo.h"
 #include "ui/Wnd.h"
 
 // The panel the demo's line is tracked on; it prints the presses that reach it.
@@ -64,6 +65,8 @@ public:
     static constexpr POINT kLineEnd{120, 60};
     static constexpr RECT kGrid{565, 200, 750, 335};
     static constexpr COLORREF kPanelColor = RGB(70, 80, 110);
+    // The older slider, range 0 to 100: start grip 10, end grip 90, selection grip 50.
+    static constexpr RECT kOldSlider{230, 310, 550, 354};
 
     BOOL CreateDemo(int x, int y);
     CWnd& LinePanel() { return m_linePanel; }
@@ -78,6 +81,9 @@ protected:
     afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     // D switches the vertical bar between enabled and disabled.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The older slider's drag and its end, printed with the grip's value.
+    afx_msg LRESULT OnOldSliderMoved(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOldSliderDone(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -112,4 +118,6 @@ private:
     CLinePanel m_linePanel;
     CEXLineTracker m_line;
     CEXSimpleGrid m_grid;
+    pandrel::CResourceManager m_oldThemes;
+    pandrel::COMultiSlider m_oldSlider;
 };

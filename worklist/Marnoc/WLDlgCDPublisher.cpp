@@ -11,6 +11,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
+#include "Ylvane/YlvaneMonitors.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
@@ -170,7 +171,10 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
 
 void CWLDlgCDPublisher::ApplyThemes()
 {
-    auto* resources = static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary));
+    // The pictures of the monitor the list stands on (a high-resolution one has larger ones).
+    CEXResMngr* resources = ylvane::ResManagerFor(this);
+    if (resources == nullptr)
+        resources = static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary));
     if (resources != nullptr)
         if (ITheme* theme = resources->GetTheme(cd_publisher::kDialogTheme))
             SetTheme(theme);

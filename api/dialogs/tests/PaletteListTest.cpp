@@ -2,6 +2,9 @@
 // built-in set, damaged streams, and the list's naming, editing and masking.
 #include "api/dialogs/VPaletteList.h"
 
+#include "base/Archive.h"
+#include "base/ArchiveException.h"
+#include "base/MemFile.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -222,5 +225,76 @@ TEST(PaletteList, MasksPaintTheBandOrWhatLiesOutsideIt)
             }
         }
         EXPECT_EQ(masked, c.masked);
+    }
+}
+
+TEST(PaletteList, OnePaletteArchiveByteForByteAndItsDamage)
+{
+    using namespace palettelisttest;
+    std::vector<RGBQUAD> hot(256, RGBQUAD{0, 0, 0, 0});
+    hot[10] = RGBQUAD{0, 100, 200, 0}; // blue, green, red
+    CVPaletteObject palette(L"Hot", hot.data());
+    CMemFile stored;
+    {
+        CArchive ar(&stored, CArchive::store);
+        palette.Serialize(ar);
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(stored.GetLength()));
+    stored.SeekToBegin();
+    stored.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    const std::filesystem::path file = std::filesystem::path(PELIDOR_TEST_TMP) / "palettes" / "hot.bin";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    // The whole form read with struct: marker, length, UTF-16 title, then 768 colour bytes.
+    const std::string script =
+        "import struct,sys\n"
+        "b=open(sys.argv[1],'rb').read()\n"
+        "m,u,n=struct.unpack_from('<BHB',b,0)\n"
+        "t=b[4:4+2*n].decode('utf-16-le')\n"
+        "c=b[4+2*n:]\n"
+        "print(hex(m),hex(u),n,t,len(b),len(c),c[30:33].hex(),sum(c)-200-100)\n";
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script) + " " + testkit::Quote(file), &output), 0);
+    EXPECT_EQ(output, "0xff 0xfffe 3 Hot 778 768 c86400 0\n");
+
+    // Loading keeps the reserved bytes and reads a narrow title too.
+    std::vector<BYTE> narrow = {3, 'H', 'o', 't'};
+    narrow.insert(narrow.end(), bytes.begin() + 10, bytes.end());
+    for (const auto& [name, form] : {std::pair{"wide", bytes}, std::pair{"narrow", narrow}}) {
+        SCOPED_TRACE(name);
+        CMemFile in(form.data(), static_cast<UINT>(form.size()));
+        CArchive ar(&in, CArchive::load);
+        CVPaletteObject loaded;
+        for (int i = 0; i < 256; ++i)
+            loaded.GetPalette()[i].rgbReserved = static_cast<BYTE>(i ^ 0x5A);
+        loaded.Serialize(ar);
+        EXPECT_EQ(loaded.GetTitle(), CString(L"Hot"));
+        EXPECT_EQ(loaded.GetPalette()[10].rgbRed, 200);
+        EXPECT_EQ(loaded.GetPalette()[10].rgbGreen, 100);
+        int kept = 0;
+        for (int i = 0; i < 256; ++i)
+            kept += loaded.GetPalette()[i].rgbReserved == static_cast<BYTE>(i ^ 0x5A) ? 1 : 0;
+        EXPECT_EQ(kept, 256);
+    }
+
+    std::vector<BYTE> hugeTitle = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'A', 0};
+    const struct {
+        const char* name;
+        std::vector<BYTE> form;
+    } damaged[] = {
+        {"cut inside the title", std::vector<BYTE>(bytes.begin(), bytes.begin() + 7)},
+        {"cut inside the colours", std::vector<BYTE>(bytes.begin(), bytes.end() - 1)},
+        {"a title length of 2^32 - 1", hugeTitle},
+        {"cut inside the length", std::vector<BYTE>(bytes.begin(), bytes.begin() + 2)},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        CMemFile in(d.form.data(), static_cast<UINT>(d.form.size()));
+        CArchive ar(&in, CArchive::load);
+        CVPaletteObject target(L"kept", hot.data());
+        EXPECT_THROW(target.Serialize(ar), CArchiveException);
+        EXPECT_EQ(target.GetTitle(), CString(L"kept"));
+        EXPECT_EQ(target.GetPalette()[10].rgbRed, 200);
     }
 }

@@ -16,11 +16,14 @@
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "Wendril/RGrip.h"
+#include "Wendril/ResModule.h"
 #include "Wendril/ResMessage.h"
 #include "api/framework/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/Gdi.h"
 #include "ui/MessageBoxAnswers.h"
+#include "ui/ResourceModule.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +339,54 @@ TEST_F(ResRegistrationTest, NoManagerOrNoFolderStopsOnlyThatManager)
     SetMessageBoxHook(nullptr, nullptr);
     EXPECT_EQ(registration.RegColorToResMngr(nullptr), 0);
     EXPECT_EQ(registration.RegThemeToResMngr(nullptr), 0);
+}
+
+TEST_F(ResRegistrationTest, EveryPictureModuleHoldsTheHighResolutionListAtItsZoom)
+{
+    const UINT ids[] = {
+        19002, 19003, 19005, 19006, 19007, 19008, 19026, 19037, 19042, 19045, 19076, 19079, 19080, 19081, 19082,
+        19083, 19084, 19085, 19086, 19089, 19090, 19091, 19092, 19093, 19094, 19095, 19097, 19098, 19101, 19103,
+        19107, 19109, 19110, 19111, 19117, 19119, 19120, 19121, 19122, 19123, 19124, 19125, 19126, 19129, 19130,
+        19131, 19132, 19133, 19153, 19156, 19158, 19159, 19160, 19161, 19162, 19163, 19164, 19165, 19167, 19168,
+        19169, 19177, 19178, 19179, 19180, 19181, 19182, 19183, 19184, 19185, 19186, 19187, 19188, 19195, 19196,
+        19197, 19198, 19205, 19206, 19207, 19208, 19209, 19210, 19211, 19212, 19215, 19217, 19223, 19224, 19227,
+        19229, 19230, 19231, 19232, 19233, 19234, 19235, 19236, 19237, 19238, 19239, 19240, 19241, 19242, 19243,
+        19244, 19245, 19246, 19247, 19248, 19249, 19250, 19251, 19252, 19254, 19255, 19256, 19258, 19259, 19260,
+        19261, 19262, 19263, 19264, 19265, 19266, 19267, 19268, 19269, 19270, 19271, 19273, 19274, 19275, 19276,
+        19277, 19278, 19279, 19280, 19281, 19282, 19283, 19284, 19285, 19286, 19287, 19288, 19289, 19290, 19291,
+        19292, 19293, 19294, 19295, 19296, 19297, 19298, 19299, 19300, 19301, 19302, 19303, 19304};
+    ASSERT_EQ(std::size(ids), 163u);
+    auto sizeOf = [](HINSTANCE module, UINT id) {
+        HBITMAP bitmap = ::LoadBitmapW(module, MAKEINTRESOURCEW(id));
+        BITMAP info{};
+        if (bitmap != nullptr)
+            ::GetObjectW(bitmap, sizeof info, &info);
+        ::DeleteObject(bitmap);
+        return CSize(info.bmWidth, info.bmHeight);
+    };
+    const CString folder(PELIDOR_PROGRAM_DIR);
+    const HINSTANCE modules[] = {CResModule::Load(folder + L"/Relvane.dll"), CResModule::Load(folder + L"/Relvane3M.dll"),
+                                 CResModule::Load(folder + L"/Relvane5M.dll")};
+    for (HINSTANCE module : modules)
+        ASSERT_NE(module, nullptr);
+    for (UINT id : ids)
+        for (int m = 0; m < 3; ++m)
+            EXPECT_GT(sizeOf(modules[m], id).cx, 0) << id << " in module " << m;
+    // The high-resolution module's telling sizes, and the others' at their zoom against 1.2.
+    struct Row {
+        UINT id;
+        CSize high, veryHigh;
+    };
+    for (const Row& r : {Row{19251, {16, 16}, {21, 21}}, Row{19003, {124, 124}, {164, 164}},
+                         Row{19123, {124, 124}, {164, 165}}, Row{19045, {288, 52}, {384, 68}},
+                         Row{19271, {96, 192}, {128, 256}}, Row{19300, {160, 40}, {213, 53}}}) {
+        EXPECT_EQ(sizeOf(modules[1], r.id), r.high) << r.id;
+        EXPECT_EQ(sizeOf(modules[2], r.id), r.veryHigh) << r.id;
+    }
+    // The study list's pictures: 1.2 and 1.6 times the ordinary module's.
+    EXPECT_EQ(sizeOf(modules[0], 20000), CSize(64, 16));
+    EXPECT_EQ(sizeOf(modules[1], 20000), CSize(76, 19));
+    EXPECT_EQ(sizeOf(modules[2], 20000), CSize(100, 25));
+    for (HINSTANCE module : modules)
+        AfxFreeResourceModule(module);
 }

@@ -1,5 +1,6 @@
 // The world transform of device contexts and resources of custom types.
 #include "ui/CustomResource.h"
+#include "ui/DynLinkLibrary.h"
 #include "ui/Gdi.h"
 #include "ui/ResourceModule.h"
 #include "ui/WorldTransform.h"
@@ -204,4 +205,26 @@ TEST(ResourceModule, EveryLoadOfABuiltInBitmapGivesItsOwnCopyOfTheDecodedPixels)
     EXPECT_EQ(PixelsApart(now, second), 0);
     DeleteObject(now);
     EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(9103)), nullptr);
+}
+
+TEST(ResourceModule, AnExtensionModulesBitmapsJoinTheSearchWhileItsRecordLives)
+{
+    static const DrawnPng picture = Draw("extension", 5, 4, "'#10ff10'-'#1010ff'");
+    const ResourceBitmap bitmap{9301, picture.png.data(), picture.png.size()};
+    const HINSTANCE extension = AfxRegisterResourceModule(L"ExtensionTest.dll", &bitmap, 1);
+    const HINSTANCE program = AfxGetInstanceHandle();
+    const HINSTANCE current = AfxGetResourceHandle();
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(9301), RT_BITMAP), program) << "not an extension yet";
+    {
+        const CDynLinkLibrary record(extension);
+        EXPECT_EQ(record.GetModule(), extension);
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(9301), RT_BITMAP), extension);
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(9302), RT_BITMAP), program) << "an id it lacks";
+        HBITMAP loaded = LoadBitmapW(AfxFindResourceHandle(MAKEINTRESOURCEW(9301), RT_BITMAP), MAKEINTRESOURCEW(9301));
+        EXPECT_EQ(PixelsApart(loaded, picture), 0);
+        DeleteObject(loaded);
+        const CDynLinkLibrary none(nullptr); // a record of no module changes nothing
+        EXPECT_EQ(AfxGetResourceHandle(), current);
+    }
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(9301), RT_BITMAP), program) << "left with its record";
 }
