@@ -20,6 +20,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/study/ExportFileNames.h"
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "api/host/IVLayoutManager.h"
@@ -56,55 +57,16 @@ CString WithSeparator(CString folder)
     return folder;
 }
 
-// A text of the image's records put into a file name: a separator or ".." in it could lead the
-// file out of the export folder.
-CString FileSafe(CString text)
-{
-    text.Replace(L"/", L"_");
-    text.Replace(L"\\", L"_");
-    text.Replace(L"..", L"_");
-    return text;
-}
-
 // The series number left-padded with "0" to four characters; "0" without a series.
 CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
 {
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     if (series == nullptr)
         return L"0";
-    CString number = FileSafe(series->GetSeriesNO());
+    CString number = corbant::FileSafeName(series->GetSeriesNO());
     while (number.GetLength() < 4)
         number = L"0" + number;
     return number;
-}
-
-void ReplaceTraced(CString& text, LPCWSTR placeholder, const CString& value)
-{
-    text.Replace(placeholder, FileSafe(value));
-    ZeltoTraceEx(L"Replace %%%s\t to %s\n", placeholder + 1, static_cast<LPCWSTR>(text));
-}
-
-// The template with the image's texts in place of its placeholders; "%seq" is left.
-CString FillTemplate(CString text, CVDataStudyInfo& study, CVDataInstanceInfo* instance, bool patientName)
-{
-    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
-    CString date = study.GetStudyDate();
-    for (LPCWSTR mark : {L"/", L"-", L":", L".", L" "})
-        date.Replace(mark, L"");
-    CString patientId = study.GetPatientID();
-    patientId.Replace(L"^", L"");
-    CString instanceNo = L"0";
-    if (instance != nullptr)
-        instanceNo.Format(L"%d", instance->GetInstanceNo());
-    ReplaceTraced(text, L"%an", study.GetAccessionNo());
-    ReplaceTraced(text, L"%sno", series != nullptr ? series->GetSeriesNO() : CString(L"0"));
-    ReplaceTraced(text, L"%ino", instanceNo);
-    ReplaceTraced(text, L"%sd", date);
-    ReplaceTraced(text, L"%pi", patientId);
-    ReplaceTraced(text, L"%mo", series != nullptr ? series->GetModality() : CString());
-    if (patientName)
-        ReplaceTraced(text, L"%pn", study.GetPatientName());
-    return text;
 }
 
 // The first free name of the filled template, the sequence written with the format from first
@@ -244,7 +206,7 @@ int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString fol
     const CString day = folder + CXTime(study.GetStudyDate(), 1, 1, 0).Format(L"%Y.%m.%d") + L"/";
     ::CreateDirectoryW(day, nullptr);
     // The names come from the study's records: kept inside the day folder.
-    const CString base = site::FileSafe(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
+    const CString base = corbant::FileSafeName(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
     const int index = PageStart(GetRelatedParamSet()) + GetComponentID();
     CVDataInstanceInfo* instance = index >= 0 ? unit.GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance == nullptr)
@@ -267,7 +229,7 @@ int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CS
 {
     namespace site = v2dviewsiteexport;
     const CString uid = study.GetStudyUID();
-    if (uid.IsEmpty() || site::FileSafe(uid) != uid) {
+    if (uid.IsEmpty() || corbant::FileSafeName(uid) != uid) {
         ShowTimedText(site::kNoStudyUID);
         return -1;
     }
@@ -305,7 +267,7 @@ int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVData
 {
     namespace site = v2dviewsiteexport;
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Export-----\n" : L"PAVLEN Export-----\n");
-    const CString path = site::FreeSequencePath(site::FillTemplate(pathTemplate, study, instance, keyImage), format, first);
+    const CString path = site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
         ShowTimedText(site::kSequenceFull);
         return -1;
