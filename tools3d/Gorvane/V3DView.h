@@ -83,7 +83,7 @@ public:
 
     // Captures: 10116 the image and its DICOM overlay, 10117, 12930 and 12931 the whole view,
     // any other kind an empty bitmap; without a related window out stays as it was. 0.
-    int GetCaptureImage(UINT kind, CVDib* out);
+    int GetCaptureImage(WORD kind, CVDib* out) override;
     // The whole view (10117 only) with the 2D unit's export settings, scaled to width. 0.
     int GetCaptureImageCustomExport(UINT kind, CVDib* out, int width);
     // The site's export: 1 after a reporting-system export, -1 without a parameter or with a

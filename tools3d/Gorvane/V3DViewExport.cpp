@@ -89,7 +89,7 @@ CVWnd* CV3DView::CaptureWindow(CVView* view)
     return relations != nullptr && view != nullptr ? relations->GetWnd(view, 0) : nullptr;
 }
 
-int CV3DView::GetCaptureImage(UINT kind, CVDib* out)
+int CV3DView::GetCaptureImage(WORD kind, CVDib* out)
 {
     CVWnd* window = CaptureWindow(this);
     if (window == nullptr || out == nullptr || window->GetSafeHwnd() == nullptr)
