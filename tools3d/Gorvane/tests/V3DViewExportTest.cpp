@@ -121,6 +121,10 @@ TEST_F(V3DViewExport, KeyImagesByPattern)
     ASSERT_EQ(testkit::RunTool("identify -format '%m %w %h' " + testkit::Quote(out / "keys" / "__xy_0001.jpg"), &text), 0);
     EXPECT_EQ(text, "JPEG 512 384");
     EXPECT_EQ(testkit::RunTool("djpeg -outfile /dev/null " + testkit::Quote(out / "keys" / "__xy_0002.jpg")), 0);
+    // The actions need the export privilege, which no user holds here.
+    EXPECT_EQ(view->ActionCustomExport(0, 0), 0);
+    EXPECT_EQ(view->ActionCustomExport2(1, 0), 0);
+    EXPECT_EQ(Files(out).size(), 3u);
 }
 
 // Every sequence number taken: nothing written, -1.
