@@ -12,6 +12,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/ExportFileNames.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/FileStatus.h"
@@ -20,7 +21,6 @@
 #include "ui/WinApp.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
-#include "view2d/V2DExportNames.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 
@@ -164,9 +164,9 @@ int CV2DView::SendKOGReport()
         CVDataStudyInfo* study = instance->GetParentStudyInfo();
         CString path;
         path.Format(L"%s%s_%s_%s.jpg", static_cast<LPCWSTR>(folder),
-                    static_cast<LPCWSTR>(v2dexportnames::FileSafe(study != nullptr ? study->GetStudyKey() : CString())),
-                    static_cast<LPCWSTR>(v2dexportnames::FileSafe(instance->GetParentSeries()->GetSeriesKey())),
-                    static_cast<LPCWSTR>(v2dexportnames::FileSafe(instance->GetInstanceKey())));
+                    static_cast<LPCWSTR>(corbant::FileSafeName(study != nullptr ? study->GetStudyKey() : CString())),
+                    static_cast<LPCWSTR>(corbant::FileSafeName(instance->GetParentSeries()->GetSeriesKey())),
+                    static_cast<LPCWSTR>(corbant::FileSafeName(instance->GetInstanceKey())));
         if (set->GetImage(i)->CaptureImageOnlyJPG(L"2D", 0, path) != 1) {
             ZeltoTraceEx(L"[CV2DView::SendKOGReport] DIB Capture Error");
             return -1;
@@ -183,7 +183,7 @@ CString CV2DView::KeyImageExportPath(const CString& pathTemplate, CVDataInstance
     if (study == nullptr)
         return CString();
     ZeltoTraceEx(L"PAVLEN Export-----\n");
-    CString path = v2dexportnames::FillTemplate(pathTemplate, *study, &instance, false);
+    CString path = corbant::FillExportNameTokens(pathTemplate, *study, &instance, false);
     if (path.Find(L"%seq") < 0)
         return v2dviewkeyobject::UnusedPath(path);
     const int number = GetNextSequenceNumber(path, digits);

@@ -20,12 +20,12 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/study/ExportFileNames.h"
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
-#include "view2d/V2DExportNames.h"
 #include "view2d/V2DParamSet.h"
 
 #include <cwchar>
@@ -57,21 +57,17 @@ CString WithSeparator(CString folder)
     return folder;
 }
 
-using v2dexportnames::FileSafe;
-
 // The series number left-padded with "0" to four characters; "0" without a series.
 CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
 {
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     if (series == nullptr)
         return L"0";
-    CString number = FileSafe(series->GetSeriesNO());
+    CString number = corbant::FileSafeName(series->GetSeriesNO());
     while (number.GetLength() < 4)
         number = L"0" + number;
     return number;
 }
-
-using v2dexportnames::FillTemplate;
 
 // The first free name of the filled template, the sequence written with the format from first
 // on; empty when every number is taken.
@@ -210,7 +206,7 @@ int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString fol
     const CString day = folder + CXTime(study.GetStudyDate(), 1, 1, 0).Format(L"%Y.%m.%d") + L"/";
     ::CreateDirectoryW(day, nullptr);
     // The names come from the study's records: kept inside the day folder.
-    const CString base = site::FileSafe(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
+    const CString base = corbant::FileSafeName(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
     const int index = PageStart(GetRelatedParamSet()) + GetComponentID();
     CVDataInstanceInfo* instance = index >= 0 ? unit.GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance == nullptr)
@@ -233,7 +229,7 @@ int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CS
 {
     namespace site = v2dviewsiteexport;
     const CString uid = study.GetStudyUID();
-    if (uid.IsEmpty() || site::FileSafe(uid) != uid) {
+    if (uid.IsEmpty() || corbant::FileSafeName(uid) != uid) {
         ShowTimedText(site::kNoStudyUID);
         return -1;
     }
@@ -271,7 +267,7 @@ int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVData
 {
     namespace site = v2dviewsiteexport;
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Export-----\n" : L"PAVLEN Export-----\n");
-    const CString path = site::FreeSequencePath(site::FillTemplate(pathTemplate, study, instance, keyImage), format, first);
+    const CString path = site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
         ShowTimedText(site::kSequenceFull);
         return -1;

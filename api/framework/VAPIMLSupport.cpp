@@ -93,6 +93,14 @@ CTextTable& CVAPIMLSupport::Texts()
         {104, L"Rotation / Flip"},
         {105, L"Inverse"},
         {106, L"Always confirm before saving"},
+        // The demographics edit dialog of backups and exports.
+        {108, L"Patient ID"},
+        {109, L"Patient Name"},
+        {110, L"Birth Date"},
+        {111, L"Sex"},
+        {112, L"Apply"},
+        {116, L"Access No."},
+        {120, L"Institution"},
         // The demographic overlay editor.
         {54, L"DICOM Field Information"},
         {73, L"Demographic Info"},

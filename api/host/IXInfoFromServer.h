@@ -131,4 +131,9 @@ public:
     virtual int GetRatioPercent2() { return 50; }
     // 1 when the site profile lets the viewer create presentation states by itself.
     virtual int IsAutoGSPSAllowed() { return 0; }
+    // The site's country code ("KR", "JP" ...); empty when the site names none.
+    virtual CString GetCountryCode() { return CString(); }
+    // The site's own wording of a text by number (1 the conclusion title of reports, 2 the
+    // words that introduce an addendum); empty when the site has none.
+    virtual CString GetServerText(int /*number*/) { return CString(); }
 };

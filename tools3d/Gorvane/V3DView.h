@@ -8,9 +8,15 @@
 #include "api/render2d/VView.h"
 
 #include <memory>
+#include <vector>
 
+class CVDataStudyInfo;
+class CVDataUnit;
+class CVDib;
 class CVMatrix4D;
 class CVParameter;
+class CVWnd;
+class IXInfoFromServer;
 class CVVect4D;
 class CVUIDisplayDICOM;
 class CVUIDisplayImage;
@@ -75,6 +81,21 @@ public:
     int IsScrollBarShown() const { return m_bScrollBarShown; }
     CVWndScrollBarControl* GetScrollBar() const { return m_pScrollBar.get(); }
 
+    // Captures: 10116 the image and its DICOM overlay, 10117, 12930 and 12931 the whole view,
+    // any other kind an empty bitmap; without a related window out stays as it was. 0.
+    int GetCaptureImage(WORD kind, CVDib* out) override;
+    // The whole view (10117 only) with the 2D unit's export settings, scaled to width. 0.
+    int GetCaptureImageCustomExport(UINT kind, CVDib* out, int width);
+    // The site's export: 1 after a reporting-system export, -1 without a parameter or with a
+    // full key-image sequence, 0 otherwise.
+    int CustomExport(int flag);
+    // Creates every folder level of path; folder gets the last one created. 2.
+    static int MakeDirectory(CString path, CString* folder);
+    int ActionCustomExport(UINT value, LONG extra);
+    int ActionCustomExport2(UINT value, LONG extra);
+    // 2 after it ran; the site's flag (0) when sending is off.
+    int ActionSendImageReportSystem(UINT value, LONG extra);
+
     // Places the view; 0 when nothing was done, 2 otherwise.
     int SetPosition(RECT* rect, int flag) override;
     CRect GetBitmapRect() override { return GetOuterRect(); }
@@ -100,6 +121,11 @@ protected:
 
 private:
     IVRelationManager* Relations() const;
+    CVWnd* CaptureWindow(CVView* view);
+    int ExportForReporting(CVDataStudyInfo& study, const CString& exportFolder);
+    bool KeyImageIndexes(CVParameter& parameter, int offset, int flag, std::vector<int>& indexes);
+    int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, CVParameter& parameter, int offset, int flag,
+                        IXInfoFromServer& server);
     CVParameter* RootParameter();
     CWnd* RootWindow();
     // 34005 for "Endo" and "Colon", 10104 for "VR" and "MIP", 0 for other units.
