@@ -53,13 +53,15 @@ public:
 
 } // namespace v3dunitsegmentation
 
-// While the layers draw, their notices of a changed mask ask for no drawing of their own.
-class CV3DUnitSegmentation::Drawing {
+// While a layer draws or takes an event, its notices of a changed mask ask for no drawing of
+// their own: a drawing reloads the objects from the volume, which the layer writes only after
+// its notice. The unit's view draws once the event is over.
+class CV3DUnitSegmentation::QuietScope {
 public:
-    explicit Drawing(bool& flag) : m_flag(flag), m_kept(flag) { m_flag = true; }
-    ~Drawing() { m_flag = m_kept; }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
+    explicit QuietScope(bool& flag) : m_flag(flag), m_kept(flag) { m_flag = true; }
+    ~QuietScope() { m_flag = m_kept; }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
 
 private:
     bool& m_flag;
@@ -155,6 +157,7 @@ bool CV3DUnitSegmentation::TakeSlice(CellState& state, int cell)
 
 int CV3DUnitSegmentation::Press(int cell, unsigned int flags, POINT* point)
 {
+    const QuietScope quiet(m_quiet);
     CVUIBasicSegmentManager* layer = Layer(cell);
     if (layer == nullptr || point == nullptr || !Active())
         return 0;
@@ -165,6 +168,7 @@ int CV3DUnitSegmentation::Press(int cell, unsigned int flags, POINT* point)
 
 int CV3DUnitSegmentation::Move(int cell, unsigned int flags, POINT* point)
 {
+    const QuietScope quiet(m_quiet);
     const int target = m_held >= 0 ? m_held : cell;
     CVUIBasicSegmentManager* layer = Layer(target);
     if (layer == nullptr || point == nullptr || !Active())
@@ -175,6 +179,7 @@ int CV3DUnitSegmentation::Move(int cell, unsigned int flags, POINT* point)
 
 int CV3DUnitSegmentation::Release(int cell, unsigned int flags, POINT* point)
 {
+    const QuietScope quiet(m_quiet);
     const int target = m_held >= 0 ? m_held : cell;
     m_held = -1;
     CVUIBasicSegmentManager* layer = Layer(target);
@@ -185,12 +190,14 @@ int CV3DUnitSegmentation::Release(int cell, unsigned int flags, POINT* point)
 
 int CV3DUnitSegmentation::Key(int cell, unsigned int key, unsigned int repeat, unsigned int flags)
 {
+    const QuietScope quiet(m_quiet);
     CVUIBasicSegmentManager* layer = Layer(cell);
     return layer != nullptr && Active() && layer->KeyDown(key, repeat, flags) >= 2 ? 2 : 0;
 }
 
 int CV3DUnitSegmentation::Wheel(int cell, unsigned int flags, short delta, CPoint point)
 {
+    const QuietScope quiet(m_quiet);
     CVUIBasicSegmentManager* layer = Layer(cell);
     return layer != nullptr && Active() && layer->Wheel(flags, delta, point) >= 2 ? 2 : 0;
 }
@@ -200,7 +207,7 @@ void CV3DUnitSegmentation::Draw(CDC* dc, int cell)
     CellState* state = StateOf(cell);
     if (state == nullptr || dc == nullptr || !Active())
         return;
-    const Drawing drawing(m_drawing);
+    const QuietScope quiet(m_quiet);
     int lower = 0, upper = 0;
     state->layer->GetThreshold(&lower, &upper);
     bool fresh = false;
@@ -313,7 +320,7 @@ bool CV3DUnitSegmentation::Param(bool set, int cell, std::uint64_t id, void* val
         return true;
     case seg::kMaskChanged:
     case seg::kSliceNotice:
-        if (!m_drawing)
+        if (!m_quiet)
             m_owner.ReDrawView(-1);
         result = 2;
         return true;
@@ -334,6 +341,7 @@ bool CV3DUnitSegmentation::Param(bool set, int cell, std::uint64_t id, void* val
 
 int CV3DUnitSegmentation::Update(CVSubject* subject, std::uint64_t packedId)
 {
+    const QuietScope quiet(m_quiet);
     CVUIBasicSegmentManager* layer = Layer(CellOf(packedId));
     return layer != nullptr ? layer->Update(subject, packedId) : 0;
 }

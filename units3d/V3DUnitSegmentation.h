@@ -66,7 +66,7 @@ public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
 private:
-    class Drawing;
+    class QuietScope;
     struct CellState {
         CVView* host = nullptr;
         CVUIBasicSegmentManager* layer = nullptr;
@@ -93,5 +93,5 @@ private:
     std::vector<std::unique_ptr<CellState>> m_cells;
     SliceSource m_source;
     int m_held = -1;
-    bool m_drawing = false; // the layers' change notices while drawing ask for no drawing
+    bool m_quiet = false; // a layer draws or takes an event: its notices ask for no drawing
 };

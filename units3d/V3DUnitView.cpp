@@ -504,6 +504,9 @@ int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
         Redraw();
         return 2;
     }
+    // A tool chosen shows or hides the segmentation masks.
+    if (m_segmentation != nullptr && subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
+        Redraw();
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;
     Redraw();
