@@ -22,6 +22,7 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(12900, 0); // the colon paths' mouse actions
     AddStateRecord(11200, 0); // the localizer cursor (11220)
     AddStateRecord(10200, 0); // the measurements of the annotation layers
+    AddStateRecord(12200, 0); // the segmentation tools of the MPR cells' layers
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -28,6 +28,7 @@
 #include "units3d/V3DUnitMPRTools.h"
 #include "units3d/V3DUnitPaneStates.h"
 #include "units3d/V3DUnitSculptTools.h"
+#include "units3d/V3DUnitSegmentation.h"
 #include "units3d/V3DUnitOTFPanel.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitViewCurves.h"
@@ -107,6 +108,7 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
         m_colon = CV3DUnitColonTools::Install(this, params);
     AddUnitTools();
     AddAnnotations();
+    AddSegmentation();
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
     m_voi = CV3DUnitVOI::Install(this, unitName, camera, [this] {
@@ -470,6 +472,7 @@ int CV3DUnitView::Draw(CDC* dc)
     for (Cell& cell : m_cells)
         DrawCell(dc, cell);
     DrawVolumeBoxes(dc);
+    DrawSegmentation(dc);
     DrawAnnotations(dc);
     if (m_voi != nullptr) {
         m_voi->Place(m_cells[0].rect);
@@ -501,6 +504,9 @@ int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
         Redraw();
         return 2;
     }
+    // A tool chosen shows or hides the segmentation masks.
+    if (m_segmentation != nullptr && subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
+        Redraw();
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;
     Redraw();

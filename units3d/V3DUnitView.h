@@ -13,6 +13,7 @@
 #include "units3d/V3DUnitScoutPlanes.h"
 #include "units3d/VolumeReslicer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CVUI3DBoundingBox;
 class CVUI3DCrop;
 class CV3DUnitMPRTools;
 class CV3DUnitSculptTools;
+class CV3DUnitSegmentation;
 class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CV3DUnitVOI;
@@ -220,4 +222,18 @@ private:
     int OfferCellLocalizerPress(unsigned int flags, POINT* point);
     int OfferLocalizerMove(unsigned int flags, POINT* point);
     void DrawLocalizer(CDC* dc);
+    // The segmentation layers of the MPR cells (null on the other units).
+    std::unique_ptr<CV3DUnitSegmentation> m_segmentation;
+    void AddSegmentation();
+    bool SegmentationParam(bool set, std::uint64_t id, void* value, void* extra, int& result);
+    bool SegmentationSlice(int cell, std::vector<std::int16_t>& pixels, int& width, int& height);
+    void PlaceSegmentation();
+    // Whether a segmentation tool is current over the loaded volume (the cells placed).
+    bool SegmentationTakes();
+    void DrawSegmentation(CDC* dc);
+    int OfferSegmentPress(unsigned int flags, POINT* point);
+    int OfferSegmentMove(unsigned int flags, POINT* point);
+    int OfferSegmentRelease(unsigned int flags, POINT* point);
+    int OfferSegmentKey(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point);
+    int OfferSegmentWheel(unsigned int flags, short delta, CPoint point);
 };

@@ -115,7 +115,9 @@ int CV3DUnitView::StartDragging(unsigned int flags, POINT* point)
             return 2;
         }
     }
-    // Measurements on the cells come before the drags of the view's own tools.
+    // Segmentation and measurements on the cells come before the drags of the view's own tools.
+    if (OfferSegmentPress(flags, point) == 2)
+        return 2;
     if (OfferAnnotationPress(flags, point) == 2)
         return 2;
     if (StartToolDrag(flags, point) == 2)
@@ -138,6 +140,8 @@ int CV3DUnitView::Dragging(unsigned int flags, POINT* point)
         return 2;
     if (m_toolDrag != 0)
         return DragTool(flags, point);
+    if (!m_dragging && !m_cropping && OfferSegmentMove(flags, point) == 2)
+        return 2;
     if (!m_dragging && !m_cropping && OfferAnnotationMove(flags, point) == 2)
         return 2;
     if (!m_dragging && !m_cropping && OfferLocalizerMove(flags, point) == 2) {
@@ -172,6 +176,8 @@ int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
         return 2;
     if (m_toolDrag != 0)
         return EndToolDrag(flags, point);
+    if (!m_dragging && !m_cropping && OfferSegmentRelease(flags, point) == 2)
+        return 2;
     if (!m_dragging && !m_cropping && OfferAnnotationRelease(flags, point) == 2)
         return 2;
     if (m_cropping) {

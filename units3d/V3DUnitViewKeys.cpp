@@ -46,6 +46,9 @@ int CV3DUnitView::Wheel(unsigned int flags, short delta, CPoint point)
     const V3DUnitStateScope scope(GetStateName(), this);
     if (m_voi != nullptr && m_voi->OfferWheel(flags, delta, point) == 2)
         return 2;
+    // Shift + wheel sets the segmentation brush's width.
+    if (OfferSegmentWheel(flags, delta, point) == 2)
+        return 2;
     const int index = CellAt(point);
     if (index < 0 || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
@@ -96,6 +99,8 @@ int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int fl
     const int index = CellAt(point);
     const v3dunitviewkeys::ToolCellScope scope(m_toolCell, index);
     if (m_voi != nullptr && m_voi->OfferKey(key, flags) == 2)
+        return 2;
+    if (OfferSegmentKey(key, repeat, flags, point) == 2)
         return 2;
     if (OfferAnnotationKey(key, repeat, flags, point) == 2)
         return 2;

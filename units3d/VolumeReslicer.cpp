@@ -186,6 +186,34 @@ void CVVolumeReslicer::Reslice(const PICTURE_PLANE& plane, const GREY_WINDOW& wi
     });
 }
 
+void CVVolumeReslicer::ResliceStored(const PICTURE_PLANE& plane, std::int16_t* pixels) const
+{
+    if (pixels == nullptr || plane.width < 1 || plane.height < 1)
+        return;
+    constexpr std::int16_t kNoVoxel = -32768;
+    if (!IsAttached()) {
+        std::fill_n(pixels, static_cast<size_t>(plane.width) * plane.height, kNoVoxel);
+        return;
+    }
+    const CVVect4D origin = m_pcsToRvs * PointOf(plane, 0, 0);
+    const CVVect4D across = m_pcsToRvs * PointOf(plane, 1, 0) - origin;
+    const CVVect4D below = m_pcsToRvs * PointOf(plane, 0, 1) - origin;
+    const double step[3] = {across.x, across.y, across.z};
+    volumereslicer::ForEachRowBand(plane.height, [&](int first, int last) {
+        std::vector<int> values(static_cast<size_t>(plane.width));
+        for (int v = first; v < last; ++v) {
+            std::int16_t* row = pixels + static_cast<size_t>(v) * plane.width;
+            const double start[3] = {origin.x + v * below.x, origin.y + v * below.y, origin.z + v * below.z};
+            FixedPointTrilinearRow(m_samples, start, step, plane.width, values.data());
+            for (int u = 0; u < plane.width; ++u) {
+                const int value = values[static_cast<size_t>(u)];
+                row[u] = value == volumereslicer::kOutside ? kNoVoxel
+                                                           : static_cast<std::int16_t>(std::clamp(value, -32767, 32767));
+            }
+        }
+    });
+}
+
 void CVVolumeReslicer::ResliceAlong(const std::vector<CVVect4D>& starts, const CVVect4D& step, int rows,
                                     const GREY_WINDOW& window, unsigned int* pixels) const
 {

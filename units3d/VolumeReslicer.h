@@ -9,6 +9,7 @@
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VolumeSampler.h"
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 
     // 32-bit pixels, rows top first, width a row. Outside the volume is black.
     void Reslice(const PICTURE_PLANE& plane, const GREY_WINDOW& window, unsigned int* pixels) const;
+    // The stored values under the plane's pixels, rows top first; outside the volume -32768.
+    void ResliceStored(const PICTURE_PLANE& plane, std::int16_t* pixels) const;
     // A curved picture of rows x starts.size () pixels, rows top first: column k shows the voxel
     // points starts[k] + j step (voxel indexes) down its rows j.
     void ResliceAlong(const std::vector<CVVect4D>& starts, const CVVect4D& step, int rows, const GREY_WINDOW& window,

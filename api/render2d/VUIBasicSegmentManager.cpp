@@ -93,16 +93,29 @@ int CVUIBasicSegmentManager::GetCursorFromAttrib(int attribute)
     return row != nullptr ? row->cursor : 0;
 }
 
+CVView* CVUIBasicSegmentManager::RelatedView() const
+{
+    // A cell of a unit's view (an MPR reslice) is known to the relation manager by that view.
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    return root != nullptr ? root : m_view;
+}
+
 IVParameter* CVUIBasicSegmentManager::GetViewParam() const
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr && m_view != nullptr ? relations->GetParamSet(m_view, 0) : nullptr;
+    if (relations == nullptr || m_view == nullptr)
+        return nullptr;
+    IVParameter* param = relations->GetParamSet(m_view, 0);
+    return param != nullptr ? param : relations->GetParamSet(RelatedView(), 0);
 }
 
 CVDataUnit* CVUIBasicSegmentManager::GetDataUnit() const
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0)) : nullptr;
+    if (relations == nullptr || m_view == nullptr)
+        return nullptr;
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0));
+    return unit != nullptr ? unit : dynamic_cast<CVDataUnit*>(relations->GetData(RelatedView(), 0));
 }
 
 int CVUIBasicSegmentManager::GetFUIndex() const { return m_view != nullptr ? m_view->GetFUIndex() : 0; }

@@ -155,6 +155,8 @@ public:
 
 protected:
     IVParameter* GetViewParam() const;
+    // The view the relation manager knows: the view itself, or the view at its root.
+    CVView* RelatedView() const;
     CVDataUnit* GetDataUnit() const;
     int GetSlot() const;
     int GetFUIndex() const;
