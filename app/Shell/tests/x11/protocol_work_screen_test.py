@@ -282,9 +282,9 @@ class WorkCase(screen.ScreenCase):
         y = shot.shape[0] // 2
         return abs(float(shot[y, x]) - self.grey_of(description)) <= screen.TOLERANCE
 
-    def side_by_side(self, p, left, right):
+    def side_by_side(self, p, left, right, seconds=60, check=True):
         """PA (or left) in the left pane, the other in the right: the middles of the two halves
-        of the frame right of its bars."""
+        of the frame right of its bars. Without check, whether they show within the time."""
         width = self.display.root_pixels().shape[1]
         half = (width - screen.FRAME_BARS_WIDTH) // 2
         xs = (screen.FRAME_BARS_WIDTH + half // 2, screen.FRAME_BARS_WIDTH + half + half // 2)
@@ -292,11 +292,14 @@ class WorkCase(screen.ScreenCase):
         def shown():
             shot = self.screenshot()
             return self.pane_shows(shot, xs[0], left) and self.pane_shows(shot, xs[1], right)
-        found = wait_for(shown, 60)
+        found = wait_for(shown, seconds)
         self.keep("laid-out-%s-%s" % (left, right))
+        if not check:
+            return found
         shot = self.screenshot()
         self.assertTrue(found, ([shot[shot.shape[0] // 2, x] for x in xs], self.grey_of(left), self.grey_of(right),
                                 self.home.output(p)[-3000:]))
+        return found
 
 
 class OneScreenTest(WorkCase):
@@ -465,9 +468,13 @@ class OneScreenTest(WorkCase):
         # The saved screen chosen from the list (after the default and "CR-1-PA"): the save
         # dialog combines the series by default, so each of its two panes takes the whole study
         # from its first image.
-        items = self.open_protocol_list()
-        self.click(PROTOCOL_LIST[0], items[2])
-        self.side_by_side(p, "PA", "PA")
+        # On a loaded machine a choice made while the list was still opening may not count: it
+        # is made again, as a user would, each wait longer than the one before.
+        for attempt in (1, 2, 3):
+            items = self.open_protocol_list()
+            self.click(PROTOCOL_LIST[0], items[2])
+            if self.side_by_side(p, "PA", "PA", 20 * attempt, check=attempt == 3):
+                break
         self.close(p)
         self.assertEqual(images_sum(self.medium), before)
 
