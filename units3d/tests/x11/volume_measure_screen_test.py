@@ -177,7 +177,9 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         panes = self.panes(self.screenshot(False))
         self.assertGreaterEqual(len(panes), 1)
         pane = panes[0]
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+        # On a loaded machine with the sanitizers the series' first image may take more than a
+        # minute to show.
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane), 180), self.log(p)[-3000:])
         self.show_unit(p, pane, "VR")
         self.keep("measure-vr")
         # The curve first: the point placed last (the distance's marked end) moves the reslices.
