@@ -65,6 +65,9 @@ class FrameModeTest(xa.CineCase):
     def steps_and_plays(self, pane, name):
         """The wheel shows the next frame; play then shows frame after frame until stop, and the
         cine bar is put away again."""
+        # The frame is read once the pane has painted: just after a fold or unfold a loaded
+        # machine may still show the other mode's picture for a while.
+        self.wait_settled(30)
         shown = wait_for(lambda: self.shown_frame(pane), 60)
         self.assertIsNotNone(shown, name + ": no frame shown")
         self.wheel(pane, "5")
