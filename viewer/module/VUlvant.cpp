@@ -3,6 +3,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "base/File.h"
 #include "base/FileException.h"
@@ -84,7 +85,18 @@ CString CVUlvant::SharePath() const
 {
     CString path;
     path.Format(L"\\\\%s\\%s", static_cast<LPCWSTR>(m_strServer), static_cast<LPCWSTR>(m_strShare));
+    if (!m_strRemoteFolder.IsEmpty())
+        path += L"\\" + m_strRemoteFolder;
     return path;
+}
+
+void CVUlvant::SetRemoteFolder(const CString& folder)
+{
+    m_strRemoteFolder.Empty();
+    if (folder.IsEmpty() || vulvant::IsPlainFileName(folder))
+        m_strRemoteFolder = folder;
+    else
+        ZeltoTraceEx(L"[CVUlvant] remote folder refused: %s\n", static_cast<LPCWSTR>(folder));
 }
 
 unsigned short CVUlvant::SharePort() const
@@ -201,6 +213,7 @@ void CVUlvant::Clear()
     m_strStudyUID.Empty();
     m_strLocalFile.Empty();
     m_strProtocol.Empty();
+    m_strRemoteFolder.Empty();
     m_nOption = 0;
 }
 

@@ -20,13 +20,17 @@ public:
     void SetLocalFile(const CString& path) override { m_strLocalFile = path; }
     void SetOption(int option) override { m_nOption = option; }
     void SetProtocol(const CString& protocol) override { m_strProtocol = protocol; }
+    // The folder below the share that lists and downloads look in; one plain name (a name that
+    // would leave the share is refused and the folder left empty).
+    void SetRemoteFolder(const CString& folder) override;
 
     // The parts of a web address: service ("http", "https"), server, object (the path from its
     // "/"), and the port (the service's default when the address names none). False when the
     // address cannot be read.
     static bool SplitUrl(const CString& url, CString& service, CString& server, CString& object,
                          unsigned short& port);
-    // "\\server\share": the share a request names.
+    // "\\server\share", and "\folder" after it when a remote folder is set: where a request
+    // looks.
     CString SharePath() const;
     // 80 for no protocol or "HTTP" in any case, else 443.
     unsigned short SharePort() const;
@@ -42,6 +46,7 @@ private:
     CString m_strStudyUID;
     CString m_strLocalFile;
     CString m_strProtocol;
+    CString m_strRemoteFolder;
     int m_nOption = 0;
     // Files the server answered as not stored during the last post.
     int m_nRefusedFiles = 0;

@@ -115,6 +115,14 @@ TEST(Ulvant, ThePortOfAShareFollowsTheProtocolAndClearEmptiesTheSettings)
     agent.SetServer(L"srv");
     agent.SetShare(L"vol1");
     EXPECT_EQ(agent.SharePath(), CString(L"\\\\srv\\vol1"));
+    agent.SetRemoteFolder(L"1.2.3");
+    EXPECT_EQ(agent.SharePath(), CString(L"\\\\srv\\vol1\\1.2.3"));
+    // A folder that would leave the share is not taken.
+    for (const wchar_t* folder : {L"../x", L"a/b", L"a\\b"}) {
+        agent.SetRemoteFolder(folder);
+        EXPECT_EQ(agent.SharePath(), CString(L"\\\\srv\\vol1")) << module_test::Narrow(folder);
+    }
+    agent.SetRemoteFolder(L"1.2.3");
     agent.Clear();
     EXPECT_EQ(agent.SharePath(), CString(L"\\\\\\"));
     EXPECT_EQ(agent.SharePort(), 80);
