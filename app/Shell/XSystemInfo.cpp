@@ -6,6 +6,10 @@
 #include "Shell/MainFrm.h"
 #include "Shell/StartValues.h"
 #include "Shell/XINIFile.h"
+#include "Shell/XToothList.h"
+#include "Shell/HostGlobals.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "base/Library.h"
 #include "ui/Gdi.h"
@@ -367,4 +371,13 @@ int CXSystemInfo::SetInfo(UINT key, void* in1, void* in2)
         m_ints[key] = *static_cast<int*>(in1);
     }
     return 1;
+}
+
+CString CXSystemInfo::ConvertToothList(CString result, CString toothList, CString templateName)
+{
+    CString country;
+    if (auto* server = static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))
+        server->GetToothNotation(country);
+    result = tooth_list::ConvertToothList(country, toothList, templateName);
+    return result;
 }

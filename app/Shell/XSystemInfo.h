@@ -25,6 +25,8 @@ public:
     double GetMemoryBudget() override { return m_dMemoryBudget; }
     int IsShiftDelayEnabled() override { return m_bShiftDelay; }
     void SetReservedFlag(int flag) override { m_nReservedFlag = flag; }
+    // The tooth list in the template's notation and order for the site's country code.
+    CString ConvertToothList(CString result, CString toothList, CString templateName) override;
 
     // The start-up values: command line, folders, settings files, memory budget, language.
     // The medium folder is the one argument that is not a switch.
