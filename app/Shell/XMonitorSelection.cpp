@@ -10,6 +10,7 @@
 #include "api/host/XmlHelpers.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "ui/Wnd.h"
 #include "xml/XMLDOMNodeList.h"
 
 #include <cwchar>
