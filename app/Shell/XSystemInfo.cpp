@@ -7,6 +7,7 @@
 #include "Shell/StartValues.h"
 #include "Shell/XINIFile.h"
 #include "Shell/XToothList.h"
+#include "Shell/XMachineProbes.h"
 #include "Shell/HostGlobals.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
@@ -202,6 +203,9 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     InitFolders();
     InitSettings();
     InitVersion();
+    m_addresses.RemoveAll();
+    for (const CString& address : machine_probes::Ipv4Addresses())
+        m_addresses.Add(address);
     InitLanguage();
 
     const CString data = pelidor::DataFolder();
@@ -249,11 +253,18 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     case corbant::kSystemInfoHasMMX: number(system_info::CpuHas("mmx")); return true;
     case corbant::kSystemInfoIsIntel: number(system_info::IsIntel()); return true;
     case corbant::kSystemInfoCacheFolder: text(pelidor::CacheFolder() + L"Cache/"); return true;
-    case corbant::kSystemInfoDateOrder:
-        number(0);
+    case corbant::kSystemInfoDateOrder: {
+        int order = 0;
+        CString separator;
+        machine_probes::DateOrderOf(machine_probes::ShortDateOf14December1979(), order, separator);
+        CString country;
+        if (auto* server = static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))
+            server->GetToothNotation(country);
+        number(country.CompareNoCase(L"VN") == 0 ? 2 : order);
         if (out2 != nullptr)
-            *static_cast<CString*>(out2) = L"-";
+            *static_cast<CString*>(out2) = separator;
         return true;
+    }
     case corbant::kSystemInfoAddresses: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
     case corbant::kSystemInfoSavedImagesFolder: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
     case corbant::kSystemInfoVersion:
