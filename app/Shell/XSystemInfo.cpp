@@ -7,6 +7,8 @@
 #include "Shell/StartValues.h"
 #include "Shell/XINIFile.h"
 #include "Shell/XToothList.h"
+#include "Shell/XEpicEvent.h"
+#include "Shell/XInfoFromServer.h"
 #include "Shell/XMachineProbes.h"
 #include "Shell/HostGlobals.h"
 #include "api/framework/ObjectIds.h"
@@ -19,6 +21,7 @@
 #include "ui/WinApp.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
 #include <sys/resource.h>
 #include <thread>
@@ -391,4 +394,36 @@ CString CXSystemInfo::ConvertToothList(CString result, CString toothList, CStrin
         server->GetToothNotation(country);
     result = tooth_list::ConvertToothList(country, toothList, templateName);
     return result;
+}
+
+int CXSystemInfo::WriteEpicEvent(CString event, CString userId, CString accessionNumber)
+{
+    CString folder;
+    int withSite = 0;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        folder = m_texts[10082];
+        withSite = m_ints[10083];
+    }
+    CString authentication;
+    CString upper = event;
+    upper.MakeUpper();
+    if (upper == L"LOGIN") {
+        CString user, site, address;
+        if (auto* server = static_cast<CXInfoFromServer*>(
+                static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))) {
+            user = server->GetUserId();
+            server->GetSiteText9(site);
+            server->GetWebServiceAddress(address);
+        }
+        const std::time_t seconds = std::time(nullptr);
+        std::tm now{};
+        localtime_r(&seconds, &now);
+        CString time;
+        time.Format(L"%04d%02d%02d%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
+                    now.tm_min, now.tm_sec);
+        authentication = epic_event::RequestAuthentication(
+            address, epic_event::AuthenticationInput(user, site, withSite == 1, time), CString());
+    }
+    return epic_event::WriteHandOver(folder, event, userId, accessionNumber, authentication);
 }

@@ -4,14 +4,14 @@
 
 #include "testkit/TestKit.h"
 
+#include "ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
 namespace {
-
-std::string Narrow(const CString& text) { return std::string(CStringA(text).GetString()); }
 
 TEST(MachineProbes, Ipv4AddressesAreThoseIpLists)
 {
@@ -30,7 +30,7 @@ TEST(MachineProbes, Ipv4AddressesAreThoseIpLists)
     }
     std::vector<std::string> found;
     for (const CString& address : machine_probes::Ipv4Addresses())
-        found.push_back(Narrow(address));
+        found.push_back(shelltest::Narrow(address));
     std::sort(expected.begin(), expected.end());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected) << listing;
@@ -52,8 +52,8 @@ TEST(MachineProbes, DateOrderFromTheShortDate)
         int order = -1;
         CString separator;
         machine_probes::DateOrderOf(c.formatted, order, separator);
-        EXPECT_EQ(order, c.order) << Narrow(c.formatted);
-        EXPECT_EQ(Narrow(separator), c.separator) << Narrow(c.formatted);
+        EXPECT_EQ(order, c.order) << shelltest::Narrow(c.formatted);
+        EXPECT_EQ(shelltest::Narrow(separator), c.separator) << shelltest::Narrow(c.formatted);
     }
     // The environment's locale gives a date that holds the year.
     EXPECT_NE(machine_probes::ShortDateOf14December1979().Find(L"79"), -1);

@@ -1,11 +1,11 @@
 // Tooth lists between FDI and Universal notation for a site's country and a layout template.
 #include "Shell/XToothList.h"
 
+#include "ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Narrow(const CString& text) { return std::string(CStringA(text).GetString()); }
 
 TEST(ToothList, ConvertsAndOrdersForTheTemplate)
 {
@@ -36,8 +36,8 @@ TEST(ToothList, ConvertsAndOrdersForTheTemplate)
         {L"DE", L"98", L"FMX18", "98"},
     };
     for (const ToothCase& c : cases)
-        EXPECT_EQ(Narrow(tooth_list::ConvertToothList(c.country, c.list, c.templateName)), c.expected)
-            << Narrow(c.country) << " " << Narrow(c.list) << " " << Narrow(c.templateName);
+        EXPECT_EQ(shelltest::Narrow(tooth_list::ConvertToothList(c.country, c.list, c.templateName)), c.expected)
+            << shelltest::Narrow(c.country) << " " << shelltest::Narrow(c.list) << " " << shelltest::Narrow(c.templateName);
 }
 
 } // namespace
