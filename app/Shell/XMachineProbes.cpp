@@ -7,7 +7,9 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <cwctype>
 #include <memory>
 
@@ -32,13 +34,30 @@ std::vector<CString> Ipv4Addresses()
     return addresses;
 }
 
+namespace {
+
+// The time locale the environment names: LC_ALL, LC_TIME or LANG, the first one set.
+std::string EnvironmentTimeLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return value;
+    return std::string();
+}
+
+} // namespace
+
 CString ShortDateOf14December1979()
 {
+    // A user who chose no locale has no date format of their own: the dates stay year first,
+    // as they are written in DICOM.
+    const std::string name = EnvironmentTimeLocale();
+    if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0)
+        return L"1979-12-14";
     // The environment's own time locale, whatever the process set for itself.
-    const locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
-    const locale_t used = locale != static_cast<locale_t>(nullptr) ? locale : newlocale(LC_TIME_MASK, "C", nullptr);
+    const locale_t used = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     if (used == static_cast<locale_t>(nullptr))
-        return L"12/14/79";
+        return L"1979-12-14";
     std::tm day{};
     day.tm_year = 79;
     day.tm_mon = 11;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -55,8 +56,16 @@ TEST(MachineProbes, DateOrderFromTheShortDate)
         EXPECT_EQ(order, c.order) << shelltest::Narrow(c.formatted);
         EXPECT_EQ(shelltest::Narrow(separator), c.separator) << shelltest::Narrow(c.formatted);
     }
-    // The environment's locale gives a date that holds the year.
+    // The environment's locale gives a date that holds the year; the C locale, year first.
     EXPECT_NE(machine_probes::ShortDateOf14December1979().Find(L"79"), -1);
+    const char* saved = std::getenv("LC_ALL");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(shelltest::Narrow(machine_probes::ShortDateOf14December1979()), "1979-12-14");
+    if (saved != nullptr)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 } // namespace
