@@ -30,6 +30,12 @@ public:
     virtual int GetGEMagnificationOption() { return 0; }
     // The user's unit of compression force: 1 pound-force, anything else kilogram-force.
     virtual int GetForceUnit() { return 0; }
+    // 1 and the site's country code (the profile's tooth notation), else 0 and empty.
+    virtual int GetToothNotation(CString& text)
+    {
+        text.Empty();
+        return 0;
+    }
 
     // Volumes of the site. A volume matches by its code and, when csCode is not empty, by
     // its CS code, both without regard to case.

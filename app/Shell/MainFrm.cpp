@@ -47,6 +47,9 @@ ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenPacsWorklist, OnOpenPacsWorklist)
 ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqStudyStatusRefresh, OnStudyStatusRefresh)
 ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqPacsOperation, OnPacsOperation)
 ON_MESSAGE(CMainFrame::kMsgShareImage, OnShareImage)
+ON_MESSAGE(CMainFrame::kMsgOrthoviewStart, OnOrthoviewStart)
+ON_MESSAGE(CMainFrame::kMsgMedisStart, OnMedisStart)
+ON_MESSAGE(CMainFrame::kMsgCardiacImport, OnCardiacImport)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallStudy, OnNothing)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallRelated, OnNothing)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallPatient, OnNothing)
@@ -187,6 +190,9 @@ LRESULT CMainFrame::OnTimerMain(WPARAM wParam, LPARAM)
         break;
     case kTimerAutoLoading: PostMessage(kMsgAutoLoadingTick, 1979, 0); break;
     case kTimerAdditionalImage: PostMessage(kMsgAdditionalImageTick, 1999, 0); break;
+    case kTimerOrthoview:
+    case kTimerQMass:
+    case kTimerQFlow: WatchOutsideProgram(static_cast<UINT>(wParam)); break;
     default: break;
     }
     Default();

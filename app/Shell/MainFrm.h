@@ -30,6 +30,17 @@ public:
     // The last command line a later start handed over.
     CString m_strHandedOverCommandLine;
 
+    // The outside planning and analysis programs: each one's process while it runs (0 when
+    // none), watched by its timer.
+    DWORD m_hOrthoviewProcess = 0;
+    CString m_strOrthoviewResultFolder;
+    UINT m_nOrthoviewPollMs = 0;
+    DWORD m_hQMassProcess = 0;
+    DWORD m_hQFlowProcess = 0;
+    // The export description of the Orthoview results in that folder, handed to the viewer;
+    // false when there is nothing to hand over.
+    bool CollectOrthoviewResults(const CString& resultFolder);
+
     enum : UINT {
         kMsgLoaderNotification = 1522,
         kMsgDictationMode = 1524,
@@ -46,6 +57,9 @@ public:
         kMsgAutoLogOutDone = 10625,
         kMsgAutoLoadingTick = 10628,
         kMsgAdditionalImageTick = 10629,
+        kMsgOrthoviewStart = 1530,
+        kMsgMedisStart = 5024,
+        kMsgCardiacImport = 1525,
     };
     enum : UINT_PTR {
         kTimerOrthoview = 9993,
@@ -78,6 +92,11 @@ protected:
     LRESULT OnStudyStatusRefresh(WPARAM wParam, LPARAM lParam);
     LRESULT OnPacsOperation(WPARAM wParam, LPARAM lParam);
     LRESULT OnShareImage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOrthoviewStart(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMedisStart(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCardiacImport(WPARAM wParam, LPARAM lParam);
+    // The watch of a planning program's process on its timer.
+    void WatchOutsideProgram(UINT timer);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -96,7 +96,7 @@ public:
     int GetBackupVolumeMessage(CString& text) { return EmptyThenFill(m_strBackupVolumeMessage, text); }
     // "US" keeps tooth numbers as they are; empty until the server names a notation.
     void SetToothNotation(const wchar_t* text) { SetText(m_strToothNotation, text); }
-    int GetToothNotation(CString& text) { return EmptyThenFill(m_strToothNotation, text); }
+    int GetToothNotation(CString& text) override { return EmptyThenFill(m_strToothNotation, text); }
     void SetExportOption(const wchar_t* text) { SetText(m_strExportOption, text); }
     int GetExportOption(CString& text) { return EmptyThenFill(m_strExportOption, text); }
     void SetSiteOption1(int value) { SetInt(m_nSiteOption[1], value); }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace monitor_manager {
 
@@ -165,15 +166,21 @@ void CXMonitorManager::AddMonitor(const CXMonitor& monitor)
 
 void CXMonitorManager::DestroyFrames()
 {
+    // The records let go of their windows first: a window tells only the program's own
+    // manager that it is gone, and a frame takes the frames it owns with it. A window is
+    // destroyed only while its handle is still a window (its object lives as long).
+    std::vector<std::pair<CWnd*, HWND>> windows;
     for (auto* list : {&m_monitors, &m_hidden}) {
         for (const std::unique_ptr<CXMonitor>& m : *list) {
-            // Each window deletes itself and leaves the record as it goes.
-            if (m->m_pFrame != nullptr && m->m_pFrame->GetSafeHwnd() != nullptr)
-                m->m_pFrame->DestroyWindow();
-            if (m->m_pLockFrm != nullptr && m->m_pLockFrm->GetSafeHwnd() != nullptr)
-                m->m_pLockFrm->DestroyWindow();
+            for (CWnd* window : {static_cast<CWnd*>(std::exchange(m->m_pFrame, nullptr)),
+                                 static_cast<CWnd*>(std::exchange(m->m_pLockFrm, nullptr))})
+                if (window != nullptr && window->GetSafeHwnd() != nullptr)
+                    windows.emplace_back(window, window->GetSafeHwnd());
         }
     }
+    for (const auto& [window, handle] : windows)
+        if (::IsWindow(handle))
+            window->DestroyWindow();
 }
 
 void CXMonitorManager::ForgetWindow(CWnd* window)
@@ -188,19 +195,6 @@ void CXMonitorManager::ForgetWindow(CWnd* window)
     }
 }
 
-void CXMonitorManager::SelectMonitor()
-{
-    // The selection that writes the viewer configuration comes with the setting manager;
-    // until then every monitor stays in use.
-    ZeltoTrace(L"***** Pelidor Select Monitor (Count = %d, Select = %d) *****\n", GetMonitorCount(),
-               m_nSelectedMonitor);
-    LoadMonitorIni();
-    for (const std::unique_ptr<CXMonitor>& m : m_monitors)
-        if (m->IsEnabled() && m->GetFrame() != nullptr)
-            m->GetFrame()->ShowWindow(SW_SHOW);
-    BuildMergePatterns();
-}
-
 void CXMonitorManager::BuildMergePatterns()
 {
     std::vector<std::pair<long, long>> sizes;
@@ -211,6 +205,7 @@ void CXMonitorManager::BuildMergePatterns()
         m->GetMonitorRect(&rect);
         sizes.emplace_back(rect.right - rect.left, rect.bottom - rect.top);
     }
+    m_mergePatterns.RemoveAll();
     for (const CString& pattern : merge_patterns::ForMonitors(sizes))
         m_mergePatterns.Add(pattern);
 }

@@ -6,8 +6,12 @@
 #include "Shell/XMonitor.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "base/StringArray.h"
+#include "ui/ScreenWindows.h"
+#include "xml/XMLDOMNode.h"
 
 #include <memory>
+
+class IXSettingManager;
 #include <vector>
 
 class CXMonitorManager : public IXMonitorManager {
@@ -83,13 +87,34 @@ public:
     int GetSelectedMonitor() const { return m_nSelectedMonitor; }
     // The monitor.ini path: the common folder (key 10013) and "Monitor.ini"; empty without it.
     CString MonitorIniPath();
+    // Shrinks the frame under the taskbar so the taskbar stays visible; 1 when that monitor
+    // holds the study list.
+    int FitToTaskbar();
+    // Shrinks the neighbours of the taskbar monitor of its size the same way (top and bottom
+    // taskbars only); always 0.
+    int MergeWithTaskbar();
+    int GetTaskbarMonitor() const { return m_nTaskbarMonitor; }
     // The library folder the calibration library is taken from (the program folder).
     void SetTotokuFolder(const CString& folder) { m_strTotokuFolder = folder; }
 
+protected:
+    // The screen's taskbar: the dock that reserves a screen edge.
+    virtual bool FindTaskbar(ScreenTaskbar& taskbar) { return FindScreenTaskbar(taskbar); }
+    // The setting manager that keeps the viewer configuration.
+    virtual IXSettingManager* SettingManager();
+
 private:
+    // The chosen monitor as this run's Monitor_Type under the Setting_Monitor copy, in place of
+    // one written before for as many monitors.
+    IXMLDOMNodePtr DescribeSelection(const IXMLDOMNodePtr& setting);
+    // Takes the monitors the description leaves out off the list; the study list's position.
+    int ApplySelection(const IXMLDOMNodePtr& monitorType, bool& firstLeftOut);
+    void FitFramesToTaskbar(const IXMLDOMNodePtr& setting);
+    // The taskbar's rectangle and its edge as dx/dy; false (traced) when there is none.
+    bool TaskbarShift(ScreenTaskbar& taskbar, int& dx, int& dy, bool mergeOnly);
     bool FrameContains(CXMonitor* monitor, int x, int y) const;
     void WriteMonitorIni();
-    // Appends the patterns of the present monitors (the list only grows).
+    // The patterns of the present monitors, in place of those of an earlier selection.
     void BuildMergePatterns();
     // Moves the frame over the rectangle from the first monitor's top-left corner to the right
     // edge of the last, with the first one's height.
@@ -107,9 +132,9 @@ private:
     CStringArray m_mergePatterns;
     CString m_strMergePattern;
     // Always 0: the settings written for the chosen monitor turn it off.
-    [[maybe_unused]] int m_bUseMonitorIndex = 0;
+    int m_bUseMonitorIndex = 0;
     int m_bAutoHideViewer = 0;
-    // The monitor under the taskbar, -1 while none is known; nothing here fits frames to it.
-    [[maybe_unused]] int m_nTaskbarMonitor = -1;
+    // The monitor under the taskbar, -1 while none is known.
+    int m_nTaskbarMonitor = -1;
     int m_nSelectedMonitor = 0;
 };

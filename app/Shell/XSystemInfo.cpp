@@ -6,6 +6,13 @@
 #include "Shell/MainFrm.h"
 #include "Shell/StartValues.h"
 #include "Shell/XINIFile.h"
+#include "Shell/XToothList.h"
+#include "Shell/XEpicEvent.h"
+#include "Shell/XInfoFromServer.h"
+#include "Shell/XMachineProbes.h"
+#include "Shell/HostGlobals.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "base/Library.h"
 #include "ui/Gdi.h"
@@ -14,6 +21,7 @@
 #include "ui/WinApp.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
 #include <sys/resource.h>
 #include <thread>
@@ -198,6 +206,9 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     InitFolders();
     InitSettings();
     InitVersion();
+    m_addresses.RemoveAll();
+    for (const CString& address : machine_probes::Ipv4Addresses())
+        m_addresses.Add(address);
     InitLanguage();
 
     const CString data = pelidor::DataFolder();
@@ -245,11 +256,18 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     case corbant::kSystemInfoHasMMX: number(system_info::CpuHas("mmx")); return true;
     case corbant::kSystemInfoIsIntel: number(system_info::IsIntel()); return true;
     case corbant::kSystemInfoCacheFolder: text(pelidor::CacheFolder() + L"Cache/"); return true;
-    case corbant::kSystemInfoDateOrder:
-        number(0);
+    case corbant::kSystemInfoDateOrder: {
+        int order = 0;
+        CString separator;
+        machine_probes::DateOrderOf(machine_probes::ShortDateOf14December1979(), order, separator);
+        CString country;
+        if (auto* server = static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))
+            server->GetToothNotation(country);
+        number(country.CompareNoCase(L"VN") == 0 ? 2 : order);
         if (out2 != nullptr)
-            *static_cast<CString*>(out2) = L"-";
+            *static_cast<CString*>(out2) = separator;
         return true;
+    }
     case corbant::kSystemInfoAddresses: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
     case corbant::kSystemInfoSavedImagesFolder: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
     case corbant::kSystemInfoVersion:
@@ -367,4 +385,45 @@ int CXSystemInfo::SetInfo(UINT key, void* in1, void* in2)
         m_ints[key] = *static_cast<int*>(in1);
     }
     return 1;
+}
+
+CString CXSystemInfo::ConvertToothList(CString result, CString toothList, CString templateName)
+{
+    CString country;
+    if (auto* server = static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))
+        server->GetToothNotation(country);
+    result = tooth_list::ConvertToothList(country, toothList, templateName);
+    return result;
+}
+
+int CXSystemInfo::WriteEpicEvent(CString event, CString userId, CString accessionNumber)
+{
+    CString folder;
+    int withSite = 0;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        folder = m_texts[10082];
+        withSite = m_ints[10083];
+    }
+    CString authentication;
+    CString upper = event;
+    upper.MakeUpper();
+    if (upper == L"LOGIN") {
+        CString user, site, address;
+        if (auto* server = static_cast<CXInfoFromServer*>(
+                static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))) {
+            user = server->GetUserId();
+            server->GetSiteText9(site);
+            server->GetWebServiceAddress(address);
+        }
+        const std::time_t seconds = std::time(nullptr);
+        std::tm now{};
+        localtime_r(&seconds, &now);
+        CString time;
+        time.Format(L"%04d%02d%02d%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
+                    now.tm_min, now.tm_sec);
+        authentication = epic_event::RequestAuthentication(
+            address, epic_event::AuthenticationInput(user, site, withSite == 1, time), CString());
+    }
+    return epic_event::WriteHandOver(folder, event, userId, accessionNumber, authentication);
 }

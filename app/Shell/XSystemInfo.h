@@ -25,6 +25,10 @@ public:
     double GetMemoryBudget() override { return m_dMemoryBudget; }
     int IsShiftDelayEnabled() override { return m_bShiftDelay; }
     void SetReservedFlag(int flag) override { m_nReservedFlag = flag; }
+    // The tooth list in the template's notation and order for the site's country code.
+    CString ConvertToothList(CString result, CString toothList, CString templateName) override;
+    // The hand-over file of the event in the folder of key 10082; 1 when it was written.
+    int WriteEpicEvent(CString event, CString userId, CString accessionNumber) override;
 
     // The start-up values: command line, folders, settings files, memory budget, language.
     // The medium folder is the one argument that is not a switch.

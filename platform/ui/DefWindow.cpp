@@ -40,6 +40,7 @@ struct ClassTable {
         add(L"Button", WidgetKind::Button, CS_DBLCLKS, -1, ButtonProc);
         add(L"Static", WidgetKind::Static, CS_DBLCLKS, -1, StaticProc);
         add(L"Edit", WidgetKind::Edit, CS_DBLCLKS, -1, EditProc);
+        add(L"RichEdit20W", WidgetKind::Edit, CS_DBLCLKS, -1, RichEditProc);
         add(L"ListBox", WidgetKind::ListBox, CS_DBLCLKS, -1, ListBoxProc);
         add(L"ComboBox", WidgetKind::ComboBox, CS_DBLCLKS, -1, ComboBoxProc);
         add(L"ComboLBox", WidgetKind::ListBox, CS_DBLCLKS | CS_SAVEBITS, -1, ListBoxProc);

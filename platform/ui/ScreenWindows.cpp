@@ -231,3 +231,73 @@ bool ActivateScreenWindow(unsigned long id)
     XSync(display.get(), False);
     return XGetWindowAttributes(display.get(), window, &attributes) != 0;
 }
+
+namespace {
+
+// The strut of one window as left, right, top, bottom and the partial form's eight spans;
+// false when it reserves nothing.
+bool ReadScreenWindowStrut(Display* display, Window window, long (&strut)[12], bool& partial)
+{
+    unsigned long count = 0;
+    XPtr<unsigned char> data =
+        ReadScreenWindowProperty(display, window, ExistingAtom(display, "_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, count);
+    partial = data != nullptr && count >= 12;
+    if (!partial)
+        data = ReadScreenWindowProperty(display, window, ExistingAtom(display, "_NET_WM_STRUT"), XA_CARDINAL, count);
+    if (data == nullptr || count < 4)
+        return false;
+    const auto* values = reinterpret_cast<const long*>(data.get());
+    bool any = false;
+    for (unsigned long i = 0; i < 12; ++i) {
+        strut[i] = i < count ? values[i] : 0;
+        any = any || (i < 4 && strut[i] > 0);
+    }
+    return any;
+}
+
+ScreenTaskbar TaskbarFromStrut(const long (&strut)[12], bool partial, long width, long height)
+{
+    int widest = 0;
+    for (int i = 1; i < 4; ++i)
+        if (strut[i] > strut[widest])
+            widest = i;
+    // Spans of the partial form: left y, right y, top x, bottom x (start and end, inclusive).
+    const long start = partial ? strut[4 + widest * 2] : 0;
+    const long end = partial ? strut[5 + widest * 2] + 1 : (widest < 2 ? height : width);
+    ScreenTaskbar bar;
+    switch (widest) {
+    case 0: bar = ScreenTaskbar{0, start, strut[0], end, 0}; break;
+    case 1: bar = ScreenTaskbar{width - strut[1], start, width, end, 2}; break;
+    case 2: bar = ScreenTaskbar{start, 0, end, strut[2], 1}; break;
+    default: bar = ScreenTaskbar{start, height - strut[3], end, height, 3}; break;
+    }
+    return bar;
+}
+
+} // namespace
+
+bool FindScreenTaskbar(ScreenTaskbar& out)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    ScopedXErrorIgnore ignore(display.get());
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children, &count) == 0)
+        return false;
+    XPtr<Window> owned(children);
+    const long width = DisplayWidth(display.get(), DefaultScreen(display.get()));
+    const long height = DisplayHeight(display.get(), DefaultScreen(display.get()));
+    for (unsigned int i = 0; i < count; ++i) {
+        for (Window window : {children[i], ClientOfTopLevel(display.get(), children[i], 2)}) {
+            long strut[12] = {};
+            bool partial = false;
+            if (window != None && ReadScreenWindowStrut(display.get(), window, strut, partial)) {
+                out = TaskbarFromStrut(strut, partial, width, height);
+                return true;
+            }
+        }
+    }
+    return false;
+}

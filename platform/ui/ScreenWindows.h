@@ -22,3 +22,15 @@ PLATFORM_UI_EXPORT std::vector<ScreenWindow> ListScreenWindows();
 // focus: through the window manager when it supports _NET_ACTIVE_WINDOW, else directly.
 // False when the window is gone or there is no X server.
 PLATFORM_UI_EXPORT bool ActivateScreenWindow(unsigned long id);
+
+// The dock or panel that reserves a screen edge, the X counterpart of a taskbar: the reserved
+// area in root coordinates and its edge (0 left, 1 top, 2 right, 3 bottom).
+struct ScreenTaskbar {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    int edge = -1;
+};
+
+// The first top-level window (or client inside a manager's frame) whose _NET_WM_STRUT_PARTIAL,
+// else _NET_WM_STRUT, reserves an edge; its widest reservation names the edge. False when
+// none does or there is no X server.
+PLATFORM_UI_EXPORT bool FindScreenTaskbar(ScreenTaskbar& out);

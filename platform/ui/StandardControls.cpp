@@ -2,6 +2,7 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
+#include "ui/RichEditCtrl.h"
 #include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/ProgressCtrl.h"
@@ -16,6 +17,7 @@
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CEdit)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
@@ -39,6 +41,7 @@ struct TempClasses {
         AfxRegisterTempWndClass(L"Button", &Make<CButton>);
         AfxRegisterTempWndClass(L"Static", &Make<CStatic>);
         AfxRegisterTempWndClass(L"Edit", &Make<CEdit>);
+        AfxRegisterTempWndClass(L"RichEdit20W", &Make<CRichEditCtrl>);
         AfxRegisterTempWndClass(L"ListBox", &Make<CListBox>);
         AfxRegisterTempWndClass(L"ComboBox", &Make<CComboBox>);
         AfxRegisterTempWndClass(L"ScrollBar", &Make<CScrollBar>);

@@ -8,6 +8,7 @@
 #include "Marnoc/WLHPService.h"
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/WLSendDlg.h"
+#include "Marnoc/WLSimpleReportDlg.h"
 #include "Marnoc/WLTrace.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -162,8 +163,19 @@ int CXSimpleWorklist::ShowReport(void* data)
     const CResultStudyItem* study = m_pDlgCDPublisher != nullptr ? m_pDlgCDPublisher->FindStudyByUid(uid) : nullptr;
     if (study == nullptr)
         return 1;  // a study that is not listed shows nothing
-    // The report dialog shows the study node once it exists; a study never opened has none.
-    return study->studyNode ? 1 : 0;
+    // A study never opened has no report node yet.
+    if (!study->studyNode)
+        return 0;
+    if (m_pDlgReport == nullptr) {
+        m_pDlgReport = std::make_unique<marnoc::CWLSimpleReportDlg>();
+        if (!m_pDlgReport->Create(nullptr)) {
+            m_pDlgReport.reset();
+            return 0;
+        }
+    }
+    const int shown = m_pDlgReport->ShowReport(study->studyNode);
+    m_pDlgReport->ShowWindow(SW_SHOW);
+    return shown;
 }
 
 int CXSimpleWorklist::Destroy()

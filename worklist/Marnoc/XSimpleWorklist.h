@@ -9,8 +9,10 @@
 
 #include <memory>
 
-class CWnd;
 class CWLDlgCDPublisher;
+namespace marnoc {
+class CWLSimpleReportDlg;
+}
 
 class MARNOC_EXPORT CXSimpleWorklist : public IXCommonModule {
 public:
@@ -36,5 +38,5 @@ private:
     CString ReadBurnWorklistFlag();
 
     std::unique_ptr<CWLDlgCDPublisher> m_pDlgCDPublisher;  // the study-list dialog, made by Init
-    std::unique_ptr<CWnd> m_pDlgReport;  // the report dialog, made by the first report shown
+    std::unique_ptr<marnoc::CWLSimpleReportDlg> m_pDlgReport;  // the report dialog, made by the first report shown
 };

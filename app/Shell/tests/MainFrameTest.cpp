@@ -1,5 +1,5 @@
 // The main frame: timers and the keys that drive them, the loader relay across threads, the
-// memory warning, the close order.
+// memory warning, the close order, the outside planning programs it starts and watches.
 #include "FakeModule.h"
 #include "ShellFixture.h"
 #include "Shell/HostGlobals.h"
@@ -18,12 +18,16 @@
 #include "testkit/ui/Pump.h"
 #include "ui/User.h"
 #include "ui/Dialog.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "base/StartedProcess.h"
+#include "testkit/TestKit.h"
 #include "ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -460,6 +464,159 @@ TEST(InfoFromServer, TheUserIdIsKeptInTheUsersSettingsNotBesideTheProgram)
     EXPECT_EQ(CString(value), CString(L"doctor7"));
     EXPECT_EQ(shelltest::Narrow(CXInfoFromServer::GetUserDataFile()).rfind(shelltest::TmpDir() + "/config/", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "clui.dat"));
+}
+
+} // namespace
+
+namespace {
+
+// The planning program's home with a launcher that logs its arguments, waits for a go file,
+// then leaves a plan and further files and the finished parameter file in its working folder.
+class PlanningProgramsTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        CString temp;
+        Info()->GetInfo(10005, &temp, nullptr);
+        tempFolder = std::filesystem::path(shelltest::Narrow(temp));
+        std::filesystem::create_directories(tempFolder);
+        home = std::filesystem::path(PELIDOR_TEST_TMP) / "orthoview-home";
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        const std::filesystem::path launcher = home / "OVLauncher";
+        std::ofstream(launcher) << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" \"$(pwd)\" >> " << (home / "log").string()
+                                << "\nwhile [ ! -e " << (home / "go").string() << " ]; do sleep 0.05; done\n"
+                                << "printf '<parameters><studyinstuid>1.2.3</studyinstuid><sopinstuid>1.2.3.4</sopinstuid>"
+                                   "</parameters>' > \"$1/param.xml\"\ntouch \"$1/a.OVD\" \"$1/b.OVS\" \"$1/c.OVSR\"\n";
+        std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+        CString folder((home.string() + "/").c_str());
+        Info()->SetInfo(10050, &folder, nullptr);
+    }
+    void TearDown() override
+    {
+        std::ofstream(home / "go") << "";
+        if (frame->m_hOrthoviewProcess != 0)
+            WaitRecordedProcess(frame->m_hOrthoviewProcess, 10000, nullptr);
+        CString none;
+        Info()->SetInfo(10050, &none, nullptr);
+        MainFrameTest::TearDown();
+    }
+    // A parameter file named by its eight digits; the number the plug-in posts.
+    long WriteParameters(const std::string& digits, const std::string& path, const std::string& launcher,
+                         const std::string& param)
+    {
+        std::ofstream(tempFolder / (digits + ".xml"))
+            << "<parameters><orthoview_path>" << path << "</orthoview_path><launcher>" << launcher
+            << "</launcher><param>" << param << "</param><timeout>0</timeout><studyinstuid>1.2.3</studyinstuid></parameters>";
+        return std::stol(digits);
+    }
+    std::string Log()
+    {
+        std::ifstream in(home / "log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path tempFolder;
+    std::filesystem::path home;
+};
+
+TEST_F(PlanningProgramsTest, OrthoviewPlansGoToTheViewerAndOnlyItsLauncherStarts)
+{
+    std::vector<std::string> handed;
+    viewer->onSend = [&](UINT id, void* data) {
+        auto* record = static_cast<ModuleMessageRecord*>(data);
+        if (id == 1304 && record != nullptr && record->second)
+            handed.push_back(shelltest::Narrow(record->second->Gettext()));
+        return 1;
+    };
+    // Parameter files that name another program, folder or working folder start nothing.
+    const std::string own = home.string() + "/";
+    const struct {
+        const char* digits;
+        std::string path, launcher, param;
+    } refused[] = {
+        {"21000001", own, "../../bin/sh", "XRays/1.2.3"}, {"21000002", own, "sh", "XRays/1.2.3"},
+        {"21000003", "/bin/", "sh", "XRays/1.2.3"},       {"21000004", "/usr/bin/", "OVLauncher", "XRays/1.2.3"},
+        {"21000005", own, "OVLauncher", "XRays/1.2/../../x"}, {"21000006", own, "OVLauncher", "XRays/1.2/3"},
+        {"21000007", own, "OVLauncher", "Other/1.2.3"},   {"21000008", own, "OVLauncher", "XRays/"},
+        {"21000009", own, "OVLauncher", "XRays/1.2.3 -x"},
+    };
+    for (const auto& r : refused) {
+        ::SendMessageW(hwnd, CMainFrame::kMsgOrthoviewStart, 0, WriteParameters(r.digits, r.path, r.launcher, r.param));
+        EXPECT_EQ(frame->m_hOrthoviewProcess, 0U) << r.digits;
+    }
+    ::SendMessageW(hwnd, CMainFrame::kMsgOrthoviewStart, 0, 12345678);  // no such file
+    EXPECT_EQ(frame->m_hOrthoviewProcess, 0U);
+    EXPECT_TRUE(Log().empty()) << Log();
+
+    // A day below the 10th: the posted number lost its leading zero.
+    ::SendMessageW(hwnd, CMainFrame::kMsgOrthoviewStart, 0, WriteParameters("05101112", own, "OVLauncher", "XRays/1.2.3"));
+    ASSERT_NE(frame->m_hOrthoviewProcess, 0U);
+    EXPECT_FALSE(std::filesystem::exists(tempFolder / "05101112.xml"));
+    EXPECT_TRUE(std::filesystem::exists(home / "XRays/1.2.3/param.xml"));
+    // A second start while it runs is refused with a message.
+    std::vector<std::string> boxes;
+    CXMsgBox::SetAnswerHook([&](const CString& text, int) {
+        boxes.push_back(shelltest::Narrow(text));
+        return IDOK;
+    });
+    const DWORD first = frame->m_hOrthoviewProcess;
+    ::SendMessageW(hwnd, CMainFrame::kMsgOrthoviewStart, 0, WriteParameters("22000000", own, "OVLauncher", "XRays/9.9"));
+    CXMsgBox::SetAnswerHook(nullptr);
+    EXPECT_EQ(frame->m_hOrthoviewProcess, first);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The Orthoview is running on this machine.\r\n"});
+
+    // The watch hands the results over once the program has ended.
+    ::SendMessageW(hwnd, WM_TIMER, CMainFrame::kTimerOrthoview, 0);
+    EXPECT_TRUE(handed.empty());
+    std::ofstream(home / "go") << "";
+    ASSERT_TRUE(WaitRecordedProcess(first, 30000, nullptr));
+    ::SendMessageW(hwnd, WM_TIMER, CMainFrame::kTimerOrthoview, 0);
+    EXPECT_EQ(frame->m_hOrthoviewProcess, 0U);
+    EXPECT_EQ(Log(), (home / "OVLauncher").string() + "\nXRays/1.2.3\n" + home.string() + "\n");
+    const std::string exported = (tempFolder / "~Orthoview_1.2.3.xml").string();
+    ASSERT_EQ(handed, std::vector<std::string>{exported});
+    const std::string work = (home / "XRays/1.2.3").string();
+    const std::pair<const char*, std::string> xpaths[] = {
+        {"string(/ulkviewer_export/export_type)", "orthoview"},
+        {"string(//exportfile/filename)", work + "/a.OVD"},
+        {"count(//exportfile/etc_filename)", "1"},
+        {"string(//exportfile/etc_filename)", work + "/b.OVS"},
+        {"concat(//filecount,'/',//etc_filecount)", "1/1"},
+        {"concat(//studyinstanceuid,'/',//sopinstanceuid,'/',//webstoreid)", "1.2.3/1.2.3.4/1.2.3.4"},
+    };
+    for (const auto& [xpath, expected] : xpaths) {
+        std::string out;
+        ASSERT_EQ(testkit::RunTool("xmllint --xpath \"" + std::string(xpath) + "\" " + testkit::Quote(exported), &out), 0) << xpath;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        EXPECT_EQ(out, expected) << xpath;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "XRays/1.2.3/param.xml"));
+}
+
+TEST_F(PlanningProgramsTest, CardiacExportAndMedisWithoutItsFolder)
+{
+    std::vector<std::string> handed;
+    viewer->onSend = [&](UINT id, void* data) {
+        auto* record = static_cast<ModuleMessageRecord*>(data);
+        if (id == 1304 && record != nullptr && record->second)
+            handed.push_back(shelltest::Narrow(record->second->Gettext()));
+        return 1;
+    };
+    const std::filesystem::path cardiac = tempFolder / "Cardio_Temp/123/ExportCardioData_3.xml";
+    std::filesystem::create_directories(cardiac.parent_path());
+    std::ofstream(cardiac) << "<x/>";
+    ::SendMessageW(hwnd, CMainFrame::kMsgCardiacImport, 12, 3);
+    ::SendMessageW(hwnd, CMainFrame::kMsgCardiacImport, 12, 4);
+    EXPECT_EQ(handed, std::vector<std::string>{cardiac.string()});
+    // No QMass folder in the settings: nothing is started, the watch only stops.
+    const ATOM atom = GlobalAddAtomW(L"/tmp/script.txt");
+    ::SendMessageW(hwnd, CMainFrame::kMsgMedisStart, 1, atom);
+    EXPECT_EQ(frame->m_hQMassProcess, 0U);
+    ::SendMessageW(hwnd, WM_TIMER, CMainFrame::kTimerQMass, 0);
+    EXPECT_EQ(frame->m_hQMassProcess, 0U);
 }
 
 } // namespace
