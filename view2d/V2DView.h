@@ -21,6 +21,7 @@ class CV2DUIDisplayImage;
 class CV2DUIDisplayScaleBar;
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
+class CVDataFrameInfo;
 class CVDataUnit;
 class CVProperties;
 class CVUIAnnotateTIC;
@@ -289,6 +290,13 @@ public:
     virtual CVDataStudyInfo* GetViewStudy();
     // The pane's tool window, null without one.
     CWnd* GetRelatedToolWindow();
+    // The data unit of the view's relation (the parameter set's when none answers); null without.
+    CVDataUnit* GetRelatedDataUnit();
+    // The index of the image this cell shows: the page start plus the cell's place.
+    int GetCellImageIndex();
+    // The frame record image index shows (its frame in frame mode); null without one.
+    CVDataFrameInfo* GetImageFrame(int index);
+    CVWnd* GetPaneWindow() { return PaneWindow(); }
 
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }

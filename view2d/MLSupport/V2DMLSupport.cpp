@@ -106,7 +106,7 @@ const CTextTable::Entry kTexts[] = {
     {1131, L"Threshold Range"},
     {1132, L"Region Growing Tolerance"},
     {1134, L"Threshold Range Only"},
-    {1139, L"Hidden images cannot be sent by e-mail."},
+    {1139, L"Hidden images cannot be captured or sent without the right to show them."},
     {1140, L"Next Page"},
     {1141, L"Previous Page"},
     {1142, L"Window Width Down"},

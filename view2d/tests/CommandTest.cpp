@@ -312,7 +312,8 @@ TEST_F(CommandTest, EmailOfHiddenImagesNeedsThePrivilege)
     } answer;
     SetMessageBoxHook(
         [](LPCWSTR text, LPCWSTR, UINT, void* user) {
-            EXPECT_EQ(std::wstring(text), std::wstring(L"Hidden images cannot be sent by e-mail."));
+            EXPECT_EQ(std::wstring(text),
+                      std::wstring(L"Hidden images cannot be captured or sent without the right to show them."));
             ++static_cast<Answer*>(user)->shown;
             return IDOK;
         },
