@@ -114,6 +114,8 @@ public:
     virtual int CheckViewPrivilege(int code);
     int GetCaptureImage(WORD kind, CVDib* dib) override;
     int GetScaledCaptureImage(WORD kind, int width, CVDib* dib);
+    // The cell as shown for a scaled capture: its navigation marks are not hidden.
+    virtual int GetUnscaledCaptureImage(WORD kind, CVDib* dib) { return RenderCapture(kind, false, dib); }
     int GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
                                      int mode, int lower, int upper) override;
 

@@ -66,6 +66,7 @@ public:
         *dib = CVDib(CSize(8, 6), 32);
         return 1;
     }
+    int GetUnscaledCaptureImage(WORD kind, CVDib* dib) override { return GetCaptureImage(kind, dib); }
     void GetFUName(CString& name) override { name = L"2D"; }
     struct Call {
         V2DOperation operation;
@@ -489,6 +490,14 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
     const std::string korvalens = root + "/7/FILE00000001.jpg";
     ASSERT_TRUE(std::filesystem::exists(korvalens));
     EXPECT_EQ(Shell("identify -format '%m %w %h' " + korvalens), "JPEG 8 6");
+    // Again, and beside a file of another kind of export: the next free numbers, nothing
+    // overwritten.
+    const auto written = std::filesystem::last_write_time(korvalens);
+    std::ofstream(root + "/7/FILE00000002.jpg") << "taken";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(korvalens), written);
+    EXPECT_EQ(Shell("cat " + root + "/7/FILE00000002.jpg"), "taken");
+    EXPECT_EQ(Shell("identify -format '%m' " + root + "/7/FILE00000003.jpg"), "JPEG");
 
     // PAVLEN: numbered from 1001, the first free number taken; texts of the records that hold a
     // separator stay inside the folder.
@@ -509,6 +518,14 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
     EXPECT_EQ(view.ExportToSite(0), 1);
     EXPECT_TRUE(std::filesystem::exists(root + "/key/-0001.jpg"));
     EXPECT_TRUE(std::filesystem::exists(root + "/key/-0002.jpg"));
+    // At a fixed size the picture is scaled to that width.
+    server.imageSize = L"512";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_EQ(Shell("identify -format '%m %w' " + root + "/key/-0003.jpg"), "JPEG 512");
+    // A folder that cannot be written: the failure is reported, not the success.
+    server.pathTemplate = folder + L"/key/none/%seq.jpg";
+    std::ofstream(root + "/key/none") << "a file, not a folder";
+    EXPECT_EQ(view.ExportToSite(0), -1);
 
     // A study UID that names another folder is refused.
     server.siteName = L"KORVALENS";
