@@ -22,6 +22,8 @@ class CV2DUIDisplayScaleBar;
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
 class CVDataFrameInfo;
+class CVEmailSendDlg;
+class CVDlgHideShowImage;
 class CVDataUnit;
 class CVProperties;
 class CVUIAnnotateTIC;
@@ -299,6 +301,15 @@ public:
     // The frame record image index shows (its frame in frame mode); null without one.
     CVDataFrameInfo* GetImageFrame(int index);
     CVWnd* GetPaneWindow() { return PaneWindow(); }
+    // The dialog's selected images mailed (after its OK): 1 when it ran to the end (sent,
+    // refused or failed with a message), 0 without a dialog or a mail program.
+    int SendImagesByEmail(CVEmailSendDlg* dialog);
+    // The hide/show images dialog over the view's hidden count, and its choice applied: 2 when
+    // one was, 0 when the dialog was cancelled or refused the choice.
+    int ShowHideImagesDialog();
+    // Every image hidden, or shown again for the show-all command (188).
+    int HideAllImages(UINT id);
+    virtual INT_PTR RunHideShowDialog(CVDlgHideShowImage& dialog);
 
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }
@@ -479,6 +490,7 @@ private:
     void ReleaseMonitorCineHold();
     int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
+    int RunEmailDialog(int count);
     int RunArchiveOnly(int id);
     void PostToPaneParent();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
