@@ -178,7 +178,7 @@ TEST(ParamWindowingTest, DragsAndParameterIdsByTable)
     for (const Drag& d : drags) {
         CVParamWindowing param;
         param.Reset(0, 4095, 0.0, 2000, 1000, d.bits, CString());
-        POINT point{d.dx, d.dy};
+        POINT point{static_cast<LONG>(d.dx), static_cast<LONG>(d.dy)};
         param.SetWindowingOffSet(&point);
         EXPECT_EQ(point.x, d.pointX) << d.dx << "," << d.dy;
         EXPECT_EQ(point.y, d.pointY) << d.dx << "," << d.dy;
