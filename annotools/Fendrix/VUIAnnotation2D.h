@@ -83,7 +83,8 @@ protected:
     // The popup menu with "View && Edit Text" at its top; 0 without the view's window.
     int ShowEditMenu();
 
-    ANNOTATE_INFO* MakeInfo(int status);
+    // The note's record and properties as stored: the image's plane here, the volume's in 3D.
+    virtual ANNOTATE_INFO* MakeInfo(int status);
     int CreateOnRelease(POINT point);
     int EndMove();
     int SelectionPress(unsigned int flags);

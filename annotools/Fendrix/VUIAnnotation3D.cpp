@@ -19,7 +19,6 @@
 #include "ui/Wnd.h"
 
 #include <memory>
-#include <utility>
 
 namespace vuiannotation3d {
 
@@ -106,7 +105,7 @@ int CVUIAnnotation3D::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherView*/
     return 2;
 }
 
-ANNOTATE_INFO* CVUIAnnotation3D::MakeVolumeInfo(int status)
+ANNOTATE_INFO* CVUIAnnotation3D::MakeInfo(int status)
 {
     auto info = std::make_unique<ANNOTATE_INFO>();
     auto* record = new ANNOTATE_ANNOTATION();
@@ -122,18 +121,6 @@ ANNOTATE_INFO* CVUIAnnotation3D::MakeVolumeInfo(int status)
     info->id = m_id;
     GetProperty(&info->property);
     return info.release();
-}
-
-void CVUIAnnotation3D::GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_INFO* info)
-{
-    type = m_type;
-    graphicType = m_graphicType;
-    if (info == nullptr || m_manager == nullptr)
-        return;
-    std::unique_ptr<ANNOTATE_INFO> made(MakeVolumeInfo(m_status));
-    const std::unique_ptr<ANNOTATE_BASIC> replaced(info->record);
-    info->record = std::exchange(made->record, nullptr);
-    GetProperty(&info->property);
 }
 
 CVUIAnnotate* CVUIAnnotation3D::CopyThis(int id)
@@ -200,7 +187,7 @@ int CVUIAnnotation3D::SetParamAnnotate(int /*flag*/)
     if (view == nullptr || params == nullptr || GetParent() == nullptr)
         return 0;
     const int index = m_manager->ImageIndex();
-    std::unique_ptr<ANNOTATE_INFO> info(MakeVolumeInfo(m_status == kSelected ? kDone : m_status));
+    std::unique_ptr<ANNOTATE_INFO> info(MakeInfo(m_status == kSelected ? kDone : m_status));
     m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
     ShowInPlanes(index);
     int frame = 0;

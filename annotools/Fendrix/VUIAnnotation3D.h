@@ -12,7 +12,6 @@ public:
 
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
     CVUIAnnotate* CopyThis(int id) override;
-    void GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_INFO* info) override;
     int ChangeStatusWithValue(int status) override;
     int UpdateImgData(int force) override;
     int UpdateVolData() override;
@@ -28,9 +27,9 @@ protected:
     void AnchorMoved() override;
     CVPoint3D<double> StoredPointOf(const CVPoint3D<double>& drawn) override;
     void PlaceNewBox(POINT release, const CString& text) override;
+    ANNOTATE_INFO* MakeInfo(int status) override;
 
 private:
-    ANNOTATE_INFO* MakeVolumeInfo(int status);
     // The reslices through the stored anchor, when the view's option 10108 asks for it.
     void ShowInPlanes(int index);
     int FollowPlanesOption();
