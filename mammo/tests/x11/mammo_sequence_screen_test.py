@@ -176,9 +176,12 @@ class MammoSequenceTest(screen.ScreenCase):
         second = self.row(panes, fitted, 5005)
         self.assertIsNotNone(self.showing(second), self.home.output(p)[-3000:])
         self.keep("mammo-second-row")
+        # The quarters are placed from the fitted images just found: the ones found at the
+        # opening may have been measured while a loaded machine was still laying out the panes.
+        fitted_now = [rect for rect, _ in self.last]
         for quarter in range(4):
             self.next_step(p)
-            quarters = [(pane, rect, number, quarter) for pane, rect, number in second]
+            quarters = [(pane, fitted_now[i], number, quarter) for i, (pane, _, number) in enumerate(second)]
             self.assertIsNotNone(self.showing(quarters), (quarter, self.last, self.home.output(p)[-3000:]))
             self.keep("mammo-quarter-%d" % quarter)
         # The unknown step and the one without a module change nothing; then the first row.
