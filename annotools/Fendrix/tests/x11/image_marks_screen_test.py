@@ -89,16 +89,16 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
 
     # --- input
 
-    def drag_region(self, start, end, p, steps=4):
+    def drag_region(self, start, end, p, steps=4, banded=True):
         """The left button held from start to end, each move waited for on the band's grey near
-        the pointer while the pointer is inside the pane."""
+        the pointer while the pointer is inside the pane (where a band is drawn at all)."""
         self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
         for k in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * k // steps
             y = start[1] + (end[1] - start[1]) * k // steps
             self.display.tool("xdotool", "mousemove", str(x), str(y))
             inside = PANE[0] + 4 < x < PANE[0] + PANE[2] - 4 and PANE[1] + 4 < y < PANE[1] + PANE[3] - 4
-            if inside:
+            if inside and banded:
                 wait_for(lambda: band(self.colour_shot()[y - 3:y + 4, x - 3:x + 4]).any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
@@ -169,7 +169,7 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
         self.keep("marks-failed")
         self.set_clipboard_text("before-failed-drag")
         before = self.colour_shot()
-        self.drag_region((300, 150), (420, 260), p)
+        self.drag_region((300, 150), (420, 260), p, banded=False)
         # The release has been handled once the program answers the clipboard again.
         self.assertTrue(self.wait_settled())
         self.assertEqual(self.display.tool("xclip", "-selection", "clipboard", "-o").stdout, "before-failed-drag")

@@ -92,14 +92,16 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "click", button)
         return before
 
-    def stroke(self, start, end, steps=5, release=True):
-        """The left button held from start to end, each move waited for near the pointer."""
+    def stroke(self, start, end, steps=5, release=True, level=False):
+        """The left button held from start to end, each move waited for near the pointer, or
+        at the pointer's column on the start's row for a line that stays level."""
         before = self.colour_shot()
         self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
         for k in range(1, steps + 1):
             point = (start[0] + (end[0] - start[0]) * k // steps, start[1] + (end[1] - start[1]) * k // steps)
             self.move(point)
-            wait_for(self.changed_near(before, point, 6), 10)
+            drawn = (point[0], start[1]) if level else point
+            wait_for(self.changed_near(before, drawn, 6), 10)
         if release:
             self.display.tool("xdotool", "mouseup", "1")
 
@@ -221,7 +223,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.calibration_mode(p, 1)
         start, end = (300, 420), (560, 440)
         before_windows = set(self.display.windows(".*", p.pid, visible_only=True))
-        self.stroke(start, end, release=False)
+        self.stroke(start, end, release=False, level=True)
         self.assertTrue(wait_for(lambda: self.near(red(self.colour_shot()), ((start[0] + end[0]) // 2, start[1]), 1), 30),
                         "no red level line\n" + self.home.output(p)[-3000:])
         self.keep("profile-calibration-line")

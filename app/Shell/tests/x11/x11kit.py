@@ -89,8 +89,21 @@ class XDisplay:
 
     def tool(self, *args):
         self.alive()
+        args = self.without_idle_sync(args)
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
                               timeout=60)
+
+    def without_idle_sync(self, args):
+        """xdotool's synchronous move to where the pointer already stands waits out its 15 s
+        for a motion event that never comes: that move goes without --sync."""
+        if list(args[:3]) != ["xdotool", "mousemove", "--sync"] or len(args) < 5:
+            return args
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=dict(os.environ, DISPLAY=self.name),
+                             capture_output=True, text=True, timeout=60).stdout
+        at = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        if (at.get("X"), at.get("Y")) == (str(args[3]), str(args[4])):
+            return args[:2] + args[3:]
+        return args
 
     def windows(self, name, pid=None, visible_only=False):
         args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + \
