@@ -344,6 +344,17 @@ void MouseLeft(HWND hwnd)
     }
 }
 
+void MouseHidden(HWND hwnd)
+{
+    // As on Windows, a window hidden under the pointer is left: without it a button that closed
+    // its palette stays hovered, and its tip does not come again when the palette opens.
+    if (g_mouseOver == nullptr || (g_mouseOver != hwnd && !IsChild(hwnd, g_mouseOver)))
+        return;
+    const HWND old = g_mouseOver;
+    g_mouseOver = nullptr;
+    MouseLeft(old);
+}
+
 void MouseMovedOver(HWND hwnd, QPoint)
 {
     if (g_mouseOver != hwnd) {

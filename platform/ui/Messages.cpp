@@ -73,8 +73,18 @@ public:
             else if (g_appLoopRunning) QCoreApplication::exit(g_quitCode);
             return true;
         }
-        if (m.hwnd && IsWindow(m.hwnd)) DispatchMessageW(&m);
+        if (!m.hwnd || !IsWindow(m.hwnd)) return true;
+        // The mouse-tracking notices come through the queue as input does, so the windows above
+        // see them first (a tooltip relaying its tool's leave forgets the tool).
+        if (IsTrackingNotice(m.message) && PreTranslate(&m)) return true;
+        DispatchMessageW(&m);
         return true;
+    }
+
+private:
+    static bool IsTrackingNotice(UINT message)
+    {
+        return message == WM_MOUSELEAVE || message == WM_MOUSEHOVER;
     }
 };
 

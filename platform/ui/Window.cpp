@@ -817,6 +817,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     } else {
         w->style &= ~WS_VISIBLE;
         if (w->widget) w->widget->hide();
+        MouseHidden(hwnd);
         if (was && !w->parent) InvalidateUncovered(hwnd, w->rect);
         if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) NoteFocus(nullptr);
         if (g_active == hwnd) ActivateOwnerOfHidden(*w);

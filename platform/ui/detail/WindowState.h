@@ -140,6 +140,8 @@ void NoteFocus(HWND hwnd);
 HWND CurrentFocus();
 HWND CurrentCapture();
 void MouseLeft(HWND hwnd);
+// The window, or the one of its children the pointer is over, has been hidden.
+void MouseHidden(HWND hwnd);
 void MouseMovedOver(HWND hwnd, QPoint client);
 
 // Sends notification code to the parent as WM_COMMAND.

@@ -313,6 +313,43 @@ TEST(Window, CaptureKeepsTheMouseUntilReleased)
     EXPECT_EQ(b.leaves, 0);
 }
 
+// Sees the messages of its children before they do, as a window relaying them to a tooltip.
+class Relaying : public Recorder {
+public:
+    std::vector<UINT> seen;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->hwnd != m_hWnd)
+            seen.push_back(msg->message);
+        return Recorder::PreTranslateMessage(msg);
+    }
+};
+
+TEST(Window, AWindowHiddenUnderThePointerIsLeftAndEnteredAnewWhenShown)
+{
+    Relaying palette;
+    Recorder button;
+    ASSERT_TRUE(palette.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(button.CreateEx(0, nullptr, L"Button", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &palette, 1));
+    Pump();
+    SetCursorPos(130, 130);
+    EXPECT_EQ(button.lastMove, CPoint(20, 20));
+    palette.ShowWindow(SW_HIDE);
+    Pump();
+    EXPECT_EQ(button.leaves, 1);
+    // The leave comes through the queue, so the palette saw it on its way to the button.
+    EXPECT_NE(std::find(palette.seen.begin(), palette.seen.end(), WM_MOUSELEAVE), palette.seen.end());
+    // Shown again under the resting pointer, the next move over the button is a new entry.
+    palette.ShowWindow(SW_SHOWNA);
+    SetCursorPos(131, 131);
+    EXPECT_EQ(button.lastMove, CPoint(21, 21));
+    palette.ShowWindow(SW_HIDE);
+    Pump();
+    EXPECT_EQ(button.leaves, 2);
+    palette.DestroyWindow();
+    Pump();
+}
+
 TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
 {
     Recorder top, child, other;

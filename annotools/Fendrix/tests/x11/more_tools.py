@@ -16,9 +16,8 @@ FACE = (slice(880, 960), slice(150, 600))
 class MoreTools:
     def choose_tool(self, tool):
         """A tool button clicked once its tooltip shows, as the screen case does; a tooltip that
-        does not come while the mouse rests (now and then on a loaded machine, the dialog's
-        buttons show none after the one before) is asked for again by leaving the button and
-        coming back, as a user would."""
+        does not come while the mouse rests (a loaded machine now and then loses the move) is
+        asked for again by leaving the button and coming back, as a user would."""
         for _ in range(6):
             self.display.tool("xdotool", "mousemove", "600", "600")
             self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))

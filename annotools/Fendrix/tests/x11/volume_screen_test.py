@@ -97,15 +97,6 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def choose_tool(self, tool):
-        """The more-tools dialog's button clicked until the dialog ends: the button of the tool
-        taken last shows no tooltip again, so the kit's wait for it does not serve here."""
-        self.display.tool("xdotool", "mousemove", "600", "600")
-        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
-        wait_for(lambda: self.tooltip_shown(tool), 10)
-        self.assertTrue(self.click_until(tool[0], tool[1], "1", lambda: not self.more_tools_shown()),
-                        "the tool %s took no click" % (tool,))
-
     def panel(self, p):
         found = wait_for(lambda: self.display.windows("^%s$" % PANEL, p.pid, visible_only=True), 60)
         self.assertTrue(found, "no panel\n" + self.home.output(p)[-3000:])
