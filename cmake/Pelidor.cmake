@@ -175,9 +175,11 @@ function(pelidor_add_test name)
     target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
+  # A test program keeps a core busy: two of ctest's slots, which scripts/test counts as half a
+  # core each. A screen test waits on the program it drives most of its time and takes one.
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" PROCESSORS 2)
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -186,6 +188,6 @@ function(pelidor_add_test name)
     # The shards share the program's scratch folder, whose files have fixed names: one at a time.
     set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
-      RESOURCE_LOCK ${name}.tmp)
+      RESOURCE_LOCK ${name}.tmp PROCESSORS 2)
   endforeach()
 endfunction()

@@ -79,10 +79,14 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
 
     def test_text_notes_on_the_rendering_and_the_reslice(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
-        self.assertGreaterEqual(len(panes), 1)
-        pane = panes[0]
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+
+        # The panes are found again with each look: a loaded machine may still be laying them
+        # out when the study opens.
+        def first_pane_shows():
+            panes = self.panes(self.screenshot(False))
+            return panes[0] if panes and self.shown_image(self.screenshot(), panes[0]) else None
+        pane = wait_for(first_pane_shows)
+        self.assertTrue(pane, self.log(p)[-3000:])
         self.show_unit(p, pane, "VR")
         left, top, width, height = pane
         cx, cy = left + width // 2, top + height // 2
