@@ -290,9 +290,11 @@ void CV3DUnitMPRTools::TraceDefinedPath()
         return;
     const CVCurve& path = m_definePath->GetPath();
     const int controls = m_definePath->GetCurve().GetNumPoint();
-    if (path.GetNumPoint() * 1000 + controls == m_tracedPath)
+    // Traced again when the path is finished: its last point has followed the pointer since.
+    const int traced = (m_definePath->GetCurveMode() * 1000 + path.GetNumPoint()) * 1000 + controls;
+    if (traced == m_tracedPath)
         return;
-    m_tracedPath = path.GetNumPoint() * 1000 + controls;
+    m_tracedPath = traced;
     // The control points on the curved image, then the volume point kept for each.
     CString text;
     text.Format(L"units3d defined path %.12g %d %d", m_ratioZ, controls, path.GetNumPoint());

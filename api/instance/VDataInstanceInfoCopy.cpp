@@ -51,9 +51,10 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     if (splitting) {
         m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.GetString(), frameIndex);
         m_nInstanceNo = index;
-        // The frame keeps its index in the enhanced object, whose pixels it shows.
+        // The record's only frame: its pixel record stands at 0, and the offsets it copies
+        // still point at that frame's bytes in the enhanced object.
         if (const CVDataFrameInfo* frame = source->GetFrameInfo(frameIndex))
-            AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame, frameIndex, kSplitFrame));
+            AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame, 0, kSplitFrame));
         m_nFrameCount = 1;
     } else {
         m_nInstanceNo = source->m_nInstanceNo;
@@ -206,8 +207,8 @@ void CVDataInstanceInfo::AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> fram
     const int index = frame->GetFrameIndex();
     m_frames.push_back(std::move(frame));
     std::unique_ptr<CLData> record = NewPixelRecord(index);
-    // A split record's frame keeps its index in the enhanced object: its sizes are read from
-    // the frame itself, not looked up by that index.
+    // The sizes come from the copied frame: a split record's one frame is not the record's
+    // frame of the same index in the file.
     record->m_nFileFrameSize = m_frames.back()->GetFrameSize(GetLocationID());
     m_pImage->AddFrameData(std::move(record), 0);
 }

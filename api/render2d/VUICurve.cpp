@@ -365,13 +365,9 @@ int CVUICurve::EndDragging(unsigned int flags, POINT* point)
         return m_hitPart == kHitCentre && m_curveMode >= kModePlaced ? 15 : 0;
     }
     if ((flags & vuicurve::kRight) && point->x == m_rightPress.x && point->y == m_rightPress.y) {
-        if (m_curveMode == kModeDrawing) {
-            // The tools built on the curve take the right click's place as no point of it:
-            // the point that followed the pointer goes.
-            if (m_curve.GetNumPoint() > 1)
-                m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
+        // The point that followed the pointer rests where the right click was: it stays.
+        if (m_curveMode == kModeDrawing)
             return FinishExcludeLastPt();
-        }
         if (m_curveMode >= kModeEditable && m_curveMode <= 4)
             return 11;
     }

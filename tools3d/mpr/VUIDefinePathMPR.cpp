@@ -224,11 +224,8 @@ int CVUIDefinePathMPR::EndDragging(unsigned int flags, POINT* point)
     if (point == nullptr || IsValidToolAttribute() == 0)
         return 0;
     const int result = CVUICurve::EndDragging(flags, point);
-    if (result == 8) {
-        // The right button ended the curve without the point that followed the pointer.
-        while (m_path.GetNumPoint() > m_curve.GetNumPoint())
-            m_path.DeletePoint(m_path.GetNumPoint() - 1);
-    } else if (result == 2) {
+    if (result == 2 || result == 8) {
+        // A right click ends the path on its place, the curve's last control point.
         SetPathPoint(m_curve.GetNumPoint() - 1, *point);
     } else if (result == 9) {
         m_path.Reset();

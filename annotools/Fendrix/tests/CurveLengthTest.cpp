@@ -1,6 +1,6 @@
 // The curve length drawn click by click on a cell: its text boxes and their lengths against
 // numpy, a dragged point moving its own box and length, the record's text
-// positions and a record short of them, and a curve of one point.
+// positions and a record short of them, and the curve of one click.
 #include "AnnotateFixture.h"
 
 #include "Fendrix/VUIMeasureCurve2D.h"
@@ -40,11 +40,12 @@ protected:
             layer.CreateAnnotate(flags, &at);
         layer.EndDragging(flags, &at);
     }
-    // Clicks the points and ends with a right click, which adds none.
+    // Clicks every point but the last, where a right click ends the curve: the point that
+    // followed the pointer there is kept.
     CVUIMeasureCurve2D* Draw(const std::vector<POINT>& points)
     {
-        for (const POINT& p : points)
-            Click(p);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            Click(points[i]);
         Click(points.back(), kRight);
         return dynamic_cast<CVUIMeasureCurve2D*>(view->Manager().GetObjectAt(0));
     }
@@ -141,14 +142,25 @@ TEST_F(CurveLength, ARecordShortOfTextPositionsGetsItsMissingBoxesMade)
     EXPECT_EQ(rebuilt->GetLengths().size(), 3u);
 }
 
-TEST_F(CurveLength, ACurveOfOnePointIsDropped)
+// Escape after one click leaves too little and drops the curve; a right click keeps both the
+// click and the point that followed the pointer, however close.
+TEST_F(CurveLength, OneClickThenEscapeDropsTheCurveAndARightClickKeepsBothPoints)
 {
     Click({30, 40});
-    Click({30, 40}, kRight);
+    CVUIWholeAnnotateManager& layer = *view->layer;
+    layer.KeyDown(27, 1, 0);
     EXPECT_EQ(param.Count(0), 0);
-    const CVUIMeasureCurve2D* curve = dynamic_cast<CVUIMeasureCurve2D*>(view->Manager().GetObjectAt(0));
-    if (curve != nullptr)
-        EXPECT_NE(curve->GetCurveMode(), CVUICurve::kModePlaced);
+    const CVUIMeasureCurve2D* dropped = dynamic_cast<CVUIMeasureCurve2D*>(view->Manager().GetObjectAt(0));
+    if (dropped != nullptr)
+        EXPECT_NE(dropped->GetCurveMode(), CVUICurve::kModePlaced);
+
+    CVUIMeasureCurve2D* curve = Draw({{30, 40}, {30, 40}});
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetCurveMode(), CVUICurve::kModePlaced);
+    EXPECT_EQ(curve->GetCurve().GetNumPoint(), 2);
+    EXPECT_EQ(param.Count(0), 1);
+    ASSERT_EQ(Lengths(*curve).size(), 2u);
+    EXPECT_EQ(Lengths(*curve)[1], 0.0);
 }
 
 } // namespace curvelengthtest

@@ -333,7 +333,14 @@ TEST_F(ShapeTest, ACurveEndedByARightClickTakesItsLineEndStyleFromTheMenuCommand
     ASSERT_EQ(param.Count(0), 1);
     auto* record = dynamic_cast<ANNOTATE_ANNOTATION_CURVE*>(param.Images(0).GetAt(0)->record);
     ASSERT_NE(record, nullptr);
-    EXPECT_GE(record->curve.GetNumPoint(), 2);
+    // Two clicks and the right click's place, where the point that followed the pointer stays.
+    ASSERT_EQ(record->curve.GetNumPoint(), 3);
+    ASSERT_EQ(curve->GetCurve().GetNumPoint(), 3);
+    EXPECT_EQ(curve->GetCurve().GetPointAt(1).x, 200.0);
+    EXPECT_EQ(curve->GetCurve().GetPointAt(2).x, 260.0);
+    EXPECT_EQ(curve->GetCurve().GetPointAt(2).y, 100.0);
+    EXPECT_EQ(record->curve.GetPointAt(2).x, 125.0) << "stored on the image: (window - (10, 20)) / 2";
+    EXPECT_EQ(record->curve.GetPointAt(2).y, 40.0);
     EXPECT_EQ(record->headStyle, CVUIAnnotateCurve::kPlain);
     // The command of the curve's own menu reaches only the curve whose menu was opened.
     curve->SetPopupMenuOwner();

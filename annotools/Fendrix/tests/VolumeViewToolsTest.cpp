@@ -381,12 +381,16 @@ TEST_F(Volume3D, TheCurvesBoxesHoldLengthsAlongItAndTheReslicesFollowEachPoint)
     };
     // Voxels (2, 2), (4, 6), (6, 10): one straight line.
     const POINT points[] = {{50, 60}, {80, 120}, {110, 180}};
-    for (const POINT& p : points)
-        click(p, kLeftPress);
+    click(points[0], kLeftPress);
+    click(points[1], kLeftPress);
     const Vec3 placed = Voxel(Vec3(param.moved[0], param.moved[1], param.moved[2]));
-    EXPECT_NEAR(placed.x, 6.0, 1e-6) << "the reslices went to the point just placed";
-    EXPECT_NEAR(placed.y, 10.0, 1e-6);
+    EXPECT_NEAR(placed.x, 4.0, 1e-6) << "the reslices went to the point just placed";
+    EXPECT_NEAR(placed.y, 6.0, 1e-6);
+    // The right click ends the curve on the point that followed the pointer to its place.
     click(points[2], kRightPress);
+    const Vec3 ended = Voxel(Vec3(param.moved[0], param.moved[1], param.moved[2]));
+    EXPECT_NEAR(ended.x, 6.0, 1e-6) << "the reslices went to the curve's end";
+    EXPECT_NEAR(ended.y, 10.0, 1e-6);
     auto* curve = dynamic_cast<CVUIMeasureCurve3D*>(view->Manager().GetObjectAt(0));
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetType(), annotatekind::kCurve3D);

@@ -1,5 +1,5 @@
 // Records copied from another record of the same instance, from pydicom files: an enhanced MR
-// split into one record per frame, a key-object subset of a 20-frame instance, a virtual
+// of 5 frames split into one record per frame, a key-object subset of a 20-frame XA, a virtual
 // series' whole copy, the protocol name by the target series' modality, and copies that own
 // their shutters and pixel records whichever record goes first.
 #include "api/instance/LImage.h"
@@ -42,8 +42,8 @@ def image(name, sop_class, uid, series, modality, frames, protocol):
     ds.PixelData = bytes(32 * frames)
     ds.save_as("%s/%s.dcm" % (folder, name), write_like_original=False)
 
-image("enhanced", "1.2.840.10008.5.1.4.1.1.4.1", "2.25.77.1.1", "2.25.77.1", "MR", 3, "SPINE T2")
-image("cine", "1.2.840.10008.5.1.4.1.1.4", "2.25.77.2.1", "2.25.77.2", "MR", 20, "CINE")
+image("enhanced", "1.2.840.10008.5.1.4.1.1.4.1", "2.25.77.1.1", "2.25.77.1", "MR", 5, "SPINE T2")
+image("cine", "1.2.840.10008.5.1.4.1.1.12.1", "2.25.77.2.1", "2.25.77.2", "XA", 20, "CINE")
 image("chest", "1.2.840.10008.5.1.4.1.1.1", "2.25.77.3.1", "2.25.77.3", "CR", 1, "CHEST")
 )";
 
@@ -66,7 +66,7 @@ protected:
         enhanced = study.GetSeriesInfo(0);
         cine = study.GetSeriesInfo(1);
         chest = study.GetSeriesInfo(2);
-        ASSERT_EQ(enhanced->GetInstanceInfo(0)->GetFrameCount(), 3);
+        ASSERT_EQ(enhanced->GetInstanceInfo(0)->GetFrameCount(), 5);
         ASSERT_EQ(cine->GetInstanceInfo(0)->GetFrameCount(), 20);
     }
     static std::vector<int> Numbers(const CVDataInstanceInfo& record)
@@ -98,7 +98,7 @@ protected:
 TEST_F(InstanceCopyTest, AnEnhancedObjectSplitsIntoOneRecordPerFrame)
 {
     CVDataInstanceInfo* source = enhanced->GetInstanceInfo(0);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 5; ++frame) {
         SCOPED_TRACE(frame);
         CVDataInstanceInfo split(source, enhanced, 10 + frame, 1, frame);
         CString uid;
@@ -112,10 +112,12 @@ TEST_F(InstanceCopyTest, AnEnhancedObjectSplitsIntoOneRecordPerFrame)
         EXPECT_EQ(split.GetInstanceNo(), 10 + frame);
         ASSERT_NE(split.GetFrameInfo(0), nullptr);
         EXPECT_EQ(split.GetFrameInfo(1), nullptr);
-        EXPECT_EQ(split.GetFrameInfo(0)->GetFrameIndex(), frame) << "the frame of the enhanced object it shows";
+        EXPECT_EQ(split.GetFrameInfo(0)->GetFrameIndex(), 0) << "the record's only frame";
         EXPECT_EQ(split.GetFrameInfo(0)->GetFrameNumber(), 10 + frame);
+        EXPECT_EQ(split.GetFrameInfo(0)->GetFrameOffset(0), source->GetFrameInfo(frame)->GetFrameOffset(0))
+            << "the bytes of that frame in the enhanced object";
         CString key;
-        key.Format(L"%s_2.25.77.1.1_%d_%d", enhanced->GetStudyUID().GetString(), frame, frame);
+        key.Format(L"%s_2.25.77.1.1_%d_0", enhanced->GetStudyUID().GetString(), frame);
         EXPECT_EQ(Keys(split), std::vector<CString>{key});
         EXPECT_EQ(split.GetProtocolName(), L"SPINE T2");
     }

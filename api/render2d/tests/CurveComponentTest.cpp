@@ -1,12 +1,15 @@
 // The curve component at zooms 1.0 and 1.5: hit tolerances, the snap that closes a curve,
-// finishing by Escape, Backspace and right click, a closed curve's shared end point, the
-// closable, points-only and fill options, and what it draws into a bitmap.
+// finishing by Escape, double click, Backspace and right click (which keeps every point), a
+// closed curve's shared end point, the closable, points-only and fill options, and what it
+// draws into a bitmap.
 #include "api/render2d/VUICurve.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace curve_component_test {
 
@@ -148,9 +151,13 @@ TEST(CurveComponent, FinishingAndItsResultCodes)
     curve.StartDragging(kRight, &press);
     EXPECT_EQ(curve.EndDragging(kRight, &release), 0);
     EXPECT_EQ(curve.GetCurveMode(), CVUICurve::kModeDrawing);
-    EXPECT_EQ(curve.RightClick(300, 150), 8);
+    curve.Move(320, 180);
+    EXPECT_EQ(curve.RightClick(320, 180), 8);
     EXPECT_EQ(curve.GetCurveMode(), CVUICurve::kModeEditable);
-    EXPECT_EQ(curve.RightClick(300, 150), 11) << "a right click on a placed curve";
+    ASSERT_EQ(curve.GetCurve().GetNumPoint(), 3) << "a right click keeps every point";
+    EXPECT_EQ(curve.GetCurve().GetPointAt(2).x, 320) << "the curve ends where the right click was";
+    EXPECT_EQ(curve.GetCurve().GetPointAt(2).y, 180);
+    EXPECT_EQ(curve.RightClick(320, 180), 11) << "a right click on a placed curve";
 
     // A click on empty space starts a new curve and keeps the old one.
     const int before = curve.GetCurve().GetNumPoint();
@@ -214,6 +221,73 @@ TEST(CurveComponent, ItDrawsItsPartsInTheirColours)
     EXPECT_EQ(memory.GetPixel(150, 150), RGB(0, 0, 0)) << "no fill with an offset";
     EXPECT_TRUE(near(165, 88, RGB(0, 255, 0))) << "the line shifted by the offset";
     EXPECT_EQ(memory.GetPixel(200 - 3, 100 + 2), RGB(0, 0, 0)) << "no control points with an offset";
+}
+
+
+// Each way of finishing, at both zooms: what stays of a curve of one, two and four clicks and
+// of a closed one. Escape and the double click drop the point that follows the pointer (and
+// give 9 with two points or fewer), the right click keeps every point whatever their number.
+TEST(CurveComponent, FinishingWaysKeepOrDropThePointThatFollows)
+{
+    enum Way { kEscape, kDoubleClick, kRightClick };
+    struct Case {
+        const char* what;
+        std::vector<POINT> clicks;
+        POINT pointer;
+        Way way;
+        int result;
+        int points;  // kept control points
+        int closed;
+    };
+    const Case cases[] = {
+        {"one click, Escape", {{50, 50}}, {80, 60}, kEscape, 9, 0, 0},
+        {"one click, right click", {{50, 50}}, {80, 60}, kRightClick, 8, 2, 0},
+        {"two clicks, double click", {{50, 50}, {120, 50}}, {120, 50}, kDoubleClick, 7, 2, 0},
+        {"two clicks, right click", {{50, 50}, {120, 50}}, {150, 90}, kRightClick, 8, 3, 0},
+        {"four clicks, Escape", {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, {60, 260}, kEscape, 7, 4, 0},
+        {"four clicks, right click", {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, {60, 260}, kRightClick, 8, 5, 0},
+        // The pointer on the first point closes; a right click keeps the point sitting on it.
+        {"closed, right click", {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, {102, 102}, kRightClick, 8, 5, 1},
+        {"closed, Escape", {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {102, 102}}, {102, 102}, kEscape, 7, 5, 1},
+    };
+    for (const Zoomed& z : kZooms) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << z.zoom << ": " << c.what);
+            Curve curve(z.zoom);
+            for (const POINT& p : c.clicks) {
+                curve.Move(p.x, p.y);
+                curve.Press(p.x, p.y);
+            }
+            curve.Move(c.pointer.x, c.pointer.y);
+            int result = 0;
+            if (c.way == kEscape)
+                result = curve.KeyDown(27, 1, 0);
+            else if (c.way == kDoubleClick)
+                result = curve.DClick(kLeft, CPoint(c.pointer.x, c.pointer.y));
+            else
+                result = curve.RightClick(c.pointer.x, c.pointer.y);
+            EXPECT_EQ(result, c.result);
+            const CVCurve& kept = curve.GetCurve();
+            ASSERT_EQ(kept.GetNumPoint(), c.points);
+            EXPECT_EQ(curve.IsClosed(), c.closed);
+            EXPECT_EQ(curve.GetCurveMode(), CVUICurve::kModeEditable);
+            if (c.points == 0)
+                continue;
+            const CVPoint3D<double> last = kept.GetPointAt(c.points - 1);
+            const CVPoint3D<double> first = kept.GetPointAt(0);
+            if (c.closed != 0) {
+                EXPECT_EQ(last.x, first.x) << "a closed curve ends on its first point";
+                EXPECT_EQ(last.y, first.y);
+            } else if (c.way == kRightClick) {
+                EXPECT_EQ(last.x, c.pointer.x) << "the right click's place is the last point";
+                EXPECT_EQ(last.y, c.pointer.y);
+            } else {
+                EXPECT_EQ(last.x, c.clicks.back().x) << "the last click is the last point";
+                EXPECT_EQ(last.y, c.clicks.back().y);
+            }
+            EXPECT_GT(curve.GetCurve().GetSamplePointCount(), 0) << "resampled";
+        }
+    }
 }
 
 } // namespace curve_component_test

@@ -209,10 +209,10 @@ class SculptX11Test(unittest.TestCase):
 
     def test_line_curve_cuts_along_its_spline(self):
         demo = Demo(self.display, self.home, "sculpt-line-curve", 1)
-        for x, y in [(150, 300), (250, 260), (350, 300)]:
+        for x, y in [(150, 300), (250, 260)]:
             demo.press(1, x, y)
-        demo.move(360, 320)
-        demo.press(3, 360, 320)  # finishes without the point that followed the pointer
+        demo.move(350, 300)
+        demo.press(3, 350, 300)  # finishes on the point that followed the pointer there
         self.assertIsNotNone(demo.when(lambda i: count(i, GREEN, slice(240, 320)) > 150), "no curve")
         self.shot(demo, "sculpt-line-curve.png")
         demo.move(256, 262)

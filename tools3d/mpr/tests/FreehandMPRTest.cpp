@@ -529,17 +529,19 @@ TEST(DefinePathMPR, PathKeepsOnePointPerControlPoint)
     for (const CPoint& p : {CPoint(120, 240), CPoint(250, 250), CPoint(380, 270)})
         bed.Click(p.x, p.y);
     bed.Move(420, 300);
-    // The right button ends the curve without the point that followed the pointer.
+    // The right button ends the curve on the point that followed the pointer to its place.
     bed.Press(420, 300, MK_RBUTTON);
     bed.Release(420, 300, MK_RBUTTON);
-    ASSERT_EQ(tool->GetCurve().GetNumPoint(), 3);
+    ASSERT_EQ(tool->GetCurve().GetNumPoint(), 4);
+    EXPECT_EQ(tool->GetCurve().GetPointAt(3).x, 420.0);
+    EXPECT_EQ(tool->GetCurve().GetPointAt(3).y, 300.0);
     expectInStep("laid");
     // A press on the line between the first two control points inserts one there.
     const int samplesOnLine = tool->GetCurve().GetSamplePointCount();
     ASSERT_GT(samplesOnLine, 40);
     const CVPoint3D<double> on = tool->GetCurve().GetSamplePointAt(samplesOnLine / 4);
     bed.Click(static_cast<int>(on.x), static_cast<int>(on.y));
-    EXPECT_EQ(tool->GetCurve().GetNumPoint(), 4);
+    EXPECT_EQ(tool->GetCurve().GetNumPoint(), 5);
     expectInStep("a point inserted on the line");
     Drag(bed, CPoint(250, 250), 0, 12);
     expectInStep("a point moved");

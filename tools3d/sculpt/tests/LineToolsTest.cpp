@@ -52,7 +52,8 @@ protected:
                 lines.push_back(r);
         return lines;
     }
-    // A curve of three clicks, finished by a right click: anchored.
+    // A curve of two clicks finished by a right click at its third point, which it keeps:
+    // anchored.
     void DrawCurve(CVUISculptLineCurve* curve)
     {
         POINT a{40, 60}, b{100, 70}, c{160, 60};
@@ -62,10 +63,9 @@ protected:
         curve->Select(&b);
         curve->StartDragging(kLeft, &b);
         curve->Dragging(0, &c);
-        curve->Select(&c);
-        curve->StartDragging(kLeft, &c);
         curve->StartDragging(kRight, &c);
         ASSERT_EQ(curve->EndDragging(kRight, &c), 8);
+        ASSERT_EQ(curve->GetCurve().GetNumPoint(), 3);
         ASSERT_TRUE(curve->IsAnchored());
     }
     // A freehand line of three clicked vertices, finished by a double click: anchored.

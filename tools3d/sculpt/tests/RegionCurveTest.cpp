@@ -102,16 +102,17 @@ TEST_F(RegionCurve, AnOpenCurveRunsRoundTheBorder)
     EXPECT_EQ(tool->KeyDown(27, 1, 0), 0);
 }
 
-TEST_F(RegionCurve, ARightClickFinishesWithoutTheFollowingPoint)
+TEST_F(RegionCurve, ARightClickFinishesOnThePointThatFollows)
 {
-    for (const POINT p : {POINT{20, 80}, POINT{100, 90}, POINT{180, 80}})
+    for (const POINT p : {POINT{20, 80}, POINT{100, 90}})
         Click(p);
-    POINT release{150, 120};
-    tool->Dragging(0, &release); // the following point goes there, and is dropped
+    POINT release{180, 80};
+    tool->Dragging(0, &release); // the following point goes there, and is kept
     tool->StartDragging(kRight, &release);
     EXPECT_EQ(tool->EndDragging(kRight, &release), 8);
     ASSERT_EQ(tool->GetCurve().GetNumPoint(), 3);
     EXPECT_EQ(tool->GetCurve().GetPointAt(2).x, 180);
+    EXPECT_EQ(tool->GetCurve().GetPointAt(2).y, 80);
     ASSERT_TRUE(tool->IsDivided());
     EXPECT_EQ(Pick(100, 150), 0);
     EXPECT_EQ(Pick(100, 10), 1);

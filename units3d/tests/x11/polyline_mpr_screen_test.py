@@ -4,8 +4,8 @@ four vertices and then the right button, which ends the path. The green segments
 clicks, the unit keeps the clicks as the path and samples that are numpy's arc-length
 resample of it, and the curved image appears in the fourth cell. D then chooses the path on
 the curved image: three clicks and a right click on the picture leave one volume point per
-control point, each the sample under its column moved down the depth axis by its row, as
-numpy predicts. Skips when Xvfb, xdotool or DCMTK are missing."""
+control point (the right click's place the last), each the sample under its column moved down
+the depth axis by its row, as numpy predicts. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import sys
@@ -96,14 +96,20 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
         # A path on the curved image: one volume point per control point.
         axis = np.array(AXIS.findall(self.log(p))[-1].split(), dtype=float).reshape(2, 3)
         self.choose_tool(p, "d", "Path on the curved image")
-        marks = [(x + w * fx // 10, y + h * fy // 10) for fx, fy in ((2, 3), (5, 6), (8, 4))]
-        for mx, my in marks:
+        marks = [(x + w * fx // 10, y + h * fy // 10) for fx, fy in ((2, 3), (5, 6), (8, 4), (9, 5))]
+        for mx, my in marks[:-1]:
             self.display.tool("xdotool", "mousemove", str(mx), str(my), "click", "1")
-        self.display.tool("xdotool", "mousemove", str(x + w * 9 // 10), str(y + h // 2), "click", "3")
+        # The right click ends the path at its place, the last control point.
+        self.display.tool("xdotool", "mousemove", str(marks[-1][0]), str(marks[-1][1]), "click", "3")
 
         def ended():
+            # The path once its last control point stands at the right click.
             found = DEFINED.findall(self.log(p))
-            return found[-1] if found and int(found[-1][1]) == len(marks) else None
+            if not found or int(found[-1][1]) != len(marks):
+                return None
+            numbers = found[-1][3].split()
+            last = np.array(numbers[2 * len(marks) - 2:2 * len(marks)], dtype=float) + offset
+            return found[-1] if np.allclose(last, marks[-1], atol=1e-6) else None
 
         defined = wait_for(ended)
         self.assertTrue(defined, self.log(p)[-3000:])

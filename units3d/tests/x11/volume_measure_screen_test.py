@@ -8,8 +8,9 @@ from the toolbox's 3D group and drawn with xdotool.
   "MPR" every straight cell shows that end's handle at its centre; with the toolbox's pointer a
   drag from the handle on the axial cell moves that end across the slice, at its height, and the
   reslices follow it.
-- The 3D curve clicked over the rendering and ended by a right click: its points on the face, its
-  boxes' lengths rising, the last within 2 mm of numpy's length of the polyline.
+- The 3D curve clicked over the rendering and ended by a right click at its last point: its
+  points on the face, its boxes' lengths rising, the last within 2 mm of numpy's length of the
+  polyline.
 - The freehand region on the axial cell inside the block: the voxels counted read the block's
   value on that slice (minimum, maximum and mean numpy's); an outline above the volume on the
   coronal cell reads "Out of Volume" (none counted); on the rendering the voxels under the outline are the block's.
@@ -225,11 +226,12 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         # Below where the distance goes, out of its reach.
         points = [(cx - 45, cy + 35), (cx - 10, cy + 48), (cx + 40, cy + 32)]
         before = len(self.curves(p))
-        for point in points:
+        for point in points[:-1]:
             # Each click waited for on the picture: the point's mark or the segment to it.
             shot = self.colour_shot()
             self.click(point)
             wait_for(lambda: near(np.abs(self.colour_shot() - shot).sum(axis=2) > 90, point, 6), 10)
+        # The right click at the last point ends the curve there.
         self.click(points[-1], "3")
 
         def ended():

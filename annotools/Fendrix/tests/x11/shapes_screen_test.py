@@ -317,14 +317,15 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         self.assertTrue(self.outline_shown(before_mark, self.circle_points(mark, 36), 22),
                         "no target mark round the press\n" + self.home.output(p)[-3000:])
 
-        # The curve: three clicks, ended by a right click on the last.
+        # The curve: two clicks, ended by a right click at its third point, which it keeps.
         self.choose_more_tool(CURVE_BUTTON, p)
         q = [(left + width // 4, top + 2 * height // 3), (left + width // 2, top + 2 * height // 3 - 50),
              (left + 3 * width // 4, top + 2 * height // 3)]
         before_curve = self.colour_shot()
-        for point in q:
+        for point in q[:-1]:
             self.click(point)
             self.move((point[0] + 5, point[1] + 5))
+        self.move(q[-1])
         self.click(q[-1], "3")
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(lambda: self.hits(self.changed(before_curve), q) == 3),
