@@ -191,9 +191,11 @@ void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
 {
     if (m_view == nullptr)
         return;
+    // The view's own rectangle: a cell of a unit with several stands away from the window's
+    // corner, and its box must stay in it rather than reach into the next cell.
     const CRect position = m_view->GetPosition();
-    const CVPoint3D<double> a = IP2VP(CVPoint3D<double>(0, 0, 0));
-    const CVPoint3D<double> b = IP2VP(CVPoint3D<double>(position.Width(), position.Height(), 0));
+    const CVPoint3D<double> a = IP2VP(CVPoint3D<double>(position.left, position.top, 0));
+    const CVPoint3D<double> b = IP2VP(CVPoint3D<double>(position.right, position.bottom, 0));
     const LONG left = static_cast<LONG>(std::lround(a.x)), right = static_cast<LONG>(std::lround(b.x));
     const LONG top = static_cast<LONG>(std::lround(a.y)), bottom = static_cast<LONG>(std::lround(b.y));
     box.left = std::max(box.left, left);
