@@ -1130,10 +1130,9 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfAReformattedCellStaysInThatCell)
     for (const Row& row : rows) {
         s.component->SetTextBox(row.start);
         int white = 0, outside = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            memory.FillSolidRect(0, 0, 600, 200, RGB(0, 0, 0));
-            s.component->Draw(&memory);
-        }
+        // Already the first drawing stays in the cell.
+        memory.FillSolidRect(0, 0, 600, 200, RGB(0, 0, 0));
+        s.component->Draw(&memory);
         // The box is kept in whole slice pixels, rounded toward zero: it may pass the cell's
         // edge by a slice pixel and a half.
         CRect near = cell;
