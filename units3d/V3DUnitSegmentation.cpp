@@ -228,7 +228,12 @@ void CV3DUnitSegmentation::Draw(CDC* dc, int cell)
     }
     state->lower = lower;
     state->upper = upper;
+    // A layer draws on the unit's window: what it draws stays in its own cell.
+    const int saved = dc->SaveDC();
+    const CRect cellRect = state->host->GetPosition();
+    dc->IntersectClipRect(&cellRect);
     state->layer->Draw(dc);
+    dc->RestoreDC(saved);
     TraceMask(*state, cell);
 }
 

@@ -180,6 +180,8 @@ private:
     void ClearForReset();
     void RemoveEmptyDraws();
     void KeepTextBoxInView(RECT& box);
+    // The box as the text will fill it, kept in the view before anything is drawn.
+    void PlaceTextBox(CDC* dc, const CString& text);
     // Every third view pixel of the slice in the colour of its mask byte (previewOnly: bit
     // 0x20 alone; without preview the preview bit is not shown).
     void PaintSliceMask(CDC* dc, const unsigned char* mask, const int size[2], int preview, int previewOnly);

@@ -137,6 +137,8 @@ void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc->GetTextColor();
     const CString text = MakeAnalysis2Text();
+    // Placed first, so that not even the first drawing reaches past the view into a neighbour.
+    PlaceTextBox(dc, text);
     // A one-pixel black shadow under the text.
     dc->SetTextColor(RGB(0, 0, 0));
     DrawTextValue(dc, 1, text);
@@ -187,13 +189,44 @@ void CVUIBasicSegmentManager::DrawTextValue(CDC* dc, int offset, const CString& 
     m_textBox = box;
 }
 
+void CVUIBasicSegmentManager::PlaceTextBox(CDC* dc, const CString& text)
+{
+    SIZE whole{0, 0};
+    if (dc == nullptr || text.IsEmpty() ||
+        !::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole) || whole.cy <= 0)
+        return;
+    int width = 0, lines = 0;
+    for (int start = 0; start <= text.GetLength();) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString line = text.Mid(start, end - start);
+        line.Remove(L'\r');
+        if (!line.IsEmpty()) {
+            width = std::max(width, static_cast<int>(dc->GetTextExtent(line).cx));
+            ++lines;
+        }
+        start = end + 1;
+    }
+    const CVPoint3D<double> corner = VP2IP(CVPoint3D<double>(m_textBox.left, m_textBox.top, 0));
+    const double x = std::lround(corner.x), y = std::lround(corner.y);
+    const CVPoint3D<double> topLeft = IP2VP(CVPoint3D<double>(x, y, 0));
+    const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(x + width, y + lines * whole.cy, 0));
+    RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
+             SegRoundCoordinate(bottomRight.y)};
+    KeepTextBoxInView(box);
+    m_textBox = box;
+}
+
 void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
 {
     if (m_view == nullptr)
         return;
+    // The view's own rectangle: a cell of a unit with several stands away from the window's
+    // corner, and its box must stay in it rather than reach into the next cell.
     const CRect position = m_view->GetPosition();
-    const CVPoint3D<double> a = IP2VP(CVPoint3D<double>(0, 0, 0));
-    const CVPoint3D<double> b = IP2VP(CVPoint3D<double>(position.Width(), position.Height(), 0));
+    const CVPoint3D<double> a = IP2VP(CVPoint3D<double>(position.left, position.top, 0));
+    const CVPoint3D<double> b = IP2VP(CVPoint3D<double>(position.right, position.bottom, 0));
     const LONG left = static_cast<LONG>(std::lround(a.x)), right = static_cast<LONG>(std::lround(b.x));
     const LONG top = static_cast<LONG>(std::lround(a.y)), bottom = static_cast<LONG>(std::lround(b.y));
     box.left = std::max(box.left, left);

@@ -98,6 +98,15 @@ void CArrayWindowPane::ReplacePane(int position, const _WINDOWPANE_INFO& pane)
         return;
     _WINDOWPANE_INFO old = m_panes[static_cast<size_t>(position)];
     m_panes[static_cast<size_t>(position)] = pane;
+    // A unit that comes back to the pane is shown, no longer parked: its parked record would
+    // keep the settings it had when it left.
+    if (old.FUName.CompareNoCase(pane.FUName) != 0) {
+        const auto parked = std::find_if(m_further.begin(), m_further.end(), [&pane](const _WINDOWPANE_INFO& each) {
+            return each.FUName.CompareNoCase(pane.FUName) == 0;
+        });
+        if (parked != m_further.end())
+            m_further.erase(parked);
+    }
     old.Index = -1;
     old.Show = pane.Show;
     ParkPane(old);

@@ -402,7 +402,12 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     _WINDOWPANE_INFO found;
     found.ImageSetIndex = record.ImageSetIndex;
     found.FUName = unitName;
-    if (layout->GetParam(CVParamLayout::kPaneOfFU, &found, nullptr) == 2) {
+    const bool known = layout->GetParam(CVParamLayout::kPaneOfFU, &found, nullptr) == 2;
+    // The record of a unit this pane showed before is parked, with no pane of its own: a swap
+    // with it would rename this pane's record and leave its unit on screen. The unit comes
+    // back here with the settings it kept instead.
+    const bool parked = known && (found.Index < 0 || m_pOwner == nullptr || m_pOwner->FindPaneOf(found.Index) == nullptr);
+    if (known && !parked) {
         if (id == corbant::kLayoutShowNamedUnitWithProperty)
             return 2;
         if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
@@ -419,10 +424,12 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     changed.ImageSetIndex = m_pOwner != nullptr ? m_pOwner->GetMonitorWnd() : record.ImageSetIndex;
     changed.FUName = unitName;
     const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr ? *static_cast<CString*>(property) : CString();
-    if (text.IsEmpty())
-        changed.FUProperty.Format(L"<%s/>", L"FU_Property");
-    else
+    if (!text.IsEmpty())
         changed.FUProperty = text;
+    else if (parked && !found.FUProperty.IsEmpty())
+        changed.FUProperty = found.FUProperty;
+    else
+        changed.FUProperty.Format(L"<%s/>", L"FU_Property");
     int key = changed.Index;
     layout->SetParam(CVParamLayout::kReplacePaneRecord, &changed, &key);
     DetachFU();

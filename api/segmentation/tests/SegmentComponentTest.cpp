@@ -24,10 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
 
 namespace segmentcomponenttest {
 
@@ -72,12 +76,15 @@ public:
             return 2;
         }
         case 10470:
+            TakeMask();
             ++held;
             *static_cast<unsigned char**>(value) = mask.empty() ? nullptr : mask.data();
             static_cast<int*>(extra)[0] = maskWidth;
             static_cast<int*>(extra)[1] = height;
-            if (mask.empty())
+            if (mask.empty()) {
                 --held;
+                GiveMaskBack();
+            }
             return 2;
         case 10101: return *static_cast<double*>(value) = zoom, 2;
         case 10051:
@@ -94,14 +101,38 @@ public:
     {
         if (CVParamIDGen::FetchID(id) >= 51001 && CVParamIDGen::FetchID(id) <= 51050)
             return segment.SetParam(id, value, extra);
-        if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3)
+        if (CVParamIDGen::FetchID(id) == 10471 && CVParamIDGen::FetchParamIndex(id) == 3) {
             --held;
+            GiveMaskBack();
+        }
         if (CVParamIDGen::FetchID(id) == 32013 && value != nullptr)
             centre = *static_cast<CVVect4D*>(value);
         if (CVParamIDGen::FetchID(id) == 32023 && value != nullptr)
             moved = *static_cast<int*>(value) + 1;
         return 2;
     }
+    // With a real lock the mask is held as a 2D image's is, between 10470 and the same
+    // thread's 10471, so that a renderer thread can read it beside the commands.
+    void TakeMask()
+    {
+        if (!realLock)
+            return;
+        maskLock.lock();
+        holder = std::this_thread::get_id();
+        ++depth;
+    }
+    void GiveMaskBack()
+    {
+        if (!realLock || holder.load() != std::this_thread::get_id() || depth == 0)
+            return;
+        if (--depth == 0)
+            holder = std::thread::id();
+        maskLock.unlock();
+    }
+    bool realLock = false;
+    std::recursive_mutex maskLock;
+    std::atomic<std::thread::id> holder{};
+    int depth = 0;
     int width = 64;
     int height = 64;
     int maskWidth = 64;
@@ -1069,6 +1100,55 @@ TEST(SegmentComponentMasks, TheStatisticsBoxIsDrawnAndKeptInTheView)
     EXPECT_EQ(s.param.held, 0);
 }
 
+TEST(SegmentComponentMasks, TheStatisticsBoxOfAReformattedCellStaysInThatCell)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{12, 6}, {12, 6}});
+    ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    // The cell right of another, its slice stretched 8 x 12 times, rows bottom first (as a
+    // reslice of the MPR unit is placed in its pane).
+    CRect cell(300, 40, 556, 184);
+    s.view.SetPosition(cell);
+    s.param.rawToImage = CVMatrix4D(8, 0, 0, cell.left + 3.5, 0, -12, 0, cell.top + 11.5 * 12 - 0.5, 0, 0, 1, 0, 0, 0, 0, 1);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 600, 200);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    struct Row {
+        RECT start;
+        const char* where;
+    };
+    // Raw rows grow upward: the top is the larger y.
+    const Row rows[] = {{{30, 6, 30, 6}, "past the right edge"},
+                        {{-20, 30, -20, 30}, "left of and above the cell"},
+                        {{4, 1, 4, 1}, "at the bottom"}};
+    for (const Row& row : rows) {
+        s.component->SetTextBox(row.start);
+        int white = 0, outside = 0;
+        // Already the first drawing stays in the cell.
+        memory.FillSolidRect(0, 0, 600, 200, RGB(0, 0, 0));
+        s.component->Draw(&memory);
+        // The box is kept in whole slice pixels, rounded toward zero: it may pass the cell's
+        // edge by a slice pixel and a half.
+        CRect near = cell;
+        near.InflateRect(12, 18);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (memory.GetPixel(x, y) == 0xFFFFFFu) {
+                    ++white;
+                    outside += near.PtInRect(CPoint(x, y)) ? 0 : 1;
+                }
+        EXPECT_GT(white, 20) << row.where;
+        EXPECT_EQ(outside, 0) << row.where;
+    }
+    EXPECT_EQ(s.param.held, 0);
+}
+
 namespace segmentcomponenttest {
 
 // The state variables' and data units' kind of subject.
@@ -1205,4 +1285,91 @@ TEST(SegmentComponentCommands, ClearingWithoutTemplatesRecordsNoStep)
     EXPECT_EQ(s.component->Undo(), 2);
     EXPECT_EQ(s.param.mask, grown);
     EXPECT_EQ(s.param.held, 0);
+}
+
+TEST(SegmentComponentLocks, ARendererReadsTheMaskWhileCommandsAndUndoChangeIt)
+{
+    // Built with ThreadSanitizer this is the lock-order check: the renderer takes only the
+    // slice mask, the commands take it before the component's own lock and the volume's.
+    ToolScene s;
+    s.param.realLock = true;
+    const auto objectCount = [](const unsigned char* mask, int width, int height) {
+        int count = 0;
+        for (int k = 0; k < width * height; ++k)
+            count += (mask[k] & 0x02) != 0 ? 1 : 0;
+        return count;
+    };
+    std::atomic<bool> done{false};
+    std::atomic<bool> recording{true};
+    std::atomic<int> reads{0};
+    std::mutex seenLock;
+    std::set<int> seen;
+    std::thread renderer([&] {
+        const std::uint64_t lock = CVParamIDGen::GenID(L"", 1, 10470, 3);
+        const std::uint64_t unlock = CVParamIDGen::GenID(L"", 1, 10471, 3);
+        while (!done.load() || reads.load() == 0) {
+            unsigned char* mask = nullptr;
+            int size[2] = {0, 0};
+            s.param.GetParam(lock, &mask, size);
+            if (mask == nullptr)
+                continue;
+            const int count = objectCount(mask, size[0], size[1]);
+            s.param.SetParam(unlock, nullptr, nullptr);
+            const std::lock_guard<std::mutex> guard(seenLock);
+            if (recording.load())
+                seen.insert(count);
+            reads.fetch_add(1);
+        }
+    });
+    // Every state a command or an undo leaves; the renderer, holding the mask, sees no other.
+    std::set<int> left{objectCount(s.param.mask.data(), 32, 12)};
+    const auto keep = [&] { left.insert(objectCount(s.param.mask.data(), 32, 12)); };
+    s.view.attribute = 12201;
+    for (int round = 0; round < 20; ++round) {
+        // A seed click: the tool hands its template on and the component runs it.
+        s.Stroke(1, {{12, 6}, {12, 6}});
+        keep();
+        s.component->CallAnalysisCalculator();
+        for (int undo = 0; undo < 3; ++undo) {
+            EXPECT_EQ(s.manager.ExecuteUndo(), 2);
+            keep();
+        }
+        s.component->MaskUpdate(104, 1);
+        keep();
+        s.component->MaskUpdate(101, 1);
+        keep();
+    }
+    // The volume's commands and their undo beside the renderer: a 3D seed in a block of the
+    // window, a dilation of the object. Their slice states are not followed.
+    recording = false;
+    for (int z = 1; z < 5; ++z)
+        for (int y = 2; y < 5; ++y)
+            for (int x = 4; x < 9; ++x)
+                s.scene.samples[static_cast<size_t>(x + 16 * (y + 12 * z))] = 300;
+    std::vector<long long> offsets;
+    for (int k = 0; k < 6; ++k)
+        offsets.push_back(2LL * 16 * 12 * k);
+    s.scene.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(s.scene.samples.data()), 16, 12, 2, -1000, 999, offsets);
+    for (int round = 0; round < 5; ++round) {
+        CPtrArray seed;
+        seed.Add(new CVPoint3D<double>(6, 3, 3));
+        s.component->SavePoint2Param(1, 1, 0, s.component->GetNewID(), 102, 202, &seed, nullptr, 0, nullptr);
+        SegFreePoints(seed);
+        if (round == 0) {
+            const int slot = s.ObjectSlot();
+            int marked = 0;
+            for (const unsigned char b : s.scene.ReadMask())
+                marked += slot >= 0 && ((b >> slot) & 1) != 0 ? 1 : 0;
+            EXPECT_GE(marked, 4 * 3 * 5);
+        }
+        s.component->CallSegmentModule(8, 12270);
+        s.manager.ExecuteUndo();
+        s.component->MaskUpdate(104, 1);
+    }
+    done = true;
+    renderer.join();
+    EXPECT_GT(reads.load(), 0);
+    for (const int count : seen)
+        EXPECT_EQ(left.count(count), 1u) << count;
+    EXPECT_EQ(s.param.depth, 0);
 }

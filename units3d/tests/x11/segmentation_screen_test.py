@@ -8,6 +8,7 @@ plane passes through the seeded slice, and leaves the second sphere green; "Undo
 object, a second "Undo" brings it back; Alt+F4 ends the program with 0. One start of the program.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips where the screen tests skip."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -31,13 +32,18 @@ INTERCEPT = -1024
 # in the window but apart.
 SEEDED, APART, RADIUS = (20, 64, 44), (20, 64, 92), 10
 SPHERE_HU = 500
+# Two balls with graded values on the first image, which the pane shows as 2D: a seed grows the
+# first, a box drawn around the second takes its window pixels. Neither reaches a plane of the
+# MPR cells above.
+GROWN, BOXED, BALL = (0, 40, 48), (0, 40, 100), 9
 WINDOW = (-500, 2000)
 # The preset's buttons in the toolbox's first group, two to a row, on a 1280 x 1024 screen.
-SEED_BUTTON, UNDO_BUTTON = (26, 204), (70, 204)
-# The segmentation tools of the 2D plug-in: the seed (30010) first.
+SEED_BUTTON, UNDO_BUTTON, BOX_BUTTON = (26, 204), (70, 204), (26, 248)
+# The segmentation tools of the 2D plug-in: the seed (30010), undo (30024), the box (30017).
 PRESET = """<Toolbar_Preset be_updated="1"><Simple_Toolbar Simple_Default="Seg">
 <Toolbox_Sequence Name="Seg"><Toolbox Index="0" Caption="Segment">
 <Item ID="30010" Module_Name="libplimsor.so"/><Item ID="30024" Module_Name="libplimsor.so"/>
+<Item ID="30017" Module_Name="libplimsor.so"/>
 </Toolbox></Toolbox_Sequence></Simple_Toolbar></Toolbar_Preset>"""
 
 
@@ -46,7 +52,16 @@ def spheres():
     hu = np.full((SLICES, SIZE, SIZE), -1000.0)
     for c in (SEEDED, APART):
         hu[(z - c[0]) ** 2 + (y - c[1]) ** 2 + (x - c[2]) ** 2 <= RADIUS ** 2] = SPHERE_HU
+    for c in (GROWN, BOXED):
+        ball = (z - c[0]) ** 2 + (y - c[1]) ** 2 + (x - c[2]) ** 2 <= BALL ** 2
+        # 174 to 426 HU: inside the tool's window, and short of white in the series' window,
+        # so that only the statistics box's text is pure white.
+        hu[ball] = (300 + 10 * (x - c[2]) + 4 * (y - c[1]))[ball]
     return hu
+
+
+def stored(hu):
+    return np.clip(np.round(hu - INTERCEPT), 0, 4095)
 
 
 def write_medium(root):
@@ -80,7 +95,7 @@ def write_medium(root):
         ds.RescaleIntercept, ds.RescaleSlope = INTERCEPT, 1
         # Air shows grey, so that the pane finds the image; the spheres white.
         ds.WindowCenter, ds.WindowWidth = WINDOW
-        ds.PixelData = np.clip(np.round(hu[k] - INTERCEPT), 0, 4095).astype("<u2").tobytes()
+        ds.PixelData = stored(hu[k]).astype("<u2").tobytes()
         ds.is_little_endian, ds.is_implicit_VR = True, False
         ds.save_as(path, write_like_original=False)
         names.append(os.path.relpath(path, medium))
@@ -127,6 +142,87 @@ class SegmentationScreenTest(VolumeScreenCase):
         green = ((area[..., 0] < 40) & (area[..., 1] > 215) & (area[..., 2] < 40)).mean()
         return blue, green
 
+    @staticmethod
+    def image_point(picture, voxel):
+        """Where pixel (row, column) of the first image shows in the 2D pane's picture."""
+        left, top, width, height = picture
+        return int(round(left + (voxel[2] + 0.5) * width / SIZE)), int(round(top + (voxel[1] + 0.5) * height / SIZE))
+
+    def first_image_shown(self, pane):
+        """The picture's place when the pane shows the first image whole as 2D (its grey levels
+        in the series' window at 95 % of the pixel centres within 12), else None."""
+        shot = self.screenshot()
+        picture = self.shown_image(shot, pane)
+        if picture is None or abs(picture[2] - picture[3]) > 2 or picture[2] < 200:
+            return None
+        left, top, width, height = picture
+        rows = np.clip(np.round(top + (np.arange(SIZE) + 0.5) * height / SIZE - 0.5).astype(int), 0, shot.shape[0] - 1)
+        cols = np.clip(np.round(left + (np.arange(SIZE) + 0.5) * width / SIZE - 0.5).astype(int), 0, shot.shape[1] - 1)
+        seen = shot[np.ix_(rows, cols)].astype(float)
+        centre, width_ = WINDOW
+        want = np.clip((spheres()[0] - (centre - width_ / 2.0)) / width_ * 255.0, 0, 255)
+        # The masks' coloured pixels count as black in the shot: only grey ones are compared.
+        grey = seen > 0
+        return picture if grey.mean() > 0.5 and (np.abs(seen - want)[grey] <= 12).mean() > 0.95 else None
+
+    @staticmethod
+    def discs():
+        y, x = np.mgrid[0:SIZE, 0:SIZE]
+        disc = lambda c: (y - c[1]) ** 2 + (x - c[2]) ** 2 <= BALL ** 2
+        return disc(GROWN) | disc(BOXED)
+
+    def expected_statistics(self):
+        """The box's five values as numpy has them for the two balls' discs on the first image:
+        the image's values (Hounsfield units), 0.49 mm² a pixel, the population SD."""
+        v = spheres()[0][self.discs()]
+        return {"AREA": "%.2f" % (v.size * SPACING * SPACING), "MIN": "%.2f" % v.min(), "MAX": "%.2f" % v.max(),
+                "AVG": "%.2f" % v.mean(), "SD": "%.2f" % v.std()}
+
+    def box_values(self, picture, want):
+        """The statistics box read by tesseract: the pure white text in the picture away from
+        the balls and the box drawn around one, black on white, enlarged and smoothed. Its
+        labels read poorly in this face, so its lines' values are taken in their order (area,
+        minimum, maximum, mean, SD); a few readings are tried and the first that gives `want`
+        is kept. The values and the text of the last reading."""
+        from PIL import Image
+        left, top, width, height = picture
+        # The box's first glyphs may stand left of the picture, in the pane's margin.
+        edge = 12
+        shot = self.display.root_pixels()[top - edge:top + height + edge, left - edge:left + width + edge, :3].astype(int)
+        ink = shot.min(axis=2) >= 250
+        y, x = np.mgrid[0:ink.shape[0], 0:ink.shape[1]]
+        # The seeded ball holds the seed's mark, the other the box drawn 4 pixels clear of it.
+        for c, clear in ((GROWN, 3), (BOXED, 7)):
+            cx, cy = edge + (c[2] + 0.5) * width / SIZE, edge + (c[1] + 0.5) * height / SIZE
+            reach = (BALL + clear) * width / SIZE
+            ink[(np.abs(x - cx) <= reach) & (np.abs(y - cy) <= reach)] = False
+        ys, xs = np.nonzero(ink)
+        if len(xs) < 50:
+            return {}, ""
+        ink = ink[max(ys.min() - 6, 0):ys.max() + 7, max(xs.min() - 6, 0):xs.max() + 7]
+        picture_file = os.path.join(self.folder, "box.png")
+        found, out = {}, ""
+        for scale, only in ((3, True), (2, True), (3, False), (4, True)):
+            image = Image.fromarray(np.where(ink, 0, 255).astype(np.uint8))
+            image.resize((ink.shape[1] * scale, ink.shape[0] * scale), Image.BICUBIC).save(picture_file)
+            extra = ["-c", "tessedit_char_whitelist=AreaMinMaxAvgSDm:.0123456789 "] if only else []
+            out = subprocess.run(["tesseract", picture_file, "-", "--psm", "6"] + extra, capture_output=True, text=True,
+                                 env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+            lines = [line for line in out.splitlines() if line.strip()]
+            values = [re.search(r"(-?\d+)[.,](\d\d)", line) for line in lines]
+            if len(lines) == 5 and all(values):
+                found = dict(zip(("AREA", "MIN", "MAX", "AVG", "SD"), ("%s.%s" % v.groups() for v in values)))
+                if found == want:
+                    break
+        return found, out
+
+    def white_text(self, cell, skip):
+        """The pure white pixels (the statistics boxes' text) of a cell, its top and bottom
+        `skip` rows left out."""
+        left, top, width, height = cell[:4]
+        area = self.display.root_pixels()[top + skip:top + height - skip, left:left + width, :3]
+        return int((area.min(axis=2) >= 250).sum())
+
     def push(self, button):
         """A command button of the toolbox clicked (it shows no tooltip to wait for)."""
         self.display.tool("xdotool", "mousemove", "--sync", str(button[0]), str(button[1]))
@@ -156,12 +252,54 @@ class SegmentationScreenTest(VolumeScreenCase):
             blue, green = self.colours_near(*apart)
             self.assertEqual(blue, 0.0)
             self.assertGreater(green, 0.05)
+        with self.subTest("each statistics box stays in its own cell: none stands in the sagittal cell, which shows no object"):
+            # Below the sagittal cell's corner texts; the axial box above it starts half-way down
+            # its own cell, and once reached past its bottom.
+            self.assertEqual(self.white_text(cells[2], skip=30), 0)
         with self.subTest("undo clears the object, a second undo brings it back"):
             self.push(UNDO_BUTTON)
             self.assertTrue(wait_for(lambda: self.colours_near(*seeded)[0] == 0.0, 60), self.log(p)[-3000:])
             self.keep("segment-undone")
             self.push(UNDO_BUTTON)
             self.assertTrue(wait_for(marked, 60), self.log(p)[-3000:])
+        self.choose(p, pane, "2D")
+        picture = wait_for(lambda: self.first_image_shown(pane), 60)
+        self.keep("segment-2d")
+        with self.subTest("2D chosen after MPR shows the first image whole again"):
+            self.assertIsNotNone(picture, self.log(p)[-3000:])
+        if picture is None:
+            self.close_within(p, 30)
+            return
+        grown = self.image_point(picture, GROWN)
+        boxed = self.image_point(picture, BOXED)
+        self.choose_tool(SEED_BUTTON)
+        with self.subTest("the 2D pane shows the tool's window green on both balls"):
+            self.assertTrue(wait_for(lambda: self.colours_near(*grown)[1] > 0.05 and
+                                     self.colours_near(*boxed)[1] > 0.05, 60), self.log(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(grown[0]), str(grown[1]), "click", "1")
+        with self.subTest("a seed on the 2D pane marks its ball's disc blue"):
+            self.assertTrue(wait_for(lambda: self.colours_near(*grown)[0] > 0.05, 60), self.log(p)[-3000:])
+            self.assertEqual(self.colours_near(*boxed)[0], 0.0)
+        # A box drawn around the second ball, a few pixels clear of it.
+        self.choose_tool(BOX_BUTTON)
+        corner = self.image_point(picture, (0, BOXED[1] - BALL - 4, BOXED[2] - BALL - 4))
+        far = self.image_point(picture, (0, BOXED[1] + BALL + 4, BOXED[2] + BALL + 4))
+        self.display.tool("xdotool", "mousemove", str(corner[0]), str(corner[1]), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(corner[0] + (far[0] - corner[0]) * k // 8),
+                              str(corner[1] + (far[1] - corner[1]) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+        with self.subTest("the box marks the second ball blue"):
+            self.assertTrue(wait_for(lambda: self.colours_near(*boxed)[0] > 0.05, 60), self.log(p)[-3000:])
+        if not (shutil.which("tesseract") and shutil.which("convert")):
+            self.close_within(p, 30)
+            self.skipTest("tesseract or convert missing: the statistics box is not read")
+        want = self.expected_statistics()
+        read = wait_for(lambda: (lambda r: r if r[0] == want else None)(self.box_values(picture, want)), 60)
+        self.keep("segment-2d-statistics")
+        with self.subTest("the statistics box shows numpy's values of both discs, five lines without the approximation"):
+            got = read if read else self.box_values(picture, want)
+            self.assertEqual(got[0], want, got[1])
         self.close_within(p, 30)
 
 

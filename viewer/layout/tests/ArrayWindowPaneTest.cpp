@@ -42,6 +42,16 @@ TEST(ArrayWindowPaneTest, AShownPaneReplacedIsParkedWithTheNewShowAndLeavesWhenI
     set.SetPane(Pane(0, L"2DVIEW"));
     EXPECT_EQ(set.GetFurtherSize(), 0);
     EXPECT_EQ(set.GetAt(0).FUName, CString(L"2DVIEW"));
+    // Back and forth in one pane: each unit is parked once, with what it had when it left.
+    set.ReplacePane(0, Pane(0, L"MPR"));
+    _WINDOWPANE_INFO back = Pane(0, L"2DView");
+    back.FUProperty = L"<FU_Property Layout=\"2\"/>";
+    set.ReplacePane(0, back);
+    ASSERT_EQ(set.GetFurtherSize(), 1);
+    EXPECT_EQ(set.GetParkedPane(0).FUName, CString(L"MPR"));
+    set.ReplacePane(0, Pane(0, L"MPR"));
+    ASSERT_EQ(set.GetFurtherSize(), 1);
+    EXPECT_EQ(set.GetParkedPane(0).FUProperty, back.FUProperty);
 }
 
 } // namespace arraywindowpanetest

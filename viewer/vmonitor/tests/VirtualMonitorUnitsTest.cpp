@@ -321,6 +321,37 @@ TEST_F(VirtualMonitorUnitsTest, ShowingAUnitOfAnotherPaneSwapsTheTwoAndTheKeepDa
     EXPECT_EQ(record.FUProperty, L"<FU_Property/>");
 }
 
+TEST_F(VirtualMonitorUnitsTest, AUnitThePaneShowedBeforeComesBackToItWithItsSettings)
+{
+    LoadPlugins();
+    OneMonitorOfGroupCT();
+    AddRecord(0, 0, 0, 1, 0, 1, L"TestAxial").FUProperty = L"<FU_Property Cell=\"2\"/>";
+    CommitRecords();
+    auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(0);
+    CVFunctionUnit* axial = monitor->FindFUByName(L"TestAxial");
+    CVFunctionUnit* start = monitor->FindFUByName(L"TestStart");
+    ASSERT_EQ(monitor->GetPane(0)->GetFU(), axial);
+
+    // Away and back twice: the pane shows the unit chosen each time, its record names it, and
+    // the unit that comes back has the settings it left with.
+    for (int round = 0; round < 2; ++round) {
+        CString name = L"TestStart";
+        EXPECT_EQ(monitor->GetPane(0)->SetValue(8301, &name, nullptr), 2);
+        EXPECT_EQ(monitor->GetPane(0)->GetFU(), start) << round;
+        name = L"testaxial";
+        EXPECT_EQ(monitor->GetPane(0)->SetValue(8301, &name, nullptr), 2);
+        EXPECT_EQ(monitor->GetPane(0)->GetFU(), axial) << round;
+        _WINDOWPANE_INFO record;
+        int key = 0;
+        ASSERT_EQ(Layout().GetParam(CVParamLayout::kPaneRecord, &record, &key), 2);
+        EXPECT_EQ(record.FUName, L"testaxial");
+        EXPECT_EQ(record.FUProperty, L"<FU_Property Cell=\"2\"/>");
+        EXPECT_EQ(Scripted(axial)->property, L"<FU_Property Cell=\"2\"/>");
+    }
+}
+
 TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
 {
     OneMonitorOfGroupCT();
