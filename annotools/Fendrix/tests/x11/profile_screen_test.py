@@ -126,11 +126,11 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
     def check_curve(self, p):
         self.choose_more_tool(CURVE_BUTTON, p)
         a, b = (300, 150), (500, 300)
-        self.click_point(a)
-        before = self.click_point(b)
+        # A right click ends the curve on the point it is made at.
+        before = self.click_point(a)
+        self.move(b)
         self.assertTrue(wait_for(self.changed_near(before, b), 30), "the curve did not follow\n" + self.home.output(p)[-3000:])
-        self.move((520, 310))
-        self.click_point((520, 310), "3")
+        self.click_point(b, "3")
         middle = ((a[0] + b[0]) // 2, (a[1] + b[1]) // 2)
         self.assertTrue(wait_for(lambda: self.near(line_coloured(self.colour_shot()), middle), 30),
                         "no curve between its points\n" + self.home.output(p)[-3000:])
