@@ -2,6 +2,7 @@
 
 #include "api/framework/ZeltoTrace.h"
 #include "inet/HttpRequest.h"
+#include "inet/HttpUrl.h"
 
 #include <vector>
 
@@ -12,6 +13,44 @@ CString KeywordText(CString text)
     text.Remove(L'$');
     text.Trim();
     return text;
+}
+
+// Where a redirect leads, from its Location line: a path on the same server, or an address of
+// the same scheme and server (another port allowed). Anything else is refused; the texts never
+// repeat the address, which may carry a login.
+bool FollowLocation(const CString& location, Target& target, CString& error)
+{
+    if (location.IsEmpty()) {
+        error = L"Error: Site redirects with no new location";
+        return false;
+    }
+    if (location[0] == L'/' && (location.GetLength() == 1 || location[1] != L'/')) {
+        target.object = location;
+        return true;
+    }
+    CString address = location;
+    if (address.Left(2) == L"//")
+        address = (target.secure ? L"https:" : L"http:") + address;
+    if (address.Find(L"://") < 0) {
+        // A path relative to the object's folder.
+        CString path = target.object.SpanExcluding(L"?");
+        target.object = path.Left(path.ReverseFind(L'/') + 1) + location;
+        if (target.object.IsEmpty() || target.object[0] != L'/')
+            target.object = L"/" + target.object;
+        return true;
+    }
+    HttpUrlParts parts;
+    if (!SplitHttpUrl(address, parts)) {
+        error = L"Error: Site redirects to an address that cannot be used";
+        return false;
+    }
+    if (parts.secure != target.secure || parts.server.CompareNoCase(target.server) != 0) {
+        error = L"Error: Site redirects to another server";
+        return false;
+    }
+    target.port = parts.port;
+    target.object = parts.object;
+    return true;
 }
 
 } // namespace lhttpclient
@@ -43,24 +82,47 @@ int CLHttpClient::Get(const CString& object, void* context, LClientReceive recei
         return 0;
     }
     std::lock_guard<std::mutex> held(*m_slot);
+    lhttpclient::Target target{(extraFlags & kSecureFlag) != 0, m_server, m_port, object};
+    for (int hop = 0;; ++hop) {
+        CHttpRequest request;
+        if (!Send(request, target)) {
+            ZeltoTraceEx(L"CLHTTPCLIENT Internet Exception: %d\n", 0);
+            SetLastError(request.GetError());
+            return 0;
+        }
+        const long status = request.GetStatusCode();
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        CString text;
+        if (redirect && hop < kMaxRedirects) {
+            if (!lhttpclient::FollowLocation(request.GetLocation(), target, text)) {
+                SetLastError(text);
+                return 0;
+            }
+            continue;
+        }
+        if (hop > 0 && status != 200) {
+            text.Format(L"Error: Got status code %ld", status);
+        } else if (status == 401) {
+            // No password is asked for here: the archive's WADO service takes none.
+            text = L"Access denied: Invalid password";
+        } else if (status >= 300) {
+            text.Format(L"Error: Invalid URL - %s/%s", static_cast<LPCWSTR>(m_server), static_cast<LPCWSTR>(object));
+        } else {
+            return ReadBody(request, context, receive);
+        }
+        SetLastError(text);
+        return 0;
+    }
+}
+
+bool CLHttpClient::Send(CHttpRequest& request, const lhttpclient::Target& target) const
+{
     HttpRequestOptions options;
     options.caFile = m_caFile;
     options.connectTimeoutMs = kTimeoutMs;
     options.stallTimeoutMs = kTimeoutMs;
-    CHttpRequest request;
-    if (!request.Open(m_server, m_port, (extraFlags & kSecureFlag) != 0, L"GET", object, CString(), options) ||
-        !request.SendRequest()) {
-        ZeltoTraceEx(L"CLHTTPCLIENT Internet Exception: %d\n", 0);
-        SetLastError(request.GetError());
-        return 0;
-    }
-    if (request.GetStatusCode() >= 300) {
-        CString text;
-        text.Format(L"Error: Invalid URL - %s/%s", static_cast<LPCWSTR>(m_server), static_cast<LPCWSTR>(object));
-        SetLastError(text);
-        return 0;
-    }
-    return ReadBody(request, context, receive);
+    return request.Open(target.server, target.port, target.secure, L"GET", target.object, CString(), options) &&
+           request.SendRequest();
 }
 
 int CLHttpClient::ReadBody(CHttpRequest& request, void* context, LClientReceive receive)

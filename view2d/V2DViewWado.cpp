@@ -14,10 +14,15 @@
 #include "view2d/LHttpClient.h"
 #include "view2d/PlimsorEntry.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace v2dviewwado {
 
@@ -27,21 +32,27 @@ constexpr long long kMaxInstanceBytes = 1LL << 30;
 constexpr size_t kMaxUidLength = 64;
 
 // The download file, created by the first chunk: an answer that fails before its body leaves
-// no file behind.
+// no file behind. Chunks come at the read buffer's size and are written as they come.
 struct DownloadFile {
     std::filesystem::path path;
-    std::FILE* stream = nullptr;
+    int fd = -1;
     long long count = 0;
     long long announced = 0;
     long long cap = kMaxInstanceBytes;
     bool refused = false;
 
     ~DownloadFile() { Close(); }
-    void Close()
+    // Ends the file at what was written; false when that or the close fails.
+    bool Finish()
     {
-        if (stream != nullptr)
-            std::fclose(stream);
-        stream = nullptr;
+        const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(count)) == 0;
+        return Close() && cut;
+    }
+    bool Close()
+    {
+        const bool closed = fd < 0 || ::close(fd) == 0;
+        fd = -1;
+        return closed;
     }
     void Discard()
     {
@@ -51,20 +62,62 @@ struct DownloadFile {
     }
 };
 
+// An earlier file of that name is written over and cut to length at the end, never truncated
+// first: a truncation waits for the earlier pages still being written out, and a fresh file
+// after an unlink costs the file system a search for a free inode.
+int OpenForOverwrite(const std::filesystem::path& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+bool WriteWhole(int fd, const BYTE* bytes, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 int ReceiveDownloadChunk(const BYTE* chunk, DWORD length, int first, int /*last*/, void* context, DWORD announced)
 {
     auto* file = static_cast<DownloadFile*>(context);
     if (first != 0) {
         file->announced = announced;
         if (announced <= file->cap)
-            file->stream = std::fopen(file->path.c_str(), "wb");
+            file->fd = OpenForOverwrite(file->path);
     }
     file->count += length;
-    if (file->stream == nullptr || file->count > file->cap || (file->announced > 0 && file->count > file->announced)) {
+    if (file->fd < 0 || file->count > file->cap || (file->announced > 0 && file->count > file->announced)) {
         file->refused = true;
         return 0;
     }
-    return std::fwrite(chunk, 1, length, file->stream) == length ? 1 : 0;
+    return WriteWhole(file->fd, chunk, length) ? 1 : 0;
+}
+
+// The download copied over the output (see OpenForOverwrite).
+bool CopyDownload(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    struct stat status {};
+    const int target = ::fstat(source, &status) == 0 ? OpenForOverwrite(to) : -1;
+    off_t copied = 0;
+    while (target >= 0 && copied < status.st_size) {
+        const ssize_t n = ::sendfile(target, source, &copied, static_cast<size_t>(status.st_size - copied));
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            break;
+    }
+    const bool whole = target >= 0 && copied == status.st_size && ::ftruncate(target, copied) == 0;
+    const bool closed = target < 0 || ::close(target) == 0;
+    ::close(source);
+    return whole && closed;
 }
 
 std::filesystem::path FsPath(const CString& text)
@@ -142,24 +195,20 @@ int CV2DView::GetDICOMFromServer(CString serverURL, CString wadoPath, CString ob
     file.path = w::FsPath(downloadFile);
     if (client.Connect(url.server, url.port, CString(), CString()) == 0 ||
         client.Get(object, &file, &w::ReceiveDownloadChunk, url.secure ? CLHttpClient::kSecureFlag : 0) == 0 ||
-        file.stream == nullptr) {
+        file.fd < 0) {
         file.Discard();
         ZeltoTraceEx(L"file download from quellar: getfile failed\n");
         ZeltoTraceEx(L"%s\n", static_cast<LPCWSTR>(client.GetLastError()));
         return -1;
     }
-    const bool flushed = std::fflush(file.stream) == 0;
-    file.Close();
-    if (!flushed) {
+    if (!file.Finish()) {
         file.Discard();
         return -1;
     }
     ZeltoTraceEx(L"file download from quellar: getfile successful\n");
     if (decompress != 0)
         return w::WriteUncompressedCopy(downloadFile, output) ? 2 : -1;
-    std::error_code error;
-    std::filesystem::copy_file(file.path, w::FsPath(output), std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
+    if (!w::CopyDownload(file.path, w::FsPath(output))) {
         ZeltoTraceEx(L" fail file copy to the orthoview \r\n");
         return -1;
     }

@@ -40,6 +40,15 @@ std::string Uid(int i)
     return "1.2.840.10008." + std::to_string(i);
 }
 
+// Widened by hand: std::to_wstring goes through the wide printf.
+std::wstring WideUid(int i)
+{
+    const std::string number = std::to_string(i);
+    std::wstring uid = L"1.2.840.10008.";
+    uid.append(number.begin(), number.end());
+    return uid;
+}
+
 void BM_SqliteCApiInsertAndRead(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -89,7 +98,8 @@ void BM_VyxAdoInsertAndRead(benchmark::State& state)
         for (int i = 0; i < kRows; ++i) {
             ado.ClearParam();
             ado.AppendParam(L"id", adInteger, adParamInput, 4, _variant_t(i));
-            ado.AppendParam(L"uid", adVarWChar, adParamInput, 64, _variant_t(CString(Uid(i).c_str())));
+            // The caller's text is wide already, as the peer's is narrow.
+            ado.AppendParam(L"uid", adVarWChar, adParamInput, 64, _variant_t(WideUid(i).c_str()));
             ado.AppendParam(L"size", adDouble, adParamInput, 8, _variant_t(i * 0.5));
             if (!ado.ExecuteBindingQuery(L"INSERT INTO study VALUES (?, ?, ?)")) {
                 state.SkipWithError("insert failed");

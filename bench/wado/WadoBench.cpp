@@ -1,6 +1,8 @@
 // Instances fetched by WADO from an Orthanc on loopback: the 2D view's fetch, one instance after
 // the other as its hand-overs ask, against one curl process fetching the same URLs in the same
-// run. Aim: 0.9 or more of curl's instances per second (a time ratio of 1.11 or less).
+// run. Aim: 0.9 or more of curl's instances per second (a time ratio of 1.11 or less). curl keeps
+// its connection; the view's client makes one per fetch, so a second figure sets it against curl
+// making one per fetch too.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
@@ -139,24 +141,40 @@ void BM_WadoFetch_Plimsor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(archive.uids.size()));
 }
 
-void BM_WadoFetch_Curl(benchmark::State& state)
+// One curl process for all the URLs; with fresh connections each fetch makes a connection of
+// its own, as the view's client does (the server closes each after its answer).
+void FetchWithCurl(benchmark::State& state, bool freshConnections)
 {
     Archive& archive = TheArchive();
     if (!archive.ready) {
         state.SkipWithError("Orthanc with its WADO plug-in did not start");
         return;
     }
-    const fs::path out = archive.folder.path() / "curl";
-    fs::create_directories(out);
-    std::string command = "curl -sf";
+    const fs::path out = archive.folder.path() / (freshConnections ? "curl_fresh" : "curl");
+    std::string command = freshConnections ? "curl -sf -H 'Connection: close'" : "curl -sf";
     for (const std::string& uid : archive.uids)
         command += " " + benchkit::ShellQuoted(archive.Url(uid)) + " -o " + benchkit::ShellQuoted((out / uid).string());
-    benchkit::RunPeerProcess(state, command, "curl failed");
+    for (auto _ : state) {
+        // Fresh files each round, untimed: curl truncates files it finds, and a truncation
+        // waits for the last round's pages still being written out.
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const double ms = benchkit::PeerProcessMs(command);
+        if (ms < 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(archive.uids.size()));
 }
 
+void BM_WadoFetch_Curl(benchmark::State& state) { FetchWithCurl(state, false); }
+void BM_WadoFetch_CurlFreshConnections(benchmark::State& state) { FetchWithCurl(state, true); }
+
 BENCHMARK(BM_WadoFetch_Plimsor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WadoFetch_Curl)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WadoFetch_CurlFreshConnections)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace wadobench
 
@@ -169,7 +187,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Time for the same instances, ours over curl's: 1.11 or less is 0.9 or more of its rate.
     reporter.printRatio("the time to fetch the instances by WADO against curl's", "Plimsor / curl",
-                        "BM_WadoFetch_Plimsor", "BM_WadoFetch_Curl", "1.11 or less");
+                        "BM_WadoFetch_Plimsor/real_time", "BM_WadoFetch_Curl/manual_time", "1.11 or less");
+    // The view's client makes a connection per fetch; this part of the time is the connections'.
+    reporter.printRatio("the same against curl making a connection per fetch", "Plimsor / curl, fresh connections",
+                        "BM_WadoFetch_Plimsor/real_time", "BM_WadoFetch_CurlFreshConnections/manual_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -177,7 +177,7 @@ int VyxAdo::ExecuteStoreProc(LPCTSTR procedure)
             _com_issue_error(E_POINTER);
         std::wstring call = L"SELECT * FROM " + db::Connection::QuoteIdentifier(procedure ? procedure : L"") + L"(";
         bool first = true;
-        for (const auto& parameter : m_pCommand->parameters)
+        for (const auto& parameter : *m_pCommand)
             if (parameter.direction == db::kParamInput || parameter.direction == db::kParamInputOutput) {
                 call += first ? L"?" : L", ?";
                 first = false;
@@ -190,7 +190,7 @@ int VyxAdo::ExecuteStoreProc(LPCTSTR procedure)
         if (!m_pRecordset || m_pRecordset->AtEOF() || m_pRecordset->AtBOF())
             return 1;
         int next = 0;
-        for (auto& parameter : m_pCommand->parameters) {
+        for (auto& parameter : *m_pCommand) {
             if (parameter.direction == db::kParamInput || parameter.direction == db::kParamUnknown)
                 continue;
             int field = m_pRecordset->FindField(_variant_t(parameter.name.c_str()));
@@ -215,7 +215,7 @@ int VyxAdo::Run(LPCTSTR statement, bool withParameters, const wchar_t* function)
         if (withParameters) {
             if (!m_pCommand)
                 _com_issue_error(E_POINTER);
-            for (const auto& parameter : m_pCommand->parameters)
+            for (const auto& parameter : *m_pCommand)
                 if (parameter.direction == db::kParamInput || parameter.direction == db::kParamInputOutput)
                     values.push_back(&parameter.value);
         }
@@ -253,15 +253,27 @@ void VyxAdo::CloseCommand()
 int VyxAdo::AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum direction, LONG size,
                         const _variant_t& value)
 {
+    _variant_t copy;
+    if (!Trap(L"VyxAdo::AppendParam", false, __LINE__, [&] {
+            copy = value;
+            return 1;
+        }))
+        return 0;
+    return AppendParam(name, type, direction, size, std::move(copy));
+}
+
+int VyxAdo::AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum direction, LONG size,
+                        _variant_t&& value)
+{
     return Trap(L"VyxAdo::AppendParam", false, __LINE__, [&] {
         if (!m_pCommand)
             _com_issue_error(E_POINTER);
-        db::Parameter& parameter = m_pCommand->parameters.emplace_back();
+        db::Parameter& parameter = m_pCommand->Append();
         parameter.name = name ? name : L"";
         parameter.type = type;
         parameter.direction = direction;
         parameter.size = size;
-        parameter.value = value;
+        parameter.value = std::move(value);
         return 1;
     });
 }
@@ -270,14 +282,14 @@ void VyxAdo::ClearParam()
 {
     if (!m_pCommand)
         _com_issue_error(E_POINTER);
-    m_pCommand->parameters.clear();
+    m_pCommand->Clear();
 }
 
 LONG VyxAdo::GetParamCount() const
 {
     if (!m_pCommand)
         _com_issue_error(E_POINTER);
-    return static_cast<LONG>(m_pCommand->parameters.size());
+    return static_cast<LONG>(m_pCommand->size());
 }
 
 int VyxAdo::GetParamValue(LONG index, _variant_t& value)
@@ -287,7 +299,7 @@ int VyxAdo::GetParamValue(LONG index, _variant_t& value)
             _com_issue_error(E_POINTER);
         if (index < 0 || index >= GetParamCount())
             _com_issue_error(db::kNotFound, L"Item cannot be found in the collection.");
-        value = m_pCommand->parameters[static_cast<size_t>(index)].value;
+        value = (*m_pCommand)[static_cast<size_t>(index)].value;
         return 1;
     });
 }
@@ -299,7 +311,7 @@ int VyxAdo::IsOupputParam(LONG index)
             _com_issue_error(E_POINTER);
         if (index < 0 || index >= GetParamCount())
             _com_issue_error(db::kNotFound, L"Item cannot be found in the collection.");
-        const int direction = m_pCommand->parameters[static_cast<size_t>(index)].direction;
+        const int direction = (*m_pCommand)[static_cast<size_t>(index)].direction;
         return direction == adParamOutput || direction == adParamInputOutput ? 1 : 0;
     });
 }

@@ -19,7 +19,7 @@
 namespace db {
 class Connection;
 class Recordset;
-struct Command;
+class Command;
 struct Error;
 } // namespace db
 
@@ -57,6 +57,9 @@ public:
     int IsCommandCreated() const { return m_pCommand ? 1 : 0; }
     int AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum direction, LONG size,
                     const _variant_t& value);
+    // The same taking over a value the caller gives up (a temporary): its text is not copied.
+    int AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum direction, LONG size,
+                    _variant_t&& value);
     void ClearParam();
     LONG GetParamCount() const;
     int GetParamValue(LONG index, _variant_t& value);

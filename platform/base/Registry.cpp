@@ -18,6 +18,10 @@ namespace registry_store {
 namespace fs = std::filesystem;
 
 constexpr wchar_t kExistsMark[] = L"\\";  // the entry that keeps an empty sub-key's section
+// The values of the keys kept as folders (the root, "Software", a company): a file in that
+// folder whose name no key can have, its own values the section "[]".
+constexpr wchar_t kFolderValues[] = L"[].ini";
+constexpr wchar_t kRootValues[] = L"[root].ini";  // the root shares its folder with "Software"
 // The first level of a machine-wide key's path; no key name can be it.
 constexpr wchar_t kMachineRoot[] = L"\x01machine";
 
@@ -111,6 +115,7 @@ struct Place {
     fs::path folder;
     fs::path file;
     std::wstring section;
+    fs::path values;  // the file holding the key's own values, in its section
 };
 
 fs::path ToFsPath(const CString& text) { return fs::path(std::wstring(text.GetString())); }
@@ -122,19 +127,22 @@ Place Locate(std::vector<std::wstring> path)
     if (place.machine)
         path.erase(path.begin());
     place.level = path.size();
-    if (path.empty())
+    const fs::path root = ToFsPath(place.machine ? AfxGetMachineRegistryFolder() : AfxGetRegistryFolder());
+    if (path.empty()) {
+        place.folder = root;
+        place.values = root / kRootValues;
         return place;
+    }
     if (!EqualNoCase(path[0], L"Software")) {
         place.stored = false;
         return place;
     }
-    const fs::path root = ToFsPath(place.machine ? AfxGetMachineRegistryFolder() : AfxGetRegistryFolder());
-    if (path.size() >= 2)
-        place.folder = root / ToFsPath(AfxRegistryFileName(path[1].c_str()));
+    place.folder = path.size() >= 2 ? root / ToFsPath(AfxRegistryFileName(path[1].c_str())) : root;
     if (path.size() >= 3)
         place.file = place.folder / ToFsPath(AfxRegistryFileName(path[2].c_str()) + L".ini");
     for (size_t i = 3; i < path.size(); ++i)
         place.section += (i > 3 ? L"\\" : L"") + path[i];
+    place.values = path.size() >= 3 ? place.file : place.folder / kFolderValues;
     return place;
 }
 
@@ -192,11 +200,11 @@ std::vector<std::wstring> SubKeys(const Place& place)
     if (place.level == 0) {
         names.push_back(L"Software");
     } else if (place.level == 1 || place.level == 2) {
-        const fs::path folder = place.level == 1 ? ToFsPath(AfxGetRegistryFolder()) : place.folder;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        for (fs::directory_iterator it(place.folder, error), end; !error && it != end; it.increment(error)) {
             if (place.level == 1 && it->is_directory(error))
                 names.push_back(it->path().filename().wstring());
-            else if (place.level == 2 && it->is_regular_file(error) && it->path().extension() == ".ini")
+            else if (place.level == 2 && it->is_regular_file(error) && it->path().extension() == ".ini" &&
+                     it->path().filename() != kFolderValues)
                 names.push_back(it->path().stem().wstring());
         }
     } else {
@@ -242,8 +250,10 @@ LONG Delete(const Place& place)
     if (place.level < 2 || !SubKeys(place).empty())
         return ERROR_ACCESS_DENIED;
     std::error_code error;
-    if (place.level == 2)
+    if (place.level == 2) {
+        fs::remove(place.values, error);
         return fs::remove(place.folder, error) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    }
     if (place.level == 3)
         return fs::remove(place.file, error) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     return WritePrivateProfileStringW(place.section.c_str(), nullptr, nullptr, place.file.wstring().c_str())
@@ -251,13 +261,13 @@ LONG Delete(const Place& place)
                : ERROR_ACCESS_DENIED;
 }
 
-// The values of a key (level 3 and deeper), without the existence mark.
+// The values of a key, without the existence mark.
 std::vector<std::wstring> ValueNames(const Place& place)
 {
     std::vector<std::wstring> names;
-    if (place.level < 3)
+    if (!place.stored)
         return names;
-    for (const std::wstring& name : ReadList(place.section.c_str(), place.file))
+    for (const std::wstring& name : ReadList(place.section.c_str(), place.values))
         if (name != kExistsMark)
             names.push_back(name);
     return names;
@@ -267,14 +277,14 @@ std::vector<std::wstring> ValueNames(const Place& place)
 // defaults tell a missing value from one that holds the default's text.
 bool ReadText(const Place& place, const std::wstring& name, std::wstring& text)
 {
-    if (place.level < 3)
+    if (!place.stored)
         return false;
     for (const wchar_t* fallback : {L"\x01", L"\x02"}) {
         std::vector<wchar_t> buffer(256);
         DWORD length = 0;
         for (;;) {
             length = GetPrivateProfileStringW(place.section.c_str(), name.c_str(), fallback, buffer.data(),
-                                              static_cast<DWORD>(buffer.size()), place.file.wstring().c_str());
+                                              static_cast<DWORD>(buffer.size()), place.values.wstring().c_str());
             if (length + 1 < buffer.size())
                 break;
             buffer.resize(buffer.size() * 2);
@@ -486,13 +496,16 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
         const std::wstring valueName = name ? name : L"";
         if (!registry_store::IsStorableValueName(valueName))
             return ERROR_INVALID_PARAMETER;
-        if (place.level < 3 || place.machine)
+        if (!place.stored || place.machine)
             return ERROR_ACCESS_DENIED;
         std::wstring text;
         if ((status = registry_store::Encode(type, data, size, text)) != ERROR_SUCCESS)
             return status;
+        std::error_code error;
+        if (place.level < 2)
+            registry_store::fs::create_directories(place.folder, error);  // the store's first value
         return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), text.c_str(),
-                                          place.file.wstring().c_str())
+                                          place.values.wstring().c_str())
                    ? ERROR_SUCCESS
                    : ERROR_ACCESS_DENIED;
     });
@@ -508,7 +521,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name)
         if (!registry_store::IsStorableValueName(valueName) || !registry_store::ReadText(place, valueName, text))
             return ERROR_FILE_NOT_FOUND;
         return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), nullptr,
-                                          place.file.wstring().c_str())
+                                          place.values.wstring().c_str())
                    ? ERROR_SUCCESS
                    : ERROR_ACCESS_DENIED;
     });

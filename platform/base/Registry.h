@@ -2,8 +2,9 @@
 // (PELIDOR_REGISTRY when set, else the configuration folder). The store is the one that the
 // program object's profile uses: "Software\<company>\<program>" is the file
 // <folder>/<company>/<program>.ini, its own values are the section "[]" and each sub-key below
-// it is the section named by its path from there ("Sub\Deeper"). "Software" and
-// "Software\<company>" hold keys only. Strings are stored quoted, 32-bit values as "0x%08x"
+// it is the section named by its path from there ("Sub\Deeper"). The keys kept as folders (the
+// root, "Software" and "Software\<company>") keep their values in the folder's file "[].ini"
+// ("[root].ini" for the root), section "[]". Strings are stored quoted, 32-bit values as "0x%08x"
 // (which the profile reads as integers) and binary values as "hex:" and two digits a byte.
 #pragma once
 

@@ -48,26 +48,43 @@ DeclaredKind KindOf(sqlite3_stmt* statement, int i)
             DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")};
 }
 
-// A text column as a BSTR that ends where the text's first nul is, as a wide copy would.
-_variant_t TextValue(const char* text, size_t length)
+// A text column as a BSTR that ends where the text's first nul is, as a wide copy would. A
+// BSTR of the same length already in `into` (the row before, read in place) is written over.
+void TextValueInto(const char* text, size_t length, _variant_t& into)
 {
-    _variant_t value;
     size_t ascii = 0;
     while (ascii < length && text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80)
         ++ascii;
     if (ascii < length && text[ascii] != '\0') {
         const std::wstring wide = WideOf(text, length);
-        value.bstrVal = SysAllocString(wide.c_str());
-    } else {
-        value.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(ascii));
-        for (size_t c = 0; value.bstrVal && c < ascii; ++c)
-            value.bstrVal[c] = static_cast<OLECHAR>(text[c]);
+        _variant_t value;
+        if (!(value.bstrVal = SysAllocString(wide.c_str())))
+            throw std::bad_alloc();
+        value.vt = VT_BSTR;
+        into = std::move(value);
+        return;
     }
-    if (!value.bstrVal)
-        throw std::bad_alloc();
-    value.vt = VT_BSTR;
+    if (into.vt != VT_BSTR || !into.bstrVal || SysStringLen(into.bstrVal) != ascii) {
+        _variant_t value;
+        if (!(value.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(ascii))))
+            throw std::bad_alloc();
+        value.vt = VT_BSTR;
+        into = std::move(value);
+    }
+    for (size_t c = 0; c < ascii; ++c)
+        into.bstrVal[c] = static_cast<OLECHAR>(text[c]);
+}
+
+_variant_t TextValue(const char* text, size_t length)
+{
+    _variant_t value;
+    TextValueInto(text, length, value);
     return value;
 }
+
+// The column's value into a row's slot: a number of the slot's own type is set in place and
+// plain text reuses the slot's text where it can.
+void ColumnValueInto(sqlite3_stmt* statement, int i, const DeclaredKind& kind, _variant_t& into);
 
 _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
 {
@@ -101,6 +118,30 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
         return null;
     }
     }
+}
+
+void ColumnValueInto(sqlite3_stmt* statement, int i, const DeclaredKind& kind, _variant_t& into)
+{
+    const int type = sqlite3_column_type(statement, i);
+    if (type == SQLITE_INTEGER && !kind.boolean && !kind.big) {
+        const sqlite3_int64 v = sqlite3_column_int64(statement, i);
+        if (v >= INT32_MIN && v <= INT32_MAX && (into.vt == VT_I4 || into.vt == VT_EMPTY)) {
+            into.vt = VT_I4;
+            into.lVal = static_cast<LONG>(v);
+            return;
+        }
+    }
+    if (type == SQLITE_FLOAT && !kind.date && (into.vt == VT_R8 || into.vt == VT_EMPTY)) {
+        into.vt = VT_R8;
+        into.dblVal = sqlite3_column_double(statement, i);
+        return;
+    }
+    if (type == SQLITE_TEXT && !kind.date) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        TextValueInto(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)), into);
+        return;
+    }
+    into = ColumnValue(statement, i, kind);
 }
 
 // UTF-8 of a BSTR into a kept buffer; plain ASCII is narrowed in place.
@@ -206,7 +247,7 @@ public:
         if (status == SQLITE_ROW) {
             row.resize(m_kinds.size());
             for (size_t i = 0; i < m_kinds.size(); ++i)
-                row[i] = ColumnValue(m_statement.get(), static_cast<int>(i), m_kinds[i]);
+                ColumnValueInto(m_statement.get(), static_cast<int>(i), m_kinds[i], row[i]);
             return true;
         }
         if (status != SQLITE_DONE)
@@ -321,7 +362,8 @@ bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<con
     for (int i = 0; rows && i < columns; ++i)
         kinds.push_back(KindOf(raw, i));
     if (rows) {
-        *rows = Rows();
+        rows->columns.clear();
+        rows->values.clear();
         rows->hasColumns = columns > 0;
         ColumnsOf(raw, *rows);
     }

@@ -17,8 +17,9 @@ namespace httprequest {
 
 using Clock = std::chrono::steady_clock;
 
-// Body bytes held for the reader before the transfer is paused.
-constexpr size_t kHeldReplyBytes = 1 << 20;
+// Body bytes held for the reader before the transfer is paused: a few of libcurl's reads, small
+// enough to stay a heap block instead of memory mapped, and faulted in, for each request.
+constexpr size_t kHeldReplyBytes = 1 << 16;
 
 std::string ToUtf8(const CString& text)
 {
@@ -61,6 +62,7 @@ struct CHttpRequest::State {
 
     long status = 0;
     std::string contentType;
+    std::string location;
     long long contentLength = -1;
     bool headersDone = false;
 
@@ -147,6 +149,7 @@ size_t CHttpRequest::State::OnHeader(char* bytes, size_t size, size_t count, voi
         const size_t blank = line.find(' ');
         s->status = blank == std::string::npos ? 0 : std::strtol(line.c_str() + blank + 1, nullptr, 10);
         s->contentType.clear();
+        s->location.clear();
         s->contentLength = -1;
         return n;
     }
@@ -161,6 +164,8 @@ size_t CHttpRequest::State::OnHeader(char* bytes, size_t size, size_t count, voi
     const std::string name = httprequest::LowerCase(line.substr(0, colon));
     if (name == "content-type") {
         s->contentType = httprequest::TrimmedValue(line, colon + 1);
+    } else if (name == "location") {
+        s->location = httprequest::TrimmedValue(line, colon + 1);
     } else if (name == "content-length") {
         const std::string value = httprequest::TrimmedValue(line, colon + 1);
         char* end = nullptr;
@@ -387,6 +392,11 @@ long CHttpRequest::GetStatusCode() const
 CString CHttpRequest::GetContentType() const
 {
     return CString(base::ToWide(m_state->contentType, CP_UTF8).c_str());
+}
+
+CString CHttpRequest::GetLocation() const
+{
+    return CString(base::ToWide(m_state->location, CP_UTF8).c_str());
 }
 
 long long CHttpRequest::GetContentLength() const

@@ -46,6 +46,8 @@ public:
 
     long GetStatusCode() const;
     CString GetContentType() const;
+    // The Location header of the reply as sent, trimmed; empty when it has none.
+    CString GetLocation() const;
     // As announced; -1 when the reply has no Content-Length.
     long long GetContentLength() const;
     // Up to count bytes of the reply body; 0 at its end or on failure (IsFailed tells).

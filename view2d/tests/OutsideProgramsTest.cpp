@@ -202,6 +202,11 @@ TEST_F(OutsidePrograms, PlanningProgramsFoundInTheMachineKeys)
     CString tallKid = L"kept";
     EXPECT_EQ(CV2DView::GetTallKidFolder(tallKid), 0);
     EXPECT_EQ(tallKid, CString(L"kept"));
+    // "SOFTWARE\TALLKid" is a company level of the store: its values sit in the folder's file.
+    fs::create_directories(machine / "TALLKid");
+    std::ofstream(machine / "TALLKid" / "[].ini") << "[]\nDir=\"/opt/tall kid\"\n";
+    EXPECT_EQ(CV2DView::GetTallKidFolder(tallKid), 1);
+    EXPECT_EQ(tallKid, CString(L"/opt/tall kid"));
     ::unsetenv("PELIDOR_MACHINE_REGISTRY");
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +37,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         with open(os.path.join(root, "requests.log"), "a") as log:
             log.write(self.path + "\n")
+        if url.path.startswith("/go/") or url.path == "/moved/folder":
+            return self.redirect(url)
+        if url.path == "/auth/wado":
+            self.send_response(401)
+            self.send_header("WWW-Authenticate", 'Basic realm="archive"')
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         uid = query.get("objectUID", [""])[0]
         name = os.path.join(root, "store", uid)
-        if url.path != "/wado" or query.get("requestType") != ["WADO"] or "/" in uid or not os.path.isfile(name):
+        if url.path not in ("/wado", "/moved/wado") or query.get("requestType") != ["WADO"] or "/" in uid or not os.path.isfile(name):
             self.send_response(404)
             self.send_header("Content-Length", "0")
             self.end_headers()
@@ -56,6 +65,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
         if mode in ("long", "huge"):
             self.close_connection = True
+    def redirect(self, url):
+        kind = url.path.rsplit("/", 1)[1]
+        here = "%s://127.0.0.1:%d" % ("https" if len(sys.argv) > 2 else "http", self.server.server_address[1])
+        query = "?" + url.query if url.query else ""
+        location = {"path": "/wado" + query, "full": here + "/wado" + query, "relative": "../moved/wado" + query,
+                    "folder": "wado" + query, "host": here.replace("127.0.0.1", "localhost") + "/wado" + query,
+                    "scheme": here.replace("http", "https", 1) + "/wado" + query, "loop": "/go/loop" + query,
+                    "missing": "/wado?objectUID=9.9", "login": "http://user:secret@127.0.0.1/wado"}.get(kind)
+        self.send_response({"full": 301, "folder": 303, "relative": 307}.get(kind, 302))
+        if location is not None:
+            self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 if len(sys.argv) > 2:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -293,6 +315,52 @@ TEST_F(WadoFetch, UnknownInstanceGivesTheInvalidUrlText)
     EXPECT_EQ(client.Get(object, nullptr, nullptr, 0), 0);
     EXPECT_EQ(CLHttpClient(32768, 0).Get(object, nullptr, &Chunks::Receive, 0), 0);
     EXPECT_EQ(client.GetVersionInfo(), CString(L"Workfile: clhttpclient, Revision: 4, Date: 07-11-27 3:55p"));
+}
+
+TEST_F(WadoFetch, RedirectsToTheSameServerAreFollowedAndChallengesFail)
+{
+    struct Counter {
+        static int Receive(const BYTE*, DWORD length, int, int, void* context, DWORD)
+        {
+            *static_cast<size_t*>(context) += length;
+            return 1;
+        }
+    };
+    struct Case {
+        const char* path;
+        const wchar_t* error;  // empty: the body arrives
+        int requests;
+    };
+    const CString query = L"?requestType=WADO&objectUID=1.2.3.4.40000";
+    for (const Case& c : {Case{"/go/path", L"", 2}, Case{"/go/full", L"", 2}, Case{"/moved/folder", L"", 2},
+                          Case{"/go/relative", L"", 2},
+                          Case{"/go/none", L"Error: Site redirects with no new location", 1},
+                          Case{"/go/host", L"Error: Site redirects to another server", 1},
+                          Case{"/go/scheme", L"Error: Site redirects to another server", 1},
+                          Case{"/go/login", L"Error: Site redirects to an address that cannot be used", 1},
+                          Case{"/go/missing", L"Error: Got status code 404", 2},
+                          Case{"/go/loop", L"Error: Got status code 302", CLHttpClient::kMaxRedirects + 1},
+                          Case{"/auth/wado", L"Access denied: Invalid password", 1}}) {
+        fs::remove(root / "requests.log");
+        CLHttpClient client(32768, 1);
+        ASSERT_EQ(client.Connect(L"127.0.0.1", static_cast<unsigned short>(plain->number), CString(), CString()), 1);
+        size_t bytes = 0;
+        const int result = client.Get(CString(c.path) + query, &bytes, &Counter::Receive, 0);
+        EXPECT_EQ(result, *c.error == 0 ? 1 : 0) << c.path;
+        EXPECT_EQ(bytes, *c.error == 0 ? 40000U : 0U) << c.path;
+        EXPECT_EQ(client.GetLastError(), CString(c.error)) << c.path;
+        const std::string log = testkit::ReadFileBytes(root / "requests.log");
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.requests) << c.path << "\n" << log;
+        // No login of a refused address reaches the text.
+        EXPECT_EQ(client.GetLastError().Find(L"secret"), -1);
+    }
+    // Through the view's fetch: a moved service gives the stored file, a challenge nothing.
+    ASSERT_EQ(CV2DView::GetDICOMFromServer(Url(), L"/go/path", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0), 2);
+    EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.1.dcm"), testkit::ReadFileBytes(root / "store" / "1.2.3.4.1"));
+    fs::remove(out / "1.2.3.4.1.dcm");
+    fs::remove(out / "download.tmp");
+    EXPECT_EQ(CV2DView::GetDICOMFromServer(Url(), L"/auth/wado", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0), -1);
+    EXPECT_EQ(Files(), std::vector<std::string>{});
 }
 
 TEST_F(WadoFetch, BodyComesInReadBufferChunks)

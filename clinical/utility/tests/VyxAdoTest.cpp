@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -309,6 +310,46 @@ TEST(VyxAdo, ATruncatedDatabaseFailsWithoutHarmToTheFile)
 }
 
 } // namespace
+
+TEST(VyxAdo, AForwardOnlyReaderGivesEachRowsValuesWhateverTheRowBeforeHeld)
+{
+    // A column without a declared type holds any kind in any row; the reader's row is read in
+    // place, so each kind must follow each other one and read as the static cursor reads it.
+    const auto folder = Scratch("ado_forward_kinds");
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(MakeDatabase(folder))), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE m (n INTEGER, v)"), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO m VALUES (1, 'abc'), (2, 'xyz'), (3, 'a longer text'), (4, 'd\u00e9j\u00e0'), "
+                             L"(5, NULL), (6, 7), (7, 2.5), (8, 'abc'), (9, 5000000000), (10, 8), (11, -1.25), "
+                             L"(12, X'0102'), (13, '')"),
+              1);
+    const auto read = [&](CursorTypeEnum cursor) {
+        std::vector<std::pair<VARTYPE, CString>> values;
+        EXPECT_EQ(ado.OpenRecordset(L"SELECT v FROM m ORDER BY n", cursor, adLockReadOnly), 1);
+        _variant_t first;
+        for (; !ado.IsEOF(); ado.MoveNext()) {
+            _variant_t value;
+            EXPECT_EQ(ado.GetFieldValueByIndex(0, value), 1);
+            if (first.vt == VT_EMPTY)
+                first = value;
+            CString text;
+            if (value.vt != VT_NULL && !(value.vt & VT_ARRAY))
+                VyxAdo::VariantToString(value, text);
+            values.emplace_back(value.vt, text);
+        }
+        // A value taken from the first row is the caller's own: the later rows leave it alone.
+        EXPECT_EQ(first.vt, VT_BSTR);
+        EXPECT_EQ(CString(first.bstrVal), CString(L"abc"));
+        return values;
+    };
+    const auto forward = read(adOpenForwardOnly);
+    const std::vector<std::pair<VARTYPE, CString>> expected = {
+        {VT_BSTR, L"abc"}, {VT_BSTR, L"xyz"}, {VT_BSTR, L"a longer text"}, {VT_BSTR, L"d\u00e9j\u00e0"},
+        {VT_NULL, L""}, {VT_I4, L"7"}, {VT_R8, L"2.5"}, {VT_BSTR, L"abc"}, {VT_I8, L"5000000000"},
+        {VT_I4, L"8"}, {VT_R8, L"-1.25"}, {VT_ARRAY | VT_UI1, L""}, {VT_BSTR, L""}};
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(read(adOpenStatic), expected);
+}
 
 TEST(VyxAdo, AForwardOnlyReaderTakesItsRowsAsItMoves)
 {
