@@ -9,7 +9,9 @@ in the first pane's function-unit list (one start, several checks):
 - the view texts: five white lines in the bottom-left corner (label, zoom, level, width, angle),
   the block ending 5 pixels above the bottom;
 - the render progress: while a drag holds the mouse its squares show yellow at (6, H - 90) of
-  the pane, and they go once the refined picture is there.
+  the pane, and they go once the refined picture is there;
+- then "MPR": on the axial and coronal cells the cube from the reslice's plane, the ruler at the
+  cell's scale from the plane the unit traced, and two text lines (label and angle).
 Skips when Xvfb, xdotool or DCMTK are missing."""
 import math
 import os
@@ -88,11 +90,16 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         # black: the cube is a wire frame.
         return apex
 
-    def check_scale_bar(self, white, position, direction):
-        height, width = white.shape
+    @staticmethod
+    def rendering_per_cm(height, position, direction):
+        """The camera's pixels per centimetre where it looks: its field over the picture's height
+        at its distance to the plane through the volume's centre."""
         ahead = -np.dot(position, direction / np.linalg.norm(direction))
         distance = ahead if ahead > 1e-6 else np.linalg.norm(position)
-        per_cm = 10.0 * height / (2.0 * distance * math.tan(FIELD / 2.0))
+        return 10.0 * height / (2.0 * distance * math.tan(FIELD / 2.0))
+
+    def check_scale_bar(self, white, per_cm):
+        height, width = white.shape
         whole = math.trunc((height // 2) / per_cm)
         half = 0.5 if whole < 1 else whole * 0.5
         reach = math.trunc(half * per_cm)
@@ -107,14 +114,14 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         self.assertGreater(below.sum(), 10, "no length under the ruler")
         return int(2 * half)
 
-    def check_view_texts(self, white):
-        """Five lines of white text in the bottom-left third, the last 5 pixels above the bottom."""
+    def check_view_texts(self, white, lines=5):
+        """The lines of white text in the bottom-left third, the last 5 pixels above the bottom."""
         height, width = white.shape
         corner = white[height - 140:, 5:width // 3]
         rows = np.nonzero(corner.any(axis=1))[0]
         self.assertGreater(len(rows), 0, "no view texts")
         runs = np.split(rows, np.nonzero(np.diff(rows) > 2)[0] + 1)
-        self.assertEqual(len(runs), 5, "view text lines at rows %s" % [(int(r[0]), int(r[-1])) for r in runs])
+        self.assertEqual(len(runs), lines, "view text lines at rows %s" % [(int(r[0]), int(r[-1])) for r in runs])
         self.assertLessEqual(height - 140 + int(runs[-1][-1]), height - 5, "the block ends within 5 pixels of the bottom")
         self.assertFalse(white[height - 140:, :5].any(), "texts left of x 5")
 
@@ -143,7 +150,7 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         np.testing.assert_allclose(apex[[0, 1, 5, 4], :2] - [width - 60, height - 60],
                                    [(-20, 20), (20, 20), (20, -20), (-20, -20)], atol=1e-6)
         self.assertFalse(white[height - 70:height - 50, width - 50:width - 44].any(), "the wire frame is not hollow")
-        self.check_scale_bar(white, position, direction)
+        self.check_scale_bar(white, self.rendering_per_cm(height, position, direction))
         self.check_view_texts(white)
         self.assertFalse(self.progress_shown(pane), "the progress shows after the refined picture")
 
@@ -171,8 +178,24 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         turned = self.screen_axes(direction, up)
         self.assertGreater(np.abs(turned - front).max(), 0.05, "the drag did not turn the camera")
         self.check_cube(white, turned, "turned")
-        self.check_scale_bar(white, position, direction)
+        self.check_scale_bar(white, self.rendering_per_cm(height, position, direction))
         self.check_view_texts(white)
+
+        # The MPR cells, each a view of its own to the overlays: the axial seen from the feet,
+        # its ruler at its reslice's scale (the unit's traced plane stretched over the cell);
+        # the unit's properties leave the zoom and window lines out: the label and the angle.
+        self.choose(p, pane, "MPR")
+        self.cells(p, "MPR", 4)
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.keep("overlays-mpr")
+        for kind, what in ((0, "axial"), (1, "coronal")):
+            left, top, width, height, plane = self.cells(p, "MPR", 4)[kind]
+            white = self.white(self.colour_shot()[top:top + height, left:left + width])
+            axes = np.array([plane["right"], plane["down"], np.cross(plane["right"], plane["down"])])
+            self.check_cube(white, axes, what)
+            self.check_scale_bar(white, 10.0 * width / plane["size"][0] / plane["mm"])
+            self.check_view_texts(white, 2)
         self.close(p)
 
 
