@@ -29,6 +29,8 @@ constexpr DWORD kPushStyle = 0x50000C40;
 constexpr UINT kStripNormal = 7300;
 constexpr UINT kStripLarge = 7310;
 constexpr const wchar_t* kGroup = L"3D";
+// The more-tools dialog's "3D" page comes after the viewer's pages, which keep their tabs' places.
+constexpr int kGroupOrder = 60;
 // The toolbox's place among the simple toolbar's and the advanced one's.
 constexpr int kSimplePosition = 4;
 constexpr int kAdvancedPosition = 4;
@@ -91,14 +93,15 @@ int CV3DGUIController::MakeGUIData(int largeImages)
         info.ImageIndex = tools[i].image;
         info.Style = tools[i].radio ? gui::kRadioStyle : gui::kPushStyle;
         info.ImageMask = 0xFFFF;
-        // Shown in the toolbox's own group, not as a page of the more-tools dialog, whose pages
-        // stay the viewer's.
-        info.State = 0;
+        // Also on the more-tools dialog's "3D" page: the toolbox's group drops the rows a short
+        // screen has no room for, the page offers every tool.
+        info.State = 1;
         info.Caption = tools[i].caption;
         info.moduleFileName = module;
         info.ActionID = tools[i].state;
         registry->AddBtnInfo(info);
     }
+    registry->SetToolsCaption(gui::kGroupOrder, gui::kGroup);
     return 1;
 }
 

@@ -143,3 +143,15 @@ int CV3DUnitParam::MoveCamera(bool set, unsigned int which, void* value, void* e
         return 0;
     }
 }
+
+double CV3DUnitParam::FocusPixelsPerMm(int pictureHeight)
+{
+    v3dunitparamcamera::Camera camera;
+    double fov = 0.0;
+    if (pictureHeight < 1 || !v3dunitparamcamera::Read(*this, camera) ||
+        GetCameraParam(corbant::kCameraFov, &fov, nullptr) != 2 || !(fov > 0.0) || !(fov < 3.1))
+        return 0.0;
+    // The field spans the picture's height where the camera looks.
+    const double span = 2.0 * v3dunitparamcamera::FocusDistance(camera) * std::tan(fov / 2.0);
+    return span > 0.0 && std::isfinite(span) ? pictureHeight / span : 0.0;
+}

@@ -109,6 +109,16 @@ CV3DUnitView::CV3DUnitView(const CString& unitName, CV3DUnitParam* camera, CV3DU
     AddUnitTools();
     AddAnnotations();
     AddSegmentation();
+    AddViewOverlays();
+    if (m_camera != nullptr)
+        // The overlays read first; the segmentation layers' cells are told apart by their
+        // function-unit index.
+        m_camera->SetCellHook([this](bool set, std::uint64_t id, void* value, void* extra, int& result) {
+            if (!set && OverlayParam(id, value, result))
+                return true;
+            return m_annotations != nullptr &&
+                   (SegmentationParam(set, id, value, extra, result) || AnnotationParam(set, id, value, extra, result));
+        });
     if (CV3DUnitPaneStates* states = units3d::PaneStatesOf(GetStateName()))
         states->Enrol(this);
     m_voi = CV3DUnitVOI::Install(this, unitName, camera, [this] {
@@ -262,6 +272,7 @@ void CV3DUnitView::RequestRendering(bool final)
     if (m_caster != nullptr && m_camera != nullptr && m_caster->IsPrepared()) {
         if (final)
             TraceCamera();
+        SetRenderLevel(0);
         m_caster->Request(m_camera->Duplicate(), final);
     }
 }
@@ -376,8 +387,8 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
         return;
     if (cell.kind == CV3DCellView::kRendering) {
         int refined = 0;
-        if (m_camera != nullptr)
-            m_camera->CopyPicture(m_rendering, refined);
+        if (m_camera != nullptr && m_camera->CopyPicture(m_rendering, refined))
+            FollowRenderedPicture(refined);
         if (m_rendering.GetDimensions().cx > 0)
             m_rendering.DrawStretched(dc, cell.rect.TopLeft(), cell.rect.Size());
         return;
@@ -485,6 +496,7 @@ int CV3DUnitView::Draw(CDC* dc)
     if (m_colon != nullptr)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
+    DrawViewOverlays(dc);
     DrawLocalizer(dc);
     if (!m_capturing)
         DrawOTFPanel(dc);

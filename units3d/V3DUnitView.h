@@ -30,6 +30,10 @@ class CV3DUnitRawImage;
 class CV3DUnitParam;
 class CV3DUnitVOI;
 class CVUILocalizer;
+class CVUIOrientationCube;
+class CVUIRenderProgress;
+class CVUIScaleBar;
+class CVUIViewInfo;
 class CVDataUnit;
 class CVVolumeData;
 
@@ -222,6 +226,31 @@ private:
     int OfferCellLocalizerPress(unsigned int flags, POINT* point);
     int OfferLocalizerMove(unsigned int flags, POINT* point);
     void DrawLocalizer(CDC* dc);
+    // The 3D overlays, owned as components: the orientation cube, the rendering's progress, the
+    // scale bar and the view texts, drawn over each cell as over a view of its own.
+    CVUIOrientationCube* m_cube = nullptr;
+    CVUIRenderProgress* m_progress = nullptr;
+    CVUIScaleBar* m_scaleBar = nullptr;
+    CVUIViewInfo* m_viewInfo = nullptr;
+    int m_overlayCell = -1;    // the cell whose overlays draw, -1 between drawings
+    int m_renderLevel = -1;    // 0 a pass under way, 1 its coarse picture shown, 2 refined
+    long long m_levelPicture = 0; // the camera's picture count the level last followed
+    void AddViewOverlays();
+    void DrawViewOverlays(CDC* dc);
+    // What the unit's parameter answers the overlays (the cell's rotation, window, label, zoom
+    // and scale, the rendering's progress); false for ids they do not ask.
+    bool OverlayParam(std::uint64_t id, void* value, int& result);
+    bool OverlayCellParam(const Cell& cell, unsigned int which, void* value);
+    // The rendering's progress level told to the indicator when it changes.
+    void SetRenderLevel(int level);
+    // The level after a picture the camera handed over since the last look.
+    void FollowRenderedPicture(int refined);
+    // The patient directions of a cell's screen axes: right, down and into the screen.
+    bool CellAxes(const Cell& cell, CVVect4D& right, CVVect4D& down, CVVect4D& forward) const;
+    // The cell's screen pixels per millimetre of the patient (for the rendering at the plane the
+    // camera looks at); 0 when unknown.
+    double CellPixelsPerMm(const Cell& cell) const;
+    CString CellLabel(const Cell& cell) const;
     // The segmentation layers of the MPR cells (null on the other units).
     std::unique_ptr<CV3DUnitSegmentation> m_segmentation;
     void AddSegmentation();

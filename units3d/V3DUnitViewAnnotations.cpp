@@ -168,10 +168,6 @@ void CV3DUnitView::AddAnnotations()
     if (!v3dunitviewannotations::HostsAnnotations(m_unitName) || m_camera == nullptr)
         return;
     m_annotations = std::make_unique<CV3DUnitAnnotations>(*this, m_unitName, static_cast<int>(m_cells.size()));
-    // The segmentation layers' cells are told apart by their function-unit index.
-    m_camera->SetCellHook([this](bool set, std::uint64_t id, void* value, void* extra, int& result) {
-        return SegmentationParam(set, id, value, extra, result) || AnnotationParam(set, id, value, extra, result);
-    });
 }
 
 bool CV3DUnitView::AnnotationParam(bool set, std::uint64_t id, void* value, void* extra, int& result)

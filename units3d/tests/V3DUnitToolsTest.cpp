@@ -119,3 +119,26 @@ TEST(V3DUnitParamCamera, PanAndTurnMoveTheVolumeAsTheDragMeans)
     EXPECT_EQ(camera.MoveCamera(true, 10103, &degrees, &none, 500), 0);
     EXPECT_EQ(camera.MoveCamera(true, 10103, &degrees, nullptr, 500), 0);
 }
+
+TEST(V3DUnitParamCamera, TheScaleAtTheFocusFollowsTheFieldTheDistanceAndTheZoom)
+{
+    CV3DUnitParam camera;
+    v3dunittools_test::Place(camera);
+    CString field(L"60");
+    camera.SetParam(34033, &field, nullptr);
+    // Field 60 % is 70 degrees: 500 pixels span 2 x 400 x tan 35 degrees of the plane through
+    // the volume's centre.
+    const double expected = 500.0 / (800.0 * std::tan(35.0 * 3.14159265358979323846 / 180.0));
+    EXPECT_NEAR(camera.FocusPixelsPerMm(500), expected, 1e-9);
+    double factor = 2.0;
+    ASSERT_EQ(camera.MoveCamera(true, 10101, &factor, nullptr, 500), 2);
+    EXPECT_NEAR(camera.FocusPixelsPerMm(500), 2.0 * expected, 1e-9);
+    EXPECT_EQ(camera.FocusPixelsPerMm(0), 0.0);
+    // Beside the centre the camera's distance to it counts.
+    double beside[9] = {300, -400, 0, 0, 1, 0, 0, 0, 1};
+    camera.SetParam(34003, beside, nullptr);
+    EXPECT_NEAR(camera.FocusPixelsPerMm(500), expected, 1e-9);
+    double past[9] = {0, 400, 0, 0, 1, 0, 0, 0, 1};
+    camera.SetParam(34003, past, nullptr);
+    EXPECT_NEAR(camera.FocusPixelsPerMm(500), expected, 1e-9);
+}

@@ -3,7 +3,10 @@
 // themed frame and the zoom.
 #include "Fendrix/AnnotateDialogLook.h"
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VDlgCalibrationMode.h"
 #include "Fendrix/VFendrixDialog.h"
+#include "Wendril/EXButton.h"
+#include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/ResClassCode.h"
@@ -13,6 +16,8 @@
 #include "ui/WinStyles.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace dialogopeningtest {
 
@@ -51,6 +56,38 @@ public:
     CRect window;
     CRect client;
     CRect grown;
+};
+
+// The calibration-mode dialog as it opens: what its opening made of the window and the
+// buttons, then a click on each mode's button in turn, and OK.
+class ModeProbe : public CVDlgCalibrationMode {
+public:
+    ModeProbe() : CVDlgCalibrationMode(nullptr) {}
+    BOOL OnInitDialog() override
+    {
+        CVDlgCalibrationMode::OnInitDialog();
+        during = AfxGetResourceHandle();
+        GetWindowRect(&window);
+        firstChecked = IsDlgButtonChecked(kFirstModeButton) == BST_CHECKED;
+        dialogThemed = GetTheme() != nullptr;
+        for (int id : {kFirstModeButton, kFirstModeButton + kModeCount - 1, kGroupBox, IDOK, IDCANCEL}) {
+            auto* button = dynamic_cast<CEXButton*>(CWnd::FromHandlePermanent(GetDlgItem(id)->GetSafeHwnd()));
+            themed += button != nullptr && button->GetTheme() != nullptr ? 1 : 0;
+        }
+        for (int mode : {2, 1, 3}) {
+            const int id = kFirstModeButton + mode;
+            SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id)->GetSafeHwnd()));
+            modes.push_back(m_nMode);
+        }
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    HINSTANCE during = nullptr;
+    CRect window;
+    bool firstChecked = false;
+    bool dialogThemed = false;
+    int themed = 0;
+    std::vector<int> modes;
 };
 
 } // namespace dialogopeningtest
@@ -102,5 +139,28 @@ TEST(DialogOpening, TheWindowGrowsToTheThemedFrameThenByTheZoom)
             EXPECT_EQ(probe.grown, probe.window) << "no theme, no zoom: the window as it is";
         Resources() = nullptr;
     }
+    SetGlobalObjectInterfaceUI1(nullptr);
+}
+
+TEST(DialogOpening, TheCalibrationModeDialogOpensThemedAndKeepsTheChosenMode)
+{
+    SetGlobalObjectInterfaceUI1(&Lookup);
+    CEXResMngr resources;
+    auto* dialogTheme = new CEXDialogTheme;
+    dialogTheme->m_nBorderWidth = 5;
+    resources.RegTheme(annotatedialog::kDialogTheme, RES_CLASS_DIALOG_THEME, dialogTheme, 0);
+    resources.RegTheme(annotatedialog::kButtonTheme, RES_CLASS_BUTTON_THEME, new CEXButtonTheme, 0);
+    Resources() = &resources;
+    const HINSTANCE kept = AfxGetResourceHandle();
+    ModeProbe probe;
+    EXPECT_EQ(probe.DoModal(), IDOK);
+    EXPECT_EQ(probe.during, GetFendrixInstance());
+    EXPECT_EQ(AfxGetResourceHandle(), kept);
+    EXPECT_TRUE(probe.firstChecked);
+    EXPECT_TRUE(probe.dialogThemed);
+    EXPECT_EQ(probe.themed, 5) << "the radio buttons, the group box, OK and Cancel take the button theme";
+    EXPECT_EQ(probe.modes, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(probe.GetMode(), 3);
+    Resources() = nullptr;
     SetGlobalObjectInterfaceUI1(nullptr);
 }

@@ -1,7 +1,8 @@
 """The text note of the 3D units, on screen, over the CT block of the measurement test (pydicom,
 dcmmkdir; 1 mm voxels): "VR" and then "MPR" chosen in the first pane's function-unit list, the
-note's tool taken from the toolbox's 3D group, dragged with xdotool and its text typed into the
-"Annotation" dialog.
+note's tool taken from the more-tools dialog's "3D" page (on this 1280 x 1024 screen the
+toolbox's 3D group has no room for its sixth row, the note's), dragged with xdotool and its text
+typed into the "Annotation" dialog.
 - On the rendering: the note's point stands on the block's front face (numpy's first row of the
   block), its text comes back as typed ("a\\b|c"), and the arrowhead shows at the press in the
   3D line colour 0xFFFF00 (a COLORREF: cyan) with the box's text at the release.
@@ -16,24 +17,22 @@ import unittest
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.normpath(os.path.join(HERE, "..", "..", "..", "annotools", "Fendrix", "tests", "x11")))
 import volume_measure_screen_test as measure  # noqa: E402  takes the x11 helpers' folder off the command line
+import more_tools  # noqa: E402
 import volume_tools_screen_test as tools  # noqa: E402
 from volume_units_screen_test import phantom, screens  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-# The note's button is the 3D group's eleventh: a sixth row, which the toolbox shows on a screen
-# taller than the other tests' 1024 pixels (there it drops the rows that do not fit).
-SCREEN = "1280x1200x24"
-tools.GROUP_HEIGHT = 240
-tools.GROUPS_END = 1100
-
-TEXT_TOOL = (5, 0)
+# The note's button is the eleventh of the "3D" page's first row of 40-pixel buttons.
+TEXT_TOOL = (132 + 10 * 40, 811)
 NOTE = re.compile(r"units3d note (\d+) (\S+) (\S+) (\S+) (\d+) (.*)")
 TYPED = "a\\b|c"
 
 
-class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
+class TextNote3DScreenTest(more_tools.MoreTools, measure.VolumeMeasureScreenTest):
     # The measurements are the measurement test's own.
     test_measurements_on_the_rendering_and_the_reslices = None
 
@@ -42,7 +41,7 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
         for name in ("dcmmkdir", "xdotool"):
             if not measure.units.shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = screens.XDisplay((SCREEN,))
+        cls.display = screens.XDisplay()
         cls.folder = measure.tempfile.mkdtemp(prefix="pelidor-note-3d-")
         kept = phantom.PIXEL, phantom.STEP, phantom.WINDOW
         phantom.PIXEL, phantom.STEP, phantom.WINDOW = 1.0, 1.0, measure.WINDOW
@@ -116,17 +115,32 @@ class TextNote3DScreenTest(measure.VolumeMeasureScreenTest):
         self.close_within(p, 60)
 
     def use_note_tool(self, p):
-        """The note's button clicked until the plug-in has run its tool (the last row's tooltip
-        is not waited for)."""
-        button = self.button_of(TEXT_TOOL)
+        """The note's button on the more-tools dialog's "3D" page clicked until the plug-in has
+        run its tool (a chosen tool's button, checked on the page, shows no tooltip to wait for);
+        the dialog ends as the tool is taken."""
         for _ in range(3):
             runs = len(tools.TOOL.findall(self.log(p)))
-            self.display.tool("xdotool", "mousemove", "600", "600", "sleep", "0.2", "mousemove", str(button[0]),
-                              str(button[1]), "sleep", "0.5", "click", "1")
+            self.display.tool("xdotool", "mousemove", str(more_tools.MORE_TOOLS[0]), str(more_tools.MORE_TOOLS[1]),
+                              "click", "1")
+            self.assertTrue(wait_for(self.more_tools_shown, 60), "no more-tools dialog\n" + self.log(p)[-3000:])
+            first = wait_for(self.page_settled(), 60)
+            self.assertTrue(first, "the more-tools dialog's first page never stood still")
+            if not self.annotation_tab_shown(more_tools.TAB_3D):
+                self.assertTrue(self.click_until(more_tools.TAB_3D[0], more_tools.TAB_3D[1], "1",
+                                                 self.page_settled(first[0])), "the \"3D\" page did not show")
+            self.display.tool("xdotool", "mousemove", "600", "600", "sleep", "0.2", "mousemove", str(TEXT_TOOL[0]),
+                              str(TEXT_TOOL[1]), "sleep", "0.5", "click", "1")
             if wait_for(lambda: [int(t) for t in tools.TOOL.findall(self.log(p))[runs:]].count(10207) > 0, 20):
+                self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60), "the more-tools dialog stayed")
+                self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
                 return
+            if self.more_tools_shown():
+                # Its button closes the dialog that is still open, for the next try.
+                self.display.tool("xdotool", "mousemove", str(more_tools.MORE_TOOLS[0]),
+                                  str(more_tools.MORE_TOOLS[1]), "click", "1")
+                wait_for(lambda: not self.more_tools_shown(), 30)
         self.keep("note-tool")
-        self.fail("the button at %s never ran the note's tool" % (button,))
+        self.fail("the \"3D\" page's button at %s never ran the note's tool" % (TEXT_TOOL,))
 
     def move_away(self, pane):
         left, top, width, height = pane

@@ -93,6 +93,7 @@ class VolumeKeysTest(VolumeScreenCase):
     pictures = tools.VolumeToolsTest.pictures
     rendered = tools.VolumeToolsTest.rendered
     inside = tools.VolumeToolsTest.inside
+    without_overlays = tools.VolumeToolsTest.without_overlays
     extent = staticmethod(tools.VolumeToolsTest.extent)
 
     def cameras(self, p):
@@ -100,7 +101,7 @@ class VolumeKeysTest(VolumeScreenCase):
                 for m in CAMERA.findall(self.log(p)) if m[0] == "VR"]
 
     def grey(self, pane):
-        return self.inside(self.colour_shot(), pane).mean(axis=2)
+        return self.without_overlays(self.inside(self.colour_shot(), pane)).mean(axis=2)
 
     def act(self, p, *events):
         """Wheel clicks (4 up, 5 down) or keys over the picture; the camera of the refined picture
@@ -304,7 +305,8 @@ class VolumeKeysTest(VolumeScreenCase):
             colour = self.shown(self.colour_shot(), now[0])
             lines = colour.max(axis=2) - colour.min(axis=2) > 6
             differ = np.abs(self.shown(self.screenshot(), now[0]) - expected)
-            return np.percentile(differ[~lines & ~self.text_corners(*expected.shape)], 99)
+            return np.percentile(differ[~lines & ~self.text_corners(*expected.shape) &
+                                        ~self.overlay_regions(*expected.shape)], 99)
         self.assertTrue(wait_for(lambda: grey_off() <= 2), "the zoomed axial reslice")
         # Home fits every reslice back to its first plane and scale.
         count = traced()

@@ -63,7 +63,7 @@ class VolumeSculptTest(VolumeScreenCase):
     def rectangle_over_bone(self, pane, shot):
         """A rectangle over the spine's middle, with part of the bone outside it."""
         left, top, width, height = pane
-        bone = shot[top:top + height, left:left + width].min(axis=2) > 40
+        bone = (shot[top:top + height, left:left + width].min(axis=2) > 40) & ~self.overlay_regions(height, width)
         ys, xs = np.nonzero(bone)
         self.assertGreater(len(xs), 500, "no bone rendered")
         cx, cy = left + int(np.median(xs)), top + int(np.median(ys))
@@ -163,6 +163,8 @@ class VolumeSculptTest(VolumeScreenCase):
         self.keep("objects-red")
         grey = before.astype(float)
         bone = (grey.min(axis=2) > 60) & ~self.preset_row(grey.shape, pane)
+        left, top, width, height = pane
+        bone[top:top + height, left:left + width] &= ~self.overlay_regions(height, width)
         outer = np.zeros(bone.shape, dtype=bool)
         outer[whole] = True
         outer[y0 - MARGIN:y1 + MARGIN, x0 - MARGIN:x1 + MARGIN] = False
@@ -393,7 +395,7 @@ class VolumeSculptTest(VolumeScreenCase):
         self.keep("sculpt-before")
 
         # The spine's middle lies under the rectangle, part of the bone outside it.
-        bone = before[top:top + height, left:left + width].min(axis=2) > 40
+        bone = (before[top:top + height, left:left + width].min(axis=2) > 40) & ~self.overlay_regions(height, width)
         ys, xs = np.nonzero(bone)
         self.assertGreater(len(xs), 500, "no bone rendered")
         cx, cy = left + int(np.median(xs)), top + int(np.median(ys))

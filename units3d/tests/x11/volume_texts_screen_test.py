@@ -99,6 +99,8 @@ class VolumeTextsTest(TextsCase):
         self.keep("vr-texts")
         picture = self.colour_shot()[top:top + height, left:left + width]
         text = self.styled(picture)
+        # The 3D overlays' white letters are smoothed through the style's grey at their edges.
+        text[self.overlay_regions(height, width)] = False
         low, high = self.line_heights(width)
         # Top left and top right: the rows from 4 pixels down, the right ones against the
         # right edge; bottom left: the nine rows stacked up from 4 pixels above the bottom,
@@ -149,8 +151,10 @@ class VolumeLayoutTest(TextsCase):
         self.assertTrue(found, "no patient ID in the top left")
         self.assertTrue(self.wait_settled())
         self.keep("vr-layout")
-        text = self.styled(self.colour_shot()[top:top + height, left:left + width])
-        self.assertGreater(text[height - MARGIN - high:height - MARGIN + 1, :width // 3].sum(), 10, "bottom row")
+        shown = self.styled(self.colour_shot()[top:top + height, left:left + width])
+        # The bottom row stands under the view texts' lines, which leave most of its grey.
+        self.assertGreater(shown[height - MARGIN - high:height - MARGIN + 1, :width // 3].sum(), 10, "bottom row")
+        text = shown & ~self.overlay_regions(height, width)
         # Beside the rendering in the middle: no other row on the left, nothing in the right corners.
         # The orientation preset row's letters stand in the middle of the bottom edge.
         text[self.preset_row((top + height, left + width), pane)[top:, left:]] = 0

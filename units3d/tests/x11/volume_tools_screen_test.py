@@ -96,6 +96,13 @@ class VolumeToolsTest(VolumeScreenCase):
         left, top, width, height = pane
         return shot[top + 2:top + height - 2, left + 2:left + width - 2]
 
+    def without_overlays(self, part):
+        """A copy of the pane's inside, black where the 3D overlays stand."""
+        height, width = part.shape[0] + 4, part.shape[1] + 4
+        plain = part.copy()
+        plain[self.overlay_regions(height, width)[2:height - 2, 2:width - 2]] = 0
+        return plain
+
     @staticmethod
     def extent(mask):
         """The width and height of the mask's pixels."""
@@ -103,8 +110,9 @@ class VolumeToolsTest(VolumeScreenCase):
         return (0, 0) if len(xs) == 0 else (int(xs.max() - xs.min() + 1), int(ys.max() - ys.min() + 1))
 
     def bright(self, shot):
-        """The shaded bone and rod: light in every channel, unlike the box's outlines."""
-        return shot.min(axis=2) > BRIGHT
+        """The shaded bone and rod: light in every channel, unlike the box's outlines (and off
+        the 3D overlays' white)."""
+        return self.without_overlays(shot).min(axis=2) > BRIGHT
 
     @staticmethod
     def far_left_edge(box):

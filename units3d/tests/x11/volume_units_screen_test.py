@@ -157,10 +157,23 @@ class VolumeScreenCase(screens.ScreenCase):
         corners[max(0, height - 4 - 9 * line):max(0, height - 4 - 7 * line) + 2, :third] = True
         return corners
 
+    @staticmethod
+    def overlay_regions(height, width):
+        """Where a cell's 3D overlays may stand: the view texts' five lines in the bottom-left
+        corner (the render progress among them), the scale bar along the right edge with its
+        length below it, and the orientation cube with its letters in the bottom-right corner."""
+        regions = np.zeros((height, width), bool)
+        regions[max(0, height - 125):, :min(width, 160)] = True
+        regions[:, max(0, width - 14):] = True
+        regions[height // 2:, max(0, width - 115):] = True
+        return regions
+
     def difference(self, shown, expected):
-        """The 99th percentile of the difference, none counted in the text corners."""
+        """The 99th percentile of the difference, none counted in the text corners and where the
+        overlays stand."""
         differ = np.abs(shown - expected)
-        differ[self.text_corners(*shown.shape)] = 0
+        differ[self.text_corners(*shown.shape[:2])] = 0
+        differ[self.overlay_regions(*shown.shape[:2])] = 0
         return np.percentile(differ, 99)
 
     def assert_equal_pictures(self, shown, expected, what):
@@ -221,7 +234,7 @@ class VolumeUnitsTest(VolumeScreenCase):
         # the coronal.
         for kind, half in ((0, "right"), (1, "top right")):
             picture = self.shown(shot, cells[kind])
-            rows, columns = np.nonzero(picture >= 254)
+            rows, columns = np.nonzero((picture >= 254) & ~self.overlay_regions(*picture.shape))
             rod = columns > picture.shape[1] * 0.62
             self.assertTrue(rod.any(), names[kind])
             if half == "top right":
@@ -270,7 +283,7 @@ class VolumeUnitsTest(VolumeScreenCase):
         shot = self.wait_settled() and self.screenshot(False)
         left, top, width, height = pane
         picture = shot[top:top + height, left:left + width]
-        bone = picture > 40
+        bone = (picture > 40) & ~self.overlay_regions(height, width)
         self.assertGreater(bone.sum(), 500, "no bone rendered")
         self.keep("vr")
         ys, xs = np.nonzero(bone)

@@ -89,6 +89,7 @@ class VolumeVOITest(VolumeScreenCase):
             grey = shot[..., 0]
             keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
             keep[:ROWS] = False
+            keep &= ~self.overlay_regions(height, width)
             differ = np.abs(grey - expected)[keep]
             return (np.percentile(differ, 99), shot) if np.percentile(differ, 99) <= 2 else None
         found = wait_for(matches, 30)
@@ -96,6 +97,7 @@ class VolumeVOITest(VolumeScreenCase):
             shot = self.colour_shot()[top:top + height, left:left + width]
             keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
             keep[:ROWS] = False
+            keep &= ~self.overlay_regions(height, width)
             self.fail("%s: 99th percentile %.1f" % (what, np.percentile(np.abs(shot[..., 0] - expected)[keep], 99)))
         return found[1]
 
@@ -389,6 +391,7 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         shot = self.colour_shot()
         bone = shot.min(axis=2) > tools.BRIGHT
         bone &= ~self.preset_row(bone.shape, pane)
+        bone[top:top + height, left:left + width] &= ~self.overlay_regions(height, width)
         view = bone[top:top + height, left + width // 5:left + width - width // 5]
         ys, xs = np.nonzero(view)
         self.assertGreater(len(ys), 200, "no rendering")

@@ -6,8 +6,10 @@ import numpy as np
 from x11kit import wait_for
 
 MORE_TOOLS = (49, 982)
-ANNOTATION_TAB = (426, 774)
-TAB_2D = (295, 774)
+# The dialog's five tabs ("Common", "2D", "Annotation", "Other", "3D") share its width evenly.
+ANNOTATION_TAB = (360, 774)
+TAB_2D = (257, 774)
+TAB_3D = (567, 774)
 # The page's rows of tool buttons, under the tabs; and a strip of the page's face below them.
 PAGE = (slice(800, 880), slice(150, 600))
 FACE = (slice(880, 960), slice(150, 600))

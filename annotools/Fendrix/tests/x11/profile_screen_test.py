@@ -206,10 +206,10 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.keep("profile-calibration-mode")
         out = self.display.tool("xdotool", "getwindowgeometry", "--shell", box).stdout
         place = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        # The radio buttons' labels, 22 pixels apart below the group's caption.
-        label = (int(place["X"]) + 60, int(place["Y"]) + 58 + 22 * mode)
-        dot = (label[0] - 28, label[1])
-        checked = lambda: self.colour_shot()[dot[1] - 1:dot[1] + 2, dot[0] - 1:dot[0] + 2].max() < 100  # noqa: E731
+        # The themed radio icons, 28 pixels apart below the group's caption, each a light ring in
+        # a dark square that shows a light dot in its middle while checked.
+        dot = (int(place["X"]) + 38, int(place["Y"]) + 64 + 28 * mode)
+        checked = lambda: self.colour_shot()[dot[1] - 1:dot[1] + 1, dot[0] - 1:dot[0] + 1].min() > 200  # noqa: E731
         self.assertTrue(self.click_until(dot[0], dot[1], "1", checked), "the mode %d was not chosen" % mode)
         self.keep("profile-calibration-mode-chosen")
         self.key("Return")

@@ -1,5 +1,5 @@
 """Small dialogs on screen, on the CT study opened from the study list as a user does. The about
-button of the more-tools dialog's last page shows "Information" with the version of the
+button of the more-tools dialog's "Other" page shows "Information" with the version of the
 UpdateList.xml in the settings folder ("2.1.3.4.57" read by tesseract as "2.1.3.4 BN57"). The
 reset button asks "Reset": its box unchecked and Cancel leave the next reset asking; unchecked
 and OK, the next reset turns a rotated image back at once, and the viewer_config.xml saved when
@@ -20,8 +20,8 @@ import pelidor_screen_test as screen
 from x11kit import wait_for
 
 MORE_TOOLS = (50, 983)
-# The about button: the fourth of the more-tools dialog's last page (the 2D plug-in's two tools,
-# the structured report, then the viewer's information).
+# The about button: the fourth of the more-tools dialog's "Other" page (the 2D plug-in's two
+# tools, the structured report, then the viewer's information), the fourth of its five tabs.
 ABOUT_ON_LAST_PAGE = 3
 DIALOG_GROUND = (108, 111, 133)
 
@@ -66,7 +66,7 @@ class SmallDialogsTest(screen.ScreenCase):
         return out.stdout
 
     def open_more_tools_last_page(self):
-        """The more-tools dialog opened right of the toolbox, its last tab clicked; its rectangle
+        """The more-tools dialog opened right of the toolbox, its "Other" tab clicked; its rectangle
         and the middles of its page's buttons, once the page shows."""
         before = self.colour()
         self.click(*MORE_TOOLS)
@@ -92,7 +92,7 @@ class SmallDialogsTest(screen.ScreenCase):
             row = ys.min()
             along = np.nonzero(~plain[row + 15])[0]
             return [(left + 10 + int(along.min()) + 40 * i + 20, top + 50 + int(row) + 15) for i in range(8)]
-        self.click(left + (right - left) * 7 // 8, top + 30)
+        self.click(left + (right - left) * 7 // 10, top + 30)
         buttons = wait_for(page_buttons)
         self.assertTrue(buttons, (left, top, right, bottom))
         return buttons

@@ -150,7 +150,7 @@ class ToolboxTest(screen.ScreenCase):
         # in order), so the dialog's title still standing once the tab's page shows says that
         # Escape left the dialog open.
         self.display.tool("xdotool", "key", "Escape")
-        # The tabs across the dialog's top, four of equal width: the "2D" page (the second) has
+        # The tabs across the dialog's top, five of equal width: the "2D" page (the second) has
         # "Play Cine" as the fifth of its first row's 40-pixel buttons (the 2D
         # plug-in's tools, then the viewer's), clicked, which ends the dialog. Its spot is taken
         # from the 2D page only once shown and drawn whole: the first page (still shown until the
@@ -166,7 +166,7 @@ class ToolboxTest(screen.ScreenCase):
             return (left + 10 + int(xs[ys == ys.min()].min()) + PLAY_CINE_ON_2D_PAGE * 40 + 20,
                     top + 50 + int(ys.min()) + 15) if settled and len(xs) > 200 else None
         # One click on the tab, the first since the dialog opened, shows its page.
-        self.click(left + (right - left) * 3 // 8, top + 30)
+        self.click(left + (right - left) * 3 // 10, top + 30)
         spot = wait_for(page_tool)
         self.assertTrue(spot, (left, top, right, bottom))
         self.assertTrue(np.array_equal(self.colour()[top:top + TITLE, left:right], shot[top:top + TITLE, left:right]),
