@@ -218,10 +218,11 @@ class SegmentationScreenTest(VolumeScreenCase):
 
     def white_text(self, cell, skip):
         """The pure white pixels (the statistics boxes' text) of a cell, its top and bottom
-        `skip` rows left out."""
+        `skip` rows and the cell's 3D overlays left out."""
         left, top, width, height = cell[:4]
-        area = self.display.root_pixels()[top + skip:top + height - skip, left:left + width, :3]
-        return int((area.min(axis=2) >= 250).sum())
+        white = self.display.root_pixels()[top:top + height, left:left + width, :3].min(axis=2) >= 250
+        white[self.overlay_regions(height, width)] = False
+        return int(white[skip:height - skip].sum())
 
     def push(self, button):
         """A command button of the toolbox clicked (it shows no tooltip to wait for)."""
