@@ -291,8 +291,26 @@ void AddSiteExport(OwnedMenu& menu, CV2DView& view)
     }
 }
 
+// Fusion blends images of two modalities (a PET over its CT): offered only where a study has image
+// series of two.
+bool StudyHoldsTwoModalities(CVDataStudyInfo* study)
+{
+    CString first;
+    for (int i = 0; study != nullptr && i < study->GetNumOfSeries(); ++i) {
+        CVDataSeriesInfo* one = study->GetSeriesInfo(i);
+        if (one == nullptr || one->GetModality().IsEmpty() || one->IsKOSeries() != 0 || one->IsNonImageSeries() != 0)
+            continue;
+        if (first.IsEmpty())
+            first = one->GetModality();
+        else if (one->GetModality() != first)
+            return true;
+    }
+    return false;
+}
+
 // The entries that stand above the view menu's own, top first.
-void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series)
+void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series,
+                   CVDataStudyInfo* study)
 {
     if (Ask(1962, nullptr) != 0 && view.CheckViewPrivilege(790) != 0) {
         OwnedMenu validate;
@@ -312,6 +330,10 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
         menu.Separator();
     }
     AddSiteExport(menu, view);
+    if (StudyHoldsTwoModalities(study)) {
+        menu.Item(401, L"Image Fusion View");
+        menu.Separator();
+    }
 }
 
 // The menu's commands act on the selected images: a right click on an image that is not selected
@@ -380,7 +402,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
     CVDataStudyInfo* study = series != nullptr ? series->GetParentStudy() : GetViewStudy();
 
     pm::OwnedMenu menu;
-    pm::AddTopEntries(menu, *this, image, series);
+    pm::AddTopEntries(menu, *this, image, series, study);
     if (pm::AskStudyKey(1963, study) != 0 && pm::StudyListGrants(802)) {
         menu.Separator();
         menu.Text(405, 1356);

@@ -11,6 +11,7 @@
 #include "api/host/IXLogManager.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "Shell/CommandLine.h"
+#include "ui/Joystick.h"
 #include "ui/Atom.h"
 #include "ui/Dialog.h"
 #include "ui/HotKey.h"
@@ -50,6 +51,8 @@ ON_MESSAGE(CMainFrame::kMsgShareImage, OnShareImage)
 ON_MESSAGE(CMainFrame::kMsgOrthoviewStart, OnOrthoviewStart)
 ON_MESSAGE(CMainFrame::kMsgMedisStart, OnMedisStart)
 ON_MESSAGE(CMainFrame::kMsgCardiacImport, OnCardiacImport)
+ON_MESSAGE(MM_JOY1BUTTONDOWN, OnFootSwitchButton)
+ON_MESSAGE(MM_JOY1BUTTONUP, OnFootSwitchButton)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallStudy, OnNothing)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallRelated, OnNothing)
 ON_MESSAGE(CMainFrame::kMsgOutsideCallPatient, OnNothing)

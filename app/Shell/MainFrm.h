@@ -95,6 +95,8 @@ protected:
     LRESULT OnOrthoviewStart(WPARAM wParam, LPARAM lParam);
     LRESULT OnMedisStart(WPARAM wParam, LPARAM lParam);
     LRESULT OnCardiacImport(WPARAM wParam, LPARAM lParam);
+    // A foot-switch button pressed or let go: 1 when the button has a name.
+    LRESULT OnFootSwitchButton(WPARAM wParam, LPARAM lParam);
     // The watch of a planning program's process on its timer.
     void WatchOutsideProgram(UINT timer);
     DECLARE_MESSAGE_MAP()

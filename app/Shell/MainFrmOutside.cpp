@@ -18,6 +18,7 @@
 #include "base/FileSystem.h"
 #include "base/Profile.h"
 #include "base/StartedProcess.h"
+#include "ui/Joystick.h"
 #include "ui/Atom.h"
 #include "ui/MessageBus.h"
 #include "ui/User.h"
@@ -192,4 +193,21 @@ LRESULT CMainFrame::OnShareImage(WPARAM, LPARAM lParam)
     BusBroadcastRegisteredMessage(L"OZV_SHARE_IMAGE_FROM_PACS", atom, 0);
     ZeltoTrace(L"[ Davevori RS Interface ] Request(OZV_SHARE_IMAGE_FROM_PACS) SEND - ImgFile:%s", path.GetString());
     return 0;
+}
+
+LRESULT CMainFrame::OnFootSwitchButton(WPARAM wParam, LPARAM)
+{
+    LPCWSTR name = nullptr;
+    if ((wParam & (JOY_BUTTON3 | JOY_BUTTON3CHG)) != 0)
+        name = L"JOY_BUTTON3";
+    else if ((wParam & (JOY_BUTTON1 | JOY_BUTTON1CHG)) != 0)
+        name = L"JOY_BUTTON1";
+    else if ((wParam & (JOY_BUTTON2 | JOY_BUTTON2CHG)) != 0)
+        name = L"JOY_BUTTON2";
+    if (name == nullptr)
+        return 0;
+    const MSG* current = GetCurrentMessage();
+    const bool down = current == nullptr || current->message == MM_JOY1BUTTONDOWN;
+    ZeltoTrace(L"%s %s\n", name, down ? L"Down" : L"UP");
+    return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
+#include "Shell/XMachineProbes.h"
 #include "Shell/XSystemInfo.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ObjectIds.h"
@@ -25,6 +26,8 @@ namespace main_frame_planning {
 constexpr UINT kOrthoviewFolderKey = 10050;
 constexpr UINT kQMassFolderKey = 10046;
 constexpr UINT kQFlowFolderKey = 10048;
+constexpr UINT kQMassDataKey = 10045;
+constexpr UINT kQFlowDataKey = 10047;
 constexpr UINT kMsgOpenExport = 1304;
 constexpr UINT kMedisPollMs = 10000;
 constexpr LPCWSTR kLauncher = L"OVLauncher";
@@ -47,25 +50,6 @@ CString WithSlash(CString folder)
 }
 
 std::filesystem::path PathOf(const CString& text) { return std::filesystem::path(std::wstring(text.GetString())); }
-
-// A DICOM UID: up to 64 digits and dots, no empty component, no leading zero in one.
-bool IsValidUid(const CString& uid)
-{
-    if (uid.IsEmpty() || uid.GetLength() > 64)
-        return false;
-    int start = 0;
-    for (int i = 0; i <= uid.GetLength(); ++i) {
-        const wchar_t c = i < uid.GetLength() ? uid[i] : L'.';
-        if (c == L'.') {
-            if (i == start || (i - start > 1 && uid[start] == L'0'))
-                return false;
-            start = i + 1;
-        } else if (!std::iswdigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void SendExportToViewer(const CString& path)
 {
@@ -166,7 +150,7 @@ LRESULT CMainFrame::OnOrthoviewStart(WPARAM, LPARAM lParam)
     const CString uid = parameters.param.Mid(static_cast<int>(std::wcslen(plan::kWorkFolderPrefix)));
     if (home.IsEmpty() || plan::WithSlash(parameters.folder) != home || parameters.launcher != plan::kLauncher ||
         parameters.param.Left(static_cast<int>(std::wcslen(plan::kWorkFolderPrefix))) != plan::kWorkFolderPrefix ||
-        !plan::IsValidUid(uid)) {
+        !machine_probes::IsValidUid(uid)) {
         ZeltoTrace(L"[Orthoview] refused : %s%s %s\r\n", parameters.folder.GetString(), parameters.launcher.GetString(),
                    parameters.param.GetString());
         return 0;
@@ -265,6 +249,12 @@ LRESULT CMainFrame::OnMedisStart(WPARAM wParam, LPARAM lParam)
     if (!GlobalGetAtomText(static_cast<ATOM>(lParam), script))
         script.Empty();
     GlobalDeleteAtom(static_cast<ATOM>(lParam));
+    // The script's download folder is the hand-over's: the next start removes it again.
+    CString scriptFolder = script;
+    scriptFolder.Replace(L'\\', L'/');
+    scriptFolder = scriptFolder.Left(std::max(0, scriptFolder.ReverseFind(L'/')));
+    machine_probes::RecordHandOverFolder(machine_probes::HandOverRecordFile(), scriptFolder,
+                                         {plan::TextInfo(plan::kQMassDataKey), plan::TextInfo(plan::kQFlowDataKey)});
     const CString folder = plan::TextInfo(medis.folderKey);
     // Without its installation folder the program is not looked for anywhere else.
     const CString program = plan::WithSlash(folder) + medis.program;

@@ -15,7 +15,9 @@
 #include "api/host/IXInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "base/Library.h"
+#include "base/Profile.h"
 #include "ui/Gdi.h"
+#include "ui/Joystick.h"
 #include "ui/GdiConst.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
@@ -84,7 +86,10 @@ CXSystemInfo::CXSystemInfo()
     m_ints[10067] = 1;
     m_ints[corbant::kSystemInfoAutoLoading] = 0;
     m_ints[corbant::kSystemInfoAdditionalImage] = 0;
+    // No word processor is driven here: the kind stays "none".
     m_texts[10022] = L"none";
+    ZeltoTrace(L"MS Word : %s (%s), WordAPP Ver [%s]\n", m_texts[10022].GetString(), m_texts[10031].GetString(),
+               m_texts[10035].IsEmpty() ? L"N/A" : m_texts[10035].GetString());
 }
 
 CXSystemInfo::~CXSystemInfo()
@@ -131,6 +136,8 @@ void CXSystemInfo::InitFolders()
     m_texts[10019] = m_strParentFolder + L"WebView/OzvPlay/OZVPlay_FootSwitch.ini";
     m_texts[10014] = pelidor::ReadLocalAETitle(m_texts[10013] + L"local_aetitle.xml");
     m_texts[10043] = m_strProgramFolder + L"DUVUdidov/";
+    m_texts[10042] = m_texts[10043].IsEmpty() ? CString() : machine_probes::ExistingFileOrEmpty(m_texts[10043] + L"Corveth");
+    m_texts[10051] = machine_probes::ExistingFileOrEmpty(m_strParentFolder + L"Wmx/WmxInterface");
     m_texts[10077] = data + L"Dump/";
     pelidor::MakeFolders(m_texts[10077]);
 }
@@ -210,6 +217,7 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     for (const CString& address : machine_probes::Ipv4Addresses())
         m_addresses.Add(address);
     InitLanguage();
+    InitOutsidePrograms();
 
     const CString data = pelidor::DataFolder();
     const CString cache = pelidor::CacheFolder();
@@ -232,11 +240,71 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     m_bShiftDelay = shiftDelay == L"1" ? 1 : 0;
 }
 
-void CXSystemInfo::SetFootSwitchCapture(int enable, HWND)
+void CXSystemInfo::InitOutsidePrograms()
 {
-    // No joystick driver on this platform: the foot switch stays off for the run.
-    m_bFootSwitchEnabled = 0;
-    m_bFootSwitchCaptured = 0;
+    CString exportFolder;
+    CXINIFile(m_texts[10013] + L"CustomExport.ini").GetString(L"CUSTOM_EXPORT", L"PATH", exportFolder);
+    m_texts[10041] = exportFolder;
+    m_texts[10050] = machine_probes::OrthoHome(GetRunType());
+
+    machine_probes::CardiacSettings cardiac;
+    const bool complete = machine_probes::ReadCardiacSettings(m_texts[10013], cardiac);
+    m_texts[10045] = cardiac.qmassTemp;
+    m_texts[10046] = cardiac.qmassInstall;
+    m_texts[10047] = cardiac.qflowTemp;
+    m_texts[10048] = cardiac.qflowInstall;
+    m_ints[10044] = complete ? 1 : 0;
+    // Only the download folders the hand-overs recorded go: the data folders themselves belong
+    // to the cardiac programs.
+    if (complete)
+        machine_probes::RemoveRecordedHandOverFolders(machine_probes::HandOverRecordFile(),
+                                                      {cardiac.qmassTemp, cardiac.qflowTemp});
+}
+
+int CXSystemInfo::SetFootSwitchCapture(int enable, HWND hwnd)
+{
+    if (enable == 0 && m_bFootSwitchCaptured == 0) {
+        ZeltoTrace(L"\n[ FOOTSWITCH ] Not initialized. Skip disable code.\n");
+        return 0;
+    }
+    m_bFootSwitchCaptured = CaptureFootSwitch(enable, hwnd);
+    return m_bFootSwitchCaptured;
+}
+
+int CXSystemInfo::CaptureFootSwitch(int enable, HWND hwnd)
+{
+    if (m_bFootSwitchEnabled == 0)
+        return 0;
+    if (enable == 0) {
+        const MMRESULT released = joyReleaseCapture(JOYSTICKID1);
+        if (released == MMSYSERR_NODRIVER)
+            ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : The joystick driver is not present.\n");
+        else if (released == MMSYSERR_INVALPARAM)
+            ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : The specified joystick device identifier uJoyID is invalid.\n");
+        else if (released != JOYERR_NOERROR)
+            ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : Unknown Error\n");
+        return 0;
+    }
+    if (hwnd == nullptr || !::IsWindow(hwnd)) {
+        ZeltoTrace(L"\n[ FOOTSWITCH ] ERROR : Invalid Receiver Window.\n");
+        return 0;
+    }
+    if (joyGetNumDevs() == 0) {
+        ZeltoTrace(L"\n[ FOOTSWITCH ] No Joystick device is found.\n");
+        return 0;
+    }
+    const MMRESULT captured = joySetCapture(hwnd, JOYSTICKID1, 0, FALSE);
+    if (captured == MMSYSERR_NODRIVER) {
+        m_bFootSwitchEnabled = 0;
+        ZeltoTrace(L"\n[ FOOTSWITCH ] joySetCapture ERROR(NODRIVER) : %d\n", static_cast<int>(captured));
+        return 0;
+    }
+    if (captured != JOYERR_NOERROR) {
+        ZeltoTrace(L"\n[ FOOTSWITCH ] joySetCapture ERROR : %d\n", static_cast<int>(captured));
+        return 0;
+    }
+    ZeltoTrace(L"\n[ FOOTSWITCH ] joySetCapture SUCCESS\n");
+    return 1;
 }
 
 bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
@@ -277,7 +345,7 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
         return true;
     case corbant::kSystemInfoTorvelProgram: text(m_strProgramFolder + L"Torvel"); return true;
     case corbant::kSystemInfoKestrinProgram: text(m_strProgramFolder + L"Kestrin"); return true;
-    case corbant::kSystemInfoPeerVueFolder: text(CString()); return true;
+    case corbant::kSystemInfoPeerVueFolder: text(machine_probes::PeerVueFolder(m_texts[10013])); return true;
     case corbant::kSystemInfoLanguage:
         *static_cast<short*>(out1) = m_nLanguage;
         if (out2 != nullptr)
@@ -381,6 +449,9 @@ int CXSystemInfo::SetInfo(UINT key, void* in1, void* in2)
             m_nSubLanguage = *static_cast<short*>(in2);
     } else if (system_info::In(system_info::kStoredTextKeys, key) && in1 != nullptr) {
         m_texts[key] = *static_cast<CString*>(in1);
+        if (key == 10041 && !m_texts[10013].IsEmpty())
+            WritePrivateProfileStringW(L"CUSTOM_EXPORT", L"PATH", m_texts[key].GetString(),
+                                       (m_texts[10013] + L"CustomExport.ini").GetString());
     } else if (system_info::In(system_info::kStoredIntKeys, key) && in1 != nullptr) {
         m_ints[key] = *static_cast<int*>(in1);
     }

@@ -35,8 +35,8 @@ public:
     void Initialize(const CString& commandLine);
     CString GetMediumFolder() const { return m_strMediumFolder; }
 
-    // The foot switch: no joystick device here, so it is never captured.
-    void SetFootSwitchCapture(int enable, HWND hwnd);
+    // The foot switch, the first joystick's buttons sent to the window; 1 while captured.
+    int SetFootSwitchCapture(int enable, HWND hwnd);
     int m_bFootSwitchEnabled = 1;
     int m_bFootSwitchCaptured = 0;
 
@@ -50,6 +50,8 @@ private:
     void InitSettings();
     void InitVersion();
     void InitLanguage();
+    void InitOutsidePrograms();
+    int CaptureFootSwitch(int enable, HWND hwnd);
     bool GetComputed(UINT key, void* out1, void* out2);
     bool SetToFrame(UINT key, void* in1, void* in2);
     void ReadCommandLine(const CString& commandLine);

@@ -2,6 +2,7 @@
 // of the image list's picture size, each name centred under its picture, flowing left to right
 // and wrapping. The cells are a view over the list's own rows and selection, so every item
 // message and notification of the list holds as it does in the other modes.
+#include "ui/ImageList.h"
 #include "ui/ListViewConst.h"
 #include "ui/WinStyles.h"
 #include "ui/detail/ControlState.h"

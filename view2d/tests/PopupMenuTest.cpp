@@ -409,6 +409,35 @@ TEST_F(PopupMenuTest, ZoomStepsOfTheSettingsAndTheChoiceReachTheDispatcher)
     EXPECT_EQ(view.operations.back().first, 0);
 }
 
+TEST_F(PopupMenuTest, AStudyOfTwoModalitiesOffersTheFusionViewAboveTheViewEntries)
+{
+    // One modality of images, a key-object series beside them: nothing to blend.
+    IXMLDOMDocumentPtr report = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(report->loadXML(CString(L"<series><series_instance_uid>7.3</series_instance_uid><modality>KO</modality>"
+                                        L"<instance><sop_instance_uid>7.3.0</sop_instance_uid><image_no>1</image_no>"
+                                        L"<image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info></instance></series>")));
+    study->CreateSeries(report->GetdocumentElement(), 0, 1, 0, 0);
+    ASSERT_EQ(study->GetNumOfSeries(), 2);
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_FALSE(HasId(shown.entries, 401));
+    // A PET series beside the CT: the entry stands first and reaches the dispatcher.
+    IXMLDOMDocumentPtr pet = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(pet->loadXML(CString(L"<series><series_instance_uid>7.2</series_instance_uid><modality>PT</modality>"
+                                     L"<instance><sop_instance_uid>7.2.0</sop_instance_uid><image_no>1</image_no>"
+                                     L"<image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info></instance></series>")));
+    study->CreateSeries(pet->GetdocumentElement(), 0, 0, 0, 0);
+    ASSERT_EQ(study->GetNumOfSeries(), 3);
+    shown.choose = 401;
+    view.ShowPopupMenu(CPoint(10, 10));
+    ASSERT_GE(shown.entries.size(), 2U);
+    EXPECT_EQ(shown.entries[0].id, 401U);
+    EXPECT_EQ(shown.entries[0].text, L"Image Fusion View");
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    ASSERT_FALSE(view.operations.empty());
+    EXPECT_EQ(view.operations.back().operation, V2DOperation::ShowSeriesPreview);
+}
+
 TEST_F(PopupMenuTest, TheScoutEntryFollowsTheScoutModeAndSwitchesTheSynchronisationBetweenMonitors)
 {
     MenuScouts scouts;

@@ -96,7 +96,9 @@ CString CVHPMonitorWnd::BoxLabel(const CString& viewType)
 {
     if (viewType.IsEmpty())
         return L"Empty";
-    if (viewType == L"Empty" || CVFUManager::Instance().IsFUName(viewType) != 0)
+    // A unit is present when its library was loaded: the manager answers every other name too
+    // (as "Undefined"), so its name lookup cannot tell.
+    if (viewType == L"Empty" || CVFUManager::Instance().GetFUEntity(viewType).module != nullptr)
         return viewType;
     CString label;
     label.Format(L"%s(%s)", CVViewerMLSupport::GetString(vhpmonitorwnd::kMissingUnitText).GetString(),

@@ -107,6 +107,14 @@ void CompleteCapture(CDcmObject& object)
     SetText(object, kRescaleType, L"US");
 }
 
+// Nothing is saved: the user is told why, and the dialog stays as it was.
+int Refuse(const CString& text)
+{
+    CXMsgBox box(text, 2, nullptr);
+    box.DoModal();
+    return 0;
+}
+
 CString SavedWhereText(UINT id, const CString& path)
 {
     CString text = CVViewerMLSupport::GetString(id);
@@ -191,16 +199,18 @@ int CVSimpleViewContainer2::SaveFusionImage(CVDataStudyInfo* study)
         return 0;
     const WaitCursor wait;
     CDcmObject* source = SourceHeader(*study);
+    if (source == nullptr)
+        return Refuse(L"The image headers of the study could not be read: the fused image was not saved.");
     CVParameter* set = RelationSet();
     auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
-    if (source == nullptr || set == nullptr || app == nullptr)
+    if (set == nullptr || app == nullptr)
         return 0;
     CVDib fused;
     set->GetParam(CVParamIDGen::GenID(CString(), simpleview::kFusedBitmap, 0), &fused, nullptr);
     _FRAME_INFO frame;
     std::vector<unsigned char> pixels;
     if (!FusedPixels(fused, frame, pixels))
-        return 0;
+        return Refuse(L"There is no fused image to save yet.");
     CString studyUID;
     source->GetValue(kStudyInstanceUID, studyUID);
     SYSTEMTIME now{};
@@ -216,7 +226,7 @@ int CVSimpleViewContainer2::SaveFusionImage(CVDataStudyInfo* study)
     const DCM_TOOLS_MESSAGE result = maker.MakeDcmObject(source, nullptr, &frame, copy, made);
     const std::unique_ptr<CDcmObject> object(made);
     if (result != DTM_SUCCESS || object == nullptr)
-        return 0;
+        return Refuse(L"The fused image could not be made into a DICOM image.");
     CString number;
     number.Format(L"%d", 1000);
     SetText(*object, kSeriesNumber, number);
@@ -232,7 +242,7 @@ int CVSimpleViewContainer2::SaveFusionImage(CVDataStudyInfo* study)
     path += uid + L".DCM";
     object->RenameFile(path);
     if (object->WriteFile(*app) != DCM_SUCCESS)
-        return 0;
+        return Refuse(L"The fused image could not be written to " + path + L".");
     auto* agent = GetViewerObject<IVUlvant>(corbant::kViewerUploadAgent);
     if (agent == nullptr)
         return 0;

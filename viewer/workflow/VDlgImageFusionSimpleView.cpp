@@ -1,5 +1,6 @@
 #include "viewer/workflow/VDlgImageFusionSimpleView.h"
 
+#include "Wendril/EXButton.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XButtonBmp.h"
 #include "Ylvane/XTooltipWnd.h"
@@ -24,6 +25,7 @@ namespace fusiondialog {
 
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kSliderTheme = 915000022;
+constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kToolIds[4] = {6004, 6003, 6005, 6800};
 
 void RegisterTemplate()
@@ -123,6 +125,8 @@ BOOL CVDlgImageFusionSimpleView::OnInitDialog()
     for (int i = 0; i < 4; ++i) {
         std::unique_ptr<CXButtonBmp> button =
             toolbox::MakeToolButton(this, ::GetModuleHandleW(L"Halvex.dll"), kToolIds[i], static_cast<int>(ratio * 100.0F), false);
+        if (button == nullptr && kToolIds[i] == kSaveButton)
+            MakeSaveButton();
         if (button == nullptr)
             continue;
         button->MoveWindow(40 * i, 0, 40, 40, FALSE);
@@ -152,6 +156,24 @@ BOOL CVDlgImageFusionSimpleView::OnInitDialog()
     return TRUE;
 }
 
+void CVDlgImageFusionSimpleView::MakeSaveButton()
+{
+    // The tool registry leaves the "Etc" tools out, so the save tool has no picture to draw: a
+    // labelled push button takes its place, or the blend could never be saved.
+    auto button = std::make_unique<CEXButton>();
+    const CRect place(120, 0, 160, 40);
+    if (!button->Create(L"Save", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, place, this, kSaveButton))
+        return;
+    CRect rect;
+    GetWindowRect(&rect);
+    if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint())))
+        button->SetTheme(resources->GetTheme(fusiondialog::kButtonTheme));
+    button->EnableWindow(FALSE);
+    if (m_tooltip->GetSafeHwnd() != nullptr)
+        m_tooltip->AddTool(button.get(), L"Save");
+    m_saveButton = std::move(button);
+}
+
 void CVDlgImageFusionSimpleView::LayPreview()
 {
     CWnd* picture = GetDlgItem(kPicture);
@@ -170,6 +192,8 @@ void CVDlgImageFusionSimpleView::EnableButton(UINT id, BOOL enable)
     for (const auto& button : m_buttons)
         if (button->GetDlgCtrlID() == static_cast<int>(id))
             button->EnableWindow(enable);
+    if (m_saveButton != nullptr && m_saveButton->GetSafeHwnd() != nullptr && id == kSaveButton)
+        m_saveButton->EnableWindow(enable);
 }
 
 int CVDlgImageFusionSimpleView::SetStudy(CVDataStudyInfo* study, int seriesIndex, const CString& key, int step)
@@ -318,6 +342,9 @@ LRESULT CVDlgImageFusionSimpleView::WindowProc(UINT message, WPARAM wParam, LPAR
             if (button->GetSafeHwnd() != nullptr)
                 button->DestroyWindow();
         m_buttons.clear();
+        if (m_saveButton != nullptr && m_saveButton->GetSafeHwnd() != nullptr)
+            m_saveButton->DestroyWindow();
+        m_saveButton.reset();
         m_open = 0;
         return result;
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CEXButton;
 class CVDataStudyInfo;
 class CVSimpleViewContainer2;
 class CXButtonBmp;
@@ -52,6 +53,7 @@ public:
 
 private:
     void EnableButton(UINT id, BOOL enable);
+    void MakeSaveButton();
     void LayPreview();
     void OnOptionButton(UINT id);
 
@@ -68,5 +70,7 @@ private:
     CRect m_remembered;
     CEXMultiSliderCtrl m_slider;
     std::vector<std::unique_ptr<CXButtonBmp>> m_buttons;
+    // "Save" as a push button of its own where the tool registry keeps no picture of it.
+    std::unique_ptr<CEXButton> m_saveButton;
     std::unique_ptr<CXTooltipWnd> m_tooltip;
 };

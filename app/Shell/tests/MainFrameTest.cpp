@@ -11,6 +11,7 @@
 #include "api/host/ModulePayloads.h"
 #include "base/Profile.h"
 #include "ui/Atom.h"
+#include "ui/Joystick.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/host/XmlHelpers.h"
 #include "base/NamedMutex.h"
@@ -110,6 +111,22 @@ TEST_F(MainFrameTest, AutoLoadingAndAdditionalImageTimers)
         Info()->GetInfo(10079, &state, nullptr);
         EXPECT_EQ(state, c.expected) << c.seconds;
     }
+}
+
+TEST_F(MainFrameTest, FootSwitchButtonsAreNamedByTheirFlags)
+{
+    struct Case {
+        UINT message;
+        WPARAM flags;
+        LRESULT named;
+    };
+    const Case cases[] = {
+        {MM_JOY1BUTTONDOWN, JOY_BUTTON3 | JOY_BUTTON3CHG, 1}, {MM_JOY1BUTTONUP, JOY_BUTTON3CHG, 1},
+        {MM_JOY1BUTTONDOWN, JOY_BUTTON1 | JOY_BUTTON1CHG, 1}, {MM_JOY1BUTTONUP, JOY_BUTTON2CHG, 1},
+        {MM_JOY1BUTTONDOWN, JOY_BUTTON4 | JOY_BUTTON4CHG, 0}, {MM_JOY1BUTTONUP, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(::SendMessageW(hwnd, c.message, c.flags, 0), c.named) << c.flags;
 }
 
 TEST_F(MainFrameTest, TicksReachTheViewerOnlyWhileRelayed)

@@ -1,12 +1,20 @@
 // The system information's keys as tables, and the lock under eight threads.
 #include "ShellFixture.h"
 #include "Shell/HostGlobals.h"
+#include "Shell/XMachineProbes.h"
 #include "Shell/XSystemInfo.h"
 #include "api/framework/ObjectIds.h"
+#include "testkit/ui/Pump.h"
+#include "ui/Joystick.h"
+#include "ui/User.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 
@@ -127,6 +135,101 @@ TEST(SystemInfo, EightThreadsReadAndWrite)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(torn, 0);
+}
+
+TEST(SystemInfo, OutsideProgramsAndTheirSettingsAtStartUp)
+{
+    namespace fs = std::filesystem;
+    const fs::path common = fs::path(shelltest::TmpDir()) / "config/pelidor/Common";
+    const fs::path qmass = fs::path(shelltest::TmpDir()) / "qmass-data";
+    fs::create_directories(common);
+    fs::create_directories(qmass / "1.2.840.5");
+    fs::create_directories(qmass / "1.2.840.6");
+    shelltest::WriteFile((common / "CustomExport.ini").string(), "[CUSTOM_EXPORT]\nPATH=/exports/site\n");
+    shelltest::WriteFile((common / "MEDIS_MRCardiac.ini").string(),
+                         "[QMASS]\nINSTALL_PATH=/opt/qmass\nTEMP_PATH=" + qmass.string() +
+                             "\n[QFLOW]\nINSTALL_PATH=/opt/qflow\nTEMP_PATH=/data/qflow\n");
+    ASSERT_TRUE(machine_probes::RecordHandOverFolder(machine_probes::HandOverRecordFile(),
+                                                     CString((qmass / "1.2.840.5").string().c_str()),
+                                                     {CString(qmass.string().c_str())}));
+    CXSystemInfo info;
+    info.Initialize(L"/us:doctor");
+    auto text = [&info](UINT key) {
+        CString value = L"unchanged";
+        info.GetInfo(key, &value, nullptr);
+        return shelltest::Narrow(value);
+    };
+    EXPECT_EQ(text(10041), "/exports/site");
+    EXPECT_EQ(text(10046), "/opt/qmass");
+    EXPECT_EQ(text(10045), qmass.string());
+    EXPECT_EQ(text(10048), "/opt/qflow");
+    EXPECT_EQ(text(10047), "/data/qflow");
+    int complete = 0;
+    info.GetInfo(10044, &complete, nullptr);
+    EXPECT_EQ(complete, 1);
+    // The recorded hand-over went; what the cardiac program keeps there stays.
+    EXPECT_FALSE(fs::exists(qmass / "1.2.840.5"));
+    EXPECT_TRUE(fs::exists(qmass / "1.2.840.6"));
+    // No EKG viewer or tele-consultation program installed beside this one.
+    EXPECT_EQ(text(10042), "");
+    EXPECT_EQ(text(10051), "");
+    EXPECT_NE(text(10043), "");
+    EXPECT_EQ(text(10050), "") << "no planning program in the machine registry";
+    EXPECT_EQ(text(10052), "");
+    fs::create_directories(qmass / "peer");
+    shelltest::WriteFile((qmass / "peer/a").string(), "x");
+    shelltest::WriteFile((common / "PeerVue.ini").string(), "[INTEGRATION]\nPATH=" + (qmass / "peer").string() + "\n");
+    EXPECT_EQ(text(10052), (qmass / "peer").string() + "/") << "read at each call";
+    // The folder the user chooses is kept for the next start.
+    CString chosen = L"/exports/other";
+    info.SetInfo(10041, &chosen, nullptr);
+    EXPECT_NE(shelltest::ReadFile((common / "CustomExport.ini").string()).find("PATH=/exports/other"), std::string::npos);
+    for (const char* made : {"CustomExport.ini", "MEDIS_MRCardiac.ini", "PeerVue.ini"})
+        fs::remove(common / made);
+    fs::remove_all(qmass);
+}
+
+LRESULT FootSwitchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(SystemInfo, FootSwitchIsTheFirstJoystickCapturedForTheWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path devices = fs::path(shelltest::TmpDir()) / "joysticks";
+    fs::remove_all(devices);
+    fs::create_directories(devices);
+    ::setenv("PELIDOR_JOYSTICK_FOLDER", devices.c_str(), 1);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FootSwitchWindowProc;
+    wc.lpszClassName = L"FootSwitchTestWindow";
+    RegisterClassW(&wc);
+    const HWND window = CreateWindowExW(0, L"FootSwitchTestWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        nullptr, nullptr);
+    {
+        CXSystemInfo info;
+        EXPECT_EQ(info.SetFootSwitchCapture(0, window), 0) << "nothing to release";
+        EXPECT_EQ(info.SetFootSwitchCapture(1, nullptr), 0);
+        EXPECT_EQ(info.SetFootSwitchCapture(1, window), 0) << "no joystick yet";
+        EXPECT_EQ(info.m_bFootSwitchEnabled, 1) << "the timer tries again";
+        ASSERT_EQ(::mkfifo((devices / "js0").c_str(), 0600), 0);
+        const int writer = ::open((devices / "js0").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        EXPECT_EQ(info.SetFootSwitchCapture(1, window), 1);
+        EXPECT_EQ(info.m_bFootSwitchCaptured, 1);
+        EXPECT_EQ(info.SetFootSwitchCapture(1, window), 1) << "the timer's next try keeps it";
+        EXPECT_EQ(info.SetFootSwitchCapture(0, window), 0);
+        EXPECT_EQ(info.m_bFootSwitchCaptured, 0);
+        EXPECT_EQ(joySetCapture(window, JOYSTICKID1, 0, FALSE), JOYERR_NOERROR) << "released for others";
+        EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), JOYERR_NOERROR);
+        EXPECT_EQ(info.SetFootSwitchCapture(1, window), 1);
+        ::close(writer);
+    }
+    EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), MMSYSERR_INVALPARAM) << "the destruction released it";
+    ::unsetenv("PELIDOR_JOYSTICK_FOLDER");
+    DestroyWindow(window);
+    fs::remove_all(devices);
 }
 
 } // namespace

@@ -476,9 +476,15 @@ TEST_F(FusionSave, TheFileIsAValidSecondaryCaptureOfNumpysBlendAndTheUploadRemov
     EXPECT_EQ(std::count(instances.begin(), instances.end(), '"'), 2) << instances;
 }
 
-TEST_F(FusionSave, WithoutABitmapAHeaderOrAWritableFolderNothingIsSaved)
+TEST_F(FusionSave, WithoutABitmapAHeaderOrAWritableFolderNothingIsSavedAndTheUserIsTold)
 {
+    std::vector<std::string> told;
+    CXMsgBox::SetAnswerHook([&told](const CString& text, int) {
+        told.push_back(Narrow(text));
+        return IDOK;
+    });
     EXPECT_EQ(container->SaveFusionImage(nullptr), 0);
+    EXPECT_TRUE(told.empty()) << "no study: nothing asked for a save";
     // Nothing fused yet: an empty bitmap.
     EXPECT_EQ(container->SaveFusionImage(study.get()), 0);
     Fuse();
@@ -489,4 +495,8 @@ TEST_F(FusionSave, WithoutABitmapAHeaderOrAWritableFolderNothingIsSaved)
     system.folder = CString((folder / "missing" / "deeper").wstring().c_str()) + L"/";
     EXPECT_EQ(container->SaveFusionImage(study.get()), 0) << "a folder that cannot be written";
     EXPECT_TRUE(Saved().empty());
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NE(told[0].find("no fused image"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("headers of the study could not be read"), std::string::npos) << told[1];
+    EXPECT_NE(told[2].find((folder / "missing" / "deeper").string()), std::string::npos) << told[2];
 }

@@ -3,7 +3,10 @@ list, the toolbox's protocol list, its entry "Hanging protocols...". The medium 
 carries two protocols in its store (checked with xmllint). On a 1280 x 1024 screen the editor
 covers the monitor as its placement rule says, lists both protocols (a click selects the second
 row, no third row shows a name) and opens in view mode: its one monitor preview shows the image
-set's box in the greys of a selected, disabled box. Pixel probes throughout.
+set's box in the greys of a selected, disabled box. On two monitors a protocol of two screens
+selected in the list shows each screen's boxes in its preview, in the colours of a protocol shown
+(outlines, fills, label colours), and a narrow box of a unit that is not installed its label,
+"Not installed(...)", over three lines. Pixel probes throughout.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import shutil
 import subprocess
@@ -198,6 +201,115 @@ class OneScreenTest(EditorCase):
         p = self.start_and_open_first_row()
         window, previews = self.check_editor(p, (0, 0, 1280, 1024))
         self.check_both_protocols_listed(window)
+        self.close_editor(p, window)
+        self.close(p)
+
+
+# The previews' colours in view mode (every box disabled): the outlines of the selected image
+# set and of another one, the fill of the selected box and of another one, and the label colours
+# on them.
+SELECTED_DISABLED_OUTLINE, DISABLED_OUTLINE = (150, 150, 150), (90, 90, 90)
+SELECTED_DISABLED_FILL, DISABLED_FILL = (60, 60, 60), (115, 115, 115)
+SELECTED_TEXT, TEXT = (209, 211, 231), (171, 173, 185)
+# A row across both previews, and the study list's Close button on two screens.
+PREVIEW_ROW = 490
+LIST_CLOSE = (1215, 968)
+
+
+class TwoScreenProtocolTest(EditorCase):
+    """A protocol of two screens from the medium's store selected in the editor on two monitors:
+    the first screen's preview shows its wide box selected and a narrower box of a unit that is
+    not installed, whose label goes over three lines; the second screen's preview its one box."""
+    SCREENS = ("2560x1024x24",)
+    SCREEN_COUNT = 2
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for n in (0, 1):
+            done = cls.display.tool("xrandr", "--setmonitor", "S%d" % n, "1280/338x1024/270+%d+0" % (n * 1280),
+                                    "screen" if n == 0 else "none")
+            if done.returncode != 0:
+                raise unittest.SkipTest("xrandr cannot split the screen: " + done.stderr)
+        cls.two = protocol_store.store_two_screen_protocol(
+            cls.medium, 63, "CT two screens", "CT",
+            [[(0, 0, 35, 100, "2D"), (35, 0, 50, 100, "Nuclide Fusion Planar")], [(50, 0, 100, 100, "2D")]],
+            # A time of its own: the program keeps fetched protocols across runs, and takes the
+            # newer copy.
+            "2026-12-29 %d" % time.time_ns())
+
+    def runs(self, row, colour, shortest=4):
+        return [r for r in runs_of(np.all(np.abs(row - colour) <= 2, axis=1)) if r[1] >= shortest]
+
+    def boxes(self):
+        """Along the previews' row: the selected box, the narrow box and the second screen's box
+        as (left, width); None until they show so."""
+        row = self.colour()[PREVIEW_ROW]
+        selected = self.runs(row, SELECTED_DISABLED_FILL, 100)
+        others = self.runs(row, DISABLED_FILL, 8)
+        if len(selected) != 1 or len(others) < 2:
+            return None
+        narrow = [r for r in others if r[1] < 160 and r[0] > selected[0][0]]
+        wide = [r for r in others if r[1] > 200 and r[0] > selected[0][0]]
+        if not narrow or not wide:
+            return None
+        return selected[0], narrow[0], wide[0]
+
+    def text_lines(self, shot, left, width, colour):
+        """The bands of rows holding letters of that colour inside the box whose fill crosses the
+        previews' row in that column span."""
+        edge = np.any(np.abs(shot[:, left + 1] - shot[PREVIEW_ROW, left + 1]) > 2, axis=1)
+        top, bottom = PREVIEW_ROW, PREVIEW_ROW
+        while top > 0 and not edge[top - 1]:
+            top -= 1
+        while bottom + 1 < len(edge) and not edge[bottom + 1]:
+            bottom += 1
+        area = shot[top:bottom + 1, left:left + width]
+        rows = np.all(np.abs(area - colour) <= 24, axis=2).sum(axis=1) > 0
+        return [(top + start, length) for start, length in runs_of(rows) if length >= 2]
+
+    def test_the_previews_show_the_two_screens_boxes_and_labels(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        self.assertTrue(self.display.answer("^Configure Display$", p.pid), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
+        wait_for(self.study_rows_shown, 60)
+        # On two monitors the list stays up beside the viewer: the study is open once the main
+        # window names it. A double click lost on a busy list is given again.
+        for attempt in range(1, 4):
+            self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+            if wait_for(lambda: self.display.windows("^Tessarin Pelidor - ", p.pid), 20 * attempt):
+                break
+        self.assertTrue(self.display.windows("^Tessarin Pelidor - ", p.pid), self.home.output(p)[-3000:])
+        # The list stays up beside the viewer on several monitors: closed.
+        self.assertTrue(self.click_until(*LIST_CLOSE, 1, lambda: not self.display.windows("^CD Publisher$", p.pid,
+                                                                                            visible_only=True)))
+        self.wait_settled(60)
+        window = self.open_editor(p)
+        first = wait_for(self.selected_row, 30)
+        self.assertIsNotNone(first)
+        top, height = first
+        # The store lists the protocols by key: the two-screen one third.
+        self.display.tool("xdotool", "mousemove", "60", str(top + 2 * height + height // 2), "click", "1")
+        found = wait_for(self.boxes, 60)
+        self.keep("editor-two-screens")
+        self.assertIsNotNone(found, self.colour()[PREVIEW_ROW, ::40])
+        (a_left, a_width), (b_left, b_width), (c_left, c_width) = found
+        self.assertLess(a_left + a_width, b_left)
+        self.assertLess(b_left + b_width, 1280, "both boxes of the first screen are in its preview")
+        self.assertGreater(c_left, 1280 // 2, "the second screen's box is in the second preview")
+        shot = self.colour()
+        # The frames of a protocol shown, not edited: the selected image set's outline lighter
+        # than the other screen's.
+        self.assertTrue(np.all(np.abs(shot[PREVIEW_ROW, a_left - 2] - SELECTED_DISABLED_OUTLINE) <= 2),
+                        shot[PREVIEW_ROW, a_left - 4:a_left])
+        self.assertTrue(np.all(np.abs(shot[PREVIEW_ROW, c_left - 2] - DISABLED_OUTLINE) <= 2),
+                        shot[PREVIEW_ROW, c_left - 4:c_left])
+        # Labels: "2D" in the selected box's text colour, the others' in theirs; the narrow box's
+        # label, too wide for it, over three lines.
+        self.assertTrue(self.text_lines(shot, a_left, a_width, SELECTED_TEXT), "no label in the selected box")
+        self.assertTrue(self.text_lines(shot, c_left, c_width, TEXT), "no label in the second screen's box")
+        lines = self.text_lines(shot, b_left, b_width, TEXT)
+        self.assertEqual(len(lines), 3, lines)
         self.close_editor(p, window)
         self.close(p)
 

@@ -80,3 +80,42 @@ def store_protocol(medium, key, name, modality, boxes, series, updated, user_typ
 <update_dttm>{updated}</update_dttm><hangprot_xml_clob>{protocol_xml(name, boxes, series)}</hangprot_xml_clob></hangprot>
 """)
     return path
+
+
+def screen_item(index, left, right):
+    return f"""<Item Index="{index}"><Number_Of_Vertical_Pixels>1024</Number_Of_Vertical_Pixels>
+<Number_Of_Horizontal_Pixels>1280</Number_Of_Horizontal_Pixels><Display_Environment_Spatial_Position>{position(left, 0, right, 100)}</Display_Environment_Spatial_Position>
+<Screen_Minimum_Grayscale_Bit_Depth>8</Screen_Minimum_Grayscale_Bit_Depth><Screen_Minimum_Col_Bit_Depth>24</Screen_Minimum_Col_Bit_Depth>
+<Application_Maximum_Repaint_Time>0</Application_Maximum_Repaint_Time><Virtual_Monitor_Layout>1 X 1</Virtual_Monitor_Layout><Use_Mammo>0</Use_Mammo></Item>"""
+
+
+def store_two_screen_protocol(medium, key, name, modality, monitors, updated):
+    """A protocol of two screens side by side, each half of the display; monitors gives, for each
+    screen, its image boxes as (left, top, right, bottom, unit) in per cent of the whole display.
+    Each screen has one display set of its boxes, on the image set of the series of its number."""
+    image_sets = "".join(IMAGE_SET.format(index=i, number=i + 1, series=i + 1) for i in range(len(monitors)))
+    sets = ""
+    for i, boxes in enumerate(monitors):
+        items = "".join(BOX_ITEM.format(index=j, number=j + 1, position=position(*box[:4]))
+                        .replace("<FUName>2D</FUName>", f"<FUName>{box[4]}</FUName>") for j, box in enumerate(boxes))
+        sets += DISPLAY_SET.format(index=i, number=i + 1, box=items)
+    one = protocol_xml(name, [(0, 0, 100, 100)], (1,))
+    start, end = one.index("<Image_Sets_Sequence>"), one.index("</Image_Sets_Sequence>")
+    xml = one[:start] + "<Image_Sets_Sequence>" + image_sets + one[end:]
+    start, end = xml.index("<Environment_Module_Attributes>"), xml.index("</Environment_Module_Attributes>")
+    xml = (xml[:start] + "<Environment_Module_Attributes><Number_Of_Screens>2</Number_Of_Screens><Screen_Layout>11</Screen_Layout>"
+           "<Nominal_Screen_Definition_Sequence>" + screen_item(0, 0, 50) + screen_item(1, 50, 100) +
+           "</Nominal_Screen_Definition_Sequence>" + xml[end:])
+    start, end = xml.index("<Display_Sets_Sequence>"), xml.index("</Display_Sets_Sequence>")
+    xml = xml[:start] + "<Display_Sets_Sequence>" + sets + xml[end:]
+    folder = os.path.join(medium, "HangingProtocol")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"{name}({key}).xml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f"""<?xml version="1.0" encoding="utf-8"?>
+<hangprot><user_type>SITE</user_type><hangprot_key>{key}</hangprot_key><grop_key>1</grop_key>
+<modality_code>{modality}</modality_code><bodyparts/><hangprot_name>{escape(name)}({key})</hangprot_name>
+<hangprot_desc/><study_desc/><request_name/><monitor_count>2</monitor_count><priority>1</priority>
+<update_dttm>{updated}</update_dttm><hangprot_xml_clob>{xml}</hangprot_xml_clob></hangprot>
+""")
+    return path
