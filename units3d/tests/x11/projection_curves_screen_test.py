@@ -179,7 +179,11 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         shown = shot[np.ix_(cy, cx)]
         self.keep("projection-curved")
         self.assertGreater((expected > 30).mean(), 0.2, "the stroke misses the body")
-        self.assertLessEqual(np.percentile(np.abs(shown - expected), 95), 2, "the curved image differs from scipy's")
+        # The cell's 3D overlays (its texts, ruler and cube, the progress squares while a picture
+        # is under way) are not the curved image.
+        covered = self.overlay_regions(fourth[3], fourth[2])[np.ix_(cy - fourth[1], cx - fourth[0])]
+        self.assertLessEqual(np.percentile(np.abs(shown - expected)[~covered], 95), 2,
+                             "the curved image differs from scipy's")
 
         # Back to the pointer there and the projection turned: the path no longer lies on what
         # is shown, so it goes, and the MPR unit's samples are emptied.
