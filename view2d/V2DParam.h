@@ -67,6 +67,8 @@ public:
     int GetFrameIndex() const { return m_frameIndex; }
     int GetFrameCount() const { return m_frameCount; }
     int GetImageIndex() { return GetComponentID(); }
+    // 1 when the image's stored samples are signed.
+    int GetPixelRepresentation() const { return m_pixelRepresentation; }
 
 protected:
     // The image's size and pixel form as the new-image step sets them.
