@@ -24,6 +24,9 @@ class CVDataStudyInfo;
 class CVDataFrameInfo;
 class CVEmailSendDlg;
 class CVDlgHideShowImage;
+class CVDlg2DSubtract;
+class CV2DMaskFrameWait;
+enum class MaskWaitOutcome : int;
 class CVDataUnit;
 class CVProperties;
 class CVUIAnnotateTIC;
@@ -374,6 +377,13 @@ public:
     // Every image hidden, or shown again for the show-all command (188).
     int HideAllImages(UINT id);
     virtual INT_PTR RunHideShowDialog(CVDlgHideShowImage& dialog);
+    // Subtraction of the current multiframe image switched off, or on after the dialog's OK:
+    // 1 when it was, 0 when nothing changed.
+    int DSA_Multiframe();
+    virtual INT_PTR RunSubtractDialog(CVDlg2DSubtract& dialog);
+    // Until the frame of the image is decoded and its pixels are the image's, with the
+    // windows running; Escape in the view stops it.
+    virtual MaskWaitOutcome WaitForMaskFrame(int imageIndex, int frame);
 
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }
@@ -558,6 +568,9 @@ private:
     int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
     int RunEmailDialog(int count);
+    bool IsMaskFrameReady(int imageIndex, int frame);
+    int SwitchSubtractionOff(CV2DParamSet& set, int index);
+    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
     int RunArchiveOnly(int id);
     void PostToPaneParent();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
@@ -598,6 +611,8 @@ private:
     cvUIDisplayMsg* m_pDisplayMsg = nullptr;
     CVUIScoutLine* m_pScoutLine = nullptr;
     CVUIDisplayOutline* m_pDisplayOutline = nullptr;
+    // The wait for a mask frame under way, for Escape and for a view closed meanwhile.
+    CV2DMaskFrameWait* m_pMaskWait = nullptr;
     int m_bOperationMode = 0;
     int m_nSavedRows = 0;
     int m_nSavedCols = 0;

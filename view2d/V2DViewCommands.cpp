@@ -219,6 +219,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     }
     case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
+    case Op::DSA_Multiframe: return DSA_Multiframe();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
