@@ -1,7 +1,8 @@
 """The selected image's outline on screen: an 8-frame XA made with pydicom (a soft disc moving
 across per frame) on a dcmmkdir medium, opened from the study list into one cell, its frames as
 dcmj2pnm renders them with the image's window. The view's border shows the outline's colour,
-and keeps it when the wheel shows the next frame. PELIDOR_SHOTS=<folder> keeps the screenshots.
+and keeps it when the wheel shows the next frame; the menu's "Digital Subtraction" opens the
+subtraction dialog, which Escape closes. PELIDOR_SHOTS=<folder> keeps the screenshots.
 Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
 import os
 import shutil
@@ -152,6 +153,20 @@ class SubtractionScreenTest(screen.ScreenCase):
         left = colour[pane[1] + 8:pane[1] + pane[3] - 8, pane[0]:pane[0] + 2]
         self.assertTrue(screen.outline_pixels(top).all() and screen.outline_pixels(left).all(),
                         "no outline around the selected cell")
+        # The menu's first entry for an XA of several frames opens the subtraction dialog,
+        # near the cell's top: the menu opens below the pointer only where it fits.
+        x, y = cell[0] + cell[2] // 3, cell[1] + 30
+        self.loading_message_gone(p)
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        self.assertTrue(opened, "no menu: " + self.home.output(p)[-2500:])
+        self.key("Down", "Return")
+        dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
+        self.keep("outline-subtraction-dialog")
+        self.assertTrue(dialog, "no subtraction dialog: " + self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Subtraction$", p.pid, visible_only=True), 60))
         # The wheel's next frame, with the outline still over the cell's edges.
         stepped, last = self.step_to(cell, 2)
         self.keep("outline-frame-2")
