@@ -65,8 +65,12 @@ public:
     }
     CString GetSOPInstanceUID() const { return m_sopInstanceUID; }
     int GetFrameIndex() const { return m_frameIndex; }
+    // The frame whose pixels the image holds; -1 for none.
+    int GetPixelsFrame() const { return m_pixelsFrame; }
     int GetFrameCount() const { return m_frameCount; }
     int GetImageIndex() { return GetComponentID(); }
+    // 1 when the image's stored samples are signed.
+    int GetPixelRepresentation() const { return m_pixelRepresentation; }
 
 protected:
     // The image's size and pixel form as the new-image step sets them.

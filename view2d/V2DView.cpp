@@ -52,6 +52,7 @@
 #include "api/study/VDataUnit.h"
 #include "ui/CmdUI.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/V2DMaskFrameWait.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DUICapture.h"
 #include "view2d/V2DUIDynamicScoutNavigation.h"
@@ -128,6 +129,8 @@ CV2DView::~CV2DView()
 {
     // A view closed during a drag lets its monitor's cine run again.
     ReleaseMonitorCineHold();
+    if (m_pMaskWait != nullptr)
+        m_pMaskWait->OwnerGone();
 }
 
 void CV2DView::ReadMouseSettings(CVProperties* properties)

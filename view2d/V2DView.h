@@ -21,6 +21,12 @@ class CV2DUIDisplayImage;
 class CV2DUIDisplayScaleBar;
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
+class CVDataFrameInfo;
+class CVEmailSendDlg;
+class CVDlgHideShowImage;
+class CVDlg2DSubtract;
+class CV2DMaskFrameWait;
+enum class MaskWaitOutcome : int;
 class CVDataUnit;
 class CVProperties;
 class CVUIAnnotateTIC;
@@ -114,6 +120,8 @@ public:
     virtual int CheckViewPrivilege(int code);
     int GetCaptureImage(WORD kind, CVDib* dib) override;
     int GetScaledCaptureImage(WORD kind, int width, CVDib* dib);
+    // The cell as shown for a scaled capture: its navigation marks are not hidden.
+    virtual int GetUnscaledCaptureImage(WORD kind, CVDib* dib) { return RenderCapture(kind, false, dib); }
     int GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
                                      int mode, int lower, int upper) override;
 
@@ -353,6 +361,29 @@ public:
     virtual CVDataStudyInfo* GetViewStudy();
     // The pane's tool window, null without one.
     CWnd* GetRelatedToolWindow();
+    // The data unit of the view's relation (the parameter set's when none answers); null without.
+    CVDataUnit* GetRelatedDataUnit();
+    // The index of the image this cell shows: the page start plus the cell's place.
+    int GetCellImageIndex();
+    // The frame record image index shows (its frame in frame mode); null without one.
+    CVDataFrameInfo* GetImageFrame(int index);
+    CVWnd* GetPaneWindow() { return PaneWindow(); }
+    // The dialog's selected images mailed (after its OK): 1 when it ran to the end (sent,
+    // refused or failed with a message), 0 without a dialog or a mail program.
+    int SendImagesByEmail(CVEmailSendDlg* dialog);
+    // The hide/show images dialog over the view's hidden count, and its choice applied: 2 when
+    // one was, 0 when the dialog was cancelled or refused the choice.
+    int ShowHideImagesDialog();
+    // Every image hidden, or shown again for the show-all command (188).
+    int HideAllImages(UINT id);
+    virtual INT_PTR RunHideShowDialog(CVDlgHideShowImage& dialog);
+    // Subtraction of the current multiframe image switched off, or on after the dialog's OK:
+    // 1 when it was, 0 when nothing changed.
+    int DSA_Multiframe();
+    virtual INT_PTR RunSubtractDialog(CVDlg2DSubtract& dialog);
+    // Until the frame of the image is decoded and its pixels are the image's, with the
+    // windows running; Escape in the view stops it.
+    virtual MaskWaitOutcome WaitForMaskFrame(int imageIndex, int frame);
 
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }
@@ -536,6 +567,10 @@ private:
     void ReleaseMonitorCineHold();
     int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
+    int RunEmailDialog(int count);
+    bool IsMaskFrameReady(int imageIndex, int frame);
+    int SwitchSubtractionOff(CV2DParamSet& set, int index);
+    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
     int RunArchiveOnly(int id);
     void PostToPaneParent();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
@@ -576,6 +611,8 @@ private:
     cvUIDisplayMsg* m_pDisplayMsg = nullptr;
     CVUIScoutLine* m_pScoutLine = nullptr;
     CVUIDisplayOutline* m_pDisplayOutline = nullptr;
+    // The wait for a mask frame under way, for Escape and for a view closed meanwhile.
+    CV2DMaskFrameWait* m_pMaskWait = nullptr;
     int m_bOperationMode = 0;
     int m_nSavedRows = 0;
     int m_nSavedCols = 0;

@@ -165,6 +165,10 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         return set != nullptr ? set->SetParam(v2dviewcommands::Own(static_cast<UINT>(first)), nullptr, nullptr) : 0;
     case V2DOperation::Capture:
         return m_pCapture->Capture(first);
+    case V2DOperation::SendEmail:
+        return RunEmailDialog(first);
+    case V2DOperation::ShowHideImagesDialog:
+        return ShowHideImagesDialog();
     case V2DOperation::ZoomOrTool:
         return ZoomOrTool(first);
     case V2DOperation::ApplyCustomZoom:
@@ -215,6 +219,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     }
     case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
+    case Op::DSA_Multiframe: return DSA_Multiframe();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;

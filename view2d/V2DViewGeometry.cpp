@@ -303,7 +303,7 @@ int CV2DView::GetScaledCaptureImage(WORD kind, int width, CVDib* dib)
         return 0;
     }
     CVDib shown;
-    RenderCapture(kind, false, &shown);
+    GetUnscaledCaptureImage(kind, &shown);
     const CSize size = shown.GetDimensions();
     if (size.cx <= 0 || size.cy == 0 || shown.GetBitCount() != 32) {
         *dib = CVDib();

@@ -3,6 +3,8 @@
 // indicator, the popup menu, maximising a cell, the wheel and the keys.
 #include "view2d/V2DView.h"
 
+#include "view2d/V2DMaskFrameWait.h"
+
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/annotation/VTICManager.h"
 
@@ -617,6 +619,10 @@ void CV2DView::SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int
 
 int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
 {
+    if (m_pMaskWait != nullptr && (key & 0xFFFF) == VK_ESCAPE) {
+        m_pMaskWait->Stop();
+        return 2;
+    }
     const int result = CVView::KeyDown(key, repeat, flags, point);
     const CSize layout = GetViewLayout();
     if (result == 2 || layout.cx * layout.cy > 1)

@@ -69,6 +69,30 @@ CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
     return number;
 }
 
+// The captured picture as JPEG; false when the capture is empty or the file was not written.
+bool WriteJpeg(CVDib& bitmap, const CString& path)
+{
+    const CSize size = bitmap.GetDimensions();
+    const bool written = size.cx > 0 && size.cy != 0 && bitmap.Write(path, corbant::kDibJpeg) == 1;
+    bitmap.FlushData();
+    if (!written)
+        ZeltoTraceEx(L"[CV2DView] the JPEG export %s was not written\n", static_cast<LPCWSTR>(path));
+    return written;
+}
+
+// The first "FILE<series><nnnn>.jpg" of the study folder from number on that no file holds;
+// number is left at the one taken. Empty when every four-digit number is taken.
+CString FreeKorvalensPath(const CString& studyFolder, const CString& series, int& number)
+{
+    for (; number <= 9999; ++number) {
+        CString path;
+        path.Format(L"%s/FILE%s%04d.jpg", static_cast<LPCWSTR>(studyFolder), static_cast<LPCWSTR>(series), number);
+        if (!PathFileExists(path))
+            return path;
+    }
+    return CString();
+}
+
 // The first free name of the filled template, the sequence written with the format from first
 // on; empty when every number is taken.
 CString FreeSequencePath(const CString& filled, LPCWSTR format, int first)
@@ -236,21 +260,24 @@ int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CS
     const CString studyFolder = site::WithSeparator(folder) + uid;
     CString last;
     CreateFolderPath(studyFolder + L"/", last);
-    int number = 0;
+    // Numbers run on past files an earlier export left: none is overwritten.
+    int number = 1;
     const int single = GetChildViewCount() < 2 ? 1 : 0;
     const int result = ForEachExportCell(
         [&](CV2DView& cell, int index) {
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
-            CString running = L"0001";
-            if (single == 0)
-                running.Format(L"%04d", ++number);
-            CString path;
-            path.Format(L"%s/FILE%s%s.jpg", static_cast<LPCWSTR>(studyFolder),
-                        static_cast<LPCWSTR>(site::PaddedSeriesNumber(instance)), static_cast<LPCWSTR>(running));
+            const CString path = site::FreeKorvalensPath(studyFolder, site::PaddedSeriesNumber(instance), number);
+            if (path.IsEmpty()) {
+                ShowTimedText(site::kSequenceFull);
+                return -1;
+            }
+            ++number;
             CVDib bitmap;
-            if (cell.GetCaptureImage(10117, &bitmap) != 0)
-                bitmap.Write(path, corbant::kDibJpeg);
-            bitmap.FlushData();
+            cell.GetCaptureImage(10117, &bitmap);
+            if (!site::WriteJpeg(bitmap, path)) {
+                ShowTimedText(site::kExportFailed);
+                return -1;
+            }
             return 1;
         },
         single == 0 ? 1 : 0);
@@ -275,11 +302,15 @@ int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVData
     CVDib bitmap;
     if (keyImage)
         ZeltoTraceEx(L"VL_KEYIMAGE Exported - Image Size : %d\n", width);
-    const int captured = width < 1 ? cell.GetCaptureImage(10117, &bitmap)
-                                   : cell.GetScaledCaptureImage(10117, width, &bitmap);
-    if (captured != 0)
-        bitmap.Write(path, corbant::kDibJpeg);
-    bitmap.FlushData();
+    // The scaled capture answers 0 even when it made a picture: the picture itself tells.
+    if (width < 1)
+        cell.GetCaptureImage(10117, &bitmap);
+    else
+        cell.GetScaledCaptureImage(10117, width, &bitmap);
+    if (!site::WriteJpeg(bitmap, path)) {
+        ShowTimedText(site::kExportFailed);
+        return -1;
+    }
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Exported : %s\n" : L"PAVLEN Exported : %s\n", static_cast<LPCWSTR>(path));
     return 1;
 }

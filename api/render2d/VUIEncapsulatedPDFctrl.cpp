@@ -187,27 +187,7 @@ bool CVUIEncapsulatedPDFctrl::WriteDocument(const CString& path, const std::vect
     return false;
 }
 
-CString CVUIEncapsulatedPDFctrl::OpenerPath()
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = folders.find(':', start);
-        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Only absolute folders: a relative entry would run a program of the current folder.
-        if (!folder.empty() && folder[0] == '/') {
-            const std::filesystem::path candidate = std::filesystem::path(folder) / "xdg-open";
-            std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
-                return CString(base::ToWide(candidate.string(), CP_UTF8).c_str());
-        }
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return CString();
-}
+CString CVUIEncapsulatedPDFctrl::OpenerPath() { return FindProgramOnPath(L"xdg-open"); }
 
 bool CVUIEncapsulatedPDFctrl::OpenDocument(const CString& path)
 {

@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -193,4 +196,28 @@ BOOL EndRecordedProcess(DWORD processId)
         started_process::WaitForEnd(pid, std::chrono::seconds(2));
     }
     return TRUE;
+}
+
+CString FindProgramOnPath(const CString& name)
+{
+    const std::string program = base::ToNarrow(name.str(), CP_UTF8);
+    if (program.empty() || program.find('/') != std::string::npos)
+        return CString();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = folders.find(':', start);
+        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty() && folder[0] == '/') {
+            const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
+                return CString(base::ToWide(candidate.string(), CP_UTF8).c_str());
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return CString();
 }

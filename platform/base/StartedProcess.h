@@ -11,6 +11,10 @@
 
 PLATFORM_BASE_EXPORT_BEGIN
 
+// The program of that name in the first absolute folder of PATH (the usual system folders when
+// PATH is unset) that holds it as an executable file; empty when none does. Relative PATH
+// entries are skipped: they would run a program of the current folder.
+CString FindProgramOnPath(const CString& name);
 // Starts the program with these arguments (the program's path is its first argument) and
 // records it; the process id, or 0 when it could not be started.
 DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& arguments);

@@ -69,10 +69,11 @@ public:
     int RunOperation(V2DOperation operation, int first, int second) override
     {
         calls.push_back({operation, first, second});
-        // The zoom configuration, the preset sheet and the modality list are modal dialogs of
-        // their own tests.
+        // The zoom configuration, the preset sheet, the modality list, the e-mail and the
+        // hide/show dialogs are modal dialogs of their own tests.
         if ((operation == V2DOperation::ZoomOrTool && first == 250) || operation == V2DOperation::ShowWindowingPresetSheet ||
-            operation == V2DOperation::ConfigureModalities)
+            operation == V2DOperation::ConfigureModalities || operation == V2DOperation::SendEmail ||
+            operation == V2DOperation::ShowHideImagesDialog)
             return 2;
         return CV2DView::RunOperation(operation, first, second);
     }
@@ -312,7 +313,8 @@ TEST_F(CommandTest, EmailOfHiddenImagesNeedsThePrivilege)
     } answer;
     SetMessageBoxHook(
         [](LPCWSTR text, LPCWSTR, UINT, void* user) {
-            EXPECT_EQ(std::wstring(text), std::wstring(L"Hidden images cannot be sent by e-mail."));
+            EXPECT_EQ(std::wstring(text),
+                      std::wstring(L"Hidden images cannot be captured or sent without the right to show them."));
             ++static_cast<Answer*>(user)->shown;
             return IDOK;
         },

@@ -28,9 +28,12 @@
 #include "view2d/V2DProperties.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DView.h"
+#include "view2d/VEmailSendDlg.h"
+#include "Ylvane/XMsgBox.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,13 +62,15 @@ public:
         operations.push_back({operation, first});
         return CV2DView::RunOperation(operation, first, second);
     }
-    int CheckViewPrivilege(int) override { return 1; }
+    int CheckViewPrivilege(int code) override { return code == deniedPrivilege ? 0 : 1; }
+    int deniedPrivilege = 0;
     // The image as shown: a small grey picture, as the renderer would give.
     int GetCaptureImage(WORD, CVDib* dib) override
     {
         *dib = CVDib(CSize(8, 6), 32);
         return 1;
     }
+    int GetUnscaledCaptureImage(WORD kind, CVDib* dib) override { return GetCaptureImage(kind, dib); }
     void GetFUName(CString& name) override { name = L"2D"; }
     struct Call {
         V2DOperation operation;
@@ -518,6 +523,14 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
     const std::string korvalens = root + "/7/FILE00000001.jpg";
     ASSERT_TRUE(std::filesystem::exists(korvalens));
     EXPECT_EQ(Shell("identify -format '%m %w %h' " + korvalens), "JPEG 8 6");
+    // Again, and beside a file of another kind of export: the next free numbers, nothing
+    // overwritten.
+    const auto written = std::filesystem::last_write_time(korvalens);
+    std::ofstream(root + "/7/FILE00000002.jpg") << "taken";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(korvalens), written);
+    EXPECT_EQ(Shell("cat " + root + "/7/FILE00000002.jpg"), "taken");
+    EXPECT_EQ(Shell("identify -format '%m' " + root + "/7/FILE00000003.jpg"), "JPEG");
 
     // PAVLEN: numbered from 1001, the first free number taken; texts of the records that hold a
     // separator stay inside the folder.
@@ -538,6 +551,14 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
     EXPECT_EQ(view.ExportToSite(0), 1);
     EXPECT_TRUE(std::filesystem::exists(root + "/key/-0001.jpg"));
     EXPECT_TRUE(std::filesystem::exists(root + "/key/-0002.jpg"));
+    // At a fixed size the picture is scaled to that width.
+    server.imageSize = L"512";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_EQ(Shell("identify -format '%m %w' " + root + "/key/-0003.jpg"), "JPEG 512");
+    // A folder that cannot be written: the failure is reported, not the success.
+    server.pathTemplate = folder + L"/key/none/%seq.jpg";
+    std::ofstream(root + "/key/none") << "a file, not a folder";
+    EXPECT_EQ(view.ExportToSite(0), -1);
 
     // A study UID that names another folder is refused.
     server.siteName = L"KORVALENS";
@@ -875,6 +896,106 @@ TEST_F(PopupMenuTest, AnInstanceFileOfALocalStudyIsCopiedAndAMissingOneRefused)
         EXPECT_EQ(CV2DView::FetchInstanceFile(image, target), 2);
         EXPECT_EQ(Shell("cat " + testkit::Quote(root / "target.dcm")), "bytes of the file");
     }
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(PopupMenuTest, SelectedImagesGoToTheMailProgramAsFilesOfAFreshPrivateFolder)
+{
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("mail_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "tmp");
+    const std::filesystem::path log = root / "argv.txt";
+    // The stub mail program writes down its arguments, one a line, and ends with the code the
+    // test puts in the file "code".
+    {
+        std::ofstream stub(root / "bin" / "xdg-email");
+        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << testkit::Quote(log)
+             << "\nexit $(cat " << testkit::Quote(root / "code") << ")\n";
+    }
+    std::filesystem::permissions(root / "bin" / "xdg-email", std::filesystem::perms::owner_all);
+    std::ofstream(root / "code") << "0";
+    // Two instances as DICOM files; the second selected image has no file.
+    for (int i : {0, 2}) {
+        const std::string file = (root / ("i" + std::to_string(i) + ".dcm")).string();
+        ASSERT_EQ(Shell("/usr/bin/python3 -c " +
+                        testkit::Quote("import sys\nfrom pydicom.dataset import Dataset, FileMetaDataset\n"
+                                       "from pydicom.uid import ExplicitVRLittleEndian, generate_uid\n"
+                                       "m = FileMetaDataset(); m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+                                       "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.7'\n"
+                                       "m.MediaStorageSOPInstanceUID = generate_uid()\n"
+                                       "d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
+                                       "d.SOPInstanceUID = m.MediaStorageSOPInstanceUID; d.Modality = 'OT'\n"
+                                       "d.PatientID = 'P7'\n"
+                                       "d.is_little_endian = True; d.is_implicit_VR = False\n"
+                                       "d.save_as(sys.argv[1], write_like_original=False)\n") +
+                        " " + testkit::Quote(file) + " && echo made"),
+                  "made\n");
+        CVDataInstanceInfo* image = unit->GetInstanceInfo(static_cast<unsigned int>(i));
+        image->GetFileLocations().assign(1, CString(std::wstring(file.begin(), file.end()).c_str()));
+        image->SetLocationID(0);
+    }
+    unit->GetInstanceInfo(1)->GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
+    unit->GetInstanceInfo(1)->SetLocationID(0);
+    study->SetOpenType(3);
+    for (int i : {0, 1, 2}) {
+        int on = 1;
+        set.CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10401, i), &on, nullptr);
+    }
+    SystemInfoFake system;
+    system.texts[10005] = CString((root / "tmp").wstring().c_str());
+    host.objects[corbant::kGlobalSystemInfo] = static_cast<IXSystemInfo*>(&system);
+    std::vector<std::string> boxes;
+    CXMsgBox::SetAnswerHook([&boxes](const CString& text, int) {
+        boxes.push_back(plimsortest::Narrow(text));
+        return 1;
+    });
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    ::setenv("PATH", ((root / "bin").string() + ":" + savedPath).c_str(), 1);
+
+    CVEmailSendDlg dialog;
+    dialog.m_strSubject = L"Chest, 2 views";
+    dialog.m_strFilePrefix = L"../x/";
+    EXPECT_EQ(view.SendImagesByEmail(&dialog), 1);
+    EXPECT_TRUE(boxes.empty());
+    // Names count the files listed; the prefix keeps no separator; the folder is the user's only.
+    const std::string argv = Shell("cat " + testkit::Quote(log));
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "tmp"))
+        folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    const std::string folder = folders[0].string() + "/";
+    EXPECT_EQ(argv, "--subject\nChest, 2 views\n--attach\n" + folder + "..x1.dcm\n--attach\n" + folder + "..x2.dcm\n");
+    EXPECT_EQ(std::filesystem::status(folders[0]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    for (const char* name : {"..x1.dcm", "..x2.dcm"})
+        EXPECT_EQ(Shell("dcmdump +P PatientID " + testkit::Quote(folder + name) + " | grep -c P7"), "1\n") << name;
+    EXPECT_FALSE(std::filesystem::exists(root / "x"));
+
+    // The mail program refuses (a cancelled logon, a missing account): the failure, never the
+    // success text.
+    std::ofstream(root / "code") << "3";
+    EXPECT_EQ(view.SendImagesByEmail(&dialog), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The images could not be handed to the mail program."});
+    // Without the right to mail: the refusal, and the mail program is not started.
+    std::filesystem::remove(log);
+    view.deniedPrivilege = 402;
+    EXPECT_EQ(view.SendImagesByEmail(&dialog), 1);
+    EXPECT_EQ(boxes.back(), "You have no right to send images by e-mail.");
+    EXPECT_FALSE(std::filesystem::exists(log));
+    view.deniedPrivilege = 0;
+    // No mail program: the command ends quietly.
+    ::setenv("PATH", (root / "tmp").string().c_str(), 1);
+    boxes.clear();
+    EXPECT_EQ(view.SendImagesByEmail(&dialog), 0);
+    EXPECT_EQ(view.SendImagesByEmail(nullptr), 0);
+    EXPECT_TRUE(boxes.empty());
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    CXMsgBox::SetAnswerHook(nullptr);
+    host.objects.erase(corbant::kGlobalSystemInfo);
     std::filesystem::remove_all(root);
 }
 

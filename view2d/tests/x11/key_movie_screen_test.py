@@ -71,11 +71,12 @@ class KeyMovieTest(ScreenCase):
     def pane_grid(self):
         """The four panes (2 x 2) of the first monitor: rows from the black runs just right of
         the frame's bars, where no overlay text lies."""
-        grey = self.screenshot(False)
-        column = screens.FRAME_BARS_WIDTH + 5
-        ys = np.nonzero(grey[:, column] < 4)[0]
+        shot = self.pixels()
+        column = shot[:, screens.FRAME_BARS_WIDTH + 5]
+        # The selected image's outline lies over its cell's edge: part of the pane.
+        ys = np.nonzero((column.max(axis=1) < 4) | screens.outline_pixels(column))[0]
         runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 20][:2]
-        width = (grey.shape[1] - screens.FRAME_BARS_WIDTH) // 2
+        width = (shot.shape[1] - screens.FRAME_BARS_WIDTH) // 2
         return [(screens.FRAME_BARS_WIDTH + c * width, int(run[0]), width, int(run[-1] - run[0] + 1))
                 for run in runs for c in range(2)]
 

@@ -196,6 +196,19 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.keep("line-%d" % number)
         self.assertTrue(found, "slice %d: line %s, numpy %s" % (number, self.line_on(pane), expected))
 
+    @staticmethod
+    def whole_image(rect):
+        """The square image a bounding box shows: the selected cell's outline covers as many rows
+        of an image that fills the cell's height at its top as at its bottom."""
+        if rect is None or rect[2] <= 64:
+            return None
+        cut = rect[2] - rect[3]
+        if abs(cut) <= 1:
+            return rect
+        if cut % 2 == 0 and 0 < cut <= 2 * screen.OUTLINE_WIDTH:
+            return (rect[0], rect[1] - cut // 2, rect[2], rect[2])
+        return None
+
     def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
         p = self.open_study()
         panes = self.panes(self.screenshot(False))
@@ -216,8 +229,8 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.wait_settled()
         panes = self.panes(self.screenshot(False))
         localizer, axial, other = panes[0], panes[1], panes[2]
-        image = wait_for(lambda: [r for r in [self.shown_image(self.screenshot(), localizer)]
-                                  if r is not None and r[2] > 64 and abs(r[2] - r[3]) <= 1])
+        image = wait_for(lambda: [r for r in [self.whole_image(self.shown_image(self.screenshot(), localizer))]
+                                  if r is not None])
         self.assertTrue(image, "no whole localizer image")
         image = image[0]
         # Wheel steps in the axial pane: the line follows the slice shown there.

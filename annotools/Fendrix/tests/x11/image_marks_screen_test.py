@@ -146,8 +146,14 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(self.copied("before-second-copy"), "the second copy reached no clipboard")
         clip = self.clipboard_png("edge")
         self.assertEqual(self.png_size(clip), (80, 50), "not clipped to the pane")
-        region = self.screen_region("edge", 300, bottom - 50, 80, 50)
-        self.assertEqual(self.differing_pixels(clip, region), 0)
+        # The pane's image is the selected one: its outline covers the last rows on screen only.
+        rows = 50 - screen.OUTLINE_WIDTH
+        region = self.screen_region("edge", 300, bottom - 50, 80, rows)
+        above = os.path.join(self.folder, "edge-above-outline.png")
+        subprocess.run(["convert", clip, "-crop", "80x%d+0+0" % rows, "+repage", above], check=True)
+        self.assertEqual(self.differing_pixels(above, region), 0)
+        outline = self.colour_shot()[bottom - screen.OUTLINE_WIDTH:bottom, 300:380]
+        self.assertTrue(screen.outline_pixels(outline.astype(np.uint8)).all(), "no outline under the copy's last rows")
 
     def check_failed_image(self, p):
         # Paged by the wheel to the cut image, the seventh.

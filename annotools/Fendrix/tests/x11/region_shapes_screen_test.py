@@ -169,10 +169,15 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         it shows whole."""
         left, top, width, height = FIRST_PANE
         shot = self.colour_shot()[top:top + height, left:left + width]
-        lit = shot.max(axis=2) > 8
+        outline = screen.outline_pixels(shot)
+        lit = (shot.max(axis=2) > 8) & ~outline
         columns = np.nonzero(lit.mean(axis=0) > 0.5)[0]
-        rows = np.nonzero(lit.mean(axis=1) > 0.5)[0]
-        if columns.size == 0 or rows.size == 0:
+        if columns.size == 0:
+            return None
+        # The picture fills the cell's height: the selected image's outline lies over its top
+        # and bottom rows.
+        rows = np.nonzero((lit | outline)[:, columns[0]:columns[-1] + 1].mean(axis=1) > 0.5)[0]
+        if rows.size == 0:
             return None
         across, down = columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
         if shot[rows[0] + 5, columns[-1]].min() < 240 or shot[rows[0] + 5, columns[0]].max() > 60:

@@ -281,7 +281,7 @@ class ToolWindowPagesTest(MenuScreenCase):
             shot = self.screenshot()
             bad = []
             for k, cell in enumerate(cells):
-                box = self.shown_image(shot, cell)
+                box = screen.under_outline(self.shown_image(shot, cell), cell)
                 size = screen.fitted(cell)[2]
                 if box is None or abs(box[2] - size) > 2 or \
                         self.mismatch(shot, (box[0], box[1], box[2], box[2]), 1, first + k) > screen.TOLERANCE:
@@ -479,13 +479,18 @@ class ClipboardAsShownTest(MenuScreenCase):
             shutil.copy(png, os.path.join(SHOTS, "clipboard-%s.png" % found[0]))
         return (png, found[0]) if found else (None, None)
 
-    def differing_pixels(self, png, left, top):
-        """compare's count of pixels that differ between the picture and the screen under it."""
+    def differing_pixels(self, png, left, top, inset=0):
+        """compare's count of pixels that differ between the picture and the screen under it,
+        both without `inset` pixels along each edge."""
         width, height = (int(v) for v in self.display.tool("identify", "-format", "%w %h", png).stdout.split())
+        crop = "%dx%d+%d+%d" % (width - 2 * inset, height - 2 * inset, inset, inset)
+        inner = os.path.join(self.home.root, "as-shown-inner.png")
+        self.display.tool("convert", png, "-crop", crop, "+repage", inner)
         shot = os.path.join(self.home.root, "as-shown-screen.png")
-        self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+        self.display.tool("import", "-window", "root", "-crop",
+                          "%dx%d+%d+%d" % (width - 2 * inset, height - 2 * inset, left + inset, top + inset),
                           "+repage", shot)
-        out = self.display.tool("compare", "-metric", "AE", png, shot, "null:")
+        out = self.display.tool("compare", "-metric", "AE", inner, shot, "null:")
         try:
             return int(float(out.stderr.split()[0]))
         except (IndexError, ValueError):
@@ -505,9 +510,13 @@ class ClipboardAsShownTest(MenuScreenCase):
         # The view's cell: inside the pane by its border, as wide less the borders.
         self.assertLessEqual(abs(corner[0] - (first[0] + 2)), 2, corner)
         self.assertLessEqual(abs(width - (first[2] - 4)), 4, (size, first))
-        # The pane repaints where the closed menu stood only after the copy was made.
+        # The pane repaints where the closed menu stood only after the copy was made. The copy
+        # leaves out the selected image's outline, which the screen draws over the cell's edges.
         counts = []
-        same = wait_for(lambda: counts.append(self.differing_pixels(png, *corner)) or counts[-1] == 0, 60)
+        same = wait_for(lambda: counts.append(self.differing_pixels(png, *corner, inset=screen.OUTLINE_WIDTH)) or
+                        counts[-1] == 0, 60)
+        ring = self.display.root_pixels()[corner[1]:corner[1] + 2, corner[0] + 8:corner[0] + width - 8]
+        self.assertTrue(screen.outline_pixels(ring).all(), "no outline over the selected cell's top edge")
         self.assertTrue(same, "%s pixels of the copy differ from the screen under it" % counts[-1:])
 
         screen_size = "%dx%d" % self.screenshot(False).shape[::-1]

@@ -27,6 +27,19 @@ OVERLAY_COLOUR = 0x408080
 FRAME_BARS_WIDTH = 200
 # A pane's bar starts with its function-unit list; the unit's tool window stands right of it.
 UNIT_LIST_WIDTH = 90
+# The outline around the active study's selected image and the dashed frame of the scout
+# monitor's cells: the 2D settings' default colours (0x00FFFF yellow, 0x0000FF red), 3 pixels
+# wide over the cell's edge.
+OUTLINE_RGB = (255, 255, 0)
+CROSS_OUTLINE_RGB = (255, 0, 0)
+OUTLINE_WIDTH = 3
+
+
+def outline_pixels(rgb):
+    """Which pixels of an RGB picture (any shape ending in 3) are an outline's colour."""
+    rgb = np.asarray(rgb)
+    return (np.all(rgb == np.array(OUTLINE_RGB, dtype=rgb.dtype), axis=-1) |
+            np.all(rgb == np.array(CROSS_OUTLINE_RGB, dtype=rgb.dtype), axis=-1))
 
 
 def fitted(cell, size=ct_medium.SIZE):
@@ -56,6 +69,27 @@ def write_profile(medium, general="", overlay=False, display=""):
 </component></response></worklist></value></response></root>"""
     with open(os.path.join(medium, "SYSTEM_PROFILE.xml"), "w") as f:
         f.write(profile)
+
+
+def under_outline(box, cell):
+    """The square an image's bounding box (left, top, width, height) stands for in its cell when
+    the selected cell's outline, drawn over the cell's edges, covers the image's edge rows or
+    columns: a side that stops within the outline's width of the cell's edge went on under it."""
+    if box is None:
+        return None
+    left, top, width, height = [int(v) for v in box]
+    size = max(width, height)
+
+    def start(first, extent, cell_first, cell_extent):
+        cut = size - extent
+        if cut <= 0 or cut > 2 * OUTLINE_WIDTH:
+            return first
+        low = cell_first < first <= cell_first + OUTLINE_WIDTH
+        high = cell_first + cell_extent - OUTLINE_WIDTH <= first + extent < cell_first + cell_extent
+        if low and high:
+            return first - cut // 2
+        return first - cut if low else first
+    return (start(left, width, cell[0], cell[2]), start(top, height, cell[1], cell[3]), size, size)
 
 
 def cells(view, rows, cols):
@@ -253,7 +287,8 @@ class ScreenCase(unittest.TestCase):
         black runs under the toolbar, from the frame's left bars to the screen's right edge, split
         evenly across."""
         column = shot.shape[1] - margin
-        ys = np.nonzero(shot[:, column] < 4)[0]
+        # An outline over a cell's edge belongs to its pane.
+        ys = np.nonzero((shot[:, column] < 4) | outline_pixels(self.display.root_pixels()[:, column]))[0]
         # Short runs are bars' margins (the patient tab strip's under its scroll button).
         runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 20][:rows]
         # The panes start where the frame's left bars end: the toolbox and the thumbnail bar,

@@ -1,0 +1,183 @@
+"""The selected image's outline on screen: an 8-frame XA made with pydicom (a soft disc moving
+across per frame) on a dcmmkdir medium, opened from the study list into one cell, its frames as
+dcmj2pnm renders them with the image's window. The view's border shows the outline's colour,
+and keeps it when the wheel shows the next frame; the menu's "Digital Subtraction" opens the
+subtraction dialog, which Escape closes. PELIDOR_SHOTS=<folder> keeps the screenshots.
+Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, sys.argv.pop(1))
+import ct_medium  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+FRAMES = 8
+SIZE = 128
+UID = ct_medium.ROOT_UID + ".128"
+# One pane of one cell, the frames folded into one image the wheel steps through.
+FOLDED = """<General><Layout_Setting><Default_Layout Default_layout="Default">
+<Modality_sequence Name="XA" Combine_series="0" Cell_layout="0101" Use_sequence="0"
+ Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0">
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General>"""
+
+
+def frame_pixels(number):
+    """Frame `number` (from 1): a soft disc moving 5 pixels right per frame over a gentle ramp,
+    slow enough that two bilinear scalers agree to a grey level."""
+    y, x = np.mgrid[0:SIZE, 0:SIZE].astype(float)
+    cx, cy = 44 + 5 * (number - 1), 64
+    disc = 120 * np.exp(-((x - cx) ** 2 + (y - cy) ** 2) / (2 * 32.0 ** 2))
+    return np.clip(np.round(40 + 0.2 * y + disc), 0, 255).astype(np.uint8)
+
+
+def write_xa(path, frames, uid_tail="3"):
+    from pydicom.dataset import Dataset, FileMetaDataset
+    from pydicom.uid import ExplicitVRLittleEndian
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.12.1"
+    meta.MediaStorageSOPInstanceUID = UID + "." + uid_tail
+    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds = Dataset()
+    ds.file_meta = meta
+    ds.SpecificCharacterSet = "ISO_IR 100"
+    ds.ImageType = ["ORIGINAL", "PRIMARY", "SINGLE PLANE"]
+    ds.SOPClassUID = meta.MediaStorageSOPClassUID
+    ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    ds.StudyDate, ds.StudyTime, ds.AccessionNumber = "20240306", "101010", "XA128"
+    ds.Modality = "XA"
+    ds.StudyDescription, ds.SeriesDescription = "XA SUBTRACTION", "RUN 1"
+    ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "DSA^PATIENT", "XA128", "19700101", "O"
+    ds.StudyInstanceUID, ds.SeriesInstanceUID = UID + ".1", UID + ".2"
+    ds.StudyID, ds.SeriesNumber, ds.InstanceNumber = "X1", 1, 1
+    ds.PositionerMotion = "STATIC"
+    ds.FrameTime = 50
+    ds.FrameIncrementPointer = 0x00181063
+    ds.NumberOfFrames = len(frames)
+    ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
+    ds.Rows = ds.Columns = SIZE
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+    ds.PixelIntensityRelationship = "LIN"
+    ds.WindowCenter, ds.WindowWidth = 128, 256
+    ds.PixelData = b"".join(f.tobytes() for f in frames)
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    ds.save_as(path, write_like_original=False)
+
+
+class SubtractionScreenTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        try:
+            import pydicom  # noqa: F401
+        except ImportError:
+            raise unittest.SkipTest("pydicom missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-outline-")
+        cls.medium = os.path.join(cls.folder, "medium")
+        os.makedirs(os.path.join(cls.medium, "DICOM", "XA1"))
+        write_xa(os.path.join(cls.medium, "DICOM", "XA1", "I1"), [frame_pixels(k) for k in range(1, FRAMES + 1)])
+        subprocess.run(["dcmmkdir", "-q", "+r", "+I", "+D", "DICOMDIR", "DICOM"], cwd=cls.medium, check=True)
+        screen.write_profile(cls.medium, FOLDED)
+        # The expected pictures as DICOM with the image's window, for dcmj2pnm to scale.
+        cls.expected_file = os.path.join(cls.folder, "expected.dcm")
+        write_xa(cls.expected_file, [frame_pixels(1), frame_pixels(2)], "9")
+        cls.renders = {}
+
+    def render(self, number, width):
+        """dcmj2pnm's render of frame `number` of the expected file, `width` pixels across."""
+        key = (number, width)
+        if key not in self.renders:
+            out = os.path.join(self.folder, "e-%d-%d.pgm" % key)
+            subprocess.run(["dcmj2pnm", "-q", "+F", str(number), "+Wi", "1", "+Sxv", str(width), "+i", "1",
+                            self.expected_file, out], check=True)
+            self.renders[key] = ct_medium.read_pnm(out)
+        return self.renders[key]
+
+    def shown(self, cell):
+        """The square the image fills in the cell, found under the selected image's outline."""
+        return screen.under_outline(self.shown_image(self.screenshot(), cell), cell)
+
+    def mismatch_with(self, cell, number):
+        """The largest difference of probes over the middle of the shown image against the
+        expected file's frame `number`; None while no whole image shows."""
+        rect = self.shown(cell)
+        if rect is None or rect[2] < 64:
+            return None
+        left, top, width, _ = rect
+        probes = (np.linspace(0.2, 0.8, 9) * width).astype(int)
+        shot = self.screenshot()
+        shown = shot[top + probes[:, None], left + probes[None, :]]
+        return float(np.abs(shown - self.render(number, width)[probes[:, None], probes[None, :]]).max())
+
+    def shows(self, cell, number, seconds=60):
+        last = [None]
+
+        def matched():
+            last[0] = self.mismatch_with(cell, number)
+            return last[0] is not None and last[0] <= screen.TOLERANCE
+        return wait_for(matched, seconds), last[0]
+
+    def step_to(self, cell, number):
+        """Wheel notches until the cell shows the expected file's frame `number`: a notch that
+        came while the cell was still laid out anew is lost, and is given again as a user would."""
+        last = None
+        for _ in range(4):
+            self.display.tool("xdotool", "mousemove", str(cell[0] + cell[2] // 2), str(cell[1] + cell[3] // 2),
+                              "click", "5")
+            done, last = self.shows(cell, number, 15)
+            if done:
+                return True, last
+        return False, last
+
+    def test_the_selected_view_shows_the_outline_over_its_frames(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        cell = screen.cells(pane, 1, 1)[0]
+        # Frame 1 as it is.
+        shown, last = self.shows(cell, 1)
+        self.keep("outline-frame-1")
+        self.assertTrue(shown, "frame 1 not shown: %s %s" % (last, self.home.output(p)[-3000:]))
+        # The selected image's view, its only cell: the outline over its edges.
+        colour = self.display.root_pixels()
+        top = colour[pane[1]:pane[1] + 2, pane[0] + 8:pane[0] + pane[2] - 8]
+        left = colour[pane[1] + 8:pane[1] + pane[3] - 8, pane[0]:pane[0] + 2]
+        self.assertTrue(screen.outline_pixels(top).all() and screen.outline_pixels(left).all(),
+                        "no outline around the selected cell")
+        # The menu's first entry for an XA of several frames opens the subtraction dialog,
+        # near the cell's top: the menu opens below the pointer only where it fits.
+        x, y = cell[0] + cell[2] // 3, cell[1] + 30
+        self.loading_message_gone(p)
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        self.assertTrue(opened, "no menu: " + self.home.output(p)[-2500:])
+        self.key("Down", "Return")
+        dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
+        self.keep("outline-subtraction-dialog")
+        self.assertTrue(dialog, "no subtraction dialog: " + self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Subtraction$", p.pid, visible_only=True), 60))
+        # The wheel's next frame, with the outline still over the cell's edges.
+        stepped, last = self.step_to(cell, 2)
+        self.keep("outline-frame-2")
+        colour = self.display.root_pixels()
+        kept = screen.outline_pixels(colour[pane[1]:pane[1] + 2, pane[0] + 8:pane[0] + pane[2] - 8]).all()
+        self.close(p)
+        self.assertTrue(stepped, "frame 2 not shown: %s" % last)
+        self.assertTrue(kept, "the outline went with the next frame")
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: outline_screen_test.py <x11 helpers> <Pelidor>")
+    unittest.main()
