@@ -9,12 +9,16 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/DcmTestSession.h"
+#include "Ambrel/DcmObject.h"
+#include "api/host/IVLoader.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/tests/NginxServer.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
+#include "ui/UiThread.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -489,6 +493,93 @@ TEST_F(Handover, TallKidsExchangeFileMakesNothingUp)
     for (const char* xpath : {"PatientId", "PatientSex", "PatientAge", "BirthDate"})
         EXPECT_EQ(XPath(file, std::string("string(/BoneAge/Study/") + xpath + ")"), "") << xpath;
     EXPECT_EQ(XPath(file, "string(/BoneAge/Study/StudyDttm)"), "20240506");
+}
+
+// The loader's answer to a header request: the ECG file with its archive of MFER files.
+class HeaderLoader : public IVLoader {
+public:
+    int Request(int code, void*, CString&, CString&, void** result, int, int, int) override
+    {
+        if (code != corbant::kLoaderRequestHeader || header == nullptr)
+            return 0;
+        *result = header;
+        return corbant::kLoaderHeaderDelivered;
+    }
+    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
+    CDcmObject* header = nullptr;
+};
+
+constexpr const char* kMferArchive = R"PY(
+import io, sys, zipfile, pydicom
+out = io.BytesIO()
+with zipfile.ZipFile(out, "w") as z:
+    z.writestr("ECG.MWF", "waveform")
+    z.writestr("ECG.XML", "<ecg/>")
+ds = pydicom.dcmread(sys.argv[1])
+block = ds.private_block(0x0051, "Tessarin_ECG_NK", create=True)
+block.add_new(0x01, "OB", out.getvalue())
+ds.save_as(sys.argv[2], write_like_original=False)
+)PY";
+
+TEST_F(Handover, MferEcgsGoToCorvethOrTheEcgToKestrin)
+{
+    MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}}, true);
+    std::ofstream(folder / "archive.py") << kMferArchive;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "archive.py") + " " +
+                               testkit::Quote(Store("ecg.dcm")) + " " + testkit::Quote(folder / "mfer.dcm")),
+              0);
+    auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
+    CDcmObject header;
+    ASSERT_EQ(header.Open(Wide(folder / "mfer.dcm")), DCM_SUCCESS);
+    ASSERT_EQ(header.ReadFile(*app), DCM_SUCCESS);
+    HeaderLoader loader;
+    loader.header = &header;
+    session.Lookups().SetViewer(corbant::kViewerLoader, static_cast<IVLoader*>(&loader));
+    // The study's frames ask the loader when they go, after this test's loader has gone.
+    struct Unset {
+        DcmTestSession& session;
+        ~Unset() { session.Lookups().SetViewer(corbant::kViewerLoader, nullptr); }
+    } unset{session};
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr);
+    CVWnd window;
+    window.Create(nullptr, L"view", WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 77);
+    host.relations.paneWindow = &window;
+    host.relations.view = &view;
+    AfxPumpPendingMessages();
+
+    // Without Corveth the study's first ECG opens in Kestrin.
+    const fs::path kestrin = Stub("kestrin", corbant::kSystemInfoKestrinProgram);
+    EXPECT_EQ(view.OpenMferECG(0, 0), -1);
+    const std::vector<std::string> opened = LogOf(kestrin);
+    ASSERT_EQ(opened.size(), 2U);
+    EXPECT_EQ(testkit::RunTool("cmp " + testkit::Quote(opened[1]) + " " + testkit::Quote(Store("ecg.dcm"))), 0);
+
+    // With Corveth the view's ECG goes as MFER files listed under the template's node.
+    const fs::path corveth = Stub("corveth", 10042);
+    std::ofstream(corveth.parent_path() / "FileInfoTemplate.xml") << "<fileinfo/>";
+    EXPECT_EQ(view.OpenMferECG(0, 0), -1);
+    const std::vector<std::string> log = LogOf(corveth);
+    ASSERT_EQ(log.size(), 3U);
+    EXPECT_EQ(log[1], "-f");
+    const fs::path info = log[2];
+    EXPECT_EQ(info.filename(), "FileInfo.xml");
+    EXPECT_EQ(fs::path(log[0]), info.parent_path());
+    EXPECT_EQ(info.parent_path().parent_path(), temp);
+    EXPECT_EQ(XPath(info, "count(/fileinfo/filepath)"), "1");
+    EXPECT_EQ(testkit::ReadFileBytes(XPath(info, "string(/fileinfo/filepath/mferpath)")), "waveform");
+    EXPECT_EQ(testkit::ReadFileBytes(XPath(info, "string(/fileinfo/filepath/xmlpath)")), "<ecg/>");
+    EXPECT_EQ(XPath(info, "string(/fileinfo/filepath/jpegpath)"), "");
+
+    // No ECG in the view: nothing is started.
+    loader.header = nullptr;
+    fs::remove(corveth.string() + ".log");
+    EXPECT_EQ(view.OpenMferECG(0, 0), -1);
+    EXPECT_FALSE(fs::exists(corveth.string() + ".log"));
+    host.relations.paneWindow = nullptr;
+    host.relations.view = nullptr;
+    window.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 // The archive's hand-overs against a real one: Orthanc with its WADO service on loopback.
