@@ -215,6 +215,8 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
     if (relations == nullptr || window == nullptr || window->GetSafeHwnd() == nullptr || set == nullptr ||
         set->GetBoundDataUnit() == nullptr)
         return 0;
+    if (GetHostObject(corbant::kGlobalSystemInfo) == nullptr)
+        return -1;
     const CString corveth = v2dhandover::SystemText(r::kCorvethKey);
     if (corveth.IsEmpty()) {
         POINT point{};

@@ -20,6 +20,7 @@
 #include "ui/MessageBoxAnswers.h"
 #include "ui/UiThread.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/V2DHandoverKit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
@@ -371,6 +372,21 @@ TEST_F(Handover, EcgFileInfoListsEachEcgUnderTheTemplatesNode)
     EXPECT_EQ(CV2DView::WriteECGFileInfo(L"/m/a.mwf,,/m/a.xml,", Wide(folder / "none" / "Corveth"), Wide(folder)).size(),
               2U);
     EXPECT_EQ(boxes, std::vector<std::string>{"Failed to Save ECG XML information."});
+}
+
+TEST_F(Handover, OnlyPlainNamesNameFiles)
+{
+    struct Case {
+        const wchar_t* name;
+        bool safe;
+    };
+    for (const Case& c : {Case{L"K1", true}, Case{L"1.2.3", true}, Case{L"a_b-c", true}, Case{L"../x", false},
+                          Case{L"..", false}, Case{L".hidden", false}, Case{L"a/b", false}, Case{L"a b", false},
+                          Case{L"a'b", false}, Case{L"a\\b", false}, Case{L"", false}})
+        EXPECT_EQ(v2dhandover::IsFileSafeName(c.name), c.safe) << plimsortest::Narrow(c.name);
+    for (const Case& c : {Case{L"1.2.840.10008", true}, Case{L"1.2/../3", false}, Case{L"1..2", false},
+                          Case{L"1.2 3", false}, Case{L"1.2\"3", false}})
+        EXPECT_EQ(CV2DView::IsRequestableUID(c.name), c.safe) << plimsortest::Narrow(c.name);
 }
 
 TEST_F(Handover, DatesTakeTheirPartsFromTheDateItself)
