@@ -7,6 +7,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "Ambrel/DcmObject.h"
@@ -23,6 +24,7 @@
 #include "view2d/V2DHandoverKit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DSyncManager.h"
 #include "view2d/V2DView.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,48 @@ TEST_F(Handover, EcgFileInfoListsEachEcgUnderTheTemplatesNode)
     EXPECT_EQ(CV2DView::WriteECGFileInfo(L"/m/a.mwf,,/m/a.xml,", Wide(folder / "none" / "Corveth"), Wide(folder)).size(),
               2U);
     EXPECT_EQ(boxes, std::vector<std::string>{"Failed to Save ECG XML information."});
+}
+
+// A pane's unit with its synchronisation value (5530).
+class SyncedUnit : public CVFunctionUnit {
+public:
+    SyncedUnit(CVDisplay* display, int flag) : CVFunctionUnit(display), synced(flag) {}
+    int GetValue(std::uint64_t id, void* value, void* extra) override
+    {
+        if (id != 5530 || value == nullptr)
+            return CVFunctionUnit::GetValue(id, value, extra);
+        *static_cast<int*>(value) = synced;
+        return 2;
+    }
+    int synced;
+};
+
+TEST_F(Handover, SynchronisedViewsAreCollectedOnceEach)
+{
+    MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}});
+    hostfakes::Display display;
+    CV2DSyncManager& sync = CV2DSyncManager::Instance();
+    // Registered: another synchronised view (10), this view (1) synchronised, one that is not.
+    SyncedUnit other(&display, 1), own(&display, 1), apart(&display, 0);
+    CV2DParamSet otherSet(0), apartSet(0);
+    otherSet.SetParentFU(&other);
+    set.SetParentFU(&own);
+    apartSet.SetParentFU(&apart);
+    sync.AddParamSet(10, &otherSet);
+    sync.AddParamSet(1, &set);
+    sync.AddParamSet(11, &apartSet);
+    std::vector<int> keys;
+    EXPECT_EQ(view.CollectSyncViews(keys), 1);
+    // This view's own key first, then the synchronised ones: each once, at its last place.
+    EXPECT_EQ(keys, (std::vector<int>{10, 1}));
+    for (CV2DParamSet* registered : {&otherSet, &set, &apartSet}) {
+        sync.RemoveParamSet(registered);
+        registered->SetParentFU(nullptr);
+    }
+    host.withRelations = false;
+    keys.clear();
+    EXPECT_EQ(view.CollectSyncViews(keys), 0);
+    host.withRelations = true;
 }
 
 TEST_F(Handover, OnlyPlainNamesNameFiles)
