@@ -241,6 +241,7 @@ public:
     int OpenECZAdizav(const CString& parameters);
     // Starts the program in that folder, waits half a second; always 1.
     int StartECZAdizav(const CString& program, const CString& parameters, const CString& folder);
+    int StartECZAdizav(const CString& program, const std::vector<CString>& arguments, const CString& folder);
     // The load script of QMass (qmass 1; scope 1 the study, else the series) or QFlow.
     static CString QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber);
     // The script written over scriptPath; 1, or 0 when the file cannot be written.
@@ -669,6 +670,8 @@ private:
     int m_pageIndicatorWidth = 0;
     CRect m_viewRect;
     CRect m_outerRect2D;
+    // The MFER files of this view's last ECG hand-over, removed at the next one.
+    CString m_mferFolder;
     // Delayed work checks it: the view may be gone when the delay is over.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -26,9 +26,9 @@
 #include "view2d/V2DSyncManager.h"
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
 #include <set>
-#include <thread>
+#include <system_error>
 
 namespace v2dviewreporthandover {
 
@@ -231,7 +231,13 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
             target->OpenECGDocument(0);
         return -1;
     }
+    // A new folder for each hand-over; the view's previous one goes, so no ECG copies pile up.
+    if (!m_mferFolder.IsEmpty() && m_mferFolder.Find(HandoverTempFolder()) == 0) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(std::wstring(m_mferFolder.GetString())), error);
+    }
     const CString folder = NewHandoverFolder(L"MFER-");
+    m_mferFolder = folder;
     v2dhandover::WaitCursor wait;
     std::vector<int> keys;
     if (folder.IsEmpty() || CollectSyncViews(keys) == 0)
@@ -257,10 +263,6 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
         ShowTimedText(CV2DMLSupport::GetString(r::kTextNoEcg));
         return -1;
     }
-    const std::vector<CString> arguments = WriteECGFileInfo(list, corveth, folder);
-    StartRecordedProcessIn(corveth, arguments, folder);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ZeltoTraceEx(L"[2D] OPEN ECZAdizav : %s -f %s\n", static_cast<LPCWSTR>(corveth),
-                 static_cast<LPCWSTR>(arguments.back()));
+    StartECZAdizav(corveth, WriteECGFileInfo(list, corveth, folder), folder);
     return -1;
 }

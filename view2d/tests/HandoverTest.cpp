@@ -636,6 +636,8 @@ TEST_F(Handover, MferEcgsGoToCorvethOrTheEcgToKestrin)
     fs::remove(corveth.string() + ".log");
     EXPECT_EQ(view.OpenMferECG(0, 0), -1);
     EXPECT_FALSE(fs::exists(corveth.string() + ".log"));
+    // The earlier hand-over's files went with it.
+    EXPECT_FALSE(fs::exists(info.parent_path()));
     host.relations.paneWindow = nullptr;
     host.relations.view = nullptr;
     window.DestroyWindow();
