@@ -500,7 +500,7 @@ TEST_F(Handover, QMassAndQFlowLoadFromTheVolumesWithTheirScripts)
     Select({0});
     EXPECT_EQ(view.StartMosaren(), 0);
     Select({0, 1});
-    EXPECT_EQ(view.StartMosaren(), 2);
+    EXPECT_EQ(view.CmdExcute(203), 2);
     const std::vector<std::string> log = LogOf(mosaren);
     ASSERT_EQ(log.size(), 2U);
     EXPECT_EQ(log[0], mosaren.parent_path().string());
@@ -522,7 +522,7 @@ TEST_F(Handover, DrCephIsToldNotInstalledAndItsPictureRemoved)
     EXPECT_EQ(Output("identify -format '%w %h' " + testkit::Quote(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg")),
               "64 64");
     fs::remove(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg");
-    EXPECT_EQ(view.StartDrCeph(407), 0);
+    EXPECT_EQ(view.CmdExcute(407), 2);
     EXPECT_EQ(boxes, std::vector<std::string>{" DrCeph is not installed "});
     EXPECT_TRUE(fs::is_empty(temp / "Drceph"));
 }
@@ -770,11 +770,12 @@ TEST_F(ArchiveHandover, PlanningAndCephalometryProgramsGetEachPathAsOneArgument)
     ::setenv("PELIDOR_REGISTRY", user.c_str(), 1);
     WriteStub(vceph / "VCeph.exe");
 
+    // Commands 189, 184 and 402 of the dispatcher reach the hand-overs.
     Select({0, 1});
-    EXPECT_EQ(view.StartMediCADIntegration(), 0);
+    EXPECT_EQ(view.CmdExcute(189), 2);
+    EXPECT_EQ(view.CmdExcute(184), 2);
     EXPECT_EQ(view.StartOrthoViewIntegration(), 0);
-    EXPECT_EQ(view.StartOrthoViewIntegration(), 0);
-    EXPECT_EQ(view.StartVCeph(), 0);
+    EXPECT_EQ(view.CmdExcute(402), 2);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     const std::string last = (medicad / "in" / "1.2.826.0.1.3680043.10.7.1.2.dcm").string();
