@@ -20,6 +20,7 @@ class CV2DUIDisplayDICOM;
 class CV2DUIDisplayImage;
 class CV2DUIDisplayScaleBar;
 class CVDataInstanceInfo;
+class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVDataFrameInfo;
 class CVEmailSendDlg;
@@ -183,12 +184,72 @@ public:
     static bool IsRequestableUID(const CString& uid);
     // The OrthoView save-job files of the remote folder copied into the local folder; 2 or -1.
     int GetOrthoViewSaveJobFiles(const CString& remoteFolder, const CString& localFolder);
+    // Hand-overs of images and documents to outside programs. Every program starts from its
+    // path with an argument vector; files with patient data go to folders of the user's own.
+    // Structured report n of the study copied and opened in Torvel (local files only); -1
+    // without the relation manager or when the copy failed, else 2.
+    int OnMenuSRView(int index);
+    // ECG document n of the study fetched and opened in Kestrin; -1 without the relation
+    // manager, else 2.
+    int OpenECGDocument(int index);
+    // The ECGs of this view and its synchronised views as MFER files for Corveth, or without
+    // Corveth the ECG under the pointer in Kestrin; 0 without window, parameter or data unit.
+    int OpenMferECG(int first, int second);
+    // This view's relation key, then the synchronised views', each once (its last place kept).
+    int CollectSyncViews(std::vector<int>& keys);
+    // FileInfo.xml from Corveth's template beside its program, written into the folder; the
+    // arguments for Corveth ("-f" and the file).
+    static std::vector<CString> WriteECGFileInfo(const CString& ecgList, const CString& corvethPath,
+                                                 const CString& folder);
+    // The selected images sent to the tele-consultation program; 2 when it was started.
+    int SendToQze();
+    // The selected images downloaded into mediCAD's import folder, its parameter file written
+    // and mediCAD started; 0.
+    int StartMediCADIntegration();
+    // The selected images downloaded into OrthoView's study folder, its parameter file written
+    // and its number posted to the main window (1530); 0.
+    int StartOrthoViewIntegration();
+    // The study (scope 1) or series (2) downloaded for QMass (qmass 1) or QFlow, its load
+    // script written and posted to the main window (5024); 0.
+    int StartQMassIntegration(int qmass, int scope);
+    // Two or three selected images handed to the composer; 2 when it was started.
+    int StartMosaren();
+    // VCeph: the selected images downloaded, its patient file written and the program started
+    // in its folder; 0.
+    int StartVCeph();
+    // The VCeph program folder of the user's keys, ending with "/"; empty when not installed.
+    static CString GetVCephFolder();
+    // The downloaded images' UIDs appended; 2 when the loop ran, 0 when it did not start, -1
+    // when a download failed.
+    int PrepareVCephImages(std::vector<CString>& uids);
+    // test.txt in the folder; 2 when written, 0 without the view's study.
+    int WriteVCephPatientFile(const std::vector<CString>& uids, const CString& folder);
+    // A date as VCeph reads it, "YYYY.MM.DD" from the date's own digits; others unchanged.
+    static CString VCephDate(const CString& date);
+    // DrCeph (407 X-ray, 408 photograph): the first selected image as a JPEG; 0.
+    int StartDrCeph(int command);
+    int PrepareDrCephImage(CString& name);
+    int ImportToDrCeph(const CString& name, int command);
+    // The current image captured for TallKid with its exchange file, and TallKid started;
+    // 2 when the start was tried, -1 when the hand-over ended before it.
+    int OnMenuTallKid();
+    // TallKid's exchange document of the study and series (patient data as the study has it).
+    static IXMLDOMNodePtr BuildTallKidDocument(const CVDataStudyInfo& study, const CVDataSeriesInfo& series);
+    // An element with the text appended to the parent by the parent's document.
+    static IXMLDOMNodePtr AppendTextChild(IXMLDOMNodePtr parent, const CString& name, const CString& text);
+    // A date as eight digits YYYYMMDD from its own digits; empty when it has not eight.
+    static CString EightDigitDate(const CString& date);
+    // The temporary folder of the system information ending with "/"; empty when unset.
+    static CString HandoverTempFolder();
+    // A new folder only the user may enter, in the temporary folder; empty on failure.
+    static CString NewHandoverFolder(LPCWSTR prefix);
     // The structured-report program Torvel (system information 10054 in IHE mode, else
     // 10032) and the waveform viewer Kestrin (10034) started with the parameters; 2 or -1.
     int OpenTorvel(const CString& parameters);
     int OpenECZAdizav(const CString& parameters);
     // Starts the program in that folder, waits half a second; always 1.
     int StartECZAdizav(const CString& program, const CString& parameters, const CString& folder);
+    int StartECZAdizav(const CString& program, const std::vector<CString>& arguments, const CString& folder);
     // The load script of QMass (qmass 1; scope 1 the study, else the series) or QFlow.
     static CString QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber);
     // The script written over scriptPath; 1, or 0 when the file cannot be written.
@@ -290,8 +351,12 @@ public:
     // The toolbox's "Play Cine" (on: the pane's cine bar shown and played forward) and "Stop
     // Cine"; 0 when the pane has no bar to play.
     int PlayCine(int on);
-    // The teaching file, which this view does not reach yet: answers 0.
-    int SendToTeachingFile() { return 0; }
+    // The selected images to the tele-consultation program (function-unit value 5601); 2.
+    int SendToTeachingFile()
+    {
+        RunOperation(V2DOperation::SendToQze, 0, 0);
+        return 2;
+    }
     // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
     // of that number, which the preset box lists beside the key's name.
     int SetDataLayout(int value) { return RunOperation(V2DOperation::ApplyWindowingPreset, value, 0); }
@@ -419,7 +484,7 @@ public:
     int ActionNextSequence(UINT count, int value);
     int ActionSequenceMode(UINT count, int value);
     int ActionTogglePointer(UINT count, int value);
-    int ActionOpenWaveform(UINT count, int value) { return 0; }
+    int ActionOpenWaveform(UINT count, int value) { return RunOperation(V2DOperation::OpenMferECG, 0, 0); }
     int ActionImageMarker(UINT count, int value);
     int ActionSyncAll(UINT count, int value);
     int ActionAlignSync(UINT count, int value);
@@ -642,6 +707,8 @@ private:
     int m_pageIndicatorWidth = 0;
     CRect m_viewRect;
     CRect m_outerRect2D;
+    // The MFER files of this view's last ECG hand-over, removed at the next one.
+    CString m_mferFolder;
     // Delayed work checks it: the view may be gone when the delay is over.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

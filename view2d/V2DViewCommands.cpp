@@ -145,7 +145,6 @@ int CV2DView::SetCurrentImageParam(UINT param, void* value)
 
 int CV2DView::RunOperation(V2DOperation operation, int first, int second)
 {
-    (void)second;
     CV2DParamSet* set = GetRelatedParamSet();
     switch (operation) {
     case V2DOperation::ApplyPresentationState:
@@ -175,6 +174,8 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         return ApplyCustomZoom(first);
     case V2DOperation::UploadCaptures:
         return UploadNewCaptures(first);
+    case V2DOperation::StartQMassIntegration:
+        return StartQMassIntegration(first, second);
     case V2DOperation::CaptureImageOnly: {
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
@@ -220,6 +221,16 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
     case Op::DSA_Multiframe: return DSA_Multiframe();
+    case Op::OnMenuSRView: return OnMenuSRView(first);
+    case Op::OpenECGDocument: return OpenECGDocument(first);
+    case Op::OpenMferECG: return OpenMferECG(0, 0);
+    case Op::SendToQze: return SendToQze();
+    case Op::StartMediCADIntegration: return StartMediCADIntegration();
+    case Op::StartOrthoViewIntegration: return StartOrthoViewIntegration();
+    case Op::StartMosaren: return StartMosaren();
+    case Op::StartVCeph: return StartVCeph();
+    case Op::StartDrCeph: return StartDrCeph(first);
+    case Op::OnMenuTallKid: return OnMenuTallKid();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;

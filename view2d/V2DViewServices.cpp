@@ -81,9 +81,17 @@ int CV2DView::OpenECZAdizav(const CString& parameters)
 
 int CV2DView::StartECZAdizav(const CString& program, const CString& parameters, const CString& folder)
 {
-    StartRecordedProcessIn(program, v2dviewservices::ArgumentsOf(parameters), folder);
+    return StartECZAdizav(program, v2dviewservices::ArgumentsOf(parameters), folder);
+}
+
+int CV2DView::StartECZAdizav(const CString& program, const std::vector<CString>& arguments, const CString& folder)
+{
+    StartRecordedProcessIn(program, arguments, folder);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ZeltoTraceEx(L"[2D] OPEN ECZAdizav : %s %s\n", static_cast<LPCWSTR>(program), static_cast<LPCWSTR>(parameters));
+    CString line;
+    for (const CString& argument : arguments)
+        line += (line.IsEmpty() ? L"" : L" ") + argument;
+    ZeltoTraceEx(L"[2D] OPEN ECZAdizav : %s %s\n", static_cast<LPCWSTR>(program), static_cast<LPCWSTR>(line));
     return 1;
 }
 

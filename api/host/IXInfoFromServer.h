@@ -107,6 +107,20 @@ public:
         return 0;
     }
     virtual CString GetStorePath() { return CString(); }
+    // The path of the archive's WADO service on its web server; 0 and an empty text when the
+    // site names none.
+    virtual int GetWADOPath(CString& path)
+    {
+        path.Empty();
+        return 0;
+    }
+    // The user text of the site written as the author of a teaching file.
+    virtual CString GetSiteUserText() { return CString(); }
+    // The tele-consultation program's DICOM destination: host, application entity title and
+    // port, as texts (empty when the site names none).
+    virtual CString GetQzeHost() { return CString(); }
+    virtual CString GetQzeAETitle() { return CString(); }
+    virtual CString GetQzePort() { return CString(); }
     // The site's export of images: its name (0 and an empty text when the site has none), the
     // export folder or path template, and the key-image size (a decimal text) and path template.
     virtual int GetSiteName(CString& name)

@@ -80,6 +80,12 @@ int CXInfoFromServer::EmptyThenFill(const CString& field, CString& out)
 
 CString CXInfoFromServer::GetUserName() { return GetText(m_strUserName); }
 
+CString CXInfoFromServer::GetSiteUserText()
+{
+    const CString name = GetText(m_strUserName);
+    return name.IsEmpty() ? GetText(m_strUserId) : name;
+}
+
 int CXInfoFromServer::GetJobFolder(CString& folder)
 {
     const CString stored = GetText(m_strJobFolder);

@@ -28,6 +28,12 @@ public:
     void SetJobFolder(const CString& folder) { SetText(m_strJobFolder, folder); }
     int IsFrameOfReferenceCompared() override { return GetFrameOfReferenceCheck(); }
     CString GetUserName() override;
+    // The tele-consultation destination is the transfer server's; the teaching file's author
+    // the user's display name, else the login id.
+    CString GetQzeHost() override { return GetText(m_strWmxHost); }
+    CString GetQzeAETitle() override { return GetText(m_strWmxAETitle); }
+    CString GetQzePort() override { return GetText(m_strWmxPort); }
+    CString GetSiteUserText() override;
     CString GetVolumeShareName(CString code, CString siteCode) override;
     CString GetVolumeRootPath(CString code, CString siteCode) override;
     int GetVolumeLogin(CString code, CString& user, CString& password, CString siteCode) override;

@@ -98,6 +98,7 @@ public:
     }
     CVWndFUToolBase* GetToolWnd(int, int) override { return toolWindow; }
     CVWnd* GetWnd(IVRelationEntity*, int) override { return paneWindow; }
+    CVWnd* GetWnd(int id, int index) override { return id == key && index == 0 ? paneWindow : nullptr; }
     CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
     CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
 

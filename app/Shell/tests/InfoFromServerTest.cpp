@@ -91,6 +91,13 @@ TEST(InfoFromServer, GetterFormsAndInsideOutside)
     // Without the transfer server's interface file on this computer nothing is kept.
     info.SetWmxHost(L"wmx-host");
     EXPECT_EQ(info.GetWmxHost(text), L"");
+    // The plug-ins' tele-consultation destination is the transfer server's; its author the user.
+    IXInfoFromServer& site = info;
+    EXPECT_EQ(site.GetQzeHost(), L"");
+    info.SetUserName(L"Dr Author");
+    EXPECT_EQ(site.GetSiteUserText(), L"Dr Author");
+    EXPECT_EQ(site.GetWADOPath(text), 0);
+    EXPECT_EQ(text, L"");
 }
 
 TEST(InfoFromServer, VolumesFromTheAnswerAndTheirPaths)
