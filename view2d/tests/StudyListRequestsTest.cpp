@@ -8,6 +8,7 @@
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
+#include "ui/WinUserConst.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
