@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace loaderheader {
@@ -43,18 +44,20 @@ struct Feed {
     BYTE staging[kFeedChunk];
 };
 
-// A local file handed to the header parser in pieces that grow from 4 KiB: a header most
-// often ends within its first few KiB, and the parser copies every piece it is given, so a
-// large first piece cost each image of a series its copy and scan.
-constexpr UINT kFirstHeaderPiece = 4096;
-constexpr UINT kLargestHeaderPiece = 262144;
+// A local file handed to the header parser in pieces of the size the parser's stream keeps
+// ready ahead of its reading (64 KiB) and behind it (4 KiB): a smaller first piece made the
+// stream ask at once for more pieces, each read, copied and appended with a regrowth of its
+// buffer, for a header that most often ends within the first few KiB.
+constexpr UINT kFirstHeaderPiece = 65536 + 4096;
+constexpr UINT kNextHeaderPiece = 65536;
 
 struct HeaderFileReader {
     CString path;
     CFile file;
     bool open = false;
     UINT piece = 0;
-    std::vector<BYTE> buffer;
+    // Left unfilled: each piece is read over it.
+    std::unique_ptr<BYTE[]> buffer = std::make_unique_for_overwrite<BYTE[]>(kFirstHeaderPiece);
 
     ~HeaderFileReader()
     {
@@ -76,14 +79,13 @@ MC_STATUS ReadHeaderPiece(char* /*fileName*/, void* userInfo, int* dataSize, voi
             reader->open = reader->file.Open(reader->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) != FALSE;
             reader->piece = kFirstHeaderPiece;
         } else {
-            reader->piece = std::min(reader->piece * 4, kLargestHeaderPiece);
+            reader->piece = kNextHeaderPiece;
         }
         if (!reader->open)
             return MC_CANNOT_COMPLY;
-        reader->buffer.resize(reader->piece);
-        const UINT read = reader->file.Read(reader->buffer.data(), reader->piece);
+        const UINT read = reader->file.Read(reader->buffer.get(), reader->piece);
         *dataSize = static_cast<int>(read);
-        *dataBuffer = reader->buffer.data();
+        *dataBuffer = reader->buffer.get();
         *isLast = read < reader->piece ? 1 : 0;
         if (*isLast != 0) {
             reader->file.Close();
