@@ -224,6 +224,9 @@ class Opening:
         self.case.renders = {}
         self.case.display = XDisplay()
         self.case.home = ProgramHome(self.case.display)
+        # Timed as a user runs it: without the debug trace, which the screen kit turns on to read
+        # the program's output (about a tenth of a series' loading time went to writing it).
+        self.case.home.env["PELIDOR_DEBUG_OUTPUT"] = "0"
         self.grab = None
 
     def first_page_drawn(self, shot):

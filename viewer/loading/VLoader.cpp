@@ -242,6 +242,11 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
     CVDataInstanceInfo* instance = frame->GetParentInstance();
     if (instance == nullptr)
         return 0;
+    // The worker decoding this instance holds its lock for the whole decode: a view's order
+    // waits in the queue instead, and the frame comes by notification, so that the caller (a
+    // thumbnail bar laying out its first page, say) does not hold up what it shows meanwhile.
+    if ((kind == LTT_IMAGE || kind == LTT_LOW_PRIORITY_IMAGE) && m_pWorkingInstance.load() == instance)
+        return QueueBehindWorker(kind, frame, callerId, imageType, table, signal);
     CLImage* image = instance->GetImageData();
     if (image == nullptr) {
         instance->ReleaseImageData();
@@ -349,10 +354,9 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
     return finish(3);
 }
 
-int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
-                         CLImage* image, CLData* data, const double* table, int signal)
+CVLoader::OrderPtr CVLoader::MakeViewOrder(int kind, CVDataFrameInfo* frame, const CString& callerId,
+                                           const CString& imageType, const double* table)
 {
-    CVDataInstanceInfo* instance = frame->GetParentInstance();
     OrderPtr order = CVLoadOrder::Make();
     order->SetKind(kind);
     order->AddCallerID(callerId);
@@ -360,14 +364,46 @@ int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& caller
     order->SetTarget(frame);
     order->SetSeries(frame->GetParentSeries());
     BuildSteps(order.Get(), frame, table);
+    return order;
+}
 
+// The caller joins an order of the same frame already queued; false when there is none.
+bool CVLoader::JoinQueuedOrder(const OrderPtr& order, int kind, const CString& callerId)
+{
     OrderPtr found;
-    if (m_QOrderQueue.Find(order.Get(), found, 1) != 0) {
+    if (m_QOrderQueue.Find(order.Get(), found, 1) == 0)
+        return false;
+    found->AddCallerID(callerId);
+    if (kind == LTT_IMAGE || kind == LTT_LOW_PRIORITY_IMAGE)
+        found->SetKind(kind);
+    return true;
+}
+
+// An order queued without looking at the frame, whose lock the worker holds: the worker finds
+// the frame as its decode left it, and a decoded frame costs the order only its notification.
+int CVLoader::QueueBehindWorker(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
+                                const double* table, int signal)
+{
+    OrderPtr order = MakeViewOrder(kind, frame, callerId, imageType, table);
+    if (!JoinQueuedOrder(order, kind, callerId))
+        m_QOrderQueue.Put(order);
+    ZeltoTraceEx(L"[ CVLoader ] Queued behind the worker's order - CID[%s]", callerId.GetString());
+    CancelBGLoading();
+    if (signal != 0) {
+        SignalToThread();
+        vloader::SleepMs(1);
+    }
+    return 3;
+}
+
+int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
+                         CLImage* image, CLData* data, const double* table, int signal)
+{
+    CVDataInstanceInfo* instance = frame->GetParentInstance();
+    OrderPtr order = MakeViewOrder(kind, frame, callerId, imageType, table);
+    if (JoinQueuedOrder(order, kind, callerId)) {
         ZeltoTraceEx(L"[ CVLoader ] Caller ID is Added. [%s] CID[%s]", instance->GetInstanceKey().GetString(),
                      callerId.GetString());
-        found->AddCallerID(callerId);
-        if (kind == LTT_IMAGE || kind == LTT_LOW_PRIORITY_IMAGE)
-            found->SetKind(kind);
     } else {
         ZeltoTraceEx(L"[ CVLoader ] @ IssueOrder : uid[%s]", instance->GetSOPInstanceUID().GetString());
         // The buffers are taken with no queue lock held: a sweep for them may cancel orders.
@@ -562,6 +598,16 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
     return 1;
 }
 
+void CVLoader::QueuePreloadOrder(CVDataFrameInfo* frame)
+{
+    OrderPtr order = CVLoadOrder::Make();
+    order->SetKind(LTT_PRELOAD);
+    order->SetTarget(frame);
+    order->SetSeries(frame->GetParentSeries());
+    BuildSteps(order.Get(), frame, nullptr);
+    m_QPreLoadOrderQueue.Put(order);
+}
+
 void CVLoader::RequestPre(void** frames, int count)
 {
     auto** list = reinterpret_cast<CVDataFrameInfo**>(frames);
@@ -590,6 +636,12 @@ void CVLoader::RequestPre(void** frames, int count)
         CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
         if (instance == nullptr)
             continue;
+        // The instance the worker is decoding is left to the worker, which takes its buffers
+        // itself when it comes to this order: the view laying out the series does not wait.
+        if (m_pWorkingInstance.load() == instance) {
+            QueuePreloadOrder(frame);
+            continue;
+        }
         CLImage* image = instance->GetImageData();
         bool failed = false;
         if (image != nullptr) {
@@ -613,12 +665,7 @@ void CVLoader::RequestPre(void** frames, int count)
         instance->ReleaseImageData();
         if (failed)
             break;
-        OrderPtr order = CVLoadOrder::Make();
-        order->SetKind(LTT_PRELOAD);
-        order->SetTarget(frame);
-        order->SetSeries(frame->GetParentSeries());
-        BuildSteps(order.Get(), frame, nullptr);
-        m_QPreLoadOrderQueue.Put(order);
+        QueuePreloadOrder(frame);
     }
     for (const OrderPtr& order : pending)
         if (order->GetKind() == LTT_PENDING_LOW_PRIORITY_IMAGE)

@@ -149,6 +149,12 @@ private:
     void NotifyVolumeProgress(CVLoadOrder* order, int percent, int kind);
     int IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType, CLImage* image,
                    CLData* data, const double* table, int signal);
+    OrderPtr MakeViewOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
+                           const double* table);
+    bool JoinQueuedOrder(const OrderPtr& order, int kind, const CString& callerId);
+    void QueuePreloadOrder(CVDataFrameInfo* frame);
+    int QueueBehindWorker(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
+                          const double* table, int signal);
     int CancelBGLoading();
     int PrepareBGQueue();
     void EmptyAllQueues();
@@ -211,6 +217,9 @@ private:
     CSyncEvent m_endedEvent{false};
     CSyncEvent m_idleEvent{true};
     OrderPtr m_currentOrder;
+    // The instance whose image lock the worker holds for a 2D order: a view asking for one of
+    // its frames meanwhile is served by notification instead of waiting out the decode.
+    std::atomic<CVDataInstanceInfo*> m_pWorkingInstance{nullptr};
     mutable CCriticalSection m_lock;
     int m_nPauseState = kRunning;
     int m_bHighSpeedNetwork = 1;

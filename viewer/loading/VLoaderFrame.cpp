@@ -187,9 +187,11 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
         instance->ReleaseImageData();
         return kFailed;
     }
+    m_pWorkingInstance.store(instance);
     EnsureFrameData(instance, image);
     const int index = frame->GetFrameIndex();
     if (index >= image->GetFrameDataCount()) {
+        m_pWorkingInstance.store(nullptr);
         instance->ReleaseImageData();
         return kFailed;
     }
@@ -201,6 +203,7 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to unlock GetAFrame [%s]", key.GetString());
         image->UnlockFrameData(index);
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to unlock GetImageData [%s]", key.GetString());
+        m_pWorkingInstance.store(nullptr);
         instance->ReleaseImageData();
     };
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace loaderheader {
@@ -43,18 +44,29 @@ struct Feed {
     BYTE staging[kFeedChunk];
 };
 
-// A local file handed to the header parser in pieces that grow from 4 KiB: a header most
-// often ends within its first few KiB, and the parser copies every piece it is given, so a
-// large first piece cost each image of a series its copy and scan.
-constexpr UINT kFirstHeaderPiece = 4096;
-constexpr UINT kLargestHeaderPiece = 262144;
+// A local file handed to the header parser in pieces of the size the parser's stream keeps
+// ready ahead of its reading (64 KiB) and behind it (4 KiB): a smaller piece made the stream
+// ask at once for more, each read, copied and appended with a regrowth of its buffer.
+constexpr UINT kFirstHeaderPiece = 65536 + 4096;
+constexpr UINT kNextHeaderPiece = 65536;
+// A header most often ends within its first few KiB, where the pixel data element begins: the
+// parser is first handed the file up to that element's tag, VR and length only, as if the file
+// ended there, and its reading stands when it stopped right at that element. Otherwise (the
+// bytes lay inside a value, in a sequence) the file is read again whole.
+constexpr UINT kProbePiece = 4096;
+constexpr UINT kPixelElementHead = 12;
+constexpr BYTE kPixelDataTag[4] = {0xE0, 0x7F, 0x10, 0x00};
 
 struct HeaderFileReader {
     CString path;
     CFile file;
     bool open = false;
     UINT piece = 0;
-    std::vector<BYTE> buffer;
+    bool cutAllowed = true;
+    // Where the first piece was cut before what looked like the pixel data element; -1 uncut.
+    long cutAt = -1;
+    // Left unfilled: each piece is read over it.
+    std::unique_ptr<BYTE[]> buffer = std::make_unique_for_overwrite<BYTE[]>(kFirstHeaderPiece);
 
     ~HeaderFileReader()
     {
@@ -62,6 +74,31 @@ struct HeaderFileReader {
             file.Abort();
     }
 };
+
+// The first position of the tag's bytes with at least `room` bytes from there to the end; -1.
+long FindTagAt(const BYTE* buffer, DWORD length, const BYTE (&tag)[4], DWORD room)
+{
+    for (DWORD i = 0; i + room <= length; ++i)
+        if (buffer[i] == tag[0] && buffer[i + 1] == tag[1] && buffer[i + 2] == tag[2] && buffer[i + 3] == tag[3])
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The first piece: cut before the pixel data element when its tag shows in the first KiB,
+// else as large as the later ones.
+UINT ReadFirstHeaderPiece(HeaderFileReader* reader, int* isLast)
+{
+    UINT read = reader->file.Read(reader->buffer.get(), kProbePiece);
+    reader->cutAt = reader->cutAllowed ? FindTagAt(reader->buffer.get(), read, kPixelDataTag, kPixelElementHead) : -1;
+    if (reader->cutAt >= 0) {
+        *isLast = 1;
+        return static_cast<UINT>(reader->cutAt) + kPixelElementHead;
+    }
+    if (read == kProbePiece)
+        read += reader->file.Read(reader->buffer.get() + read, kFirstHeaderPiece - read);
+    *isLast = read < kFirstHeaderPiece ? 1 : 0;
+    return read;
+}
 
 MC_STATUS ReadHeaderPiece(char* /*fileName*/, void* userInfo, int* dataSize, void** dataBuffer, int isFirst,
                           int* isLast)
@@ -74,18 +111,20 @@ MC_STATUS ReadHeaderPiece(char* /*fileName*/, void* userInfo, int* dataSize, voi
             if (reader->open)
                 reader->file.Close();
             reader->open = reader->file.Open(reader->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) != FALSE;
-            reader->piece = kFirstHeaderPiece;
-        } else {
-            reader->piece = std::min(reader->piece * 4, kLargestHeaderPiece);
         }
         if (!reader->open)
             return MC_CANNOT_COMPLY;
-        reader->buffer.resize(reader->piece);
-        const UINT read = reader->file.Read(reader->buffer.data(), reader->piece);
+        UINT read = 0;
+        if (isFirst) {
+            read = ReadFirstHeaderPiece(reader, isLast);
+        } else {
+            read = reader->file.Read(reader->buffer.get(), kNextHeaderPiece);
+            *isLast = read < kNextHeaderPiece ? 1 : 0;
+        }
         *dataSize = static_cast<int>(read);
-        *dataBuffer = reader->buffer.data();
-        *isLast = read < reader->piece ? 1 : 0;
-        if (*isLast != 0) {
+        *dataBuffer = reader->buffer.get();
+        // A cut file stays open: the pixel data is located through it.
+        if (*isLast != 0 && reader->cutAt < 0) {
             reader->file.Close();
             reader->open = false;
         }
@@ -132,10 +171,7 @@ int FindTag(const BYTE* buffer, DWORD length, const BYTE (&tag)[4])
 {
     if (buffer == nullptr || length < 8)
         return 0;
-    for (DWORD i = 0; i + 4 < length; ++i)
-        if (buffer[i] == tag[0] && buffer[i + 1] == tag[1] && buffer[i + 2] == tag[2] && buffer[i + 3] == tag[3])
-            return 1;
-    return 0;
+    return FindTagAt(buffer, length, tag, 5) >= 0 ? 1 : 0;
 }
 
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
@@ -345,14 +381,25 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     CDcmApp* app = loaderheader::DcmApp();
     if (app == nullptr || path.IsEmpty())
         return false;
-    auto header = std::make_unique<CDcmObject>();
     long stop = 0;
     loaderheader::HeaderFileReader reader;
     reader.path = path;
-    if (header->Open(path) != DCM_SUCCESS ||
-        header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader, loaderheader::ReadHeaderPiece) !=
-            DCM_SUCCESS ||
-        stop <= 0)
+    auto readHeader = [&]() {
+        auto object = std::make_unique<CDcmObject>();
+        stop = 0;
+        const bool read = object->Open(path) == DCM_SUCCESS &&
+                          object->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader,
+                                                  loaderheader::ReadHeaderPiece) == DCM_SUCCESS &&
+                          stop > 0;
+        return read ? std::move(object) : std::unique_ptr<CDcmObject>();
+    };
+    std::unique_ptr<CDcmObject> header = readHeader();
+    // A cut that the parser did not stop at fell inside the header.
+    if (reader.cutAt >= 0 && (!header || stop != reader.cutAt)) {
+        reader.cutAllowed = false;
+        header = readHeader();
+    }
+    if (!header)
         return false;
     CString syntax;
     if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS)

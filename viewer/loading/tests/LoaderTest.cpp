@@ -324,6 +324,59 @@ TEST_F(LoaderTest, AFrameCountThatIsNoNumberLoadsEveryFrameThePixelDataHolds)
     EXPECT_EQ(frame, pixels.substr(14 * 30, 30));
 }
 
+// The header of a local file is first read up to the first bytes that look like the pixel data
+// element: where they lie inside a value or in an icon's sequence, or past the first KiB, the
+// whole header is read all the same.
+TEST_F(LoaderTest, HeadersReadWholeWhereThePixelDataTagShowsEarlierOrLater)
+{
+    std::string pixels;
+    for (int i = 0; i < 6 * 5; ++i)
+        pixels += static_cast<char>((i * 7 + 3) & 0xFF);
+    std::ofstream(File("filler.bin"), std::ios::binary) << std::string(6000, '\x5A');
+    const std::vector<std::string> common = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]",
+                                             "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
+                                             "(0028,0010) US 6", "(0028,0011) US 5", "(0028,0100) US 8",
+                                             "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0",
+                                             "(2050,0020) CS [IDENTITY]"};
+    const struct {
+        const char* name;
+        std::vector<std::string> extra;
+    } cases[] = {
+        {"plain", {}},
+        {"decoy", {"(0009,0010) LO [DECOY]", "(0009,1001) OB 11\\e0\\7f\\10\\00\\4f\\57\\00\\00\\08\\00\\00"}},
+        {"icon",
+         {"(0088,0200) SQ (Sequence with undefined length)", "(fffe,e000) na (Item with undefined length)",
+          "(0028,0010) US 2", "(0028,0011) US 2", "(7fe0,0010) OB 01\\02\\03\\04",
+          "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)"}},
+        {"long", {"(0009,0010) LO [FILLER]", "(0009,1002) OB =" + File("filler.bin").string()}},
+    };
+    int serial = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.7.8." + std::to_string(++serial);
+        std::vector<std::string> lines = common;
+        lines.insert(lines.end(), each.extra.begin(), each.extra.end());
+        const fs::path file = File(std::string(each.name) + ".dcm");
+        ASSERT_TRUE(MakeRaw(file, uid, lines, pixels));
+        CVDataInstanceInfo* instance = records.Add(file, uid, kExplicit);
+        ASSERT_EQ(RequestHeader(instance), 3);
+        CString shape;
+        CLImage* image = instance->GetImageData();
+        const int found = image != nullptr && image->GetDcmObject() != nullptr
+                              ? image->GetDcmObject()->GetValue(0x20500020, shape)
+                              : -1;
+        instance->ReleaseImageData();
+        EXPECT_EQ(found, DCM_SUCCESS);
+        EXPECT_STREQ(shape.Trim().GetString(), L"IDENTITY");
+        ASSERT_EQ(RequestFrame(instance->GetFrameInfo(0), L"view"), 3);
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1);
+        std::string frame;
+        EXPECT_EQ(records.Status(instance, 0, &frame), FDS_DECODED);
+        EXPECT_EQ(frame, pixels);
+    }
+}
+
 // The records of an enhanced CT or MR file split by frame: the first frame's record reads the
 // file's header with its bytes and keeps it for the others, which read only their own range
 // and take that header as theirs.

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -571,6 +572,73 @@ TEST_F(WebLoaderTest, MissingFileEndsWithItsText)
     EXPECT_EQ(records.Status(instance, 0), FDS_ERROR);
     EXPECT_STREQ(instance->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
     EXPECT_EQ(loader->OrderQueueOf(0).GetCount(), 0);
+}
+
+// A frame whose download stalls keeps its instance locked on the loader's side: another view
+// asking for that frame, and the pre-loading of it, are queued and answered at once rather
+// than waiting out the download.
+TEST_F(WebLoaderTest, AskingForAFrameTheLoaderHoldsDoesNotWaitForIt)
+{
+    ASSERT_TRUE(server.Running());
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.5";
+    ASSERT_TRUE(loaderstudy::MakeImage(server.Root() / "held.dcm", uid, 64, 64, 1, 12, 4));
+    CVDataInstanceInfo* instance = AddWeb("held.dcm", uid);
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
+    instance->GetFilePathList()[0] = Wide(server.Url("/stall/held.dcm"));
+    CVLoaderRetriever::GetRetriever()->SetTimeout(600);
+    CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+    CString first(L"view1");
+    CString imageType(L"0");
+    void* out = nullptr;
+    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, first, imageType, &out, nullptr, 0), 3);
+    std::thread worker([&] { loader->ProcessOneOrder(); });
+    auto held = [instance] {
+        if (instance->TryGetImageData() == nullptr)
+            return true;
+        instance->ReleaseImageData();
+        return false;
+    };
+    const bool stalled = testkit::WaitUntil(held);
+    CString second(L"view2");
+    CString third(L"thumbnail");
+    out = nullptr;
+    const int answer = stalled ? loader->Request(LTT_IMAGE, frame, second, imageType, &out, nullptr, 1) : 0;
+    void* thumbnail = nullptr;
+    const int thumbnailAnswer =
+        stalled ? loader->Request(LTT_LOW_PRIORITY_IMAGE, frame, third, imageType, &thumbnail, nullptr, 1) : 0;
+    CVDataFrameInfo* pre[] = {frame};
+    if (stalled)
+        loader->RequestPre(reinterpret_cast<void**>(pre), 1);
+    const bool stillHeld = held();
+    // The second view joined the order under way, the thumbnail and the pre-loading queued
+    // their own.
+    const int orders = loader->OrderQueueOf(0).GetCount();
+    CStringArray callers;
+    if (CVLoader::OrderPtr order = loader->OrderQueueOf(0).GetAt(0)) {
+        callers.Copy(order->GetCallerIDs());
+        order->Unlock();
+    }
+    int thumbnailKind = 0;
+    if (CVLoader::OrderPtr order = loader->OrderQueueOf(0).GetAt(1))
+        thumbnailKind = order->GetKind();
+    const int preloads = loader->OrderQueueOf(2).GetCount();
+    CVLoaderRetriever::GetRetriever()->CancelRetrieval(0);
+    worker.join();
+    CVLoaderRetriever::GetRetriever()->ResetCancel();
+    ASSERT_TRUE(stalled) << "the download never started";
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(thumbnailAnswer, 3);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(thumbnail, nullptr);
+    EXPECT_TRUE(stillHeld) << "the requests waited for the download";
+    EXPECT_EQ(orders, 2);
+    ASSERT_EQ(callers.GetSize(), 2);
+    EXPECT_STREQ(callers[1].GetString(), L"view2");
+    EXPECT_EQ(thumbnailKind, LTT_LOW_PRIORITY_IMAGE);
+    EXPECT_EQ(preloads, 1);
 }
 
 } // namespace
