@@ -161,6 +161,10 @@ void CXTooltipWnd::RelayEvent(MSG* msg)
         StopTimer();
         return;
     case WM_MOUSELEAVE:
+        // The leave of a tool the pointer left before the current one comes after the move onto
+        // the current one: only a leave of the current tool or of a window holding it ends it.
+        if (m_hCurrent != nullptr && msg->hwnd != m_hCurrent && !::IsChild(msg->hwnd, m_hCurrent))
+            return;
         Hide();
         StopTimer();
         m_hCurrent = nullptr;

@@ -236,6 +236,27 @@ TEST_F(TooltipBench, DeletedCurrentToolShowsItsNewTextAndIndexToolsFollowTheOwne
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(TooltipBench, ALateLeaveOfTheToolBeforeKeepsTheCurrentToolsTip)
+{
+    ASSERT_TRUE(tip.Create(&owner, 0));
+    tip.SetDelayTime(20, static_cast<UINT>(-1));
+    tip.AddTool(tools[0].get(), L"First tool");
+    tip.AddTool(tools[1].get(), L"Second tool");
+    MoveTo(0, 5, 5);
+    Settle(60);
+    MoveTo(1, 5, 5);
+    // The first tool's leave, posted as the pointer left it, comes after the move.
+    MSG late{tools[0]->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0, 0, {}};
+    tip.RelayEvent(&late);
+    Settle(80);
+    ASSERT_TRUE(Shown());
+    EXPECT_STREQ(tip.GetMsg(), L"Second tool");
+    // The current tool's own leave ends its tip.
+    MSG own{tools[1]->GetSafeHwnd(), WM_MOUSELEAVE, 0, 0, 0, {}};
+    tip.RelayEvent(&own);
+    EXPECT_FALSE(Shown());
+}
+
 TEST_F(TooltipBench, WithoutTheThemesFontSetTheTipUsesTheWindowsFont)
 {
     host.withFontSet = false;
