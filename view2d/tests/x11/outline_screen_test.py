@@ -5,7 +5,8 @@ and keeps it when the wheel shows the next frame; the menu's "Digital Subtractio
 subtraction dialog, which Escape closes; its OK with reference "1" shows every frame stepped to
 as numpy's frame minus frame 1 (about the mask's mean). The medium's second study, a CT of 10
 unsigned 16-bit images up to 40,000 with rescale, opened from the list again: a Ctrl drag under
-the pointer tool sets the window of the dragged region's values, as dcmj2pnm +Ww renders it. PELIDOR_SHOTS=<folder> keeps the screenshots.
+the pointer tool sets the window of the dragged region's values, as dcmj2pnm +Ww renders it;
+the more-tools dialog's capture "as shown" and a click put the picture into the capture list. PELIDOR_SHOTS=<folder> keeps the screenshots.
 Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are missing."""
 import os
 import shutil
@@ -57,6 +58,14 @@ CT_DRAG = (16, 48)
 CT_REGION_WINDOW = (22000 + CT_INTERCEPT, 4000)
 # The file's own window shows the whole range in grey.
 CT_WINDOW = (19000, 42000)
+
+
+# The toolbox's more-tools button, the dialog's "Common" tab and its capture "as shown" (the
+# camera with the eye), on a 1280 x 1024 screen; the thumbnail bar's columns.
+MORE_TOOLS = (49, 982)
+COMMON_TAB = (154, 774)
+CAPTURE_AS_SHOWN = (451, 812)
+CAPTURE_BAR = (100, 200)
 
 
 def ct_pixels():
@@ -286,7 +295,40 @@ class SubtractionScreenTest(screen.ScreenCase):
             self.keep("outline-subtracted-%d" % (number - 10))
             self.assertTrue(stepped, "frame %d minus frame 1 not shown: %s" % (number - 10, last))
         self.region_windowing_on_the_ct(p)
+        self.capture_as_shown(p)
         self.close(p)
+
+    def bar_rows(self):
+        """The mean grey of each 10-pixel band of the thumbnail bar's middle, from the top."""
+        part = self.screenshot(False)[:, CAPTURE_BAR[0] + 10:CAPTURE_BAR[1] - 10]
+        return [part[y:y + 10].mean() for y in range(0, 300, 10)]
+
+    def capture_as_shown(self, p):
+        """The more-tools dialog's "Common" page, its capture "as shown", and a click on the
+        image: the bar turns to its captures, one picture where the series stood."""
+        self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.tooltip_free_page(), 60), "no more-tools dialog")
+        self.display.tool("xdotool", "mousemove", str(COMMON_TAB[0]), str(COMMON_TAB[1]), "click", "1")
+        self.wait_settled(30)
+        self.choose_tool(CAPTURE_AS_SHOWN)
+        self.assertTrue(wait_for(lambda: not self.tooltip_free_page(), 60), "the more-tools dialog stayed")
+        self.wait_settled(30)
+        pane = self.panes(self.screenshot(False))[0]
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
+
+        def captures_shown():
+            rows = self.bar_rows()
+            return rows if max(rows[3:10]) > 20 and max(rows[14:22]) < 3 else None
+        shown = wait_for(captures_shown, 60)
+        self.keep("outline-capture-as-shown")
+        self.assertIsNotNone(shown, "no capture in the bar: %s %s" % (self.bar_rows(), self.home.output(p)[-2000:]))
+
+    def tooltip_free_page(self):
+        """The more-tools dialog's page face (greyish violet) over the lower left of the panes."""
+        part = self.colour_shot()[880:960, 150:600]
+        violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
+        return violet.mean() > 0.8
 
     def region_windowing_on_the_ct(self, p):
         self.open_second_row_again(p)
