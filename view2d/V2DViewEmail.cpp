@@ -12,6 +12,7 @@
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/wlreport/WLReportImplBase.h"
 #include "base/PrivateFolder.h"
 #include "base/StartedProcess.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -53,6 +54,17 @@ CString AttachmentName(const CString& prefix, int number, const wchar_t* extensi
     CString numbered;
     numbered.Format(L"%s%d%s", name.GetString(), number, extension);
     return numbered;
+}
+
+// The study's saved report as the worklist keeps it; empty without a study or a report.
+CString SavedReportText(CVDataUnit& unit)
+{
+    CVDataStudyInfo* study = unit.GetBaseStudy();
+    if (study == nullptr)
+        return CString();
+    corbant::CWLReportImplBase reader;
+    reader.LoadReport(study->GetWDataObject(), study->GetStudyKey(), nullptr);
+    return reader.GetSavedReport(nullptr);
 }
 
 } // namespace v2dviewemail
@@ -101,10 +113,12 @@ int CV2DView::SendImagesByEmail(CVEmailSendDlg* dialog)
                 ZeltoTraceEx(L"[CVEmailSendDlg::IDM_2DVIEW_EMAIL] %dth JPG Capture Error\n", i);
         }
     }
-    // The study's saved report is not yet read by this program: the message has no text then.
-    if (dialog->m_bWithReport != 0)
-        ZeltoTraceEx(L"[CVEmailSendDlg::IDM_2DVIEW_EMAIL] no saved report to add\n");
     std::vector<CString> arguments = {L"--subject", dialog->m_strSubject};
+    const CString report = dialog->m_bWithReport != 0 ? m::SavedReportText(*unit) : CString();
+    if (!report.IsEmpty()) {
+        arguments.push_back(L"--body");
+        arguments.push_back(report);
+    }
     for (const CString& path : attachments) {
         arguments.push_back(L"--attach");
         arguments.push_back(path);

@@ -118,6 +118,7 @@ void CVParam2D::DuplicateInto(CVParam2D& target)
         const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
         copy->m_pixels = m_pixels;
         copy->m_pixelsFrame = m_pixelsFrame;
+        copy->m_pixelsSubtracted = m_pixelsSubtracted;
     }
     {
         const std::lock_guard<std::recursive_mutex> guard(m_maskLock);
@@ -177,6 +178,7 @@ void CVParam2D::AssignFrom(const CVParam2D& source)
     m_height = source.m_height;
     m_borrowedPixels = source.m_borrowedPixels;
     m_pixelsFrame = source.m_pixelsFrame;
+    m_pixelsSubtracted = source.m_pixelsSubtracted;
     if (source.m_borrowedPixels != 0 || !source.m_pixels) {
         m_pixels = source.m_pixels;
         return;

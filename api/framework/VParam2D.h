@@ -140,8 +140,9 @@ public:
     // VOI LUT Sequence's tables with the window of the same explanation, else the window
     // triples; the number of entries (0 without a record).
     int ReadVOIFromHeader(CDcmObject* header);
-    // Subtracts the mask from the pixels in place, where size and form match.
-    virtual void SubtractMask(CLImage* image);
+    // Subtracts the mask from the pixels, where size and form match; borrowed pixels are
+    // copied first. 1 when subtracted.
+    virtual int SubtractMask(CLImage* image);
 
     // Captures of the image on show alone, without overlays or annotations: into the capture
     // set of the study (or of "Presentation"), 1 when added; as a JPEG file, 1 when written;
@@ -263,6 +264,9 @@ protected:
     // The frame of the instance the pixels hold (-1 none): a multi-frame image shown as one
     // image changes frames under the same parameter.
     int m_pixelsFrame = -1;
+    // The pixels hold the frame minus the mask: a copy of their own, never the store's frame,
+    // so other frames, the mask frames and the image with subtraction off stay as stored.
+    int m_pixelsSubtracted = 0;
     RECT m_shutterBounds = {0, 0, 0, 0};
     std::recursive_mutex m_maskLock;
     SubtractionMask m_mask;

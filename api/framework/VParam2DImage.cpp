@@ -61,6 +61,13 @@ void Subtract(Sample* image, const Sample* mask, int width, int height, int dx, 
         }
 }
 
+size_t SampleBytes(int width, int height, int bytesPerPixel)
+{
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel);
+}
+
 } // namespace vparam2dimage
 
 CVDataFrameInfo* CVParam2D::GetFrameRecord(CVDataUnit* unit)
@@ -259,6 +266,7 @@ int CVParam2D::FlushImage()
         m_bytesPerPixel = 0;
         m_storeValue2 = 0;
         m_pixelsFrame = -1;
+        m_pixelsSubtracted = 0;
     }
     m_borrowedPixels = 0;
     if (m_memoryKey == 0)
@@ -311,8 +319,14 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         if (auto* manager = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager))
             manager->Restore(data);
     const bool final = data->m_nState == vparam2dimage::kFinalData;
+    const bool inRange = (m_mask.firstFrame == -1 && m_mask.lastFrame == -1) ||
+                         (m_mask.firstFrame <= m_frameNumber && m_frameNumber <= m_mask.lastFrame);
+    const bool subtract = m_mask.off == 0 && m_mask.pixels && inRange;
+    // Subtracted pixels that should no longer be (subtraction off, a mask being built, a
+    // frame outside the range) are taken again from the store.
+    const bool stale = m_pixelsSubtracted != 0 && !subtract;
     int result = 2;
-    if (m_force == 1 || m_processingState == 0 || (final && m_processingState == 1) || frame != m_pixelsFrame)
+    if (m_force == 1 || stale || m_processingState == 0 || (final && m_processingState == 1) || frame != m_pixelsFrame)
         result = PrepareNewPixels(image, frame, data, instance, record, width, height, bytes);
     else if (m_processingState == 2 && !changed) {
         if (final)
@@ -320,16 +334,15 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         image->UnlockFrameData(frame);
     } else
         result = SwapInFramePixels(image, frame, data, record, width, height, bytes, changed);
-    CVDataFrameInfo* subtracted = GetFrameRecord(unit);
-    const bool inRange = (m_mask.firstFrame == -1 && m_mask.lastFrame == -1) ||
-                         (m_mask.firstFrame <= m_frameNumber && m_frameNumber <= m_mask.lastFrame);
-    if (result == 2 && m_mask.off == 0 && m_mask.pixels && inRange && subtracted != nullptr && subtracted->GetSubtract() == 0) {
+    if (result == 2 && subtract && m_pixelsSubtracted == 0) {
         // The subtraction waits for the pixels, which a render thread may hold while it asks
         // for this image's values: as for new pixels, not under the parameter lock.
         UnlockParam();
-        SubtractMask(image);
+        const int done = SubtractMask(image);
         LockParam();
-        subtracted->SetSubtract(1);
+        if (done != 0)
+            if (CVDataFrameInfo* subtracted = GetFrameRecord(unit))
+                subtracted->SetSubtract(1);
     }
     return result;
 }
@@ -386,6 +399,7 @@ int CVParam2D::PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataI
         const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
         m_pixels.reset();
         m_bytesPerPixel = 0;
+        m_pixelsSubtracted = 0;
     }
     if (instance->GetBitsAllocated() == 8) {
         m_windowingMin = 0;
@@ -409,6 +423,7 @@ int CVParam2D::PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataI
             m_pixels = std::move(made.pixels);
             m_pixelKind = made.kind;
             m_pixelsFrame = frame;
+            m_pixelsSubtracted = 0;
         }
         m_loadFailed = 0;
         if (instance->GetPostProcessMLUTImage() != 0 && record != nullptr)
@@ -447,6 +462,7 @@ int CVParam2D::SwapInFramePixels(CLImage* image, int frame, CLData* data, CVData
         m_pixels = std::move(pixels);
         m_borrowedPixels = m_pixels && !palette ? 1 : 0;
         m_pixelsFrame = frame;
+        m_pixelsSubtracted = 0;
     }
     const bool shown = static_cast<bool>(m_pixels);
     if (!shown)
@@ -460,14 +476,23 @@ int CVParam2D::SwapInFramePixels(CLImage* image, int frame, CLData* data, CVData
     return palette && !shown ? -1 : 2;
 }
 
-void CVParam2D::SubtractMask(CLImage* image)
+int CVParam2D::SubtractMask(CLImage* image)
 {
     // Pixels before the mask, as everywhere both are held.
     const std::lock_guard<std::recursive_mutex> pixels(m_pixelLock);
     const std::lock_guard<std::recursive_mutex> guard(m_maskLock);
     if (image == nullptr || !m_pixels || !m_mask.pixels || m_bytesPerPixel != m_mask.bytesPerPixel ||
         m_width != m_mask.width || m_height != m_mask.height)
-        return;
+        return 0;
+    if (m_borrowedPixels != 0) {
+        const size_t bytes = vparam2dimage::SampleBytes(m_width, m_height, m_bytesPerPixel);
+        SharedBytes own(bytes != 0 ? new (std::nothrow) unsigned char[bytes] : nullptr);
+        if (!own)
+            return 0;
+        std::memcpy(own.get(), m_pixels.get(), bytes);
+        m_pixels = std::move(own);
+        m_borrowedPixels = 0;
+    }
     const int sign = m_mask.invert != 0 ? -1 : 1;
     const int lo = image->GetMinValue();
     const int hi = image->GetMaxValue();
@@ -485,4 +510,6 @@ void CVParam2D::SubtractMask(CLImage* image)
     else
         vparam2dimage::Subtract(m_pixels.get(), m_mask.pixels.get(), m_width * m_bytesPerPixel, m_height, dx * m_bytesPerPixel, dy,
                                 sign, m_mask.offset, lo, hi);
+    m_pixelsSubtracted = 1;
+    return 1;
 }

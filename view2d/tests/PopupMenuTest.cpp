@@ -12,7 +12,9 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/WorklistMsg.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -973,6 +975,34 @@ TEST_F(PopupMenuTest, SelectedImagesGoToTheMailProgramAsFilesOfAFreshPrivateFold
     for (const char* name : {"..x1.dcm", "..x2.dcm"})
         EXPECT_EQ(Shell("dcmdump +P PatientID " + testkit::Quote(folder + name) + " | grep -c P7"), "1\n") << name;
     EXPECT_FALSE(std::filesystem::exists(root / "x"));
+
+    // With the report: the study's saved report, as the worklist answers for the study's key,
+    // is the message's text; a study the worklist has no report for gets none.
+    study->SetStudyKey(L"SK-41");
+    std::string asked;
+    std::string answer = "<worklist><response><study><lookup_report>R1</lookup_report><study_info>"
+                         "<study_stat>240</study_stat></study_info><report_info><report_key>R1</report_key>"
+                         "<report_type>other</report_type><report_text>No acute findings.</report_text>"
+                         "</report_info></study></response></worklist>";
+    host.studyList.onSend = [&](UINT id, void* data) {
+        if (id != 1509 || data == nullptr)
+            return 0;
+        auto* message = static_cast<_WORKLIST_MSG*>(data);
+        asked = CStringA(GetChildText(message->request, L"worklist/request/study/study_key")).GetString();
+        message->answer->loadXML(CString(answer.c_str()));
+        return 1;
+    };
+    dialog.m_bWithReport = 1;
+    for (const auto& [report, text] : {std::pair<std::string, std::string>{answer, "--body\nNo acute findings.\n"},
+                                       {"<worklist><response/></worklist>", ""}}) {
+        answer = report;
+        EXPECT_EQ(view.SendImagesByEmail(&dialog), 1);
+        EXPECT_EQ(asked, "SK-41");
+        const std::string sent = Shell("cat " + testkit::Quote(log));
+        EXPECT_EQ(sent.substr(0, sent.find("--attach")), "--subject\nChest, 2 views\n" + text) << report;
+    }
+    host.studyList.onSend = nullptr;
+    dialog.m_bWithReport = 0;
 
     // The mail program refuses (a cancelled logon, a missing account): the failure, never the
     // success text.

@@ -24,6 +24,7 @@ public:
     void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
     void SetPatientID(const CString& id) { m_strPatientID = id; }
     void SetStudyDate(const CString& date) { m_strStudyDate = date; }
+    void SetStudyKey(const CString& key) { m_strStudyKey = key; }
     // 3 and 4: opened from local files.
     void SetOpenType(int type) { m_nOpenType = type; }
     void SetOtherPatient(const CString& name, const CString& issuer)

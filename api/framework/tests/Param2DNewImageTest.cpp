@@ -150,17 +150,17 @@ public:
     }
     // Called as the mask is about to be subtracted from a new frame.
     std::function<void()> subtracting;
-    void SubtractMask(CLImage* image) override
+    int SubtractMask(CLImage* image) override
     {
         if (subtracting)
             subtracting();
-        CVParam2D::SubtractMask(image);
+        return CVParam2D::SubtractMask(image);
     }
     std::recursive_mutex& PixelLock() { return m_pixelLock; }
-    int Shown(CLImage* store)
+    int Shown(CLImage* store, int frame = 0)
     {
         LockParam();
-        const int result = ProcessNewImg(store, 0);
+        const int result = ProcessNewImg(store, frame);
         UnlockParam();
         return result;
     }
@@ -560,6 +560,61 @@ TEST(Param2DNewImage, AMaskIsSubtractedOnceFromEachFrameWhereItsSizeMatches)
             ASSERT_EQ(shown.param.Shown(&shown.store), 2);
         }
     }
+}
+
+// Frames of one image stepped under the same parameter (one frame record for all): each is
+// shown minus the mask, the store keeps the frames as read, and with the mask gone the frame
+// on show is the stored one again.
+TEST(Param2DNewImage, EveryFrameSteppedToIsSubtractedAndTheStoreKeepsItsFrames)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    FrameOnShow shown(session);
+    shown.Show("voilut");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const size_t count = shown.written.size() / 2;
+    std::vector<unsigned char> second(shown.written.size());
+    for (size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint16_t>(3000 + i * 11);
+        std::memcpy(second.data() + i * 2, &v, 2);
+    }
+    auto data = std::make_unique<CLData>();
+    data->m_bMemoryManaged = 0;
+    data->m_pPixels = second.data();
+    data->m_nPixelLength = static_cast<DWORD>(second.size());
+    data->m_nState = 6;
+    data->m_nLoadFlags = 0x22;
+    shown.store.AddFrameData(std::move(data), 1);
+    CVParam2D::SharedBytes mask(new unsigned char[shown.written.size()]);
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint16_t v = 7;
+        std::memcpy(mask.get() + i * 2, &v, 2);
+    }
+    shown.param.SetMask(mask, 6, 4, 2, 0, 0, 0);
+    const std::vector<unsigned char> firstRead = shown.framePixels;
+    const std::vector<unsigned char> secondRead = second;
+    auto frameAt = [&](size_t i) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, shown.param.Pixels() + i * 2, 2);
+        return static_cast<int>(v);
+    };
+    auto stored = [](const std::vector<unsigned char>& bytes, size_t i) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, bytes.data() + i * 2, 2);
+        return static_cast<int>(v);
+    };
+    for (int frame : {0, 1, 1, 0}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(shown.param.Shown(&shown.store, frame), 2);
+        const std::vector<unsigned char>& read = frame == 0 ? firstRead : secondRead;
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(frameAt(i), std::max(stored(read, i) - 7, 0)) << "pixel " << i;
+        EXPECT_EQ(shown.framePixels, firstRead) << "the store's frames are left as read";
+        EXPECT_EQ(second, secondRead);
+    }
+    shown.param.SetMask(nullptr, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(shown.param.Shown(&shown.store, 0), 2);
+    EXPECT_EQ(param2dnewimagetest::Bytes(shown.param.Pixels(), shown.written.size()), firstRead);
 }
 
 // A render thread takes the pixels of an image as its new frame's mask is about to be
