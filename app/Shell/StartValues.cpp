@@ -62,6 +62,9 @@ StartSettings ReadStartSettings(const CString& settingIni)
     start_values::ReadBudget(settingIni, L"32BIT", settings.budget32);
     start_values::ParseLeading(start_values::Value(settingIni, L"MEMORY", L"STUDY_MAX_COUNT"), settings.studyMaxCount);
     start_values::ParseLeading(start_values::Value(settingIni, L"REMOTE_DESKTOP_PROTOCOL", L"USE_RDP"), settings.useRdp);
+    settings.webServerUrl = start_values::Value(settingIni, L"ARCHIVE", L"WEB_SERVER_URL").Trim();
+    settings.wadoPath = start_values::Value(settingIni, L"ARCHIVE", L"WADO_PATH").Trim();
+    settings.storePath = start_values::Value(settingIni, L"ARCHIVE", L"STORE_PATH").Trim();
     return settings;
 }
 

@@ -19,6 +19,11 @@ struct StartSettings {
     double budget32 = 2.0;       // MEMORY 32BIT
     int studyMaxCount = -1;      // MEMORY STUDY_MAX_COUNT
     int useRdp = 0;              // REMOTE_DESKTOP_PROTOCOL USE_RDP
+    // ARCHIVE: the archive's web server (a URL) and the paths of its WADO and DICOM store
+    // services on it; empty when the site names no archive.
+    CString webServerUrl;  // WEB_SERVER_URL
+    CString wadoPath;      // WADO_PATH
+    CString storePath;     // STORE_PATH
 };
 
 // An empty path reads nothing. Values that do not parse, and 0 for the three 32-bit budgets,

@@ -80,6 +80,13 @@ int CXInfoFromServer::EmptyThenFill(const CString& field, CString& out)
 
 CString CXInfoFromServer::GetUserName() { return GetText(m_strUserName); }
 
+void CXInfoFromServer::SetArchive(const CString& webServerUrl, const CString& wadoPath, const CString& storePath)
+{
+    SetText(m_strWebServerURL, webServerUrl);
+    SetText(m_strWADOPath, wadoPath);
+    SetText(m_strStorePath, storePath);
+}
+
 CString CXInfoFromServer::GetSiteUserText()
 {
     const CString name = GetText(m_strUserName);

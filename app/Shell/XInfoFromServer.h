@@ -62,6 +62,13 @@ public:
     int GetUserKey() { return GetInt(m_nUserKey); }
     int IsAdmin() override { return GetInt(m_bAdmin); }
 
+    // The archive's web server and the paths of its WADO and DICOM store services, from the
+    // site's settings; the getters answer 0 and empty while the site names none.
+    void SetArchive(const CString& webServerUrl, const CString& wadoPath, const CString& storePath);
+    int GetWebServerURL(CString& url) override { return EmptyThenFill(m_strWebServerURL, url); }
+    int GetWADOPath(CString& path) override { return EmptyThenFill(m_strWADOPath, path); }
+    CString GetStorePath() override { return GetText(m_strStorePath); }
+
     // Server addresses.
     void SetWebServiceAddress(const CString& address) { SetText(m_strWebServiceAddress, address); }
     CString& GetWebServiceAddress(CString& address) { return Fill(m_strWebServiceAddress, address); }
@@ -268,6 +275,7 @@ private:
     int m_bOutsideClient = 0;
     int m_bDirectShareAccess = 0;
     CString m_strWebServiceAddress;
+    CString m_strWebServerURL, m_strWADOPath, m_strStorePath;
     CString m_strOutsideBaseAddress;
     CString m_strSiteText1, m_strPushServerAddress, m_strPushServerHost, m_strSiteText2;
     CXVolumeTable m_volumes;

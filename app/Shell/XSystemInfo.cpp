@@ -146,6 +146,9 @@ void CXSystemInfo::InitSettings()
 {
     const pelidor::StartSettings settings = pelidor::ReadStartSettings(pelidor::FindReadOnlyFile(L"setting.ini"));
     m_ints[10060] = settings.studyMaxCount;
+    if (auto* server = static_cast<CXInfoFromServer*>(
+            static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
+        server->SetArchive(settings.webServerUrl, settings.wadoPath, settings.storePath);
     const double gigabyte = 1024.0 * 1024.0 * 1024.0;
     const double total = static_cast<double>(GetTotalVirtualBytes()) / gigabyte;
     const int runType = GetRunType();

@@ -12,6 +12,12 @@
 #include "api/framework/tests/DcmTestSession.h"
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"
+#include "api/host/IXCaptureManager.h"
+#include "Ostrel/LData.h"
+#include "Ostrel/xDcmMaker.h"
+#include "api/instance/LHeaderData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/render2d/VWnd.h"
@@ -553,6 +559,162 @@ TEST_F(Handover, TallKidsExchangeFileMakesNothingUp)
     for (const char* xpath : {"PatientId", "PatientSex", "PatientAge", "BirthDate"})
         EXPECT_EQ(XPath(file, std::string("string(/BoneAge/Study/") + xpath + ")"), "") << xpath;
     EXPECT_EQ(XPath(file, "string(/BoneAge/Study/StudyDttm)"), "20240506");
+}
+
+// The study's capture set: each capture kept as the shown image's own file, which the JPEG
+// is then made from.
+class ShownCaptures : public IXCaptureManager {
+public:
+    class Set : public IXCaptureSet {
+    public:
+        CString GetName() override { return CString(kStudyUID); }
+        int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
+        int AddCapturedImage(CString label, CDcmObject* header, void*, _FRAME_INFO* record, unsigned char* pixels,
+                             int, int, int, int, int, int) override
+        {
+            if (header == nullptr || record == nullptr || pixels == nullptr)
+                return 0;
+            labels.push_back(plimsortest::Narrow(label));
+            size = std::to_string(record->nColumns) + " " + std::to_string(record->nRows);
+            const size_t bytes = static_cast<size_t>(record->nRows) * record->nColumns * (record->nBitsAllocated / 8);
+            captured.assign(pixels, pixels + bytes);
+            files.push_back(file);
+            return 1;
+        }
+        CString GetImageFilePath(int index) override
+        {
+            return index >= 0 && index < GetImageCount() ? files[static_cast<size_t>(index)] : CString();
+        }
+        int GetImageCount() override { return static_cast<int>(files.size()); }
+        int RemoveImage(int index) override
+        {
+            if (index < 0 || index >= GetImageCount())
+                return 0;
+            files.erase(files.begin() + index);
+            ++removed;
+            return 1;
+        }
+        CString file;
+        std::vector<CString> files;
+        std::vector<std::string> labels;
+        std::string size;
+        std::vector<unsigned char> captured;
+        int removed = 0;
+    };
+    bool IsAcceptableFunction(const CString&) override { return true; }
+    IXCaptureSet* GetSet(CString name) override { return name == CString(kStudyUID) ? &set : nullptr; }
+    Set set;
+};
+
+// Through the dispatcher: the machine's TallKid folder gets the image on screen as study.jpg
+// beside lumeq.xml, and Tallkid.exe starts there with "lumeq" and "new"; without sex, or
+// without birth date and age, the user is told and nothing is written or started.
+TEST_F(Handover, TallKidGetsTheShownImageAndItsExchangeFileInItsFolder)
+{
+    MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}});
+    auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
+    auto header = std::make_unique<CDcmObject>();
+    ASSERT_EQ(header->Open(Wide(Store("ct1.dcm"))), DCM_SUCCESS);
+    ASSERT_EQ(header->ReadFile(*app), DCM_SUCCESS);
+    CVDataInstanceInfo* instance = unit->GetInstanceInfo(0);
+    ASSERT_NE(instance, nullptr);
+    // The image as the loader leaves it on screen: its header and its frame's final pixels.
+    std::vector<unsigned char> shown(64 * 64 * 2);
+    for (size_t i = 0; i < shown.size() / 2; ++i) {
+        shown[2 * i] = static_cast<unsigned char>(i % 4096 & 0xFF);
+        shown[2 * i + 1] = static_cast<unsigned char>(i % 4096 >> 8);
+    }
+    CLImage* store = instance->GetImageData();
+    store->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
+    ASSERT_GT(store->GetFrameDataCount(), 0);
+    CLData* frame = store->LockFrameData(0);
+    ASSERT_NE(frame, nullptr);
+    frame->m_bMemoryManaged = 0;  // the test owns the pixels
+    frame->m_pPixels = shown.data();
+    frame->m_nPixelLength = static_cast<DWORD>(shown.size());
+    frame->m_nState = 6;
+    store->UnlockFrameData(0);
+    instance->ReleaseImageData();
+    struct Detach {
+        CVDataInstanceInfo* instance;
+        ~Detach()
+        {
+            CLData* frame = instance->GetImageData()->LockFrameData(0);
+            if (frame != nullptr)
+                frame->m_pPixels = nullptr;
+            instance->GetImageData()->UnlockFrameData(0);
+            instance->ReleaseImageData();
+        }
+    } detach{instance};
+    ShownCaptures captures;
+    captures.set.file = Wide(Store("ct1.dcm"));
+    session.Lookups().SetGlobal(corbant::kGlobalCaptureManager, static_cast<IXCaptureManager*>(&captures));
+    session.Lookups().SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&host.relations));
+    struct Unset {
+        DcmTestSession& session;
+        ~Unset()
+        {
+            session.Lookups().SetGlobal(corbant::kGlobalCaptureManager, nullptr);
+            session.Lookups().SetViewer(corbant::kViewerRelationManager, nullptr);
+        }
+    } unset{session};
+
+    const fs::path machine = folder / "machine";
+    const fs::path tallKid = folder / "tall kid; bone age";
+    fs::create_directories(machine / "TALLKid");
+    std::ofstream(machine / "TALLKid" / "[].ini") << "[]\nDir=\"" << tallKid.string() << "\"\n";
+    ::setenv("PELIDOR_MACHINE_REGISTRY", machine.c_str(), 1);
+    WriteStub(tallKid / "Tallkid.exe");
+
+    const auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        boxes.clear();
+        EXPECT_EQ(view.CmdExcute(198), 2);
+        EXPECT_EQ(boxes.size(), 1U);
+        EXPECT_FALSE(fs::exists(tallKid / "lumeq.xml"));
+        EXPECT_FALSE(fs::exists(tallKid / "study.jpg"));
+        EXPECT_FALSE(fs::exists(tallKid / "Tallkid.exe.log"));
+    };
+    study.SetSex(CString());
+    refused("no sex");
+    study.SetSex(L"F");
+    study.SetBirth(CString(), CString());
+    refused("neither birth date nor age");
+    EXPECT_TRUE(captures.set.labels.empty());
+
+    study.SetBirth(L"19700203", CString());
+    boxes.clear();
+    EXPECT_EQ(view.CmdExcute(198), 2);
+    const std::vector<std::string> log = LogOf(tallKid / "Tallkid.exe");
+    EXPECT_EQ(log, (std::vector<std::string>{tallKid.string(), "lumeq", "new"}));
+    EXPECT_TRUE(boxes.empty());
+    // The capture carried the picture to the file and left the study's set.
+    EXPECT_EQ(captures.set.labels, std::vector<std::string>{"2D"});
+    // The frame as its instance record describes it (4 x 3 in this study's list), pixel for pixel.
+    EXPECT_EQ(captures.set.size, "4 3");
+    EXPECT_EQ(captures.set.captured, std::vector<unsigned char>(shown.begin(), shown.begin() + 4 * 3 * 2));
+    EXPECT_EQ(captures.set.GetImageCount(), 0);
+    EXPECT_EQ(Output("identify -format '%m %w %h' " + testkit::Quote(tallKid / "study.jpg")), "JPEG 64 64");
+    const fs::path lumeq = tallKid / "lumeq.xml";
+    EXPECT_EQ(testkit::RunTool("xmllint --noout " + testkit::Quote(lumeq)), 0);
+    const auto dumped = [&](const char* tag) {
+        const std::string line = Output("dcmdump -q +P " + std::string(tag) + " " + testkit::Quote(Store("ct1.dcm")));
+        const size_t open = line.find('['), close = line.rfind(']');
+        return open == std::string::npos || close == std::string::npos ? line : line.substr(open + 1, close - open - 1);
+    };
+    struct Value {
+        const char* xpath;
+        std::string expected;
+    };
+    for (const Value& v : {Value{"/BoneAge/Study/PatientName", dumped("0010,0010")},
+                           Value{"/BoneAge/Study/PatientId", dumped("0010,0020")},
+                           Value{"/BoneAge/Study/PatientSex", dumped("0010,0040")},
+                           Value{"/BoneAge/Study/BirthDate", dumped("0010,0030")},
+                           Value{"/BoneAge/Study/StudyDttm", dumped("0008,0020")},
+                           Value{"/BoneAge/Study/AccessionNumber", dumped("0008,0050")},
+                           Value{"/BoneAge/Study/Series/SeriesModality", dumped("0008,0060")},
+                           Value{"/BoneAge/Study/Series/Image/Filename", "study.jpg"}})
+        EXPECT_EQ(XPath(lumeq, std::string("string(") + v.xpath + ")"), v.expected) << v.xpath;
 }
 
 // The loader's answer to a header request: the ECG file with its archive of MFER files.

@@ -11,10 +11,12 @@
 
 namespace wlvtqdirsearch {
 
+// Waveforms are listed too: the study list opens a study from this tree, and a study opened
+// without its ECG records would offer the viewer no ECG to hand over.
 bool IsListedInstanceType(const CString& type)
 {
-    static const wchar_t* const kTypes[] = {L"IMAGE", L"PRESENTATION", L"SR DOCUMENT", L"KEY OBJECT DOC",
-                                            L"PRIVATE", L"ENCAP DOC"};
+    static const wchar_t* const kTypes[] = {L"IMAGE",   L"PRESENTATION", L"SR DOCUMENT", L"KEY OBJECT DOC",
+                                            L"PRIVATE", L"ENCAP DOC",    L"WAVEFORM"};
     return std::any_of(std::begin(kTypes), std::end(kTypes), [&type](const wchar_t* t) { return type == t; });
 }
 

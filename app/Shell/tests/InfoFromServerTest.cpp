@@ -98,6 +98,12 @@ TEST(InfoFromServer, GetterFormsAndInsideOutside)
     EXPECT_EQ(site.GetSiteUserText(), L"Dr Author");
     EXPECT_EQ(site.GetWADOPath(text), 0);
     EXPECT_EQ(text, L"");
+    info.SetArchive(L"http://archive.example", L"/wado", CString());
+    EXPECT_EQ(site.GetWADOPath(text), 1);
+    EXPECT_EQ(text, L"/wado");
+    EXPECT_EQ(site.GetWebServerURL(text), 1);
+    EXPECT_EQ(text, L"http://archive.example");
+    EXPECT_EQ(site.GetStorePath(), L"");
 }
 
 TEST(InfoFromServer, VolumesFromTheAnswerAndTheirPaths)

@@ -7,6 +7,9 @@
 #include "Shell/CommandLine.h"
 #include "Shell/XINIFile.h"
 #include "Shell/XSystemInfo.h"
+#include "Shell/HostGlobals.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXInfoFromServer.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,40 @@ TEST(StartValues, FoldersUnderTheUsersOwn)
     EXPECT_EQ(os, 13);
     info.GetInfo(10003, &depth, nullptr);
     EXPECT_EQ(depth, 32);  // the screen's colour depth
+}
+
+// The archive a site names in setting.ini is what the plug-ins' WADO fetches and stores ask
+// the information from the server for; without the section they find none and say so.
+TEST(StartValues, ArchiveOfTheSettingsReachesTheInformationFromTheServer)
+{
+    auto* site = static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer));
+    ASSERT_NE(site, nullptr);
+    struct Case {
+        const char* what;
+        std::string settingIni;
+        std::wstring url, wado, store;
+    };
+    const Case cases[] = {
+        {"no archive section", R"({"MEMORY": {"STUDY_MAX_COUNT": "4"}})", L"", L"", L""},
+        {"the three services", R"({"ARCHIVE": {"WEB_SERVER_URL": " http://archive.example:8042 ", "WADO_PATH": "/wado",
+                                  "STORE_PATH": "/Quellar/Quellar.dll?DcmStore"}})",
+         L"http://archive.example:8042", L"/wado", L"/Quellar/Quellar.dll?DcmStore"},
+        {"a server without its WADO path", R"({"ARCHIVE": {"WEB_SERVER_URL": "https://a.example"}})",
+         L"https://a.example", L"", L""},
+        {"no setting.ini", "", L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(StartCase{.what = c.what, .settingIni = c.settingIni});
+        InjectedSystemInfo info(3, 8 * kGiB, (1 << 10) | 9);
+        info.Initialize(L"");
+        CString url = L"stale", wado = L"stale";
+        EXPECT_EQ(site->GetWebServerURL(url), c.url.empty() ? 0 : 1);
+        EXPECT_EQ(std::wstring(url.GetString()), c.url);
+        EXPECT_EQ(site->GetWADOPath(wado), c.wado.empty() ? 0 : 1);
+        EXPECT_EQ(std::wstring(wado.GetString()), c.wado);
+        EXPECT_EQ(std::wstring(site->GetStorePath().GetString()), c.store);
+    }
 }
 
 TEST(StartValues, CommandLineGrammar)

@@ -1,11 +1,9 @@
 """The study's documents handed from the pane's menu to the programs delivered with the system,
 on screen: a medium (dcmmkdir) whose CT study also holds a structured report and a 12-lead ECG
 waveform (pydicom), the program run with a TMPDIR whose name holds a blank and a ";". The
-menu's "Structured Reports" entry starts Torvel with its own path and one file (psutil's
-cmdline), a copy that cmp finds equal to the medium's file, in a folder only the user may enter;
-twice, two folders. The study list's study answer passes over a medium's waveform records, so the
-menu has no "ECG" entry for it (the waveform hand-over is tested in the module's tests): the
-test checks that the ECG does not take the report's place. PELIDOR_SHOTS=<folder> keeps the
+menu's "Structured Reports" entry starts Torvel and its "ECG" entry Kestrin, each with its own
+path and one file (psutil's cmdline), a copy that cmp finds equal to the medium's file, in a
+folder only the user may enter; the report twice, two folders. PELIDOR_SHOTS=<folder> keeps the
 screenshots."""
 import os
 import signal
@@ -20,8 +18,9 @@ from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 # Counted from the menu's bottom: the study's documents follow "Study Preview", the 13th entry
-# without them; "Structured Reports" alone is then the 13th.
-REPORTS_FROM_BOTTOM = 13
+# without them; "ECG" comes last of them, after "Structured Reports".
+ECG_FROM_BOTTOM = 13
+REPORTS_FROM_BOTTOM = 14
 
 
 def write_documents(medium, first_image):
@@ -146,27 +145,32 @@ class DocumentHandoverTest(MenuScreenCase):
         self.assertTrue(folder.startswith(self.temp + "/"), copy)
         self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700, folder)
 
-    def test_report_entry_starts_the_report_manager_on_a_copy_of_its_own(self):
+    def run_entry(self, p, pane, from_bottom, program, known):
+        """The entry's program as started, ended again: its argument vector."""
+        self.entry(pane, from_bottom)
+        started = self.started(p, program, known)
+        known |= set(started)
+        self.keep("%s-%d" % (program.lower(), len(known)))
+        # The report manager runs once: a later start would hand its file to this one.
+        for pid in started:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        self.assertTrue(wait_for(lambda: not set(started) & set(cmdlines(p.pid)), 60), "%s did not end" % program)
+        return next(iter(started.values()))
+
+    def test_document_entries_start_their_programs_on_copies_of_their_own(self):
         p, pane = self.opened_pane()
         known = set(cmdlines(p.pid))
-        runs = []
-        for _ in range(2):
-            self.entry(pane, REPORTS_FROM_BOTTOM)
-            torvel = self.started(p, "Torvel", known)
-            known |= set(torvel)
-            runs.append(next(iter(torvel.values())))
-            self.keep("torvel-%d" % len(runs))
-            # The report manager runs once: a later start would hand its file to this one.
-            for pid in torvel:
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            self.assertTrue(wait_for(lambda: not set(torvel) & set(cmdlines(p.pid)), 60), "Torvel did not end")
+        reports = [self.run_entry(p, pane, REPORTS_FROM_BOTTOM, "Torvel", known) for _ in range(2)]
+        ecg = self.run_entry(p, pane, ECG_FROM_BOTTOM, "Kestrin", known)
         self.close(p)
-        for argv in runs:
+        for argv in reports:
             self.check_copy(argv, self.documents[0])
-        self.assertNotEqual(os.path.dirname(runs[0][1]), os.path.dirname(runs[1][1]))
+        self.assertNotEqual(os.path.dirname(reports[0][1]), os.path.dirname(reports[1][1]))
+        self.check_copy(ecg, self.documents[1])
+        self.assertNotIn(os.path.dirname(ecg[1]), [os.path.dirname(argv[1]) for argv in reports])
 
 if __name__ == "__main__":
     if not screen.PROGRAM:

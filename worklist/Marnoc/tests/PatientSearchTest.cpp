@@ -31,7 +31,7 @@ DumpedRecords DumpDicomdir(const std::string& path)
     EXPECT_EQ(testkit::RunTool("dcmdump -q +L " + testkit::Quote(path), &listing), 0);
     static const std::regex line(R"(\((\w{4}),(\w{4})\) \w\w \[([^\]]*)\])");
     static const std::vector<std::string> kListed = {"IMAGE", "PRESENTATION", "SR DOCUMENT", "KEY OBJECT DOC",
-                                                     "PRIVATE", "ENCAP DOC"};
+                                                     "PRIVATE", "ENCAP DOC", "WAVEFORM"};
     DumpedRecords records;
     std::string type;
     for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line); it != std::sregex_iterator(); ++it) {

@@ -96,11 +96,13 @@ TEST_F(ReferencedStudyTest, StudyUidComesFromTheReferencedFileInsideTheMedium)
 TEST_F(ReferencedStudyTest, RecordTypesBelowASeries)
 {
     const std::string folder = MakeMedium();
-    // Searches list images and the other listed kinds; waveforms are passed over.
+    // The study list's tree lists images, the other listed kinds and waveforms, which the
+    // studies it opens hand on to the viewer; the flat instance search images alone.
     IXMLDOMDocumentPtr patients = Ask(folder, "<worklist><request object='PATIENT'><condition><patient_id>P9"
                                               "</patient_id></condition></request></worklist>");
     EXPECT_EQ(XPath(patients, "//instance/sop_instance_uid"),
-              (std::vector<std::string>{"1.2.826.0.1.3680043.9.7001.3.9.1", "1.2.826.0.1.3680043.9.7001.3.9.2"}));
+              (std::vector<std::string>{"1.2.826.0.1.3680043.9.7001.3.9.1", "1.2.826.0.1.3680043.9.7001.3.9.2",
+                                        "1.2.826.0.1.3680043.9.7001.3.9.3"}));
     IXMLDOMDocumentPtr instances = Ask(folder, "<worklist><request object='INSTANCE' type='ALL'><condition>"
                                                "<series_instance_uid>1.2.826.0.1.3680043.9.7001.2.9.1"
                                                "</series_instance_uid></condition></request></worklist>");
