@@ -236,12 +236,15 @@ class ToolboxTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
         # The first group's first tools (the pointer and its neighbours of the default toolbox).
         self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+        # The panes and thumbnails still drawing would count as a tip beside the button.
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the study showed")
         base = self.colour()
         for bx, by in self.tool_buttons(self.colour())[:3]:
             self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
             top, bottom = by - 40, by + 80
             # The last button's tip and highlight gone first: else their leaving counts as a tip.
             wait_for(lambda: np.array_equal(self.colour()[top:bottom, :400], base[top:bottom, :400]), 10)
+            self.wait_settled(30)
             before = self.colour()
             hovered = [0.0]
 
