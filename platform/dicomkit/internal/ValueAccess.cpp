@@ -255,12 +255,17 @@ DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
     if (!container)
         return nullptr;
     // A walk over the item's own elements: the toolkit's search fills a stack on the heap for
-    // every look-up, which costs more than the walk over a record's few elements.
-    const DcmTagKey key(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
+    // every look-up, which costs more than the walk over a record's few elements. The toolkit
+    // keeps an item's elements in ascending tag order, so the walk ends at the first larger tag.
     for (DcmObject* object = container->nextInContainer(nullptr); object != nullptr;
-         object = container->nextInContainer(object))
-        if (object->getTag() == key)
+         object = container->nextInContainer(object)) {
+        const DcmTagKey& key = object->getTag();
+        const uint32_t here = static_cast<uint32_t>(key.getGroup()) << 16 | key.getElement();
+        if (here == tag)
             return static_cast<DcmElement*>(object);
+        if (here > tag)
+            return nullptr;
+    }
     return nullptr;
 }
 

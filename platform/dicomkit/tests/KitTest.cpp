@@ -487,6 +487,96 @@ TEST_F(Kit, ReadsWhatDump2dcmWrote)
     EXPECT_EQ(MC_Get_Value_To_String(item, 0x0040A160, sizeof buffer, buffer), MC_INVALID_MESSAGE_ID);
 }
 
+// Look-ups in a read file: present and absent tags at every place in the ordered element
+// list, the meta header, private and sequence attributes, repeated reads and elements
+// added in the middle afterwards.
+TEST_F(Kit, LookupsFindEveryElementAndOnlyThose)
+{
+    const std::string dump = std::string(PELIDOR_TEST_TMP) + "/lookups.dump";
+    const std::string out = std::string(PELIDOR_TEST_TMP) + "/lookups.dcm";
+    std::ofstream(dump) << "(0008,0016) UI [1.2.840.10008.5.1.4.1.1.7]\n"
+                           "(0008,0018) UI [1.2.3.4]\n"
+                           "(0008,0060) CS [OT]\n"
+                           "(0010,0010) PN [Doe^Jane]\n"
+                           "(0020,0013) IS [7]\n"
+                           "(0029,0010) LO [ACME 1.0]\n"
+                           "(0029,1001) LT [private text]\n"
+                           "(0040,a730) SQ (Sequence with undefined length)\n"
+                           "  (fffe,e000) na (Item with undefined length)\n"
+                           "    (0040,a160) UT [inner]\n"
+                           "  (fffe,e00d) na (ItemDelimitationItem)\n"
+                           "(fffe,e0dd) na (SequenceDelimitationItem)\n"
+                           "(0088,0140) UI [1.2.9]\n";
+    ASSERT_EQ(std::system(("dump2dcm -q " + dump + " " + out).c_str()), 0);
+    auto file = std::make_unique<DcmFileFormat>();
+    ASSERT_TRUE(file->loadFile(out.c_str()).good());
+    int id = 0;
+    {
+        auto lock = dicomkit::Registry::lock();
+        id = dicomkit::Registry::instance().addFile(std::move(file));
+    }
+    struct Case {
+        unsigned long tag;
+        MC_STATUS status;
+        const char* value;
+    };
+    const Case cases[] = {
+        {0x00020010, MC_NORMAL_COMPLETION, "1.2.840.10008.1.2.1"},   // meta header
+        {0x00020100, MC_TAG_NOT_FOUND, ""},                        // absent meta attribute
+        {0x00080005, MC_TAG_NOT_FOUND, ""},                        // below the first element
+        {0x00080016, MC_NORMAL_COMPLETION, "1.2.840.10008.5.1.4.1.1.7"},   // first
+        {0x00080020, MC_TAG_NOT_FOUND, ""},                        // between two present
+        {0x00080060, MC_NORMAL_COMPLETION, "OT"},
+        {0x00100010, MC_NORMAL_COMPLETION, "Doe^Jane"},
+        {0x00200013, MC_NORMAL_COMPLETION, "7"},
+        {0x00291001, MC_NORMAL_COMPLETION, "private text"},
+        {0x0040A160, MC_TAG_NOT_FOUND, ""},                        // only inside the item
+        {0x00880140, MC_NORMAL_COMPLETION, "1.2.9"},               // last
+        {0x7FE00010, MC_TAG_NOT_FOUND, ""},                        // beyond the last
+        {0x00080012, MC_TAG_NOT_FOUND, ""},
+    };
+    for (int pass = 0; pass < 2; ++pass)   // a second pass reads what the first left
+        for (const Case& c : cases) {
+            char buffer[64] = {};
+            EXPECT_EQ(MC_Get_Value_To_String(id, c.tag, sizeof buffer, buffer), c.status) << std::hex << c.tag;
+            if (c.status == MC_NORMAL_COMPLETION) {
+                EXPECT_STREQ(buffer, c.value) << std::hex << c.tag;
+            }
+        }
+    char buffer[64] = {};
+    EXPECT_EQ(MC_Get_pValue_To_String(id, "ACME 1.0", 0x0029, 0x01, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "private text");
+    EXPECT_EQ(MC_Get_pValue_To_String(id, "ACME 1.0", 0x0029, 0x02, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+    int item = 0;
+    ASSERT_EQ(MC_Get_Value_To_Int(id, 0x0040A730, &item), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_String(item, 0x0040A160, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "inner");
+    EXPECT_EQ(MC_Get_Value_To_String(item, 0x00080060, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+    // Elements set later, before, between and after the read ones, are found in their places.
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00080005, "ISO_IR 100"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00080020, "20260101"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00880904, "topic"), MC_NORMAL_COMPLETION);
+    const Case after[] = {
+        {0x00080005, MC_NORMAL_COMPLETION, "ISO_IR 100"},
+        {0x00080016, MC_NORMAL_COMPLETION, "1.2.840.10008.5.1.4.1.1.7"},
+        {0x00080020, MC_NORMAL_COMPLETION, "20260101"},
+        {0x00080060, MC_NORMAL_COMPLETION, "OT"},
+        {0x00880140, MC_NORMAL_COMPLETION, "1.2.9"},
+        {0x00880904, MC_NORMAL_COMPLETION, "topic"},
+        {0x00880910, MC_TAG_NOT_FOUND, ""},
+    };
+    for (const Case& c : after) {
+        EXPECT_EQ(MC_Get_Value_To_String(id, c.tag, sizeof buffer, buffer), c.status) << std::hex << c.tag;
+        if (c.status == MC_NORMAL_COMPLETION) {
+            EXPECT_STREQ(buffer, c.value) << std::hex << c.tag;
+        }
+    }
+    EXPECT_EQ(MC_Delete_Attribute(id, 0x00080020), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_String(id, 0x00080020, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+    EXPECT_EQ(MC_Get_Value_To_String(id, 0x00080060, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Free_File(&id), MC_NORMAL_COMPLETION);
+}
+
 } // namespace
 
 #include <thread>
