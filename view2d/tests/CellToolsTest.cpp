@@ -59,9 +59,9 @@ public:
     {
         const size_t bytes = samples.size() * static_cast<size_t>(bytesPerPixel);
         m_pixels = bytes != 0 ? SharedBytes(new unsigned char[bytes]) : nullptr;
-        if (bytesPerPixel == 2)
+        if (bytesPerPixel == 2 && bytes != 0)
             std::memcpy(m_pixels.get(), samples.data(), bytes);
-        else
+        else if (bytesPerPixel != 2)
             for (size_t i = 0; i < bytes; ++i)
                 m_pixels[i] = static_cast<unsigned char>(samples[i / static_cast<size_t>(bytesPerPixel)]);
         m_bytesPerPixel = bytesPerPixel;

@@ -297,8 +297,9 @@ TEST_F(SubtractionTest, CancelOrASubtractedImageSwitchesOffAndSingleFramesAreLef
     EXPECT_TRUE(set.calls.empty());
 
     loader.header = &header;
-    study = plimsortest::MakeStudy(1, L"XA");
-    auto single = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    // A study of its own: the fixture's data unit still reads the four-frame study's series.
+    const auto singleStudy = plimsortest::MakeStudy(1, L"XA");
+    auto single = std::make_unique<CVDataUnit>(singleStudy.get(), CString(L"7.1"), CString(), 1, 1, -1);
     host.relations.data = single.get();
     EXPECT_EQ(view.DSA_Multiframe(), 0);
     EXPECT_TRUE(set.calls.empty());
