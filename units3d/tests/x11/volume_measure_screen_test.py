@@ -175,8 +175,13 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
 
     def test_measurements_on_the_rendering_and_the_reslices(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
-        self.assertGreaterEqual(len(panes), 1)
+        # Both rows of panes, found close to the screen's edge: 8 pixels in, the top right pane's
+        # scale bar, once its image shows, runs down the probed column.
+        def both_rows():
+            found = self.panes(self.screenshot(False), margin=3)
+            return found if len(found) == 4 else None
+        panes = wait_for(both_rows, 60)
+        self.assertTrue(panes, self.log(p)[-3000:])
         pane = panes[0]
         # On a loaded machine with the sanitizers the series' first image may take more than a
         # minute to show.
