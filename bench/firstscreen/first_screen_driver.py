@@ -144,10 +144,11 @@ class FirstScreen:
         read: the CT opens in 2 x 2 panes, the CR in one, and the other panes of the CT's
         one-series study show only their coloured notice."""
         grab = self.grab
-        column = grab.width - 8
+        margin = 5
+        column = grab.width - margin
         shot = np.zeros((grab.height, grab.width))
         shot[:, column] = grab.grey(column, 0, 1, images_only=False)[:, 0]
-        panes = self.case.panes(shot, rows=1, cols=1)
+        panes = self.case.panes(shot, rows=1, cols=1, margin=margin)
         return panes[0] if panes else None
 
     @staticmethod
@@ -181,15 +182,20 @@ class FirstScreen:
         return max(seen) if len(seen) * 3 >= 49 * 2 else None
 
     def image_shown(self):
+        from pelidor_screen_test import OUTLINE_WIDTH, under_outline
         pane = self.first_panes()
         if pane is None:
             return False
         left, top, width, height = pane
         shot = self.grab.grey(left, top, width, height)
-        rect = self.image_rect(shot)
+        found = self.image_rect(shot)
         # The probes read a square as wide as the picture: neither image is wider than tall, so a
-        # wider one is something else on its way (the list going, a bar).
-        if rect is None or not 16 <= rect[2] <= rect[3]:
+        # wider one is something else on its way (the list going, a bar), unless the selected
+        # pane's outline covers the image's edge rows.
+        if found is None or not 16 <= found[2] <= found[3] + 2 * OUTLINE_WIDTH:
+            return False
+        rect = found if found[2] <= found[3] else under_outline(found, (0, 0, width, height))
+        if rect[1] < 0 or rect[1] + rect[2] > height:
             return False
         worst = self.mismatch_in_sight(shot, rect)
         return worst is not None and worst <= TOLERANCE

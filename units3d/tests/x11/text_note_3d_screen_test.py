@@ -83,7 +83,7 @@ class TextNote3DScreenTest(more_tools.MoreTools, measure.VolumeMeasureScreenTest
         # when the study opens), both rows close to the screen's edge: 8 pixels in, the top right
         # pane's scale bar, once its image shows, runs down the probed column.
         def first_pane_shows():
-            panes = self.panes(self.screenshot(False), margin=3)
+            panes = self.panes(self.screenshot(False))
             return panes[0] if len(panes) == 4 and self.shown_image(self.screenshot(), panes[0]) else None
         pane = wait_for(first_pane_shows)
         self.assertTrue(pane, self.log(p)[-3000:])

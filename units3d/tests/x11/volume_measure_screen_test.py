@@ -178,7 +178,7 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         # Both rows of panes, found close to the screen's edge: 8 pixels in, the top right pane's
         # scale bar, once its image shows, runs down the probed column.
         def both_rows():
-            found = self.panes(self.screenshot(False), margin=3)
+            found = self.panes(self.screenshot(False))
             return found if len(found) == 4 else None
         panes = wait_for(both_rows, 60)
         self.assertTrue(panes, self.log(p)[-3000:])

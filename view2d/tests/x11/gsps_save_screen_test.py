@@ -63,7 +63,7 @@ class GspsSaveTest(ScreenCase):
         self.home.env["TMPDIR"] = self.temp
         p = self.open_study()
         # 3 pixels in: the right pane's corner texts and scale bar cross the usual column.
-        pane = self.panes(self.screenshot(False), margin=3)[0]
+        pane = self.panes(self.screenshot(False))[0]
         left, top, width, height = pane
         self.assertTrue(wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                                  left + width // 3:left + 2 * width // 3].mean() > 20,

@@ -78,7 +78,7 @@ class KeptStateTest(ScreenCase):
         return hits >= 8
 
     def shown_pane(self, p):
-        pane = self.panes(self.screenshot(False), margin=3)[0]
+        pane = self.panes(self.screenshot(False))[0]
         left, top, width, height = pane
         self.assertTrue(wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                                  left + width // 3:left + 2 * width // 3].mean() > 20,

@@ -36,7 +36,7 @@ class ArrowScreenTest(screen.ScreenCase):
         scale bar cross the usual column once they are drawn, and the first pane found there was
         then their first gap, a strip at the image's top (so where the arrow went depended on
         how soon the overlay came)."""
-        return self.panes(self.screenshot(False), margin=3)
+        return self.panes(self.screenshot(False))
 
     def image_shown(self, pane):
         """The pane's middle shows an image (not black)."""

@@ -150,7 +150,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
 
     def test_text_memo_and_marks(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), margin=3)[0]
+        pane = self.panes(self.screenshot(False))[0]
         left, top, width, height = pane
         wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)

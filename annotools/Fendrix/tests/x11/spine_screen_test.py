@@ -209,7 +209,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         # Both rows are found close to the screen's edge: 8 pixels in, the top right pane's scale
         # bar, once its image shows, runs down the probed column.
         def both_rows():
-            found = self.panes(self.screenshot(False), margin=3)
+            found = self.panes(self.screenshot(False))
             return found if len(found) == 4 else None
         panes = wait_for(both_rows, 60)
         self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])

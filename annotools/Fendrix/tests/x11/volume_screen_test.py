@@ -230,7 +230,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def test_volume_by_each_formula(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), margin=3)[0]
+        pane = self.panes(self.screenshot(False))[0]
         image_left, image_top, shown, _ = screen.fitted(pane, self.medium_module.SIZE)
         self.image = (image_left, image_top, shown)
         self.assertTrue(wait_for(self.shown_number, 60), "no image shown\n" + self.home.output(p)[-3000:])

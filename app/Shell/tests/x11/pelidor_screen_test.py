@@ -282,10 +282,12 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot, rows=2, cols=2, margin=8):
+    def panes(self, shot, rows=2, cols=2, margin=5):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
         black runs under the toolbar, from the frame's left bars to the screen's right edge, split
-        evenly across."""
+        evenly across. They are read between the selected right pane's outline (the last 3 columns)
+        and the right panes' scale bars (6 columns in and further), which cross the column once
+        their images show."""
         column = shot.shape[1] - margin
         # An outline over a cell's edge belongs to its pane.
         ys = np.nonzero((shot[:, column] < 4) | outline_pixels(self.display.root_pixels()[:, column]))[0]
@@ -693,8 +695,7 @@ class OverlayTest(ScreenCase):
 
     def test_corner_texts_letters_and_scale_bar_show_on_the_image(self):
         p = self.open_study()
-        # The scale bar's label crosses the column the panes are found by otherwise.
-        pane = self.panes(self.screenshot(False), margin=3)[0]
+        pane = self.panes(self.screenshot(False))[0]
         centre, width = ct_medium.WINDOW
         right_bottom = self.corner(pane, "br")
         shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)
