@@ -4,9 +4,9 @@ ECG waveform (pydicom), the program run with a TMPDIR whose name holds a blank a
 menu's "Structured Reports" entry starts Torvel and its "ECG" entry Kestrin, each with its own
 path and one file (psutil's cmdline), a copy that cmp finds equal to the medium's file, in a
 folder only the user may enter; the report twice, two folders. The "Outside Programs" popup
-offers the programs the machine's keys name (stub scripts in folders with blanks and ";"):
-OrthoView, mediCAD, TallKid and VCeph, each started in its own folder (psutil's cwd) with the
-vector its hand-over gives; the images come by WADO from an Orthanc that setting.ini's
+offers the programs the machine's keys and settings name (stub scripts in folders with blanks
+and ";"): OrthoView, mediCAD, QMass for the series, TallKid and VCeph, each started with the
+vector its hand-over gives, the ones that run in their own folder there (psutil's cwd); the images come by WADO from an Orthanc that setting.ini's
 [ARCHIVE] section names, equal to the medium's by dcmdump, and the exchange files' values, read
 by xmllint, are the image's. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import json
@@ -29,7 +29,8 @@ from x11kit import wait_for  # noqa: E402
 ECG_FROM_BOTTOM = 13
 REPORTS_FROM_BOTTOM = 14
 # The "Outside Programs" popup stands first; its entries in their order for the programs made here.
-PROGRAMS = ("OrthoView", "mediCAD", "TallKid", "VCeph")
+PROGRAMS = ("OrthoView", "mediCAD", "QMass: Study", "QMass: Series", "TallKid", "VCeph")
+STARTED = ("OrthoView", "mediCAD", "QMass: Series", "TallKid", "VCeph")
 ORTHANC = "/usr/sbin/Orthanc"
 WADO_PLUGIN = "/usr/share/orthanc/plugins/libOrthancDicomWeb.so"
 # A program that stays until it is ended, so that psutil reads its vector and folder.
@@ -223,8 +224,16 @@ class DocumentHandoverTest(MenuScreenCase):
         registry_file(machine, "Hectec GmbH/mediCAD II.ini", {"Path": os.path.join(self.medicad, "program")})
         registry_file(machine, "TALLKid/[].ini", {"Dir": self.tallkid})
         registry_file(user, "Osstem/Vceph.ini", {"Program Path": self.vceph})
+        self.qmass = os.path.join(root, "q mass; 8")
+        common = os.path.join(self.home.root, "config/pelidor/Common")
+        os.makedirs(common)
+        with open(os.path.join(common, "MEDIS_MRCardiac.ini"), "w") as f:
+            f.write("[QMASS]\nINSTALL_PATH=%s\nTEMP_PATH=%s\n" % (os.path.join(self.qmass, "program"),
+                                                                 os.path.join(self.qmass, "data")))
+        os.makedirs(os.path.join(self.qmass, "data"))
         self.stubs = {"OrthoView": os.path.join(self.ortho, "OVLauncher"),
                       "mediCAD": os.path.join(self.medicad, "program", "medi.exe"),
+                      "QMass: Series": os.path.join(self.qmass, "program", "Mass.exe"),
                       "TallKid": os.path.join(self.tallkid, "Tallkid.exe"),
                       "VCeph": os.path.join(self.vceph, "VCeph.exe")}
         for path in self.stubs.values():
@@ -311,6 +320,15 @@ class DocumentHandoverTest(MenuScreenCase):
                                ("medicad_import_path", os.path.join(self.medicad, "in"))):
             self.assertEqual(xpath(found[0], "string(/medicad/parameters/%s)" % element), value, element)
 
+        # QMass from the main program, on the load script of the series' own download folder.
+        args, _ = runs["QMass: Series"]
+        series = os.path.join(self.qmass, "data", dump(image, "0020,000e"))
+        self.assertEqual(args, ["-script", os.path.join(series, "load.txt")])
+        with open(os.path.join(series, "load.txt")) as f:
+            self.assertEqual(f.read(), "[ACTION_LOAD_STUDY]\nstudy_path=%s\nseries=ALL\nautocombine=off" % series)
+        for original in self.files[1]:
+            self.assertEqual(data_set(os.path.join(series, dump(original, "0008,0018") + ".dcm")), data_set(original))
+
         args, folder = runs["TallKid"]
         self.assertEqual((args, same(folder)), (["lumeq", "new"], same(self.tallkid)))
         exchange = os.path.join(self.tallkid, "lumeq.xml")
@@ -341,7 +359,7 @@ class DocumentHandoverTest(MenuScreenCase):
         known = set(cmdlines(p.pid))
         reports = [self.run_entry(p, pane, REPORTS_FROM_BOTTOM, "Torvel", known) for _ in range(2)]
         ecg = self.run_entry(p, pane, ECG_FROM_BOTTOM, "Kestrin", known)
-        runs = {program: self.run_program(p, pane, program, known) for program in PROGRAMS}
+        runs = {program: self.run_program(p, pane, program, known) for program in STARTED}
         self.close(p)
         self.check_programs(runs)
         for argv in reports:
