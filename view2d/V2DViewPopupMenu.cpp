@@ -320,23 +320,30 @@ bool BothConfigured(UINT first, UINT second)
 }
 
 // The outside programs this machine has, each with the command that hands it the images; a
-// program that is not installed or configured has no entry. DrCeph has none: its automation
-// server has no counterpart here, so it is never installed.
+// program that is not installed or configured has no entry, and one that fetches from the
+// archive is greyed while no archive is known. DrCeph has none: its automation server has no
+// counterpart here, so it is never installed.
 void AddOutsidePrograms(OwnedMenu& menu)
 {
     OwnedMenu programs;
     int count = 0;
-    const auto add = [&programs, &count](UINT id, LPCWSTR text) {
-        programs.Item(id, text);
+    const auto add = [&programs, &count](UINT id, LPCWSTR text, UINT flags = MF_STRING) {
+        programs.Item(id, text, flags);
         ++count;
     };
+    // The hand-overs that fetch the images from the archive's web server do nothing without it.
+    auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
+    CString url, wado;
+    const bool archive = server != nullptr && server->GetWebServerURL(url) != 0 && server->GetWADOPath(wado) != 0 &&
+                         !url.IsEmpty() && !wado.IsEmpty();
+    const UINT fetching = archive ? MF_STRING : MF_GRAYED;
     if (!v2dhandover::SystemText(10050).IsEmpty())
-        add(184, L"OrthoView");
+        add(184, L"OrthoView", fetching);
     // mediCAD's three folders, as its hand-over needs them: program, import and export.
     CString medicad;
     if (CV2DView::GetMediCADPath(medicad, 0, 0) != 0 && CV2DView::GetMediCADPath(medicad, 1, 0) != 0 &&
         CV2DView::GetMediCADPath(medicad, 1, 1) != 0)
-        add(189, L"mediCAD");
+        add(189, L"mediCAD", fetching);
     // The data folders the view writes to and the program folders the main program starts from.
     if (BothConfigured(10045, 10046)) {
         add(193, L"QMass: Study");
@@ -349,7 +356,7 @@ void AddOutsidePrograms(OwnedMenu& menu)
     if (CV2DView::IsTallKidInstalled())
         add(198, L"TallKid");
     if (!v2dhandover::SystemText(10051).IsEmpty())
-        add(202, L"Qze");
+        add(202, L"Qze", fetching);
     if (!v2dhandover::SystemText(10055).IsEmpty())
         add(203, L"Mosaren");
     if (!CV2DView::GetVCephFolder().IsEmpty())

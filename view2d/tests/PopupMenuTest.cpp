@@ -107,6 +107,18 @@ public:
     CString GetSiteExportPath() override { return exportPath; }
     CString GetSiteImageSize() override { return imageSize; }
     CString GetSitePathTemplate() override { return pathTemplate; }
+    int GetWebServerURL(CString& text) override
+    {
+        text = url;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    int GetWADOPath(CString& text) override
+    {
+        text = wado;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    CString url;
+    CString wado;
     CString siteName;
     CString exportPath;
     CString imageSize;
@@ -452,7 +464,8 @@ TEST_F(PopupMenuTest, AStudyOfTwoModalitiesOffersTheFusionViewAboveTheViewEntrie
 
 // The outside programs the machine has stand in a popup of their own above the view's entries,
 // each choice reaching its hand-over; a program whose keys or folders are missing has no entry,
-// and with none there is no popup. The MFER entry needs the EKG viewer.
+// and with none there is no popup; those that fetch from the archive wait for its web server.
+// The MFER entry needs the EKG viewer.
 TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOvers)
 {
     namespace fs = std::filesystem;
@@ -507,6 +520,21 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
         {L"QFlow: Study", 195},  {L"QFlow: Series", 196}, {L"TallKid", 198},      {L"Qze", 202},
         {L"Mosaren", 203},       {L"VCeph", 402}};
     EXPECT_EQ(programs(), all);
+    // The archive's hand-overs are greyed until its web server is known; VCeph starts without.
+    const auto greyed = [&]() {
+        std::vector<UINT> ids;
+        for (const Entry& e : Find(shown.entries, L"Outside Programs")->items)
+            if ((e.state & MF_GRAYED) != 0)
+                ids.push_back(e.id);
+        return ids;
+    };
+    EXPECT_EQ(greyed(), (std::vector<UINT>{184, 189, 202}));
+    server.url = L"http://127.0.0.1:1/";
+    programs();
+    EXPECT_EQ(greyed(), (std::vector<UINT>{184, 189, 202}));
+    server.wado = L"/wado";
+    EXPECT_EQ(programs(), all);
+    EXPECT_TRUE(greyed().empty());
     // Above the view's own entries, below the ones the Part puts at the top.
     ASSERT_GE(shown.entries.size(), 3U);
     EXPECT_EQ(shown.entries[0].text, L"Outside Programs");

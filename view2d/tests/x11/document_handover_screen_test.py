@@ -280,7 +280,9 @@ class DocumentHandoverTest(MenuScreenCase):
 
     def run_program(self, p, pane, program, known):
         """The program that its entry of the "Outside Programs" popup starts, ended again: its
-        arguments (after the script's own path) and its working folder."""
+        arguments (after the script's own path), its working folder and, for OrthoView, the
+        image its parameter file names (read while it runs: once it ends, the main program
+        reads the file for the plans and removes it)."""
         import psutil
         x, y = pane[0] + pane[2] // 4, pane[1] + pane[3] // 4
         self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
@@ -291,6 +293,10 @@ class DocumentHandoverTest(MenuScreenCase):
         known |= set(started)
         pid, argv = next(iter(started.items()))
         folder = psutil.Process(pid).cwd()
+        named = None
+        if program == "OrthoView":
+            study = dump(self.files[1][0], "0020,000d")
+            named = xpath(os.path.join(self.ortho, "XRays", study, "param.xml"), "string(//parameters/sopinstuid)")
         self.keep(program.lower())
         for pid in started:
             try:
@@ -298,19 +304,17 @@ class DocumentHandoverTest(MenuScreenCase):
             except ProcessLookupError:
                 pass
         self.assertTrue(wait_for(lambda: not set(started) & set(cmdlines(p.pid)), 60), "%s did not end" % program)
-        return argv[argv.index(self.stubs[program]) + 1:], folder
+        return argv[argv.index(self.stubs[program]) + 1:], folder, named
 
     def check_programs(self, runs):
         image = self.files[1][0]
         study, sop = dump(image, "0020,000d"), dump(image, "0008,0018")
         same = os.path.realpath
-        args, folder = runs["OrthoView"]
-        self.assertEqual((args, same(folder)), (["XRays/" + study], same(self.ortho)))
-        work = os.path.join(self.ortho, "XRays", study)
-        self.assertEqual(data_set(os.path.join(work, sop + ".dcm")), data_set(image))
-        self.assertEqual(xpath(os.path.join(work, "param.xml"), "string(//parameters/sopinstuid)"), sop)
+        args, folder, named = runs["OrthoView"]
+        self.assertEqual((args, same(folder), named), (["XRays/" + study], same(self.ortho), sop))
+        self.assertEqual(data_set(os.path.join(self.ortho, "XRays", study, sop + ".dcm")), data_set(image))
 
-        args, folder = runs["mediCAD"]
+        args, folder, _ = runs["mediCAD"]
         fetched = os.path.join(self.medicad, "in", sop + ".dcm")
         self.assertEqual((args, same(folder)), (["/Delimg", "/DCM", fetched], same(os.path.join(self.medicad, "program"))))
         self.assertEqual(data_set(fetched), data_set(image))
@@ -321,7 +325,7 @@ class DocumentHandoverTest(MenuScreenCase):
             self.assertEqual(xpath(found[0], "string(/medicad/parameters/%s)" % element), value, element)
 
         # QMass from the main program, on the load script of the series' own download folder.
-        args, _ = runs["QMass: Series"]
+        args, _, _ = runs["QMass: Series"]
         series = os.path.join(self.qmass, "data", dump(image, "0020,000e"))
         self.assertEqual(args, ["-script", os.path.join(series, "load.txt")])
         with open(os.path.join(series, "load.txt")) as f:
@@ -329,7 +333,7 @@ class DocumentHandoverTest(MenuScreenCase):
         for original in self.files[1]:
             self.assertEqual(data_set(os.path.join(series, dump(original, "0008,0018") + ".dcm")), data_set(original))
 
-        args, folder = runs["TallKid"]
+        args, folder, _ = runs["TallKid"]
         self.assertEqual((args, same(folder)), (["lumeq", "new"], same(self.tallkid)))
         exchange = os.path.join(self.tallkid, "lumeq.xml")
         self.assertEqual(subprocess.run(["xmllint", "--noout", exchange]).returncode, 0)
@@ -343,7 +347,7 @@ class DocumentHandoverTest(MenuScreenCase):
                                  capture_output=True, text=True)
         self.assertEqual(picture.stdout, "JPEG", picture.stderr)
 
-        args, folder = runs["VCeph"]
+        args, folder, _ = runs["VCeph"]
         self.assertEqual((args, same(folder)), (["test.txt"], same(self.vceph)))
         with open(os.path.join(self.vceph, "test.txt"), "rb") as f:
             text = f.read().decode()
