@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -476,10 +477,29 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
     fs::create_directories(machine / "TALLKid");
     fs::create_directories(machine / "Hectec GmbH");
     fs::create_directories(user / "Osstem");
-    const char* savedMachine = std::getenv("PELIDOR_MACHINE_REGISTRY");
-    const char* savedUser = std::getenv("PELIDOR_REGISTRY");
-    const std::string keptMachine = savedMachine != nullptr ? savedMachine : "";
-    const std::string keptUser = savedUser != nullptr ? savedUser : "";
+    // The registry folders and the system information as they were, whatever the test's end.
+    struct Restore {
+        plimsortest::Host& host;
+        fs::path root;
+        std::map<std::string, std::string> kept;
+        int initialised = IsHostInitialised();
+        ~Restore()
+        {
+            for (const auto& [name, value] : kept)
+                if (value.empty())
+                    ::unsetenv(name.c_str());
+                else
+                    ::setenv(name.c_str(), value.c_str(), 1);
+            host.objects.erase(corbant::kGlobalSystemInfo);
+            plimsor::SetHostInitialised(initialised);
+            std::error_code error;
+            fs::remove_all(root, error);
+        }
+    } restore{host, root, {}};
+    for (const char* name : {"PELIDOR_MACHINE_REGISTRY", "PELIDOR_REGISTRY"}) {
+        const char* value = std::getenv(name);
+        restore.kept[name] = value != nullptr ? value : "";
+    }
     ::setenv("PELIDOR_MACHINE_REGISTRY", machine.c_str(), 1);
     ::setenv("PELIDOR_REGISTRY", user.c_str(), 1);
     SystemInfoFake info;
@@ -576,7 +596,6 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
     // The MFER hand-over stands between the reports and the ECGs once the EKG viewer is there
     // and the host has initialised the plug-in.
     info.texts[10042] = L"/ekg/Corveth";
-    const int initialised = IsHostInitialised();
     plimsor::SetHostInitialised(0);
     view.ShowPopupMenu(CPoint(10, 10));
     EXPECT_FALSE(HasId(shown.entries, 192));
@@ -586,16 +605,6 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
     ASSERT_NE(mfer, shown.entries.end());
     EXPECT_EQ(mfer->text, Text(1182));
     EXPECT_EQ((mfer - 2)->text, Text(1075));
-    plimsor::SetHostInitialised(initialised);
-
-    host.objects.erase(corbant::kGlobalSystemInfo);
-    ::setenv("PELIDOR_MACHINE_REGISTRY", keptMachine.c_str(), 1);
-    ::setenv("PELIDOR_REGISTRY", keptUser.c_str(), 1);
-    if (savedMachine == nullptr)
-        ::unsetenv("PELIDOR_MACHINE_REGISTRY");
-    if (savedUser == nullptr)
-        ::unsetenv("PELIDOR_REGISTRY");
-    fs::remove_all(root);
 }
 
 TEST_F(PopupMenuTest, TheScoutEntryFollowsTheScoutModeAndSwitchesTheSynchronisationBetweenMonitors)
