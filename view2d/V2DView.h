@@ -263,6 +263,8 @@ public:
     static int GetMediCADPath(CString& out, int importExport, int exportFlag);
     // The TallKid folder of the machine's keys; 1 with out filled, else 0 and out unchanged.
     static int GetTallKidFolder(CString& out);
+    // Whether the machine's keys name a TallKid folder, asked once.
+    static bool IsTallKidInstalled();
     // The JPEG copy's size: the width rounded up to 4, the height made square by the pixel
     // spacing when it has two non-zero values; empty for a picture of no size.
     static CSize JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings);

@@ -25,6 +25,7 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/Property2DIds.h"
+#include "view2d/V2DHandoverKit.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "base/StringArray.h"
@@ -200,6 +201,11 @@ void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
         reports.Separator();
         menu.Popup(reports, CV2DMLSupport::GetString(1126));
     }
+    // The current ECG as an MFER file, for the EKG viewer where it is installed.
+    if (IsHostInitialised() == 1 && !v2dhandover::SystemText(10042).IsEmpty()) {
+        menu.Text(192, 1182);
+        menu.Separator();
+    }
     if (study->GetNumOfECGSeries() > 0) {
         OwnedMenu waves;
         int n = 0;
@@ -308,6 +314,59 @@ bool StudyHoldsTwoModalities(CVDataStudyInfo* study)
     return false;
 }
 
+bool BothConfigured(UINT first, UINT second)
+{
+    return !v2dhandover::SystemText(first).IsEmpty() && !v2dhandover::SystemText(second).IsEmpty();
+}
+
+// The outside programs this machine has, each with the command that hands it the images; a
+// program that is not installed or configured has no entry, and one that fetches from the
+// archive is greyed while no archive is known. DrCeph has none: its automation server has no
+// counterpart here, so it is never installed.
+void AddOutsidePrograms(OwnedMenu& menu)
+{
+    OwnedMenu programs;
+    int count = 0;
+    const auto add = [&programs, &count](UINT id, LPCWSTR text, UINT flags = MF_STRING) {
+        programs.Item(id, text, flags);
+        ++count;
+    };
+    // The hand-overs that fetch the images from the archive's web server do nothing without it.
+    auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
+    CString url, wado;
+    const bool archive = server != nullptr && server->GetWebServerURL(url) != 0 && server->GetWADOPath(wado) != 0 &&
+                         !url.IsEmpty() && !wado.IsEmpty();
+    const UINT fetching = archive ? MF_STRING : MF_GRAYED;
+    if (!v2dhandover::SystemText(10050).IsEmpty())
+        add(184, L"OrthoView", fetching);
+    // mediCAD's three folders, as its hand-over needs them: program, import and export.
+    CString medicad;
+    if (CV2DView::GetMediCADPath(medicad, 0, 0) != 0 && CV2DView::GetMediCADPath(medicad, 1, 0) != 0 &&
+        CV2DView::GetMediCADPath(medicad, 1, 1) != 0)
+        add(189, L"mediCAD", fetching);
+    // The data folders the view writes to and the program folders the main program starts from.
+    if (BothConfigured(10045, 10046)) {
+        add(193, L"QMass: Study");
+        add(194, L"QMass: Series");
+    }
+    if (BothConfigured(10047, 10048)) {
+        add(195, L"QFlow: Study");
+        add(196, L"QFlow: Series");
+    }
+    if (CV2DView::IsTallKidInstalled())
+        add(198, L"TallKid");
+    if (!v2dhandover::SystemText(10051).IsEmpty())
+        add(202, L"Qze", fetching);
+    if (!v2dhandover::SystemText(10055).IsEmpty())
+        add(203, L"Mosaren");
+    if (!CV2DView::GetVCephFolder().IsEmpty())
+        add(402, L"VCeph");
+    if (count == 0)
+        return;
+    menu.Popup(programs, L"Outside Programs");
+    menu.Separator();
+}
+
 // The entries that stand above the view menu's own, top first.
 void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series,
                    CVDataStudyInfo* study)
@@ -334,6 +393,8 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
         menu.Item(401, L"Image Fusion View");
         menu.Separator();
     }
+    if (study != nullptr)
+        AddOutsidePrograms(menu);
 }
 
 // The menu's commands act on the selected images: a right click on an image that is not selected

@@ -36,11 +36,25 @@ constexpr UINT kTextMosarenCount = 1323;
 constexpr UINT kTextTallKidPatient = 1392;
 constexpr UINT kTextTallKidNotStarted = 1393;
 
-// One image into the download folder and made uncompressed; false after its box.
+// Whether the image's study was opened from local files (a medium or a folder), which have no
+// archive location to download from.
+bool IsLocalStudyImage(CVDataInstanceInfo& instance)
+{
+    CVDataStudyInfo* study = instance.GetParentStudyInfo();
+    return study != nullptr && (study->GetOpenType() == 3 || study->GetOpenType() == 4);
+}
+
+// One image into the download folder and made uncompressed; false after its box. An image of a
+// local study is copied from its file: the archive's location it would be downloaded from is
+// not there.
 bool FetchUncompressed(CVDataInstanceInfo& instance, const CString& file)
 {
     CVFileDownloader downloader;
-    if (downloader.Download(instance.GetXMLFileLocation(), instance.GetXMLLoginInfo(), file, 0, 0, 0) == 0) {
+    const bool fetched = IsLocalStudyImage(instance)
+                             ? CV2DView::FetchInstanceFile(&instance, file) == 2
+                             : downloader.Download(instance.GetXMLFileLocation(), instance.GetXMLLoginInfo(), file,
+                                                   0, 0, 0) != 0;
+    if (!fetched) {
         v2dhandover::ShowBox(L" download failed ");
         return false;
     }

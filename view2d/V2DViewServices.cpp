@@ -151,27 +151,45 @@ int CV2DView::GetMediCADPath(CString& out, int importExport, int exportFlag)
     return read ? 1 : 0;
 }
 
-int CV2DView::GetTallKidFolder(CString& out)
+namespace v2dviewservices {
+
+// The machine's TallKid folder, each of the key's opening and reading tried up to tries times
+// with a pause between.
+bool ReadTallKidFolder(CString& out, int tries)
 {
     HKEY key = nullptr;
     bool opened = false;
-    for (int tries = 0; tries < 4 && !opened; ++tries) {
-        if (tries > 0)
+    for (int n = 0; n < tries && !opened; ++n) {
+        if (n > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TALLKid\\", 0, KEY_READ, &key) == ERROR_SUCCESS;
     }
     if (!opened)
-        return 0;
+        return false;
     CString folder;
     bool read = false;
-    for (int tries = 0; tries < 4 && !read; ++tries) {
-        if (tries > 0)
+    for (int n = 0; n < tries && !read; ++n) {
+        if (n > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        read = v2dviewservices::ReadRegistryText(key, L"Dir", 1024, folder);
+        read = ReadRegistryText(key, L"Dir", 1024, folder);
     }
     ::RegCloseKey(key);
     if (!read)
-        return 0;
+        return false;
     out.Format(L"%s", static_cast<LPCWSTR>(folder));
-    return 1;
+    return true;
+}
+
+} // namespace v2dviewservices
+
+int CV2DView::GetTallKidFolder(CString& out)
+{
+    return v2dviewservices::ReadTallKidFolder(out, 4) ? 1 : 0;
+}
+
+// The menu asks at every right click: one look at the key, without the hand-over's pauses.
+bool CV2DView::IsTallKidInstalled()
+{
+    CString folder;
+    return v2dviewservices::ReadTallKidFolder(folder, 1);
 }

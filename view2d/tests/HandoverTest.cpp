@@ -517,6 +517,38 @@ TEST_F(Handover, QMassAndQFlowLoadFromTheVolumesWithTheirScripts)
     EXPECT_EQ(DataSet(temp / "K1.dcm"), DataSet(Store("ct1.dcm")));
 }
 
+// A study opened from local files has no archive location to download from: QMass and the
+// composer get copies of the images' own files, and a file that is gone is told as a failed
+// download.
+TEST_F(Handover, LocalStudiesHandCopiesOfTheirFilesToQMassAndTheComposer)
+{
+    const fs::path copy = folder / "ct2 copy; local.dcm";
+    fs::copy_file(Store("ct2.dcm"), copy);
+    MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()},
+                  {L"1.2.826.0.1.3680043.10.7.1.2", Wide(copy).GetString()}});
+    const fs::path qmass = folder / "qmass data";
+    fs::create_directories(qmass);
+    info.texts[10045] = Wide(qmass);
+    EXPECT_EQ(view.CmdExcute(194), 2);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const fs::path series = qmass / "1.2.826.0.1.3680043.10.7.1";
+    EXPECT_TRUE(fs::exists(series / "load.txt"));
+    EXPECT_EQ(DataSet(series / "1.2.826.0.1.3680043.10.7.1.1.dcm"), DataSet(Store("ct1.dcm")));
+    EXPECT_EQ(DataSet(series / "1.2.826.0.1.3680043.10.7.1.2.dcm"), DataSet(Store("ct2.dcm")));
+
+    const fs::path mosaren = Stub("mosaren", 10055);
+    fs::remove(copy);
+    Select({0, 1});
+    EXPECT_EQ(view.CmdExcute(203), 2);
+    EXPECT_EQ(boxes, std::vector<std::string>{" download failed "});
+    const std::vector<std::string> log = LogOf(mosaren);
+    ASSERT_EQ(log.size(), 2U);
+    const std::string files = (temp / "K1.dcm").string() + "|*|";
+    ASSERT_GT(log[1].size(), files.size());
+    EXPECT_EQ(log[1].substr(log[1].size() - files.size()), files);
+    EXPECT_EQ(DataSet(temp / "K1.dcm"), DataSet(Store("ct1.dcm")));
+}
+
 TEST_F(Handover, DrCephIsToldNotInstalledAndItsPictureRemoved)
 {
     MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}});

@@ -25,6 +25,7 @@
 #include "ui/ShellBrowse.h"
 #include "ui/UiThread.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
@@ -35,9 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +64,8 @@ public:
     MenuView() : CV2DView(0) {}
     int RunOperation(V2DOperation operation, int first, int second) override
     {
-        operations.push_back({operation, first});
-        return CV2DView::RunOperation(operation, first, second);
+        operations.push_back({operation, first, second});
+        return recordOnly ? 0 : CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int code) override { return code == deniedPrivilege ? 0 : 1; }
     int deniedPrivilege = 0;
@@ -77,8 +80,11 @@ public:
     struct Call {
         V2DOperation operation;
         int first;
+        int second;
     };
     std::vector<Call> operations;
+    // The dispatcher's operations recorded and not run (the hand-overs are their own tests').
+    bool recordOnly = false;
 };
 
 // The site profile: the menu only needs it to be there.
@@ -102,6 +108,18 @@ public:
     CString GetSiteExportPath() override { return exportPath; }
     CString GetSiteImageSize() override { return imageSize; }
     CString GetSitePathTemplate() override { return pathTemplate; }
+    int GetWebServerURL(CString& text) override
+    {
+        text = url;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    int GetWADOPath(CString& text) override
+    {
+        text = wado;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    CString url;
+    CString wado;
     CString siteName;
     CString exportPath;
     CString imageSize;
@@ -443,6 +461,150 @@ TEST_F(PopupMenuTest, AStudyOfTwoModalitiesOffersTheFusionViewAboveTheViewEntrie
         AfxPumpPendingMessages();
     ASSERT_FALSE(view.operations.empty());
     EXPECT_EQ(view.operations.back().operation, V2DOperation::ShowSeriesPreview);
+}
+
+// The outside programs the machine has stand in a popup of their own above the view's entries,
+// each choice reaching its hand-over; a program whose keys or folders are missing has no entry,
+// and with none there is no popup; those that fetch from the archive wait for its web server.
+// The MFER entry needs the EKG viewer.
+TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOvers)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("programs_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path machine = root / "machine";
+    const fs::path user = root / "user";
+    fs::create_directories(machine / "TALLKid");
+    fs::create_directories(machine / "Hectec GmbH");
+    fs::create_directories(user / "Osstem");
+    // The registry folders and the system information as they were, whatever the test's end.
+    struct Restore {
+        plimsortest::Host& host;
+        fs::path root;
+        std::map<std::string, std::string> kept;
+        int initialised = IsHostInitialised();
+        ~Restore()
+        {
+            for (const auto& [name, value] : kept)
+                if (value.empty())
+                    ::unsetenv(name.c_str());
+                else
+                    ::setenv(name.c_str(), value.c_str(), 1);
+            host.objects.erase(corbant::kGlobalSystemInfo);
+            plimsor::SetHostInitialised(initialised);
+            std::error_code error;
+            fs::remove_all(root, error);
+        }
+    } restore{host, root, {}};
+    for (const char* name : {"PELIDOR_MACHINE_REGISTRY", "PELIDOR_REGISTRY"}) {
+        const char* value = std::getenv(name);
+        restore.kept[name] = value != nullptr ? value : "";
+    }
+    ::setenv("PELIDOR_MACHINE_REGISTRY", machine.c_str(), 1);
+    ::setenv("PELIDOR_REGISTRY", user.c_str(), 1);
+    SystemInfoFake info;
+    host.objects[corbant::kGlobalSystemInfo] = static_cast<IXSystemInfo*>(&info);
+    view.recordOnly = true;
+
+    const auto programs = [&]() -> std::vector<std::pair<std::wstring, UINT>> {
+        view.ShowPopupMenu(CPoint(10, 10));
+        std::vector<std::pair<std::wstring, UINT>> found;
+        if (const Entry* popup = Find(shown.entries, L"Outside Programs"))
+            for (const Entry& e : popup->items)
+                found.emplace_back(e.text, e.id);
+        return found;
+    };
+    EXPECT_TRUE(programs().empty());
+    EXPECT_EQ(Find(shown.entries, L"Outside Programs"), nullptr);
+    EXPECT_FALSE(HasId(shown.entries, 192));
+
+    // Half a configuration offers nothing: mediCAD without its export folder, QMass without its
+    // program folder, a TallKid key without its folder value.
+    std::ofstream(machine / "Hectec GmbH" / "mediCAD.ini") << "[]\nImportDCM=\"/in\"\n";
+    std::ofstream(machine / "Hectec GmbH" / "mediCAD II.ini") << "[]\nPath=\"/program\"\n";
+    std::ofstream(machine / "TALLKid" / "[].ini") << "[]\nOther=\"x\"\n";
+    info.texts[10045] = L"/qmass data";
+    info.texts[10047] = L"/qflow data";
+    EXPECT_TRUE(programs().empty());
+
+    std::ofstream(machine / "Hectec GmbH" / "mediCAD.ini") << "[]\nImportDCM=\"/in\"\nExportDCM=\"/out\"\n";
+    std::ofstream(machine / "TALLKid" / "[].ini") << "[]\nDir=\"/tall kid\"\n";
+    std::ofstream(user / "Osstem" / "Vceph.ini") << "[]\nProgram Path=\"/v ceph\"\n";
+    info.texts[10046] = L"/qmass";
+    info.texts[10048] = L"/qflow";
+    info.texts[10050] = L"/ortho view/";
+    info.texts[10051] = L"/wmx/WmxInterface";
+    info.texts[10055] = L"/mosaren";
+    const std::vector<std::pair<std::wstring, UINT>> all = {
+        {L"OrthoView", 184},     {L"mediCAD", 189},       {L"QMass: Study", 193}, {L"QMass: Series", 194},
+        {L"QFlow: Study", 195},  {L"QFlow: Series", 196}, {L"TallKid", 198},      {L"Qze", 202},
+        {L"Mosaren", 203},       {L"VCeph", 402}};
+    EXPECT_EQ(programs(), all);
+    // The archive's hand-overs are greyed until its web server is known; VCeph starts without.
+    const auto greyed = [&]() {
+        std::vector<UINT> ids;
+        for (const Entry& e : Find(shown.entries, L"Outside Programs")->items)
+            if ((e.state & MF_GRAYED) != 0)
+                ids.push_back(e.id);
+        return ids;
+    };
+    EXPECT_EQ(greyed(), (std::vector<UINT>{184, 189, 202}));
+    server.url = L"http://127.0.0.1:1/";
+    programs();
+    EXPECT_EQ(greyed(), (std::vector<UINT>{184, 189, 202}));
+    server.wado = L"/wado";
+    EXPECT_EQ(programs(), all);
+    EXPECT_TRUE(greyed().empty());
+    // Above the view's own entries, below the ones the Part puts at the top.
+    ASSERT_GE(shown.entries.size(), 3U);
+    EXPECT_EQ(shown.entries[0].text, L"Outside Programs");
+    EXPECT_EQ(shown.entries[2].text, Text(1062));
+    EXPECT_FALSE(HasId(shown.entries, 407));
+    EXPECT_FALSE(HasId(shown.entries, 408));
+
+    // Each choice reaches the dispatcher's hand-over through the pane.
+    struct Reached {
+        UINT id;
+        V2DOperation operation;
+        int first;
+        int second;
+    };
+    const Reached reached[] = {{184, V2DOperation::StartOrthoViewIntegration, 0, 0},
+                               {189, V2DOperation::StartMediCADIntegration, 0, 0},
+                               {193, V2DOperation::StartQMassIntegration, 1, 1},
+                               {194, V2DOperation::StartQMassIntegration, 1, 2},
+                               {195, V2DOperation::StartQMassIntegration, 0, 1},
+                               {196, V2DOperation::StartQMassIntegration, 0, 2},
+                               {198, V2DOperation::OnMenuTallKid, 0, 0},
+                               {202, V2DOperation::SendToQze, 0, 0},
+                               {203, V2DOperation::StartMosaren, 0, 0},
+                               {402, V2DOperation::StartVCeph, 0, 0}};
+    for (const Reached& r : reached) {
+        SCOPED_TRACE(r.id);
+        view.operations.clear();
+        shown.choose = r.id;
+        view.ShowPopupMenu(CPoint(10, 10));
+        for (int i = 0; i < 3; ++i)
+            AfxPumpPendingMessages();
+        ASSERT_EQ(view.operations.size(), 1U);
+        EXPECT_EQ(view.operations[0].operation, r.operation);
+        EXPECT_EQ(view.operations[0].first, r.first);
+        EXPECT_EQ(view.operations[0].second, r.second);
+    }
+    shown.choose = 0;
+
+    // The MFER hand-over stands between the reports and the ECGs once the EKG viewer is there
+    // and the host has initialised the plug-in.
+    info.texts[10042] = L"/ekg/Corveth";
+    plimsor::SetHostInitialised(0);
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_FALSE(HasId(shown.entries, 192));
+    plimsor::SetHostInitialised(1);
+    view.ShowPopupMenu(CPoint(10, 10));
+    const auto mfer = std::find_if(shown.entries.begin(), shown.entries.end(), [](const Entry& e) { return e.id == 192; });
+    ASSERT_NE(mfer, shown.entries.end());
+    EXPECT_EQ(mfer->text, Text(1182));
+    EXPECT_EQ((mfer - 2)->text, Text(1075));
 }
 
 TEST_F(PopupMenuTest, TheScoutEntryFollowsTheScoutModeAndSwitchesTheSynchronisationBetweenMonitors)
