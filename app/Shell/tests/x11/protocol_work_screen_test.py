@@ -49,6 +49,7 @@ SERIES = (("PA", 3500), ("LAT", 1000))
 CR_USES_PROTOCOLS = CT_USES_PROTOCOLS.replace('Name="CT"', 'Name="CR"')
 CR_KEEPS_DEFAULT = CR_USES_PROTOCOLS.replace('Use_Hangingprotocol="1"', 'Use_Hangingprotocol="0"')
 EDITOR = "^Hanging protocol configuration$"
+CLOSE_EXAM = "^Close exam$"
 SAVE_DIALOG = "Hanging protocol save$"
 IMPORT_DIALOG = "^Import hanging protocol$"
 # The toolbox's protocol list on the left of the frame; its items drop below it, 19 pixels each.
@@ -243,7 +244,16 @@ class WorkCase(screen.ScreenCase):
             if found:
                 return found[0]
             self.display.tool("xdotool", "key", "Escape")
+            self.close_what_the_toolbox_opened(p)
         self.fail(name + " did not open\n" + self.home.output(p)[-3000:])
+
+    def close_what_the_toolbox_opened(self, p):
+        """A list refilled smaller under the click lets the click reach the toolbox below it, whose
+        "Close exam" box opens its dialog; the keys go to the frame, which kept the focus."""
+        for window in self.display.windows(CLOSE_EXAM, p.pid, visible_only=True):
+            self.display.tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows(CLOSE_EXAM, p.pid, visible_only=True), 30),
+                        "the close-exam dialog stayed")
 
     def open_editor(self, p):
         editor = self.choose_from_list(p, 2, EDITOR)
