@@ -135,13 +135,24 @@ class ToolboxTest(screen.ScreenCase):
         self.click(*MORE_BUTTON)
 
         # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
+        # Found by what its opening changed: the panes must stand still first.
+        self.assertTrue(self.wait_settled(30), "the screen never stood still before the more-tools dialog")
         before = self.colour()
         self.click(*MORE_TOOLS)
+
+        # Taken once drawn whole (the same in two reads): a half-drawn dialog gives a box whose
+        # tab row is not where the tab's click goes.
+        last = [None]
 
         def changed():
             now = self.colour()
             ys, xs = np.nonzero(np.any(now[:, 100:] != before[:, 100:], axis=2))
-            return (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1)) if len(xs) > 1000 else None
+            if len(xs) <= 1000:
+                return None
+            found = (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1))
+            drawn = last[0] is not None and np.array_equal(last[0][0], now)
+            last[0] = found
+            return found if drawn else None
         opened = wait_for(changed)
         self.assertTrue(opened, self.home.output(p)[-3000:])
         shot, (left, top, right, bottom) = opened
@@ -265,6 +276,10 @@ class ToolboxTest(screen.ScreenCase):
                 if counts.max() < 1000:
                     return None
                 ys, xs = np.nonzero(changed & np.all(now[top:bottom, :400] == ground, axis=2))
+                # The tip starts at the pointer: a change further right is a pane or thumbnail
+                # drawn again on a loaded machine.
+                if xs.min() > bx + 30:
+                    return None
                 return now, (xs.min(), top + ys.min(), xs.max() + 1, top + ys.max() + 1), ground
             shown = wait_for(tip, 60)
             self.assertTrue(shown, (bx, by))
