@@ -13,9 +13,14 @@ RatioReporter::RatioReporter(Clock clock)
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
+    // Repetitions of one benchmark are averaged: a program that lets them take turns with its
+    // peer's compares the two means.
     for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-            m_times[run.benchmark_name()] = m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            Times& times = m_times[run.benchmark_name()];
+            times.sum += m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            ++times.count;
+        }
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -24,7 +29,7 @@ std::optional<double> RatioReporter::time(const std::string& name) const
     const auto found = m_times.find(name);
     if (found == m_times.end())
         return std::nullopt;
-    return found->second;
+    return found->second.sum / found->second.count;
 }
 
 std::optional<double> RatioReporter::ratio(const std::string& ours, const std::string& peer) const

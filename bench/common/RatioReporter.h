@@ -30,8 +30,12 @@ public:
                     const std::string& peer, const std::string& aim = {}) const;
 
 private:
+    struct Times {
+        double sum = 0;
+        int count = 0;
+    };
     Clock m_clock;
-    std::map<std::string, double> m_times;
+    std::map<std::string, Times> m_times;
 };
 
 } // namespace benchkit

@@ -33,6 +33,8 @@ public:
     const Column& Field(int index) const { return m_rows.columns[static_cast<size_t>(index)]; }
     // The field a position (integer) or name (text) names, or -1.
     int FindField(const VARIANT& index) const;
+    int FieldAt(long index) const { return index >= 0 && index < FieldCount() ? static_cast<int>(index) : -1; }
+    int FieldNamed(const wchar_t* name) const;
 
     bool GetValue(int field, _variant_t& value, Error& error) const;
     // The value of the current row where the recordset keeps it; null with the error filled.
