@@ -74,8 +74,15 @@ void WidenAscii(const char* text, size_t length, OLECHAR* out)
     for (; i + 8 <= length; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
-        for (int b = 0; b < 8; ++b)
-            out[i + static_cast<size_t>(b)] = static_cast<OLECHAR>((word >> (8 * b)) & 0xff);
+        OLECHAR* to = out + i;
+        to[0] = static_cast<OLECHAR>(word & 0xff);
+        to[1] = static_cast<OLECHAR>((word >> 8) & 0xff);
+        to[2] = static_cast<OLECHAR>((word >> 16) & 0xff);
+        to[3] = static_cast<OLECHAR>((word >> 24) & 0xff);
+        to[4] = static_cast<OLECHAR>((word >> 32) & 0xff);
+        to[5] = static_cast<OLECHAR>((word >> 40) & 0xff);
+        to[6] = static_cast<OLECHAR>((word >> 48) & 0xff);
+        to[7] = static_cast<OLECHAR>(word >> 56);
     }
     for (; i < length; ++i)
         out[i] = static_cast<OLECHAR>(text[i]);
@@ -190,7 +197,17 @@ void Utf8Into(const VARIANT& value, std::string& out)
     out.resize(text.size());
     char* narrow = out.data();
     unsigned beyond = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t i = 0;
+    // Four at a time: the loop's own steps cost as much as the narrowing.
+    for (; i + 4 <= text.size(); i += 4) {
+        beyond |= static_cast<unsigned>(text[i]) | static_cast<unsigned>(text[i + 1]) |
+                  static_cast<unsigned>(text[i + 2]) | static_cast<unsigned>(text[i + 3]);
+        narrow[i] = static_cast<char>(text[i]);
+        narrow[i + 1] = static_cast<char>(text[i + 1]);
+        narrow[i + 2] = static_cast<char>(text[i + 2]);
+        narrow[i + 3] = static_cast<char>(text[i + 3]);
+    }
+    for (; i < text.size(); ++i) {
         beyond |= static_cast<unsigned>(text[i]);
         narrow[i] = static_cast<char>(text[i]);
     }
