@@ -103,7 +103,7 @@ void BM_SqliteCApiInsertAndRead(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SqliteCApiInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(4);
+BENCHMARK(BM_SqliteCApiInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 void BM_VyxAdoInsertAndRead(benchmark::State& state)
 {
@@ -143,7 +143,7 @@ void BM_VyxAdoInsertAndRead(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_VyxAdoInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(4);
+BENCHMARK(BM_VyxAdoInsertAndRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 } // namespace
 
@@ -164,8 +164,8 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Times, ours over the C interface's: 0.7 of its speed is a ratio of 1.43.
-    reporter.printRatio("100,000 bound inserts and a full read", "VyxAdo / SQLite C API", "BM_VyxAdoInsertAndRead/iterations:2/repeats:4/manual_time",
-                        "BM_SqliteCApiInsertAndRead/iterations:2/repeats:4/manual_time", "aim at most 1.43");
+    reporter.printRatio("100,000 bound inserts and a full read", "VyxAdo / SQLite C API", "BM_VyxAdoInsertAndRead/iterations:2/repeats:5/manual_time",
+                        "BM_SqliteCApiInsertAndRead/iterations:2/repeats:5/manual_time", "aim at most 1.43");
     fs::remove_all(BenchFolder());
     benchmark::Shutdown();
     return 0;

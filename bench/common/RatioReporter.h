@@ -30,12 +30,9 @@ public:
                     const std::string& peer, const std::string& aim = {}) const;
 
 private:
-    struct Times {
-        double sum = 0;
-        int count = 0;
-    };
     Clock m_clock;
-    std::map<std::string, Times> m_times;
+    // Each repetition's time, in the order they ran.
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace benchkit

@@ -175,9 +175,9 @@ void BM_WadoFetch_Curl(benchmark::State& state) { FetchWithCurl(state, false); }
 void BM_WadoFetch_CurlFreshConnections(benchmark::State& state) { FetchWithCurl(state, true); }
 
 // Repetitions of the three take turns (see main), each of a few hundred fetches.
-BENCHMARK(BM_WadoFetch_Plimsor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(4);
-BENCHMARK(BM_WadoFetch_Curl)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(4);
-BENCHMARK(BM_WadoFetch_CurlFreshConnections)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(4);
+BENCHMARK(BM_WadoFetch_Plimsor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_WadoFetch_Curl)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_WadoFetch_CurlFreshConnections)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 } // namespace wadobench
 
@@ -200,10 +200,10 @@ int main(int argc, char** argv)
     // Time for the same instances, ours over curl's, each with a connection per fetch: 1.11 or
     // less is 0.9 or more of its rate.
     reporter.printRatio("the time to fetch the instances by WADO against curl making a connection per fetch",
-                        "Plimsor / curl, fresh connections", "BM_WadoFetch_Plimsor/repeats:4/real_time",
-                        "BM_WadoFetch_CurlFreshConnections/repeats:4/manual_time", "1.11 or less");
+                        "Plimsor / curl, fresh connections", "BM_WadoFetch_Plimsor/repeats:5/real_time",
+                        "BM_WadoFetch_CurlFreshConnections/repeats:5/manual_time", "1.11 or less");
     reporter.printRatio("the same against curl keeping its connection", "Plimsor / curl",
-                        "BM_WadoFetch_Plimsor/repeats:4/real_time", "BM_WadoFetch_Curl/repeats:4/manual_time");
+                        "BM_WadoFetch_Plimsor/repeats:5/real_time", "BM_WadoFetch_Curl/repeats:5/manual_time");
     benchmark::Shutdown();
     return 0;
 }
