@@ -7,42 +7,42 @@
 
 namespace {
 
-struct IdleMultis {
+struct IdleMultiHandles {
     std::mutex lock;
     std::vector<CURLM*> handles;
 };
 
 // Never destroyed, as the library itself is never closed: requests may end after statics go.
-IdleMultis& Idle()
+IdleMultiHandles& IdleMultiList()
 {
-    static IdleMultis* const idle = new IdleMultis;
+    static IdleMultiHandles* const idle = new IdleMultiHandles;
     return *idle;
 }
 
-struct ShareLocks {
+struct ProcessShareLocks {
     std::mutex locks[CURL_LOCK_DATA_LAST];
 };
 
-void LockShared(CURL*, curl_lock_data data, curl_lock_access, void* user)
+void LockProcessShare(CURL*, curl_lock_data data, curl_lock_access, void* user)
 {
-    static_cast<ShareLocks*>(user)->locks[data].lock();
+    static_cast<ProcessShareLocks*>(user)->locks[data].lock();
 }
 
-void UnlockShared(CURL*, curl_lock_data data, void* user)
+void UnlockProcessShare(CURL*, curl_lock_data data, void* user)
 {
-    static_cast<ShareLocks*>(user)->locks[data].unlock();
+    static_cast<ProcessShareLocks*>(user)->locks[data].unlock();
 }
 
-CURLSH* MakeShare()
+CURLSH* MakeProcessShare()
 {
     if (!CCurlLibrary::Started())
         return nullptr;
     CURLSH* share = curl_share_init();
     if (share == nullptr)
         return nullptr;
-    auto* locks = new ShareLocks;
-    const bool made = curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockShared) == CURLSHE_OK &&
-                      curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockShared) == CURLSHE_OK &&
+    auto* locks = new ProcessShareLocks;
+    const bool made = curl_share_setopt(share, CURLSHOPT_LOCKFUNC, LockProcessShare) == CURLSHE_OK &&
+                      curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, UnlockProcessShare) == CURLSHE_OK &&
                       curl_share_setopt(share, CURLSHOPT_USERDATA, static_cast<void*>(locks)) == CURLSHE_OK &&
                       curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
                       curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) == CURLSHE_OK;
@@ -59,7 +59,7 @@ CURLSH* MakeShare()
 CURLM* CCurlKeptHandles::TakeMulti()
 {
     {
-        IdleMultis& idle = Idle();
+        IdleMultiHandles& idle = IdleMultiList();
         std::lock_guard<std::mutex> held(idle.lock);
         if (!idle.handles.empty()) {
             CURLM* multi = idle.handles.back();
@@ -75,7 +75,7 @@ void CCurlKeptHandles::GiveBackMulti(CURLM* multi)
     if (multi == nullptr)
         return;
     {
-        IdleMultis& idle = Idle();
+        IdleMultiHandles& idle = IdleMultiList();
         std::lock_guard<std::mutex> held(idle.lock);
         if (idle.handles.size() < kIdleMultis) {
             idle.handles.push_back(multi);
@@ -88,6 +88,6 @@ void CCurlKeptHandles::GiveBackMulti(CURLM* multi)
 CURLSH* CCurlKeptHandles::Share()
 {
     // Kept for the process: easy handles of any thread refer to it until they are cleaned up.
-    static CURLSH* const share = MakeShare();
+    static CURLSH* const share = MakeProcessShare();
     return share;
 }
