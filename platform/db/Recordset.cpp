@@ -79,20 +79,6 @@ void Recordset::Close()
     m_edit = Edit::None;
 }
 
-bool Recordset::AtBOF() const
-{
-    if (m_stream)
-        return m_streamEmpty;
-    return m_position < 0 || m_rows.values.empty();
-}
-
-bool Recordset::AtEOF() const
-{
-    if (m_stream)
-        return m_rows.values.empty();
-    return m_position >= static_cast<long long>(m_rows.values.size());
-}
-
 long long Recordset::RecordCount() const
 {
     return m_cursor == kForwardOnly ? -1 : static_cast<long long>(m_rows.values.size());
@@ -180,7 +166,7 @@ bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
     return true;
 }
 
-const _variant_t* Recordset::PeekValue(int field, Error& error) const
+const _variant_t* Recordset::PeekEditedValue(int field, Error& error) const
 {
     return HasCurrent(error) ? &Current(field) : nullptr;
 }
