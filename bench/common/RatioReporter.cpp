@@ -1,5 +1,6 @@
 #include "common/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,16 +16,22 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs)
         if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-            m_times[run.benchmark_name()] = m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            m_times[run.benchmark_name()].push_back(m_clock == Clock::Cpu ? run.GetAdjustedCPUTime()
+                                                                          : run.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
 }
 
 std::optional<double> RatioReporter::time(const std::string& name) const
 {
     const auto found = m_times.find(name);
-    if (found == m_times.end())
+    if (found == m_times.end() || found->second.empty())
         return std::nullopt;
-    return found->second;
+    // Repetitions (a program's sides taking turns) count by their median: a stretch of a busy
+    // machine that slows one of them moves neither side's figure.
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 std::optional<double> RatioReporter::ratio(const std::string& ours, const std::string& peer) const

@@ -31,7 +31,8 @@ public:
 
 private:
     Clock m_clock;
-    std::map<std::string, double> m_times;
+    // Each repetition's time, in the order they ran.
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace benchkit

@@ -14,6 +14,16 @@ namespace {
 // Keys whose values are passwords: never stored in the kept connection string.
 const wchar_t* const kPasswordKeys[] = {L"Password", L"Pwd", L"Jet OLEDB:Database Password"};
 
+// Compares without measuring the caller's text first: the names are short.
+bool ParameterNameIs(const std::wstring& kept, const wchar_t* name)
+{
+    size_t i = 0;
+    for (; i < kept.size(); ++i)
+        if (kept[i] != name[i] || name[i] == L'\0')
+            return false;
+    return name[i] == L'\0';
+}
+
 } // namespace
 
 VyxAdo::VyxAdo(VyxLog* parent, int inheritPrefix, LPCTSTR prefix) : VyxLog(parent, inheritPrefix, prefix) {}
@@ -269,11 +279,20 @@ int VyxAdo::AppendParam(LPCTSTR name, DataTypeEnum type, ParameterDirectionEnum 
         if (!m_pCommand)
             _com_issue_error(E_POINTER);
         db::Parameter& parameter = m_pCommand->Append();
-        parameter.name = name ? name : L"";
+        // A slot filled again with the same name (one row after the other) keeps it as it is.
+        const wchar_t* wanted = name ? name : L"";
+        if (!ParameterNameIs(parameter.name, wanted))
+            parameter.name = wanted;
         parameter.type = type;
         parameter.direction = direction;
         parameter.size = size;
-        parameter.value = std::move(value);
+        // The slot's value was cleared with the others: the caller's is taken as it stands.
+        if (parameter.value.vt == VT_EMPTY) {
+            static_cast<VARIANT&>(parameter.value) = value;
+            value.vt = VT_EMPTY;
+        } else {
+            parameter.value = std::move(value);
+        }
         return 1;
     });
 }

@@ -161,6 +161,9 @@ private:
     int Move(int which);
     int FieldOf(const _variant_t& index) const;
     const _variant_t* PeekFieldValue(const _variant_t& index);
+    // The same for a position or a name as the caller gives it: no variant is made to find it.
+    const _variant_t* PeekFieldValue(LONG index);
+    const _variant_t* PeekFieldValue(LPCTSTR name);
 
     std::shared_ptr<db::Connection> m_pConnection;
     std::shared_ptr<db::Recordset> m_pRecordset;

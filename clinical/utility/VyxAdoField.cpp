@@ -66,6 +66,40 @@ const _variant_t* VyxAdo::PeekFieldValue(const _variant_t& index)
     return found;
 }
 
+const _variant_t* VyxAdo::PeekFieldValue(LONG index)
+{
+    const _variant_t* found = nullptr;
+    Trap(L"VyxAdo::GetFieldValue", false, __LINE__, [&] {
+        db::Recordset& recordset = LiveRecordset();
+        const int field = recordset.FieldAt(index);
+        if (field < 0)
+            _com_issue_error(db::kNotFound,
+                             L"Item cannot be found in the collection corresponding to the requested name or ordinal.");
+        db::Error error;
+        if (!(found = recordset.PeekValue(field, error)))
+            Raise(error);
+        return 1;
+    });
+    return found;
+}
+
+const _variant_t* VyxAdo::PeekFieldValue(LPCTSTR name)
+{
+    const _variant_t* found = nullptr;
+    Trap(L"VyxAdo::GetFieldValue", false, __LINE__, [&] {
+        db::Recordset& recordset = LiveRecordset();
+        const int field = recordset.FieldNamed(name ? name : L"");
+        if (field < 0)
+            _com_issue_error(db::kNotFound,
+                             L"Item cannot be found in the collection corresponding to the requested name or ordinal.");
+        db::Error error;
+        if (!(found = recordset.PeekValue(field, error)))
+            Raise(error);
+        return 1;
+    });
+    return found;
+}
+
 int VyxAdo::SetFieldValue(_variant_t index, _variant_t value)
 {
     return Trap(L"VyxAdo::SetFieldValue", true, __LINE__, [&] {
@@ -100,27 +134,27 @@ int DateOfVariant(const _variant_t& value, COleDateTime& date)
     int VyxAdo::Form(KeyType key, _variant_t& value) { return GetFieldValue(MakeIndex(key), value); }          \
     int VyxAdo::Form(KeyType key, CString& value)                                                               \
     {                                                                                                           \
-        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        const _variant_t* v = PeekFieldValue(key);                                                   \
         return v ? VariantToString(*v, value) : 0;                                                              \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, long& value)                                                                  \
     {                                                                                                           \
-        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        const _variant_t* v = PeekFieldValue(key);                                                   \
         return v ? VariantToLong(*v, value) : 0;                                                                \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, double& value)                                                                \
     {                                                                                                           \
-        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        const _variant_t* v = PeekFieldValue(key);                                                   \
         return v ? VariantToDouble(*v, value) : 0;                                                              \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, DECIMAL& value)                                                               \
     {                                                                                                           \
-        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        const _variant_t* v = PeekFieldValue(key);                                                   \
         return v ? VariantToDecimal(*v, value) : 0;                                                             \
     }                                                                                                           \
     int VyxAdo::Form(KeyType key, COleDateTime& value)                                                          \
     {                                                                                                           \
-        const _variant_t* v = PeekFieldValue(MakeIndex(key));                                                   \
+        const _variant_t* v = PeekFieldValue(key);                                                   \
         return v ? DateOfVariant(*v, value) : 0;                                                                \
     }
 

@@ -79,20 +79,6 @@ void Recordset::Close()
     m_edit = Edit::None;
 }
 
-bool Recordset::AtBOF() const
-{
-    if (m_stream)
-        return m_streamEmpty;
-    return m_position < 0 || m_rows.values.empty();
-}
-
-bool Recordset::AtEOF() const
-{
-    if (m_stream)
-        return m_rows.values.empty();
-    return m_position >= static_cast<long long>(m_rows.values.size());
-}
-
 long long Recordset::RecordCount() const
 {
     return m_cursor == kForwardOnly ? -1 : static_cast<long long>(m_rows.values.size());
@@ -133,19 +119,23 @@ bool Recordset::MoveLast(Error& error)
 
 int Recordset::FindField(const VARIANT& index) const
 {
-    if (index.vt == VT_BSTR) {
-        for (size_t i = 0; i < m_rows.columns.size(); ++i)
-            if (index.bstrVal && m_rows.columns[i].name == index.bstrVal)
-                return static_cast<int>(i);
-        return -1;
-    }
+    if (index.vt == VT_BSTR)
+        return index.bstrVal ? FieldNamed(index.bstrVal) : -1;
     if (index.vt == VT_I4)
-        return index.lVal >= 0 && index.lVal < FieldCount() ? index.lVal : -1;
+        return FieldAt(index.lVal);
     VARIANT number;
     VariantInit(&number);
     if (FAILED(VariantChangeType(&number, &index, 0, VT_I4)) || number.lVal < 0 || number.lVal >= FieldCount())
         return -1;
     return number.lVal;
+}
+
+int Recordset::FieldNamed(const wchar_t* name) const
+{
+    for (size_t i = 0; i < m_rows.columns.size(); ++i)
+        if (m_rows.columns[i].name == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 bool Recordset::HasCurrent(Error& error) const
@@ -176,7 +166,7 @@ bool Recordset::GetValue(int field, _variant_t& value, Error& error) const
     return true;
 }
 
-const _variant_t* Recordset::PeekValue(int field, Error& error) const
+const _variant_t* Recordset::PeekEditedValue(int field, Error& error) const
 {
     return HasCurrent(error) ? &Current(field) : nullptr;
 }

@@ -21,8 +21,12 @@ public:
 
     bool IsOpen() const { return m_open; }
     void Close();
-    bool AtBOF() const;
-    bool AtEOF() const;
+    bool AtBOF() const { return m_stream ? m_streamEmpty : m_position < 0 || m_rows.values.empty(); }
+    // With a stream the row at hand is the only one kept; none past the end.
+    bool AtEOF() const
+    {
+        return m_stream ? m_rows.values.empty() : m_position >= static_cast<long long>(m_rows.values.size());
+    }
     bool MoveFirst(Error& error);
     bool MoveNext(Error& error);
     bool MovePrevious(Error& error);
@@ -33,10 +37,18 @@ public:
     const Column& Field(int index) const { return m_rows.columns[static_cast<size_t>(index)]; }
     // The field a position (integer) or name (text) names, or -1.
     int FindField(const VARIANT& index) const;
+    int FieldAt(long index) const { return index >= 0 && index < FieldCount() ? static_cast<int>(index) : -1; }
+    int FieldNamed(const wchar_t* name) const;
 
     bool GetValue(int field, _variant_t& value, Error& error) const;
     // The value of the current row where the recordset keeps it; null with the error filled.
-    const _variant_t* PeekValue(int field, Error& error) const;
+    const _variant_t* PeekValue(int field, Error& error) const
+    {
+        // A row at hand and no edit, as a reader moving row by row has it, needs no call.
+        if (m_edit == Edit::None && m_open && !AtBOF() && !AtEOF())
+            return &m_rows.values[m_stream ? 0 : static_cast<size_t>(m_position)][static_cast<size_t>(field)];
+        return PeekEditedValue(field, error);
+    }
     bool SetValue(int field, const VARIANT& value, Error& error);
     // Missing arguments stand for none; otherwise a field index or list and a value or list.
     bool AddNew(const VARIANT& fields, const VARIANT& values, Error& error);
@@ -48,6 +60,7 @@ public:
     bool AppendChunk(int field, const VARIANT& chunk, Error& error);
 
 private:
+    const _variant_t* PeekEditedValue(int field, Error& error) const;
     bool HasCurrent(Error& error) const;
     bool Updatable(Error& error) const;
     bool Assign(const VARIANT& fields, const VARIANT& values, Error& error);

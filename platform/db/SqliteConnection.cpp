@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -48,13 +49,55 @@ DeclaredKind KindOf(sqlite3_stmt* statement, int i)
             DeclaredTypeHas(declared, "DATE") || DeclaredTypeHas(declared, "TIME")};
 }
 
+// True when no byte of text is a nul or beyond ASCII; eight bytes at a time.
+bool PlainAscii(const char* text, size_t length)
+{
+    constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        // A high bit set, or a byte that borrows when one is taken from it (a nul).
+        if ((word & kHigh) || ((word - kLow) & ~word & kHigh))
+            return false;
+    }
+    for (; i < length; ++i)
+        if (text[i] == '\0' || static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Plain ASCII widened eight bytes at a time.
+void WidenAscii(const char* text, size_t length, OLECHAR* out)
+{
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        OLECHAR* to = out + i;
+        to[0] = static_cast<OLECHAR>(word & 0xff);
+        to[1] = static_cast<OLECHAR>((word >> 8) & 0xff);
+        to[2] = static_cast<OLECHAR>((word >> 16) & 0xff);
+        to[3] = static_cast<OLECHAR>((word >> 24) & 0xff);
+        to[4] = static_cast<OLECHAR>((word >> 32) & 0xff);
+        to[5] = static_cast<OLECHAR>((word >> 40) & 0xff);
+        to[6] = static_cast<OLECHAR>((word >> 48) & 0xff);
+        to[7] = static_cast<OLECHAR>(word >> 56);
+    }
+    for (; i < length; ++i)
+        out[i] = static_cast<OLECHAR>(text[i]);
+}
+
 // A text column as a BSTR that ends where the text's first nul is, as a wide copy would. A
 // BSTR of the same length already in `into` (the row before, read in place) is written over.
 void TextValueInto(const char* text, size_t length, _variant_t& into)
 {
-    size_t ascii = 0;
-    while (ascii < length && text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80)
-        ++ascii;
+    size_t ascii = length;
+    if (!PlainAscii(text, length)) {
+        ascii = 0;
+        while (ascii < length && text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+    }
     if (ascii < length && text[ascii] != '\0') {
         const std::wstring wide = WideOf(text, length);
         _variant_t value;
@@ -71,8 +114,7 @@ void TextValueInto(const char* text, size_t length, _variant_t& into)
         value.vt = VT_BSTR;
         into = std::move(value);
     }
-    for (size_t c = 0; c < ascii; ++c)
-        into.bstrVal[c] = static_cast<OLECHAR>(text[c]);
+    WidenAscii(text, ascii, into.bstrVal);
 }
 
 _variant_t TextValue(const char* text, size_t length)
@@ -122,9 +164,12 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
 
 void ColumnValueInto(sqlite3_stmt* statement, int i, const DeclaredKind& kind, _variant_t& into)
 {
-    const int type = sqlite3_column_type(statement, i);
+    // The column's value is taken once and read through: each sqlite3_column_* call would
+    // look the column up again. The connection is used by one thread only (no mutex).
+    sqlite3_value* column = sqlite3_column_value(statement, i);
+    const int type = sqlite3_value_type(column);
     if (type == SQLITE_INTEGER && !kind.boolean && !kind.big) {
-        const sqlite3_int64 v = sqlite3_column_int64(statement, i);
+        const sqlite3_int64 v = sqlite3_value_int64(column);
         if (v >= INT32_MIN && v <= INT32_MAX && (into.vt == VT_I4 || into.vt == VT_EMPTY)) {
             into.vt = VT_I4;
             into.lVal = static_cast<LONG>(v);
@@ -133,12 +178,12 @@ void ColumnValueInto(sqlite3_stmt* statement, int i, const DeclaredKind& kind, _
     }
     if (type == SQLITE_FLOAT && !kind.date && (into.vt == VT_R8 || into.vt == VT_EMPTY)) {
         into.vt = VT_R8;
-        into.dblVal = sqlite3_column_double(statement, i);
+        into.dblVal = sqlite3_value_double(column);
         return;
     }
     if (type == SQLITE_TEXT && !kind.date) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        TextValueInto(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)), into);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
+        TextValueInto(text, static_cast<size_t>(sqlite3_value_bytes(column)), into);
         return;
     }
     into = ColumnValue(statement, i, kind);
@@ -150,17 +195,33 @@ void Utf8Into(const VARIANT& value, std::string& out)
     const std::wstring_view text =
         value.bstrVal ? std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring_view();
     out.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned>(text[i]) >= 0x80) {
-            out = Utf8Of(text);
-            return;
-        }
-        out[i] = static_cast<char>(text[i]);
+    char* narrow = out.data();
+    unsigned beyond = 0;
+    size_t i = 0;
+    // Four at a time: the loop's own steps cost as much as the narrowing.
+    for (; i + 4 <= text.size(); i += 4) {
+        beyond |= static_cast<unsigned>(text[i]) | static_cast<unsigned>(text[i + 1]) |
+                  static_cast<unsigned>(text[i + 2]) | static_cast<unsigned>(text[i + 3]);
+        narrow[i] = static_cast<char>(text[i]);
+        narrow[i + 1] = static_cast<char>(text[i + 1]);
+        narrow[i + 2] = static_cast<char>(text[i + 2]);
+        narrow[i + 3] = static_cast<char>(text[i + 3]);
     }
+    for (; i < text.size(); ++i) {
+        beyond |= static_cast<unsigned>(text[i]);
+        narrow[i] = static_cast<char>(text[i]);
+    }
+    if (beyond >= 0x80)
+        out = Utf8Of(text);
 }
 
 int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
 {
+    // The usual numbers first, before any other form is looked for.
+    if (value.vt == VT_I4)
+        return sqlite3_bind_int64(statement, at, value.lVal);
+    if (value.vt == VT_R8)
+        return sqlite3_bind_double(statement, at, value.dblVal);
     std::vector<unsigned char> bytes;
     if (IsNullValue(value))
         return sqlite3_bind_null(statement, at);
@@ -168,8 +229,6 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         return sqlite3_bind_blob64(statement, at, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
                                    bytes.size(), SQLITE_TRANSIENT);
     switch (value.vt) {
-    case VT_I4: return sqlite3_bind_int64(statement, at, value.lVal);
-    case VT_R8: return sqlite3_bind_double(statement, at, value.dblVal);
     case VT_I2: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
     case VT_I8: case VT_BOOL: {
         VARIANT v;
@@ -218,13 +277,22 @@ void ColumnsOf(sqlite3_stmt* statement, Rows& rows)
     }
 }
 
+// A kept statement holds no copy of a value once run: bound bytes and converted text are
+// released. Numbers and text bound where the connection keeps it are bound afresh next time.
 struct StatementResetter {
+    bool heldCopies = true;
     void operator()(sqlite3_stmt* statement) const
     {
         sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        if (heldCopies)
+            sqlite3_clear_bindings(statement);
     }
 };
+
+bool BoundWithoutCopy(const VARIANT& value)
+{
+    return value.vt == VT_I4 || value.vt == VT_R8 || value.vt == VT_BSTR || IsNullValue(value);
+}
 
 constexpr size_t kPreparedKept = 32;
 
@@ -240,7 +308,9 @@ public:
 
     bool Next(std::vector<_variant_t>& row, Error& error) override
     {
-        error = Error();
+        error.code = S_OK;
+        error.text.clear();
+        error.connectionLost = false;
         if (!m_statement)
             return false;
         const int status = sqlite3_step(m_statement.get());
@@ -352,11 +422,15 @@ bool SqliteConnection::ExecuteBound(std::wstring_view sql, const std::vector<con
     }
     if (m_boundText.size() < values.size())
         m_boundText.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
+    statement.get_deleter().heldCopies = false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!BoundWithoutCopy(*values[i]))
+            statement.get_deleter().heldCopies = true;
         if ((status = Bind(raw, static_cast<int>(i) + 1, *values[i])) != SQLITE_OK) {
             Fail(status, error);
             return false;
         }
+    }
     const int columns = sqlite3_column_count(raw);
     std::vector<DeclaredKind> kinds;
     for (int i = 0; rows && i < columns; ++i)

@@ -35,6 +35,9 @@ CCurlLibrary::CCurlLibrary(const char* soname)
                m_library.Find("curl_multi_perform", f.multi_perform) &&
                m_library.Find("curl_multi_poll", f.multi_poll) &&
                m_library.Find("curl_multi_info_read", f.multi_info_read) &&
+               m_library.Find("curl_share_init", f.share_init) &&
+               m_library.Find("curl_share_setopt", f.share_setopt) &&
+               m_library.Find("curl_share_cleanup", f.share_cleanup) &&
                m_library.Find("curl_slist_append", f.slist_append) &&
                m_library.Find("curl_slist_free_all", f.slist_free_all);
 }
@@ -83,7 +86,7 @@ const CCurlLibrary::Functions* Curl()
 // libcurl's own signatures end their named parameters with an enum, which va_start is given
 // below: both enums are int-sized, so promotion leaves them as they are and the ABI's variadic
 // call reads the arguments exactly as libcurl's own definitions do.
-static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int));
+static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int) && sizeof(CURLSHoption) == sizeof(int));
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wvarargs"
@@ -204,6 +207,39 @@ CURLMsg* curl_multi_info_read(CURLM* multi, int* left)
 {
     const auto* f = Curl();
     return f != nullptr ? f->multi_info_read(multi, left) : nullptr;
+}
+
+CURLSH* curl_share_init()
+{
+    const auto* f = Curl();
+    return f != nullptr ? f->share_init() : nullptr;
+}
+
+// What is shared and how to lock it are numbers; the lock functions and their data pointers.
+CURLSHcode curl_share_setopt(CURLSH* share, CURLSHoption option, ...)
+{
+    const auto* f = Curl();
+    if (f == nullptr)
+        return CURLSHE_NOT_BUILT_IN;
+    va_list args;
+    va_start(args, option);
+    CURLSHcode result = CURLSHE_BAD_OPTION;
+    switch (option) {
+    case CURLSHOPT_SHARE:
+    case CURLSHOPT_UNSHARE: result = f->share_setopt(share, option, va_arg(args, int)); break;
+    case CURLSHOPT_LOCKFUNC: result = f->share_setopt(share, option, va_arg(args, curl_lock_function)); break;
+    case CURLSHOPT_UNLOCKFUNC: result = f->share_setopt(share, option, va_arg(args, curl_unlock_function)); break;
+    case CURLSHOPT_USERDATA: result = f->share_setopt(share, option, va_arg(args, void*)); break;
+    default: break;
+    }
+    va_end(args);
+    return result;
+}
+
+CURLSHcode curl_share_cleanup(CURLSH* share)
+{
+    const auto* f = Curl();
+    return f != nullptr ? f->share_cleanup(share) : CURLSHE_INVALID;
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text)

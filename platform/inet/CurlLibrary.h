@@ -49,6 +49,9 @@ public:
         CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
         CURLMcode (*multi_poll)(CURLM*, struct curl_waitfd*, unsigned int, int, int*) = nullptr;
         CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
+        CURLSH* (*share_init)() = nullptr;
+        CURLSHcode (*share_setopt)(CURLSH*, CURLSHoption, ...) = nullptr;
+        CURLSHcode (*share_cleanup)(CURLSH*) = nullptr;
         curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
         void (*slist_free_all)(curl_slist*) = nullptr;
     };

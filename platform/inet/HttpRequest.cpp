@@ -1,5 +1,6 @@
 #include "inet/HttpRequest.h"
 
+#include "inet/CurlKeptHandles.h"
 #include "inet/CurlLibrary.h"
 
 #include "base/CodePage.h"
@@ -20,6 +21,14 @@ using Clock = std::chrono::steady_clock;
 // Body bytes held for the reader before the transfer is paused: a few of libcurl's reads, small
 // enough to stay a heap block instead of memory mapped, and faulted in, for each request.
 constexpr size_t kHeldReplyBytes = 1 << 16;
+// libcurl's reads of the reply, as large as curl's own program takes them (its default is 16 KB,
+// eight reads and callbacks for a CT slice); with the bytes held, still below the size malloc
+// maps.
+constexpr long kReplyReadBytes = 60 * 1024;
+// A certificate store built from the system's authorities is kept this long by the multi handle
+// it was built in; a file of the caller's own is read afresh for every connection, so that a
+// file written over at the same path is never trusted from memory.
+constexpr long kSystemStoreSeconds = 300;
 
 std::string ToUtf8(const CString& text)
 {
@@ -83,8 +92,8 @@ struct CHttpRequest::State {
             curl_multi_remove_handle(multi, easy);
         if (easy != nullptr)
             curl_easy_cleanup(easy);
-        if (multi != nullptr)
-            curl_multi_cleanup(multi);
+        // Lent for this request only; back once the easy handle is out of it.
+        CCurlKeptHandles::GiveBackMulti(multi);
         curl_slist_free_all(headers);
     }
 
@@ -242,7 +251,8 @@ bool CHttpRequest::Open(const CString& server, unsigned short port, bool secure,
                         const CString& objectPath, const CString& acceptTypes, const HttpRequestOptions& options)
 {
     State& s = *m_state;
-    if (!CCurlLibrary::Started() || (s.easy = curl_easy_init()) == nullptr || (s.multi = curl_multi_init()) == nullptr) {
+    if (!CCurlLibrary::Started() || (s.easy = curl_easy_init()) == nullptr ||
+        (s.multi = CCurlKeptHandles::TakeMulti()) == nullptr) {
         s.Fail(CCurlLibrary::StartError());
         return false;
     }
@@ -269,6 +279,12 @@ bool CHttpRequest::Open(const CString& server, unsigned short port, bool secure,
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, s.caFile.empty() ? httprequest::kSystemStoreSeconds : 0L);
+    // Host names and TLS sessions are the process's; the connection is this request's alone and
+    // closes with it.
+    if (CURLSH* share = CCurlKeptHandles::Share())
+        curl_easy_setopt(c, CURLOPT_SHARE, share);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // The system's proxy settings hold, but this machine itself is never reached through one.
     s.noProxy = "localhost,127.0.0.1,::1";
@@ -280,6 +296,7 @@ bool CHttpRequest::Open(const CString& server, unsigned short port, bool secure,
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, s.message);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, State::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &s);
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, httprequest::kReplyReadBytes);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, State::OnReceive);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &s);
     if (!s.agent.empty())

@@ -32,6 +32,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     def log_message(self, *args):
         pass
+    def setup(self):
+        super().setup()
+        # One line per connection, and whether its TLS session was one resumed.
+        with open(os.path.join(root, "connections.log"), "a") as log:
+            log.write("%d %s\n" % (self.client_address[1], "resumed" if getattr(self.connection, "session_reused", False) else "new"))
     def do_GET(self):
         url = urllib.parse.urlparse(self.path)
         query = urllib.parse.parse_qs(url.query)
@@ -206,6 +211,8 @@ protected:
         host.objects[corbant::kGlobalDcmApp] = GetGlobalObjectAPI(corbant::kGlobalDcmApp);
         out = root / ("out" + std::to_string(++outs));
         fs::create_directories(out);
+        std::error_code error;
+        fs::remove(root / "connections.log", error);
     }
     static CString Wide(const fs::path& path) { return CString(path.wstring().c_str()); }
     CString Url(bool tls = false) const
@@ -251,6 +258,9 @@ TEST_F(WadoFetch, FetchedFileIsTheStoredOne)
     std::ofstream(out / "1.2.3.4.32768.dcm") << "old";
     ASSERT_EQ(Fetch(L"1.2.3.4.32768", 0), 2);
     EXPECT_EQ(fs::file_size(out / "1.2.3.4.32768.dcm"), 32768U);
+    // Each fetch makes a connection of its own.
+    const std::string connections = testkit::ReadFileBytes(root / "connections.log");
+    EXPECT_EQ(std::count(connections.begin(), connections.end(), '\n'), 2) << connections;
 }
 
 TEST_F(WadoFetch, DecompressedFetchMatchesTheToolkitsDecoder)
@@ -404,6 +414,15 @@ TEST_F(WadoFetch, HttpsVerifiesThePeer)
     EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.1.dcm"), testkit::ReadFileBytes(root / "store" / "1.2.3.4.1"));
     fs::remove(out / "1.2.3.4.1.dcm");
     fs::remove(out / "download.tmp");
+    // The next fetch connects afresh and resumes the first one's TLS session.
+    ASSERT_EQ(Fetch(L"1.2.3.4.32768", 0, true, Wide(root / "ca.pem")), 2);
+    EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.32768.dcm"), testkit::ReadFileBytes(root / "store" / "1.2.3.4.32768"));
+    fs::remove(out / "1.2.3.4.32768.dcm");
+    fs::remove(out / "download.tmp");
+    const std::string connections = testkit::ReadFileBytes(root / "connections.log");
+    ASSERT_EQ(std::count(connections.begin(), connections.end(), '\n'), 2) << connections;
+    EXPECT_NE(connections.find(" new\n"), std::string::npos) << connections;
+    EXPECT_NE(connections.find(" resumed\n"), std::string::npos) << connections;
     // The system's authorities do not know the test's.
     EXPECT_EQ(Fetch(L"1.2.3.4.1", 0, true), -1);
     EXPECT_EQ(Files(), std::vector<std::string>{});

@@ -154,6 +154,45 @@ TEST(VyxAdo, BoundValuesAndQuotedNamesStoreHostileTextAsGiven)
     EXPECT_EQ(ado.GetLogData().nCode, static_cast<int>(E_POINTER));
 }
 
+TEST(VyxAdo, ABoundCommandFilledAgainTakesEachRowsNamesAndValues)
+{
+    // One command filled row after row, with names and kinds that change between rows: each
+    // row stores what it was given, never a value or a name left from the row before.
+    const auto folder = Scratch("ado_bound_rows");
+    const auto db = MakeDatabase(folder);
+    VyxAdo ado;
+    ASSERT_EQ(ado.Connect(Jet(db)), 1);
+    ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE r (a, b)"), 1);
+    ASSERT_EQ(ado.CreateCommand(), 1);
+    struct Row {
+        LPCTSTR firstName;
+        _variant_t first;
+        LPCTSTR secondName;
+        _variant_t second;
+    };
+    _variant_t null;
+    null.vt = VT_NULL;
+    _variant_t bytes;
+    bytes.AttachArray(SafeArrayCreateVector(VT_UI1, 0, 3), VT_UI1);
+    for (unsigned char i = 0; i < 3; ++i)
+        static_cast<unsigned char*>(bytes.parray->pvData)[i] = static_cast<unsigned char>(i + 1);
+    const Row rows[] = {
+        {L"ab", _variant_t(1L), L"b", _variant_t(L"plain")},
+        {L"a", _variant_t(2.5), L"bb", _variant_t(L"d\u00e9j\u00e0 vu, past eight")},
+        {L"abc", _variant_t(L"abcdefghi"), L"b", bytes},
+        {L"a", null, L"", _variant_t(7L)},
+        {L"ab", _variant_t(L"x"), L"b", null},
+    };
+    for (const Row& row : rows) {
+        ado.ClearParam();
+        ASSERT_EQ(ado.AppendParam(row.firstName, adVarWChar, adParamInput, 64, _variant_t(row.first)), 1);
+        ASSERT_EQ(ado.AppendParam(row.secondName, adVarWChar, adParamInput, 64, row.second), 1);
+        ASSERT_EQ(ado.ExecuteBindingQuery(L"INSERT INTO r VALUES (?, ?)"), 1);
+    }
+    EXPECT_EQ(Sqlite3(db, "SELECT quote(a) || '|' || quote(b) FROM r ORDER BY rowid;"),
+              "1|'plain'\n2.5|'d\xc3\xa9j\xc3\xa0 vu, past eight'\n'abcdefghi'|X'010203'\nNULL|7\n'x'|NULL\n");
+}
+
 TEST(VyxAdo, TransactionsMovesAndConversions)
 {
     const auto folder = Scratch("ado_moves");
@@ -321,7 +360,9 @@ TEST(VyxAdo, AForwardOnlyReaderGivesEachRowsValuesWhateverTheRowBeforeHeld)
     ASSERT_EQ(ado.ExecuteSQL(L"CREATE TABLE m (n INTEGER, v)"), 1);
     ASSERT_EQ(ado.ExecuteSQL(L"INSERT INTO m VALUES (1, 'abc'), (2, 'xyz'), (3, 'a longer text'), (4, 'd\u00e9j\u00e0'), "
                              L"(5, NULL), (6, 7), (7, 2.5), (8, 'abc'), (9, 5000000000), (10, 8), (11, -1.25), "
-                             L"(12, X'0102'), (13, '')"),
+                             L"(12, X'0102'), (13, ''), (14, 'abcdefgh'), (15, 'abcdefghi'), "
+                             L"(16, 'abcdefgh\u00e9xyz'), (17, CAST(X'6162636465666768697000' || X'7A' AS TEXT)), "
+                             L"(18, 'abcdefg')"),
               1);
     const auto read = [&](CursorTypeEnum cursor) {
         std::vector<std::pair<VARTYPE, CString>> values;
@@ -346,7 +387,11 @@ TEST(VyxAdo, AForwardOnlyReaderGivesEachRowsValuesWhateverTheRowBeforeHeld)
     const std::vector<std::pair<VARTYPE, CString>> expected = {
         {VT_BSTR, L"abc"}, {VT_BSTR, L"xyz"}, {VT_BSTR, L"a longer text"}, {VT_BSTR, L"d\u00e9j\u00e0"},
         {VT_NULL, L""}, {VT_I4, L"7"}, {VT_R8, L"2.5"}, {VT_BSTR, L"abc"}, {VT_I8, L"5000000000"},
-        {VT_I4, L"8"}, {VT_R8, L"-1.25"}, {VT_ARRAY | VT_UI1, L""}, {VT_BSTR, L""}};
+        {VT_I4, L"8"}, {VT_R8, L"-1.25"}, {VT_ARRAY | VT_UI1, L""}, {VT_BSTR, L""},
+        // Around eight bytes, a letter beyond ASCII and a nul past the first eight: the text
+        // ends at the nul, as a wide copy of it would.
+        {VT_BSTR, L"abcdefgh"}, {VT_BSTR, L"abcdefghi"}, {VT_BSTR, L"abcdefgh\u00e9xyz"}, {VT_BSTR, L"abcdefghip"},
+        {VT_BSTR, L"abcdefg"}};
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(read(adOpenStatic), expected);
 }
