@@ -49,7 +49,8 @@ class ThumbnailInputTest(screen.ScreenCase):
 
     def cell_rects(self, shot):
         """The thumbnails shown in the bar, top to bottom: the grey boxes between black rows."""
-        column = shot[:, BAR[0] + 45]
+        # Two columns: a number of two digits ("10/100") covers the first one's top rows.
+        column = np.maximum(shot[:, BAR[0] + 45], shot[:, BAR[0] + 70])
         rows = np.nonzero(column[CELLS_TOP:1000] > 8)[0] + CELLS_TOP
         runs = [r for r in np.split(rows, np.nonzero(np.diff(rows) > 1)[0] + 1) if len(r) > 40]
         rects = []
