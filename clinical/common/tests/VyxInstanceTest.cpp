@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,8 @@ TEST(VyxInstance, SecondProgramFindsTheFirst)
     memory.EnableMutex(1, 0);
     EXPECT_NE(memory.GetMemory(FILE_MAP_READ), nullptr);
     BusStopListening();
+    // The ended program created the block and never closed it: its name stays behind otherwise.
+    ::shm_unlink(("/pelidor." + name + "_block").c_str());
 }
 
 TEST(VyxInstance, LocksWindowsAndSharedMemoryInOneProgram)
