@@ -8,6 +8,7 @@ keeps new pictures coming through three drags of 300 random moves, each refined 
 go; Alt+F4 straight after the last ends the program within 5 s.
 Series that make no volume get a reason in the pane, and the pane shows their images again as
 2D. Skips when Xvfb, xdotool or DCMTK are missing."""
+import atexit
 import os
 import re
 import shutil
@@ -33,6 +34,18 @@ BAR = 24
 ENTRY = 16
 
 
+# The phantom's media made in this run, by what makes them differ, for the later classes of a
+# module that open the same series (each class writes its own settings into the medium); removed
+# when the run ends.
+MEDIA = {}
+
+
+@atexit.register
+def remove_media():
+    for kept in MEDIA.values():
+        shutil.rmtree(kept[0], ignore_errors=True)
+
+
 class VolumeScreenCase(screens.ScreenCase):
     BAD = None
 
@@ -42,11 +55,19 @@ class VolumeScreenCase(screens.ScreenCase):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = screens.XDisplay()
-        cls.folder = tempfile.mkdtemp(prefix="pelidor-volume-")
-        cls.medium, cls.slices = phantom.make_medium(cls.folder, cls.BAD)
+        key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW)
+        if key not in MEDIA:
+            folder = tempfile.mkdtemp(prefix="pelidor-volume-")
+            medium, slices = phantom.make_medium(folder, cls.BAD)
+            MEDIA[key] = (folder, medium, slices) + (phantom.read_volume(slices) if cls.BAD is None else (None, None))
+        cls.folder, cls.medium, cls.slices, cls.volume, cls.matrix = MEDIA[key]
         screens.write_profile(cls.medium)
-        if cls.BAD is None:
-            cls.volume, cls.matrix = phantom.read_volume(cls.slices)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        if not any(cls.folder == kept[0] for kept in MEDIA.values()):
+            shutil.rmtree(cls.folder, ignore_errors=True)
 
     def log(self, p):
         return self.home.output(p)
