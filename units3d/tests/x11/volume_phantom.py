@@ -17,11 +17,13 @@ INTERCEPT = -1024
 WINDOW = (40, 400)
 
 
-def phantom(slices=SLICES, size=SIZE):
+def phantom(slices=SLICES, size=SIZE, scale=1.0):
     """Hounsfield values, slice index first (feet to head), then rows (anterior to posterior)
-    and columns (patient right to left)."""
+    and columns (patient right to left); the body's parts `scale` times their size in voxels of
+    the 256-pixel series."""
     z, y, x = np.mgrid[0:slices, 0:size, 0:size].astype(np.float64)
     c = (size - 1) / 2.0
+    x, y = (x - c) / scale + c, (y - c) / scale + c
     hu = np.full((slices, size, size), -1000.0)
     body = ((x - c) / 105.0) ** 2 + ((y - c) / 80.0) ** 2 <= 1.0
     hu[body] = 40.0 + 30.0 * np.sin(z / 9.0)[body]
@@ -100,14 +102,15 @@ def bad_series(kind, count=12, size=64):
 
 def make_medium(root, bad=None):
     """The medium folder and the phantom's files in slice order; with `bad` (a kind of
-    bad_series) the one series of the medium is that one instead."""
+    bad_series) the one series of the medium is that one instead. A SIZE below 256 makes the
+    same body in fewer, larger pixels when PIXEL grows to match."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
     files = []
     if bad is None:
-        hu = phantom()
-        o = origin()
+        hu = phantom(SLICES, SIZE, SIZE / 256.0)
+        o = origin(SIZE)
         order = np.random.default_rng(7).permutation(SLICES)
         for k in range(SLICES):
             path = os.path.join(folder, "I%d" % (order[k] + 1))

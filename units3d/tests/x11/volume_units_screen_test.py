@@ -46,8 +46,17 @@ def remove_media():
         shutil.rmtree(kept[0], ignore_errors=True)
 
 
+# The phantom's body in half as many pixels across, each twice as wide: for the checks that need
+# the body, not its fine grain (their pictures are numpy's or the program's own of the same
+# files), at a quarter of the loading and about half of each projection's work along the rays.
+HALF_SIZE = dict(SIZE=phantom.SIZE // 2, PIXEL=2 * phantom.PIXEL)
+
+
 class VolumeScreenCase(screens.ScreenCase):
     BAD = None
+    # The phantom's settings this case's series is made with (volume_phantom's names), where
+    # they differ from the module's.
+    PHANTOM = {}
 
     @classmethod
     def setUpClass(cls):
@@ -55,11 +64,18 @@ class VolumeScreenCase(screens.ScreenCase):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = screens.XDisplay()
-        key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW)
-        if key not in MEDIA:
-            folder = tempfile.mkdtemp(prefix="pelidor-volume-")
-            medium, slices = phantom.make_medium(folder, cls.BAD)
-            MEDIA[key] = (folder, medium, slices) + (phantom.read_volume(slices) if cls.BAD is None else (None, None))
+        kept = {name: getattr(phantom, name) for name in cls.PHANTOM}
+        for name, value in cls.PHANTOM.items():
+            setattr(phantom, name, value)
+        try:
+            key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW)
+            if key not in MEDIA:
+                folder = tempfile.mkdtemp(prefix="pelidor-volume-")
+                medium, slices = phantom.make_medium(folder, cls.BAD)
+                MEDIA[key] = (folder, medium, slices) + (phantom.read_volume(slices) if cls.BAD is None else (None, None))
+        finally:
+            for name, value in kept.items():
+                setattr(phantom, name, value)
         cls.folder, cls.medium, cls.slices, cls.volume, cls.matrix = MEDIA[key]
         screens.write_profile(cls.medium)
 
@@ -228,8 +244,14 @@ class VolumeScreenCase(screens.ScreenCase):
 
 
 class VolumeUnitsTest(VolumeScreenCase):
-    def test_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self):
+    def test_mpr_mip_and_vr_chosen_in_turn_in_one_pane(self):
+        """One start: the units chosen one after the other in the first pane, as a user does."""
         p, pane = self.open_pane()
+        self.check_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(p, pane)
+        self.check_mip_equals_numpys_maximum_along_the_view_axis(p, pane)
+        self.check_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(p, pane)
+
+    def check_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self, p, pane):
         self.choose(p, pane, "MPR")
         self.cells(p, "MPR", 4)
         # The loading message lies over the cells until it closes by itself; the cells are read
@@ -273,10 +295,8 @@ class VolumeUnitsTest(VolumeScreenCase):
                                                  cval=-1000.0))
         found = wait_for(lambda: self.difference(self.shown(self.screenshot(), cells[0]), expected) <= 2)
         self.assertTrue(found, "the moved axial reslice")
-        self.close_within(p, 60)
 
-    def test_mip_equals_numpys_maximum_along_the_view_axis(self):
-        p, pane = self.open_pane()
+    def check_mip_equals_numpys_maximum_along_the_view_axis(self, p, pane):
         self.choose(p, pane, "MIP")
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         cell = self.cells(p, "MIP", 1)[4]
@@ -290,14 +310,14 @@ class VolumeUnitsTest(VolumeScreenCase):
         shot = self.shot_when_bright(cell)
         self.assertIsNotNone(shot)
         self.assert_equal_pictures(self.shown(shot, cell), expected, "MIP")
-        self.close_within(p, 60)
 
-    def test_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(self):
-        p, pane = self.open_pane()
+    def check_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(self, p, pane):
+        # The pictures the rendering traced since it was chosen (the units before trace their own).
+        mark = len(self.log(p))
         self.choose(p, pane, "VR")
 
         def pictures():
-            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
+            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p)[mark:])]
         self.assertTrue(wait_for(lambda: any(r == 1 for _, r in pictures()), 120), self.log(p)[-3000:])
         # The loading message lies over the pane until it closes by itself.
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
