@@ -224,21 +224,28 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertEqual(p.wait(timeout=seconds), 0, self.log(p)[-6000:])
 
     def drag(self, rng, pane, pictures, moves=300):
-        """A left drag of random moves over the pane; the moves after which no new picture came
-        within a second (looked for every tenth move)."""
+        """A left drag of random moves over the pane, 10 ms apart as a mouse reports them, ten
+        to an xdotool run (a run of its own per move took most of the test on a loaded machine);
+        the moves after which no new picture came within a second (looked for every tenth
+        move)."""
         left, top, width, height = pane
         x, y = left + width // 2, top + height // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
         last = pictures()[-1][0]
         stalls = []
+        chain = []
         for move in range(moves):
             x = int(np.clip(x + rng.integers(-12, 13), left + 10, left + width - 10))
             y = int(np.clip(y + rng.integers(-12, 13), top + 10, top + height - 10))
-            self.display.tool("xdotool", "mousemove", str(x), str(y))
+            chain += ["mousemove", str(x), str(y), "sleep", "0.01"]
             if move % 10 == 9:
+                self.display.tool("xdotool", *chain)
+                chain = []
                 if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
                     stalls.append(move)
                 last = pictures()[-1][0]
+        if chain:
+            self.display.tool("xdotool", *chain)
         self.display.tool("xdotool", "mouseup", "1")
         return stalls
 
