@@ -185,10 +185,10 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         """The first pane once it shows the series and the other three say they have no image.
         The series' first slice is air, black at the series' window: the pane's picture alone
         does not tell it is shown."""
-        # The panes are found again with each look (a loaded machine may still be laying them out
-        # when the study opens), both rows close to the screen's edge.
+        # The panes are found again with each look: a loaded machine may still be laying them out
+        # when the study opens.
         def shown():
-            panes = self.panes(self.screenshot(False), margin=3)
+            panes = self.panes(self.screenshot(False))
             shot = self.colour_shot()
             return panes[0] if len(panes) == 4 and not self.no_image_said(shot, panes[0]) and \
                 all(self.no_image_said(shot, other) for other in panes[1:]) else None
