@@ -101,9 +101,10 @@ def bad_series(kind, count=12, size=64):
 
 
 def make_medium(root, bad=None):
-    """The medium folder and the phantom's files in slice order; with `bad` (a kind of
-    bad_series) the one series of the medium is that one instead. A SIZE below 256 makes the
-    same body in fewer, larger pixels when PIXEL grows to match."""
+    """The medium folder and the phantom's files in slice order; with `bad` (kinds of
+    bad_series) the medium holds those series instead, each in a study of its own in that
+    order. A SIZE below 256 makes the same body in fewer, larger pixels when PIXEL grows to
+    match."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
@@ -116,14 +117,17 @@ def make_medium(root, bad=None):
             path = os.path.join(folder, "I%d" % (order[k] + 1))
             write_slice(path, hu[k], (o, o, -SLICES + STEP * k), int(order[k]) + 1, 1)
             files.append(path)
-    else:
-        positions, orientations, tilt = bad_series(bad)
+    for study, kind in enumerate(bad or (), start=1):
+        folder = os.path.join(medium, "DICOM", "S%d" % study)
+        os.makedirs(folder, exist_ok=True)
+        positions, orientations, tilt = bad_series(kind)
         hu = phantom(len(positions), 64)
         for k, (position, orientation) in enumerate(zip(positions, orientations)):
             path = os.path.join(folder, "I%d" % (k + 1))
-            write_slice(path, hu[k], position, k + 1, 1, orientation, tilt)
+            write_slice(path, hu[k], position, k + 1, 1, orientation, tilt, study)
             files.append(path)
-    names = sorted((os.path.relpath(p, medium) for p in files), key=lambda n: int(n.rsplit("I", 1)[1]))
+    names = sorted((os.path.relpath(p, medium) for p in files),
+                   key=lambda n: (n.split(os.sep)[1], int(n.rsplit("I", 1)[1])))
     subprocess.run(["dcmmkdir", "-q", "-Pdv", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files
 

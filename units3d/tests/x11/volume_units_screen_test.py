@@ -357,26 +357,6 @@ class VolumeUnitsTest(VolumeScreenCase):
         self.close_within(p, 5)
 
 
-def bad_case(kind):
-    class BadSeriesTest(VolumeScreenCase):
-        BAD = kind
-
-        def test_the_unit_says_why_and_the_pane_shows_the_images_again(self):
-            p, pane = self.open_pane()
-            self.choose(p, pane, "MPR")
-            said = wait_for(lambda: REASON.findall(self.log(p)))
-            self.assertTrue(said, self.log(p)[-3000:])
-            self.assertIn(BAD_SERIES[kind], said[-1])
-            # The reason's words are drawn in the pane, white on black.
-            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
-                                                                     pane[0]:pane[0] + pane[2]] > 200).sum() > 50))
-            self.choose(p, pane, "2D")
-            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
-            self.close_within(p, 60)
-    BadSeriesTest.__name__ = "BadSeries_" + kind.replace(" ", "_")
-    return BadSeriesTest
-
-
 # Each series that makes no volume and the words the unit gives for it.
 BAD_SERIES = {
     "one image": "one image",
@@ -385,8 +365,47 @@ BAD_SERIES = {
     "mixed orientations": "different orientations",
     "missing slices": "missing",
 }
-for _kind in BAD_SERIES:
-    globals()["BadSeries_" + _kind.replace(" ", "_")] = bad_case(_kind)
+
+
+class BadSeriesTest(VolumeScreenCase):
+    """Each series that makes no volume in a study of its own, the studies opened from the study
+    list in turn in one start."""
+    BAD = tuple(BAD_SERIES)
+
+    def open_row_again(self, p, row):
+        """Alt+V shows the study list again and its row (from 0) is opened; the study's open
+        traced."""
+        opened = self.log(p).count("Open study End")
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.log(p)[-3000:])
+        # The rows' height is read once, while the first row is the selected one: the grid lines
+        # round a selected row further down do not all show.
+        if self.height is None:
+            self.height = wait_for(lambda: self.row_height(self.screenshot(False)))
+            self.assertTrue(self.height, "the study list's rows")
+        self.open_row(p, 110 + row * self.height)
+        self.assertTrue(wait_for(lambda: self.log(p).count("Open study End") > opened), self.log(p)[-3000:])
+
+    def test_the_unit_says_why_and_the_pane_shows_the_images_again(self):
+        p, pane = self.open_pane()
+        self.height = None
+        for row, kind in enumerate(self.BAD):
+            if row:
+                self.open_row_again(p, row)
+                self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+            mark = len(self.log(p))
+            self.choose(p, pane, "MPR")
+            said = wait_for(lambda: REASON.findall(self.log(p)[mark:]))
+            self.assertTrue(said, "%s: %s" % (kind, self.log(p)[-3000:]))
+            self.assertIn(BAD_SERIES[kind], said[-1], kind)
+            # The reason's words are drawn in the pane, white on black.
+            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
+                                                                     pane[0]:pane[0] + pane[2]] > 200).sum() > 50), kind)
+            self.choose(p, pane, "2D")
+            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+        self.close_within(p, 60)
 
 
 if __name__ == "__main__":
