@@ -34,7 +34,10 @@ EMPTIED = re.compile(r"units3d freehand samples 0 0")
 
 
 def make_medium(root):
-    """The phantom written as four series of one study."""
+    """The phantom written as four series of one study: the first compressed slice by slice,
+    the others copies of its files under their own series and instance UIDs (the compressed
+    pixels as they are)."""
+    import pydicom
     medium = os.path.join(root, "medium")
     hu = phantom.phantom()
     o = phantom.origin()
@@ -44,7 +47,16 @@ def make_medium(root):
         os.makedirs(folder)
         for k in range(phantom.SLICES):
             path = os.path.join(folder, "I%d" % (k + 1))
-            phantom.write_slice(path, hu[k], (o, o, -phantom.SLICES + phantom.STEP * k), k + 1, series)
+            if series == 1:
+                phantom.write_slice(path, hu[k], (o, o, -phantom.SLICES + phantom.STEP * k), k + 1, series)
+            else:
+                ds = pydicom.dcmread(os.path.join(medium, "DICOM", "S1", "I%d" % (k + 1)))
+                ds.file_meta.MediaStorageSOPInstanceUID = f"{phantom.ROOT}.3.1.{series}.{k + 1}"
+                ds.SOPInstanceUID = ds.file_meta.MediaStorageSOPInstanceUID
+                ds.SeriesInstanceUID = f"{phantom.ROOT}.2.1.{series}"
+                ds.SeriesDescription = f"SERIES {series}"
+                ds.SeriesNumber = series
+                ds.save_as(path)
             names.append(os.path.relpath(path, medium))
     subprocess.run(["dcmmkdir", "-q", "-Pdv", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, hu

@@ -114,10 +114,6 @@ class SegmentationScreenTest(VolumeScreenCase):
         cls.medium = write_medium(cls.folder)
         screens.write_profile(cls.medium, general="<General>" + PRESET + "</General>")
 
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
     @staticmethod
     def patient_point(voxel):
         """The patient point (mm) of a voxel (slice, row, column)."""

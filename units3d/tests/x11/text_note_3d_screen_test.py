@@ -78,15 +78,7 @@ class TextNote3DScreenTest(more_tools.MoreTools, measure.VolumeMeasureScreenTest
 
     def test_text_notes_on_the_rendering_and_the_reslice(self):
         p = self.open_study()
-
-        # The panes are found again with each look (a loaded machine may still be laying them out
-        # when the study opens), both rows close to the screen's edge: 8 pixels in, the top right
-        # pane's scale bar, once its image shows, runs down the probed column.
-        def first_pane_shows():
-            panes = self.panes(self.screenshot(False))
-            return panes[0] if len(panes) == 4 and self.shown_image(self.screenshot(), panes[0]) else None
-        pane = wait_for(first_pane_shows)
-        self.assertTrue(pane, self.log(p)[-3000:])
+        pane = self.first_pane(p)
         self.show_unit(p, pane, "VR")
         left, top, width, height = pane
         cx, cy = left + width // 2, top + height // 2

@@ -22,8 +22,10 @@ from x11kit import wait_for  # noqa: E402
 
 CAMERA = re.compile(r"units3d camera (\w+)" + r" (\S+)" * 9)
 NOTCH = 5.0
-# The series' pixel and slice spacing.
-PIXEL, STEP = 0.7, 2.5
+# The series' size, pixel and slice spacing: the phantom's body in half as many pixels across
+# (the pictures are numpy's of the same files at any size, and an oblique projection's cost
+# grows with the voxels along each ray).
+SIZE, PIXEL, STEP = 128, 1.4, 2.5
 ZOOM_STEP = 20.0 / 300.0
 
 
@@ -78,14 +80,11 @@ def turned_on_screen(picture, degrees):
 
 
 class VolumeKeysTest(VolumeScreenCase):
+    PHANTOM = dict(SIZE=SIZE, PIXEL=PIXEL, STEP=STEP)
+
     @classmethod
     def setUpClass(cls):
-        kept = phantom.PIXEL, phantom.STEP
-        phantom.PIXEL, phantom.STEP = PIXEL, STEP
-        try:
-            super().setUpClass()
-        finally:
-            phantom.PIXEL, phantom.STEP = kept
+        super().setUpClass()
         # No patient texts over the rendering: the pictures compared are the volume's alone.
         screens.write_profile(cls.medium, general=tools.NO_VR_TEXTS)
 
@@ -124,8 +123,16 @@ class VolumeKeysTest(VolumeScreenCase):
     def assert_same_picture(self, got, expected, what):
         self.assertLessEqual(np.percentile(np.abs(got - expected), 99), 2, what)
 
-    def test_vr_wheel_and_keys_turn_zoom_and_fit_the_rendering(self):
+    def test_the_wheel_and_keys_on_vr_then_mip_then_mpr_in_one_pane(self):
+        """One start: the units chosen one after the other in the first pane, the rendering
+        first (its pictures are the first the run traces)."""
         p, pane = self.open_pane()
+        self.check_vr_wheel_and_keys_turn_zoom_and_fit_the_rendering(p, pane)
+        self.check_mip_wheel_and_keys_turn_zoom_and_fit_the_projection(p, pane)
+        self.check_mpr_keys_zoom_the_reslice_under_the_mouse_and_its_notch_still_moves_the_plane(p, pane)
+        self.close_within(p, 60)
+
+    def check_vr_wheel_and_keys_turn_zoom_and_fit_the_rendering(self, p, pane):
         self.choose(p, pane, "VR")
         self.rendered(p)
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
@@ -177,7 +184,6 @@ class VolumeKeysTest(VolumeScreenCase):
         self.act(p, "Up", "Left", 4, "KP_Add")
         self.assert_camera(self.act(p, "Home"), start, "Home")
         self.assert_same_picture(self.grey(pane), first, "Home")
-        self.close_within(p, 60)
 
     def projection(self, p, count):
         """The projection's plane as its refined pictures traced it, once there are more than count."""
@@ -203,8 +209,7 @@ class VolumeKeysTest(VolumeScreenCase):
         self.assertTrue(self.wait_settled())
         return plane
 
-    def test_mip_wheel_and_keys_turn_zoom_and_fit_the_projection(self):
-        p, pane = self.open_pane()
+    def check_mip_wheel_and_keys_turn_zoom_and_fit_the_projection(self, p, pane):
         self.choose(p, pane, "MIP")
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         cell = self.cells(p, "MIP", 1)[4]
@@ -269,10 +274,8 @@ class VolumeKeysTest(VolumeScreenCase):
         fitted = (left, top, width, height, plane)
         self.assertTrue(wait_for(lambda: self.difference(self.shown(self.screenshot(), fitted),
                                                          self.mip_of(fitted)) <= 2), "the fitted projection")
-        self.close_within(p, 60)
 
-    def test_mpr_keys_zoom_the_reslice_under_the_mouse_and_its_notch_still_moves_the_plane(self):
-        p, pane = self.open_pane()
+    def check_mpr_keys_zoom_the_reslice_under_the_mouse_and_its_notch_still_moves_the_plane(self, p, pane):
         self.choose(p, pane, "MPR")
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         cells = self.cells(p, "MPR", 4)
@@ -314,7 +317,6 @@ class VolumeKeysTest(VolumeScreenCase):
         fitted = axial(count)[0][4]
         self.assertAlmostEqual(fitted["mm"], start["mm"], places=9)
         np.testing.assert_allclose(fitted["centre"], start["centre"], atol=1e-9)
-        self.close_within(p, 60)
 
 
 if __name__ == "__main__":

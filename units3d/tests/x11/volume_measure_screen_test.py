@@ -173,19 +173,32 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
 
     # --- the test
 
+    @staticmethod
+    def no_image_said(shot, pane):
+        """Whether the pane's middle holds the yellow letters of "No image to display."."""
+        left, top, width, height = pane
+        middle = shot[top + height // 2 - 15:top + height // 2 + 15, left + width // 4:left + 3 * width // 4]
+        yellow = (middle[..., 0] > 40) & (middle[..., 0] == middle[..., 1]) & (middle[..., 2] == 0)
+        return yellow.sum() > 10
+
+    def first_pane(self, p):
+        """The first pane once it shows the series and the other three say they have no image.
+        The series' first slice is air, black at the series' window: the pane's picture alone
+        does not tell it is shown."""
+        # The panes are found again with each look: a loaded machine may still be laying them out
+        # when the study opens.
+        def shown():
+            panes = self.panes(self.screenshot(False))
+            shot = self.colour_shot()
+            return panes[0] if len(panes) == 4 and not self.no_image_said(shot, panes[0]) and \
+                all(self.no_image_said(shot, other) for other in panes[1:]) else None
+        pane = wait_for(shown, 120)
+        self.assertTrue(pane, self.log(p)[-3000:])
+        return pane
+
     def test_measurements_on_the_rendering_and_the_reslices(self):
         p = self.open_study()
-        # Both rows of panes, found close to the screen's edge: 8 pixels in, the top right pane's
-        # scale bar, once its image shows, runs down the probed column.
-        def both_rows():
-            found = self.panes(self.screenshot(False))
-            return found if len(found) == 4 else None
-        panes = wait_for(both_rows, 60)
-        self.assertTrue(panes, self.log(p)[-3000:])
-        pane = panes[0]
-        # On a loaded machine with the sanitizers the series' first image may take more than a
-        # minute to show.
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane), 180), self.log(p)[-3000:])
+        pane = self.first_pane(p)
         self.show_unit(p, pane, "VR")
         self.keep("measure-vr")
         # The curve first: the point placed last (the distance's marked end) moves the reslices.
@@ -231,11 +244,15 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         # Below where the distance goes, out of its reach.
         points = [(cx - 45, cy + 35), (cx - 10, cy + 48), (cx + 40, cy + 32)]
         before = len(self.curves(p))
-        for point in points[:-1]:
-            # Each click waited for on the picture: the point's mark or the segment to it.
-            shot = self.colour_shot()
+        for point, following in zip(points, points[1:]):
+            # Each click waited for on the picture: the segment that leaves the point for the
+            # pointer once it moves on to the next (the point itself has no mark of its own; the
+            # pointer's ring stays round the pointer, farther away).
             self.click(point)
-            wait_for(lambda: near(np.abs(self.colour_shot() - shot).sum(axis=2) > 90, point, 6), 10)
+            shot = self.colour_shot()
+            self.display.tool("xdotool", "mousemove", str(following[0]), str(following[1]))
+            self.assertTrue(wait_for(lambda: near(np.abs(self.colour_shot() - shot).sum(axis=2) > 90, point, 6), 30),
+                            "no segment from the curve's point %s" % (point,))
         # The right click at the last point ends the curve there.
         self.click(points[-1], "3")
 

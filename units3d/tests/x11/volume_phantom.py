@@ -17,11 +17,13 @@ INTERCEPT = -1024
 WINDOW = (40, 400)
 
 
-def phantom(slices=SLICES, size=SIZE):
+def phantom(slices=SLICES, size=SIZE, scale=1.0):
     """Hounsfield values, slice index first (feet to head), then rows (anterior to posterior)
-    and columns (patient right to left)."""
+    and columns (patient right to left); the body's parts `scale` times their size in voxels of
+    the 256-pixel series."""
     z, y, x = np.mgrid[0:slices, 0:size, 0:size].astype(np.float64)
     c = (size - 1) / 2.0
+    x, y = (x - c) / scale + c, (y - c) / scale + c
     hu = np.full((slices, size, size), -1000.0)
     body = ((x - c) / 105.0) ** 2 + ((y - c) / 80.0) ** 2 <= 1.0
     hu[body] = 40.0 + 30.0 * np.sin(z / 9.0)[body]
@@ -99,28 +101,33 @@ def bad_series(kind, count=12, size=64):
 
 
 def make_medium(root, bad=None):
-    """The medium folder and the phantom's files in slice order; with `bad` (a kind of
-    bad_series) the one series of the medium is that one instead."""
+    """The medium folder and the phantom's files in slice order; with `bad` (kinds of
+    bad_series) the medium holds those series instead, each in a study of its own in that
+    order. A SIZE below 256 makes the same body in fewer, larger pixels when PIXEL grows to
+    match."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
     files = []
     if bad is None:
-        hu = phantom()
-        o = origin()
+        hu = phantom(SLICES, SIZE, SIZE / 256.0)
+        o = origin(SIZE)
         order = np.random.default_rng(7).permutation(SLICES)
         for k in range(SLICES):
             path = os.path.join(folder, "I%d" % (order[k] + 1))
             write_slice(path, hu[k], (o, o, -SLICES + STEP * k), int(order[k]) + 1, 1)
             files.append(path)
-    else:
-        positions, orientations, tilt = bad_series(bad)
+    for study, kind in enumerate(bad or (), start=1):
+        folder = os.path.join(medium, "DICOM", "S%d" % study)
+        os.makedirs(folder, exist_ok=True)
+        positions, orientations, tilt = bad_series(kind)
         hu = phantom(len(positions), 64)
         for k, (position, orientation) in enumerate(zip(positions, orientations)):
             path = os.path.join(folder, "I%d" % (k + 1))
-            write_slice(path, hu[k], position, k + 1, 1, orientation, tilt)
+            write_slice(path, hu[k], position, k + 1, 1, orientation, tilt, study)
             files.append(path)
-    names = sorted((os.path.relpath(p, medium) for p in files), key=lambda n: int(n.rsplit("I", 1)[1]))
+    names = sorted((os.path.relpath(p, medium) for p in files),
+                   key=lambda n: (n.split(os.sep)[1], int(n.rsplit("I", 1)[1])))
     subprocess.run(["dcmmkdir", "-q", "-Pdv", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files
 

@@ -6,7 +6,8 @@ before with the pixels whose rays pass through the rectangle (the cut follows ev
 eye, so its projection is the rectangle itself) turned to the background, equals the new
 picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
 freehand stroke (H) cuts its inside the same way, and the excavating circle (J) and square (K)
-dragged over the spine dig the bone under them through the depth. Then the
+dragged over the spine and a freehand line (M) dig the bone under them through the depth; U
+undoes each cut before the next, all in one start. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -116,10 +117,36 @@ class VolumeSculptTest(VolumeScreenCase):
         found = OBJECTS.findall(self.log(p))
         return (int(found[-1][0]), int(found[-1][1])) if found else None
 
-    def test_objects_are_listed_shown_hidden_and_coloured(self):
+    def undo(self, p, before, what, tool=None):
+        """Over the pane's empty corner, the tool's key (back to the pointer) and U undo the last
+        cut: the picture before it comes back."""
+        left, top, width, height = self.pane
+        last = self.pictures(p)[-1][0]
+        undone = self.log(p).count(UNDO)
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        if tool:
+            self.key(tool)
+        self.key("u")
+        self.assertTrue(wait_for(lambda: self.log(p).count(UNDO) > undone), self.log(p)[-3000:])
+        self.rendered(p, last)
+        self.off_pane(p)
+        whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
+        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30), "undo did not bring back %s" % what)
+
+    def test_each_cut_undone_then_the_objects_in_one_start(self):
+        """One start: the rectangle, the excavating shapes, the closed outline and the line each
+        cut and undone (the picture before comes back), then the objects."""
         p, pane = self.open_pane()
         self.pane = pane
         self.view(p, pane)
+        self.check_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(p, pane)
+        self.check_the_excavating_circle_and_square_dig_the_bone_under_them_through_the_depth(p, pane)
+        self.check_a_closed_freehand_outline_cuts_its_inside(p, pane)
+        self.check_a_freehand_line_cuts_through_the_depth_along_the_rays_under_it(p, pane)
+        self.check_objects_are_listed_shown_hidden_and_coloured(p, pane)
+        self.close_within(p, 60)
+
+    def check_objects_are_listed_shown_hidden_and_coloured(self, p, pane):
         before = self.colour_shot()
         rectangle = self.rectangle_over_bone(pane, before)
         x0, y0, x1, y1 = rectangle
@@ -184,18 +211,15 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30),
                         "the second object did not take the bone's colours")
         self.keep("objects-bone")
-        self.close_within(p, 60)
 
-    def test_a_closed_freehand_outline_cuts_its_inside(self):
-        p, pane = self.open_pane()
-        self.pane = pane
-        self.view(p, pane)
+    def check_a_closed_freehand_outline_cuts_its_inside(self, p, pane):
         before = self.colour_shot()
         x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
         cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
         self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        runs = TOOL.findall(self.log(p)).count("10302")
         self.key("h")
-        self.assertTrue(wait_for(lambda: "10302" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count("10302") > runs), self.log(p)[-3000:])
         # A stroke round an ellipse back to its start closes the outline.
         rx, ry = 28, 38
         stroke = [(int(round(cx + rx * np.cos(a))), int(round(cy + ry * np.sin(a))))
@@ -239,18 +263,16 @@ class VolumeSculptTest(VolumeScreenCase):
         after = self.colour_shot()
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
-        self.close_within(p, 60)
+        self.undo(p, before, "the bone inside the outline", "h")
 
-    def test_a_freehand_line_cuts_through_the_depth_along_the_rays_under_it(self):
-        p, pane = self.open_pane()
-        self.pane = pane
-        self.view(p, pane)
+    def check_a_freehand_line_cuts_through_the_depth_along_the_rays_under_it(self, p, pane):
         before = self.colour_shot()
         x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
         cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
         self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        runs = TOOL.findall(self.log(p)).count("10310")
         self.key("m")
-        self.assertTrue(wait_for(lambda: "10310" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count("10310") > runs), self.log(p)[-3000:])
         # A level stroke across the spine, finished by the right button; a right press on its
         # middle handle cuts.
         ends = (cx - 40, cx + 40)
@@ -297,26 +319,16 @@ class VolumeSculptTest(VolumeScreenCase):
         after = self.colour_shot()
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[far], 99.9), 2, "the picture away from the stroke changed")
-        self.close_within(p, 60)
+        self.undo(p, before, "the bone under the line", "m")
 
-    def test_the_excavating_circle_and_square_dig_the_bone_under_them_through_the_depth(self):
-        p, pane = self.open_pane()
-        self.pane = pane
-        self.view(p, pane)
+    def check_the_excavating_circle_and_square_dig_the_bone_under_them_through_the_depth(self, p, pane):
         before = self.colour_shot()
         x0, y0, x1, y1 = self.rectangle_over_bone(pane, before)
         self.dig(p, pane, before, "j", "10307", (x0 + x1) // 2, (y0 + y1) // 2)
-        # U brings the bone back; then the square, a little lower on the spine.
-        last = self.pictures(p)[-1][0]
-        left, top, width, height = pane
-        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
-        self.key("u")
-        self.assertTrue(wait_for(lambda: UNDO in self.log(p)), self.log(p)[-3000:])
-        self.rendered(p, last)
-        whole = (slice(top + 2, top + height - 2), slice(left + 2, left + width - 2))
-        self.assertTrue(wait_for(lambda: self.as_before(before, whole), 30), "undo did not bring the bone back")
+        # U brings the bone back; then the square, a little lower on the spine, undone too.
+        self.undo(p, before, "the bone the circle dug")
         self.dig(p, pane, before, "k", "10306", (x0 + x1) // 2, (y0 + y1) // 2 + 20)
-        self.close_within(p, 60)
+        self.undo(p, before, "the bone the square dug")
 
     def dig(self, p, pane, before, key, tool, cx, cy):
         """The excavating tool of the key dragged from the view's centre to (cx, cy) and a right
@@ -385,12 +397,9 @@ class VolumeSculptTest(VolumeScreenCase):
         return (left + (int(gx.min()) + int(gx.max()) + 1) // 2, top + (int(gy.min()) + int(gy.max()) + 1) // 2,
                 (int(gx.max()) - int(gx.min()) + 1) // 2)
 
-    def test_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self):
-        p, pane = self.open_pane()
-        self.choose(p, pane, "VR")
-        self.rendered(p)
-        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+    def check_a_rectangle_cut_removes_exactly_the_drawn_region_and_undo_brings_it_back(self, p, pane):
         left, top, width, height = pane
+        self.off_pane(p)
         before = self.colour_shot()
         self.keep("sculpt-before")
 
@@ -401,8 +410,9 @@ class VolumeSculptTest(VolumeScreenCase):
         cx, cy = left + int(np.median(xs)), top + int(np.median(ys))
         x0, y0, x1, y1 = cx - 30, cy - 45, cx + 22, cy + 35
         self.display.tool("xdotool", "mousemove", str(x0 - 20), str(y0 - 20))
+        runs = TOOL.findall(self.log(p)).count("10303")
         self.key("b")
-        self.assertTrue(wait_for(lambda: "10303" in TOOL.findall(self.log(p))), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: TOOL.findall(self.log(p)).count("10303") > runs), self.log(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
         for k in range(1, 9):
             self.display.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * k // 8), str(y0 + (y1 - y0) * k // 8))
@@ -458,8 +468,9 @@ class VolumeSculptTest(VolumeScreenCase):
         # U undoes the cut: the picture before comes back.
         last = self.pictures(p)[-1][0]
         self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        undone = self.log(p).count(UNDO)
         self.key("u")
-        self.assertTrue(wait_for(lambda: UNDO in self.log(p)), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.log(p).count(UNDO) > undone), self.log(p)[-3000:])
         self.rendered(p, last)
         self.display.tool("xdotool", "mousemove", str(left + width + 30), str(top + 10))
         self.assertTrue(self.wait_settled())
@@ -467,7 +478,9 @@ class VolumeSculptTest(VolumeScreenCase):
         self.keep("sculpt-undone")
         back = np.abs(undone.astype(float) - before.astype(float)).max(axis=2)[pane_mask]
         self.assertLessEqual(np.percentile(back, 99.9), 2, "undo did not bring the bone back")
-        self.close_within(p, 60)
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        self.key("b")  # back to the pointer
+        self.off_pane(p)
 
 
 if __name__ == "__main__":

@@ -65,8 +65,15 @@ class TextsCase(units.VolumeScreenCase):
 
 
 class VolumeTextsTest(TextsCase):
-    def test_the_projection_captures_as_shown_with_its_plane_spacing(self):
+    def test_the_rendering_then_the_projection_in_one_pane(self):
+        """One start: the units chosen one after the other in the first pane, the rendering
+        first (its pictures are the first the run traces)."""
         p, pane = self.open_pane()
+        self.check_the_rendering_shows_its_texts_in_the_corners_and_captures_as_shown(p, pane)
+        self.check_the_projection_captures_as_shown_with_its_plane_spacing(p, pane)
+        self.close(p)
+
+    def check_the_projection_captures_as_shown_with_its_plane_spacing(self, p, pane):
         self.choose(p, pane, "MIP")
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         left, top, width, height, plane = self.cells(p, "MIP", 1)[4]
@@ -79,10 +86,8 @@ class VolumeTextsTest(TextsCase):
         self.assertEqual(plane["size"], (width, height))
         self.assertEqual(self.dump(path, "0028,0030"), "%f\\%f" % (plane["mm"], plane["mm"]))
         self.assertLessEqual(np.percentile(np.abs(pixels - picture), 99), 2, "the capture is not the cell as shown")
-        self.close(p)
 
-    def test_the_rendering_shows_its_texts_in_the_corners_and_captures_as_shown(self):
-        p, pane = self.open_pane()
+    def check_the_rendering_shows_its_texts_in_the_corners_and_captures_as_shown(self, p, pane):
         self.choose(p, pane, "VR")
         self.assertTrue(wait_for(lambda: any(r == "1" for _, r in units.PICTURE.findall(self.log(p))), 120),
                         self.log(p)[-3000:])
@@ -117,7 +122,6 @@ class VolumeTextsTest(TextsCase):
         path, pixels = self.capture_as_shown(p, pane)
         self.assertEqual(self.dump(path, "0028,0030"), "", "a perspective rendering has no one pixel spacing")
         self.assertLessEqual(np.percentile(np.abs(pixels - picture), 99), 2, "the capture is not the pane as shown")
-        self.close(p)
 
 
 def slots(entries):

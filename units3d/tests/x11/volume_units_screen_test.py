@@ -8,6 +8,7 @@ keeps new pictures coming through three drags of 300 random moves, each refined 
 go; Alt+F4 straight after the last ends the program within 5 s.
 Series that make no volume get a reason in the pane, and the pane shows their images again as
 2D. Skips when Xvfb, xdotool or DCMTK are missing."""
+import atexit
 import os
 import re
 import shutil
@@ -33,8 +34,29 @@ BAR = 24
 ENTRY = 16
 
 
+# The phantom's media made in this run, by what makes them differ, for the later classes of a
+# module that open the same series (each class writes its own settings into the medium); removed
+# when the run ends.
+MEDIA = {}
+
+
+@atexit.register
+def remove_media():
+    for kept in MEDIA.values():
+        shutil.rmtree(kept[0], ignore_errors=True)
+
+
+# The phantom's body in half as many pixels across, each twice as wide: for the checks that need
+# the body, not its fine grain (their pictures are numpy's or the program's own of the same
+# files), at a quarter of the loading and about half of each projection's work along the rays.
+HALF_SIZE = dict(SIZE=phantom.SIZE // 2, PIXEL=2 * phantom.PIXEL)
+
+
 class VolumeScreenCase(screens.ScreenCase):
     BAD = None
+    # The phantom's settings this case's series is made with (volume_phantom's names), where
+    # they differ from the module's.
+    PHANTOM = {}
 
     @classmethod
     def setUpClass(cls):
@@ -42,11 +64,26 @@ class VolumeScreenCase(screens.ScreenCase):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = screens.XDisplay()
-        cls.folder = tempfile.mkdtemp(prefix="pelidor-volume-")
-        cls.medium, cls.slices = phantom.make_medium(cls.folder, cls.BAD)
+        kept = {name: getattr(phantom, name) for name in cls.PHANTOM}
+        for name, value in cls.PHANTOM.items():
+            setattr(phantom, name, value)
+        try:
+            key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW)
+            if key not in MEDIA:
+                folder = tempfile.mkdtemp(prefix="pelidor-volume-")
+                medium, slices = phantom.make_medium(folder, cls.BAD)
+                MEDIA[key] = (folder, medium, slices) + (phantom.read_volume(slices) if cls.BAD is None else (None, None))
+        finally:
+            for name, value in kept.items():
+                setattr(phantom, name, value)
+        cls.folder, cls.medium, cls.slices, cls.volume, cls.matrix = MEDIA[key]
         screens.write_profile(cls.medium)
-        if cls.BAD is None:
-            cls.volume, cls.matrix = phantom.read_volume(cls.slices)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        if not any(cls.folder == kept[0] for kept in MEDIA.values()):
+            shutil.rmtree(cls.folder, ignore_errors=True)
 
     def log(self, p):
         return self.home.output(p)
@@ -187,28 +224,41 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertEqual(p.wait(timeout=seconds), 0, self.log(p)[-6000:])
 
     def drag(self, rng, pane, pictures, moves=300):
-        """A left drag of random moves over the pane; the moves after which no new picture came
-        within a second (looked for every tenth move)."""
+        """A left drag of random moves over the pane, 10 ms apart as a mouse reports them, ten
+        to an xdotool run (a run of its own per move took most of the test on a loaded machine);
+        the moves after which no new picture came within a second (looked for every tenth
+        move)."""
         left, top, width, height = pane
         x, y = left + width // 2, top + height // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
         last = pictures()[-1][0]
         stalls = []
+        chain = []
         for move in range(moves):
             x = int(np.clip(x + rng.integers(-12, 13), left + 10, left + width - 10))
             y = int(np.clip(y + rng.integers(-12, 13), top + 10, top + height - 10))
-            self.display.tool("xdotool", "mousemove", str(x), str(y))
+            chain += ["mousemove", str(x), str(y), "sleep", "0.01"]
             if move % 10 == 9:
+                self.display.tool("xdotool", *chain)
+                chain = []
                 if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
                     stalls.append(move)
                 last = pictures()[-1][0]
+        if chain:
+            self.display.tool("xdotool", *chain)
         self.display.tool("xdotool", "mouseup", "1")
         return stalls
 
 
 class VolumeUnitsTest(VolumeScreenCase):
-    def test_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self):
+    def test_mpr_mip_and_vr_chosen_in_turn_in_one_pane(self):
+        """One start: the units chosen one after the other in the first pane, as a user does."""
         p, pane = self.open_pane()
+        self.check_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(p, pane)
+        self.check_mip_equals_numpys_maximum_along_the_view_axis(p, pane)
+        self.check_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(p, pane)
+
+    def check_mpr_reslices_equal_scipys_with_the_left_on_the_right_and_the_head_up(self, p, pane):
         self.choose(p, pane, "MPR")
         self.cells(p, "MPR", 4)
         # The loading message lies over the cells until it closes by itself; the cells are read
@@ -252,10 +302,8 @@ class VolumeUnitsTest(VolumeScreenCase):
                                                  cval=-1000.0))
         found = wait_for(lambda: self.difference(self.shown(self.screenshot(), cells[0]), expected) <= 2)
         self.assertTrue(found, "the moved axial reslice")
-        self.close_within(p, 60)
 
-    def test_mip_equals_numpys_maximum_along_the_view_axis(self):
-        p, pane = self.open_pane()
+    def check_mip_equals_numpys_maximum_along_the_view_axis(self, p, pane):
         self.choose(p, pane, "MIP")
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         cell = self.cells(p, "MIP", 1)[4]
@@ -269,14 +317,14 @@ class VolumeUnitsTest(VolumeScreenCase):
         shot = self.shot_when_bright(cell)
         self.assertIsNotNone(shot)
         self.assert_equal_pictures(self.shown(shot, cell), expected, "MIP")
-        self.close_within(p, 60)
 
-    def test_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(self):
-        p, pane = self.open_pane()
+    def check_vr_renders_shaded_bone_and_keeps_pictures_coming_through_a_drag(self, p, pane):
+        # The pictures the rendering traced since it was chosen (the units before trace their own).
+        mark = len(self.log(p))
         self.choose(p, pane, "VR")
 
         def pictures():
-            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
+            return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p)[mark:])]
         self.assertTrue(wait_for(lambda: any(r == 1 for _, r in pictures()), 120), self.log(p)[-3000:])
         # The loading message lies over the pane until it closes by itself.
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
@@ -309,26 +357,6 @@ class VolumeUnitsTest(VolumeScreenCase):
         self.close_within(p, 5)
 
 
-def bad_case(kind):
-    class BadSeriesTest(VolumeScreenCase):
-        BAD = kind
-
-        def test_the_unit_says_why_and_the_pane_shows_the_images_again(self):
-            p, pane = self.open_pane()
-            self.choose(p, pane, "MPR")
-            said = wait_for(lambda: REASON.findall(self.log(p)))
-            self.assertTrue(said, self.log(p)[-3000:])
-            self.assertIn(BAD_SERIES[kind], said[-1])
-            # The reason's words are drawn in the pane, white on black.
-            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
-                                                                     pane[0]:pane[0] + pane[2]] > 200).sum() > 50))
-            self.choose(p, pane, "2D")
-            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
-            self.close_within(p, 60)
-    BadSeriesTest.__name__ = "BadSeries_" + kind.replace(" ", "_")
-    return BadSeriesTest
-
-
 # Each series that makes no volume and the words the unit gives for it.
 BAD_SERIES = {
     "one image": "one image",
@@ -337,8 +365,47 @@ BAD_SERIES = {
     "mixed orientations": "different orientations",
     "missing slices": "missing",
 }
-for _kind in BAD_SERIES:
-    globals()["BadSeries_" + _kind.replace(" ", "_")] = bad_case(_kind)
+
+
+class BadSeriesTest(VolumeScreenCase):
+    """Each series that makes no volume in a study of its own, the studies opened from the study
+    list in turn in one start."""
+    BAD = tuple(BAD_SERIES)
+
+    def open_row_again(self, p, row):
+        """Alt+V shows the study list again and its row (from 0) is opened; the study's open
+        traced."""
+        opened = self.log(p).count("Open study End")
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.log(p)[-3000:])
+        # The rows' height is read once, while the first row is the selected one: the grid lines
+        # round a selected row further down do not all show.
+        if self.height is None:
+            self.height = wait_for(lambda: self.row_height(self.screenshot(False)))
+            self.assertTrue(self.height, "the study list's rows")
+        self.open_row(p, 110 + row * self.height)
+        self.assertTrue(wait_for(lambda: self.log(p).count("Open study End") > opened), self.log(p)[-3000:])
+
+    def test_the_unit_says_why_and_the_pane_shows_the_images_again(self):
+        p, pane = self.open_pane()
+        self.height = None
+        for row, kind in enumerate(self.BAD):
+            if row:
+                self.open_row_again(p, row)
+                self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+            mark = len(self.log(p))
+            self.choose(p, pane, "MPR")
+            said = wait_for(lambda: REASON.findall(self.log(p)[mark:]))
+            self.assertTrue(said, "%s: %s" % (kind, self.log(p)[-3000:]))
+            self.assertIn(BAD_SERIES[kind], said[-1], kind)
+            # The reason's words are drawn in the pane, white on black.
+            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
+                                                                     pane[0]:pane[0] + pane[2]] > 200).sum() > 50), kind)
+            self.choose(p, pane, "2D")
+            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+        self.close_within(p, 60)
 
 
 if __name__ == "__main__":

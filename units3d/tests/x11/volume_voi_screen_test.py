@@ -25,7 +25,7 @@ import numpy as np
 from scipy.ndimage import map_coordinates
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from volume_units_screen_test import CELL, VolumeScreenCase, screens  # noqa: E402
+from volume_units_screen_test import CELL, HALF_SIZE, VolumeScreenCase, screens  # noqa: E402
 import volume_tools_screen_test as tools  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
@@ -55,6 +55,7 @@ ROWS = 5 + 16 + 5 + 16 + 2
 
 
 class VolumeVOITest(VolumeScreenCase):
+    PHANTOM = HALF_SIZE
     button_of = tools.VolumeToolsTest.button_of
     use_tool = tools.VolumeToolsTest.use_tool
 
@@ -379,6 +380,7 @@ class VolumeVOITest(VolumeScreenCase):
 
 
 class VolumeVOIRenderingTest(VolumeScreenCase):
+    PHANTOM = HALF_SIZE
     button_of = tools.VolumeToolsTest.button_of
     use_tool = tools.VolumeToolsTest.use_tool
     pictures = tools.VolumeToolsTest.pictures
