@@ -18,6 +18,8 @@
 
 namespace viewer_frm_menu {
 
+constexpr UINT kToolInformationText = 1494;
+
 CString Text(UINT id)
 {
     return CVViewerMLSupport::GetString(id);
@@ -153,6 +155,12 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(1183));
     }
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
+    // The tool information of the function units (the 2D segmentation box among them) opens
+    // at the cursor, as the toolbox's context command does.
+    if (excluded != 1 && first != nullptr) {
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, kFrameMenuPrevExam, Text(kToolInformationText));
+    }
     if (excluded != 1 && first != nullptr) {
         const bool toolboxShown = first->GetToolboxVisible() == 5;
         popup.CheckMenuItem(toolboxShown ? kFrameMenuToolboxShow : kFrameMenuToolboxHide, MF_CHECKED);

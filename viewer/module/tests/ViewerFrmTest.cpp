@@ -117,12 +117,14 @@ TEST_F(ViewerFrmTest, TheMenuChecksTheToolboxPositionAndTheShownBars)
         EXPECT_TRUE(seen.Checked(1103));
         EXPECT_TRUE(seen.Checked(1120));
         EXPECT_FALSE(seen.Has(1127)) << "no thumbnail items without the flag";
+        EXPECT_TRUE(seen.Has(1101)) << "the tool information";
     }
     EXPECT_EQ(seen.point.x, 40);
     EXPECT_EQ(seen.point.y, 50);
     // Sections left out, the thumbnail items asked for.
     frame->ShowContextMenu(CPoint(1, 1), 1, 1);
     EXPECT_FALSE(seen.Has(1103));
+    EXPECT_FALSE(seen.Has(1101));
     EXPECT_TRUE(seen.Has(1120));
     EXPECT_TRUE(seen.Has(1127) && seen.Has(1130) && seen.Has(1141));
     frame->ShowContextMenu(CPoint(1, 1), 0, 2);
