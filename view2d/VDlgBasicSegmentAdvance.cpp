@@ -451,6 +451,7 @@ BOOL CVDlgBasicSegmentAdvance::OnCommand(WPARAM wParam, LPARAM lParam)
         return CEXDialog::OnCommand(wParam, lParam);
     if (id >= CV2DSegmentObjects::kFirstToggle && id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
         CV2DSegmentObjects::ToggleShown(static_cast<int>(id - CV2DSegmentObjects::kFirstToggle));
+        UpdateObjects(0);
         return TRUE;
     }
     if (id == plimsor::kSegmentReset) {
@@ -469,7 +470,10 @@ BOOL CVDlgBasicSegmentAdvance::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     const std::shared_ptr<bool> alive = m_alive;
     CV2DSegmentObjects::SendToController(m_hWnd, id);
-    return *alive && GetSafeHwnd() != nullptr ? CEXDialog::OnCommand(wParam, lParam) : TRUE;
+    if (!*alive || GetSafeHwnd() == nullptr)
+        return TRUE;
+    UpdateObjects(0);
+    return CEXDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CVDlgBasicSegmentAdvance::PreTranslateMessage(MSG* msg)

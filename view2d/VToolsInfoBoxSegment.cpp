@@ -363,6 +363,7 @@ BOOL CVToolsInfoBoxSegment::OnCommand(WPARAM wParam, LPARAM lParam)
         return ShowAdvancedDialog() == 2 ? TRUE : FALSE;
     if (id >= CV2DSegmentObjects::kFirstToggle && id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
         CV2DSegmentObjects::ToggleShown(static_cast<int>(id - CV2DSegmentObjects::kFirstToggle));
+        UpdateObjects(0);
         return TRUE;
     }
     if (m_tools != nullptr) {
@@ -372,11 +373,16 @@ BOOL CVToolsInfoBoxSegment::OnCommand(WPARAM wParam, LPARAM lParam)
             m_tools->SetRadioButton(id);
     }
     Forward(id);
+    // The command may have changed the objects of a unit the box does not watch (a view of
+    // another unit's segmentation): the toggles are read again.
+    if (m_hWnd != nullptr)
+        UpdateObjects(0);
     return TRUE;
 }
 
 void CVToolsInfoBoxSegment::Forward(UINT command)
 {
+    ZeltoTraceEx(L"[CVToolsInfoBoxSegment] command %u\n", command);
     CV2DSegmentObjects::SendToController(m_hWnd, command);
 }
 
@@ -409,6 +415,8 @@ void CVToolsInfoBoxSegment::OnObjectCommand(UINT command, UINT toggleId)
     if (k < 0 || k >= CV2DSegmentObjects::kToggleCount)
         return;
     CV2DSegmentObjects::RunObjectCommand(command, k);
+    if (m_hWnd != nullptr)
+        UpdateObjects(0);
 }
 
 void CVToolsInfoBoxSegment::PostNcDestroy()
@@ -540,6 +548,7 @@ int CVToolsInfoBoxSegment::UpdateObjects(int hideAll)
     for (int k = hideEvery ? 0 : shown; m_objects != nullptr && k < CV2DSegmentObjects::kToggleCount; ++k)
         if (CXButtonBase* toggle = m_objects->GetButton(CV2DSegmentObjects::kFirstToggle + k))
             toggle->ShowWindow(SW_HIDE);
+    ZeltoTraceEx(L"[CVToolsInfoBoxSegment] %d object toggles\n", hideEvery ? 0 : shown);
     return 2;
 }
 
