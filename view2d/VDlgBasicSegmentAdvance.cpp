@@ -469,7 +469,10 @@ BOOL CVDlgBasicSegmentAdvance::OnCommand(WPARAM wParam, LPARAM lParam)
             m_objectTools->SetRadioButton(id);
     }
     const std::shared_ptr<bool> alive = m_alive;
+    ++m_running;
     CV2DSegmentObjects::SendToController(m_hWnd, id);
+    if (*alive)
+        --m_running;
     if (!*alive || GetSafeHwnd() == nullptr)
         return TRUE;
     UpdateObjects(0);

@@ -37,6 +37,10 @@ public:
     CXButtonGroup* GetObjectGroup() const { return m_objects.get(); }
     CXButtonGroup* GetToolGroup() const { return m_tools.get(); }
     CXButtonGroup* GetObjectToolGroup() const { return m_objectTools.get(); }
+    // False once the dialog's object is gone.
+    std::shared_ptr<const bool> Lifetime() const { return m_alive; }
+    // While a command it sent is carried out.
+    bool IsRunningCommand() const { return m_running > 0; }
     // Opens the menu of the toggle (remembered for the command that follows).
     void ShowObjectMenu(UINT toggleId);
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<CEXMultiSliderCtrl> m_slider;
     std::vector<std::unique_ptr<CWnd>> m_controls;
     bool m_closing = false;
+    int m_running = 0;
     // Cleared when the dialog goes: a command may end in a notice that deletes it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -16,6 +16,7 @@
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
+#include "ui/UiThread.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -622,6 +623,12 @@ int CVToolsInfoBoxSegment::CloseAdvancedDialog()
     std::unique_ptr<CVDlgBasicSegmentAdvance> dialog = std::move(m_advanced);
     if (dialog->GetSafeHwnd() != nullptr)
         dialog->DestroyWindow();
+    // A command of the dialog itself may end here (its reset notice): then the object goes
+    // once that command has returned.
+    if (dialog->IsRunningCommand()) {
+        CVDlgBasicSegmentAdvance* closing = dialog.release();
+        RunOnUiThreadAfter(0, [closing] { delete closing; });
+    }
     return 2;
 }
 

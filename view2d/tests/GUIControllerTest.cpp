@@ -44,9 +44,12 @@
 #include "Ylvane/XButtonGroup.h"
 #include "ui/Menu.h"
 
+#include "testkit/ui/Pump.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -178,7 +181,14 @@ public:
     int ExecuteDilate() override { return Note("Dilate"); }
     int ExecuteErode() override { return Note("Erode"); }
     int ExecuteHistogram(int v) override { return Note("Histogram " + std::to_string(v)); }
-    int ExecuteResetAll() override { return Note("ResetAll"); }
+    int ExecuteResetAll() override
+    {
+        if (onResetAll)
+            onResetAll();
+        return Note("ResetAll");
+    }
+    // What the volume's reset notice does in the program.
+    std::function<void()> onResetAll;
     int ExecuteDone() override { return Note("Done"); }
     int ExecuteUndo() override { return Note("Undo"); }
     int ExecuteRemove() override { return Note("Remove"); }
@@ -1425,4 +1435,26 @@ TEST(SegmentAdvanced, TheMorphologyCountIsKeptAndChosenAgain)
     world.Record()->SetParamInfo(102, &other, &tool);
     EXPECT_EQ(checked(world.box->GetToolGroup(), 30012), 0);
     EXPECT_EQ(checked(dialog->GetToolGroup(), 30047), 0);
+}
+
+TEST(SegmentAdvanced, ResetAllFromTheDialogClosesItWhileItsCommandRuns)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}});
+    ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+    CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::shared_ptr<const bool> alive = dialog->Lifetime();
+    world.host.segments.onResetAll = [&world] { world.box->Update(&world.unit, 30199); };
+    std::pair<int, std::vector<std::string>> boxes{IDYES, {}};
+    SetMessageBoxHook(&guicontrollertest::AnswerBox, &boxes);
+    dialog->SendMessage(WM_COMMAND, 30043, 0);
+    SetMessageBoxHook(nullptr, nullptr);
+    world.host.segments.onResetAll = nullptr;
+    EXPECT_EQ(world.box->GetAdvancedDialog(), nullptr);
+    EXPECT_NE(std::find(world.host.log.begin(), world.host.log.end(), "ResetAll"), world.host.log.end());
+    EXPECT_TRUE(*alive) << "not while its own command runs";
+    // The dialog's object goes once the loop runs again.
+    EXPECT_TRUE(testkit::PumpUntil([&alive] { return !*alive; }));
 }
