@@ -19,6 +19,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/tests/PluginHostFakes.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
+#include "api/study/VDataUnit.h"
 #include "base/Library.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -35,10 +36,20 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/VToolsInfoBoxSegment.h"
+#include "view2d/VDlgBasicSegmentAdvance.h"
+#include "view2d/V2DSegmentObjects.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "Ylvane/XButtonBmp.h"
+#include "Ylvane/XButtonGroup.h"
+#include "ui/Menu.h"
+
+#include "testkit/ui/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,7 +92,7 @@ public:
     int AddBtnInfo(_BUTTON_INFO& info) override
     {
         buttons.push_back(info);
-        return 1;
+        return CVGUIDataManager::AddBtnInfo(info);
     }
     std::map<int, CString> captions;
     std::vector<unsigned int> loaded;
@@ -170,7 +181,14 @@ public:
     int ExecuteDilate() override { return Note("Dilate"); }
     int ExecuteErode() override { return Note("Erode"); }
     int ExecuteHistogram(int v) override { return Note("Histogram " + std::to_string(v)); }
-    int ExecuteResetAll() override { return Note("ResetAll"); }
+    int ExecuteResetAll() override
+    {
+        if (onResetAll)
+            onResetAll();
+        return Note("ResetAll");
+    }
+    // What the volume's reset notice does in the program.
+    std::function<void()> onResetAll;
     int ExecuteDone() override { return Note("Done"); }
     int ExecuteUndo() override { return Note("Undo"); }
     int ExecuteRemove() override { return Note("Remove"); }
@@ -210,10 +228,28 @@ private:
     Calls& m_log;
 };
 
+// Answers the current data unit (taking the monitor's lock, as the layout manager does, only
+// when it names one) and counts the lock's returns.
 class Layout : public IVLayoutManager {
 public:
     explicit Layout(Calls& log) : m_log(log) {}
-    int DoCommand(UINT, void*, void*, void*) override { return 0; }
+    int DoCommand(UINT id, void*, void*, void*) override
+    {
+        if (id == 8204)
+            ++released;
+        return 0;
+    }
+    int GetValue(UINT id, void* p1, void*) override
+    {
+        if (id == 9101 && p1 != nullptr && current != nullptr) {
+            *static_cast<CVDataUnit**>(p1) = current;
+            ++taken;
+        }
+        return 0;
+    }
+    CVDataUnit* current = nullptr;
+    int taken = 0;
+    int released = 0;
     int ToggleMonitorCineMode(int monitor) override
     {
         m_log.push_back("cine mode of monitor " + std::to_string(monitor));
@@ -604,8 +640,14 @@ TEST(GUIControllerTest, TheToolsInfoBoxIsMadeOnlyForKindZeroWithTheModulesRecord
     EXPECT_EQ(static_cast<CVToolsInfoBoxSegment*>(box)->GetRatio(), 120);
 
     // The panel shows preset A's variant 0: the range slider with the two edits, no single edit.
-    for (int id : {30031, 30032, 30033, 30034, 30035, 30036, 30039, 30040, 30042, 30043, 30171, 30172, 30173})
+    for (int id : {30032, 30033, 30034, 30035, 30036, 30044, 30010, 30013, 30012, 30015, 30018, 30019, 30022, 30024,
+                   30027, 30028, 30029, 30030, 30128, 30134})
         EXPECT_NE(::GetDlgItem(box->m_hWnd, id), nullptr) << id;
+    // The advanced dialog's controls are its own.
+    for (int id : {30031, 30039, 30040, 30042, 30043, 30171, 30045})
+        EXPECT_EQ(::GetDlgItem(box->m_hWnd, id), nullptr) << id;
+    // No current unit: no object toggle shows.
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box->m_hWnd, 30128)));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(box->m_hWnd, 30034)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box->m_hWnd, 30036)));
 
@@ -897,4 +939,522 @@ TEST(GUIControllerTest, CalibrationSelectsTheToolWithTheModeChosenInTheDialog)
         EXPECT_EQ(controller.OnCmd(nullptr, Get2DModuleInstance(), 29016), 1);
         EXPECT_EQ(host.log, guicontrollertest::Calls{c.expected});
     }
+}
+
+namespace segmentboxtest {
+
+// One segmented object as the test sets it.
+struct Object {
+    int shown;
+    int temporary;
+    int locked;
+    int slot;
+    int shaded;
+};
+
+// A volume whose load state and raw voxels the test sets.
+class Volume : public CVVolumeData {
+public:
+    int IsVolumeLoaded() override { return loaded; }
+    const void* GetRawVolume(unsigned int, unsigned int, unsigned int) override { return raw ? &voxel : nullptr; }
+    int loaded = 1;
+    bool raw = true;
+    short voxel = 0;
+};
+
+// The objects of a table; every SetParam is logged as "<id> <value>[ @<index>]", the shading
+// as "shade <slot> <value>".
+class Objects : public CVVolumeObject {
+public:
+    Objects(CVDataUnit* unit, guicontrollertest::Calls& log) : CVVolumeObject(unit), m_log(log) {}
+    int GetParam(std::uint64_t packed, void* value, void* extra) override
+    {
+        const unsigned int id = CVParamIDGen::FetchID(packed);
+        const int k = extra != nullptr ? *static_cast<int*>(extra) : -1;
+        const bool known = k >= 0 && k < static_cast<int>(table.size());
+        auto put = [value](int v) { *static_cast<int*>(value) = v; };
+        switch (id) {
+        case 30100: put(static_cast<int>(table.size())); return 2;
+        case 30101: put(known ? table[static_cast<size_t>(k)].locked : 0); return 2;
+        case 30103: put(known ? table[static_cast<size_t>(k)].shown : 0); return 2;
+        case 30105: put(known ? table[static_cast<size_t>(k)].slot : -1); return 2;
+        case 30130: put(known ? table[static_cast<size_t>(k)].temporary : 0); return 2;
+        case 30156:
+            static_cast<CString*>(value)->Format(L"Name%d", k);
+            return 2;
+        case 10228:
+            for (const Object& o : table)
+                if (o.slot >= 0 && o.slot == CVParamIDGen::FetchParamIndex(packed))
+                    put(o.shaded);
+            return 2;
+        default: return 0;
+        }
+    }
+    int SetParam(std::uint64_t packed, void* value, void* extra) override
+    {
+        const unsigned int id = CVParamIDGen::FetchID(packed);
+        if (id == 10228) {
+            m_log.push_back("shade " + std::to_string(CVParamIDGen::FetchParamIndex(packed)) + " " +
+                            std::to_string(*static_cast<int*>(value)));
+            return 2;
+        }
+        std::string entry = std::to_string(id);
+        if (value != nullptr)
+            entry += " " + std::to_string(*static_cast<int*>(value));
+        if (extra != nullptr)
+            entry += " @" + std::to_string(*static_cast<int*>(extra));
+        m_log.push_back(entry);
+        if (id == 30103 && extra != nullptr && value != nullptr)
+            table[static_cast<size_t>(*static_cast<int*>(extra))].shown = *static_cast<int*>(value);
+        return 2;
+    }
+    std::vector<Object> table;
+
+private:
+    guicontrollertest::Calls& m_log;
+};
+
+class Unit : public CVDataUnit {
+public:
+    explicit Unit(guicontrollertest::Calls& log)
+    {
+        m_pVolumeData = std::make_unique<Volume>();
+        m_pVolumeObject = std::make_unique<Objects>(this, log);
+    }
+    Volume& volume() { return *static_cast<Volume*>(GetVolumeData()); }
+    Objects& objects() { return *static_cast<Objects*>(GetVolumeObject()); }
+    void DropObject() { m_pVolumeObject.reset(); }
+};
+
+// The host with the plug-in's buttons, its tools-info record and a box in a window.
+class World {
+public:
+    World() : unit(host.log)
+    {
+        host.controllers.AddGUIController(Get2DModuleInstance(), controller);
+        controller->MakeGUIData(0);
+        parent.CreateEx(0, nullptr, L"toolbox", WS_POPUP | WS_VISIBLE, CRect(0, 0, 260, 420), nullptr, 0);
+        box = static_cast<CVToolsInfoBoxSegment*>(controller->CreateToolsInfoWnd(parent.m_hWnd, 0, 100));
+        if (box != nullptr)
+            box->MoveWindow(0, 0, 240, 400);
+        host.layout.current = &unit;
+    }
+    ~World()
+    {
+        host.layout.current = nullptr;
+        parent.DestroyWindow();
+        host.controllers.RemoveGUIController(Get2DModuleInstance());
+        delete controller;
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    CVToolsInfoData* Record() { return host.toolbox.GetToolsInfoData(Get2DModuleInstance(), 0); }
+    HWND Toggle(int k) const { return ::GetDlgItem(box->m_hWnd, 30128 + k); }
+    bool Shows(int k) const { return ::IsWindowVisible(Toggle(k)) != FALSE; }
+    int Checked(int k) const
+    {
+        auto* button = dynamic_cast<CXButtonBase*>(CWnd::FromHandlePermanent(Toggle(k)));
+        return button != nullptr ? button->GetCheck() : -1;
+    }
+    int Marked(int k) const
+    {
+        return CV2DSegmentObjects::GetProtectedMark(dynamic_cast<CXButtonBmp*>(CWnd::FromHandlePermanent(Toggle(k))));
+    }
+    void Set(std::vector<Object> table)
+    {
+        unit.objects().table = std::move(table);
+        host.log.clear();
+    }
+    // Every lock the layout took for the box was given back.
+    bool Balanced() const { return host.layout.taken == host.layout.released; }
+
+    guicontrollertest::Host host;
+    CV2DGUIController* controller = new CV2DGUIController(1);
+    Unit unit;
+    CWnd parent;
+    CVToolsInfoBoxSegment* box = nullptr;
+};
+
+std::string Joined(const guicontrollertest::Calls& calls)
+{
+    std::string out;
+    for (const std::string& c : calls)
+        out += (out.empty() ? "" : "; ") + c;
+    return out;
+}
+
+std::string MenuText(HMENU menu, UINT id)
+{
+    wchar_t text[64] = {};
+    ::GetMenuStringW(menu, id, text, 64, MF_BYCOMMAND);
+    return guicontrollertest::Narrow(CString(text));
+}
+
+bool MenuChecked(HMENU menu, UINT id)
+{
+    return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+} // namespace segmentboxtest
+
+TEST(SegmentBox, TheTogglesFollowTheObjectsOfTheCurrentVolume)
+{
+    using segmentboxtest::Object;
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<Object> table;
+        int loaded;
+        std::vector<int> shows;   // per toggle 0..6
+        std::vector<int> checked; // of the toggles that show
+        std::vector<int> marked;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"two shown, one protected", {{1, 0, 0, 0, 1}, {1, 0, 1, 1, 1}}, 1, {1, 1, 0, 0, 0, 0, 0}, {1, 1}, {0, 1}, true},
+        {"a hidden object keeps its toggle unchecked", {{1, 0, 0, 0, 1}, {0, 0, 0, 1, 1}, {1, 0, 0, 2, 1}}, 1,
+         {1, 1, 1, 0, 0, 0, 0}, {1, 0, 1}, {0, 0, 0}, true},
+        {"the object under edit has no toggle", {{1, 0, 0, 0, 1}, {1, 1, 0, 1, 1}, {1, 0, 0, 2, 1}}, 1,
+         {1, 0, 1, 0, 0, 0, 0}, {1, 0, 1}, {0, 0, 0}, true},
+        {"more objects than toggles", std::vector<Object>(9, Object{1, 0, 0, 0, 1}), 1, {1, 1, 1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}, true},
+        {"no volume loaded", {{1, 0, 0, 0, 1}}, 0, {0, 0, 0, 0, 0, 0, 0}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        world.Set(c.table);
+        world.unit.volume().loaded = c.loaded;
+        world.box->Update(&world.unit, 30103);
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(world.Shows(k), c.shows[static_cast<size_t>(k)] != 0) << c.name << " toggle " << k;
+            if (k < static_cast<int>(c.checked.size())) {
+                EXPECT_EQ(world.Checked(k), c.checked[static_cast<size_t>(k)]) << c.name << " toggle " << k;
+                EXPECT_EQ(world.Marked(k), c.marked[static_cast<size_t>(k)]) << c.name << " toggle " << k;
+            }
+        }
+        EXPECT_EQ(world.box->IsWindowEnabled() != FALSE, c.enabled) << c.name;
+        EXPECT_TRUE(world.Balanced()) << c.name;
+    }
+    // A click on a toggle flips its object's shown flag; the volume's notice checks it again.
+    world.Set({{1, 0, 0, 0, 1}, {0, 0, 0, 1, 1}});
+    world.unit.volume().loaded = 1;
+    world.box->SendMessage(WM_COMMAND, 30129, 0);
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "30103 1 @1");
+    world.box->Update(&world.unit, 30103);
+    EXPECT_EQ(world.Checked(1), 1);
+    // Without a current unit, or with a unit without objects, every toggle hides.
+    world.unit.DropObject();
+    world.box->Update(&world.unit, 30115);
+    EXPECT_FALSE(world.Shows(0));
+    world.host.layout.current = nullptr;
+    world.box->SendMessage(WM_COMMAND, 30128, 0);
+    world.box->Update(nullptr, 30100);
+    EXPECT_FALSE(world.Shows(0));
+    EXPECT_TRUE(world.Balanced());
+}
+
+TEST(SegmentBox, SegmentationSwitchedOnAttachesToTheUnitAndEnablesOnlyWithARawVolume)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}});
+    CVToolsInfoData* record = world.Record();
+    int on = 1;
+    world.unit.volume().raw = false;
+    record->SetParamInfo(100, &on, nullptr);
+    EXPECT_EQ(world.box->GetAttachedUnit(), &world.unit);
+    EXPECT_EQ(world.unit.GetAttachedObserverCount(), 1);
+    EXPECT_FALSE(world.box->IsWindowEnabled()) << "no raw volume yet";
+    int off = 0;
+    record->SetParamInfo(100, &off, &on);
+    world.unit.volume().raw = true;
+    record->SetParamInfo(100, &on, nullptr);
+    EXPECT_TRUE(world.box->IsWindowEnabled());
+    EXPECT_TRUE(world.Shows(0));
+    // A notice of the unit reaches the box while it is attached.
+    world.unit.objects().table.push_back({1, 0, 0, 1, 1});
+    static_cast<CVSubject&>(world.unit).Notify(30112);
+    EXPECT_TRUE(world.Shows(1));
+    record->SetParamInfo(100, &off, &on);
+    EXPECT_EQ(world.box->GetAttachedUnit(), nullptr);
+    EXPECT_EQ(world.unit.GetAttachedObserverCount(), 0);
+    EXPECT_FALSE(world.box->IsWindowEnabled());
+    EXPECT_FALSE(world.Shows(0)) << "detached: every toggle hides";
+    EXPECT_TRUE(world.Balanced());
+}
+
+TEST(SegmentBox, TheObjectMenuRunsEachCommandOnItsObject)
+{
+    using segmentboxtest::Object;
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    struct Case {
+        UINT command;
+        int k;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {32772, 1, "Histogram 1"},
+        {32773, 1, ""},
+        {32774, 1, "30149 30116 @1; 30116 1"},
+        {32775, 0, "30149 30117 @0; 30117 0"},
+        {32776, 2, "30149 30115 @2; 30115 2"},
+        {32777, 0, "30149 30101 @0; 30101 1 @0"},
+        {32777, 1, "30149 30101 @1; 30101 0 @1"}, // protected: the flag goes off
+        {32778, 2, "30149 30130 @2; 30130 1 @2"},
+        {32779, 0, "30149 30112 @0; 30112 0"},
+        {32780, 0, "30157"},
+        {32783, 1, "shade 4 1"},
+        {32784, 0, "shade 3 0"},
+        {32783, 2, ""}, // no storage slot
+        {32781, 0, ""},
+        {32782, 0, ""},
+        {32771, 0, "30103 0 @0"},
+    };
+    for (const Case& c : cases) {
+        world.Set({{1, 0, 0, 3, 1}, {1, 0, 1, 4, 0}, {1, 0, 0, -1, 1}});
+        world.box->OnObjectCommand(c.command, 30128 + static_cast<UINT>(c.k));
+        EXPECT_EQ(segmentboxtest::Joined(world.host.log), c.calls) << c.command << " on " << c.k;
+    }
+    // Out of range toggle ids, and a unit without objects, run nothing.
+    world.Set({{1, 0, 0, 3, 1}});
+    world.box->OnObjectCommand(32776, 30127);
+    world.box->OnObjectCommand(32776, 30140);
+    world.box->SendMessage(WM_COMMAND, 32776, 0); // no toggle's menu was opened
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "");
+    world.unit.DropObject();
+    world.box->OnObjectCommand(32774, 30128);
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "");
+    EXPECT_TRUE(world.Balanced());
+}
+
+TEST(SegmentBox, TheObjectMenuNamesTheObjectsState)
+{
+    using segmentboxtest::Object;
+    segmentboxtest::World world;
+    world.Set({{1, 0, 1, 2, 0}, {0, 0, 0, -1, 1}, {1, 1, 0, 1, 1}});
+    CVVolumeObject* object = world.unit.GetVolumeObject();
+    HMENU first = CV2DSegmentObjects::BuildObjectMenu(object, 0);
+    EXPECT_EQ(segmentboxtest::MenuText(first, 32771), "Hide");
+    EXPECT_EQ(segmentboxtest::MenuText(first, 32777), "Unprotected");
+    EXPECT_TRUE(segmentboxtest::MenuChecked(first, 32784));
+    EXPECT_FALSE(segmentboxtest::MenuChecked(first, 32783));
+    HMENU second = CV2DSegmentObjects::BuildObjectMenu(object, 1);
+    EXPECT_EQ(segmentboxtest::MenuText(second, 32771), "Show");
+    EXPECT_EQ(segmentboxtest::MenuText(second, 32777), "Protected");
+    EXPECT_FALSE(segmentboxtest::MenuChecked(second, 32783) || segmentboxtest::MenuChecked(second, 32784))
+        << "no slot: no shading mark";
+    HMENU third = CV2DSegmentObjects::BuildObjectMenu(object, 2);
+    EXPECT_EQ(segmentboxtest::MenuText(third, 32771), "Show") << "the object under edit shows as hidden";
+    EXPECT_TRUE(segmentboxtest::MenuChecked(third, 32783));
+    for (HMENU menu : {first, second, third})
+        ::DestroyMenu(menu);
+    // A toggle at or past the object count opens no menu and gives the lock back.
+    EXPECT_FALSE(CV2DSegmentObjects::ShowObjectMenu(world.box, 30131));
+    EXPECT_FALSE(CV2DSegmentObjects::ShowObjectMenu(world.box, 30127));
+    EXPECT_TRUE(world.Balanced());
+    // A right-button release is swallowed over any control of the box; the edit never sees it.
+    MSG release{::GetDlgItem(world.box->m_hWnd, 30034), WM_RBUTTONUP, 0, 0, 0, {}};
+    EXPECT_TRUE(world.box->PreTranslateMessage(&release));
+    MSG escape{::GetDlgItem(world.box->m_hWnd, 30034), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(world.box->PreTranslateMessage(&escape));
+}
+
+TEST(SegmentBox, TheResourceManagerFollowsTheRatio)
+{
+    EXPECT_EQ(CV2DSegmentObjects::ResourceManagerId(100), 1008u);
+    EXPECT_EQ(CV2DSegmentObjects::ResourceManagerId(119), 1008u);
+    EXPECT_EQ(CV2DSegmentObjects::ResourceManagerId(120), 1012u);
+    EXPECT_EQ(CV2DSegmentObjects::ResourceManagerId(159), 1012u);
+    EXPECT_EQ(CV2DSegmentObjects::ResourceManagerId(160), 1011u);
+}
+
+namespace segmentboxtest {
+
+std::vector<std::pair<std::string, int>> ListOf(CVDlgBasicSegmentAdvance* dialog, int id)
+{
+    std::vector<std::pair<std::string, int>> rows;
+    auto* list = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog->m_hWnd, id)));
+    for (int row = 0; list != nullptr && row < list->GetCount(); ++row) {
+        CString text;
+        list->GetLBText(row, text);
+        rows.emplace_back(guicontrollertest::Narrow(text), static_cast<int>(static_cast<INT_PTR>(list->GetItemData(row))));
+    }
+    return rows;
+}
+
+int RecordItem(CVToolsInfoData* record, unsigned int item)
+{
+    int value = -99;
+    record->GetParamInfo(item, &value, nullptr);
+    return value;
+}
+
+} // namespace segmentboxtest
+
+TEST(SegmentAdvanced, OpeningDisablesTheBoxAndClosingEnablesItAndReloadsThePanel)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}, {1, 0, 0, 1, 1}});
+    world.host.states.settings = {{12251, 200}, {12252, 900}, {12254, 35}, {12255, 0}, {12256, 1}, {12258, 1}};
+    EXPECT_EQ(world.box->ShowAdvancedDialog(), 2);
+    CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_hWnd, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_FALSE(world.box->IsWindowEnabled());
+    EXPECT_EQ(segmentboxtest::RecordItem(world.Record(), 51020), 11);
+    CString title;
+    dialog->GetWindowText(title);
+    EXPECT_EQ(guicontrollertest::Narrow(title), "Advanced segmentation dialog");
+    for (int id : {30031, 30032, 30033, 30034, 30035, 30036, 30039, 30040, 30042, 30043, 30045, 30052, 30157, 30161,
+                   30168, 30171, 30172, 30173, 30174, 30177, 50300, 2})
+        EXPECT_NE(::GetDlgItem(dialog->m_hWnd, id), nullptr) << id;
+    // The settings as the state variables hold them.
+    EXPECT_EQ(dialog->IsDlgButtonChecked(30031), BST_CHECKED);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(30040), BST_CHECKED);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(30032), BST_UNCHECKED);
+    CString low;
+    dialog->GetDlgItemText(30034, low);
+    EXPECT_EQ(guicontrollertest::Narrow(low), "200");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog->m_hWnd, 30036)));
+    CRect client;
+    dialog->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 340);
+    EXPECT_EQ(client.Height(), 535);
+    // Esc and Enter do not close it.
+    MSG escape{dialog->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    MSG enter{dialog->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_TRUE(dialog->PreTranslateMessage(&escape));
+    EXPECT_TRUE(dialog->PreTranslateMessage(&enter));
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    // The close button hides it, enables the box and has the controller read the settings.
+    world.host.log.clear();
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    EXPECT_TRUE(world.box->IsWindowEnabled());
+    EXPECT_EQ(segmentboxtest::RecordItem(world.Record(), 51020), 12);
+    CString reloaded;
+    world.box->GetDlgItemText(30034, reloaded);
+    EXPECT_EQ(guicontrollertest::Narrow(reloaded), "200") << "30053 took the settings into the box";
+    EXPECT_EQ(world.box->GetAdvancedDialog(), dialog) << "closing only hides it";
+    // Opening again replaces it.
+    EXPECT_EQ(world.box->ShowAdvancedDialog(), 2);
+    EXPECT_NE(world.box->GetAdvancedDialog(), nullptr);
+    // The reset notice closes it, unchecks the tools and returns the controls to their defaults.
+    world.box->SetDlgItemText(30034, L"5");
+    world.box->Update(&world.unit, 30199);
+    EXPECT_EQ(world.box->GetAdvancedDialog(), nullptr);
+    world.box->GetDlgItemText(30034, reloaded);
+    EXPECT_EQ(guicontrollertest::Narrow(reloaded), "150");
+    world.box->GetDlgItemText(30036, reloaded);
+    EXPECT_EQ(guicontrollertest::Narrow(reloaded), "20");
+    EXPECT_TRUE(world.Balanced());
+}
+
+TEST(SegmentAdvanced, TheObjectListsLeaveOutTheObjectUnderEditAndKeepTheNumbers)
+{
+    using segmentboxtest::Object;
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}, {1, 1, 0, 1, 1}, {0, 0, 1, 2, 1}});
+    ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+    CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+    ASSERT_NE(dialog, nullptr);
+    using Rows = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(segmentboxtest::ListOf(dialog, 30171), (Rows{{"First Object", -2}, {"Object1", 0}, {"Object3", 2}}));
+    EXPECT_EQ(segmentboxtest::ListOf(dialog, 30172), (Rows{{"Second Object", -2}, {"Object1", 0}, {"Object3", 2}}));
+    EXPECT_EQ(segmentboxtest::ListOf(dialog, 30173),
+              (Rows{{"Result", -2}, {"Object1", 0}, {"Object3", 2}, {"New Object", -1}}));
+    auto toggle = [&](int k) { return ::GetDlgItem(dialog->m_hWnd, 30128 + k); };
+    EXPECT_TRUE(::IsWindowVisible(toggle(0)));
+    EXPECT_FALSE(::IsWindowVisible(toggle(1))) << "the object under edit";
+    EXPECT_TRUE(::IsWindowVisible(toggle(2)));
+    EXPECT_FALSE(::IsWindowVisible(toggle(3)));
+    auto* third = dynamic_cast<CXButtonBmp*>(CWnd::FromHandlePermanent(toggle(2)));
+    EXPECT_EQ(third->GetCheck(), 0);
+    EXPECT_EQ(CV2DSegmentObjects::GetProtectedMark(third), 1);
+    // The operation buttons hand the three lists' choices to the segmentation manager.
+    for (int id : {30171, 30172, 30173})
+        ::SendMessageW(::GetDlgItem(dialog->m_hWnd, id), CB_SETCURSEL, id == 30173 ? 3 : 1 + (id - 30171), 0);
+    world.host.log.clear();
+    dialog->SendMessage(WM_COMMAND, 30174, 0);
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "Union 0,2,-1");
+    // A toggle of the dialog flips its object.
+    world.host.log.clear();
+    dialog->SendMessage(WM_COMMAND, 30128, 0);
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "30103 0 @0");
+    // An object command of the dialog's menu runs through the box.
+    world.host.log.clear();
+    dialog->SendMessage(WM_COMMAND, 32774, 0);
+    EXPECT_EQ(segmentboxtest::Joined(world.host.log), "") << "no toggle's menu was opened";
+    // Without a loaded volume: disabled, no toggle, and the result list still offers a new object.
+    world.unit.volume().loaded = 0;
+    dialog->UpdateObjects(0);
+    EXPECT_FALSE(dialog->IsWindowEnabled());
+    for (int k = 0; k < 7; ++k)
+        EXPECT_FALSE(::IsWindowVisible(toggle(k))) << k;
+    EXPECT_EQ(segmentboxtest::ListOf(dialog, 30173), (Rows{{"Result", -2}, {"New Object", -1}}));
+    EXPECT_TRUE(world.Balanced());
+}
+
+TEST(SegmentAdvanced, TheMorphologyCountIsKeptAndChosenAgain)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}});
+    ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+    CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+    HWND count = ::GetDlgItem(dialog->m_hWnd, 50300);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(::SendMessageW(count, CB_GETCOUNT, 0, 0), 5);
+    ::SendMessageW(count, CB_SETCURSEL, 1, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(50300, CBN_SELCHANGE), reinterpret_cast<LPARAM>(count));
+    EXPECT_EQ(segmentboxtest::RecordItem(world.Record(), 51060), 2);
+    EXPECT_EQ(dialog->GetMorphCount(), 2);
+    ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+    dialog = world.box->GetAdvancedDialog();
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(dialog->m_hWnd, 50300), CB_GETCURSEL, 0, 0), 1);
+    // A tool of the eight-button group is selected alone; the object tools lose their choice.
+    dialog->SendMessage(WM_COMMAND, 30157, 0);
+    dialog->SendMessage(WM_COMMAND, 30047, 0);
+    auto checked = [](CXButtonGroup* group, UINT id) {
+        CXButtonBase* button = group != nullptr ? group->GetButton(id) : nullptr;
+        return button != nullptr ? button->GetCheck() : -1;
+    };
+    EXPECT_EQ(checked(dialog->GetToolGroup(), 30047), 1);
+    EXPECT_EQ(checked(dialog->GetToolGroup(), 30045), 0);
+    EXPECT_EQ(checked(dialog->GetObjectToolGroup(), 30157), 0);
+    // Another module's tool unchecks the box's and the dialog's tools.
+    int other = 77;
+    int tool = 5;
+    world.box->SendMessage(WM_COMMAND, 30012, 0);
+    EXPECT_EQ(checked(world.box->GetToolGroup(), 30012), 1);
+    world.Record()->SetParamInfo(102, &other, &tool);
+    EXPECT_EQ(checked(world.box->GetToolGroup(), 30012), 0);
+    EXPECT_EQ(checked(dialog->GetToolGroup(), 30047), 0);
+}
+
+TEST(SegmentAdvanced, ResetAllFromTheDialogClosesItWhileItsCommandRuns)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}});
+    ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+    CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::shared_ptr<const bool> alive = dialog->Lifetime();
+    world.host.segments.onResetAll = [&world] { world.box->Update(&world.unit, 30199); };
+    std::pair<int, std::vector<std::string>> boxes{IDYES, {}};
+    SetMessageBoxHook(&guicontrollertest::AnswerBox, &boxes);
+    dialog->SendMessage(WM_COMMAND, 30043, 0);
+    SetMessageBoxHook(nullptr, nullptr);
+    world.host.segments.onResetAll = nullptr;
+    EXPECT_EQ(world.box->GetAdvancedDialog(), nullptr);
+    EXPECT_NE(std::find(world.host.log.begin(), world.host.log.end(), "ResetAll"), world.host.log.end());
+    EXPECT_TRUE(*alive) << "not while its own command runs";
+    // The dialog's object goes once the loop runs again.
+    EXPECT_TRUE(testkit::PumpUntil([&alive] { return !*alive; }));
 }

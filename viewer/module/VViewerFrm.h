@@ -90,6 +90,8 @@ public:
     // The context menu at a screen point; withThumbnailItems adds the thumbnail's own items,
     // excluded leaves out a section (0 none, 1 the toolbox's, 2 the thumbnail bar's).
     void ShowContextMenu(CPoint point, int withThumbnailItems, int excluded);
+    // Whether the screen point lies on a shown toolbox of the frame.
+    bool IsOverToolbox(CPoint point) const;
     // The study list's purge request of a series: worklist/request_ex/request/series_key.
     static CString MakePurgeRequest(const CString& seriesKey);
     // The palette kind of a context-toolbar message's code: 0 or below "2D", 1 "Mammo", any other

@@ -18,6 +18,8 @@
 
 namespace viewer_frm_menu {
 
+constexpr UINT kToolInformationText = 1494;
+
 CString Text(UINT id)
 {
     return CVViewerMLSupport::GetString(id);
@@ -68,6 +70,19 @@ bool WorkstationAvailable()
 }
 
 } // namespace viewer_frm_menu
+
+bool CVViewerFrm::IsOverToolbox(CPoint point) const
+{
+    for (const auto& container : m_toolboxes) {
+        if (container == nullptr || container->GetSafeHwnd() == nullptr || !container->IsWindowVisible())
+            continue;
+        CRect area;
+        container->GetWindowRect(&area);
+        if (area.PtInRect(point))
+            return true;
+    }
+    return false;
+}
 
 void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excluded)
 {
@@ -153,6 +168,12 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(1183));
     }
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
+    // Over a toolbox, the tool information of the function units (the 2D segmentation box
+    // among them) opens at the cursor, as the toolbox's context command does.
+    if (excluded != 1 && IsOverToolbox(point)) {
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, kFrameMenuPrevExam, Text(kToolInformationText));
+    }
     if (excluded != 1 && first != nullptr) {
         const bool toolboxShown = first->GetToolboxVisible() == 5;
         popup.CheckMenuItem(toolboxShown ? kFrameMenuToolboxShow : kFrameMenuToolboxHide, MF_CHECKED);

@@ -430,6 +430,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1491, L"Last 5 days"},
     {1492, L"Prior"},
     {1493, L"Later"},
+    {1494, L"Tool Information"},
 };
 
 } // namespace viewer_ml_support

@@ -5,7 +5,10 @@ dcmmkdir) whose settings name a toolbox preset with the 2D plug-in's seed and un
 user does: the tool's window (stored 150 to 3071) shows green on both spheres; a seed click in
 the first sphere on the axial reslice marks its disc blue there and on the coronal cell, whose
 plane passes through the seeded slice, and leaves the second sphere green; "Undo" clears the
-object, a second "Undo" brings it back; Alt+F4 ends the program with 0. One start of the program.
+object, a second "Undo" brings it back. Last, the frame's menu over the toolbox opens the tool
+information, whose segmentation box shows a toggle per object once "Done" takes the object under
+edit, marks one protected from its object menu, and opens the advanced dialog, which only its
+close button closes. Alt+F4 ends the program with 0. One start of the program.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips where the screen tests skip."""
 import os
 import re
@@ -39,6 +42,10 @@ GROWN, BOXED, BALL = (0, 40, 48), (0, 40, 100), 9
 WINDOW = (-500, 2000)
 # The preset's buttons in the toolbox's first group, two to a row, on a 1280 x 1024 screen.
 SEED_BUTTON, UNDO_BUTTON, BOX_BUTTON = (26, 204), (70, 204), (26, 248)
+# A right click on the toolbox opens the frame's menu there; its last entry, "Tool
+# Information", opens the pop-up with its top left at the click; the segmentation box stands
+# in it at BOX_OFFSET from there.
+TOOLBOX_SPOT, BOX_OFFSET = (50, 300), (13, 48)
 # The segmentation tools of the 2D plug-in: the seed (30010), undo (30024), the box (30017).
 PRESET = """<Toolbar_Preset be_updated="1"><Simple_Toolbar Simple_Default="Seg">
 <Toolbox_Sequence Name="Seg"><Toolbox Index="0" Caption="Segment">
@@ -225,6 +232,89 @@ class SegmentationScreenTest(VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", "--sync", str(button[0]), str(button[1]))
         self.display.tool("xdotool", "click", "1")
 
+    def box_origin(self):
+        """The segmentation box's top left in the tool information opened at TOOLBOX_SPOT: its
+        first dotted separator, 10 pixels above the four tool buttons, stands 41 rows below it;
+        None until it shows."""
+        x, y = TOOLBOX_SPOT[0] + BOX_OFFSET[0], TOOLBOX_SPOT[1] + BOX_OFFSET[1]
+        row = self.display.root_pixels()[y + 41, x:x + 160, :3].astype(int)
+        dots = ((row[:, 0] == 66) & (row[:, 1] == 68) & (row[:, 2] == 81)).sum()
+        return (x, y) if dots > 40 else None
+
+    def toggle_square(self, origin, k):
+        """The middle of object k's toggle (27 pixels square, side by side from the box's top
+        left, 4 pixels down)."""
+        x, y = origin[0] + 27 * k + 4, origin[1] + 8
+        return self.display.root_pixels()[y:y + 19, x:x + 19, :3].astype(int)
+
+    def toggle_shown(self, origin, k):
+        """Whether object k's toggle stands in the box: its square is not the box's face."""
+        part = self.toggle_square(origin, k)
+        face = (part[..., 0] == 132) & (part[..., 1] == 137) & (part[..., 2] == 163)
+        return face.mean() < 0.5
+
+    def marked_protected(self, origin, k):
+        """The protected mark, a red square in the top right corner of object k's toggle."""
+        x, y = origin[0] + 27 * k + 22, origin[1] + 6
+        part = self.display.root_pixels()[y:y + 3, x:x + 3, :3].astype(int)
+        return ((part[..., 0] > 180) & (part[..., 1] < 80) & (part[..., 2] < 80)).mean() > 0.5
+
+    def advanced_dialog(self, p):
+        return self.display.windows("^Advanced segmentation dialog$", p.pid, visible_only=True)
+
+    def objects_in_the_tool_information(self, p):
+        """The frame's menu over the toolbox opens the tool information with the segmentation
+        box: no toggle while the seeded object is under edit; the box's "Done" makes the objects
+        toggles; the object menu's "Protected" marks the first toggle; a click on a toggle shows
+        its object; "Advanced..." opens the advanced dialog, which Escape leaves open and its
+        close button hides."""
+        x, y = TOOLBOX_SPOT
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        self.assertTrue(opened, "no menu over the toolbox: " + self.log(p)[-2000:])
+        # "Tool Information" is the menu's last entry.
+        self.key("Up", "Return")
+        origin = wait_for(self.box_origin, 60)
+        self.keep("segment-box")
+        self.assertIsNotNone(origin, "no segmentation box in the tool information: " + self.log(p)[-2000:])
+        self.assertFalse(self.toggle_shown(origin, 0), "a toggle for the object under edit")
+        self.push((origin[0] + 20, origin[1] + 291))  # "Done"
+        self.assertTrue(wait_for(lambda: self.toggle_shown(origin, 0) and self.toggle_shown(origin, 1), 60),
+                        "no object toggles after Done: " + self.log(p)[-2000:])
+        self.assertFalse(self.toggle_shown(origin, 2))
+        first = (origin[0] + 13, origin[1] + 17)
+        self.assertFalse(self.marked_protected(origin, 0))
+        opened = self.click_until(first[0], first[1], 3,
+                                  lambda: self.light_face(self.screenshot(False), first[0], first[1]))
+        self.assertTrue(opened, "no object menu")
+        self.keep("segment-object-menu")
+        # Show, Histogram, Add New, Duplicate, Delete, Rename, Dilate, Erode, Protected.
+        self.key(*(["Down"] * 9 + ["Return"]))
+        self.assertTrue(wait_for(lambda: self.marked_protected(origin, 0), 60), "the toggle shows no protected mark")
+        self.keep("segment-object-protected")
+        face = self.toggle_square(origin, 0)
+        self.push(first)
+        self.assertTrue(wait_for(lambda: np.abs(self.toggle_square(origin, 0) - face).mean() > 8, 60),
+                        "the toggle did not change with its object")
+        self.keep("segment-object-shown")
+        advanced = (origin[0] + 85, origin[1] + 362)
+        self.push(advanced)
+        dialog = wait_for(lambda: self.advanced_dialog(p), 60)
+        self.keep("segment-advanced")
+        self.assertTrue(dialog, "no advanced dialog: " + self.log(p)[-2000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("Escape", "Return")
+        self.wait_settled(30)
+        self.assertTrue(self.advanced_dialog(p), "Escape or Enter closed the advanced dialog")
+        geometry = self.display.tool("xdotool", "getwindowgeometry", dialog[0]).stdout
+        left, top = map(int, re.search(r"Position: (-?\d+),(-?\d+)", geometry).groups())
+        width, height = map(int, re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
+        self.push((left + width - 53, top + height - 26))  # its close button, bottom right
+        self.assertTrue(wait_for(lambda: not self.advanced_dialog(p), 60), "the close button left the dialog open")
+        # The pop-up closed by its caption's close button, clear of the pane.
+        self.push((x + 183, y + 11))
+        self.assertTrue(wait_for(lambda: self.box_origin() is None, 60), "the tool information stayed")
+
     def test_a_seed_on_a_reslice_marks_the_sphere_on_every_cell_through_it(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "MPR")
@@ -289,6 +379,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the box marks the second ball blue"):
             self.assertTrue(wait_for(lambda: self.colours_near(*boxed)[0] > 0.05, 60), self.log(p)[-3000:])
         if not (shutil.which("tesseract") and shutil.which("convert")):
+            self.tool_information(p)
             self.close_within(p, 30)
             self.skipTest("tesseract or convert missing: the statistics box is not read")
         want = self.expected_statistics()
@@ -297,7 +388,13 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the statistics box shows numpy's values of both discs, five lines without the approximation"):
             got = read if read else self.box_values(picture, want)
             self.assertEqual(got[0], want, got[1])
+        self.tool_information(p)
         self.close_within(p, 30)
+
+    def tool_information(self, p):
+        # Last: the box's commands change the objects the steps above look at.
+        with self.subTest("the tool information's segmentation box shows the objects and opens the advanced dialog"):
+            self.objects_in_the_tool_information(p)
 
 
 if __name__ == "__main__":

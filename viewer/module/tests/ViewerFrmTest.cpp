@@ -19,6 +19,7 @@
 #include "viewer/toolbox/VDlgContextToolbar.h"
 #include "viewer/toolbox/VDlgFloatToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,26 @@ TEST_F(ViewerFrmTest, TheMenuChecksTheToolboxPositionAndTheShownBars)
     frame->ShowContextMenu(CPoint(1, 1), 0, 2);
     EXPECT_TRUE(seen.Has(1103));
     EXPECT_FALSE(seen.Has(1120) || seen.Has(1122));
+}
+
+TEST_F(ViewerFrmTest, OnlyOverAToolboxTheMenuOffersTheToolInformation)
+{
+    CVToolboxContainer* toolbox = Toolbox();
+    toolbox->ShowWindow(SW_SHOW);
+    CRect area;
+    toolbox->GetWindowRect(&area);
+    ASSERT_FALSE(area.IsRectEmpty());
+    frame->ShowContextMenu(area.CenterPoint(), 0, 0);
+    EXPECT_TRUE(seen.Has(1101));
+    frame->ShowContextMenu(area.CenterPoint(), 0, 1);
+    EXPECT_FALSE(seen.Has(1101)) << "the toolbox section left out";
+    frame->ShowContextMenu(CPoint(area.right + 5, area.bottom + 5), 1, 0);
+    EXPECT_FALSE(seen.Has(1101)) << "over the thumbnail bar";
+    // The command opens the pop-up of the first toolbox at the cursor.
+    Command(1101);
+    CVToolsInfoDlg* popup = toolbox->GetToolsInfoDlg();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
 }
 
 TEST_F(ViewerFrmTest, WithTwoToolboxesTheMenuHasNoPositionItems)
