@@ -448,8 +448,9 @@ TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)
         probe.GetWindowing()->GetParam(CVParamIDGen::GenID(L"2D", 0, 31125, 0), &curvature, nullptr);
         const bool east = std::wstring(title) == L"CT_EAST";
         EXPECT_EQ(function == L"SIGMOID", east) << static_cast<const wchar_t*>(function);
-        if (east)
+        if (east) {
             EXPECT_EQ(curvature, 2.5F);
+        }
     }
     host.properties.RemoveProperties(&properties);
 }

@@ -241,8 +241,9 @@ TEST_F(ImageOrder, SharedFileNamesStayInTheTemporaryFolder)
         CV2DView view(0);
         const CString path = view.SharedImagePath(1);
         EXPECT_EQ(!path.IsEmpty(), c.named) << static_cast<LPCWSTR>(path);
-        if (c.named)
+        if (c.named) {
             EXPECT_EQ(path.Right(13), CString(L"ST1_S7_K1.jpg"));
+        }
     }
     CV2DView view(0);
     EXPECT_EQ(view.ShareImage(), 0) << "no server information: sharing is off";

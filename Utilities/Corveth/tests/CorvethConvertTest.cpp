@@ -152,8 +152,9 @@ TEST_F(CorvethConvertTest, ReportsHoldTheDocumentsFieldsAndEveryLeadInItsSlot)
         ASSERT_EQ(leads.size(), 12u);
         EXPECT_EQ(read.m_WaveInfo.nLeadCount, 12);
         EXPECT_EQ(read.m_WaveInfo.nSamplingRate, c.rate != 0 ? c.rate : rate);
-        if (c.amplitude != 0)
+        if (c.amplitude != 0) {
             EXPECT_DOUBLE_EQ(read.m_WaveInfo.dAmplitude, c.amplitude);
+        }
         for (const ExpectedLead& lead : leads) {
             const int slot = EngineLeadOfMferCode(lead.code);
             ASSERT_GE(slot, 0) << lead.code;

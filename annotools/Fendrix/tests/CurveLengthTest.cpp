@@ -151,8 +151,9 @@ TEST_F(CurveLength, OneClickThenEscapeDropsTheCurveAndARightClickKeepsBothPoints
     layer.KeyDown(27, 1, 0);
     EXPECT_EQ(param.Count(0), 0);
     const CVUIMeasureCurve2D* dropped = dynamic_cast<CVUIMeasureCurve2D*>(view->Manager().GetObjectAt(0));
-    if (dropped != nullptr)
+    if (dropped != nullptr) {
         EXPECT_NE(dropped->GetCurveMode(), CVUICurve::kModePlaced);
+    }
 
     CVUIMeasureCurve2D* curve = Draw({{30, 40}, {30, 40}});
     ASSERT_NE(curve, nullptr);

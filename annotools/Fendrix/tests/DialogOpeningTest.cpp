@@ -135,8 +135,9 @@ TEST(DialogOpening, TheWindowGrowsToTheThemedFrameThenByTheZoom)
             expected.InflateRect(static_cast<int>((c.zoom - 1.0F) / 2.0F * static_cast<float>(expected.Width())),
                                  static_cast<int>((c.zoom - 1.0F) / 2.0F * static_cast<float>(expected.Height())));
         EXPECT_EQ(probe.grown, expected) << "border " << c.border << " zoom " << c.zoom;
-        if (c.border == 0 && c.zoom == 1.0F)
+        if (c.border == 0 && c.zoom == 1.0F) {
             EXPECT_EQ(probe.grown, probe.window) << "no theme, no zoom: the window as it is";
+        }
         Resources() = nullptr;
     }
     SetGlobalObjectInterfaceUI1(nullptr);

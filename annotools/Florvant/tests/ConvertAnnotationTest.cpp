@@ -116,7 +116,8 @@ TEST(ConvertAnnotationTest, BrokenTextsConvertWithoutACrash)
         CString text = input;
         const int result = converter.ConvertCLOBDataforBurning(text);
         EXPECT_TRUE(result == 2 || result == -1);
-        if (result == 2)
+        if (result == 2) {
             EXPECT_EQ(text.Right(1), L"\\");
+        }
     }
 }

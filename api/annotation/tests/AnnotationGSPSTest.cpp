@@ -307,8 +307,9 @@ TEST(AnnotationGSPSTest, TheConversionMarkSaysWhetherEverythingWasStored)
         EXPECT_EQ(param.SaveAsGSPS(&objects.info), 2);
         EXPECT_EQ(objects.info.m_nConversionMark, c.mark);
         EXPECT_EQ(objects.info.m_graphicObjects.size(), c.graphics);
-        if (c.mark == 0)
+        if (c.mark == 0) {
             EXPECT_TRUE(objects.info.m_textObjects.empty());
+        }
     }
     CVParamAnnotate2D empty(nullptr);
     Objects untouched;

@@ -269,8 +269,9 @@ TEST_F(GUIControllerManagerTest, StoredToolsResolveToLoadedModulesOnly)
         EXPECT_EQ(Tools(data, 1, 0), c.loaded);
         const auto file = settings.Write("preset_case.xml");
         EXPECT_EQ(configtest::XPath(file, "string(//Toolbar_Preset/@be_updated)"), c.updated);
-        if (std::string(c.updated) == "1")
+        if (std::string(c.updated) == "1") {
             EXPECT_EQ(configtest::XPath(file, "concat(//Item/@Module_Name, ' ', //Item/@ID)"), "ZeltoMPR.dll 3002");
+        }
         EXPECT_EQ(dlopen(endo.c_str(), RTLD_LAZY | RTLD_NOLOAD), nullptr) << "a configured path is never loaded";
         registry.UnInitialize();
         for (UINT id : {6002u, 6003u, 6015u, 6019u})

@@ -116,8 +116,9 @@ TEST(PresetNumbers, OnlyNumbersAreApplied)
     for (const auto& c : cases) {
         int value = 0;
         EXPECT_EQ(windowingpresets::ReadPresetNumber(c.text, value), c.number) << c.text;
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

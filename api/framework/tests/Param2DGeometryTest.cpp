@@ -396,8 +396,9 @@ TEST(Param2DGeometry, PreparedAreaComesFromTheFrameAndTheHangingProtocol)
         EXPECT_EQ(p.Pan(), CPoint(0, 0));
         const CXGSPSInfo& ps = p.PresentationState();
         EXPECT_EQ(ps.m_nSizeMode, m.sizeMode);
-        if (m.sizeMode == 2)
+        if (m.sizeMode == 2) {
             EXPECT_DOUBLE_EQ(ps.m_dMagnification, m.magnification);
+        }
         EXPECT_EQ(ps.m_nDisplayedBRHCColumn, 0);
         EXPECT_DOUBLE_EQ(ps.m_dColumnSpacing, 0.25);
         EXPECT_DOUBLE_EQ(ps.m_dAspectVertical, 2.0);

@@ -67,10 +67,12 @@ TEST(ParamWindowingTest, TablesEqualTheFormulaInNumpyAndFollowPydicomInsideTheWi
         CVParamWindowing param;
         param.SetRescale(c.rescale, c.slope, c.intercept);
         ASSERT_EQ(param.Reset(c.minimum, c.maximum, c.offset, c.level, c.width, c.bits, CString(L"CT")), 2);
-        if (c.invert)
+        if (c.invert) {
             ASSERT_EQ(param.SetParam(Wid(corbant::kWindowInvert), nullptr, nullptr), 2);
-        if (c.width == 0) // the explicit reset keeps widths of at least 1; 10711 takes the value as given
+        }
+        if (c.width == 0) { // the explicit reset keeps widths of at least 1; 10711 takes the value as given
             ASSERT_EQ(param.SetParam(Wid(corbant::kWindowWidthAsGiven), const_cast<int*>(&c.width), nullptr), 2);
+        }
         ASSERT_EQ(param.GetTableLength(), c.maximum - c.minimum + 5) << c.name;
         input << c.minimum << ' ' << c.maximum << ' ' << param.GetWindowingLevel() << ' '
               << param.GetWindowingWidth() << ' ' << c.offset << ' ' << c.invert << ' ' << c.rescale << ' '
@@ -219,8 +221,9 @@ TEST(ParamWindowingTest, DragsAndParameterIdsByTable)
         EXPECT_EQ(param.SetParam(Wid(s.id), value, nullptr), s.answer);
         EXPECT_EQ(param.GetWindowingWidth(), s.width);
         EXPECT_EQ(param.GetWindowingLevel(), s.level);
-        if (s.answer != 2)
+        if (s.answer != 2) {
             EXPECT_TRUE(std::equal(before.begin(), before.end(), param.GetWindowingTable()));
+        }
     }
     CVParamWindowing first;
     first.Reset(0, 255, 0.0, 40, 80, 8, CString());

@@ -210,8 +210,9 @@ TEST(InstanceDicomTest, RecordsFromFileBytesEqualDcmdump)
             EXPECT_EQ(record->GetAspectRatio().y, 4.0);
             EXPECT_EQ(record->GetAspectRatio().x, 3.0);
         }
-        if (std::string(c.name) == "ct")
+        if (std::string(c.name) == "ct") {
             EXPECT_EQ(record->GetDisplayFrameRate(), -1);
+        }
     }
 }
 

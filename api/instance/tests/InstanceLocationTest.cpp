@@ -353,8 +353,9 @@ TEST_F(InstanceLocationTest, TracesCarryNoPassword)
     record.GetVolLogin(0, user, password);
     record.GetFileLocation(0);
     const std::string traced = ::testing::internal::GetCapturedStderr();
-    if (IsDebugOutputEnabled())
+    if (IsDebugOutputEnabled()) {
         EXPECT_NE(traced.find("IsHSMVolumeLocation"), std::string::npos);
+    }
     for (const char* secret : {"pw-secret", "pw-one"})
         EXPECT_EQ(traced.find(secret), std::string::npos) << secret;
     ASSERT_EQ(record.GetShareLogins().size(), 2u);

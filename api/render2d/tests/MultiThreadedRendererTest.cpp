@@ -72,8 +72,9 @@ TEST(MultiThreadedRenderer, EverySegmentRendersOnceForEachPoolSize)
         }
         for (int count : engine.counts)
             EXPECT_EQ(count, c.segments);
-        if (c.workers == 0)
+        if (c.workers == 0) {
             EXPECT_EQ(engine.threads.size(), 1u);
+        }
         EXPECT_EQ(engine.Stop(), 2);
     }
 }

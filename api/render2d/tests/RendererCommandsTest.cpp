@@ -219,8 +219,9 @@ TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
             EXPECT_EQ(w.index, 0) << c.command << ": the view parameter takes a change only for one of its images";
             EXPECT_EQ(w.target, c.targets[i].first) << c.command;
             EXPECT_EQ(w.hasValue, c.targets[i].second >= 0) << c.command;
-            if (w.hasValue)
+            if (w.hasValue) {
                 EXPECT_EQ(w.value, c.targets[i].second) << c.command;
+            }
         }
     }
     // A view that synchronises all takes the commands through 10008.

@@ -177,8 +177,9 @@ TEST_F(DataUnitFiles, ComparatorsAreConsistentOverEveryPairWithNullRows)
                 EXPECT_EQ(ab > 0, ba < 0) << kind;
                 EXPECT_EQ(ab == 0, ba == 0) << kind;
             }
-            if (a != nullptr)
+            if (a != nullptr) {
                 EXPECT_LT(CVDataUnit::CompareRows(kind == 10 || kind == 12 ? 1 : kind, a, nullptr), 0) << kind;
+            }
         }
     }
     // Equal image numbers are equal under 1 and 2.

@@ -159,8 +159,9 @@ TEST(SeriesSequencesTest, PassesEqualTheNumpyGrouping)
 
         const CString seriesUID = series.GetSeriesUID(0, -1);
         EXPECT_EQ(series.IsCSequence(), expected.current == "cseq" ? 1 : 0) << c.what;
-        if (expected.current == "cseq")
+        if (expected.current == "cseq") {
             EXPECT_EQ(series.ChangeSequenceMode(), 1) << c.what;
+        }
         EXPECT_EQ(series.GetSequenceCount(), static_cast<int>(expected.sequences.size())) << c.what;
         for (size_t s = 0; s < expected.sequences.size(); ++s) {
             CString uid;

@@ -64,8 +64,9 @@ TEST(SopIndexTest, TreeFollowsAMapModelAndStaysBalanced)
         const _SOPINDEXMAP* found = tree.Find(&key);
         const auto it = model.find(uid);
         ASSERT_EQ(found != nullptr, it != model.end());
-        if (found != nullptr)
+        if (found != nullptr) {
             EXPECT_EQ(found->nIndex, it->second);
+        }
         if (step % 250 == 0 || step == 9999) {
             std::vector<std::wstring> inOrder;
             const int height = CheckedHeight(tree.GetRoot(), inOrder);

@@ -26,8 +26,9 @@ protected:
         auto* info = static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
         info->Initialize(L"");
         manager = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
-        if (manager->GetMonitorCount() == 0)
+        if (manager->GetMonitorCount() == 0) {
             ASSERT_EQ(manager->InitMonitors(), 1);
+        }
     }
     static void TearDownTestSuite() { manager->DestroyFrames(); }
     static std::string IniPath() { return shelltest::Narrow(manager->MonitorIniPath()); }

@@ -199,8 +199,9 @@ TEST_F(MonitorSelectionTest, FramesFitTheTaskbarAndEqualNeighboursFollow)
         manager->GetMonitor(2)->SetMonitorRect(3840, 0, 5120, 1024);
         manager->taskbar = c.taskbar;
         manager->FitToTaskbar();
-        if (c.merge)
+        if (c.merge) {
             EXPECT_EQ(manager->MergeWithTaskbar(), 0) << c.name;
+        }
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Text(FrameOf(manager->GetMonitor(i))), c.frames[static_cast<size_t>(i)]) << c.name << " " << i;
     }

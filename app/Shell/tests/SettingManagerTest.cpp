@@ -191,8 +191,9 @@ TEST(SettingManager, CopiesAreTheLoadedTextOfTheConfigurationAsItStands)
             shelltest::WriteFile(saved, c.file);
         CXSettingManager manager;
         manager.LoadSetting();
-        if (c.profile != nullptr)
+        if (c.profile != nullptr) {
             ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(c.profile)), 1) << c.name;
+        }
         if (c.removeGroup != nullptr)
             manager.SetSettingNode(c.removeGroup, c.removeChild, nullptr);
         const IXMLDOMDocumentPtr expected = TextCopyOf(manager);

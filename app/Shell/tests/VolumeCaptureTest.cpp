@@ -396,8 +396,9 @@ TEST_F(VolumeCaptureTest, EdgeCasesFileAValidImageOrNothing)
         EXPECT_EQ(set->GetImageCount(), before + c.filed);
         if (c.filed != 0)
             Valid(Last());
-        if (std::string(c.what).find("singular") == 0)
+        if (std::string(c.what).find("singular") == 0) {
             EXPECT_EQ(testkit::DcmdumpValue(Last(), "0020,0037"), "1.0\\0.0\\0.0\\0.0\\1.0\\0.0");
+        }
     }
 }
 

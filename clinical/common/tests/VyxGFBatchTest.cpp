@@ -192,8 +192,9 @@ TEST_F(VyxGFBatch, BadInputGivesItsCodesAndNoPartialFile)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VyxGF::CopyFileW(P(c.source), P(c.target), 0, 0, nullptr), c.result) << c.source << " " << c.target;
-        if (c.source != c.target)
+        if (c.source != c.target) {
             EXPECT_LT(VyxGF::MoveFileW(P(c.source), P(c.target), 0, nullptr), 0);
+        }
     }
     EXPECT_EQ(VyxGF::MoveFileW(P("s"), P("s"), 0, nullptr), 0);  // onto itself: nothing changes
     EXPECT_EQ(fs::file_size(dir / "s"), 10000u);

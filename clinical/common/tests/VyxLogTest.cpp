@@ -97,14 +97,18 @@ TEST_F(VyxLogFile, LevelsByEntryTypes)
             if (!written)
                 continue;
             const std::string line = Lines(after).back();
-            if (type == 3 && level < 4)
+            if (type == 3 && level < 4) {
                 EXPECT_TRUE(EndsWith(line, "</CM> <CD>-101</CD> ")) << line;
-            if (type == 4 && level < 4)
+            }
+            if (type == 4 && level < 4) {
                 EXPECT_TRUE(EndsWith(line, "</CM> <CD>-101</CD>")) << line;
-            if ((type == 3 || type == 4) && level == 4)
+            }
+            if ((type == 3 || type == 4) && level == 4) {
                 EXPECT_NE(line.find(" <DB>Thing.cpp:Thing::Do:42</DB>"), std::string::npos) << line;
-            if (type == 2)
+            }
+            if (type == 2) {
                 EXPECT_TRUE(EndsWith(line, "</LG> <CM>comment</CM>")) << line;
+            }
         }
     }
     // At level 1 a skipped entry still prepares the day's file.
@@ -192,8 +196,9 @@ TEST_F(VyxLogFile, ParsedLinesGiveBackTheirEntries)
         EXPECT_EQ(data.strComment, CString(entries[i].comment));
         EXPECT_EQ(data.strPrefix, CString(L"P.C"));
         EXPECT_EQ(data.dtTime.GetStatus(), COleDateTime::valid);
-        if (entries[i].type == 3)
+        if (entries[i].type == 3) {
             EXPECT_EQ(data.strFile, CString(L"f.cpp:F:7"));
+        }
     }
     const wchar_t* garbled[] = {
         L"",

@@ -143,10 +143,12 @@ TEST(Tolvask_TiedText, LeaderLinesFollowTheAlignment)
             EXPECT_NEAR(tie.Y, 15, 2) << c.align;  // the text's middle
         }
         EXPECT_NEAR(covered, 300 - width, 1) << c.align;
-        if (c.align == Gdiplus::StringAlignmentNear)
+        if (c.align == Gdiplus::StringAlignmentNear) {
             EXPECT_NEAR(tied.GetTie(0).Width, 300, 0.01);
-        if (c.align == Gdiplus::StringAlignmentFar)
+        }
+        if (c.align == Gdiplus::StringAlignmentFar) {
             EXPECT_NEAR(tied.GetTie(0).X, 0, 0.01);
+        }
     }
     // Lines at the text's bottom beyond a clipped rectangle are not drawn.
     TolvaskOBJ_TiedText low(Gdiplus::UnitPixel, 0, 0, 300, 4);

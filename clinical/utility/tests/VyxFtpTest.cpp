@@ -192,10 +192,12 @@ TEST_F(FtpOverTls, SingleItemOperations)
     };
     for (const auto& s : steps) {
         EXPECT_EQ(s.run(), s.expected) << s.name;
-        if (s.exists)
+        if (s.exists) {
             EXPECT_TRUE(fs::exists(server->Root() / s.exists)) << s.name;
-        if (s.expected != 0)
+        }
+        if (s.expected != 0) {
             EXPECT_EQ(ftp.GetLogData().nType, Vyx_LOG_ERROR) << s.name;
+        }
     }
     EXPECT_EQ(ftp.GetRemoteDir(), CString(L"/inner"));
     ASSERT_EQ(ftp.SetRemoteDir(L"/"), 0);

@@ -133,8 +133,9 @@ TEST(VyxLogicalDisk, ListingMatchesLsblkAndDf)
     }
     // A fixed disk is never formatted.
     for (const auto& disk : listed)
-        if (disk.nDriveType == 3)
+        if (disk.nDriveType == 3) {
             EXPECT_FALSE(disks.Format_FAT32(disk.strName, "X", TRUE, nullptr)) << Narrow(disk.strName);
+        }
     EXPECT_FALSE(disks.Format_FAT32(L"/dev/../dev/null", "X", TRUE, nullptr));
     EXPECT_FALSE(disks.Format_FAT32(L"/etc/passwd", "X", TRUE, nullptr));
     EXPECT_FALSE(disks.Format_FAT32(L"", "X", TRUE, nullptr));

@@ -253,8 +253,9 @@ TEST(VyxXmlNodes, TableOfCases)
         Prepare(xml, c.start);
         xml.ClearLog();
         EXPECT_EQ(c.act(xml), c.result);
-        if (c.lastComment)
+        if (c.lastComment) {
             EXPECT_EQ(Narrow(xml.GetLogData().strComment), std::string(c.lastComment));
+        }
         if (std::wstring(c.start) == L"closed")
             continue;
         const auto file = dir / ("case" + std::to_string(++number) + ".xml");

@@ -50,8 +50,9 @@ TEST(XBufferDC, CopiesOnlyItsRectangleToTheSamePlace)
         for (int x = 0; x < 80; ++x) {
             const bool inside = x >= 10 && x < 50 && y >= 10 && y < 50;
             red += out.At(x, y) == 0xFF0000u;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(out.At(x, y), 0xFFFFFFu) << x << "," << y;
+            }
         }
     EXPECT_EQ(red, 40 * 40);
 }

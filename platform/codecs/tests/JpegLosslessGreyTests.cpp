@@ -69,8 +69,9 @@ TEST(JpegLosslessGrey, DecodesEveryPredictorAsTheToolkitDoes)
                     CodecStatus status;
                     EXPECT_EQ(ours, Ijg(stream, source.size(), status));
                     EXPECT_EQ(status, CodecStatus::Ok);
-                    if (pointTransform == 0)
+                    if (pointTransform == 0) {
                         EXPECT_EQ(ours, source);
+                    }
                 }
             }
         }
@@ -91,8 +92,9 @@ TEST(JpegLosslessGrey, CutAndDamagedStreamsFailWithoutHarm)
         const std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(keep));
         const CodecStatus status = DecodeLosslessGrey(cut.data(), cut.size(), out.data(), out.size());
         EXPECT_TRUE(status == CodecStatus::Unsupported || status == CodecStatus::DataError);
-        if (keep > stream.size() / 4)
+        if (keep > stream.size() / 4) {
             EXPECT_EQ(status, CodecStatus::DataError);
+        }
     }
     // Damaged bytes anywhere: any answer but a crash or a write past the buffer.
     std::mt19937 random(11);

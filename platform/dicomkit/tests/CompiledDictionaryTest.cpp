@@ -124,8 +124,9 @@ TEST(CompiledDictionaryChild, DefaultStart)
     ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
     const char* after = std::getenv(DCM_DICT_ENVIRONMENT_VARIABLE);
     EXPECT_EQ(after != nullptr, wasSet);
-    if (after != nullptr)
+    if (after != nullptr) {
         EXPECT_STREQ(after, "");
+    }
     const std::vector<std::string> expected = textFileEntries();
     std::vector<std::string> global = entriesOf(dcmDataDict.wrlock());
     dcmDataDict.wrunlock();

@@ -153,7 +153,9 @@ TEST_F(ControlParts, EscapeAndReturnCloseTheDroppedList)
         EXPECT_EQ(combo.GetDroppedState() != FALSE, !c.closes);
         const auto& n = parent.notifications;
         EXPECT_EQ(std::count(n.begin(), n.end(), CBN_CLOSEUP), c.closes ? 1 : 0);
-        if (c.closes) EXPECT_EQ(std::count(n.begin(), n.end(), c.ending), 1);
+        if (c.closes) {
+            EXPECT_EQ(std::count(n.begin(), n.end(), c.ending), 1);
+        }
         combo.ShowDropDown(FALSE);
         parent.notifications.clear();
         combo.SendMessage(WM_KEYDOWN, c.key, 1);

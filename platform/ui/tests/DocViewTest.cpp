@@ -223,8 +223,9 @@ TEST_F(DocViewTest, PathsAreUnquotedAndTheShownDocumentIsNotReadAgain)
                           Case{L"\"\"", false}}) {
         CDocument* doc = app->OpenDocumentFile(c.text.c_str());
         EXPECT_EQ(doc != nullptr, c.opens) << CStringA(c.text.c_str()).GetString();
-        if (doc != nullptr)
+        if (doc != nullptr) {
             EXPECT_EQ(std::wstring(doc->GetPathName().GetString()), path);
+        }
     }
     // Read once: the later hand-overs of the same path only bring the frame forward.
     EXPECT_EQ(Doc()->opens, 1);

@@ -332,8 +332,9 @@ TEST_F(BoxOverlaysTest, CropDragsWriteNumpysOffsetThroughTheInverse)
         EXPECT_GE(boxes[0].values[2 * axis + 1] - boxes[0].values[2 * axis], 0.1 - 1e-12);
         EXPECT_GE(boxes[0].values[2 * axis], 0.0);
         EXPECT_LE(boxes[0].values[2 * axis + 1], 1.0);
-        if (std::string(d.name) == "across the axis")
+        if (std::string(d.name) == "across the axis") {
             EXPECT_EQ(boxes[0].values, (std::vector<double>{0.2, 0.8, 0.1, 0.7, 0.3, 0.9}));
+        }
     }
 }
 

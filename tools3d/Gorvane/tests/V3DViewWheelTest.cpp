@@ -165,8 +165,9 @@ TEST_F(V3DViewWheelTest, ABatchBarStepsTheNumberOfARenderingOverItsScoutOrOfAVol
         parameter.writes.clear();
         const CRect placed = batch.GetScoutRect();
         const CPoint point = c.point == CPoint(20, 20) ? placed.CenterPoint() : c.point;
-        if (c.point != CPoint(20, 20))
+        if (c.point != CPoint(20, 20)) {
             ASSERT_FALSE(placed.PtInRect(point));
+        }
         EXPECT_EQ(bars.Wheel(0, c.delta, point), 0);
         EXPECT_EQ(batch.ups, c.ups);
         EXPECT_EQ(batch.downs, c.downs);

@@ -181,8 +181,9 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
         TakeStandInCalls();
         layout->OpenWorklistSeries(data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1));
         EXPECT_EQ(shown[1]->calls, c.second) << CStringA(c.secondKey).GetString();
-        if (!c.relaid)
+        if (!c.relaid) {
             EXPECT_TRUE(shown[0]->calls.empty()) << "another patient's monitor is left alone";
+        }
         EXPECT_EQ(Active(), c.activeAfter);
         EXPECT_EQ(frames[0]->GetModality(), c.relaid ? L"CT" : L"") << "the rule of the study's CT series";
         EXPECT_TRUE(TakeStandInCalls().empty());

@@ -145,8 +145,9 @@ TEST_F(MammoLayoutTest, WithoutWhatItNeedsTheGridChangesNothing)
         const int placed = monitors.placed;
         const int hidden = monitors.worklistHidden;
         EXPECT_EQ(layout->ApplyMammoLayout(&placements, &record), c.result);
-        if (c.presetResult != -2)
+        if (c.presetResult != -2) {
             EXPECT_EQ(layout->ApplyMammoLayoutPreset(&record), c.presetResult);
+        }
         EXPECT_EQ(monitors.placed, placed) << "no frame moved";
         EXPECT_EQ(monitors.worklistHidden, hidden);
         EXPECT_EQ(Text(LayoutName(0)), "1 X 1");

@@ -328,8 +328,9 @@ TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
         }
         EXPECT_EQ(shown, c.shown);
         for (size_t i = 0; i < vms.size(); ++i)
-            if (c.shown[i].IsEmpty())
+            if (c.shown[i].IsEmpty()) {
                 EXPECT_EQ(vms[i]->calls.back(), CString(L"status 2002")) << i;
+            }
     }
     // Outside display mode 0 nothing moves.
     layout->SetDisplayMode(1);

@@ -157,14 +157,16 @@ TEST_F(OpenAnswerTest, AddingExamsFollowsTheAnswerCases)
             continue;
         }
         ASSERT_NE(study, nullptr);
-        if (before != nullptr)
+        if (before != nullptr) {
             EXPECT_EQ(study, before) << "one record for the study";
+        }
         EXPECT_EQ(study->GetNumOfSeries(), c.series);
         for (int i = 0; i < study->GetNumOfSeries(); ++i)
             EXPECT_EQ(study->GetSeriesInfo(i)->GetParentStudy(), study);
         EXPECT_EQ(study->GetRelatedExamCount(), c.related);
-        if (c.related > 0)
+        if (c.related > 0) {
             EXPECT_EQ(study->GetRelatedExam(0)->GetSelectedFlag(), 1);
+        }
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(fresh.GetCurrentStudyUID(), L"1.2.1") << "the first study becomes current";
         EXPECT_EQ(fresh.GetDisplayedSeriesUID(), L"1.2.1.1");

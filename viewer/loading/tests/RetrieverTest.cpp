@@ -208,8 +208,9 @@ TEST_F(RetrieverTest, WholeFilesComeFromTheFirstVolumeThatHasThem)
         EXPECT_EQ(downloader.Download(c.location, L"user=x", Wide(target.string()), 0, 0, c.flag), c.result);
         EXPECT_EQ(server.Log(), c.requests);
         EXPECT_EQ(fs::exists(target), c.result != 0);
-        if (c.result != 0)
+        if (c.result != 0) {
             EXPECT_EQ(loaderstudy::ReadBytes(target), data);
+        }
     }
     // Without the information from the server nothing is fetched.
     host.SetGlobal(corbant::kGlobalInfoFromServer, nullptr);

@@ -339,10 +339,12 @@ TEST_F(OpenStudyTest, OddAnswersAddedToTheOpenExamsKeepTheCurrentStudy)
             EXPECT_EQ(Data().GetOpenedStudyCount(), 1);
             for (int i = 0; i < Data().GetLoadedStudyCount(); ++i)
                 EXPECT_EQ(RecordsOf(Data().GetLoadedStudy(i)->GetStudyUID()), 1);
-            if (every != 0 && c.added != nullptr)
+            if (every != 0 && c.added != nullptr) {
                 EXPECT_NE(Data().FindLoaded(c.added), nullptr);
-            if (every != 0 && c.passed != nullptr)
+            }
+            if (every != 0 && c.passed != nullptr) {
                 EXPECT_EQ(Data().FindLoaded(c.passed), nullptr);
+            }
         }
     }
 }

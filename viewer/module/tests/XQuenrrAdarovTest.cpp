@@ -677,8 +677,9 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     for (const Case& c : plain) {
         message.wParam = c.key;
         const int result = module->Send(1527, nullptr, &message);
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(result, 0) << static_cast<char>(c.key);
+        }
         EXPECT_TRUE(TakeStandInCalls().empty()) << static_cast<char>(c.key);
     }
     EXPECT_EQ(module->Send(1527, nullptr, nullptr), 0);

@@ -179,8 +179,9 @@ TEST(ThumbnailExport, DicomCopiesKeepTheirDataTakeTheThumbnailWindowAndNeverOver
     // ask for it to go.
     for (const char* tag : {"0010,0010", "0010,0020", "0020,000d", "0008,0018", "0008,0050"})
         EXPECT_EQ(Dump(copy, tag), Dump(fixture.files[bare], tag)) << tag;
-    if (!Output("command -v dciodvfy").empty())
+    if (!Output("command -v dciodvfy").empty()) {
         EXPECT_LE(Errors(copy), Errors(fixture.files[bare]));
+    }
 
     // A study list that answers nothing (as this system's does) keeps it; one whose answer is
     // non-zero has it go.

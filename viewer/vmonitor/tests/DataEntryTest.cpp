@@ -117,8 +117,9 @@ TEST_F(MonitorDataTest, EachEntryPointPassesItsOwnArguments)
             std::find(monitor.tools.begin(), monitor.tools.end(), std::vector<int>{0, 0, 1}) != monitor.tools.end();
         EXPECT_EQ(refreshed, c.refreshesTool);
         CVDataUnit* after = monitor.GetDataUnit();
-        if (after != nullptr && after != before && after->GetVolumeData() != nullptr)
+        if (after != nullptr && after != before && after->GetVolumeData() != nullptr) {
             EXPECT_EQ(after->GetVolumeData()->GetRequestViews().empty(), !c.requestsVolume);
+        }
         EXPECT_EQ(std::count(toolbox.subject.codes.begin(), toolbox.subject.codes.end(), 173u) == 1, c.refresh173);
         EXPECT_EQ(monitor.GetLayoutPS() != nullptr, c.layoutMap);
         EXPECT_EQ(monitor.busyMarks, (std::vector<int>{1, 0})) << "panes marked busy around the call";

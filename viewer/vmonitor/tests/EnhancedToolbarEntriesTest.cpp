@@ -63,8 +63,9 @@ TEST(EnhancedToolbarEntries, OriginalExamIsPlacedByDateTextAndTheShownOneSelecte
         EXPECT_EQ(keys, c.keys) << Narrow(c.own);
         EXPECT_EQ(selected, c.selected) << Narrow(c.own);
         for (const auto& entry : entries)
-            if (entry.key == L"K")
+            if (entry.key == L"K") {
                 EXPECT_EQ(Narrow(entry.text), "Exam(Original)");
+            }
     }
     int selected = 5;
     EXPECT_TRUE(CVWndEnhancedToolbar::RelatedExamEntries(nullptr, L"1.9", 0, selected).empty());

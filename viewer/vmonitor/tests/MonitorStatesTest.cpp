@@ -305,8 +305,9 @@ TEST_F(MonitorStatesTest, LoadISRestoresTheKeysAndRebuildsThePanes)
         EXPECT_EQ(monitor.GetDataUnit() != nullptr, c.dataUnit) << c.what;
         ASSERT_EQ(monitor.GetPaneCount(), 1) << c.what;
         EXPECT_EQ(monitor.GetPane(0)->GetFU(), &unit) << c.what;
-        if (c.status != -1)
+        if (c.status != -1) {
             EXPECT_EQ(monitor.GetLoadingStatus(), c.status) << c.what;
+        }
     }
     Finish(monitor);
     EXPECT_EQ(data.GetDataUnitCount(), 0) << "each restored unit was released";
@@ -442,8 +443,9 @@ TEST_F(MonitorStatesTest, RestartedUnitsAskForTheVolumeUnlessTheySayTheyNeedNone
         EXPECT_EQ(monitor.LoadFU(map), 1);
         const std::vector<int>& views = monitor.GetDataUnit()->GetVolumeData()->GetRequestViews();
         EXPECT_EQ(views.size() > before, c.asks);
-        if (c.asks && !views.empty())
+        if (c.asks && !views.empty()) {
             EXPECT_EQ(views.back(), 31);
+        }
         Finish(monitor);
     }
 }

@@ -113,10 +113,12 @@ TEST_F(VirtualMonitorLayoutTest, RecalcLayoutPlacesToolbarsBarsAndViewsAsNumpyCo
                                         std::to_string(m) + " " + std::to_string(k) + " " +
                                         (HasArea(placed) ? Text(placed) : std::string("0,0,0,0")) + " " +
                                         Text(pane->GetBarRect()) + " " + Text(pane->GetViewRect()) + "\n";
-                                if (HasArea(pane->GetViewRect()))
+                                if (HasArea(pane->GetViewRect())) {
                                     EXPECT_EQ(WindowText(pane->GetWnd()), Text(pane->GetViewRect()));
-                                if (HasArea(pane->GetBarRect()))
+                                }
+                                if (HasArea(pane->GetBarRect())) {
                                     EXPECT_EQ(WindowText(pane->GetFUBar()), Text(pane->GetBarRect()));
+                                }
                             }
                         }
                         for (auto& shown : cellsShown)

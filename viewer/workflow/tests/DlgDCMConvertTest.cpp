@@ -178,8 +178,9 @@ TEST(DlgDCMConvert, EachModeOffersItsFormats)
         RunDialog(dialog, seen, nullptr, IDCANCEL);
         EXPECT_EQ(seen.types, c.offered) << c.mode << " " << c.frames;
         EXPECT_EQ(seen.okEnabled, c.ok) << c.mode << " " << c.frames;
-        if (c.mode == -1)
+        if (c.mode == -1) {
             EXPECT_EQ(seen.type, c.frames == 1 ? jpg : dcm) << "the stored JPEG where it is offered";
+        }
         fs::remove_all(host.root);
     }
 }
