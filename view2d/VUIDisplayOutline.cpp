@@ -8,6 +8,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VWnd.h"
 #include "base/CString.h"
 #include "ui/DC.h"
@@ -94,7 +95,10 @@ bool CVUIDisplayOutline::IsCurrentUnit(CVDataUnit* unit)
         return true;
     CVDataUnit* active = nullptr;
     layout->GetValue(corbant::kQueryActiveDataUnitValue, &active, nullptr);
-    // Drawing changes no layout state: the active unit is only read here.
+    // A query that named a unit holds the active monitor's lock until it is closed; closing it
+    // changes no layout state.
+    if (active != nullptr)
+        layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     return active == nullptr || active == unit;
 }
 

@@ -123,8 +123,10 @@ public:
     }
     int GetValue(UINT id, void* p1, void*) override
     {
-        if (id == corbant::kQueryActiveDataUnitValue)
+        if (id == corbant::kQueryActiveDataUnitValue) {
             *static_cast<CVDataUnit**>(p1) = active;
+            named += active != nullptr ? 1 : 0;
+        }
         if (id == corbant::kQueryMonitorValueOfWindow)
             *static_cast<int*>(p1) = linked;
         if (id == corbant::kQueryHoveredDataUnit)
@@ -135,6 +137,8 @@ public:
     CVDataUnit* active = nullptr;
     CVDataUnit* scoutUnit = nullptr;
     int linked = 0;
+    // Answers of the active unit's query that named a unit: each holds the monitor's lock.
+    size_t named = 0;
 };
 
 class RecordingSet : public IXCaptureSet {
@@ -494,8 +498,10 @@ TEST_F(CellToolsTest, TheOutlineShowsTheSelectedImageTheSyncedViewsAndTheScoutMo
         }
     }
     set.SetParentFU(nullptr);
-    // Drawing tells the layout manager nothing.
-    EXPECT_TRUE(layout.commands.empty());
+    // Drawing closes every hold it took on the active monitor and tells the layout manager
+    // nothing else.
+    EXPECT_GT(layout.named, 0u);
+    EXPECT_EQ(layout.commands, std::vector<std::string>(layout.named, std::to_string(corbant::kLayoutVirtualMonitorValue)));
 }
 
 TEST_F(CellToolsTest, CapturesAsShownGoToTheStudysSetOrThePresentations)

@@ -91,8 +91,12 @@ int CVScoutManager::SetNavigatorDialog(CVDlgSimpleView* dialog)
             layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
             // The dialog opens under the pointer, which then rests on no monitor: the active
             // monitor's unit (the pane the preview was asked from) is the one read.
-            if (unit == nullptr)
+            if (unit == nullptr) {
                 layout->GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
+                // The query's hold on the active monitor's lock is closed at once, as elsewhere.
+                if (unit != nullptr)
+                    layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
+            }
         }
         SetCurrentDataUnit(unit);
     } else {

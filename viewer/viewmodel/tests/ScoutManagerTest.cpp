@@ -58,7 +58,8 @@ public:
     {
         if (id == corbant::kQueryScoutData && p2 != nullptr)
             *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = new std::vector<_SCOUT_DATAINFO>(records);
-        if ((id == corbant::kQueryActiveDataUnitValue || id == corbant::kQueryHoveredDataUnit) && p1 != nullptr)
+        if ((id == corbant::kQueryActiveDataUnitValue || (id == corbant::kQueryHoveredDataUnit && hovers)) &&
+            p1 != nullptr)
             *static_cast<CVDataUnit**>(p1) = active;
         return 0;
     }
@@ -69,6 +70,8 @@ public:
     }
     std::vector<_SCOUT_DATAINFO> records;
     CVDataUnit* active = nullptr;
+    // Whether the pointer rests on a monitor, whose unit then answers the hovered query.
+    bool hovers = true;
     std::vector<UINT> commands;
 };
 
@@ -403,6 +406,29 @@ TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
     scouts.SetCurrentImage(6, L"1.2.3.6", 1);
     EXPECT_EQ(navigator.fed.size(), 2u);
     EXPECT_EQ(navigator.current.size(), 4u);
+    scouts.ResetCurrentDataUnit();
+}
+
+// With the pointer on no monitor, the navigator takes the active monitor's unit and gives back
+// the hold its query took on that monitor.
+TEST_F(ScoutManagerTest, TheNavigatorOffAnyMonitorTakesTheActiveUnitAndClosesItsQuery)
+{
+    struct Navigator : CVDlgSimpleView {
+        Navigator() : CVDlgSimpleView(0) {}
+        int SetDataUnit(CVDataUnit* unit) override
+        {
+            fed.push_back(unit);
+            return 2;
+        }
+        std::vector<CVDataUnit*> fed;
+    } navigator;
+    CVDataUnit unit;
+    layout.hovers = false;
+    layout.active = &unit;
+    scouts.SetNavigatorDialog(&navigator);
+    EXPECT_EQ(navigator.fed, std::vector<CVDataUnit*>{&unit});
+    EXPECT_EQ(std::count(layout.commands.begin(), layout.commands.end(), corbant::kLayoutVirtualMonitorValue), 1);
+    scouts.SetNavigatorDialog(nullptr);
     scouts.ResetCurrentDataUnit();
 }
 
