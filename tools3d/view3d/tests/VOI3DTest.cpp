@@ -358,23 +358,30 @@ TEST_F(VOI3DTest, AThicknessDragPastCrossingOrTooCloseIsRefusedAndAZeroStepWrite
 
 TEST_F(VOI3DTest, TheWheelAndCtrlArrowsMoveBothPlanesTheWholeStepAlongTheView)
 {
+    const struct {
+        int interval;
+        short delta;
+        double mm;
+    } cases[] = {{5, 120, 5}, {5, -1, -5}, {0, 120, 1}, {-3, -240, -1}, {2, 0, 2}};
+    const CVPlane before[2] = {Slab0(), Slab1()};
+    const auto wheelLine = [&](const Pose& pose, double mm) {
+        return "wheel " + Numbers(pose.matrix) + Numbers(Converter().GetMatrixPCStoNVS()) + Numbers(before) +
+               std::to_string(mm);
+    };
+    std::vector<std::string> lines;
+    for (const Pose& pose : Poses())
+        for (const auto& c : cases)
+            lines.push_back(wheelLine(pose, c.mm));
+    Prefetch(lines);
     for (const Pose& pose : Poses()) {
         SCOPED_TRACE(pose.name);
         voiParam.matrix = pose.matrix;
-        const struct {
-            int interval;
-            short delta;
-            double mm;
-        } cases[] = {{5, 120, 5}, {5, -1, -5}, {0, 120, 1}, {-3, -240, -1}, {2, 0, 2}};
         for (const auto& c : cases) {
             SetPlanes(Slab0(), Slab1());
             int interval = c.interval;
             voiParam.SetParam(corbant::kCropMoveByInterval, &interval, nullptr);
-            CVPlane before[2] = {Slab0(), Slab1()};
             EXPECT_EQ(voi->Wheel(0, c.delta, CPoint(100, 80)), 2);
-            const std::vector<double> want = Ask("wheel " + Numbers(pose.matrix) +
-                                                 Numbers(Converter().GetMatrixPCStoNVS()) + Numbers(before) +
-                                                 std::to_string(c.mm));
+            const std::vector<double> want = Ask(wheelLine(pose, c.mm));
             ASSERT_EQ(want.size(), 12u);
             ExpectPlane(Stored(0), &want[0], "plane 0");
             ExpectPlane(Stored(1), &want[6], "plane 1");
@@ -429,23 +436,38 @@ TEST_F(VOI3DTest, TheOutlineIsTheProjectedCutOfVTKsCubeForSlabCutPlaneAndFaceOn)
     dc.CreateCompatibleDC(nullptr);
     bitmap.Attach(::CreateBitmap(200, 160, 1, 32, nullptr));
     const CSelectedObject scope(dc.GetSafeHdc(), bitmap.GetSafeHandle());
+    const int modes[] = {corbant::kCropModeSlab, corbant::kCropModeCutPlane};
+    std::ostringstream boxText;
+    for (double v : {box[0], box[1], box[2], box[3], box[4], box[5]})
+        boxText << v << ' ';
+    // The planes each mode outlines: the slab's two, or the cut plane half way between them.
+    const auto shownPlane = [this](int mode, int list) {
+        return list == 0 && mode != corbant::kCropModeSlab
+                   ? Slab0().GetCenterPlane(std::vector<CVPlane>{Slab0(), Slab1()}.data())
+                   : (list == 0 ? Slab0() : Slab1());
+    };
+    const auto listCount = [](int mode) { return mode == corbant::kCropModeSlab ? 2 : 1; };
+    const auto cutLine = [&](const Pose& pose, int mode, int list) {
+        const CVPlane plane = shownPlane(mode, list);
+        return "cut " + Numbers(pose.matrix) + Numbers(plane.GetNormal()) + Numbers(plane.GetOrientation()) + boxText.str();
+    };
+    std::vector<std::string> lines;
     for (const Pose& pose : Poses())
-        for (int mode : {corbant::kCropModeSlab, corbant::kCropModeCutPlane}) {
+        for (int mode : modes)
+            for (int list = 0; list < listCount(mode); ++list)
+                lines.push_back(cutLine(pose, mode, list));
+    Prefetch(lines);
+    for (const Pose& pose : Poses())
+        for (int mode : modes) {
             SCOPED_TRACE(std::string(pose.name) + " " + std::to_string(mode));
             voiParam.matrix = pose.matrix;
             voiParam.SetParam(corbant::kCropMode, &mode, nullptr);
             SetPlanes(Slab0(), Slab1());
             ASSERT_EQ(voi->Draw(&dc), 2);
-            const CVPlane shown[2] = {mode == corbant::kCropModeSlab ? Slab0() : Slab0().GetCenterPlane(std::vector<CVPlane>{Slab0(), Slab1()}.data()),
-                                      Slab1()};
-            const int lists = mode == corbant::kCropModeSlab ? 2 : 1;
+            const int lists = listCount(mode);
             EXPECT_EQ(voi->GetOutlineCount(1) == 0, lists == 1);
-            std::ostringstream boxText;
-            for (double v : {box[0], box[1], box[2], box[3], box[4], box[5]})
-                boxText << v << ' ';
             for (int list = 0; list < lists; ++list) {
-                const std::vector<double> ends = Ask("cut " + Numbers(pose.matrix) + Numbers(shown[list].GetNormal()) +
-                                                     Numbers(shown[list].GetOrientation()) + boxText.str());
+                const std::vector<double> ends = Ask(cutLine(pose, mode, list));
                 // VTK's polygon has a corner per crossed face; every drawn end is one of them.
                 ASSERT_EQ(static_cast<size_t>(voi->GetOutlineCount(list)) * 2, ends.size()) << "list " << list;
                 for (int i = 0; i < voi->GetOutlineCount(list); ++i) {
