@@ -427,7 +427,7 @@ TEST(HttpTransferBadAnswers, ClearCodesAndNoFile)
         SCOPED_TRACE(std::wstring(c.path));
         // Only the stalling server is to time out: an answer that merely comes late on a loaded
         // machine must still be judged by what it holds.
-        const DWORD seconds = c.code == kTransferTimeout ? 2 : kPatientSeconds;
+        const DWORD seconds = c.code == kTransferTimeout ? 1 : kPatientSeconds;
         CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), seconds);
         for (const bool sliced : {false, true}) {
             const int code = sliced ? manager.GetFile2(c.path, Wide(store.string()), c.from, c.to)

@@ -486,10 +486,10 @@ TEST(MoviePlayer, ASecondSeekWhileOneIsPendingIsDropped)
 
 // Played to the end with exit-at-end: once for a loop count of 1, three times for 3 (two
 // returns to the start), and then the reader stops with the last picture on screen; a loop
-// count of 0 goes on for ever.
+// count of 0 goes on for ever. A one-second bare stream: a return goes back a second.
 TEST(MoviePlayer, TheLoopCountAndExitAtTheEnd)
 {
-    const fs::path file = Movies() / "elementary.dcm";
+    const fs::path file = Movies() / "short.dcm";
     const Reference reference = Decoded(file, 64, 64);
     ASSERT_FALSE(reference.times.empty());
     const struct {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,9 +72,10 @@ TEST(VyxThreadNotifyGripperTest, TablesFollowAConversation)
         int minimumMs;
     };
     const Case cases[] = {
-        // Progress once a second keeps a 5 s wait alive; it ends 5 s after the last report.
-        {"progress", {{kProgress, 1000}, {kProgress, 1000}, {kProgress, 1000}, {kProgress, 1000}, {kProgress, 1000},
-                      {kProgress, 1000}}, 5000, VyxThreadNotifyGripper::STATUS_TIMEOUT, 10500},
+        // Progress every 0.3 s keeps a 2 s wait alive past its own length (2.4 s of reports);
+        // it ends 2 s after the last report. Each gap leaves the reporter 1.7 s to be late.
+        {"progress", std::vector<Reporter::Step>(8, {kProgress, 300}), 2000, VyxThreadNotifyGripper::STATUS_TIMEOUT,
+         3900},
         {"completed", {{kCounted, 10}, {kDone, 10}}, INFINITE, VyxThreadNotifyGripper::STATUS_COMPLETED, 0},
         {"status 7, then the time-out", {{kSeven, 10}}, 300, VyxThreadNotifyGripper::STATUS_TIMEOUT, 300},
     };
@@ -235,10 +237,19 @@ TEST(VyxThreadNotifyPumperTest, HandsTenThousandNotificationsOnInOrder)
         pusher.pump = &pump;
         pusher.count = kCount;
         ASSERT_EQ(pusher.CreateThread(0, 0, nullptr), TRUE);
-        // Thread checkers slow the hand-over a hundredfold: a longer bound than elsewhere.
+        // Thread checkers slow the hand-over a hundredfold: a longer bound than elsewhere. A sent
+        // notification holds the pump until this thread takes it, so the thread keeps taking
+        // them while they come rather than one per look.
         ASSERT_TRUE(WaitUntil([&] {
             MSG message{};
-            VyxGF::PeekMsg(message);
+            for (int idle = 0, seen = g_arrivals.Count(); idle < 100 && seen < kCount; ++idle) {
+                VyxGF::PeekMsg(message);
+                if (const int now = g_arrivals.Count(); now != seen) {
+                    seen = now;
+                    idle = 0;
+                }
+                std::this_thread::yield();
+            }
             return g_arrivals.Count() == kCount;
         }, std::chrono::seconds(180))) << receiver << ": " << g_arrivals.Count();
         EXPECT_EQ(pusher.TerminateThread(INFINITE, 0), TRUE);

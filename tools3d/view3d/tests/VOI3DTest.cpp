@@ -16,6 +16,8 @@
 #include "view3d/VUIOperationVOI.h"
 #include "view3d/VUIVOI3D.h"
 
+#include <map>
+
 namespace voi3dtest {
 
 using namespace view3d;
@@ -139,20 +141,37 @@ protected:
 
     std::vector<double> Ask(const std::string& line)
     {
+        if (const auto known = answers.find(line); known != answers.end())
+            return known->second;
+        Prefetch({line});
+        return answers[line];
+    }
+    // The oracle's answers to many lines from one start: each start costs numpy's and scipy's
+    // imports.
+    void Prefetch(const std::vector<std::string>& lines)
+    {
         fs::create_directories(folder);
         {
             std::ofstream in(folder / "voi.in");
-            in << line << "\n";
+            for (const std::string& line : lines)
+                in << line << "\n";
         }
         std::string text;
         const std::string oracle = std::string(PELIDOR_GORVANE_TESTS) + "/../../view3d/tests/voi_oracle.py";
         EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + oracle + " " + testkit::Quote(folder / "voi.in"), &text), 0) << text;
-        std::vector<double> numbers;
         std::istringstream out(text);
-        for (double v; out >> v;)
-            numbers.push_back(v);
-        return numbers;
+        std::string row;
+        for (const std::string& line : lines) {
+            std::vector<double> numbers;
+            if (std::getline(out, row)) {
+                std::istringstream values(row);
+                for (double v; values >> v;)
+                    numbers.push_back(v);
+            }
+            answers[line] = numbers;
+        }
     }
+    std::map<std::string, std::vector<double>> answers;
     static std::string Numbers(const CVMatrix4D& m)
     {
         std::ostringstream out;
@@ -219,20 +238,45 @@ TEST_F(VOI3DTest, MoveRotateThicknessAndCentreWriteThePlanesNumpyPredicts)
         int dx, dy;
     };
     const Step steps[] = {{6, 0}, {0, -9}, {4, 3}};
+    const CVVect4D centre(0.45, 0.5, 0.55, 1.0);
+    const CVPlane before[2] = {Slab0(), Slab1()};
+    const auto moveLine = [&](const Pose& pose, const Step& s) {
+        return "move " + Numbers(pose.matrix) + Numbers(before) + Numbers(centre) + std::to_string(s.dx) + " " +
+               std::to_string(s.dy);
+    };
+    const auto rotateLine = [&](const Pose& pose, const Step& s) {
+        return "rotate " + Numbers(pose.matrix) + Numbers(before) + Numbers(centre) + "100 80 120 70 " +
+               std::to_string(120 + s.dx) + " " + std::to_string(70 + s.dy);
+    };
+    const auto thickLine = [&](const Pose& pose, const Step& s) {
+        return "thick " + Numbers(pose.matrix) + Numbers(before) + std::to_string(s.dx) + " " + std::to_string(s.dy);
+    };
+    // The Center drag's end: the centre's own place on the screen, moved by the step.
+    const auto centerEnd = [&](const Pose& pose, const Step& s) {
+        const CVVect4D screen = pose.matrix * centre;
+        return POINT{static_cast<int>(std::lround(screen.x)) + s.dx, static_cast<int>(std::lround(screen.y)) + s.dy};
+    };
+    const auto centerLine = [&](const Pose& pose, const Step& s) {
+        const POINT to = centerEnd(pose, s);
+        return "center " + Numbers(pose.matrix) + Numbers(centre) + std::to_string(to.x) + " " + std::to_string(to.y);
+    };
+    std::vector<std::string> lines;
+    for (const Pose& pose : Poses())
+        for (const Step& s : steps)
+            for (const auto& line : {moveLine(pose, s), rotateLine(pose, s), thickLine(pose, s), centerLine(pose, s)})
+                lines.push_back(line);
+    Prefetch(lines);
     for (const Pose& pose : Poses())
         for (const Step& s : steps) {
             SCOPED_TRACE(std::string(pose.name) + " " + std::to_string(s.dx) + "," + std::to_string(s.dy));
             voiParam.matrix = pose.matrix;
-            const CVVect4D centre(0.45, 0.5, 0.55, 1.0);
             // Move, chosen on the row: both planes and the centre along the normal's screen step.
             SetPlanes(Slab0(), Slab1());
             voiParam.SetParam(corbant::kCropRotateCentre, const_cast<CVVect4D*>(&centre), nullptr);
             voiParam.writes.clear();
-            CVPlane before[2] = {Slab0(), Slab1()};
             group.tool = 10801;
             Drag(MK_LBUTTON, CPoint(100, 80), CPoint(100 + s.dx, 80 + s.dy));
-            std::vector<double> want = Ask("move " + Numbers(pose.matrix) + Numbers(before) + Numbers(centre) +
-                                           std::to_string(s.dx) + " " + std::to_string(s.dy));
+            std::vector<double> want = Ask(moveLine(pose, s));
             ASSERT_EQ(want.size(), 15u);
             ExpectPlane(Stored(0), &want[0], "moved plane 0");
             ExpectPlane(Stored(1), &want[6], "moved plane 1");
@@ -252,8 +296,7 @@ TEST_F(VOI3DTest, MoveRotateThicknessAndCentreWriteThePlanesNumpyPredicts)
             group.tool = 10802;
             view->Place(CRect(0, 0, 200, 160));
             Drag(MK_LBUTTON, CPoint(120, 70), CPoint(120 + s.dx, 70 + s.dy));
-            want = Ask("rotate " + Numbers(pose.matrix) + Numbers(before) + Numbers(centre) + "100 80 120 70 " +
-                       std::to_string(120 + s.dx) + " " + std::to_string(70 + s.dy));
+            want = Ask(rotateLine(pose, s));
             ASSERT_EQ(want.size(), 12u);
             ExpectPlane(Stored(0), &want[0], "turned plane 0");
             ExpectPlane(Stored(1), &want[6], "turned plane 1");
@@ -262,7 +305,7 @@ TEST_F(VOI3DTest, MoveRotateThicknessAndCentreWriteThePlanesNumpyPredicts)
             SetPlanes(Slab0(), Slab1());
             group.tool = 10803;
             Drag(MK_LBUTTON, CPoint(100, 80), CPoint(100 + s.dx, 80 + s.dy));
-            want = Ask("thick " + Numbers(pose.matrix) + Numbers(before) + std::to_string(s.dx) + " " + std::to_string(s.dy));
+            want = Ask(thickLine(pose, s));
             ASSERT_FALSE(want.empty());
             if (want[0] == 1) {
                 ExpectPlane(Stored(0), &want[1], "thickened plane 0");
@@ -277,13 +320,12 @@ TEST_F(VOI3DTest, MoveRotateThicknessAndCentreWriteThePlanesNumpyPredicts)
             // Center: the point at the centre's own depth.
             voiParam.SetParam(corbant::kCropRotateCentre, const_cast<CVVect4D*>(&centre), nullptr);
             group.tool = 10804;
-            CVVect4D screen = pose.matrix * centre;
-            POINT on{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
-            POINT to{on.x + s.dx, on.y + s.dy};
+            POINT to = centerEnd(pose, s);
+            POINT on{to.x - s.dx, to.y - s.dy};
             ASSERT_EQ(voi->StartDragging(MK_LBUTTON, &on), 2);
             voi->Dragging(MK_LBUTTON, &to);
             voi->EndDragging(0, &to);
-            want = Ask("center " + Numbers(pose.matrix) + Numbers(centre) + std::to_string(to.x) + " " + std::to_string(to.y));
+            want = Ask(centerLine(pose, s));
             ASSERT_EQ(want.size(), 3u);
             voiParam.GetParam(corbant::kCropRotateCentre, &moved, nullptr);
             EXPECT_NEAR(moved.x, want[0], 1e-9);
@@ -316,23 +358,30 @@ TEST_F(VOI3DTest, AThicknessDragPastCrossingOrTooCloseIsRefusedAndAZeroStepWrite
 
 TEST_F(VOI3DTest, TheWheelAndCtrlArrowsMoveBothPlanesTheWholeStepAlongTheView)
 {
+    const struct {
+        int interval;
+        short delta;
+        double mm;
+    } cases[] = {{5, 120, 5}, {5, -1, -5}, {0, 120, 1}, {-3, -240, -1}, {2, 0, 2}};
+    const CVPlane before[2] = {Slab0(), Slab1()};
+    const auto wheelLine = [&](const Pose& pose, double mm) {
+        return "wheel " + Numbers(pose.matrix) + Numbers(Converter().GetMatrixPCStoNVS()) + Numbers(before) +
+               std::to_string(mm);
+    };
+    std::vector<std::string> lines;
+    for (const Pose& pose : Poses())
+        for (const auto& c : cases)
+            lines.push_back(wheelLine(pose, c.mm));
+    Prefetch(lines);
     for (const Pose& pose : Poses()) {
         SCOPED_TRACE(pose.name);
         voiParam.matrix = pose.matrix;
-        const struct {
-            int interval;
-            short delta;
-            double mm;
-        } cases[] = {{5, 120, 5}, {5, -1, -5}, {0, 120, 1}, {-3, -240, -1}, {2, 0, 2}};
         for (const auto& c : cases) {
             SetPlanes(Slab0(), Slab1());
             int interval = c.interval;
             voiParam.SetParam(corbant::kCropMoveByInterval, &interval, nullptr);
-            CVPlane before[2] = {Slab0(), Slab1()};
             EXPECT_EQ(voi->Wheel(0, c.delta, CPoint(100, 80)), 2);
-            const std::vector<double> want = Ask("wheel " + Numbers(pose.matrix) +
-                                                 Numbers(Converter().GetMatrixPCStoNVS()) + Numbers(before) +
-                                                 std::to_string(c.mm));
+            const std::vector<double> want = Ask(wheelLine(pose, c.mm));
             ASSERT_EQ(want.size(), 12u);
             ExpectPlane(Stored(0), &want[0], "plane 0");
             ExpectPlane(Stored(1), &want[6], "plane 1");
@@ -387,23 +436,38 @@ TEST_F(VOI3DTest, TheOutlineIsTheProjectedCutOfVTKsCubeForSlabCutPlaneAndFaceOn)
     dc.CreateCompatibleDC(nullptr);
     bitmap.Attach(::CreateBitmap(200, 160, 1, 32, nullptr));
     const CSelectedObject scope(dc.GetSafeHdc(), bitmap.GetSafeHandle());
+    const int modes[] = {corbant::kCropModeSlab, corbant::kCropModeCutPlane};
+    std::ostringstream boxText;
+    for (double v : {box[0], box[1], box[2], box[3], box[4], box[5]})
+        boxText << v << ' ';
+    // The planes each mode outlines: the slab's two, or the cut plane half way between them.
+    const auto shownPlane = [this](int mode, int list) {
+        return list == 0 && mode != corbant::kCropModeSlab
+                   ? Slab0().GetCenterPlane(std::vector<CVPlane>{Slab0(), Slab1()}.data())
+                   : (list == 0 ? Slab0() : Slab1());
+    };
+    const auto listCount = [](int mode) { return mode == corbant::kCropModeSlab ? 2 : 1; };
+    const auto cutLine = [&](const Pose& pose, int mode, int list) {
+        const CVPlane plane = shownPlane(mode, list);
+        return "cut " + Numbers(pose.matrix) + Numbers(plane.GetNormal()) + Numbers(plane.GetOrientation()) + boxText.str();
+    };
+    std::vector<std::string> lines;
     for (const Pose& pose : Poses())
-        for (int mode : {corbant::kCropModeSlab, corbant::kCropModeCutPlane}) {
+        for (int mode : modes)
+            for (int list = 0; list < listCount(mode); ++list)
+                lines.push_back(cutLine(pose, mode, list));
+    Prefetch(lines);
+    for (const Pose& pose : Poses())
+        for (int mode : modes) {
             SCOPED_TRACE(std::string(pose.name) + " " + std::to_string(mode));
             voiParam.matrix = pose.matrix;
             voiParam.SetParam(corbant::kCropMode, &mode, nullptr);
             SetPlanes(Slab0(), Slab1());
             ASSERT_EQ(voi->Draw(&dc), 2);
-            const CVPlane shown[2] = {mode == corbant::kCropModeSlab ? Slab0() : Slab0().GetCenterPlane(std::vector<CVPlane>{Slab0(), Slab1()}.data()),
-                                      Slab1()};
-            const int lists = mode == corbant::kCropModeSlab ? 2 : 1;
+            const int lists = listCount(mode);
             EXPECT_EQ(voi->GetOutlineCount(1) == 0, lists == 1);
-            std::ostringstream boxText;
-            for (double v : {box[0], box[1], box[2], box[3], box[4], box[5]})
-                boxText << v << ' ';
             for (int list = 0; list < lists; ++list) {
-                const std::vector<double> ends = Ask("cut " + Numbers(pose.matrix) + Numbers(shown[list].GetNormal()) +
-                                                     Numbers(shown[list].GetOrientation()) + boxText.str());
+                const std::vector<double> ends = Ask(cutLine(pose, mode, list));
                 // VTK's polygon has a corner per crossed face; every drawn end is one of them.
                 ASSERT_EQ(static_cast<size_t>(voi->GetOutlineCount(list)) * 2, ends.size()) << "list " << list;
                 for (int i = 0; i < voi->GetOutlineCount(list); ++i) {

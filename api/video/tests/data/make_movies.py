@@ -90,6 +90,14 @@ def elementary(folder):
     wrap(stream, os.path.join(folder, "elementary.dcm"), MPEG2, (64, 64), 50)
 
 
+def short(folder):
+    """One second of the pattern as a bare MPEG-2 video stream, for playing through many times."""
+    stream = os.path.join(folder, "short.m2v")
+    ffmpeg("-f", "lavfi", "-i", "testsrc2=size=64x64:rate=25:duration=1", "-c:v", "mpeg2video", "-g", "10",
+           "-f", "mpeg2video", stream)
+    wrap(stream, os.path.join(folder, "short.dcm"), MPEG2, (64, 64), 25)
+
+
 def h264(folder, size=(1280, 720), seconds=3, name="h264"):
     """The pattern in H.264 (high profile) in a transport stream."""
     stream = os.path.join(folder, name + ".ts")
@@ -120,7 +128,7 @@ def broken(folder):
     wrap(sound, os.path.join(folder, "audio.dcm"), MPEG2, (64, 64), 1)
 
 
-MAKERS = {"colours": colours, "pattern": pattern, "elementary": elementary, "h264": h264, "broken": broken}
+MAKERS = {"colours": colours, "pattern": pattern, "elementary": elementary, "short": short, "h264": h264, "broken": broken}
 
 if __name__ == "__main__":
     target = sys.argv[1]
