@@ -29,6 +29,8 @@ from opening_driver import (FIRST_ROW, LeftColumnsGrab, close_run, command_line,
 from x11kit import ProgramHome, XDisplay  # noqa: E402
 
 TOLERANCE = 2
+# The rows of the active pane's coloured outline that may stand over the image's edge.
+OUTLINE = 4
 CR_ROWS, CR_COLUMNS = 3000, 2500
 # A window over all of the CR's values, so that no part of it is black or white.
 CR_WINDOW = (2048, 3600)
@@ -188,8 +190,9 @@ class FirstScreen:
         shot = self.grab.grey(left, top, width, height)
         rect = self.image_rect(shot)
         # The probes read a square as wide as the picture: neither image is wider than tall, so a
-        # wider one is something else on its way (the list going, a bar).
-        if rect is None or not 16 <= rect[2] <= rect[3]:
+        # wider one is something else on its way (the list going, a bar). A square image that
+        # fills the pane's height loses its last rows under the active pane's outline.
+        if rect is None or not 16 <= rect[2] <= rect[3] + OUTLINE:
             return False
         worst = self.mismatch_in_sight(shot, rect)
         return worst is not None and worst <= TOLERANCE

@@ -37,6 +37,7 @@ CVDataManager::CVDataManager() = default;
 
 CVDataManager::~CVDataManager()
 {
+    StopDeferredHeaders();
     DeleteAllRecords();
 }
 
