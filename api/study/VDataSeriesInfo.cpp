@@ -90,7 +90,6 @@ CVDataSeriesInfo::~CVDataSeriesInfo()
     {
         Lock lock(m_lock);
         m_instances.clear();
-        m_deferredHeaders.clear();
         instances.swap(m_ownInstances);
         combined.swap(m_ownedCombined);
         m_combinedSeries.clear();
@@ -457,7 +456,6 @@ void CVDataSeriesInfo::RemoveInstances(Keep keep, bool multiFrameOnly)
         // A key-object series lists instances of other series: those are not ours to free.
         const auto kept = std::stable_partition(m_ownInstances.begin(), m_ownInstances.end(),
                                                 [&gone](const auto& own) { return gone.count(own.get()) == 0; });
-        std::erase_if(m_deferredHeaders, [&gone](const CVDataInstanceInfo* waiting) { return gone.count(waiting) != 0; });
         std::move(kept, m_ownInstances.end(), std::back_inserter(removed));
         m_ownInstances.erase(kept, m_ownInstances.end());
     }

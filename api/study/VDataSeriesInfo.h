@@ -67,11 +67,6 @@ public:
     void RemoveInstanceInfoExpectParam(CVDataInstanceInfo* keep);
     void RemoveInstanceInfoAll();
     int UnloadInstanceMemory();
-    // The header requests the medium's listing left for after the series is built: up to `most`
-    // are made now, in list order; when the last is in, the counts and sequences are made again
-    // from the complete records. Answers how many are left. Call on the thread that built it.
-    int ReadDeferredHeaders(int most);
-    int GetDeferredHeaderCount();
     void CalcConcateImageCount();
     // Position of the SOP index entry of a UID; -1 when it has none.
     int FindSOPIndex(const CString& sopInstanceUID);
@@ -217,7 +212,6 @@ protected:
     std::unique_ptr<CVDataInstanceInfo> NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode);
     CDcmObject* RequestHeader(CVDataInstanceInfo* instance, int code);
     void ParseOphthalmicHeader(CVDataInstanceInfo* instance, const CString& sopClass);
-    bool DefersHeader(int openMode, bool lumeq, int running, const CString& sopClass) const;
     void FixSeriesUID();
     void BuildSOPIndexFrom(int first);
     void UpdateSOPIndexPositions();
@@ -248,8 +242,6 @@ protected:
     CString m_strAccessionNumber;
     std::vector<CVDataInstanceInfo*> m_instances;  // in list order: this series' and other series'
     std::vector<std::unique_ptr<CVDataInstanceInfo>> m_ownInstances;  // those whose parent is this
-    // Listed instances whose header request waits for ReadDeferredHeaders, in list order.
-    std::vector<CVDataInstanceInfo*> m_deferredHeaders;
     std::unique_ptr<CVAVLTree<_SOPINDEXMAP>> m_pSOPIndex;
     std::unique_ptr<CVSeriesRowKeys> m_pRowKeys;  // made on first use
     std::atomic<unsigned> m_keysRevision{0};

@@ -102,13 +102,6 @@ bool IsOphthalmic(const CString& sopClass)
                        [&](const wchar_t* c) { return sopClass == c; });
 }
 
-// The classic CT, MR and PET image classes: one frame an image, by their definition.
-bool IsSingleFrameClass(const CString& sopClass)
-{
-    return sopClass == L"1.2.840.10008.5.1.4.1.1.2" || sopClass == L"1.2.840.10008.5.1.4.1.1.4" ||
-           sopClass == L"1.2.840.10008.5.1.4.1.1.128";
-}
-
 bool IsPresentationState(const CString& sopClass)
 {
     return sopClass.CompareNoCase(kPresentationStateClass) == 0;
@@ -267,9 +260,7 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
         if (m_strModality != L"SR" && IsNonImageSOPClass(sopClass))
             continue;
         std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
-        if (DefersHeader(openMode, lumeq, running, sopClass)) {
-            m_deferredHeaders.push_back(instance.get());
-        } else if (CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance)) {
+        if (CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance)) {
             if (openMode == 1) {
                 instance->ParseDICOMInstanceInfo(header);
             } else if (openMode == 3 && lumeq) {
@@ -291,43 +282,6 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
         ++running;
     }
     SetMinOrdinal();
-}
-
-// A medium's listing names only an image's identity and file: its header is what the record
-// learns everything else from. Past the first image (whose header the series and study read),
-// the series itself needs none of them, so that an image of a class that holds one frame by
-// definition has its header read after the series is shown (or by the loader when it comes to
-// the image first), and the first image does not wait for the series' size.
-bool CVDataSeriesInfo::DefersHeader(int openMode, bool lumeq, int running, const CString& sopClass) const
-{
-    return openMode == 3 && !lumeq && running > 0 && dataseriesbuild::IsSingleFrameClass(sopClass);
-}
-
-int CVDataSeriesInfo::ReadDeferredHeaders(int most)
-{
-    std::vector<CVDataInstanceInfo*> batch;
-    {
-        Lock lock(m_lock);
-        const size_t count = std::min(m_deferredHeaders.size(), static_cast<size_t>(std::max(most, 0)));
-        batch.assign(m_deferredHeaders.begin(), m_deferredHeaders.begin() + static_cast<std::ptrdiff_t>(count));
-        m_deferredHeaders.erase(m_deferredHeaders.begin(), m_deferredHeaders.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    // Outside the series lock: the loader takes it under the instance's store lock.
-    for (CVDataInstanceInfo* instance : batch)
-        RequestHeader(instance, corbant::kLoaderRequestHeaderForInstance);
-    Lock lock(m_lock);
-    if (!batch.empty() && m_deferredHeaders.empty()) {
-        CalcConcateImageCount();
-        RemoveSequenceInfo();
-        MakeSequenceData();
-    }
-    return static_cast<int>(m_deferredHeaders.size());
-}
-
-int CVDataSeriesInfo::GetDeferredHeaderCount()
-{
-    Lock lock(m_lock);
-    return static_cast<int>(m_deferredHeaders.size());
 }
 
 void CVDataSeriesInfo::ParseOphthalmicHeader(CVDataInstanceInfo* instance, const CString& sopClass)

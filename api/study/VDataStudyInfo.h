@@ -78,9 +78,6 @@ public:
     void* GetSeriesThumbnail(int index, const _CALLERID& caller);
     void* ReleaseSeriesThumbnail(int index, const _CALLERID& caller);
     int CompleteSeriesLoading(CString uid, int useOriginalUID);
-    // The header requests that its series left for after they were built, up to `most` in all
-    // (CVDataSeriesInfo::ReadDeferredHeaders); answers how many are left.
-    int ReadDeferredHeaders(int most);
     CDcmObject* GetGSPS(int index) const;
     CVDataStudyInfo* GetRelatedExam(int index) const;
     // Marks the instance of that SOP instance UID (one of a single frame) or its frame

@@ -12,8 +12,6 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 
-#include <algorithm>
-
 namespace datastudybuild {
 
 enum Rule { kPlain, kCaret, kFlagT, kIgnoreTomo, kPatientID, kStudyUID, kOtherPatientID, kStatus, kAddendum,
@@ -248,25 +246,6 @@ CVDataSeriesInfo* CVDataStudyInfo::FindFiledSeries(const CString& uid) const
             if (listed->GetSeriesUID(0, -1) == uid)
                 filed = listed.get();
     return filed;
-}
-
-int CVDataStudyInfo::ReadDeferredHeaders(int most)
-{
-    int left = 0;
-    const auto read = [&](const SeriesList& list) {
-        for (const auto& series : list) {
-            const int waiting = series->GetDeferredHeaderCount();
-            if (waiting == 0)
-                continue;
-            const int now = std::min(waiting, most);
-            most -= now;
-            left += now > 0 ? series->ReadDeferredHeaders(now) : waiting;
-        }
-    };
-    for (const SeriesList* list : Lists())
-        read(*list);
-    read(m_combinedSeries);
-    return left;
 }
 
 int CVDataStudyInfo::AskStudyList1554()

@@ -37,7 +37,6 @@ CVDataManager::CVDataManager() = default;
 
 CVDataManager::~CVDataManager()
 {
-    StopDeferredHeaders();
     DeleteAllRecords();
 }
 

@@ -5,7 +5,6 @@
 
 #include "api/host/IVDataManager.h"
 #include "base/StringList.h"
-#include "ui/WinDef.h"
 #include "viewer/loading/VDataUnitList.h"
 #include "viewer/loading/VLoadingLock.h"
 #include "viewer/module/HalvexExport.h"
@@ -151,12 +150,6 @@ public:
     CVLoadingLock& GetLock() { return m_lock; }
     unsigned int GetLastVolumeUnit() const { return m_nLastVolumeUnit; }
 
-    // The header requests that the loaded studies' series left for after the first image, read
-    // a few at a time on the interface thread's timer (at once without a main window); then
-    // ReadDeferredHeaders answers how many are left after up to `most` a study.
-    void ScheduleDeferredHeaders();
-    int ReadDeferredHeaders(int most);
-
     // Sets the next number of the data-unit counter (tests of the wrap).
     void SetNextDataUnitID(unsigned int next) { m_nNextDataUnitID = next; }
     // The table through which notification handles become stores and volumes; not owned.
@@ -172,12 +165,9 @@ private:
     int OnVolumeError(IXMLDOMNodePtr document);
     int OnVolumeProgress(IXMLDOMNodePtr document, int kind);
     void DeleteAllRecords();
-    static void DeferredHeaderTurn(HWND window, UINT message, UINT_PTR id, DWORD tick);
-    void StopDeferredHeaders();
 
     void* m_pOwner = nullptr;
     std::vector<std::unique_ptr<CVDataStudyInfo>> m_loadedStudies;
-    HWND m_deferredHeaderWindow = nullptr;  // whose timer reads the deferred headers
     std::vector<CString> m_openedKeys;
     std::vector<CString> m_openHistory;
     CString m_strPendingStudyUID;

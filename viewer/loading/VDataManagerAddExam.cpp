@@ -191,7 +191,6 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         else
             CVExtCallBroker::TriggerOpenStudy(last);
     }
-    ScheduleDeferredHeaders();
     m_strPendingStudyUID.Empty();
     return 1;
 }

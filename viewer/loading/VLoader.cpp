@@ -252,7 +252,6 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
         instance->ReleaseImageData();
         return 0;
     }
-    ReadPendingHeader(instance, image);
     EnsureFrameData(instance, image);
     const int index = frame->GetFrameIndex();
     if (index >= image->GetFrameDataCount()) {
@@ -644,13 +643,6 @@ void CVLoader::RequestPre(void** frames, int count)
             continue;
         }
         CLImage* image = instance->GetImageData();
-        // Its buffers wait for its header, which the worker reads with the order: a series
-        // laid out whole does not read every header here.
-        if (IsHeaderPending(instance, image)) {
-            instance->ReleaseImageData();
-            QueuePreloadOrder(frame);
-            continue;
-        }
         bool failed = false;
         if (image != nullptr) {
             EnsureFrameData(instance, image);

@@ -113,11 +113,6 @@ public:
 
     // Header reading: 1 when a header is stored (or was there).
     int LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** out, CLImage* image);
-    // A local file listed without its header (a medium's listing names only the file, and its
-    // series left the header for later): nothing tells yet where its frames lie.
-    bool IsHeaderPending(CVDataInstanceInfo* instance, CLImage* image);
-    // Reads such a header first, as the header request does; the caller holds the store.
-    void ReadPendingHeader(CVDataInstanceInfo* instance, CLImage* image);
     static std::unique_ptr<CDcmObject> ReadHeaderFromBuffer(const BYTE* buffer, DWORD length, long* position);
     int FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, const BYTE* buffer, DWORD length,
                       DWORD position, CLImage* image);

@@ -188,7 +188,6 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
         return kFailed;
     }
     m_pWorkingInstance.store(instance);
-    ReadPendingHeader(instance, image);
     EnsureFrameData(instance, image);
     const int index = frame->GetFrameIndex();
     if (index >= image->GetFrameDataCount()) {

@@ -376,30 +376,6 @@ int CVLoader::LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** ou
     return LoadLocalHeader(instance, kind, type, out, image);
 }
 
-bool CVLoader::IsHeaderPending(CVDataInstanceInfo* instance, CLImage* image)
-{
-    if (instance == nullptr || image == nullptr || instance->IsInfoUpdatedFromHeader() != 0 ||
-        image->GetDcmObject() != nullptr)
-        return false;
-    const CVDataFrameInfo* first = instance->GetFrameInfo(0);
-    if (first == nullptr || first->GetFrameSize(instance->GetLocationID()) != 0)
-        return false;
-    const int type = GetRetrieveType(instance);
-    return type == kLocalFile || type == kLocalPath;
-}
-
-void CVLoader::ReadPendingHeader(CVDataInstanceInfo* instance, CLImage* image)
-{
-    if (!IsHeaderPending(instance, image))
-        return;
-    CDcmObject* header = nullptr;
-    LoadHeader(instance, LTT_HEADER, &header, image);
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
-        instance->ParseDICOMDIRInfo(header);
-        instance->SetInfoUpdatedFrameHeader(1);
-    }
-}
-
 bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image)
 {
     CDcmApp* app = loaderheader::DcmApp();

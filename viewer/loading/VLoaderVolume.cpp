@@ -236,7 +236,6 @@ int CVLoader::Prepare3DLoading(CVDataSeriesInfo* series, std::vector<CVDataFrame
             ZeltoTraceEx(L"[ CVLoader ] @ Prepare3DLoading 6");
             continue;
         }
-        ReadPendingHeader(instance, image);
         EnsureFrameData(instance, image);
         instance->ReleaseImageData();
         vloader::FrameLock lock(instance, frame->GetFrameIndex(), false);

@@ -192,18 +192,12 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
 
     TestStudy study;
-    // Open type 3 without burn information: the first header fills the series; the later CT
-    // header waits for the series' deferred reads.
+    // Open type 3 without burn information: the first header fills the series.
     CVDataSeriesInfo series(Series("<modality>MR</modality>" + Instance("1", kCT) + Instance("2", kCT)), &study, 3,
                             CString(), 0);
-    ASSERT_EQ(loader.requests.size(), 1u);
+    ASSERT_EQ(loader.requests.size(), 2u);
     EXPECT_EQ(loader.requests[0].code, corbant::kLoaderRequestHeaderForInstance);
     EXPECT_EQ(loader.requests[0].target, series.GetInstanceInfo(0));
-    EXPECT_EQ(series.GetDeferredHeaderCount(), 1);
-    EXPECT_EQ(series.ReadDeferredHeaders(8), 0);
-    ASSERT_EQ(loader.requests.size(), 2u);
-    EXPECT_EQ(loader.requests[1].code, corbant::kLoaderRequestHeaderForInstance);
-    EXPECT_EQ(loader.requests[1].target, series.GetInstanceInfo(1));
     EXPECT_EQ(series.GetSeriesDescription(), L"From the header");
     EXPECT_EQ(series.GetSeriesNO(), L"12");
     EXPECT_EQ(series.GetModality(), L"CT");
@@ -229,64 +223,6 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     EXPECT_EQ(loader.requests[0].target, plain.GetInstanceInfo(1));
     EXPECT_EQ(plain.GetInstanceInfo(1)->IsInfoUpdatedFromHeader(), 1);
     EXPECT_EQ(plain.GetInstanceInfo(0)->IsInfoUpdatedFromHeader(), 0);
-}
-
-// A medium's listing names only each image's identity and file: past the first image, the
-// headers of images whose class holds one frame are left for later, read a few at a time in
-// list order; any other class's header is read while the series is built, as is the first's.
-TEST(SeriesWorklistTest, AMediumSeriesLeavesItsLaterSingleFrameHeadersForLater)
-{
-    studytest::Session session;
-    studytest::FakeLoader loader;
-    session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
-    TestStudy study;
-    constexpr char kMR[] = "1.2.840.10008.5.1.4.1.1.4";
-    constexpr char kXA[] = "1.2.840.10008.5.1.4.1.1.12.1";
-    const std::string listed = Instance("1", kCT) + Instance("2", kCT) + Instance("3", kXA) + Instance("4", kMR) +
-                               Instance("5", kCT);
-    CVDataSeriesInfo series(Series(listed), &study, 3, CString(), 0);
-    ASSERT_EQ(series.GetInstanceCount(), 5);
-    ASSERT_EQ(loader.requests.size(), 2u);
-    EXPECT_EQ(loader.requests[0].target, series.GetInstanceInfo(0));
-    EXPECT_EQ(loader.requests[1].target, series.GetInstanceInfo(2));
-    EXPECT_EQ(series.GetDeferredHeaderCount(), 3);
-    EXPECT_EQ(series.ReadDeferredHeaders(2), 1);
-    EXPECT_EQ(series.ReadDeferredHeaders(0), 1);
-    EXPECT_EQ(series.ReadDeferredHeaders(5), 0);
-    EXPECT_EQ(series.ReadDeferredHeaders(5), 0);
-    ASSERT_EQ(loader.requests.size(), 5u);
-    const int later[] = {1, 3, 4};
-    for (size_t k = 0; k < std::size(later); ++k)
-        EXPECT_EQ(loader.requests[2 + k].target, series.GetInstanceInfo(later[k])) << later[k];
-    for (const auto& request : loader.requests)
-        EXPECT_EQ(request.code, corbant::kLoaderRequestHeaderForInstance);
-
-    // Every header is read while the series is built when the study is of the fast-loading
-    // format, or the open type is the header path's other one.
-    for (int openMode : {1, 0}) {
-        loader.requests.clear();
-        CVDataSeriesInfo whole(Series(listed), &study, openMode, CString(), 0);
-        EXPECT_EQ(whole.GetDeferredHeaderCount(), 0) << openMode;
-        EXPECT_EQ(loader.requests.size(), openMode == 1 ? 5u : 0u) << openMode;
-    }
-
-    // An image removed before its turn is never asked for; the study reads its series' waiting
-    // headers up to the number asked for in all.
-    loader.requests.clear();
-    CVDataSeriesInfo removed(Series(listed), &study, 3, CString(), 0);
-    removed.RemoveInstanceInfoExpectParam(removed.GetInstanceInfo(0));
-    EXPECT_EQ(removed.GetDeferredHeaderCount(), 0);
-    EXPECT_EQ(removed.ReadDeferredHeaders(5), 0);
-    EXPECT_EQ(loader.requests.size(), 2u);
-
-    loader.requests.clear();
-    ASSERT_EQ(study.CreateSeries(Series("<series_instance_uid>7.1</series_instance_uid>" + listed), 3, 0, 0, 0), 2);
-    ASSERT_EQ(study.CreateSeries(Series("<series_instance_uid>7.2</series_instance_uid>" + listed), 3, 0, 0, 0), 2);
-    ASSERT_EQ(loader.requests.size(), 4u);
-    EXPECT_EQ(study.ReadDeferredHeaders(0), 6);
-    EXPECT_EQ(study.ReadDeferredHeaders(4), 2);
-    EXPECT_EQ(study.ReadDeferredHeaders(4), 0);
-    EXPECT_EQ(loader.requests.size(), 10u);
 }
 
 // A loader that fails in the middle of a build.

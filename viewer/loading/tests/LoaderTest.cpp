@@ -377,38 +377,6 @@ TEST_F(LoaderTest, HeadersReadWholeWhereThePixelDataTagShowsEarlierOrLater)
     }
 }
 
-// Images a medium's listing names by their files only, whose series left their headers for
-// later: a view's request and the pre-loading each read the header first, then the frame.
-TEST_F(LoaderTest, ImagesListedWithoutTheirHeadersReadThemWithTheirFirstOrder)
-{
-    const std::string uids[] = {"1.2.826.0.1.3680043.2.1125.7.9.1", "1.2.826.0.1.3680043.2.1125.7.9.2"};
-    CDcmObject listed;
-    std::vector<CVDataInstanceInfo*> instances;
-    for (int i = 0; i < 2; ++i) {
-        const fs::path file = File("listed" + std::to_string(i) + ".dcm");
-        ASSERT_TRUE(MakeImage(file, uids[i], 48, 64, 1, 12, 40 + static_cast<unsigned>(i)));
-        instances.push_back(records.Add(file, uids[i], kExplicit, &listed));
-        ASSERT_EQ(instances.back()->GetFrameInfo(0)->GetFrameSize(0), 0u);
-        ASSERT_EQ(instances.back()->IsInfoUpdatedFromHeader(), 0);
-    }
-    ASSERT_EQ(RequestFrame(instances[0]->GetFrameInfo(0), L"view"), 3);
-    void* pre[] = {instances[1]->GetFrameInfo(0)};
-    loader->RequestPre(pre, 1);
-    // The pre-loading left the header to the worker: no buffer was taken for a size unknown.
-    EXPECT_EQ(instances[1]->IsInfoUpdatedFromHeader(), 0);
-    while (loader->OrderQueueOf(0).GetCount() > 0 || loader->OrderQueueOf(2).GetCount() > 0)
-        ASSERT_EQ(loader->ProcessOneOrder(), 1);
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        std::string frame;
-        EXPECT_EQ(records.Status(instances[i], 0, &frame), FDS_DECODED);
-        EXPECT_EQ(frame, OraclePixels(File("listed" + std::to_string(i) + ".dcm"), host.folder));
-        EXPECT_EQ(instances[i]->IsInfoUpdatedFromHeader(), 1);
-        EXPECT_EQ(instances[i]->GetImageSize().cx, 64);
-        EXPECT_EQ(instances[i]->GetImageSize().cy, 48);
-    }
-}
-
 // The records of an enhanced CT or MR file split by frame: the first frame's record reads the
 // file's header with its bytes and keeps it for the others, which read only their own range
 // and take that header as theirs.
