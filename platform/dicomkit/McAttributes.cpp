@@ -484,14 +484,14 @@ MC_STATUS MC_Delete_Current_Value(int msgId, unsigned long tag)
 {
     return guarded([&]() -> MC_STATUS {
         return onElement(msgId, tag, nullptr, [](ObjectEntry& entry, uint32_t resolved, DcmElement* element) {
-            const auto cursor = entry.cursors.find(resolved);
+            const uint32_t* cursor = entry.cursors.find(resolved);
             const unsigned long count = valueCount(element);
-            if (cursor == entry.cursors.end() || cursor->second == 0 || cursor->second > count)
+            if (cursor == nullptr || *cursor == 0 || *cursor > count)
                 return MC_NO_MORE_VALUES;
-            const unsigned long index = cursor->second - 1;
+            const unsigned long index = *cursor - 1;
             const MC_STATUS status = removeValue(entry, element, index);
             if (status == MC_NORMAL_COMPLETION)
-                entry.cursors[resolved] = index;
+                entry.cursors[resolved] = static_cast<uint32_t>(index);
             return status;
         });
     });

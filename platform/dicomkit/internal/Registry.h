@@ -9,6 +9,7 @@
 
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+#include "dicomkit/internal/ValueCursors.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -50,7 +51,7 @@ struct ObjectEntry {
     DcmMetaInfo* meta = nullptr;    // group 0002 of a file
 
     std::string itemName;                              // item type name of MC_Open_Item
-    std::unordered_map<uint32_t, unsigned long> cursors; // per tag: number of the value read last
+    ValueCursors cursors;                              // per tag: number of the value read last
     bool walkStarted = false;                          // attribute walk position
     bool walkInData = false;
     uint32_t walkTag = 0;

@@ -64,7 +64,7 @@ MC_STATUS readValue(int msgId, unsigned long tagIn, const PrivateName* name, boo
     const MC_STATUS status = locate(msgId, tagIn, name, entry, tag, element);
     if (status != MC_NORMAL_COMPLETION)
         return status;
-    unsigned long& cursor = entry->cursors[tag];
+    uint32_t& cursor = entry->cursors[tag];
     const unsigned long pos = next ? cursor : 0;
     // The first value needs no count (counting multi-valued strings means scanning them).
     if (pos == 0 ? !hasValues(element) : false)
@@ -76,7 +76,7 @@ MC_STATUS readValue(int msgId, unsigned long tagIn, const PrivateName* name, boo
         if (pos >= count)
             return MC_NO_MORE_VALUES;
     }
-    cursor = pos + 1;
+    cursor = static_cast<uint32_t>(pos + 1);
     return reader(element, pos);
 }
 
