@@ -258,9 +258,10 @@ TEST_F(ParserTest, FrameCountThatIsNoNumberCountsTheFramesHeld)
         for (int f = 0; f < c.expected; ++f)
             EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(layout))) << c.name << f;
         // The test program runs with debug output shown.
-        if (IsDebugOutputEnabled())
+        if (IsDebugOutputEnabled()) {
             EXPECT_NE(traced.find("Number of Frames \"" + std::string(c.value) + "\" is not a number"), std::string::npos)
                 << c.name << ": " << traced;
+        }
     }
 }
 

@@ -314,10 +314,11 @@ TEST_F(VolumeLoadingTest, CandidatesErrorsAndRepairs)
         const bool compressed = test.damage != kNone;
         if (compressed) {
             for (const auto& entry : fs::directory_iterator(made))
-                if (entry.path().extension() == ".dcm")
+                if (entry.path().extension() == ".dcm") {
                     ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(entry.path()) + " " +
                                                testkit::Quote(entry.path())),
                               0);
+                }
         }
         std::ifstream uids(made / "uids.txt");
         std::string name;
