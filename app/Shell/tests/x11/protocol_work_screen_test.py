@@ -227,6 +227,7 @@ class WorkCase(screen.ScreenCase):
             count = int(round((int(np.argmin(inside[2:])) + 2) / LIST_PITCH)) if not inside.all() else 12
             return [LIST_TOP + LIST_PITCH * i + LIST_PITCH // 2 for i in range(count)] if count >= 3 else None
         for _ in range(4):
+            self.close_what_the_toolbox_opened()
             if self.click_until(*PROTOCOL_LIST, 1, lambda: items() is not None):
                 self.keep("protocol-list")
                 return items()
@@ -244,15 +245,14 @@ class WorkCase(screen.ScreenCase):
             if found:
                 return found[0]
             self.display.tool("xdotool", "key", "Escape")
-            self.close_what_the_toolbox_opened(p)
         self.fail(name + " did not open\n" + self.home.output(p)[-3000:])
 
-    def close_what_the_toolbox_opened(self, p):
-        """A list refilled smaller under the click lets the click reach the toolbox below it, whose
+    def close_what_the_toolbox_opened(self):
+        """A click meant for an item of the dropped list may reach the toolbox below it, whose
         "Close exam" box opens its dialog; the keys go to the frame, which kept the focus."""
-        for window in self.display.windows(CLOSE_EXAM, p.pid, visible_only=True):
+        for window in self.display.windows(CLOSE_EXAM, visible_only=True):
             self.display.tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
-        self.assertTrue(wait_for(lambda: not self.display.windows(CLOSE_EXAM, p.pid, visible_only=True), 30),
+        self.assertTrue(wait_for(lambda: not self.display.windows(CLOSE_EXAM, visible_only=True), 30),
                         "the close-exam dialog stayed")
 
     def open_editor(self, p):
