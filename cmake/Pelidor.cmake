@@ -53,6 +53,16 @@ option(PELIDOR_PCH "Precompile the standard headers once for the libraries and o
 set(PELIDOR_HOT_FLAGS "" CACHE STRING "Compile flags of the libraries marked HOT, after the build type's")
 separate_arguments(PELIDOR_HOT_FLAGS)
 
+# pelidor_hot_sources(file ...): single files of a library that is not HOT whose loops the tests
+# spend their time in. They take the HOT flags alone, outside the unity batches and the
+# precompiled header (built without those flags).
+function(pelidor_hot_sources)
+  if(PELIDOR_HOT_FLAGS)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${PELIDOR_HOT_FLAGS}"
+                                SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # The libraries' precompiled header, made once and reused by every library whose sources it
 # fits (the same flags as theirs: position-independent, hidden symbols). The HOT libraries share
 # one of their own: a header precompiled at another optimisation level does not fit.
