@@ -19,60 +19,75 @@ constexpr Elf64_Half kElfHostMachine = EM_AARCH64;
 #error "the ELF machine of this processor is not known"
 #endif
 
-// A library larger than this is no plug-in of ours; reading it whole would only cost memory.
+// A library larger than this is no plug-in of ours.
 constexpr off_t kElfMaxFileSize = off_t(1) << 30;
 
-// The file's bytes with range checks: every read names its offset and length.
+// The file, read by ranges: a plug-in is tens of megabytes, of which the headers and the dynamic
+// symbol table are a few kilobytes. Every read names its offset and length and is checked
+// against the file's size.
 class ElfImage {
 public:
-    bool Load(const std::wstring& path)
+    ElfImage() = default;
+    ElfImage(const ElfImage&) = delete;
+    ElfImage& operator=(const ElfImage&) = delete;
+    ~ElfImage()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool Open(const std::wstring& path)
     {
         const std::string native = base::ToNarrow(path, CP_UTF8);
-        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
+        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd < 0)
             return false;
         struct stat info {};
-        bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kElfMaxFileSize;
-        if (ok) {
-            m_bytes.resize(static_cast<size_t>(info.st_size));
-            size_t done = 0;
-            while (ok && done < m_bytes.size()) {
-                const ssize_t n = ::read(fd, m_bytes.data() + done, m_bytes.size() - done);
-                ok = n > 0;
-                if (ok)
-                    done += static_cast<size_t>(n);
-            }
-        }
-        ::close(fd);
-        return ok;
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kElfMaxFileSize)
+            return false;
+        m_size = static_cast<std::uint64_t>(info.st_size);
+        return true;
     }
 
     bool Has(std::uint64_t offset, std::uint64_t length) const
     {
-        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
+        return offset <= m_size && length <= m_size - offset;
+    }
+
+    bool ReadBytes(std::uint64_t offset, std::uint64_t length, void* out) const
+    {
+        if (!Has(offset, length))
+            return false;
+        auto* to = static_cast<unsigned char*>(out);
+        while (length > 0) {
+            const ssize_t n = ::pread(m_fd, to, static_cast<size_t>(length), static_cast<off_t>(offset));
+            if (n <= 0)
+                return false;
+            to += n;
+            offset += static_cast<std::uint64_t>(n);
+            length -= static_cast<std::uint64_t>(n);
+        }
+        return true;
     }
 
     template <typename T>
     bool Read(std::uint64_t offset, T& out) const
     {
-        if (!Has(offset, sizeof(T)))
-            return false;
-        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
-        return true;
+        return ReadBytes(offset, sizeof(T), &out);
     }
 
-    const char* At(std::uint64_t offset) const { return reinterpret_cast<const char*>(m_bytes.data() + offset); }
-    size_t Size() const { return m_bytes.size(); }
+    std::uint64_t Size() const { return m_size; }
 
 private:
-    std::vector<unsigned char> m_bytes;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
 };
 
 base::ElfCheck CheckElfHeader(const ElfImage& image, Elf64_Ehdr& header)
 {
-    if (image.Size() < EI_NIDENT || std::memcmp(image.At(0), ELFMAG, SELFMAG) != 0)
+    unsigned char ident[EI_NIDENT] = {};
+    if (!image.ReadBytes(0, EI_NIDENT, ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return base::ElfCheck::NotElf;
-    const unsigned char* ident = reinterpret_cast<const unsigned char*>(image.At(0));
     if (ident[EI_CLASS] != ELFCLASS64 || ident[EI_DATA] != ELFDATA2LSB)
         return base::ElfCheck::WrongMachine;
     if (!image.Read(0, header))
@@ -101,15 +116,19 @@ base::ElfCheck CollectElfSymbols(const ElfImage& image, const Elf64_Shdr& symbol
         strings.sh_type != SHT_STRTAB || !image.Has(strings.sh_offset, strings.sh_size))
         return base::ElfCheck::Malformed;
     const std::uint64_t count = symbols.sh_size / sizeof(Elf64_Sym);
+    std::vector<Elf64_Sym> table(static_cast<size_t>(count));
+    std::vector<char> text(static_cast<size_t>(strings.sh_size));
+    if (!image.ReadBytes(symbols.sh_offset, count * sizeof(Elf64_Sym), table.data()) ||
+        !image.ReadBytes(strings.sh_offset, strings.sh_size, text.data()))
+        return base::ElfCheck::Unreadable;
     for (std::uint64_t i = 1; i < count; ++i) {
-        Elf64_Sym symbol{};
-        image.Read(symbols.sh_offset + i * sizeof(Elf64_Sym), symbol);
+        const Elf64_Sym& symbol = table[static_cast<size_t>(i)];
         const unsigned bind = ELF64_ST_BIND(symbol.st_info);
         if (symbol.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK))
             continue;
         if (symbol.st_name >= strings.sh_size)
             return base::ElfCheck::Malformed;
-        const char* name = image.At(strings.sh_offset + symbol.st_name);
+        const char* name = text.data() + symbol.st_name;
         const size_t room = static_cast<size_t>(strings.sh_size - symbol.st_name);
         const void* end = std::memchr(name, '\0', room);
         if (end == nullptr)
@@ -127,7 +146,7 @@ ElfCheck ReadElfDynamicSymbols(const std::wstring& path, std::vector<std::string
 {
     names.clear();
     ElfImage image;
-    if (!image.Load(path))
+    if (!image.Open(path))
         return ElfCheck::Unreadable;
     Elf64_Ehdr header{};
     const ElfCheck headerCheck = CheckElfHeader(image, header);

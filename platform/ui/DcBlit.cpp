@@ -153,7 +153,7 @@ BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD
     if (!s) return FALSE;
     if (w <= 0 || h <= 0) return TRUE;
     const QRect from = ToDevice(*s, QRect(xs, ys, w, h));
-    const QImage img = AdaptColours(*s, *d, ReadPixels(*s, from));
+    const QImage img = AdaptColours(*s, *d, ReadPixelsInto(*s, from, *d));
     return PaintImage(*d, QRect(x, y, w, h), img, mode, false);
 }
 
@@ -168,7 +168,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
     if (!s) return FALSE;
     const QRect from = ToDevice(*s, NormMirror(xs, ys, ws, hs));
     if (from.isEmpty()) return TRUE;
-    const QImage img = AdaptColours(*s, *d, ReadPixels(*s, from));
+    const QImage img = AdaptColours(*s, *d, ReadPixelsInto(*s, from, *d));
     return Stretch(*d, x, y, w, h, img, rop, ws, hs);
 }
 

@@ -175,13 +175,20 @@ QImage CopyRows(BitmapObj& b, const QRect& r)
     return view.copy(memory).mirrored(false, true);
 }
 
+// What a read outside the device gives: black, at least one pixel.
+QImage BlackImage(const QRect& deviceRect)
+{
+    QImage out(std::max(1, deviceRect.width()), std::max(1, deviceRect.height()), QImage::Format_RGB32);
+    out.fill(qRgb(0, 0, 0));
+    return out;
+}
+
 }  // namespace
 
 QImage ReadPixels(DcObj& dc, const QRect& deviceRect)
 {
-    QImage out(std::max(1, deviceRect.width()), std::max(1, deviceRect.height()), QImage::Format_RGB32);
-    out.fill(qRgb(0, 0, 0));
     if (dc.screen) {
+        QImage out = BlackImage(deviceRect);
         // What the screen shows, windows of every program included.
         QScreen* s = QGuiApplication::screenAt(deviceRect.center());
         if (!s) s = QGuiApplication::primaryScreen();
@@ -195,17 +202,31 @@ QImage ReadPixels(DcObj& dc, const QRect& deviceRect)
         return out;
     }
     const DcTarget t = TargetOf(dc);
-    if (!t.bitmap) return out;
+    if (!t.bitmap) return BlackImage(deviceRect);
     const QRect image = deviceRect.translated(t.origin);
     const QRect inside = image & QRect(0, 0, t.bitmap->width, t.bitmap->height);
-    if (inside.isEmpty()) return out;
+    if (inside.isEmpty()) return BlackImage(deviceRect);
     const QImage part = CopyRows(*t.bitmap, inside).convertToFormat(QImage::Format_RGB32);
     // A rectangle wholly inside the bitmap is its copy alone: no black margin to lay it on.
     if (inside == image) return part;
+    QImage out = BlackImage(deviceRect);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(inside.topLeft() - image.topLeft(), part);
     return out;
+}
+
+QImage ReadPixelsInto(DcObj& dc, const QRect& deviceRect, DcObj& dest)
+{
+    if (dc.screen) return ReadPixels(dc, deviceRect);
+    const DcTarget t = TargetOf(dc);
+    BitmapObj* b = t.bitmap;
+    // A blit within one bitmap may overlap itself: it paints from a copy.
+    if (!b || b->bpp != 32 || b->bottomUp || TargetOf(dest).bitmap == b) return ReadPixels(dc, deviceRect);
+    const QRect image = deviceRect.translated(t.origin);
+    if (image.isEmpty() || !QRect(0, 0, b->width, b->height).contains(image)) return ReadPixels(dc, deviceRect);
+    const uchar* first = b->Bits() + static_cast<std::ptrdiff_t>(image.y()) * b->stride + image.x() * 4;
+    return QImage(first, image.width(), image.height(), b->stride, QImage::Format_RGB32);
 }
 
 QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage)

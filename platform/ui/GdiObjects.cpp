@@ -87,9 +87,8 @@ std::unique_ptr<BitmapObj> MakeBitmap(int width, int height, int bpp, bool botto
     b->bottomUp = bottomUp;
     b->stride = StrideFor(width, bpp);
     const std::size_t bytes = static_cast<std::size_t>(b->stride) * static_cast<std::size_t>(height);
-    b->storage.reset(new (std::nothrow) uchar[bytes]);
+    b->storage = MakeBitmapBits(bytes);
     if (!b->storage) return nullptr;
-    std::memset(b->storage.get(), 0, bytes);
     if (bpp == 1) {
         b->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         b->colorTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/Gdi.h"
+#include "ui/detail/BitmapBits.h"
 
 #include <QFont>
 #include <QImage>
@@ -59,7 +60,7 @@ struct BitmapObj : GdiObj {
     bool dib = false;     // made by CreateDIBSection: the caller sees the bits
     bool bottomUp = false;
     bool mono = false;
-    std::unique_ptr<uchar[]> storage;
+    BitmapBits storage;
     std::vector<RGBQUAD> palette;
     QList<QRgb> colorTable;  // 1 and 8 bits per pixel
     DcObj* selectedIn = nullptr;
@@ -220,6 +221,9 @@ COLORREF ApplyRop2(int rop2, COLORREF pen, COLORREF dest);
 
 // The pixels of a device context's rectangle (device units) as a top-row-first RGB32 image.
 QImage ReadPixels(DcObj& dc, const QRect& deviceRect);
+// The same pixels for painting into `dest` at once: a 32-bit top-down bitmap other than the
+// destination's is read in place, without a copy of its rows.
+QImage ReadPixelsInto(DcObj& dc, const QRect& deviceRect, DcObj& dest);
 // A BITMAPINFO and its bits as a top-row-first image; null on a format not understood.
 QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage);
 
