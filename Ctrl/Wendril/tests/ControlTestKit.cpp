@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <cstring>
@@ -178,9 +179,20 @@ void CScreenShot::GrabScreen(const CRect& area)
     HBITMAP bmp = CreateCompatibleBitmap(screen, m_width, m_height);
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, m_width, m_height, screen, area.left, area.top, SRCCOPY);
-    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) m_pixels[static_cast<std::size_t>(y * m_width + x)] = GetPixel(mem, x, y);
+    // One read of the rows, top row first (a pixel read at a time costs seconds per shot).
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = m_width;
+    info.bmiHeader.biHeight = -m_height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    const int read = GetDIBits(mem, bmp, 0, static_cast<UINT>(m_height), rows.data(), &info, DIB_RGB_COLORS);
+    m_pixels.assign(rows.size(), CLR_INVALID);
+    if (read == m_height)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            m_pixels[i] = RGB((rows[i] >> 16) & 0xFF, (rows[i] >> 8) & 0xFF, rows[i] & 0xFF);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
