@@ -82,6 +82,12 @@ void PixelWriter::Write(int x, int y, COLORREF color)
 void PixelWriter::Plot(int x, int y, COLORREF color)
 {
     if (!Ok()) return;
+    // The pen alone decides the pixel: no read of what it covers (Write keeps to the clip, which
+    // lies inside the target's bounds).
+    if (m_dc.a.rop2 == R2_COPYPEN) {
+        Write(x, y, color & 0xFFFFFF);
+        return;
+    }
     bool inside = false;
     const COLORREF dest = Read(x, y, &inside);
     if (!inside) return;
