@@ -54,7 +54,7 @@ def cut(centre, normal):
 class MprScoutLineTest(volumes.VolumeScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not volumes.shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = screens.XDisplay()

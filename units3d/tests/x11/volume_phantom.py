@@ -33,6 +33,11 @@ def phantom(slices=SLICES, size=SIZE, scale=1.0):
     return hu
 
 
+# The data sets written by this process, by file, as they stood before their lossless
+# compression: what a decoder gives back, without a decoder run per file.
+WRITTEN = {}
+
+
 def write_slice(path, hu, position, number, series, orientation=(1, 0, 0, 0, 1, 0), tilt=None, study=1):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
@@ -73,6 +78,7 @@ def write_slice(path, hu, position, number, series, orientation=(1, 0, 0, 0, 1, 
     ds.save_as(path + ".raw", write_like_original=False)
     subprocess.run(["dcmcjpeg", "-q", "+e1", path + ".raw", path], check=True)
     os.remove(path + ".raw")
+    WRITTEN[os.path.abspath(path)] = ds
 
 
 def origin(size=SIZE):
@@ -133,7 +139,10 @@ def make_medium(root, bad=None):
 
 
 def decoded(path):
-    """The file read by pydicom after DCMTK's dcmdjpeg has undone its compression."""
+    """The file read by pydicom after DCMTK's dcmdjpeg has undone its compression; the data
+    set as written when this process wrote the file (JPEG lossless gives back every bit)."""
+    if os.path.abspath(path) in WRITTEN:
+        return WRITTEN[os.path.abspath(path)]
     plain = path + ".plain"
     subprocess.run(["dcmdjpeg", "-q", path, plain], check=True)
     try:

@@ -41,7 +41,7 @@ def colour_box(shot, area, colour):
 class KeyMovieTest(ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "ffmpeg", "ffprobe", "dciodvfy"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "ffmpeg", "ffprobe", "dciodvfy"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -43,7 +43,7 @@ def tag_lines(text):
 class PdfKeyNoteScreenTest(ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "pdf2dcm", "dcm2pdf", "pdfinfo", "xclip",
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "pdf2dcm", "dcm2pdf", "pdfinfo", "xclip",
                      "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")

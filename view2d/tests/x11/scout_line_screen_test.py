@@ -15,6 +15,7 @@ import numpy as np
 
 sys.path.insert(0, sys.argv.pop(1))
 import ct_medium  # noqa: E402
+import dump_writer  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
 from x11kit import XDisplay, wait_for  # noqa: E402
 
@@ -95,10 +96,7 @@ def write_image(path, series, number):
 (0028,1053) DS [1]
 (7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as out:
-        out.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 
@@ -145,7 +143,7 @@ def red(shot):
 class ScoutLineScreenTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

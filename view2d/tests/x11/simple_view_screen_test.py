@@ -17,6 +17,7 @@ import numpy as np
 
 sys.path.insert(0, sys.argv.pop(1))
 import ct_medium  # noqa: E402
+import dump_writer  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
 from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
@@ -94,10 +95,7 @@ def write_localizer(path):
 (0028,1053) DS [1]
 (7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as out:
-        out.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 

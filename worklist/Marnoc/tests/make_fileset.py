@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Makes the study list's test medium: numpy pixels through dump2dcm and img2dcm, a
-presentation state from dcmpsmk, a DICOMDIR from dcmmkdir, and the damaged variants of
+"""Makes the study list's test medium: numpy pixels written as dump2dcm writes them and through
+img2dcm, a presentation state from dcmpsmk, a DICOMDIR from dcmmkdir, and the damaged variants of
 that DICOMDIR through dcmdump and dump2dcm.
 
 usage: make_fileset.py FOLDER [INSTANCES]
@@ -14,6 +14,11 @@ import sys
 
 import numpy as np
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "app", "Shell", "tests", "x11")))
+
+import dump_writer  # noqa: E402
+
 ROOT_UID = "1.2.826.0.1.3680043.9.7001"
 
 
@@ -22,7 +27,7 @@ def run(*args, cwd=None):
 
 
 def write_ct(path, patient, study, series, number, seed):
-    """One CT image of 32 x 32 16-bit pixels, written by dump2dcm."""
+    """One CT image of 32 x 32 16-bit pixels, written as dump2dcm writes it."""
     name, pid, sex, birth = patient
     sop = f"{ROOT_UID}.3.{study['n']}.{series['n']}.{number}"
     pixels = (np.random.default_rng(seed).integers(0, 4000, size=(32, 32))).astype("<u2")
@@ -75,10 +80,7 @@ def write_ct(path, patient, study, series, number, seed):
 (0032,1032) PN [{study['requester']}]
 (7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as out:
-        out.write(dump)
-    run("dump2dcm", "-q", "+te", path + ".dump", path)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 

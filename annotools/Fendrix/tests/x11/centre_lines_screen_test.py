@@ -1,5 +1,5 @@
 """The ratio of two lines, the centre line and the angle between two centre lines on screen: a CT
-study of two series of 512 x 512 (made at test time by numpy, dump2dcm, dcmodify and dcmmkdir),
+study of two series of 512 x 512 (made at test time by numpy and dcmmkdir),
 the first with Pixel Spacing 0.5\\0.4, the second without, opened from the study list into two
 panes; the tools chosen on the more-tools dialog's "Annotation" page (the viewer's "Ratio" and
 "Center Line Angle", the 2D view's "Center Line") and drawn with xdotool clicks. Pixel probes
@@ -70,7 +70,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir"):
+        for name in ("import", "dcmmkdir"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         if pydicom is None:

@@ -1,6 +1,6 @@
 """The cardiothoracic ratio and the acetabular angles on screen: a chest film of 2000 x 2400
-with Pixel Spacing 0.2\\0.2 and a copy without it (made at test time by numpy, dump2dcm,
-dcmodify and dcmmkdir) opened from the study list; the tools chosen on the more-tools dialog's
+with Pixel Spacing 0.2\\0.2 and a copy without it (made at test time by numpy and dcmmkdir)
+opened from the study list; the tools chosen on the more-tools dialog's
 "Annotation" page (the 2D view's "Cardiothoracic Ratio", the viewer's "Acetabular Angle") and
 drawn with xdotool clicks. Pixel probes find the perpendiculars meeting the midline, the side
 lines and the white half circles; the view's annotations saved as a presentation state are read
@@ -56,7 +56,7 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir"):
+        for name in ("import", "dcmmkdir"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         if pydicom is None:

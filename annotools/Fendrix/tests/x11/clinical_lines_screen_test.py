@@ -1,6 +1,6 @@
 """Multiple Cobb angles, parallel lines and the limb length discrepancy on screen: a CR study of
-two series that differ only in their Pixel Spacing (made at test time by numpy, dump2dcm,
-dcmodify and dcmmkdir) opened from the study list; the tools chosen on the more-tools dialog's
+two series that differ only in their Pixel Spacing (made at test time by numpy and dcmmkdir)
+opened from the study list; the tools chosen on the more-tools dialog's
 "Annotation" page ("Multiple Cobb angle", "Parallel lines" and the 2D view's "Limb Length
 Discrepancy") and drawn with xdotool clicks. Pixel probes find the yellow lines, the numbers and
 the angle box where they belong; a line's context menu opens "Display Angle Info"; the view's annotations saved as a presentation state (a key
@@ -67,7 +67,7 @@ def foot(p, a, b):
 class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir"):
+        for name in ("import", "dcmmkdir"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         if pydicom is None:

@@ -1,11 +1,17 @@
 """The medium of the clinical lines screen test, made at test time: a CR picture of 1024 x 1024
-drawn by numpy and written through dump2dcm, in two series of one study: the first given Pixel
-Spacing 0.2\\0.25 with dcmodify, the second (marked, to tell it on screen) without spacing; and a
-DICOMDIR from dcmmkdir."""
+drawn by numpy and written as dump2dcm writes it, in two series of one study: the first given
+Pixel Spacing 0.2\\0.25, the second (marked, to tell it on screen) without spacing; and a DICOMDIR
+from dcmmkdir."""
 import os
 import subprocess
+import sys
 
 import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
+
+import dump_writer  # noqa: E402
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7004.97"
 SIZE = 1024
@@ -25,7 +31,8 @@ def picture(marked=False, size=SIZE, rows=None):
     return np.clip(grey, 0, 4095).astype("<u2")
 
 
-def write_dump(path, raw, number, spacing, size=SIZE, modality="CR", rows=None):
+def dump_text(raw, number, spacing, size=SIZE, modality="CR", rows=None):
+    """The image's dump text, its pixels read from the file `raw`."""
     keys = [
         ("0002,0010", "UI", "1.2.840.10008.1.2.1"),
         ("0008,0016", "UI", "1.2.840.10008.5.1.4.1.1.2" if modality == "CT" else "1.2.840.10008.5.1.4.1.1.1"),
@@ -46,6 +53,7 @@ def write_dump(path, raw, number, spacing, size=SIZE, modality="CR", rows=None):
         ("0028,0004", "CS", "MONOCHROME2"),
         ("0028,0010", "US", "%d" % (rows or size)),
         ("0028,0011", "US", "%d" % size),
+    ] + ([("0028,0030", "DS", "%g\\%g" % spacing)] if spacing is not None else []) + [
         ("0028,0100", "US", "16"),
         ("0028,0101", "US", "12"),
         ("0028,0102", "US", "11"),
@@ -56,8 +64,7 @@ def write_dump(path, raw, number, spacing, size=SIZE, modality="CR", rows=None):
     lines = ["(%s) %s [%s]" % (tag, vr, value) if vr not in ("US",) else "(%s) %s %s" % (tag, vr, value)
              for tag, vr, value in keys]
     lines.append("(7fe0,0010) OW =%s" % raw)
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    return "\n".join(lines) + "\n"
 
 
 def make_medium(root, spacing=SPACING, size=SIZE, modality="CR", rows=None):
@@ -70,12 +77,9 @@ def make_medium(root, spacing=SPACING, size=SIZE, modality="CR", rows=None):
     for number, given in enumerate((spacing, None), start=1):
         raw = os.path.join(root, "pixels%d.raw" % number)
         picture(marked=given is None, size=size, rows=rows).tofile(raw)
-        dump = os.path.join(root, "I%d.txt" % number)
         path = os.path.join(folder, "I%d" % number)
-        write_dump(dump, raw, number, given, size, modality, rows)
-        subprocess.run(["dump2dcm", "-q", "+te", "-g", dump, path], check=True)
-        if given is not None:
-            subprocess.run(["dcmodify", "-nb", "-q", "-i", "(0028,0030)=%g\\%g" % given, path], check=True)
+        dump_writer.write(path, dump_text(raw, number, given, size, modality, rows))
+        os.remove(raw)
         files.append(path)
     subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
     return medium, files

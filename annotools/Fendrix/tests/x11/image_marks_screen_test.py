@@ -47,7 +47,7 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "convert", "compare", "dump2dcm", "dcmmkdir", "xdotool", "xclip"):
+        for name in ("import", "convert", "compare", "dcmmkdir", "xdotool", "xclip"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

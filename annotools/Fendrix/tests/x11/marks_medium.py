@@ -1,10 +1,16 @@
 """The medium of the image-mark screen test, made at test time: one CT study of one series of 12
-axial 64 x 64 images (numpy through dump2dcm), the seventh cut short inside its pixel data; a
-DICOMDIR from dcmmkdir."""
+axial 64 x 64 images (numpy, written as dump2dcm writes them), the seventh cut short inside its
+pixel data; a DICOMDIR from dcmmkdir."""
 import os
 import subprocess
+import sys
 
 import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
+
+import dump_writer  # noqa: E402
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7133"
 SIZE = 64
@@ -66,10 +72,7 @@ def write(path, number):
 (0028,1053) DS [1]
 (7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as out:
-        out.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 

@@ -1,6 +1,6 @@
 """The sequence boxes on screen: an MR series of twelve images made at test time in three passes
-(echo numbers 1 to 3) over four slice positions (dump2dcm, then dcmodify for the positions and
-echoes, dcmmkdir), opened from the study list. Its view shows a row of boxes "1" to "3" and "A"
+(echo numbers 1 to 3) over four slice positions (written as dump2dcm writes them; dcmmkdir),
+opened from the study list. Its view shows a row of boxes "1" to "3" and "A"
 at its top, "1" current (the first sequence, images 1 to 4); a click on box "2" shows the second
 pass (image 5 first, as dcmj2pnm renders it). One program start. Skips when Xvfb, xdotool,
 imagemagick or DCMTK are missing."""
@@ -33,11 +33,10 @@ def make_medium(root):
     files = []
     for number in range(1, PASSES * POSITIONS + 1):
         path = os.path.join(folder, f"I{number}")
-        ct_medium.write_image(path, 1, number, study=2)
         z = 5.0 + ((number - 1) % POSITIONS) * 2.5
         echo = (number - 1) // POSITIONS + 1
-        subprocess.run(["dcmodify", "-nb", "-q", "-m", f"(0020,0032)=0\\0\\{z}", "-m", f"(0020,1041)={z}",
-                        "-i", f"(0018,0086)={echo}", path], check=True)
+        ct_medium.write_image(path, 1, number, study=2, values={
+            "0020,0032": ("DS", f"0\\0\\{z}"), "0020,1041": ("DS", f"{z}"), "0018,0086": ("IS", f"{echo}")})
         files.append(path)
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + [os.path.relpath(f, medium) for f in files],
                    cwd=medium, check=True)
@@ -77,7 +76,7 @@ class SequenceBoxesScreenTest(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -1,11 +1,17 @@
 """The medium of the shutter screen test, made at test time: one DX study of one series of four
-128 x 128 16-bit images (numpy through dump2dcm), their display shutters added with dcmodify:
-none, a rectangle with a circle, a polygon, a bitmap in overlay 6000; the masks numpy expects
-of each; a DICOMDIR from dcmmkdir."""
+128 x 128 16-bit images (numpy, written as dump2dcm writes them) with display shutters: none, a
+rectangle with a circle, a polygon, a bitmap in overlay 6000; the masks numpy expects of each; a
+DICOMDIR from dcmmkdir."""
 import os
 import subprocess
+import sys
 
 import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
+
+import dump_writer  # noqa: E402
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7096"
 SIZE = 128
@@ -62,14 +68,16 @@ def overlay_words():
     return "\\".join("%04x" % w for w in words)
 
 
+# Each image's shutter elements, as dump lines.
 SHUTTERS = {
-    "RECTCIRC": ["0018,1600=RECTANGULAR\\CIRCULAR",
-                 "0018,1602=%d" % RECTANGLE["left"], "0018,1604=%d" % RECTANGLE["right"],
-                 "0018,1606=%d" % RECTANGLE["upper"], "0018,1608=%d" % RECTANGLE["lower"],
-                 "0018,1610=%d\\%d" % (CIRCLE["row"], CIRCLE["column"]), "0018,1612=%d" % CIRCLE["radius"]],
-    "POLYGON": ["0018,1600=POLYGONAL",
-                "0018,1620=" + "\\".join("%d\\%d" % vertex for vertex in POLYGON)],
-    "BITMAP": ["0018,1600=BITMAP", "0018,1623=24576"],
+    "RECTCIRC": ["(0018,1600) CS [RECTANGULAR\\CIRCULAR]",
+                 "(0018,1602) IS [%d]" % RECTANGLE["left"], "(0018,1604) IS [%d]" % RECTANGLE["right"],
+                 "(0018,1606) IS [%d]" % RECTANGLE["upper"], "(0018,1608) IS [%d]" % RECTANGLE["lower"],
+                 "(0018,1610) IS [%d\\%d]" % (CIRCLE["row"], CIRCLE["column"]),
+                 "(0018,1612) IS [%d]" % CIRCLE["radius"]],
+    "POLYGON": ["(0018,1600) CS [POLYGONAL]",
+                "(0018,1620) IS [" + "\\".join("%d\\%d" % vertex for vertex in POLYGON) + "]"],
+    "BITMAP": ["(0018,1600) CS [BITMAP]", "(0018,1623) US 24576"],
     "NONE": [],
 }
 # The images of the series in their order.
@@ -80,6 +88,7 @@ def write(path, number, name):
     raw = path + ".raw"
     pixels().tofile(raw)
     sop = f"{ROOT_UID}.3.{number}"
+    shutters = "".join(line + "\n" for line in SHUTTERS[name])
     overlay = ""
     if name == "BITMAP":
         overlay = f"""(6000,0010) US {SIZE}
@@ -113,7 +122,7 @@ def write(path, number, name):
 (0010,0030) DA [19700101]
 (0010,0040) CS [O]
 (0018,0015) CS [CHEST]
-(0020,000d) UI [{ROOT_UID}.1]
+{shutters}(0020,000d) UI [{ROOT_UID}.1]
 (0020,000e) UI [{ROOT_UID}.2]
 (0020,0010) SH [S1]
 (0020,0011) IS [1]
@@ -139,14 +148,8 @@ def write(path, number, name):
 (2050,0020) CS [IDENTITY]
 {overlay}(7fe0,0010) OW ={raw}
 """
-    with open(path + ".txt", "w") as f:
-        f.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+E", "+l", "65536", path + ".txt", path], check=True)
-    for change in SHUTTERS[name]:
-        tag, value = change.split("=", 1)
-        subprocess.run(["dcmodify", "-q", "-nb", "-i", "(%s)=%s" % (tag, value), path], check=True)
+    dump_writer.write(path, dump)
     os.remove(raw)
-    os.remove(path + ".txt")
 
 
 def make_medium(root):

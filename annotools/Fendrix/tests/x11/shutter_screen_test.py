@@ -52,7 +52,7 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         import shutter_medium

@@ -1,8 +1,8 @@
 """The medium of the spine screen test, made at test time: a lateral spine CR study of 1024 x 2048
 pictures (the clinical lines' two series, the first with Pixel Spacing) and, as the list's first
-study, a sagittal MR series of 12 images of 256 x 256 (numpy through dump2dcm, Image Position and
-Image Orientation set by dcmodify: rows along the patient's back, columns down, slices 2.5 mm apart
-from the patient's right to left), in one DICOMDIR from dcmmkdir that keeps that order."""
+study, a sagittal MR series of 12 images of 256 x 256 (numpy, written as dump2dcm writes them;
+rows along the patient's back, columns down, slices 2.5 mm apart from the patient's right to
+left), in one DICOMDIR from dcmmkdir that keeps that order."""
 import os
 import subprocess
 import sys
@@ -30,10 +30,9 @@ def make_medium(root):
     mr = []
     for number in range(1, MR_COUNT + 1):
         path = os.path.join(folder, "I%d" % number)
-        ct_medium.write_image(path, 1, number, study=2)
         x = slice_x(number)
-        subprocess.run(["dcmodify", "-nb", "-q", "-m", "(0020,0037)=" + SAGITTAL,
-                        "-m", "(0020,0032)=%g\\-64\\64" % x, "-m", "(0020,1041)=%g" % x, path], check=True)
+        ct_medium.write_image(path, 1, number, study=2, values={
+            "0020,0037": ("DS", SAGITTAL), "0020,0032": ("DS", "%g\\-64\\64" % x), "0020,1041": ("DS", "%g" % x)})
         mr.append(path)
     os.remove(os.path.join(medium, "DICOMDIR"))
     names = [os.path.relpath(path, medium) for path in mr + cr]

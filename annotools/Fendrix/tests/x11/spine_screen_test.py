@@ -1,5 +1,5 @@
 """The spine tools on screen: a lateral spine CR study and a sagittal MR study (made at test
-time by numpy, dump2dcm, dcmodify and dcmmkdir) opened from the study list; "Spine Cobb angle"
+time by numpy and dcmmkdir) opened from the study list; "Spine Cobb angle"
 and "Pelvic incidence angle" chosen on the more-tools dialog's "Annotation" page and drawn with
 xdotool clicks, each step waited for on the screen. A finished spine Cobb angle shows its four
 end points and the circle on the back's side but no lines; the pelvic figure shows the vertical
@@ -40,7 +40,7 @@ PANE, yellow = clinical.PANE, clinical.yellow
 class SpineScreenTest(clinical.ClinicalLinesScreenTest):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmodify", "dcmmkdir", "dcmj2pnm", "xmllint"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xmllint"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         from x11kit import XDisplay

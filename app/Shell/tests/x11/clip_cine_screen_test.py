@@ -130,7 +130,7 @@ def check_rate(case, times, rate):
 class ClipCase(xa.CineCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("dcmmkdir", "dump2dcm", "dcmj2pnm"):
+        for name in ("dcmmkdir", "dcmj2pnm"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         try:

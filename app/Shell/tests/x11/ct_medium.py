@@ -1,9 +1,12 @@
 """A CT (and MR) medium made at test time and the outside renders the screen is compared with: numpy
-pixels through dump2dcm, a DICOMDIR from dcmmkdir, windowed and scaled frames from dcmj2pnm."""
+pixels written as dump2dcm writes them (dump_writer), a DICOMDIR from dcmmkdir, windowed and
+scaled frames from dcmj2pnm."""
 import os
 import subprocess
 
 import numpy as np
+
+import dump_writer
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7002"
 SIZE = 512
@@ -29,10 +32,11 @@ def stored(series, number):
     return np.clip(np.round(hounsfield(series, number) - INTERCEPT), 0, 4095).astype("<u2")
 
 
-def write_image(path, series, number, study=1, patient=None, pattern=None, ct=None):
+def write_image(path, series, number, study=1, patient=None, pattern=None, ct=None, values=None):
     """Image `number` of a series: of the CT study 1 (512 x 512 with rescale) or an MR study (2
     and up; a CT study too with `ct`); each study is a patient of its own unless `patient` names
-    the study whose patient it is. `pattern` draws it with another series' pattern."""
+    the study whose patient it is. `pattern` draws it with another series' pattern; `values`
+    ({"gggg,eeee": (VR, value)}) sets elements of its own."""
     patient = study if patient is None else patient
     raw = path + ".raw"
     ct = study == 1 if ct is None else ct
@@ -86,10 +90,7 @@ def write_image(path, series, number, study=1, patient=None, pattern=None, ct=No
 (0028,1051) DS [{window[1]}]
 {rescale}(7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as out:
-        out.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump_writer.with_values(dump, values) if values else dump)
     os.remove(raw)
 
 

@@ -30,7 +30,7 @@ FRAME = "^Tessarin PACS$"
 class MonitorConfigurationTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr", "xwininfo"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr", "xwininfo"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay(screens=("3840x1024x24",))

@@ -48,7 +48,7 @@ def write_burn_xml(medium):
 class MonitorSelectionTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr", "xprop", "xmessage",
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr", "xprop", "xmessage",
                      "xmllint"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")

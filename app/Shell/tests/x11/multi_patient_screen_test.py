@@ -53,7 +53,7 @@ def split_into_three(display):
 class MultiPatientTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay(screens=("3840x1024x24",))

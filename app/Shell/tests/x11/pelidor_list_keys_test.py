@@ -37,7 +37,7 @@ class ListKeysTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
         # The medium: study 1 of two CT series, study 2 of one MR series.
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -198,7 +198,7 @@ class ScreenCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

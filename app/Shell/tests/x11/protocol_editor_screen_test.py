@@ -50,7 +50,7 @@ class EditorCase(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xwininfo", "xmllint"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "xwininfo", "xmllint"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay(screens=cls.SCREENS)

@@ -34,6 +34,7 @@ import unittest
 import numpy as np
 
 import ct_medium
+import dump_writer
 import pelidor_screen_test as screen
 import protocol_store
 from disc_store_screen_test import medium_sum
@@ -119,10 +120,7 @@ def write_cr_image(path, series, description, value):
 (0028,1051) DS [4096]
 (7fe0,0010) OW ={raw}
 """
-    with open(path + ".dump", "w") as f:
-        f.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".dump", path], check=True)
-    os.remove(path + ".dump")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 
@@ -162,7 +160,7 @@ class WorkCase(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xwininfo", "xmllint", "sha256sum", "xdpyinfo",
+        for name in ("dcmmkdir", "dcmj2pnm", "xdotool", "xwininfo", "xmllint", "sha256sum", "xdpyinfo",
                      "convert", "tesseract"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")

@@ -22,7 +22,7 @@ MR_COUNT = 5
 class RelatedExamTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -36,7 +36,7 @@ STEP = 20
 class ThumbnailInputTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmodify", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmodify", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
@@ -210,7 +210,7 @@ class ThumbnailInputTest(screen.ScreenCase):
 class ViewExportTest(screen.ScreenCase):
     """The export of a pane's image, with the dialog's stored choice of JPEG at its finest quality
     into a folder whose name a shell would misread."""
-    TOOLS = ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert")
+    TOOLS = ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "identify", "convert")
     CHOICE = "<cvt_Image_type>1</cvt_Image_type><cvt_jpg_quality>1</cvt_jpg_quality>"
 
     @classmethod
@@ -276,7 +276,7 @@ class ViewExportTest(screen.ScreenCase):
 
 class ViewDicomExportTest(ViewExportTest):
     """The export of a pane's image, with the dialog's stored choice of the original DICOM file."""
-    TOOLS = ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool")
+    TOOLS = ("import", "dcmmkdir", "dcmj2pnm", "xdotool")
     CHOICE = "<cvt_Image_type>0</cvt_Image_type>"
 
     # The JPEG export is the other class's.

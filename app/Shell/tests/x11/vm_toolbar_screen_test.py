@@ -36,11 +36,9 @@ def make_medium(root):
         os.makedirs(os.path.join(medium, "DICOM", folder))
         for number in range(1, count + 1):
             path = os.path.join(medium, "DICOM", folder, "I%d" % number)
-            ct_medium.write_image(path, series, number, study, 1 if study == 2 else None)
-            if key == 1:
-                z = ((number - 1) % 3) * 1.5
-                subprocess.run(["dcmodify", "-nb", "-m", "(0020,0032)=0\\0\\%g" % z,
-                                "-m", "(0020,1041)=%g" % z, path], check=True)
+            z = ((number - 1) % 3) * 1.5
+            values = {"0020,0032": ("DS", "0\\0\\%g" % z), "0020,1041": ("DS", "%g" % z)} if key == 1 else None
+            ct_medium.write_image(path, series, number, study, 1 if study == 2 else None, values=values)
             files[key].append(path)
     names = [os.path.relpath(path, medium) for key in files for path in files[key]]
     subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
@@ -69,7 +67,7 @@ def selection(part):
 class VMToolbarTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
@@ -260,7 +258,7 @@ class MonitorCineTest(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmdump", "dcmodify", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -39,7 +39,7 @@ class ContextToolbarTest(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xmllint"):
+        for name in ("dcmmkdir", "dcmj2pnm", "xdotool", "xmllint"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()

@@ -53,7 +53,7 @@ def make_two_modality_medium(root):
 class FusionViewTest(MenuScreenCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "dcmdump", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmdump", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
