@@ -502,13 +502,9 @@ class OpenedStudyTest(ScreenCase):
         """The program's shown top-level windows, topmost first, by name (the main frame's without
         the exam its title shows)."""
         shown = {int(w) for w in self.display.windows(".", pid, visible_only=True)}
-        order = []
-        for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
-            parts = line.split()
-            if parts and parts[0].startswith("0x") and int(parts[0], 16) in shown and '"' in line:
-                # The main frame's title carries the shown exam after " - ".
-                order.append(line.split('"')[1].split(" - ")[0])
-        return order
+        # The main frame's title carries the shown exam after " - ".
+        return [top.title.split(" - ")[0] for top in self.display.top_levels()
+                if int(top.window) in shown and top.title is not None]
 
     def test_a_later_start_leaves_the_list_and_the_viewer_over_the_main_frame(self):
         """A later start hands its command line over and the running copy brings itself to the

@@ -1,5 +1,6 @@
 """What the program's tests under Xvfb share: the display, the tools run on it, waits, a home of
 the test's own (config, cache, data and runtime folders) and the program started there."""
+import collections
 import ctypes
 import ctypes.util
 import os
@@ -23,6 +24,312 @@ def wait_for(predicate, seconds=60.0):
             return value
         time.sleep(0.1)
     return None
+
+
+def _xlib():
+    """libX11 through ctypes, its prototypes declared once."""
+    if _xlib.lib is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        c_ulong_p, c_int_p, c_uint_p = (ctypes.POINTER(t) for t in (ctypes.c_ulong, ctypes.c_int, ctypes.c_uint))
+        prototypes = {
+            "XOpenDisplay": (ctypes.c_void_p, [ctypes.c_char_p]),
+            "XCloseDisplay": (ctypes.c_int, [ctypes.c_void_p]),
+            "XDefaultRootWindow": (ctypes.c_ulong, [ctypes.c_void_p]),
+            "XScreenCount": (ctypes.c_int, [ctypes.c_void_p]),
+            "XRootWindow": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_int]),
+            "XGrabPointer": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                            ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]),
+            "XUngrabPointer": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+            "XInternAtom": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]),
+            "XQueryTree": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, c_ulong_p, c_ulong_p,
+                                          ctypes.POINTER(c_ulong_p), c_uint_p]),
+            "XGetWindowProperty": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                                  ctypes.c_long, ctypes.c_int, ctypes.c_ulong, c_ulong_p, c_int_p,
+                                                  c_ulong_p, c_ulong_p, ctypes.POINTER(ctypes.c_void_p)]),
+            "XGetWindowAttributes": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong,
+                                                    ctypes.POINTER(_WindowAttributes)]),
+            "XQueryPointer": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, c_ulong_p, c_ulong_p, c_int_p, c_int_p,
+                                             c_int_p, c_int_p, c_uint_p]),
+            "XFree": (ctypes.c_int, [ctypes.c_void_p]),
+            "XSetErrorHandler": (ctypes.c_void_p, [ctypes.c_void_p]),
+            "XSync": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_int]),
+            "XGetWMName": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_TextProperty)]),
+            "Xutf8TextPropertyToTextList": (ctypes.c_int, [ctypes.c_void_p, ctypes.POINTER(_TextProperty),
+                                                           ctypes.POINTER(ctypes.POINTER(ctypes.c_char_p)), c_int_p]),
+            "XFreeStringList": (None, [ctypes.POINTER(ctypes.c_char_p)]),
+        }
+        for name, (restype, argtypes) in prototypes.items():
+            function = getattr(lib, name)
+            function.restype, function.argtypes = restype, argtypes
+        _xlib.lib = lib
+    return _xlib.lib
+
+
+_xlib.lib = None
+
+
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class _TextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("nitems", ctypes.c_ulong)]
+
+
+class _ErrorEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("display", ctypes.c_void_p), ("resourceid", ctypes.c_ulong),
+                ("serial", ctypes.c_ulong), ("error_code", ctypes.c_ubyte), ("request_code", ctypes.c_ubyte),
+                ("minor_code", ctypes.c_ubyte)]
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_ErrorEvent))
+# Returning from these leaves the connection marked broken: its requests fail and the test learns
+# why from alive(), where Xlib's own would end the process in the middle of a query.
+_IO_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(lambda display: 0)
+_IO_ERROR_EXIT_HANDLER = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p)(lambda display, data: None)
+
+
+def _ignore_gone_windows():
+    """Installs, once for the process, an X error handler that lets a window destroyed between a
+    tree query and the reads of its properties go (the read fails and the window matches
+    nothing); any other error goes to the handler before it (Xlib's own ends the process)."""
+    if _ignore_gone_windows.handler is not None:
+        return
+    lib = _xlib()
+    previous = [None]
+
+    def handle(display, event):
+        # BadWindow and BadDrawable.
+        if event.contents.error_code in (3, 9):
+            _ignore_gone_windows.count += 1
+            return 0
+        return previous[0](display, event) if previous[0] else 0
+    _ignore_gone_windows.handler = _ERROR_HANDLER(handle)
+    before = lib.XSetErrorHandler(ctypes.cast(_ignore_gone_windows.handler, ctypes.c_void_p))
+    previous[0] = _ERROR_HANDLER(before) if before else None
+
+
+_ignore_gone_windows.handler = None
+# How many such errors came: a query that met one was about a window gone.
+_ignore_gone_windows.count = 0
+
+
+class _Regex:
+    """A POSIX extended regular expression, case-insensitive, as xdotool's search compiles it: in
+    the C locale (the tool sets none), so a byte is a character whatever this process's locale."""
+    libc = None
+    c_locale = None
+
+    @classmethod
+    def _load(cls):
+        if cls.libc is not None:
+            return
+        libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6")
+        libc.regcomp.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        libc.regexec.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_void_p, ctypes.c_int]
+        libc.regfree.argtypes = [ctypes.c_void_p]
+        libc.newlocale.restype = ctypes.c_void_p
+        libc.newlocale.argtypes = [ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p]
+        libc.uselocale.restype = ctypes.c_void_p
+        libc.uselocale.argtypes = [ctypes.c_void_p]
+        # glibc's LC_ALL_MASK.
+        cls.c_locale = libc.newlocale(0x1FBF, b"C", None)
+        if not cls.c_locale:
+            raise AssertionError("no C locale for the window name patterns")
+        cls.libc = libc
+
+    def __init__(self, pattern):
+        self._load()
+        # Room for glibc's regex_t (64 bytes) and any other libc's.
+        self.compiled = ctypes.create_string_buffer(1024)
+        # REG_EXTENDED | REG_ICASE
+        if self._in_c_locale(lambda: self.libc.regcomp(self.compiled, pattern.encode(), 1 | 2)) != 0:
+            self.compiled = None
+            raise AssertionError("the window name pattern %r does not compile" % pattern)
+
+    def _in_c_locale(self, call):
+        before = self.libc.uselocale(self.c_locale)
+        try:
+            return call()
+        finally:
+            self.libc.uselocale(before)
+
+    def matches(self, text):
+        return self._in_c_locale(lambda: self.libc.regexec(self.compiled, text, 0, None, 0)) == 0
+
+    def __del__(self):
+        if self.compiled is not None and self.libc is not None:
+            self.libc.regfree(self.compiled)
+
+
+TopLevel = collections.namedtuple("TopLevel", "window title width viewable")
+
+
+class _XConnection:
+    """One client connection to the server, for the queries the waits repeat many times a second
+    (a tool run per query was most of the processes a screen test started)."""
+
+    def __init__(self, name):
+        _ignore_gone_windows()
+        self.lib = _xlib()
+        self.display = self.lib.XOpenDisplay(name.encode())
+        if not self.display:
+            raise AssertionError("cannot open the X display " + name)
+        if hasattr(self.lib, "XSetIOErrorExitHandler"):
+            self.lib.XSetIOErrorHandler.argtypes = [ctypes.c_void_p]
+            self.lib.XSetIOErrorHandler(ctypes.cast(_IO_ERROR_HANDLER, ctypes.c_void_p))
+            self.lib.XSetIOErrorExitHandler.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+            self.lib.XSetIOErrorExitHandler(self.display, ctypes.cast(_IO_ERROR_EXIT_HANDLER, ctypes.c_void_p), None)
+        self.atoms = {atom: self.lib.XInternAtom(self.display, atom.encode(), 0)
+                      for atom in ("_NET_WM_PID", "_NET_WM_NAME", "WM_NAME")}
+        self.patterns = {}
+
+    def close(self, server_alive):
+        # A connection to a server gone would end the process at its last flush: it is left.
+        if server_alive:
+            self.lib.XCloseDisplay(self.display)
+        self.display = None
+
+    def roots(self):
+        return [self.lib.XRootWindow(self.display, screen) for screen in range(self.lib.XScreenCount(self.display))]
+
+    def children(self, window):
+        """The window's children, bottom of the stack first; none once it is gone."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.lib.XQueryTree(self.display, window, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(children), ctypes.byref(count)):
+            return []
+        try:
+            return children[:count.value]
+        finally:
+            if children:
+                self.lib.XFree(children)
+
+    def property(self, window, atom):
+        """The property's bytes and format, of any type; (b"", 0) when unset or the window is gone."""
+        kind, form, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        # AnyPropertyType, the whole of it.
+        if self.lib.XGetWindowProperty(self.display, window, self.atoms[atom], 0, 0x7FFFFFFF, 0, 0,
+                                       ctypes.byref(kind), ctypes.byref(form), ctypes.byref(count),
+                                       ctypes.byref(after), ctypes.byref(data)) != 0:
+            return b"", 0
+        try:
+            if not data or not count.value:
+                return b"", form.value
+            # Format 32 items are C longs in Xlib's hands.
+            size = {8: 1, 16: ctypes.sizeof(ctypes.c_short), 32: ctypes.sizeof(ctypes.c_long)}[form.value]
+            return ctypes.string_at(data, count.value * size), form.value
+        finally:
+            if data:
+                self.lib.XFree(data)
+
+    def pid(self, window):
+        value, form = self.property(window, "_NET_WM_PID")
+        return ctypes.c_ulong.from_buffer_copy(value[:8]).value if form == 32 and len(value) >= 8 else None
+
+    def names(self, window):
+        """The window's WM_NAME as xdotool's search reads it: its strings (a name may hold several,
+        NUL separated) in UTF-8, converted from the property's encoding; [b""] for a window without
+        one, [] for a name that does not convert."""
+        text = _TextProperty()
+        if not self.lib.XGetWMName(self.display, window, ctypes.byref(text)) or not text.nitems:
+            if text.value:
+                self.lib.XFree(text.value)
+            return [b""]
+        strings, count = ctypes.POINTER(ctypes.c_char_p)(), ctypes.c_int()
+        try:
+            # Success is 0; a positive count of characters it could not convert still gives a list.
+            if self.lib.Xutf8TextPropertyToTextList(self.display, ctypes.byref(text), ctypes.byref(strings),
+                                                    ctypes.byref(count)) < 0:
+                return []
+            return [strings[i] for i in range(count.value)]
+        finally:
+            if strings:
+                self.lib.XFreeStringList(strings)
+            self.lib.XFree(text.value)
+
+    def attributes(self, window):
+        """The window's attributes; None once it is gone."""
+        attributes = _WindowAttributes()
+        return attributes if self.lib.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)) else None
+
+    def viewable(self, window):
+        attributes = self.attributes(window)
+        # IsViewable is 2.
+        return attributes is not None and attributes.map_state == 2
+
+    def title(self, window):
+        """The name xwininfo shows: _NET_WM_NAME when set, else WM_NAME; None without either."""
+        value, _ = self.property(window, "_NET_WM_NAME")
+        if not value:
+            value, _ = self.property(window, "WM_NAME")
+        return value.decode(errors="replace") if value else None
+
+    def top_levels(self):
+        """The first screen's top-level windows, topmost first, as xwininfo -root -children lists
+        them: (id, title, width, viewable); one gone meanwhile is left out."""
+        listed = []
+        for window in reversed(self.children(self.lib.XDefaultRootWindow(self.display))):
+            errors = _ignore_gone_windows.count
+            attributes, title = self.attributes(window), self.title(window)
+            if attributes is not None and errors == _ignore_gone_windows.count:
+                listed.append(TopLevel(str(window), title, attributes.width, attributes.map_state == 2))
+        return listed
+
+    def search(self, pattern, pid=None, visible_only=False):
+        """The windows xdotool's `search --all` finds, in its order: each screen's root, then its
+        tree, where every child at a level is tested before any is descended into."""
+        regex = self.patterns.get(pattern)
+        if regex is None:
+            regex = self.patterns[pattern] = _Regex(pattern)
+
+        def matches(window):
+            # A name of several strings (NUL separated) matches when one of them does; a window
+            # destroyed meanwhile matches nothing (its name would read as empty).
+            errors = _ignore_gone_windows.count
+            return (not pid or self.pid(window) == int(pid)) and (not visible_only or self.viewable(window)) and \
+                any(regex.matches(text) for text in self.names(window)) and errors == _ignore_gone_windows.count
+        found = []
+
+        def walk(window):
+            children = self.children(window)
+            found.extend(w for w in children if matches(w))
+            for child in children:
+                walk(child)
+        for root in self.roots():
+            if matches(root):
+                found.append(root)
+            walk(root)
+        return [str(w) for w in found]
+
+    def pointer_free(self):
+        # GrabModeAsync for both, no confinement, no cursor, CurrentTime; 0 is GrabSuccess.
+        grabbed = self.lib.XGrabPointer(self.display, self.lib.XDefaultRootWindow(self.display), 0, 0, 1, 1, 0, 0,
+                                        0) == 0
+        if grabbed:
+            self.lib.XUngrabPointer(self.display, 0)
+            # Sent now: a grab left in the buffer would hold the pointer until the next query.
+            self.lib.XSync(self.display, 0)
+        return grabbed
+
+    def pointer(self):
+        """The pointer's place on the screen it stands on, as (x, y); None when on none."""
+        for root in self.roots():
+            out = [ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(),
+                   ctypes.c_uint()]
+            if self.lib.XQueryPointer(self.display, root, *(ctypes.byref(v) for v in out)):
+                return out[2].value, out[3].value
+        return None
 
 
 class XDisplay:
@@ -56,6 +363,7 @@ class XDisplay:
             self.close()
             raise unittest.SkipTest("Xvfb did not start")
         self.name = ":" + line
+        self._connection = None
 
     def alive(self):
         # A server that died makes every later wait fail for what it is, not as a missing window.
@@ -65,27 +373,7 @@ class XDisplay:
     def pointer_free(self):
         """Whether no client holds the pointer: a menu grabs it while open and lets it go after
         it has been taken off the screen, and a press sent before that reaches the closed menu."""
-        self.alive()
-        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
-                                      ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-        xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        connection = xlib.XOpenDisplay(self.name.encode())
-        if not connection:
-            return False
-        try:
-            # GrabModeAsync for both, no confinement, no cursor, CurrentTime; 0 is GrabSuccess.
-            grabbed = xlib.XGrabPointer(connection, xlib.XDefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0) == 0
-            if grabbed:
-                xlib.XUngrabPointer(connection, 0)
-            return grabbed
-        finally:
-            xlib.XCloseDisplay(connection)
+        return self.connection().pointer_free()
 
     def tool(self, *args):
         self.alive()
@@ -98,17 +386,33 @@ class XDisplay:
         for a motion event that never comes: that move goes without --sync."""
         if list(args[:3]) != ["xdotool", "mousemove", "--sync"] or len(args) < 5:
             return args
-        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=dict(os.environ, DISPLAY=self.name),
-                             capture_output=True, text=True, timeout=60).stdout
-        at = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        if (at.get("X"), at.get("Y")) == (str(args[3]), str(args[4])):
+        at = self.connection().pointer()
+        if at is not None and tuple(str(v) for v in at) == (str(args[3]), str(args[4])):
             return args[:2] + args[3:]
         return args
 
+    def connection(self):
+        """The kit's own connection to the server, opened at its first query."""
+        self.alive()
+        if self._connection is None:
+            self._connection = _XConnection(self.name)
+        return self._connection
+
     def windows(self, name, pid=None, visible_only=False):
-        args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + \
-            (["--onlyvisible"] if visible_only else []) + ["--name", name]
-        return self.tool(*args).stdout.split()
+        """The ids (decimal) of the windows whose name matches the extended regular expression,
+        case-insensitively, as `xdotool search --all [--pid P] [--onlyvisible] --name` lists
+        them; an untitled window's name is empty."""
+        found = self.connection().search(name, pid, visible_only)
+        # A server that died during the search found nothing for that reason.
+        self.alive()
+        return found
+
+    def top_levels(self):
+        """The first screen's top-level windows, topmost first: (id, title, width, viewable) each,
+        the title as xwininfo shows it (None for a window without a name)."""
+        listed = self.connection().top_levels()
+        self.alive()
+        return listed
 
     def answer(self, name, pid, key="Return"):
         """Presses the key in the program's box of that name once the box shows (a key sent to a
@@ -149,6 +453,9 @@ class XDisplay:
         return data.reshape(height, line // 4, 4)[:, :width, 2::-1]
 
     def close(self):
+        if getattr(self, "_connection", None) is not None:
+            self._connection.close(self.server.poll() is None)
+            self._connection = None
         self.server.terminate()
         self.server.wait()
         shutil.rmtree(self.frames, ignore_errors=True)

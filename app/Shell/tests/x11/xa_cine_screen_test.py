@@ -307,14 +307,9 @@ class CineCase(screen.ScreenCase):
         without caption (so it bears the program's own name) wider than 100 pixels; it stands for
         a second."""
         def shown():
-            for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
-                fields = line.split()
-                if len(fields) < 4 or fields[1] != '"pelidor":' or "x" not in fields[-2]:
-                    continue
-                if int(fields[-2].split("x")[0]) > 100 and \
-                        "IsViewable" in self.display.tool("xwininfo", "-id", fields[0]).stdout and \
-                        self.painted(fields[0]):
-                    picture = self.window_picture(fields[0], "transient-message")
+            for top in self.display.top_levels():
+                if top.title == "pelidor" and top.width > 100 and top.viewable and self.painted(top.window):
+                    picture = self.window_picture(top.window, "transient-message")
                     if picture:
                         return picture
             return None
