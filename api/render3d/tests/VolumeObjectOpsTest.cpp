@@ -8,7 +8,11 @@
 #include "api/render3d/VDlgObjectRename.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,28 @@ std::string MaskOracle(const std::string& arguments, int* status = nullptr)
     if (status != nullptr)
         *status = code;
     return output;
+}
+
+// One run of the oracle for every case's arguments, a line each: each case's exit code and text.
+std::vector<std::pair<int, std::string>> MaskOracleCases(const fs::path& file, const std::vector<std::string>& cases)
+{
+    {
+        std::ofstream out(file);
+        for (const std::string& c : cases)
+            out << c << '\n';
+    }
+    int status = 0;
+    const std::string output = MaskOracle("batch " + testkit::Quote(file), &status);
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::pair<int, std::string>> answers;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        answers.emplace_back(std::atoi(line.c_str()), space == std::string::npos ? std::string() : line.substr(space + 1));
+    }
+    EXPECT_EQ(answers.size(), cases.size()) << output;
+    answers.resize(cases.size(), {-1, "no answer"});
+    return answers;
 }
 
 class ObjectOpsTest : public ::testing::Test {
@@ -157,39 +183,62 @@ TEST(ObjectMorphologyTest, NoiseAtOddSizesEqualsScipy)
         {30117, -1, 2, "erode x2 2"},
         {30116, 0, 2, "dilate x2 0"},
     };
-    for (const Size& size : sizes) {
-        const std::string dims = std::to_string(size.w) + " " + std::to_string(size.h) + " " + std::to_string(size.d);
+    const auto dimsOf = [](const Size& size) {
+        return std::to_string(size.w) + " " + std::to_string(size.h) + " " + std::to_string(size.d);
+    };
+    const auto noiseOf = [&](size_t i) { return env.folder / ("noise" + std::to_string(i) + ".bin"); };
+    std::vector<std::string> making;
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        making.push_back("noise " + testkit::Quote(noiseOf(i)) + " " + dimsOf(sizes[i]));
+    for (const auto& [status, text] : MaskOracleCases(env.folder / "noise.cases", making))
+        ASSERT_EQ(status, 0) << text;
+    // Every step done and its files kept, then scipy's check of all of them in one run.
+    struct Done {
+        std::string what, check;
+        double volume;
+    };
+    std::vector<Done> done;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const Size& size = sizes[i];
+        const std::string dims = dimsOf(size);
         ObjectScene scene(size.w, size.h, size.d);
         int slot = -1;
         ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
         ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
         int shown = 0x07;
         ASSERT_EQ(scene.object->SetParam(30104, &shown, nullptr), 2);
-        int status = 0;
-        MaskOracle("noise " + testkit::Quote(env.folder / "noise.bin") + " " + dims, &status);
-        ASSERT_EQ(status, 0);
-        scene.WriteMask(ReadBytes(env.folder / "noise.bin"));
+        scene.WriteMask(ReadBytes(noiseOf(i)));
         const size_t volumeBytes = scene.SliceBytes() * static_cast<size_t>(size.d);
         for (const Step& step : steps) {
             const std::vector<unsigned char> before = scene.ReadMask();
             int position = step.position, times = step.times;
             ASSERT_EQ(scene.object->SetParam(step.id, &position, &times), 2) << dims << ": " << step.oracle;
             const std::vector<unsigned char> after = scene.ReadMask();
-            WriteBytes(env.folder / "before.bin", std::vector<unsigned char>(before.begin(), before.begin() + static_cast<long>(volumeBytes)));
-            WriteBytes(env.folder / "after.bin", std::vector<unsigned char>(after.begin(), after.begin() + static_cast<long>(volumeBytes)));
-            const std::string op = step.oracle.substr(0, step.oracle.find(' '));
-            const std::string out = MaskOracle("check " + op + " " + testkit::Quote(env.folder / "before.bin") + " " +
-                                                   testkit::Quote(env.folder / "after.bin") + " " + dims +
-                                                   step.oracle.substr(op.size()),
-                                               &status);
-            EXPECT_EQ(status, 0) << dims << ": " << step.oracle << ": " << out;
+            const std::string name = std::to_string(i) + "-" + std::to_string(done.size());
+            const fs::path beforeFile = env.folder / ("before" + name + ".bin");
+            const fs::path afterFile = env.folder / ("after" + name + ".bin");
+            WriteBytes(beforeFile, std::vector<unsigned char>(before.begin(), before.begin() + static_cast<long>(volumeBytes)));
+            WriteBytes(afterFile, std::vector<unsigned char>(after.begin(), after.begin() + static_cast<long>(volumeBytes)));
             EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(volumeBytes), after.end(), before.begin() + static_cast<long>(volumeBytes)))
                 << dims << ": the extra slices changed";
-            std::istringstream counts(out);
-            long count0 = -1;
-            counts >> count0;
-            EXPECT_NEAR(scene.CubicCentimetres(0), count0 * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << dims << ": " << step.oracle;
+            const std::string op = step.oracle.substr(0, step.oracle.find(' '));
+            done.push_back({dims + ": " + step.oracle,
+                            "check " + op + " " + testkit::Quote(beforeFile) + " " + testkit::Quote(afterFile) + " " + dims +
+                                step.oracle.substr(op.size()),
+                            scene.CubicCentimetres(0)});
         }
+    }
+    std::vector<std::string> checks;
+    for (const Done& d : done)
+        checks.push_back(d.check);
+    const auto answers = MaskOracleCases(env.folder / "check.cases", checks);
+    for (size_t k = 0; k < done.size(); ++k) {
+        const auto& [status, out] = answers[k];
+        EXPECT_EQ(status, 0) << done[k].what << ": " << out;
+        std::istringstream counts(out);
+        long count0 = -1;
+        counts >> count0;
+        EXPECT_NEAR(done[k].volume, count0 * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << done[k].what;
     }
 }
 
