@@ -74,21 +74,18 @@ protected:
     }
     void ObjectMaskSnapshot() { before = scene.ReadMask(); }
 
-    // Runs the oracle's check of the step just done; answers the counts of bits 0 to 5.
-    std::vector<long> Check(const std::string& operation)
+    // Keeps the step just done for the oracle's check: once it has answered, the volume that
+    // 30106 reported for the position then must be the count of the slot's bit.
+    void Check(const std::string& operation, int position, int slot)
     {
         const std::vector<unsigned char> after = scene.ReadMask();
         const std::vector<unsigned char> first(before.begin(), before.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
         const std::vector<unsigned char> second(after.begin(), after.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
-        WriteBytes(env.folder / "before.bin", first);
-        WriteBytes(env.folder / "after.bin", second);
-        int status = 0;
-        const std::string out = MaskOracle("check " + operation.substr(0, operation.find(' ')) + " " +
-                                           testkit::Quote(env.folder / "before.bin") + " " +
-                                           testkit::Quote(env.folder / "after.bin") + " 64 48 40" +
-                                           operation.substr(operation.find(' ')),
-                                       &status);
-        EXPECT_EQ(status, 0) << operation << ": " << out;
+        const std::string step = std::to_string(pending.size());
+        const fs::path beforeFile = env.folder / ("before" + step + ".bin");
+        const fs::path afterFile = env.folder / ("after" + step + ".bin");
+        WriteBytes(beforeFile, first);
+        WriteBytes(afterFile, second);
         // The two extra slices stay zero.
         for (size_t i = kOpsD * scene.SliceBytes(); i < after.size(); ++i)
             if (after[i] != 0) {
@@ -96,16 +93,38 @@ protected:
                 break;
             }
         before = after;
-        std::istringstream counts(out);
-        std::vector<long> result;
-        for (long n; counts >> n;)
-            result.push_back(n);
-        return result;
+        pending.push_back({operation,
+                           "check " + operation.substr(0, operation.find(' ')) + " " + testkit::Quote(beforeFile) + " " +
+                               testkit::Quote(afterFile) + " 64 48 40" + operation.substr(operation.find(' ')),
+                           scene.CubicCentimetres(position), position, slot});
     }
-    void ExpectVolume(int position, long count)
+    // The oracle's checks of every kept step from one start.
+    void CheckKeptSteps()
     {
-        EXPECT_NEAR(scene.CubicCentimetres(position), count * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << "position " << position;
+        std::vector<std::string> cases;
+        for (const Pending& p : pending)
+            cases.push_back(p.check);
+        const auto answers = MaskOracleCases(env.folder / "steps.cases", cases);
+        for (size_t k = 0; k < pending.size(); ++k) {
+            const Pending& p = pending[k];
+            const auto& [status, out] = answers[k];
+            EXPECT_EQ(status, 0) << p.operation << ": " << out;
+            std::istringstream counts(out);
+            std::vector<long> result;
+            for (long n; counts >> n;)
+                result.push_back(n);
+            ASSERT_EQ(result.size(), 6u) << p.operation;
+            EXPECT_NEAR(p.volume, result[static_cast<size_t>(p.slot)] * 0.7 * 0.7 * 0.7 * 0.001, 1e-9)
+                << p.operation << ": position " << p.position;
+        }
+        pending.clear();
     }
+    struct Pending {
+        std::string operation, check;
+        double volume;
+        int position, slot;
+    };
+    std::vector<Pending> pending;
 
     ObjectLookups env;
     ObjectScene scene;
@@ -132,21 +151,19 @@ TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
     for (const Step& s : steps) {
         int positions[4] = {s.first, s.second, s.target, 0};
         ASSERT_EQ(scene.object->SetParam(s.id, positions, nullptr), 2) << s.oracle;
-        const std::vector<long> counts = Check(s.oracle);
-        ASSERT_EQ(counts.size(), 6u);
-        ExpectVolume(s.position, counts[static_cast<size_t>(s.countedSlot)]);
+        Check(s.oracle, s.position, s.countedSlot);
     }
     EXPECT_EQ(scene.Count(), 4);
 
     int position = 1;
     ASSERT_EQ(scene.object->SetParam(30146, &position, nullptr), 2);
-    ExpectVolume(1, Check("invert 1")[1]);
+    Check("invert 1", 1, 1);
     position = 0;
     ASSERT_EQ(scene.object->SetParam(30116, &position, nullptr), 2);
-    ExpectVolume(0, Check("dilate 0")[0]);
+    Check("dilate 0", 0, 0);
     position = 2;
     ASSERT_EQ(scene.object->SetParam(30117, &position, nullptr), 2);
-    ExpectVolume(2, Check("erode 2")[2]);
+    Check("erode 2", 2, 2);
     int zero = 0;
     EXPECT_EQ(scene.object->SetParam(30117, &position, &zero), -1);
     EXPECT_EQ(scene.ReadMask(), before);
@@ -160,6 +177,7 @@ TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
     position = 99;
     EXPECT_EQ(scene.object->SetParam(30120, &position, nullptr), -1);
     EXPECT_EQ(scene.ReadMask(), before);
+    CheckKeptSteps();
 }
 
 // Random bytes in every bit at sizes whose rows end inside a 64-bit word, one voxel wide or
