@@ -130,24 +130,33 @@ TEST_F(CameraMarkerTest, FlipReversesTheDepthOnScreenAsNumpyDoes)
     const CVVect4D first = camera->GetCameraDirection();
     Draw();
     const int colour = camera->GetColorFlag();
+    // Both flips as the camera wrote them, then numpy's directions for both from one start.
+    std::ostringstream lines;
+    lines.precision(17);
+    std::vector<CVVect4D> written;
     for (int flip = 0; flip < 2; ++flip) {
         SCOPED_TRACE(flip);
         const CVVect4D before = camera->GetCameraDirection();
         parameter.writes.clear();
         camera->FlipCameraDirByScreen(CPoint(0, 0));
-        const auto written = parameter.Written(34001);
-        ASSERT_EQ(written.size(), 1u);
-        const std::vector<double> want = Oracle([&](std::ostream& out) {
-            out << "flip ";
-            WriteMatrix(out, M());
-            WritePoint(out, before);
-            out << '\n';
-        });
-        ASSERT_EQ(want.size(), 3u);
-        EXPECT_NEAR(written[0].vector.x, want[0], 1e-12);
-        EXPECT_NEAR(written[0].vector.y, want[1], 1e-12);
-        EXPECT_NEAR(written[0].vector.z, want[2], 1e-12);
+        const auto writes = parameter.Written(34001);
+        ASSERT_EQ(writes.size(), 1u);
+        written.push_back(writes[0].vector);
+        lines << "flip ";
+        WriteMatrix(lines, M());
+        WritePoint(lines, before);
+        lines << '\n';
         EXPECT_EQ(camera->GetColorFlag(), flip == 0 ? 1 - colour : colour);
+    }
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) { out << lines.str(); });
+    ASSERT_EQ(answers.size(), written.size());
+    for (size_t flip = 0; flip < written.size(); ++flip) {
+        SCOPED_TRACE(flip);
+        const std::vector<double>& want = answers[flip];
+        ASSERT_EQ(want.size(), 3u);
+        EXPECT_NEAR(written[flip].x, want[0], 1e-12);
+        EXPECT_NEAR(written[flip].y, want[1], 1e-12);
+        EXPECT_NEAR(written[flip].z, want[2], 1e-12);
     }
     // Twice restores the first direction (made a unit) and the colour.
     const CVVect4D back = camera->GetCameraDirection();

@@ -181,16 +181,20 @@ TEST_F(V3DViewMotionTest, FreeTurnAxisIsNumpysNormalisedCrossProduct)
         CPoint start, offset;
     };
     const std::vector<Drag> drags = {{{150, 40}, {12, -5}}, {{100, 80}, {0, 9}}, {{3, 150}, {-30, 2}}};
-    for (const Drag& drag : drags) {
+    const std::vector<std::vector<double>> axes = OracleLines([&](std::ostream& out) {
+        for (const Drag& drag : drags)
+            out << "axis 100 80 " << drag.start.x << ' ' << drag.start.y << ' ' << drag.offset.x << ' ' << drag.offset.y
+                << '\n';
+    });
+    ASSERT_EQ(axes.size(), drags.size());
+    for (size_t i = 0; i < drags.size(); ++i) {
+        const Drag& drag = drags[i];
         parameter.writes.clear();
         view->SetDragStartPoint(drag.start);
         ASSERT_EQ(view->DoRotate(drag.offset), 2);
         const auto turns = parameter.Written(10103);
         ASSERT_EQ(turns.size(), 1u);
-        const std::vector<double> axis = Oracle([&](std::ostream& out) {
-            out << "axis 100 80 " << drag.start.x << ' ' << drag.start.y << ' ' << drag.offset.x << ' ' << drag.offset.y
-                << '\n';
-        });
+        const std::vector<double>& axis = axes[i];
         ASSERT_EQ(axis.size(), 3u);
         EXPECT_NEAR(turns[0].vector.x, axis[0], 1e-12);
         EXPECT_NEAR(turns[0].vector.y, axis[1], 1e-12);
