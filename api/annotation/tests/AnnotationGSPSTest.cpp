@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace annotationgspstest {
@@ -393,11 +394,21 @@ TEST(AnnotationGSPSTest, DisplayUnitsAreReadBackAtTheImagePixels)
     ASSERT_EQ(source.Open(CString(image.wstring().c_str())), DCM_SUCCESS);
     ASSERT_EQ(source.ReadFile(*app), DCM_SUCCESS);
     const CString uid = SourceText(source, 0x00080018);
-    for (const auto& [rotation, flip] : {std::pair{0, 0}, {90, 0}, {270, 0}, {90, 1}, {270, 1}, {180, 1}}) {
+    const std::pair<int, int> displays[] = {{0, 0}, {90, 0}, {270, 0}, {90, 1}, {270, 1}, {180, 1}};
+    const auto stateFile = [](int rotation, int flip) {
+        return Folder() / ("display" + std::to_string(rotation) + "-" + std::to_string(flip) + ".pr.dcm");
+    };
+    // Every state written and its pixels computed by one pydicom start: a line each.
+    std::string groups;
+    for (const auto& [rotation, flip] : displays)
+        groups += " " + testkit::Quote(stateFile(rotation, flip)) + " " + std::to_string(rotation) + " " + std::to_string(flip);
+    std::istringstream answers(Tools("display " + testkit::Quote(image) + groups));
+    for (const auto& [rotation, flip] : displays) {
         SCOPED_TRACE(std::to_string(rotation) + (flip != 0 ? " flipped" : ""));
-        const std::filesystem::path file = Folder() / "display.pr.dcm";
-        std::istringstream want(Tools("display " + testkit::Quote(image) + " " + testkit::Quote(file) + " " +
-                                      std::to_string(rotation) + " " + std::to_string(flip)));
+        const std::filesystem::path file = stateFile(rotation, flip);
+        std::string answer;
+        ASSERT_TRUE(std::getline(answers, answer));
+        std::istringstream want(answer);
         CDcmObject state;
         ASSERT_EQ(state.Open(CString(file.wstring().c_str())), DCM_SUCCESS);
         ASSERT_EQ(state.ReadFile(*app), DCM_SUCCESS);

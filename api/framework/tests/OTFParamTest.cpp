@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace otfparamtest {
 
@@ -46,40 +49,66 @@ std::string OracleInput(CVOTFParam& otf)
     return out.str();
 }
 
-// Every table entry within 1e-6 of numpy's, and the same OTF range.
-void ExpectTablesMatchOracle(CVOTFParam& otf, const char* what)
+// The function's tables and range as they stand, to check after the oracle has answered.
+struct TablesNow {
+    size_t n = 0;
+    std::vector<float> colour, opacity, windowing, final;
+    int range[2] = {0, 0};
+};
+
+TablesNow TakeTables(CVOTFParam& otf)
 {
-    const std::vector<double> want = RunNumpyOracle("otf_oracle.py", OracleInput(otf));
-    const size_t n = static_cast<size_t>(otf.GetTableLength());
-    ASSERT_EQ(want.size(), 10 * n + 2) << what;
+    TablesNow t;
+    t.n = static_cast<size_t>(otf.GetTableLength());
     int shade = 0;
     otf.GetParam(Id(corbant::kOTFShadeMode), &shade, nullptr);
+    const auto copy = [](const float* table, size_t count) {
+        return table == nullptr ? std::vector<float>() : std::vector<float>(table, table + count);
+    };
+    t.colour = copy(otf.GetColorTable(), 4 * t.n);
+    t.opacity = copy(otf.GetOpacityTable(), t.n);
+    if (shade == 0)
+        t.windowing = copy(otf.GetWindowingTable(), t.n);
+    t.final = copy(otf.GetFinalTable(), 4 * t.n);
+    otf.GetParam(Id(corbant::kOTFShownRange), t.range, nullptr);
+    return t;
+}
+
+// Every table entry within 1e-6 of numpy's, and the same OTF range.
+void ExpectTablesMatch(const TablesNow& t, const std::vector<double>& want, const char* what)
+{
+    const size_t n = t.n;
+    ASSERT_EQ(want.size(), 10 * n + 2) << what;
     struct Part {
-        const float* table;
+        const std::vector<float>* table;
         size_t count;
         size_t at;
         const char* name;
     };
-    const Part parts[] = {{otf.GetColorTable(), 4 * n, 0, "colour"},
-                          {otf.GetOpacityTable(), n, 4 * n, "opacity"},
-                          {shade == 0 ? otf.GetWindowingTable() : nullptr, n, 5 * n, "windowing"},
-                          {otf.GetFinalTable(), 4 * n, 6 * n, "final"}};
+    const Part parts[] = {{&t.colour, 4 * n, 0, "colour"},
+                          {&t.opacity, n, 4 * n, "opacity"},
+                          {&t.windowing, n, 5 * n, "windowing"},
+                          {&t.final, 4 * n, 6 * n, "final"}};
     for (const Part& part : parts) {
-        if (part.table == nullptr)
+        if (part.table->empty())
             continue;
         int misses = 0;
         for (size_t i = 0; i < part.count && misses < 5; ++i) {
-            if (std::fabs(part.table[i] - want[part.at + i]) > 1e-6) {
-                ADD_FAILURE() << what << ' ' << part.name << " entry " << i << ": " << part.table[i] << " vs "
+            if (std::fabs((*part.table)[i] - want[part.at + i]) > 1e-6) {
+                ADD_FAILURE() << what << ' ' << part.name << " entry " << i << ": " << (*part.table)[i] << " vs "
                               << want[part.at + i];
                 ++misses;
             }
         }
     }
-    int range[2] = {0, 0};
-    otf.GetParam(Id(corbant::kOTFShownRange), range, nullptr);
-    EXPECT_EQ(range[0], static_cast<int>(want[10 * n])) << what;
-    EXPECT_EQ(range[1], static_cast<int>(want[10 * n + 1])) << what;
+    EXPECT_EQ(t.range[0], static_cast<int>(want[10 * n])) << what;
+    EXPECT_EQ(t.range[1], static_cast<int>(want[10 * n + 1])) << what;
+}
+
+void ExpectTablesMatchOracle(CVOTFParam& otf, const char* what)
+{
+    const TablesNow t = TakeTables(otf);
+    ExpectTablesMatch(t, RunNumpyOracle("otf_oracle.py", OracleInput(otf)), what);
 }
 
 } // namespace otfparamtest
@@ -124,6 +153,8 @@ TEST(OTFParamTest, EveryBuiltInKindMatchesNumpyInBothShadeModes)
         {L"CT", 9, -1, -1024, 3071, "colon 9"},       {L"CT", 10, -1, -1024, 3071, "colon 10"},
         {L"CT", 0, 4, -1024, 3071, "cardiac"},        {L"CT", 0, 3, -1024, 3071, "colon of kind 0"},
     };
+    std::vector<std::pair<const char*, TablesNow>> taken;
+    std::string inputs;
     for (const Case& c : cases) {
         OTFTestVolumeObject object(c.modality);
         object.SetRange(c.minValue, c.maxValue);
@@ -135,9 +166,16 @@ TEST(OTFParamTest, EveryBuiltInKindMatchesNumpyInBothShadeModes)
         }
         for (int shade : {1, 0}) {
             ASSERT_EQ(otf.SetParam(Id(corbant::kOTFShadeMode), &shade, nullptr), 2);
-            ExpectTablesMatchOracle(otf, c.what);
+            taken.push_back({c.what, TakeTables(otf)});
+            inputs += OracleInput(otf);
         }
     }
+    // numpy's tables for every kind and mode from one start.
+    const std::vector<std::vector<double>> want =
+        RunNumpyOracleLines("otf_oracle.py", "cases " + std::to_string(taken.size()) + "\n" + inputs);
+    ASSERT_EQ(want.size(), taken.size());
+    for (size_t i = 0; i < taken.size(); ++i)
+        ExpectTablesMatch(taken[i].second, want[i], taken[i].first);
 }
 
 TEST(OTFParamTest, LineEditsKeepTheWindowInsideTheRange)

@@ -34,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,13 +55,20 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 }
 
 // The frame file of a case, written by the numpy script and dump2dcm; empty when either fails.
+// A case's files depend on its name alone: made once per program, as a start of numpy costs
+// more than the case.
 std::filesystem::path MakeFrame(const std::string& name)
 {
+    static std::set<std::string> made;
     const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / "new_image_frames.py";
     const std::filesystem::path file = Folder() / (name + ".dcm");
+    if (made.count(name) != 0 && std::filesystem::exists(file) && std::filesystem::exists(Folder() / (name + ".raw")))
+        return file;
+    made.erase(name);
     if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0 ||
         testkit::RunTool("dump2dcm " + testkit::Quote(Folder() / (name + ".txt")) + " " + testkit::Quote(file), nullptr) != 0)
         return {};
+    made.insert(name);
     return file;
 }
 

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,13 @@ TEST(Param2DSubtractionTest, SubtractedPixelsMatchNumpy)
         int isSigned;
     };
     std::mt19937 random(11);
+    // Each case subtracted first, then numpy's answers to all of them from one start.
+    struct Done {
+        Case c;
+        std::vector<int> got;
+    };
+    std::vector<Done> done;
+    std::string inputs = "cases\n";
     for (const Case& c : {Case{0, 0, 0, 0, 1}, Case{0, 0, 1, 100, 1}, Case{2, -1, 0, 50, 1}, Case{-3, 2, 1, -20, 1},
                           Case{0, 0, 0, 0, 0}, Case{2, -1, 1, 30000, 0}}) {
         std::vector<std::int32_t> image(kWidth * kHeight);
@@ -72,14 +82,23 @@ TEST(Param2DSubtractionTest, SubtractedPixelsMatchNumpy)
             input << ' ' << v;
         for (int v : mask)
             input << ' ' << v;
-        const std::vector<double> expected = RunNumpyOracle("subtraction_oracle.py", input.str());
-        ASSERT_EQ(expected.size(), image.size());
+        inputs += input.str() + "\n";
+        Done d{c, {}};
         for (size_t i = 0; i < image.size(); ++i) {
             std::uint16_t raw = 0;
             std::memcpy(&raw, param.Pixels() + i * 2, 2);
-            const int got = c.isSigned != 0 ? static_cast<std::int16_t>(raw) : raw;
-            EXPECT_EQ(got, static_cast<int>(expected[i])) << "case " << c.dx << ',' << c.dy << " pixel " << i;
+            d.got.push_back(c.isSigned != 0 ? static_cast<std::int16_t>(raw) : raw);
         }
+        done.push_back(std::move(d));
+    }
+    const std::vector<std::vector<double>> answers = RunNumpyOracleLines("subtraction_oracle.py", inputs);
+    ASSERT_EQ(answers.size(), done.size());
+    for (size_t k = 0; k < done.size(); ++k) {
+        const Case& c = done[k].c;
+        const std::vector<double>& expected = answers[k];
+        ASSERT_EQ(expected.size(), done[k].got.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(done[k].got[i], static_cast<int>(expected[i])) << "case " << c.dx << ',' << c.dy << " pixel " << i;
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace instancemfertest {
@@ -37,41 +39,45 @@ public:
     CDcmObject* header = nullptr;
 };
 
-// A DICOM file whose private ECG attribute holds the archive that the Python expression makes
+// DICOM files whose private ECG attribute holds the archive that the Python expression makes
 // (members: a list of (name, text)); "raw:" puts those bytes in the attribute instead, "none"
-// leaves the attribute out.
-fs::path MakeInstance(const fs::path& folder, const std::string& name, const std::string& archive)
+// leaves the attribute out. One Python start makes every case's file: pydicom's import costs
+// more than the case.
+void MakeInstances(const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& archives)
 {
-    const fs::path file = folder / (name + ".dcm");
     const std::string script =
         "import io, sys, zipfile, pydicom\n"
         "from pydicom.dataset import Dataset, FileMetaDataset\n"
         "from pydicom.uid import ExplicitVRLittleEndian\n"
-        "members = sys.argv[2]\n"
-        "if members.startswith('raw:'):\n"
-        "    data = members[4:].encode()\n"
-        "elif members == 'many':\n"
-        "    out = io.BytesIO(); z = zipfile.ZipFile(out, 'w')\n"
-        "    for i in range(10000): z.writestr('m%05d.XML' % i, '')\n"
-        "    z.close(); data = out.getvalue()\n"
-        "elif members != 'none':\n"
-        "    out = io.BytesIO(); z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED)\n"
-        "    for member in members.split(','):\n"
-        "        z.writestr(zipfile.ZipInfo(member), 'content of ' + member)\n"
-        "    z.close(); data = out.getvalue()\n"
-        "m = FileMetaDataset(); m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.9.1.1'\n"
-        "m.MediaStorageSOPInstanceUID = '1.2.3.4.5'; m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
-        "d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
-        "d.SOPInstanceUID = '1.2.3.4.5'; d.PatientID = 'P1'; d.Modality = 'ECG'\n"
-        "if members != 'none':\n"
-        "    block = d.private_block(0x0051, 'Tessarin_ECG_NK', create=True)\n"
-        "    block.add_new(0x01, 'OB', data)\n"
-        "d.is_little_endian = True; d.is_implicit_VR = False\n"
-        "d.save_as(sys.argv[1], write_like_original=False)\n";
-    const fs::path py = folder / (name + ".py");
+        "def make(path, members):\n"
+        "    if members.startswith('raw:'):\n"
+        "        data = members[4:].encode()\n"
+        "    elif members == 'many':\n"
+        "        out = io.BytesIO(); z = zipfile.ZipFile(out, 'w')\n"
+        "        for i in range(10000): z.writestr('m%05d.XML' % i, '')\n"
+        "        z.close(); data = out.getvalue()\n"
+        "    elif members != 'none':\n"
+        "        out = io.BytesIO(); z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED)\n"
+        "        for member in members.split(','):\n"
+        "            z.writestr(zipfile.ZipInfo(member), 'content of ' + member)\n"
+        "        z.close(); data = out.getvalue()\n"
+        "    m = FileMetaDataset(); m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.9.1.1'\n"
+        "    m.MediaStorageSOPInstanceUID = '1.2.3.4.5'; m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+        "    d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
+        "    d.SOPInstanceUID = '1.2.3.4.5'; d.PatientID = 'P1'; d.Modality = 'ECG'\n"
+        "    if members != 'none':\n"
+        "        block = d.private_block(0x0051, 'Tessarin_ECG_NK', create=True)\n"
+        "        block.add_new(0x01, 'OB', data)\n"
+        "    d.is_little_endian = True; d.is_implicit_VR = False\n"
+        "    d.save_as(path, write_like_original=False)\n"
+        "for path, members in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+        "    make(path, members)\n";
+    const fs::path py = folder / "make_instances.py";
     std::ofstream(py) << script;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(py) + " " + testkit::Quote(file) + " " + testkit::Quote(archive));
-    return file;
+    std::string arguments;
+    for (const auto& [name, archive] : archives)
+        arguments += " " + testkit::Quote(folder / (name + ".dcm")) + " " + testkit::Quote(archive);
+    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(py) + arguments);
 }
 
 std::vector<fs::path> Listing(const fs::path& folder)
@@ -121,12 +127,16 @@ TEST(InstanceMfer, TheArchiveIsUnpackedIntoAFolderOfItsOwnOnlyWhenItHoldsAnMwfAn
         {"many", "many", -1, nullptr, nullptr},
         {"none", "none", -1, nullptr, nullptr},
     };
+    std::vector<std::pair<std::string, std::string>> archives;
+    for (const Case& c : cases)
+        archives.emplace_back(c.name, c.archive);
+    MakeInstances(sources, archives);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path target = scratch / c.name;
         fs::remove_all(target);
         fs::create_directories(target);
-        auto header = instancetest::ReadDicom(MakeInstance(sources, c.name, c.archive));
+        auto header = instancetest::ReadDicom(sources / (std::string(c.name) + ".dcm"));
         ASSERT_NE(header, nullptr);
         loader.header = header.get();
         Record record;

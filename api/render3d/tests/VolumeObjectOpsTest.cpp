@@ -8,7 +8,11 @@
 #include "api/render3d/VDlgObjectRename.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,28 @@ std::string MaskOracle(const std::string& arguments, int* status = nullptr)
     if (status != nullptr)
         *status = code;
     return output;
+}
+
+// One run of the oracle for every case's arguments, a line each: each case's exit code and text.
+std::vector<std::pair<int, std::string>> MaskOracleCases(const fs::path& file, const std::vector<std::string>& cases)
+{
+    {
+        std::ofstream out(file);
+        for (const std::string& c : cases)
+            out << c << '\n';
+    }
+    int status = 0;
+    const std::string output = MaskOracle("batch " + testkit::Quote(file), &status);
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::pair<int, std::string>> answers;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        answers.emplace_back(std::atoi(line.c_str()), space == std::string::npos ? std::string() : line.substr(space + 1));
+    }
+    EXPECT_EQ(answers.size(), cases.size()) << output;
+    answers.resize(cases.size(), {-1, "no answer"});
+    return answers;
 }
 
 class ObjectOpsTest : public ::testing::Test {
@@ -48,21 +74,18 @@ protected:
     }
     void ObjectMaskSnapshot() { before = scene.ReadMask(); }
 
-    // Runs the oracle's check of the step just done; answers the counts of bits 0 to 5.
-    std::vector<long> Check(const std::string& operation)
+    // Keeps the step just done for the oracle's check: once it has answered, the volume that
+    // 30106 reported for the position then must be the count of the slot's bit.
+    void Check(const std::string& operation, int position, int slot)
     {
         const std::vector<unsigned char> after = scene.ReadMask();
         const std::vector<unsigned char> first(before.begin(), before.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
         const std::vector<unsigned char> second(after.begin(), after.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
-        WriteBytes(env.folder / "before.bin", first);
-        WriteBytes(env.folder / "after.bin", second);
-        int status = 0;
-        const std::string out = MaskOracle("check " + operation.substr(0, operation.find(' ')) + " " +
-                                           testkit::Quote(env.folder / "before.bin") + " " +
-                                           testkit::Quote(env.folder / "after.bin") + " 64 48 40" +
-                                           operation.substr(operation.find(' ')),
-                                       &status);
-        EXPECT_EQ(status, 0) << operation << ": " << out;
+        const std::string step = std::to_string(pending.size());
+        const fs::path beforeFile = env.folder / ("before" + step + ".bin");
+        const fs::path afterFile = env.folder / ("after" + step + ".bin");
+        WriteBytes(beforeFile, first);
+        WriteBytes(afterFile, second);
         // The two extra slices stay zero.
         for (size_t i = kOpsD * scene.SliceBytes(); i < after.size(); ++i)
             if (after[i] != 0) {
@@ -70,16 +93,38 @@ protected:
                 break;
             }
         before = after;
-        std::istringstream counts(out);
-        std::vector<long> result;
-        for (long n; counts >> n;)
-            result.push_back(n);
-        return result;
+        pending.push_back({operation,
+                           "check " + operation.substr(0, operation.find(' ')) + " " + testkit::Quote(beforeFile) + " " +
+                               testkit::Quote(afterFile) + " 64 48 40" + operation.substr(operation.find(' ')),
+                           scene.CubicCentimetres(position), position, slot});
     }
-    void ExpectVolume(int position, long count)
+    // The oracle's checks of every kept step from one start.
+    void CheckKeptSteps()
     {
-        EXPECT_NEAR(scene.CubicCentimetres(position), count * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << "position " << position;
+        std::vector<std::string> cases;
+        for (const Pending& p : pending)
+            cases.push_back(p.check);
+        const auto answers = MaskOracleCases(env.folder / "steps.cases", cases);
+        for (size_t k = 0; k < pending.size(); ++k) {
+            const Pending& p = pending[k];
+            const auto& [status, out] = answers[k];
+            EXPECT_EQ(status, 0) << p.operation << ": " << out;
+            std::istringstream counts(out);
+            std::vector<long> result;
+            for (long n; counts >> n;)
+                result.push_back(n);
+            ASSERT_EQ(result.size(), 6u) << p.operation;
+            EXPECT_NEAR(p.volume, result[static_cast<size_t>(p.slot)] * 0.7 * 0.7 * 0.7 * 0.001, 1e-9)
+                << p.operation << ": position " << p.position;
+        }
+        pending.clear();
     }
+    struct Pending {
+        std::string operation, check;
+        double volume;
+        int position, slot;
+    };
+    std::vector<Pending> pending;
 
     ObjectLookups env;
     ObjectScene scene;
@@ -106,21 +151,19 @@ TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
     for (const Step& s : steps) {
         int positions[4] = {s.first, s.second, s.target, 0};
         ASSERT_EQ(scene.object->SetParam(s.id, positions, nullptr), 2) << s.oracle;
-        const std::vector<long> counts = Check(s.oracle);
-        ASSERT_EQ(counts.size(), 6u);
-        ExpectVolume(s.position, counts[static_cast<size_t>(s.countedSlot)]);
+        Check(s.oracle, s.position, s.countedSlot);
     }
     EXPECT_EQ(scene.Count(), 4);
 
     int position = 1;
     ASSERT_EQ(scene.object->SetParam(30146, &position, nullptr), 2);
-    ExpectVolume(1, Check("invert 1")[1]);
+    Check("invert 1", 1, 1);
     position = 0;
     ASSERT_EQ(scene.object->SetParam(30116, &position, nullptr), 2);
-    ExpectVolume(0, Check("dilate 0")[0]);
+    Check("dilate 0", 0, 0);
     position = 2;
     ASSERT_EQ(scene.object->SetParam(30117, &position, nullptr), 2);
-    ExpectVolume(2, Check("erode 2")[2]);
+    Check("erode 2", 2, 2);
     int zero = 0;
     EXPECT_EQ(scene.object->SetParam(30117, &position, &zero), -1);
     EXPECT_EQ(scene.ReadMask(), before);
@@ -134,6 +177,7 @@ TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
     position = 99;
     EXPECT_EQ(scene.object->SetParam(30120, &position, nullptr), -1);
     EXPECT_EQ(scene.ReadMask(), before);
+    CheckKeptSteps();
 }
 
 // Random bytes in every bit at sizes whose rows end inside a 64-bit word, one voxel wide or
@@ -157,39 +201,62 @@ TEST(ObjectMorphologyTest, NoiseAtOddSizesEqualsScipy)
         {30117, -1, 2, "erode x2 2"},
         {30116, 0, 2, "dilate x2 0"},
     };
-    for (const Size& size : sizes) {
-        const std::string dims = std::to_string(size.w) + " " + std::to_string(size.h) + " " + std::to_string(size.d);
+    const auto dimsOf = [](const Size& size) {
+        return std::to_string(size.w) + " " + std::to_string(size.h) + " " + std::to_string(size.d);
+    };
+    const auto noiseOf = [&](size_t i) { return env.folder / ("noise" + std::to_string(i) + ".bin"); };
+    std::vector<std::string> making;
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        making.push_back("noise " + testkit::Quote(noiseOf(i)) + " " + dimsOf(sizes[i]));
+    for (const auto& [status, text] : MaskOracleCases(env.folder / "noise.cases", making))
+        ASSERT_EQ(status, 0) << text;
+    // Every step done and its files kept, then scipy's check of all of them in one run.
+    struct Done {
+        std::string what, check;
+        double volume;
+    };
+    std::vector<Done> done;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const Size& size = sizes[i];
+        const std::string dims = dimsOf(size);
         ObjectScene scene(size.w, size.h, size.d);
         int slot = -1;
         ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
         ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
         int shown = 0x07;
         ASSERT_EQ(scene.object->SetParam(30104, &shown, nullptr), 2);
-        int status = 0;
-        MaskOracle("noise " + testkit::Quote(env.folder / "noise.bin") + " " + dims, &status);
-        ASSERT_EQ(status, 0);
-        scene.WriteMask(ReadBytes(env.folder / "noise.bin"));
+        scene.WriteMask(ReadBytes(noiseOf(i)));
         const size_t volumeBytes = scene.SliceBytes() * static_cast<size_t>(size.d);
         for (const Step& step : steps) {
             const std::vector<unsigned char> before = scene.ReadMask();
             int position = step.position, times = step.times;
             ASSERT_EQ(scene.object->SetParam(step.id, &position, &times), 2) << dims << ": " << step.oracle;
             const std::vector<unsigned char> after = scene.ReadMask();
-            WriteBytes(env.folder / "before.bin", std::vector<unsigned char>(before.begin(), before.begin() + static_cast<long>(volumeBytes)));
-            WriteBytes(env.folder / "after.bin", std::vector<unsigned char>(after.begin(), after.begin() + static_cast<long>(volumeBytes)));
-            const std::string op = step.oracle.substr(0, step.oracle.find(' '));
-            const std::string out = MaskOracle("check " + op + " " + testkit::Quote(env.folder / "before.bin") + " " +
-                                                   testkit::Quote(env.folder / "after.bin") + " " + dims +
-                                                   step.oracle.substr(op.size()),
-                                               &status);
-            EXPECT_EQ(status, 0) << dims << ": " << step.oracle << ": " << out;
+            const std::string name = std::to_string(i) + "-" + std::to_string(done.size());
+            const fs::path beforeFile = env.folder / ("before" + name + ".bin");
+            const fs::path afterFile = env.folder / ("after" + name + ".bin");
+            WriteBytes(beforeFile, std::vector<unsigned char>(before.begin(), before.begin() + static_cast<long>(volumeBytes)));
+            WriteBytes(afterFile, std::vector<unsigned char>(after.begin(), after.begin() + static_cast<long>(volumeBytes)));
             EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(volumeBytes), after.end(), before.begin() + static_cast<long>(volumeBytes)))
                 << dims << ": the extra slices changed";
-            std::istringstream counts(out);
-            long count0 = -1;
-            counts >> count0;
-            EXPECT_NEAR(scene.CubicCentimetres(0), count0 * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << dims << ": " << step.oracle;
+            const std::string op = step.oracle.substr(0, step.oracle.find(' '));
+            done.push_back({dims + ": " + step.oracle,
+                            "check " + op + " " + testkit::Quote(beforeFile) + " " + testkit::Quote(afterFile) + " " + dims +
+                                step.oracle.substr(op.size()),
+                            scene.CubicCentimetres(0)});
         }
+    }
+    std::vector<std::string> checks;
+    for (const Done& d : done)
+        checks.push_back(d.check);
+    const auto answers = MaskOracleCases(env.folder / "check.cases", checks);
+    for (size_t k = 0; k < done.size(); ++k) {
+        const auto& [status, out] = answers[k];
+        EXPECT_EQ(status, 0) << done[k].what << ": " << out;
+        std::istringstream counts(out);
+        long count0 = -1;
+        counts >> count0;
+        EXPECT_NEAR(done[k].volume, count0 * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << done[k].what;
     }
 }
 

@@ -43,11 +43,13 @@ struct Grouping {
     std::string current;
 };
 
-// Writes the files with pydicom and reads back the grouping numpy computed on its own.
-Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instances)
+// Writes the files with pydicom and reads back the grouping numpy computed on its own, for
+// every case's folder from one start.
+std::vector<Grouping> MakeAllFiles(const std::vector<std::pair<fs::path, std::vector<Instance>>>& cases)
 {
-    const fs::path list = folder / "instances.txt";
-    {
+    std::string arguments;
+    for (const auto& [folder, instances] : cases) {
+        const fs::path list = folder / "instances.txt";
         std::ofstream out(list);
         for (const Instance& i : instances) {
             out << i.uid << ' ' << i.number << ' ' << i.frames << ' ';
@@ -56,21 +58,23 @@ Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instance
             else
                 out << "none\n";
         }
+        arguments += " " + testkit::Quote(list) + " " + testkit::Quote(folder);
     }
     std::string output;
-    const int status = testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") +
-                                            " " + testkit::Quote(list) + " " + testkit::Quote(folder),
-                                        &output);
+    const int status = testkit::RunTool(
+        "/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") + arguments, &output);
     EXPECT_EQ(status, 0) << output;
-    Grouping grouping;
+    std::vector<Grouping> groupings(1);
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::string kind;
         words >> kind;
+        Grouping& grouping = groupings.back();
         if (kind == "CURRENT") {
             words >> grouping.current;
+            groupings.emplace_back();
             continue;
         }
         int number = 0;
@@ -80,7 +84,13 @@ Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instance
             uids.push_back(uid);
         (kind == "SEQ" ? grouping.sequences : grouping.cSequences).emplace_back(number, uids);
     }
-    return grouping;
+    groupings.resize(cases.size());
+    return groupings;
+}
+
+Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instances)
+{
+    return MakeAllFiles({{folder, instances}}).front();
 }
 
 std::vector<std::string> Strings(const CString* array, int count)
@@ -143,10 +153,15 @@ TEST(SeriesSequencesTest, PassesEqualTheNumpyGrouping)
 {
     studytest::Session session;
     ASSERT_TRUE(session.Started());
+    const std::vector<PassCase> cases = PassCases();
+    std::vector<std::pair<fs::path, std::vector<Instance>>> made;
+    for (const PassCase& c : cases)
+        made.emplace_back(studytest::Scratch("passes_" + std::to_string(made.size())), c.instances);
+    const std::vector<Grouping> groupings = MakeAllFiles(made);
     int index = 0;
-    for (const PassCase& c : PassCases()) {
-        const fs::path folder = studytest::Scratch("passes_" + std::to_string(index++));
-        const Grouping expected = MakeFiles(folder, c.instances);
+    for (const PassCase& c : cases) {
+        const fs::path folder = made[static_cast<size_t>(index)].first;
+        const Grouping& expected = groupings[static_cast<size_t>(index++)];
         ASSERT_EQ(static_cast<int>(expected.sequences.size()), c.sequences) << c.what << " (the oracle)";
         ASSERT_EQ(static_cast<int>(expected.cSequences.size()), c.cSequences) << c.what << " (the oracle)";
         std::vector<fs::path> files;

@@ -68,14 +68,29 @@ protected:
         ::ReleaseDC(nullptr, screen.Detach());
     }
     // numpy's edges of the picked faces of a box, ends rounded as the component rounds them.
-    std::vector<Segment> Edges(const CVMatrix4D& m, const double lo[3], const double hi[3],
-                               std::vector<int>* picked = nullptr)
+    // The question of a box under a matrix, one line of the oracle's input.
+    static void WriteFaces(std::ostream& out, const CVMatrix4D& m, const double lo[3], const double hi[3])
     {
-        const std::vector<double> got = Oracle([&](std::ostream& out) {
-            out << "faces ";
-            WriteMatrix(out, m);
-            out << lo[0] << ' ' << lo[1] << ' ' << lo[2] << ' ' << hi[0] << ' ' << hi[1] << ' ' << hi[2] << '\n';
+        out << "faces ";
+        WriteMatrix(out, m);
+        out << lo[0] << ' ' << lo[1] << ' ' << lo[2] << ' ' << hi[0] << ' ' << hi[1] << ' ' << hi[2] << '\n';
+    }
+    // numpy's answers for the unit box and the box under every pose, in one run: two lines a pose.
+    std::vector<std::vector<double>> FacesOfPoses(const std::vector<Pose>& poses, const double lo[3], const double hi[3])
+    {
+        static constexpr double kUnitLo[3] = {0, 0, 0}, kUnitHi[3] = {1, 1, 1};
+        std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+            for (const Pose& pose : poses) {
+                WriteFaces(out, pose.matrix, kUnitLo, kUnitHi);
+                WriteFaces(out, pose.matrix, lo, hi);
+            }
         });
+        EXPECT_EQ(answers.size(), 2 * poses.size());
+        answers.resize(2 * poses.size());
+        return answers;
+    }
+    static std::vector<Segment> Edges(const std::vector<double>& got, std::vector<int>* picked = nullptr)
+    {
         EXPECT_EQ(got.size(), 22u);
         static constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {1, 5, 6, 2},
                                              {0, 4, 7, 3}, {0, 1, 5, 4}, {3, 2, 6, 7}};
@@ -160,7 +175,6 @@ TEST_F(BoxOverlaysTest, BoundingBoxDrawsThePickedFacesOfBothBoxes)
 {
     auto* box = new CVUI3DBoundingBox;
     view->AddComponent(box);
-    const double unitLo[3] = {0, 0, 0}, unitHi[3] = {1, 1, 1};
     const double lo[3] = {0.2, 0.1, 0.3}, hi[3] = {0.8, 0.7, 0.9};
     // A perspective camera's matrix too: the box 2 to 3 units before the eye, 300 pixels a unit
     // at distance 1, its depth the inverse distance.
@@ -168,7 +182,9 @@ TEST_F(BoxOverlaysTest, BoundingBoxDrawsThePickedFacesOfBothBoxes)
     const CVMatrix4D before(1, 0, 0, -0.5, 0, 1, 0, -0.5, 0, 0, 1, 2.0, 0, 0, 0, 1);
     std::vector<Pose> poses = Poses();
     poses.push_back({"perspective", lens * before});
-    for (const Pose& pose : poses) {
+    const std::vector<std::vector<double>> faces = FacesOfPoses(poses, lo, hi);
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const Pose& pose = poses[i];
         SCOPED_TRACE(pose.name);
         parameter.matrix = pose.matrix;
         Clear();
@@ -178,8 +194,8 @@ TEST_F(BoxOverlaysTest, BoundingBoxDrawsThePickedFacesOfBothBoxes)
         EXPECT_EQ(box->Draw(&memory), 2);
         Save(std::string("bounding-") + pose.name);
         std::vector<int> picked;
-        const std::vector<Segment> whole = Edges(pose.matrix, unitLo, unitHi, &picked);
-        const std::vector<Segment> inner = Edges(pose.matrix, lo, hi);
+        const std::vector<Segment> whole = Edges(faces[2 * i], &picked);
+        const std::vector<Segment> inner = Edges(faces[2 * i + 1]);
         // Head-on and edge-on poses draw a face with its opposite.
         int count = 0;
         for (int p : picked)
@@ -248,16 +264,18 @@ TEST_F(BoxOverlaysTest, CropBoxDrawsBothBoxesAndTheHoveredFace)
 {
     auto* crop = new CVUI3DCrop;
     view->AddComponent(crop);
-    const double unitLo[3] = {0, 0, 0}, unitHi[3] = {1, 1, 1};
     const double lo[3] = {0.2, 0.1, 0.3}, hi[3] = {0.8, 0.7, 0.9};
     Clear();
     EXPECT_EQ(crop->Draw(&memory), 0); // only under the crop tool
     group.tool = gorvane::kCropTool;
-    for (const Pose& pose : Poses()) {
+    const std::vector<Pose>& poses = Poses();
+    const std::vector<std::vector<double>> faces = FacesOfPoses(poses, lo, hi);
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const Pose& pose = poses[i];
         SCOPED_TRACE(pose.name);
         parameter.matrix = pose.matrix;
-        const std::vector<Segment> whole = Edges(pose.matrix, unitLo, unitHi);
-        std::vector<Segment> edges = Edges(pose.matrix, lo, hi);
+        const std::vector<Segment> whole = Edges(faces[2 * i]);
+        std::vector<Segment> edges = Edges(faces[2 * i + 1]);
         // Hover the middle of the box's nearest face that the rule picks.
         const CVVect4D centre = pose.matrix * CVVect4D(0.5, 0.4, 0.6, 1.0);
         POINT p{static_cast<LONG>(centre.x), static_cast<LONG>(centre.y)};
@@ -304,6 +322,12 @@ TEST_F(BoxOverlaysTest, CropDragsWriteNumpysOffsetThroughTheInverse)
         {"past the volume's end", oblique, {0.8, 0.4, 0.6}, {200, -30}, 0},
         {"back past the minimum size", oblique, {0.8, 0.4, 0.6}, {-200, 30}, 0},
     };
+    // Every drag as the crop box took it, then numpy's boxes for all of them in one run.
+    struct Dragged {
+        int moved;
+        std::vector<double> box;
+    };
+    std::vector<Dragged> dragged;
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.name);
         parameter.matrix = d.matrix;
@@ -320,20 +344,32 @@ TEST_F(BoxOverlaysTest, CropDragsWriteNumpysOffsetThroughTheInverse)
         EXPECT_EQ(crop->EndDragging(1, &to), 0);
         const auto boxes = parameter.Written(30002);
         ASSERT_EQ(boxes.size(), 1u);
-        const std::vector<double> want = Oracle([&](std::ostream& out) {
+        dragged.push_back({moved, boxes[0].values});
+    }
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+        for (size_t i = 0; i < std::size(drags); ++i) {
             out << "crop ";
-            WriteMatrix(out, d.matrix);
-            out << "0.2 0.8 0.1 0.7 0.3 0.9 " << moved << ' ' << d.offset.x << ' ' << d.offset.y << '\n';
-        });
+            WriteMatrix(out, drags[i].matrix);
+            out << "0.2 0.8 0.1 0.7 0.3 0.9 " << dragged[i].moved << ' ' << drags[i].offset.x << ' ' << drags[i].offset.y
+                << '\n';
+        }
+    });
+    ASSERT_EQ(answers.size(), std::size(drags));
+    for (size_t i = 0; i < std::size(drags); ++i) {
+        const Drag& d = drags[i];
+        SCOPED_TRACE(d.name);
+        const std::vector<double>& want = answers[i];
+        const std::vector<double>& box = dragged[i].box;
+        const int moved = dragged[i].moved;
         ASSERT_EQ(want.size(), 6u);
         for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(boxes[0].values[k], want[k], 1e-12) << k;
+            EXPECT_NEAR(box[k], want[k], 1e-12) << k;
         const int axis = (moved - 1) / 2;
-        EXPECT_GE(boxes[0].values[2 * axis + 1] - boxes[0].values[2 * axis], 0.1 - 1e-12);
-        EXPECT_GE(boxes[0].values[2 * axis], 0.0);
-        EXPECT_LE(boxes[0].values[2 * axis + 1], 1.0);
+        EXPECT_GE(box[2 * axis + 1] - box[2 * axis], 0.1 - 1e-12);
+        EXPECT_GE(box[2 * axis], 0.0);
+        EXPECT_LE(box[2 * axis + 1], 1.0);
         if (std::string(d.name) == "across the axis") {
-            EXPECT_EQ(boxes[0].values, (std::vector<double>{0.2, 0.8, 0.1, 0.7, 0.3, 0.9}));
+            EXPECT_EQ(box, (std::vector<double>{0.2, 0.8, 0.1, 0.7, 0.3, 0.9}));
         }
     }
 }

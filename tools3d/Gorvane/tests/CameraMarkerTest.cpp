@@ -92,14 +92,19 @@ TEST_F(CameraMarkerTest, RingHitsAreNumpysAroundTheOuterRing)
         points.emplace_back(static_cast<int>(std::lround(x0 + ring)) + k, static_cast<int>(std::lround(y0)));
         points.emplace_back(static_cast<int>(std::lround(x0 - ring)) + k, static_cast<int>(std::lround(y0)) + 1);
     }
-    int on = 0, off = 0;
-    for (const CPoint& p : points) {
-        const std::vector<double> got = Oracle([&](std::ostream& out) {
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+        for (const CPoint& p : points) {
             out << "ring ";
             WriteMatrix(out, M());
             WritePoint(out, Position());
             out << p.x << ' ' << p.y << '\n';
-        });
+        }
+    });
+    ASSERT_EQ(answers.size(), points.size());
+    int on = 0, off = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const CPoint& p = points[i];
+        const std::vector<double>& got = answers[i];
         ASSERT_EQ(got.size(), 4u);
         const double d = got[3];
         SCOPED_TRACE(d - ring);
@@ -125,24 +130,33 @@ TEST_F(CameraMarkerTest, FlipReversesTheDepthOnScreenAsNumpyDoes)
     const CVVect4D first = camera->GetCameraDirection();
     Draw();
     const int colour = camera->GetColorFlag();
+    // Both flips as the camera wrote them, then numpy's directions for both from one start.
+    std::ostringstream lines;
+    lines.precision(17);
+    std::vector<CVVect4D> written;
     for (int flip = 0; flip < 2; ++flip) {
         SCOPED_TRACE(flip);
         const CVVect4D before = camera->GetCameraDirection();
         parameter.writes.clear();
         camera->FlipCameraDirByScreen(CPoint(0, 0));
-        const auto written = parameter.Written(34001);
-        ASSERT_EQ(written.size(), 1u);
-        const std::vector<double> want = Oracle([&](std::ostream& out) {
-            out << "flip ";
-            WriteMatrix(out, M());
-            WritePoint(out, before);
-            out << '\n';
-        });
-        ASSERT_EQ(want.size(), 3u);
-        EXPECT_NEAR(written[0].vector.x, want[0], 1e-12);
-        EXPECT_NEAR(written[0].vector.y, want[1], 1e-12);
-        EXPECT_NEAR(written[0].vector.z, want[2], 1e-12);
+        const auto writes = parameter.Written(34001);
+        ASSERT_EQ(writes.size(), 1u);
+        written.push_back(writes[0].vector);
+        lines << "flip ";
+        WriteMatrix(lines, M());
+        WritePoint(lines, before);
+        lines << '\n';
         EXPECT_EQ(camera->GetColorFlag(), flip == 0 ? 1 - colour : colour);
+    }
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) { out << lines.str(); });
+    ASSERT_EQ(answers.size(), written.size());
+    for (size_t flip = 0; flip < written.size(); ++flip) {
+        SCOPED_TRACE(flip);
+        const std::vector<double>& want = answers[flip];
+        ASSERT_EQ(want.size(), 3u);
+        EXPECT_NEAR(written[flip].x, want[0], 1e-12);
+        EXPECT_NEAR(written[flip].y, want[1], 1e-12);
+        EXPECT_NEAR(written[flip].z, want[2], 1e-12);
     }
     // Twice restores the first direction (made a unit) and the colour.
     const CVVect4D back = camera->GetCameraDirection();
@@ -170,6 +184,15 @@ TEST_F(CameraMarkerTest, AimingPointsAtNumpysCrossingOnTheSphere)
     ASSERT_EQ(centre.size(), 4u);
     const CPoint c(static_cast<int>(centre[0]), static_cast<int>(centre[1]));
     const std::vector<CPoint> points = {c + CPoint(10, -5), c + CPoint(-20, 12), c + CPoint(3, 3), c + CPoint(200, 0)};
+    // Each aim as the camera took it, then numpy's answers to all of them in one run.
+    struct Aim {
+        CPoint p;
+        int flag;
+        std::string line;
+        std::vector<UnitParam::Write> written;
+        int missedBefore, missedAfter;
+    };
+    std::vector<Aim> aims;
     for (int flag = 0; flag < 2; ++flag)
         for (const CPoint& p : points) {
             SCOPED_TRACE(::testing::Message() << p.x << "," << p.y << " flag " << flag);
@@ -180,25 +203,36 @@ TEST_F(CameraMarkerTest, AimingPointsAtNumpysCrossingOnTheSphere)
             parameter.writes.clear();
             const int missed = camera->missed;
             EXPECT_EQ(camera->EditCamDirToCrossPtWithSphere(p), 1);
-            const std::vector<double> want = Oracle([&](std::ostream& out) {
-                out << "aim ";
-                WriteMatrix(out, Converter3().GetMatrixNVStoGCS());
-                WriteMatrix(out, viewing.Inverse());
-                WritePoint(out, Position());
-                out << p.x << ' ' << p.y << ' ' << flag << '\n';
-            });
-            ASSERT_FALSE(want.empty());
-            const auto written = parameter.Written(34001);
-            if (want[0] == 0) {
-                EXPECT_TRUE(written.empty());
-                EXPECT_EQ(camera->missed, missed + 1);
-                continue;
-            }
-            ASSERT_EQ(written.size(), 1u);
-            EXPECT_NEAR(written[0].vector.x, want[1], 1e-9);
-            EXPECT_NEAR(written[0].vector.y, want[2], 1e-9);
-            EXPECT_NEAR(written[0].vector.z, want[3], 1e-9);
+            std::ostringstream out;
+            out.precision(17);
+            out << "aim ";
+            WriteMatrix(out, Converter3().GetMatrixNVStoGCS());
+            WriteMatrix(out, viewing.Inverse());
+            WritePoint(out, Position());
+            out << p.x << ' ' << p.y << ' ' << flag << '\n';
+            aims.push_back({p, flag, out.str(), parameter.Written(34001), missed, camera->missed});
         }
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+        for (const Aim& a : aims)
+            out << a.line;
+    });
+    ASSERT_EQ(answers.size(), aims.size());
+    for (size_t i = 0; i < aims.size(); ++i) {
+        const Aim& a = aims[i];
+        SCOPED_TRACE(::testing::Message() << a.p.x << "," << a.p.y << " flag " << a.flag);
+        const std::vector<double>& want = answers[i];
+        ASSERT_FALSE(want.empty());
+        const auto& written = a.written;
+        if (want[0] == 0) {
+            EXPECT_TRUE(written.empty());
+            EXPECT_EQ(a.missedAfter, a.missedBefore + 1);
+            continue;
+        }
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_NEAR(written[0].vector.x, want[1], 1e-9);
+        EXPECT_NEAR(written[0].vector.y, want[2], 1e-9);
+        EXPECT_NEAR(written[0].vector.z, want[3], 1e-9);
+    }
 }
 
 TEST_F(CameraMarkerTest, ArrowHeadsAreNumpys)
@@ -208,13 +242,17 @@ TEST_F(CameraMarkerTest, ArrowHeadsAreNumpys)
     };
     const std::vector<Line> lines = {{{10, 10}, {15, 10}},  {{10, 10}, {10, 25}},  {{50, 50}, {22, 78}},
                                      {{60, 60}, {60, 60}},  {{0, 0}, {-7, -3}},    {{100, 40}, {140, 40}}};
-    for (const Line& line : lines) {
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+        for (const Line& line : lines)
+            out << "arrow " << line.from.x << ' ' << line.from.y << ' ' << line.tip.x << ' ' << line.tip.y << '\n';
+    });
+    ASSERT_EQ(answers.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
         SCOPED_TRACE(::testing::Message() << line.tip.x << "," << line.tip.y);
         POINT corners[3];
         const bool drawn = CVUICamera::ArrowHead(line.from, line.tip, corners);
-        const std::vector<double> want = Oracle([&](std::ostream& out) {
-            out << "arrow " << line.from.x << ' ' << line.from.y << ' ' << line.tip.x << ' ' << line.tip.y << '\n';
-        });
+        const std::vector<double>& want = answers[i];
         ASSERT_FALSE(want.empty());
         EXPECT_EQ(drawn, want[0] == 1);
         if (!drawn)

@@ -158,8 +158,28 @@ struct Frame {
     double iop[6];
 };
 
+// A pydicom series made once per program: every later fixture takes a copy of its files and the
+// geometry read back the first time (a Python start with pydicom costs more than the test).
+inline std::vector<Frame> CopyOfMadeSeries(const fs::path& folder, const std::string& name,
+                                           std::vector<Frame> (*make)(const fs::path&))
+{
+    static std::map<std::string, std::vector<Frame>> made;
+    const fs::path source = fs::path(PELIDOR_TEST_TMP) / ("made-" + name);
+    auto found = made.find(name);
+    if (found == made.end() || !fs::exists(source)) {
+        fs::remove_all(source);
+        std::vector<Frame> frames = make(source);
+        if (frames.empty())
+            return frames;
+        found = made.insert_or_assign(name, std::move(frames)).first;
+    }
+    fs::create_directories(folder);
+    fs::copy(source, folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    return found->second;
+}
+
 // Makes the axial CT and sagittal MR series with pydicom and reads their geometry back.
-inline std::vector<Frame> MakeSeries(const fs::path& folder)
+inline std::vector<Frame> WriteScoutSeries(const fs::path& folder)
 {
     fs::create_directories(folder);
     std::ofstream(folder / "make.py") << R"(import sys, os
@@ -206,6 +226,8 @@ for name in sorted(os.listdir(folder)):
         frames.push_back(f);
     return frames;
 }
+
+inline std::vector<Frame> MakeSeries(const fs::path& folder) { return CopyOfMadeSeries(folder, "scout", WriteScoutSeries); }
 
 inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 

@@ -181,16 +181,20 @@ TEST_F(V3DViewMotionTest, FreeTurnAxisIsNumpysNormalisedCrossProduct)
         CPoint start, offset;
     };
     const std::vector<Drag> drags = {{{150, 40}, {12, -5}}, {{100, 80}, {0, 9}}, {{3, 150}, {-30, 2}}};
-    for (const Drag& drag : drags) {
+    const std::vector<std::vector<double>> axes = OracleLines([&](std::ostream& out) {
+        for (const Drag& drag : drags)
+            out << "axis 100 80 " << drag.start.x << ' ' << drag.start.y << ' ' << drag.offset.x << ' ' << drag.offset.y
+                << '\n';
+    });
+    ASSERT_EQ(axes.size(), drags.size());
+    for (size_t i = 0; i < drags.size(); ++i) {
+        const Drag& drag = drags[i];
         parameter.writes.clear();
         view->SetDragStartPoint(drag.start);
         ASSERT_EQ(view->DoRotate(drag.offset), 2);
         const auto turns = parameter.Written(10103);
         ASSERT_EQ(turns.size(), 1u);
-        const std::vector<double> axis = Oracle([&](std::ostream& out) {
-            out << "axis 100 80 " << drag.start.x << ' ' << drag.start.y << ' ' << drag.offset.x << ' ' << drag.offset.y
-                << '\n';
-        });
+        const std::vector<double>& axis = axes[i];
         ASSERT_EQ(axis.size(), 3u);
         EXPECT_NEAR(turns[0].vector.x, axis[0], 1e-12);
         EXPECT_NEAR(turns[0].vector.y, axis[1], 1e-12);
@@ -222,6 +226,14 @@ TEST_F(V3DViewMotionTest, SlabPlanesAndThicknessAreNumpysThroughTheConverter)
         {"no volume of interest", [](MotionView& v) { v.SetVOIOrientation(0); }, 0, {}, false, 0, 0},
     };
     const CVMatrix4D toPatient = Converter().GetMatrixNVStoPCS();
+    // Every case as the view wrote it, then numpy's distances for all of them in one run.
+    struct WrittenSlab {
+        const SlabCase* c;
+        CVPlane first, second;
+        double thickness;
+        std::vector<UnitParam::Write> centre;
+    };
+    std::vector<WrittenSlab> written;
     for (const SlabCase& c : cases) {
         SCOPED_TRACE(c.name);
         parameter.hasVOI = c.hasVOI;
@@ -239,21 +251,31 @@ TEST_F(V3DViewMotionTest, SlabPlanesAndThicknessAreNumpysThroughTheConverter)
         EXPECT_NEAR(first.GetNormal()[c.axis], 1.0, 1e-9);
         EXPECT_NEAR(second.GetNormal()[c.axis], -1.0, 1e-9);
         ASSERT_EQ(slabs[0].values.size(), 1u);
-        const std::vector<double> oracle = Oracle([&](std::ostream& out) {
+        written.push_back({&c, first, second, slabs[0].values[0], parameter.Written(30003)});
+    }
+    const std::vector<std::vector<double>> answers = OracleLines([&](std::ostream& out) {
+        for (const WrittenSlab& w : written) {
             out << "slab ";
             WriteMatrix(out, toPatient);
-            for (const CVPlane* p : {&first, &second})
+            for (const CVPlane* p : {&w.first, &w.second})
                 out << p->GetNormal().x << ' ' << p->GetNormal().y << ' ' << p->GetNormal().z << ' '
                     << p->GetOrientation().x << ' ' << p->GetOrientation().y << ' ' << p->GetOrientation().z << ' ';
             out << '\n';
-        });
+        }
+    });
+    ASSERT_EQ(answers.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        const WrittenSlab& w = written[i];
+        const SlabCase& c = *w.c;
+        SCOPED_TRACE(c.name);
+        const std::vector<double>& oracle = answers[i];
         ASSERT_EQ(oracle.size(), 3u);
-        EXPECT_NEAR(slabs[0].values[0], oracle[0], 1e-9);
+        EXPECT_NEAR(w.thickness, oracle[0], 1e-9);
         if (c.expectedThickness == 0) {
             // The default slab about the centre, 0.2 of the volume thick, and its centre written.
-            EXPECT_NEAR(first.GetOrientation()[c.axis], 0.6, 1e-12);
-            EXPECT_NEAR(second.GetOrientation()[c.axis], 0.4, 1e-12);
-            const auto centre = parameter.Written(30003);
+            EXPECT_NEAR(w.first.GetOrientation()[c.axis], 0.6, 1e-12);
+            EXPECT_NEAR(w.second.GetOrientation()[c.axis], 0.4, 1e-12);
+            const auto& centre = w.centre;
             ASSERT_EQ(centre.size(), 1u);
             EXPECT_EQ(centre[0].vector.x, 0.5);
             EXPECT_EQ(centre[0].vector.y, 0.5);

@@ -238,7 +238,7 @@ inline void* ViewerObjects(int id)
 }
 
 // Makes the CT series with pydicom and reads the positions back.
-inline std::vector<Frame> MakeCT(const fs::path& folder)
+inline std::vector<Frame> WriteCT(const fs::path& folder)
 {
     fs::create_directories(folder);
     std::ofstream(folder / "make.py") << R"(import sys, os
@@ -287,6 +287,8 @@ for i in range(10):
         frames.push_back(f);
     return frames;
 }
+
+inline std::vector<Frame> MakeCT(const fs::path& folder) { return scoutview::CopyOfMadeSeries(folder, "ct", WriteCT); }
 
 // The view, its unit's parameter over the series' volume, and the viewer objects they reach.
 class View3DTest : public ::testing::Test {
@@ -342,6 +344,15 @@ protected:
     // Runs the numpy oracle on the lines the writer gives; its printed numbers.
     std::vector<double> Oracle(const std::function<void(std::ostream&)>& write)
     {
+        std::vector<double> numbers;
+        for (const std::vector<double>& line : OracleLines(write))
+            numbers.insert(numbers.end(), line.begin(), line.end());
+        return numbers;
+    }
+    // One run of the oracle for every case's line the writer gives: the numbers of each answer,
+    // in the order of the lines (a Python start with numpy costs more than the checks).
+    std::vector<std::vector<double>> OracleLines(const std::function<void(std::ostream&)>& write)
+    {
         fs::create_directories(folder);
         {
             std::ofstream in(folder / "oracle.in");
@@ -354,11 +365,15 @@ protected:
                                    &text),
                   0)
             << text;
-        std::vector<double> numbers;
+        std::vector<std::vector<double>> lines;
         std::istringstream out(text);
-        for (double v; out >> v;)
-            numbers.push_back(v);
-        return numbers;
+        for (std::string line; std::getline(out, line);) {
+            std::istringstream words(line);
+            std::vector<double>& numbers = lines.emplace_back();
+            for (double v; words >> v;)
+                numbers.push_back(v);
+        }
+        return lines;
     }
     static void WriteMatrix(std::ostream& out, const CVMatrix4D& m)
     {

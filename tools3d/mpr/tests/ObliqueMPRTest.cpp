@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using curvemprtest::Id;
 
@@ -241,6 +246,16 @@ TEST(ObliqueMPRBatch, PlanesMatchNumpy)
         int number;
         double interval, angle;
     } batches[] = {{7, 0.0, 10.0}, {6, 0.0, 10.0}, {7, 3.0, 0.0}, {5, 300.0, 0.0}};
+    // Every batch made and what it wrote kept, then numpy's planes for all of them from one start.
+    struct Made {
+        int number;
+        std::vector<std::optional<tool3d::UnitWrite>> planes;
+        std::vector<bool> scouts;
+        std::wstring lastLine;
+    };
+    std::vector<Made> made;
+    std::ostringstream input;
+    input.precision(17);
     for (const auto& batch : batches) {
         ObliqueBed bed("coronal");
         bed.Cut({100, 220}, {400, 180});
@@ -253,8 +268,7 @@ TEST(ObliqueMPRBatch, PlanesMatchNumpy)
         const double pixels = batch.interval / 0.7;
         const CVPoint3D<double> o = CVUIBatch::CalcCenterOffset(pixels, theta);
         const CVCoordinateConverter& converter = *bed.scene.GetData()->GetVolumeData()->GetCoordinateConverter();
-        std::ostringstream input;
-        input.precision(17);
+        Made m{batch.number, {}, {}, bed.host.log.lines.back()};
         for (int i = 0; i < batch.number; ++i) {
             const int k = i - batch.number / 2;
             input << "plane_at";
@@ -263,23 +277,32 @@ TEST(ObliqueMPRBatch, PlanesMatchNumpy)
             curvemprtest::PutMatrix(input, converter.GetMatrixGCStoRVS());
             input << ' ' << std::lround(c.x + k * o.x) << ' ' << std::lround(c.y + k * o.y) << ' '
                   << theta + k * batch.angle << " 0 511 0 511 0 1\n";
-        }
-        const auto oracle = curvemprtest::RunOracle(input.str());
-        ASSERT_EQ(static_cast<int>(oracle.size()), batch.number);
-        for (int i = 0; i < batch.number; ++i) {
             const tool3d::UnitWrite* w = bed.host.unit.LastWriteOf(Id(L"MPR", 1, 32041, i));
-            ASSERT_NE(w, nullptr) << i;
-            EXPECT_EQ(w->text, "extra 1");
-            if (oracle[i].empty()) {
-                EXPECT_EQ(w->numbers, std::vector<double>(9, 0.0)) << "plane " << i << " misses: the cleared plane";
+            m.planes.push_back(w == nullptr ? std::nullopt : std::optional<tool3d::UnitWrite>(*w));
+            m.scouts.push_back(bed.Wrote(Id(L"", 1, 45001, i)));
+        }
+        made.push_back(std::move(m));
+    }
+    const auto oracle = curvemprtest::RunOracle(input.str());
+    size_t line = 0;
+    for (const Made& m : made) {
+        ASSERT_GE(oracle.size(), line + static_cast<size_t>(m.number));
+        for (int i = 0; i < m.number; ++i) {
+            const std::vector<double>& want = oracle[line++];
+            ASSERT_TRUE(m.planes[static_cast<size_t>(i)].has_value()) << i;
+            const tool3d::UnitWrite& w = *m.planes[static_cast<size_t>(i)];
+            EXPECT_EQ(w.text, "extra 1");
+            if (want.empty()) {
+                EXPECT_EQ(w.numbers, std::vector<double>(9, 0.0)) << "plane " << i << " misses: the cleared plane";
                 continue;
             }
-            curvemprtest::ExpectNear(Rounded(Corners(w->numbers)), oracle[i], 2e-6,
-                                     "plane " + std::to_string(i) + " of " + std::to_string(batch.number));
-            EXPECT_TRUE(bed.Wrote(Id(L"", 1, 45001, i))) << "scouts under the empty unit name";
+            curvemprtest::ExpectNear(Rounded(Corners(w.numbers)), want, 2e-6,
+                                     "plane " + std::to_string(i) + " of " + std::to_string(m.number));
+            EXPECT_TRUE(m.scouts[static_cast<size_t>(i)]) << "scouts under the empty unit name";
         }
-        EXPECT_EQ(bed.host.log.lines.back(), L"3/2 CVUIObliqueMPR ProcessMake ProcessMake End.");
+        EXPECT_EQ(m.lastLine, L"3/2 CVUIObliqueMPR ProcessMake ProcessMake End.");
     }
+    EXPECT_EQ(oracle.size(), line);
 }
 
 // Only vertical drags change the interval: millimetres for a parallel batch, degrees for a

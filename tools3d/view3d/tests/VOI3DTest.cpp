@@ -520,9 +520,13 @@ TEST_F(VOI3DTest, BatchesStepTheSlabAndPutTheStartBackWithoutNotice)
         ASSERT_EQ(voi->ProcessMake(), 2);
         images = voiParam.Of(30005);
         ASSERT_EQ(images.size(), 4u);
+        const auto turnedLine = [&](int i) {
+            return "batch " + Numbers(voiParam.matrix) + Numbers(centre) + Numbers(start) + std::to_string(i * 10.0) +
+                   (type == 1 ? " 0" : " 1");
+        };
+        Prefetch({turnedLine(0), turnedLine(1), turnedLine(2)});
         for (int i = 0; i < 3; ++i) {
-            const std::vector<double> want = Ask("batch " + Numbers(voiParam.matrix) + Numbers(centre) + Numbers(start) +
-                                                 std::to_string(i * 10.0) + (type == 1 ? " 0" : " 1"));
+            const std::vector<double> want = Ask(turnedLine(i));
             ASSERT_EQ(want.size(), 12u);
             ExpectPlane(images[static_cast<size_t>(i)].planes[0], &want[0], "turned image");
             ExpectPlane(images[static_cast<size_t>(i)].planes[1], &want[6], "turned image");

@@ -263,4 +263,6 @@ if sys.argv[1] == "image":
 elif sys.argv[1] == "check":
     check(sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5]))
 elif sys.argv[1] == "display":
-    display(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5] == "1")
+    # display IMAGE OUT ROTATION FLIP [OUT ROTATION FLIP ...]: one state and one line a group.
+    for out, rotation, flip in zip(sys.argv[3::3], sys.argv[4::3], sys.argv[5::3]):
+        display(sys.argv[2], out, int(rotation), flip == "1")

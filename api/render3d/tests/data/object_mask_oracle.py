@@ -5,9 +5,11 @@ arithmetic and scipy.ndimage. Prints the voxel counts of bits 0 to 5 of the resu
     make  OUT W H D             a mask of three objects (bits 0, 1, 2) with noise in bits 3 and 6
     noise OUT W H D             every bit of every voxel random
     check OP BEFORE AFTER W H D ARGS...   exit 1 with a reason when AFTER differs
+    batch FILE                  each line of FILE one of the above; prints "CODE TEXT" for each
 Operations: union|intersection|exclusive|difference A B T; invert S; dilate [xN] S...; erode [xN] S...
 (each listed bit N times, once without xN).
 """
+import shlex
 import sys
 
 import numpy as np
@@ -69,22 +71,36 @@ def expect(op, m, args):
     return e
 
 
-def main():
-    if sys.argv[1] in ("make", "noise"):
-        (make if sys.argv[1] == "make" else noise)(sys.argv[2], *map(int, sys.argv[3:6]))
-        return 0
-    op, before, after = sys.argv[2:5]
-    w, h, d = map(int, sys.argv[5:8])
-    args = sys.argv[8:]
+def run(argv):
+    """One case: its exit code and what it prints."""
+    if argv[0] in ("make", "noise"):
+        (make if argv[0] == "make" else noise)(argv[1], *map(int, argv[2:5]))
+        return 0, ""
+    op, before, after = argv[1:4]
+    w, h, d = map(int, argv[4:7])
+    args = argv[7:]
     e = expect(op, load(before, w, h, d), args)
     got = load(after, w, h, d)
     if not np.array_equal(e, got):
         diff = np.argwhere(e != got)
-        print("differs at", len(diff), "voxels, first z,y,x", diff[0].tolist(), "expected", e[tuple(diff[0])],
-              "got", got[tuple(diff[0])])
-        return 1
-    print(" ".join(str(int(bit(got, s).sum())) for s in range(6)))
-    return 0
+        return 1, " ".join(str(x) for x in ["differs at", len(diff), "voxels, first z,y,x", diff[0].tolist(), "expected",
+                                          e[tuple(diff[0])], "got", got[tuple(diff[0])]])
+    return 0, " ".join(str(int(bit(got, s).sum())) for s in range(6))
+
+
+def main():
+    if sys.argv[1] == "batch":
+        # Every line of the file is one case's arguments; one answer line each: the code, then the text.
+        with open(sys.argv[2]) as cases:
+            for line in cases:
+                if line.split():
+                    code, text = run(shlex.split(line))
+                    print(code, text)
+        return 0
+    code, text = run(sys.argv[1:])
+    if text:
+        print(text)
+    return code
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ instances must show.
 
 List lines: sop_instance_uid instance_number frame_count x y z   (x y z may be "none")
 Output lines: "SEQ <number> <uids...>", "CSEQ <number> <uids...>", "CURRENT seq|cseq|none".
+Arguments: LIST FOLDER, or several such pairs: each case's lines then end at its CURRENT line.
 """
 import sys
 
@@ -87,8 +88,7 @@ def groupings(uids, numbers, frames, positions):
     return list(seqs.items()), cseqs, "cseq" if len(cseqs) < len(ordered) else "seq"
 
 
-def main():
-    listing, folder = sys.argv[1], sys.argv[2]
+def case(listing, folder):
     rows = [line.split() for line in open(listing) if line.strip()]
     uids = [r[0] for r in rows]
     numbers = np.array([int(r[1]) for r in rows])
@@ -102,6 +102,12 @@ def main():
     for number, members in cseqs:
         print("CSEQ", number, *[uids[m] for m in members])
     print("CURRENT", current)
+
+
+def main():
+    # One list and folder, or several pairs: each case's lines end with its CURRENT line.
+    for listing, folder in zip(sys.argv[1::2], sys.argv[2::2]):
+        case(listing, folder)
 
 
 if __name__ == "__main__":
