@@ -122,8 +122,12 @@ class LayoutPresetsTest(screen.ScreenCase):
         def xpath(expression):
             run = subprocess.run(["xmllint", "--xpath", expression, saved], capture_output=True, text=True)
             return run.returncode, run.stdout.strip()
+        # The file may stand from before the dialog: the preset is in it once the program has
+        # written the dialog's choice (on a loaded machine after the dialog has closed).
+        chosen = "string(//IS_Preset_Sequence/Selected_preset/UserDefine)"
+        wait_for(lambda: xpath(chosen) == (0, "3 X 2(2 X 2)|"), 30)
         self.assertEqual(subprocess.run(["xmllint", "--noout", saved]).returncode, 0)
-        self.assertEqual(xpath("string(//IS_Preset_Sequence/Selected_preset/UserDefine)"), (0, "3 X 2(2 X 2)|"))
+        self.assertEqual(xpath(chosen), (0, "3 X 2(2 X 2)|"))
         self.assertEqual(xpath("string(//IS_Preset_Sequence/User_Define_Preset/Presets/@Cell_XY)"), (0, "2 X 2"))
 
         # The list now offers the user preset before "Config..."; chosen, it lays the monitor out.
