@@ -60,7 +60,10 @@ Canvas::Canvas(int width, int height) : bitmap(width, height), graphics(&bitmap)
     graphics.SetPageUnit(Gdiplus::UnitPixel);
 }
 
-std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+namespace {
+
+// The bitmap's bytes as numpy reads them, and its PNG for a look; the raw file's path.
+fs::path SaveForProbe(const Gdiplus::Bitmap& bitmap, const fs::path& stem)
 {
     const int width = static_cast<int>(bitmap.GetWidth());
     const int height = static_cast<int>(bitmap.GetHeight());
@@ -79,20 +82,87 @@ std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std
     GUID png{};
     Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &png);
     bitmap.Save(Wide(stem.string() + ".png"), &png);
-    const fs::path script = stem.string() + ".py";
-    WriteAll(script, "import numpy as np\n"
-                     "a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(" + std::to_string(height) +
-                         ", " + std::to_string(width) + ", 4).astype(np.int64)\n"
-                     "ink = (a[:, :, :3] < 200).any(axis=2)\n"
-                     "def box(m):\n"
-                     "    ys, xs = np.nonzero(m)\n"
-                     "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n"
-                     "print(" + expression + ")\n");
+    return raw;
+}
+
+}  // namespace
+
+std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+{
+    Probes one;
+    one.Add(bitmap, stem, expression);
+    return one.Run().front();
+}
+
+void Probes::Add(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+{
+    // A stem may be taken again for the next drawing of a loop: each probe keeps a file of its own.
+    const fs::path own = m_bodies.empty() ? stem : fs::path(stem.string() + "_" + std::to_string(m_bodies.size()));
+    if (m_script.empty())
+        m_script = stem.string() + ".py";
+    const fs::path raw = SaveForProbe(bitmap, own);
+    m_bodies.push_back("a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(" +
+                       std::to_string(bitmap.GetHeight()) + ", " + std::to_string(bitmap.GetWidth()) +
+                       ", 4).astype(np.int64)\n"
+                       "ink = (a[:, :, :3] < 200).any(axis=2)\n"
+                       "print(" + expression + ")\n");
+}
+
+std::vector<std::string> Probes::Run()
+{
+    std::vector<std::string> answers = PythonEach(m_script,
+                                                  "import numpy as np\n"
+                                                  "def box(m):\n"
+                                                  "    ys, xs = np.nonzero(m)\n"
+                                                  "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n",
+                                                  m_bodies);
+    m_bodies.clear();
+    return answers;
+}
+
+namespace {
+
+// Ends each body's printed answer in a run of several.
+constexpr char kAnswerEnd[] = "\x1e";
+
+}  // namespace
+
+std::vector<std::string> PythonEach(const fs::path& script, const std::string& preamble,
+                                    const std::vector<std::string>& bodies)
+{
+    std::string text = "import sys, traceback\n" + preamble + "bodies = []\n";
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        text += "def body_" + std::to_string(i) + "():\n";
+        std::istringstream lines(bodies[i]);
+        for (std::string line; std::getline(lines, line);)
+            text += "    " + line + "\n";
+        text += "    pass\nbodies.append(body_" + std::to_string(i) + ")\n";
+    }
+    text += "for body in bodies:\n"
+            "    try:\n"
+            "        body()\n"
+            "    except Exception:\n"
+            "        traceback.print_exc(file=sys.stdout)\n"
+            "    print('" + std::string(kAnswerEnd) + "', flush=True)\n";
+    WriteAll(script, text);
     std::string out;
     testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    std::vector<std::string> answers;
+    size_t from = 0;
+    for (size_t at = out.find(kAnswerEnd); at != std::string::npos && answers.size() < bodies.size();
+         at = out.find(kAnswerEnd, from)) {
+        answers.push_back(out.substr(from, at - from));
+        from = at + 2;
+    }
+    // A script that did not run (a module missing, a syntax error in a body) answers every
+    // body left with what it printed.
+    while (answers.size() < bodies.size())
+        answers.push_back(out.substr(std::min(from, out.size())));
+    for (std::string& answer : answers) {
+        while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+            answer.pop_back();
+    }
+    return answers;
 }
 
 }  // namespace tolvask_test
