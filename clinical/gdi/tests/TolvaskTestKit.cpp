@@ -2,6 +2,7 @@
 
 #include "gdi/Tolvask_Util.h"
 
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 
 #include "base/CodePage.h"
@@ -110,58 +111,13 @@ void Probes::Add(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std:
 
 std::vector<std::string> Probes::Run()
 {
-    std::vector<std::string> answers = PythonEach(m_script,
+    std::vector<std::string> answers = testkit::PythonEach(m_script,
                                                   "import numpy as np\n"
                                                   "def box(m):\n"
                                                   "    ys, xs = np.nonzero(m)\n"
                                                   "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n",
                                                   m_bodies);
     m_bodies.clear();
-    return answers;
-}
-
-namespace {
-
-// Ends each body's printed answer in a run of several.
-constexpr char kAnswerEnd[] = "\x1e";
-
-}  // namespace
-
-std::vector<std::string> PythonEach(const fs::path& script, const std::string& preamble,
-                                    const std::vector<std::string>& bodies)
-{
-    std::string text = "import sys, traceback\n" + preamble + "bodies = []\n";
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        text += "def body_" + std::to_string(i) + "():\n";
-        std::istringstream lines(bodies[i]);
-        for (std::string line; std::getline(lines, line);)
-            text += "    " + line + "\n";
-        text += "    pass\nbodies.append(body_" + std::to_string(i) + ")\n";
-    }
-    text += "for body in bodies:\n"
-            "    try:\n"
-            "        body()\n"
-            "    except Exception:\n"
-            "        traceback.print_exc(file=sys.stdout)\n"
-            "    print('" + std::string(kAnswerEnd) + "', flush=True)\n";
-    WriteAll(script, text);
-    std::string out;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
-    std::vector<std::string> answers;
-    size_t from = 0;
-    for (size_t at = out.find(kAnswerEnd); at != std::string::npos && answers.size() < bodies.size();
-         at = out.find(kAnswerEnd, from)) {
-        answers.push_back(out.substr(from, at - from));
-        from = at + 2;
-    }
-    // A script that did not run (a module missing, a syntax error in a body) answers every
-    // body left with what it printed.
-    while (answers.size() < bodies.size())
-        answers.push_back(out.substr(std::min(from, out.size())));
-    for (std::string& answer : answers) {
-        while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
-            answer.pop_back();
-    }
     return answers;
 }
 

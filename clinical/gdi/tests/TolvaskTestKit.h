@@ -46,9 +46,4 @@ private:
     std::vector<std::string> m_bodies;
 };
 
-// Runs the bodies, each as a function after the preamble, in one Python script written there;
-// one answer per body: what it printed, without its last line breaks, or its traceback.
-std::vector<std::string> PythonEach(const std::filesystem::path& script, const std::string& preamble,
-                                    const std::vector<std::string>& bodies);
-
 }  // namespace tolvask_test

@@ -11,6 +11,7 @@
 
 #include "common/VyxLog.h"
 
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/Gdi.h"
 #include "ui/GdiConst.h"
@@ -118,7 +119,7 @@ TEST(Tolvask_Image, FilesLoadWholeAndBadOnesAreRefused)
     for (size_t i = 0; i < std::size(bad); ++i)
         writers.push_back("path = '" + (dir / ("bad" + std::to_string(i) + ".png")).string() + "'\n" + bad[i].script +
                           "print('ok')\n");
-    for (const std::string& written : tolvask_test::PythonEach(dir / "bad.py", "", writers))
+    for (const std::string& written : testkit::PythonEach(dir / "bad.py", "", writers))
         ASSERT_EQ(written, "ok");
     for (size_t i = 0; i < std::size(bad); ++i) {
         const Bad& b = bad[i];

@@ -8,6 +8,7 @@
 #include "gdi/Tolvask_Util.h"
 
 #include "base/StringArray.h"
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(Tolvask_Picture, PagesInARowMakeOnePicture)
     // The first page red, the gap black (nothing drawn there), the second page green.
     reads.push_back("im = Image.open('" + (dir / "row.png").string() +
                     "')\nprint(im.getpixel((10, 10)), im.getpixel((1198, 10)), im.getpixel((2300, 10)))");
-    const std::vector<std::string> answers = tolvask_test::PythonEach(dir / "pillow.py", kPillow, reads);
+    const std::vector<std::string> answers = testkit::PythonEach(dir / "pillow.py", kPillow, reads);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(answers[i], cases[i].size) << cases[i].name;
     EXPECT_EQ(answers.back(), "(255, 0, 0) (0, 0, 0) (0, 255, 0)");
@@ -129,7 +130,7 @@ TEST(Tolvask_Picture, JpegSamplingAndQualityFromTheFile)
     // Red stays red: the rows go out in red, green, blue order.
     reads.push_back("im = Image.open('" + file.string() +
                     "').convert('RGB')\nr, g, b = im.getpixel((20, 10))\nprint(r > 150 and g < 90 and b < 110)");
-    const std::vector<std::string> answers = tolvask_test::PythonEach(dir / "pillow.py", kPillow, reads);
+    const std::vector<std::string> answers = testkit::PythonEach(dir / "pillow.py", kPillow, reads);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(answers[2 * i], cases[i].sampling) << cases[i].quality;
         EXPECT_EQ(answers[2 * i + 1], cases[i].table) << cases[i].quality;
