@@ -111,12 +111,12 @@ void Probes::Add(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std:
 
 std::vector<std::string> Probes::Run()
 {
-    std::vector<std::string> answers = testkit::PythonEach(m_script,
-                                                  "import numpy as np\n"
-                                                  "def box(m):\n"
-                                                  "    ys, xs = np.nonzero(m)\n"
-                                                  "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n",
-                                                  m_bodies);
+    static constexpr char kProbeHelpers[] =
+        "import numpy as np\n"
+        "def box(m):\n"
+        "    ys, xs = np.nonzero(m)\n"
+        "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n";
+    std::vector<std::string> answers = testkit::PythonEach(m_script, kProbeHelpers, m_bodies);
     m_bodies.clear();
     return answers;
 }
