@@ -101,12 +101,12 @@ std::vector<std::map<std::string, std::vector<double>>> MeasurePictures(const st
 {
     std::vector<std::string> bodies;
     for (const PictureCase& c : cases)
-        bodies.push_back("global a\n"
-                         "a = np.asarray(Image.open('" + c.picture.string() + "').convert('RGB')).astype(int)\n" +
-                         c.body);
+        bodies.push_back("global a\na = load_picture('" + c.picture.string() + "')\n" + c.body);
     const std::vector<std::string> answers = testkit::PythonEach(
         cases.front().picture.parent_path() / "oracle.py",
         "import numpy as np\nfrom PIL import Image\n"
+        // A body may import Image itself, which makes the name its own from its first line.
+        "def load_picture(path): return np.asarray(Image.open(path).convert('RGB')).astype(int)\n"
         "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
         "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
         "def centres(idx):\n"
