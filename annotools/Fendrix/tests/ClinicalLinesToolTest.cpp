@@ -10,6 +10,7 @@
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -46,6 +47,16 @@ std::vector<std::string> Numpy(const std::string& body)
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    return lines;
+}
+
+// Runs each numpy script, all in one start, and gives each one's printed lines.
+std::vector<std::vector<std::string>> NumpyEach(const std::vector<std::string>& bodies)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& answer :
+         testkit::PythonEach("import numpy as np\n", bodies))
+        lines.push_back(testkit::AnswerLines(answer));
     return lines;
 }
 
@@ -330,6 +341,13 @@ TEST_F(ClinicalLines, LimbConstructionStatusesFeetAndTexts)
         {{0.2, 0.25}, {{120, 80}, {300, 140}, {150, 300}, {260, 240}}},
         {{0.0, 0.0}, {{100, 60}, {100, 260}, {180, 120}, {240, 200}}},
     };
+    // The feet and texts of every case, checked against one numpy run after the last.
+    struct Ours {
+        Point feet[2];
+        std::string texts[2];
+    };
+    std::vector<Ours> ours;
+    std::vector<std::string> scripts;
     for (const Case& c : cases) {
         param.spacing = CVPoint2D<double>{c.spacing[0], c.spacing[1]};
         host.Choose(10200, corbant::kToolLimbLength);
@@ -360,21 +378,27 @@ TEST_F(ClinicalLines, LimbConstructionStatusesFeetAndTexts)
                << "for f in feet: print('%.6f %.6f'%tuple(f))\n"
                << "fmt=(lambda v,d:'%.2fmm(%.2fmm)'%(v,d)) if s[0]>0 else (lambda v,d:'%.2fpt(%.2f)'%(v,d))\n"
                << "print(fmt(L[0],L[0]-L[1]));print(fmt(L[1],L[1]-L[0]))\n";
-        const auto oracle = Numpy(script.str());
-        ASSERT_EQ(oracle.size(), 4U);
-        for (int k = 0; k < 2; ++k) {
-            double x = 0;
-            double y = 0;
-            std::sscanf(oracle[static_cast<size_t>(k)].c_str(), "%lf %lf", &x, &y);
-            EXPECT_NEAR(tool->GetPoint(3 + 2 * k).x, x, 1e-6);
-            EXPECT_NEAR(tool->GetPoint(3 + 2 * k).y, y, 1e-6);
-            EXPECT_EQ(Narrow(tool->GetTextAt(k)), oracle[2 + static_cast<size_t>(k)]);
-        }
+        scripts.push_back(script.str());
+        ours.push_back({tool->GetPoint(3), tool->GetPoint(5), Narrow(tool->GetTextAt(0)), Narrow(tool->GetTextAt(1))});
         const auto* record = StoredRecord<ANNOTATE_MEASURE_LIMB_LD>();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->texts[0], tool->GetTextAt(0));
         EXPECT_DOUBLE_EQ(record->p[2].x, (c.pts[2].x - 10) / 2.0);
         param.images.clear();
+    }
+    const std::vector<std::vector<std::string>> oracles = NumpyEach(scripts);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& oracle = oracles[i];
+        ASSERT_EQ(oracle.size(), 4U);
+        for (int k = 0; k < 2; ++k) {
+            double x = 0;
+            double y = 0;
+            std::sscanf(oracle[static_cast<size_t>(k)].c_str(), "%lf %lf", &x, &y);
+            EXPECT_NEAR(ours[i].feet[k].x, x, 1e-6);
+            EXPECT_NEAR(ours[i].feet[k].y, y, 1e-6);
+            EXPECT_EQ(ours[i].texts[k], oracle[2 + static_cast<size_t>(k)]);
+        }
     }
     param.spacing = CVPoint2D<double>{0.0, 0.0};
 }
@@ -502,6 +526,8 @@ TEST_F(ClinicalLines, MultipleCobbAngleTextsAgainstNumpy)
         double theta;
         int simple;
     } cases[] = {{150, 1}, {60, 1}, {150, 0}, {60, 0}};
+    std::vector<std::string> texts;
+    std::vector<std::string> scripts;
     for (const Case& c : cases) {
         host.properties.options.values[12034] = c.simple;
         auto view = host.View(param);
@@ -518,9 +544,13 @@ TEST_F(ClinicalLines, MultipleCobbAngleTextsAgainstNumpy)
                << "a=np.degrees(np.arccos(np.clip(u.dot(v)/np.linalg.norm(u)/np.linalg.norm(v),-1,1)))\n"
                << "x=180-a\nx=180-x if x>90 else x\n"
                << "print(('@%.0f'%x) if " << c.simple << " else ('@%.2f(%.2f)'%(180-a,a+180)))\n";
-        const auto oracle = Numpy(script.str());
-        ASSERT_EQ(oracle.size(), 1U);
-        EXPECT_EQ(Narrow(tool->GetText()), "1 - 2 : " + oracle[0]) << c.theta << " " << c.simple;
+        scripts.push_back(script.str());
+        texts.push_back(Narrow(tool->GetText()));
+    }
+    const std::vector<std::vector<std::string>> oracles = NumpyEach(scripts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(oracles[i].size(), 1U) << cases[i].theta << " " << cases[i].simple;
+        EXPECT_EQ(texts[i], "1 - 2 : " + oracles[i][0]) << cases[i].theta << " " << cases[i].simple;
     }
     EXPECT_EQ(Narrow(CString(L"@30")), "@30");
 }

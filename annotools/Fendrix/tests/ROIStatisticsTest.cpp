@@ -45,41 +45,62 @@ struct Frame {
     std::vector<Sample> samples;
 };
 
-// numpy's minimum, maximum, mean, deviation (ddof 1) and sum of the same box of the raw file.
-std::vector<double> NumpyValues(const fs::path& raw, const char* dtype, int width, int height, const Stats::Box& box,
-                      double slope, double intercept)
+// One box of a raw file for numpy to count.
+struct NumpyBox {
+    fs::path raw;
+    const char* dtype;
+    int width;
+    int height;
+    Stats::Box box;
+    double slope;
+    double intercept;
+};
+
+// numpy's minimum, maximum, mean, deviation (ddof 1) and sum of each box, all in one run.
+std::vector<std::vector<double>> NumpyValues(const fs::path& dir, const std::vector<NumpyBox>& boxes)
 {
+    const fs::path list = dir / "boxes.txt";
+    {
+        std::ofstream out(list);
+        for (const NumpyBox& b : boxes)
+            out << b.raw.string() << '\t' << b.dtype << '\t' << b.width << '\t' << b.height << '\t' << b.box.x0
+                << '\t' << b.box.y0 << '\t' << b.box.x1 << '\t' << b.box.y1 << '\t' << std::to_string(b.slope)
+                << '\t' << std::to_string(b.intercept) << '\n';
+    }
     const std::string script =
         "import numpy as np,sys\n"
-        "w,h,x0,y0,x1,y1=" + std::to_string(width) + "," + std::to_string(height) + "," + std::to_string(box.x0) +
-        "," + std::to_string(box.y0) + "," + std::to_string(box.x1) + "," + std::to_string(box.y1) +
-        "\n"
-        "a=np.fromfile(sys.argv[1],dtype='" + dtype + "').reshape(h,w)\n"
-        "s=a[max(y0,0):min(y1,h-1)+1,max(x0,0):min(x1,w-1)+1].astype(np.float64)*" + std::to_string(slope) + "+" +
-        std::to_string(intercept) +
-        "\n"
-        "sd=s.std(ddof=1) if s.size>1 else 0.0\n"
-        "print('%d %d %.17g %.17g %.17g'%(int(s.min()),int(s.max()),s.mean(),sd,s.sum()))\n";
-    const fs::path file = raw.parent_path() / "stats.py";
+        "for line in open(sys.argv[1]):\n"
+        "    raw,dtype,w,h,x0,y0,x1,y1,slope,intercept=line.rstrip('\\n').split('\\t')\n"
+        "    w,h,x0,y0,x1,y1=int(w),int(h),int(x0),int(y0),int(x1),int(y1)\n"
+        "    a=np.fromfile(raw,dtype=dtype).reshape(h,w)\n"
+        "    s=a[max(y0,0):min(y1,h-1)+1,max(x0,0):min(x1,w-1)+1].astype(np.float64)*float(slope)+float(intercept)\n"
+        "    sd=s.std(ddof=1) if s.size>1 else 0.0\n"
+        "    print('%d %d %.17g %.17g %.17g'%(int(s.min()),int(s.max()),s.mean(),sd,s.sum()))\n";
+    const fs::path file = dir / "stats.py";
     std::ofstream(file) << script;
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file) + " " + testkit::Quote(raw), &output);
-    std::istringstream in(output);
-    std::vector<double> values;
-    double value = 0;
-    while (in >> value)
-        values.push_back(value);
-    return values;
+    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file) + " " + testkit::Quote(list), &output);
+    std::vector<std::vector<double>> answers;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<double> values;
+        double value = 0;
+        while (in >> value)
+            values.push_back(value);
+        answers.push_back(values);
+    }
+    answers.resize(boxes.size());
+    return answers;
 }
 
 template <typename Sample>
-void ExpectNumpys(const Frame<Sample>& frame, int isSigned, const fs::path& raw, const char* dtype,
-                  const Stats::Box& box, double slope, double intercept)
+void ExpectNumpys(const Frame<Sample>& frame, int isSigned, const Stats::Box& box, double slope, double intercept,
+                  const std::vector<double>& numpy)
 {
     Stats stats;
     stats.Count(frame.Pixels(isSigned), box, Stats::Table{}, nullptr, nullptr, true);
     stats.Rescale(slope, intercept);
-    const std::vector<double> numpy = NumpyValues(raw, dtype, frame.width, frame.height, box, slope, intercept);
     ASSERT_EQ(numpy.size(), 5u);
     EXPECT_EQ(stats.GetMinimum(), static_cast<int>(numpy[0]));
     EXPECT_EQ(stats.GetMaximum(), static_cast<int>(numpy[1]));
@@ -196,11 +217,19 @@ TEST(ROIStatistics, EqualNumpyOverTheSamePixelSetForEachSampleKindAndRescale)
     WriteRaw(ct, dir / "ct.raw");
     WriteRaw(mr, dir / "mr.raw");
     WriteRaw(gray, dir / "gray.raw");
+    std::vector<NumpyBox> boxes;
     for (const Case& c : cases) {
+        boxes.push_back({dir / "ct.raw", "<i2", ct.width, ct.height, c.box, c.slope, c.intercept});
+        boxes.push_back({dir / "mr.raw", "<u2", mr.width, mr.height, c.box, c.slope, c.intercept});
+        boxes.push_back({dir / "gray.raw", "u1", gray.width, gray.height, c.box, c.slope, c.intercept});
+    }
+    const std::vector<std::vector<double>> numpy = NumpyValues(dir, boxes);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        ExpectNumpys(ct, 1, dir / "ct.raw", "<i2", c.box, c.slope, c.intercept);
-        ExpectNumpys(mr, 0, dir / "mr.raw", "<u2", c.box, c.slope, c.intercept);
-        ExpectNumpys(gray, 0, dir / "gray.raw", "u1", c.box, c.slope, c.intercept);
+        ExpectNumpys(ct, 1, c.box, c.slope, c.intercept, numpy[3 * i]);
+        ExpectNumpys(mr, 0, c.box, c.slope, c.intercept, numpy[3 * i + 1]);
+        ExpectNumpys(gray, 0, c.box, c.slope, c.intercept, numpy[3 * i + 2]);
     }
     fs::remove_all(dir);
 }

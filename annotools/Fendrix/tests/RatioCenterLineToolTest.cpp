@@ -11,6 +11,7 @@
 #include "Fendrix/VUIMeasureCenterLineAngle.h"
 #include "Fendrix/VUIMeasureRatio.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -33,25 +34,35 @@ std::string Narrow(const CString& text)
     return out;
 }
 
-// Runs a numpy script (window points w as an n x 2 array, image points p = (w - pan) / zoom,
-// spacing s = (between columns, between rows)) and gives its printed lines.
+// A numpy script's case: window points w as an n x 2 array, image points p = (w - pan) / zoom,
+// spacing s = (between columns, between rows), then the body.
+struct NumpyCase {
+    std::vector<POINT> window;
+    std::string body;
+};
+
+// Runs every case in one start of numpy and gives each one's printed lines.
+std::vector<std::vector<std::string>> NumpyEach(const std::vector<NumpyCase>& cases)
+{
+    std::vector<std::string> bodies;
+    for (const NumpyCase& c : cases) {
+        std::string points;
+        for (const POINT& p : c.window)
+            points += (points.empty() ? "" : ",") + std::to_string(p.x) + "," + std::to_string(p.y);
+        bodies.push_back("w=np.array([" + points + "],float).reshape(-1,2)\n"
+                         "p=(w-np.array([10.0,20.0]))/2.0\n"
+                         "s=np.array([0.4,0.5])\n"
+                         "L=lambda a,b: float(np.hypot(*((b-a)*s)))\n" + c.body);
+    }
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& answer : testkit::PythonEach("import numpy as np\n", bodies))
+        lines.push_back(testkit::AnswerLines(answer));
+    return lines;
+}
+
 std::vector<std::string> Numpy(const std::vector<POINT>& window, const std::string& body)
 {
-    std::string points;
-    for (const POINT& p : window)
-        points += (points.empty() ? "" : ",") + std::to_string(p.x) + "," + std::to_string(p.y);
-    const std::string script = "import numpy as np\n"
-                               "w=np.array([" + points + "],float).reshape(-1,2)\n"
-                               "p=(w-np.array([10.0,20.0]))/2.0\n"
-                               "s=np.array([0.4,0.5])\n"
-                               "L=lambda a,b: float(np.hypot(*((b-a)*s)))\n" + body;
-    std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return NumpyEach({{window, body}}).front();
 }
 
 bool Finite(const Point& p)
@@ -72,6 +83,10 @@ protected:
     static std::vector<std::string> Numpy(const std::vector<POINT>& window, const std::string& body)
     {
         return ratiocenterlinetooltest::Numpy(window, body);
+    }
+    static std::vector<std::vector<std::string>> NumpyEach(const std::vector<ratiocenterlinetooltest::NumpyCase>& cases)
+    {
+        return ratiocenterlinetooltest::NumpyEach(cases);
     }
 
     RatioAndCentreLines()
@@ -120,13 +135,21 @@ protected:
         const int count = param.Count(image);
         return count > 0 ? dynamic_cast<const T*>(param.Images(image).GetAt(count - 1)->record) : nullptr;
     }
-    // The ratio text numpy gives for lines A = w0-w1 and B = w2-w3 (empty for a B of no length).
-    std::string NumpyRatio(const std::vector<POINT>& w)
+    // The ratio texts numpy gives for lines A = w0-w1 and B = w2-w3 of each case (empty for a
+    // B of no length), all in one start.
+    static std::vector<std::string> NumpyRatios(const std::vector<std::vector<POINT>>& cases)
     {
-        const auto lines = Numpy(w, "a=L(p[0],p[1]); b=L(p[2],p[3])\n"
-                                    "print('Ratio: %.2f'%(a/b) if a*b>=1e-6 else '')");
-        return lines.empty() ? std::string() : lines[0];
+        const std::string ratio = "a=L(p[0],p[1]); b=L(p[2],p[3])\n"
+                                  "print('Ratio: %.2f'%(a/b) if a*b>=1e-6 else '')";
+        std::vector<ratiocenterlinetooltest::NumpyCase> scripts;
+        for (const std::vector<POINT>& w : cases)
+            scripts.push_back({w, ratio});
+        std::vector<std::string> texts;
+        for (const std::vector<std::string>& lines : NumpyEach(scripts))
+            texts.push_back(lines.empty() ? std::string() : lines[0]);
+        return texts;
     }
+    std::string NumpyRatio(const std::vector<POINT>& w) { return NumpyRatios({w}).front(); }
 
     annotatetest::Host host;
     ScopedLookups lookups;
@@ -143,19 +166,21 @@ TEST_F(RatioAndCentreLines, RatioOfFourClicksIsNumpysQuotientOfTheSpacedLengths)
         {{50, 40}, {130, 200}, {210, 60}, {150, 90}},
         {{300, 250}, {220, 90}, {40, 260}, {41, 120}},
     };
-    for (const auto& w : cases) {
+    const std::vector<std::string> numpy = NumpyRatios(cases);
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const std::vector<POINT>& w = cases[n];
         auto view = host.View(param);
         auto* ratio = Place<CVUIMeasureRatio>(*view, corbant::kToolRatio, w);
         ASSERT_NE(ratio, nullptr);
         EXPECT_EQ(ratio->GetStatus(), 4);
-        EXPECT_EQ(Narrow(ratio->GetText()), NumpyRatio(w)) << w[0].x;
+        EXPECT_EQ(Narrow(ratio->GetText()), numpy[n]) << w[0].x;
         // The box stands 10 pixels right of B's end (no window: the text measures 0 by 0).
         EXPECT_DOUBLE_EQ(ratio->GetBox(0).x, w[3].x + 10);
         EXPECT_DOUBLE_EQ(ratio->GetBox(0).y, w[3].y);
         const auto* record = StoredRecord<ANNOTATE_MEASURE_RATIO>();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(param.Images(0).GetAt(0)->kind, annotatekind::kRatio);
-        EXPECT_EQ(Narrow(record->texts[0]), NumpyRatio(w));
+        EXPECT_EQ(Narrow(record->texts[0]), numpy[n]);
         EXPECT_EQ(record->status, 4);
         for (int i = 0; i < 4; ++i) {
             EXPECT_DOUBLE_EQ(record->p[i].x, (w[static_cast<size_t>(i)].x - 10) / 2.0);
@@ -163,8 +188,8 @@ TEST_F(RatioAndCentreLines, RatioOfFourClicksIsNumpysQuotientOfTheSpacedLengths)
         }
         param.images.clear();
     }
-    EXPECT_EQ(NumpyRatio(cases[0]), "Ratio: 1.50");
-    EXPECT_EQ(NumpyRatio(cases[1]), "Ratio: 0.67");
+    EXPECT_EQ(numpy[0], "Ratio: 1.50");
+    EXPECT_EQ(numpy[1], "Ratio: 0.67");
 }
 
 TEST_F(RatioAndCentreLines, RatioShowsNoTextWhileBIsPlacedAndNoneForABOfNoLength)
@@ -402,6 +427,18 @@ TEST_F(RatioAndCentreLines, CentreLineAngleIsNumpysAcuteAngleOfTheTwoCentreLines
         {{{40, 50}, {90, 70}, {120, 190}, {150, 170}, {200, 80}, {260, 120}, {330, 140}, {300, 60}}, 0},
         {{{40, 50}, {90, 70}, {120, 190}, {150, 170}, {200, 80}, {260, 120}, {330, 140}, {300, 60}}, 1},
     };
+    // numpy's text of every case, in one start.
+    std::vector<ratiocenterlinetooltest::NumpyCase> scripts;
+    for (const Case& c : cases)
+        scripts.push_back({c.w, "def ends(a,b,c,d):\n"
+                                "  m1=(a+b)/2; m2=(c+d)/2; u=(m2-m1)/np.linalg.norm(m2-m1)\n"
+                                "  return m1-20*u, m2+20*u\n"
+                                "q=(np.array(ends(*w[0:4])+ends(*w[4:8]))-np.array([10.0,20.0]))/2.0\n"
+                                "u=(q[1]-q[0])*s; v=(q[3]-q[2])*s\n"
+                                "t=np.degrees(np.arccos(abs(u.dot(v))/np.linalg.norm(u)/np.linalg.norm(v)))\n"
+                                "print(('@%.0f'%t) if " + std::to_string(c.simple) +
+                                    " else ('@%.0f(%.0f)'%(t,180-t)))"});
+    const std::vector<std::vector<std::string>> oracles = NumpyEach(scripts);
     for (const Case& c : cases) {
         host.properties.options.values[12034] = c.simple;
         auto view = host.View(param);
@@ -417,14 +454,7 @@ TEST_F(RatioAndCentreLines, CentreLineAngleIsNumpysAcuteAngleOfTheTwoCentreLines
         for (size_t i = 4; i < 8; ++i)
             Click(*view, c.w[i]);
         EXPECT_EQ(angle->GetStatus(), 4);
-        const auto lines = Numpy(c.w, "def ends(a,b,c,d):\n"
-                                      "  m1=(a+b)/2; m2=(c+d)/2; u=(m2-m1)/np.linalg.norm(m2-m1)\n"
-                                      "  return m1-20*u, m2+20*u\n"
-                                      "q=(np.array(ends(*w[0:4])+ends(*w[4:8]))-np.array([10.0,20.0]))/2.0\n"
-                                      "u=(q[1]-q[0])*s; v=(q[3]-q[2])*s\n"
-                                      "t=np.degrees(np.arccos(abs(u.dot(v))/np.linalg.norm(u)/np.linalg.norm(v)))\n"
-                                      "print(('@%.0f'%t) if " + std::to_string(c.simple) +
-                                          " else ('@%.0f(%.0f)'%(t,180-t)))");
+        const auto& lines = oracles[static_cast<size_t>(&c - cases.data())];
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(Narrow(angle->GetText()), lines[0]);
         // 20 pixels right of the rightmost point, centred between P5 and P10.
@@ -666,6 +696,16 @@ TEST_F(RatioAndCentreLines, AcetabularAnglesAreNumpysBetweenTheReferenceLineAndE
          {"1:@135", "2:@45", "3:@60", "4:@120"}},
     };
     param.spacing = CVPoint2D<double>{2.0, 2.0};
+    // numpy's two angles of every case, in one start.
+    std::vector<ratiocenterlinetooltest::NumpyCase> scripts;
+    for (const Case& c : cases)
+        scripts.push_back({c.w, "s=np.array([2.0,2.0])\n"
+                                "def t(a,b,c,d):\n"
+                                "  u=(b-a)*s; v=(d-c)*s\n"
+                                "  return np.degrees(np.arccos(abs(u.dot(v))/np.linalg.norm(u)/np.linalg.norm(v)))\n"
+                                "l=t(p[0],p[1],p[2],p[3]); r=t(p[0],p[1],p[4],p[5])\n"
+                                "print('%.6f %.6f'%(l,r))"});
+    const std::vector<std::vector<std::string>> oracles = NumpyEach(scripts);
     for (const Case& c : cases) {
         host.properties.options.values[12034] = c.simple;
         auto view = host.View(param);
@@ -674,12 +714,7 @@ TEST_F(RatioAndCentreLines, AcetabularAnglesAreNumpysBetweenTheReferenceLineAndE
         EXPECT_EQ(angle->GetStatus(), 4);
         EXPECT_DOUBLE_EQ(angle->GetPoint(0).x, 100);
         EXPECT_DOUBLE_EQ(angle->GetPoint(1).x, 300);
-        const auto lines = Numpy(c.w, "s=np.array([2.0,2.0])\n"
-                                      "def t(a,b,c,d):\n"
-                                      "  u=(b-a)*s; v=(d-c)*s\n"
-                                      "  return np.degrees(np.arccos(abs(u.dot(v))/np.linalg.norm(u)/np.linalg.norm(v)))\n"
-                                      "l=t(p[0],p[1],p[2],p[3]); r=t(p[0],p[1],p[4],p[5])\n"
-                                      "print('%.6f %.6f'%(l,r))");
+        const auto& lines = oracles[static_cast<size_t>(&c - cases.data())];
         ASSERT_EQ(lines.size(), 1U);
         double left = 0;
         double right = 0;

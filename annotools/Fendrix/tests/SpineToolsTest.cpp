@@ -8,6 +8,7 @@
 #include "Fendrix/VUIMeasureSpinePelvicIncidenceAngle.h"
 #include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -53,13 +54,12 @@ protected:
 
 // numpy's spine Cobb text: the Cobb angle signed by the back's side from the lines' left and
 // right ends in window points.
-std::string NumpySpineText(const double w[8], int simple, int side)
+std::string SpineTextScript(const double w[8], int simple, int side)
 {
     std::string points;
     for (int i = 0; i < 8; ++i)
         points += (i != 0 ? "," : "") + std::to_string(w[i]);
     const std::string script =
-        "import numpy as np\n"
         "w=np.array([" + points + "]).reshape(4,2)\n"
         "p=(w-np.array([10.0,20.0]))/2.0\n"
         "u=p[0]-p[1]; v=p[3]-p[2]\n"
@@ -75,11 +75,7 @@ std::string NumpySpineText(const double w[8], int simple, int side)
         "  print('@%.0f'%(s*x))\n"
         "else:\n"
         "  print('@%.2f(%.2f)'%(s*x,a+180))\n";
-    std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
+    return script;
 }
 
 std::string Narrow(const CString& text)
@@ -106,10 +102,21 @@ TEST_F(Spine, FourClicksStepTheStatusesAndTheAngleIsSignedByTheBacksSide)
         {100, 120, 300, 100, 110, 180, 290, 230},
         {300, 300, 120, 110, 110, 200, 290, 240},
     };
+    // numpy's text of every case, in one start: by mode, then side, then window.
+    std::vector<std::string> scripts;
+    for (int simple = 0; simple < 2; ++simple) {
+        for (int side = 0; side < 2; ++side) {
+            for (const auto& w : windows)
+                scripts.push_back(SpineTextScript(w, simple, side));
+        }
+    }
+    const std::vector<std::string> texts = testkit::PythonEach("import numpy as np\n", scripts);
+    size_t next = 0;
     for (int simple = 0; simple < 2; ++simple) {
         host.properties.options.values[12034] = simple;
         for (int side = 0; side < 2; ++side) {
             for (const auto& w : windows) {
+                const std::string& expected = texts[next++];
                 host.Choose(10200, corbant::kToolSpineCobbAngle);
                 auto view = host.View(param);
                 view->Manager().SetSpineBackIsRight(side);
@@ -125,7 +132,7 @@ TEST_F(Spine, FourClicksStepTheStatusesAndTheAngleIsSignedByTheBacksSide)
                 auto* spine = dynamic_cast<CVUIMeasureSpineCobbAngle*>(view->Manager().GetObjectAt(0));
                 ASSERT_NE(spine, nullptr);
                 EXPECT_EQ(spine->GetType(), annotatekind::kSpineCobb);
-                EXPECT_EQ(Narrow(spine->GetBoxText(2)), NumpySpineText(w, simple, side))
+                EXPECT_EQ(Narrow(spine->GetBoxText(2)), expected)
                     << "simple " << simple << " side " << side;
                 ASSERT_GE(param.Count(0), 1);
                 const ANNOTATE_INFO* element = param.Images(0).GetAt(param.Count(0) - 1);
@@ -242,13 +249,12 @@ namespace spinetoolstest {
 
 // numpy's tilt, slope and incidence of window points (heads, plate ends) and the unsigned
 // angle at H between the vertical and H -> M, which the tilt's size must equal.
-std::vector<double> NumpyPelvic(const double w[8])
+std::string PelvicScript(const double w[8])
 {
     std::string points;
     for (int i = 0; i < 8; ++i)
         points += (i != 0 ? "," : "") + std::to_string(w[i]);
     const std::string script =
-        "import numpy as np\n"
         "w=np.array([" + points + "]).reshape(4,2)\n"
         "h=(w[0]+w[1])/2; m=(w[2]+w[3])/2; e=w[3]-w[2]\n"
         "ss=np.degrees(np.arctan2(abs(e[1]),abs(e[0])))\n"
@@ -258,8 +264,11 @@ std::vector<double> NumpyPelvic(const double w[8])
         "up=np.array([0.0,-1.0]); hm=m-h\n"
         "direct=np.degrees(np.arccos(up.dot(hm)/np.linalg.norm(hm)))\n"
         "print(pi-ss, ss, pi, direct)\n";
-    std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
+    return script;
+}
+
+std::vector<double> PelvicValues(const std::string& output)
+{
     std::vector<double> values;
     size_t at = 0;
     while (values.size() < 4 && at < output.size()) {
@@ -287,6 +296,11 @@ TEST_F(Spine, PelvicTiltSlopeAndIncidenceMatchNumpyAndATiltBackwardIsNegative)
         {{150, 265, 160, 270, 260, 110, 180, 145}, false},
     };
     host.properties.options.values[12034] = 0;
+    // numpy's values of every case, in one start.
+    std::vector<std::string> scripts;
+    for (const Case& c : cases)
+        scripts.push_back(PelvicScript(c.w));
+    const std::vector<std::string> answers = testkit::PythonEach("import numpy as np\n", scripts);
     for (const Case& c : cases) {
         host.Choose(10200, corbant::kToolPelvicIncidenceAngle);
         auto view = host.View(param);
@@ -301,7 +315,7 @@ TEST_F(Spine, PelvicTiltSlopeAndIncidenceMatchNumpyAndATiltBackwardIsNegative)
         EXPECT_EQ(statuses, (std::vector<int>{6, 7, 8, 9, 4}));
         auto* pelvic = dynamic_cast<CVUIMeasureSpinePelvicIncidenceAngle*>(view->Manager().GetObjectAt(0));
         ASSERT_NE(pelvic, nullptr);
-        const std::vector<double> expected = NumpyPelvic(c.w);
+        const std::vector<double> expected = PelvicValues(answers[static_cast<size_t>(&c - cases)]);
         ASSERT_EQ(expected.size(), 4u);
         EXPECT_NEAR(pelvic->GetPT(), expected[0], 1e-6);
         EXPECT_NEAR(pelvic->GetSS(), expected[1], 1e-6);

@@ -6,6 +6,7 @@
 
 #include "gdi/Tolvask_PrintThread.h"
 
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/PrinterDC.h"
 
@@ -93,16 +94,30 @@ std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& outpu
 
 std::map<std::string, std::vector<double>> MeasurePicture(const fs::path& picture, const std::string& body)
 {
-    const std::string script = "import numpy as np\nfrom PIL import Image\n"
-                               "a = np.asarray(Image.open('" + picture.string() + "').convert('RGB')).astype(int)\n"
-                               "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
-                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
-                               "def centres(idx):\n"
-                               "    if len(idx) == 0: return np.array([])\n"
-                               "    runs = np.split(idx, np.where(np.diff(idx) > 2)[0] + 1)\n"
-                               "    return np.array([r.mean() for r in runs])\n" +
-                               body;
-    return KeyedNumbers(Python(picture.parent_path(), script));
+    return MeasurePictures({{picture, body}}).front();
+}
+
+std::vector<std::map<std::string, std::vector<double>>> MeasurePictures(const std::vector<PictureCase>& cases)
+{
+    std::vector<std::string> bodies;
+    for (const PictureCase& c : cases)
+        bodies.push_back("global a\na = load_picture('" + c.picture.string() + "')\n" + c.body);
+    const std::vector<std::string> answers = testkit::PythonEach(
+        cases.front().picture.parent_path() / "oracle.py",
+        "import numpy as np\nfrom PIL import Image\n"
+        // A body may import Image itself, which makes the name its own from its first line.
+        "def load_picture(path): return np.asarray(Image.open(path).convert('RGB')).astype(int)\n"
+        "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
+        "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
+        "def centres(idx):\n"
+        "    if len(idx) == 0: return np.array([])\n"
+        "    runs = np.split(idx, np.where(np.diff(idx) > 2)[0] + 1)\n"
+        "    return np.array([r.mean() for r in runs])\n",
+        bodies);
+    std::vector<std::map<std::string, std::vector<double>>> measures;
+    for (const std::string& answer : answers)
+        measures.push_back(KeyedNumbers(answer));
+    return measures;
 }
 
 } // namespace draskentest

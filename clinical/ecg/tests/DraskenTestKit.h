@@ -36,6 +36,13 @@ std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& outpu
 // middles of runs of indices) at hand.
 std::map<std::string, std::vector<double>> MeasurePicture(const std::filesystem::path& picture,
                                                           const std::string& body);
+// The same for many pictures in one start of numpy (the first picture's folder holds the
+// script); one set of answers per case, in order.
+struct PictureCase {
+    std::filesystem::path picture;
+    std::string body;
+};
+std::vector<std::map<std::string, std::vector<double>>> MeasurePictures(const std::vector<PictureCase>& cases);
 
 // A report file, a data source over it and a document in one of the stock designs.
 struct Report {

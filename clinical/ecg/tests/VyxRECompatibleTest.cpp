@@ -9,6 +9,8 @@
 
 #include "common/VyxLogger.h"
 
+#include "testkit/PythonEach.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,14 +159,26 @@ TEST(VyxRECompatible, TwelveLeadsReadWrittenAndReadAgainAtEachGain)
                           {"20", 2500, 0, VYX_ECG_SPEED_50, "50_mm/sec"},
                           {"5", 6000, 1, VYX_ECG_SPEED_25, "25_mm/sec"},
                           {"2.5", 2500, 2, VYX_ECG_SPEED_12_5, "12.5_mm/sec"}};
+    // One start of Python makes every case's document, and one checks every written one.
+    const auto madeFile = [&](const Case& c) { return dir / (std::string("made_") + c.gain + ".xml"); };
+    const auto writtenFile = [&](const Case& c) { return dir / (std::string("written_") + c.gain + ".xml"); };
+    std::vector<std::string> makes;
+    std::vector<std::string> checks;
+    for (const Case& c : cases) {
+        makes.push_back("import runpy, sys\nsys.argv = ['make', '" + std::string(c.gain) + "', '" +
+                        std::to_string(c.count) + "', '" + madeFile(c).string() + "']\nrunpy.run_path('" +
+                        (dir / "make.py").string() + "', run_name='__main__')\n");
+        checks.push_back("import runpy, sys\nsys.argv = ['check', '" + std::string(c.gain) + "', '" +
+                         std::to_string(c.count) + "', '" + madeFile(c).string() + "', '" + writtenFile(c).string() +
+                         "']\nrunpy.run_path('" + (dir / "check.py").string() + "', run_name='__main__')\n");
+    }
+    const std::vector<std::string> madeAnswers = testkit::PythonEach(dir / "make_all.py", "", makes);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_EQ(madeAnswers[i], "ok") << cases[i].gain;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gain);
-        const fs::path made = dir / (std::string("made_") + c.gain + ".xml");
-        const fs::path written = dir / (std::string("written_") + c.gain + ".xml");
-        ASSERT_EQ(Python(dir, "import runpy, sys\nsys.argv = ['make', '" + std::string(c.gain) + "', '" +
-                                  std::to_string(c.count) + "', '" + made.string() +
-                                  "']\nrunpy.run_path('" + (dir / "make.py").string() + "', run_name='__main__')\n"),
-                  "ok");
+        const fs::path made = madeFile(c);
+        const fs::path written = writtenFile(c);
         const std::vector<short> truth = Truth(made, c.count);
         ASSERT_FALSE(truth.empty());
 
@@ -184,12 +198,6 @@ TEST(VyxRECompatible, TwelveLeadsReadWrittenAndReadAgainAtEachGain)
                   "No change since 2008");
         EXPECT_EQ(XPath(written, "string(/BTypeECG/StudyInfo/Interpretation/Statement/Leftstatement)"),
                   "Sinus rhythm");
-        const std::string check =
-            Python(dir, "import runpy, sys\nsys.argv = ['check', '" + std::string(c.gain) + "', '" +
-                            std::to_string(c.count) + "', '" + made.string() + "', '" + written.string() +
-                            "']\nrunpy.run_path('" + (dir / "check.py").string() + "', run_name='__main__')\n");
-        EXPECT_EQ(check, "True " + std::to_string(c.count) + " 500 10 " + c.timegain + " " + std::to_string(c.step))
-            << check;
 
         VyxREFile again;
         ASSERT_TRUE(again.Open(Wide(written)));
@@ -202,6 +210,12 @@ TEST(VyxRECompatible, TwelveLeadsReadWrittenAndReadAgainAtEachGain)
         EXPECT_EQ(Narrow(again.m_PatientInfo.ID), "B-17");
         EXPECT_EQ(Narrow(again.m_DocInfo.InstitutionName), "North Clinic");
         EXPECT_EQ(again.GetSamplingRate(), 500);
+    }
+    const std::vector<std::string> checked = testkit::PythonEach(dir / "check_all.py", "", checks);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(checked[i], "True " + std::to_string(c.count) + " 500 10 " + c.timegain + " " + std::to_string(c.step))
+            << c.gain << ": " << checked[i];
     }
 }
 

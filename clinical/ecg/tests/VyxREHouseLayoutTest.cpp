@@ -70,12 +70,23 @@ TEST(VyxREHouseLayoutTest, GridLeadsAndFooterWhereTheDesignPutsThem)
         {3, 210, 205, 90, 30, 4, 3},  {4, 210, 205, 85, 20, 6, 3},
     };
     const fs::path dir = draskentest::Scratch("house_layouts");
+    // Every design's picture is drawn first, then measured by one start of numpy.
+    std::vector<std::unique_ptr<draskentest::Report>> reports;
+    std::vector<draskentest::PictureCase> pictures;
     for (const Expected& e : table) {
         SCOPED_TRACE(e.design);
-        auto report = draskentest::MakeReport(e.design, 0, 0);
+        reports.push_back(draskentest::MakeReport(e.design, 0, 0));
+        ASSERT_TRUE(reports.back());
         const fs::path png = dir / ("design" + std::to_string(e.design) + ".png");
-        ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
-        auto m = draskentest::MeasurePicture(png, kHouseScript);
+        ASSERT_EQ(reports.back()->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
+        pictures.push_back({png, kHouseScript});
+    }
+    auto measures = draskentest::MeasurePictures(pictures);
+    for (size_t n = 0; n < std::size(table); ++n) {
+        const Expected& e = table[n];
+        SCOPED_TRACE(e.design);
+        const auto& report = reports[n];
+        auto& m = measures[n];
         EXPECT_EQ(m["size"], (std::vector<double>{297 * 4, e.pageHeight * 4}));
         // 65 mm down, 140 mm high (206 on the 12-channel page).
         ASSERT_EQ(m["grid"].size(), 2u);

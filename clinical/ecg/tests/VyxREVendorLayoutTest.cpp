@@ -40,6 +40,9 @@ TEST(VyxREVendorLayoutTest, EveryDesignPutsItsGridWhereItsLayoutSays)
         {14, 25, 297, 210, 50, 155}, {26, 26, 297, 210, 25, 180}, {27, 30, 297, 210, 65, 140},
     };
     const fs::path dir = draskentest::Scratch("vendor_grids");
+    // Every design's picture is drawn first, then measured by one start of numpy.
+    std::vector<draskentest::PictureCase> pictures;
+    std::vector<std::pair<unsigned, const GridCase*>> designs;
     for (const GridCase& c : table)
         for (unsigned design = c.first; design <= c.last; ++design) {
             SCOPED_TRACE(design);
@@ -47,12 +50,19 @@ TEST(VyxREVendorLayoutTest, EveryDesignPutsItsGridWhereItsLayoutSays)
             ASSERT_TRUE(report);
             const fs::path png = dir / ("design" + std::to_string(design) + ".png");
             ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
-            auto m = draskentest::MeasurePicture(png, kVendorGridScript);
-            EXPECT_EQ(m["size"], (std::vector<double>{c.width * 4, c.height * 4}));
-            ASSERT_EQ(m["grid"].size(), 2u);
-            EXPECT_NEAR(m["grid"][0], c.top * 4, 1);
-            EXPECT_NEAR(m["grid"][1], (c.top + c.gridHeight) * 4, 1.5);
+            pictures.push_back({png, kVendorGridScript});
+            designs.emplace_back(design, &c);
         }
+    auto measures = draskentest::MeasurePictures(pictures);
+    for (size_t i = 0; i < designs.size(); ++i) {
+        SCOPED_TRACE(designs[i].first);
+        const GridCase& c = *designs[i].second;
+        auto& m = measures[i];
+        EXPECT_EQ(m["size"], (std::vector<double>{c.width * 4, c.height * 4}));
+        ASSERT_EQ(m["grid"].size(), 2u);
+        EXPECT_NEAR(m["grid"][0], c.top * 4, 1);
+        EXPECT_NEAR(m["grid"][1], (c.top + c.gridHeight) * 4, 1.5);
+    }
 }
 
 const draskentest::PdfWord* FindVendorWord(const std::vector<draskentest::PdfWord>& words, const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "gdi/Tolvask_Util.h"
 
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 
 #include "base/CodePage.h"
@@ -60,7 +61,10 @@ Canvas::Canvas(int width, int height) : bitmap(width, height), graphics(&bitmap)
     graphics.SetPageUnit(Gdiplus::UnitPixel);
 }
 
-std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+namespace {
+
+// The bitmap's bytes as numpy reads them, and its PNG for a look; the raw file's path.
+fs::path SaveForProbe(const Gdiplus::Bitmap& bitmap, const fs::path& stem)
 {
     const int width = static_cast<int>(bitmap.GetWidth());
     const int height = static_cast<int>(bitmap.GetHeight());
@@ -79,20 +83,42 @@ std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std
     GUID png{};
     Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &png);
     bitmap.Save(Wide(stem.string() + ".png"), &png);
-    const fs::path script = stem.string() + ".py";
-    WriteAll(script, "import numpy as np\n"
-                     "a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(" + std::to_string(height) +
-                         ", " + std::to_string(width) + ", 4).astype(np.int64)\n"
-                     "ink = (a[:, :, :3] < 200).any(axis=2)\n"
-                     "def box(m):\n"
-                     "    ys, xs = np.nonzero(m)\n"
-                     "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n"
-                     "print(" + expression + ")\n");
-    std::string out;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return raw;
+}
+
+}  // namespace
+
+std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+{
+    Probes one;
+    one.Add(bitmap, stem, expression);
+    return one.Run().front();
+}
+
+void Probes::Add(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+{
+    // A stem may be taken again for the next drawing of a loop: each probe keeps a file of its own.
+    const fs::path own = m_bodies.empty() ? stem : fs::path(stem.string() + "_" + std::to_string(m_bodies.size()));
+    if (m_script.empty())
+        m_script = stem.string() + ".py";
+    const fs::path raw = SaveForProbe(bitmap, own);
+    m_bodies.push_back("a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(" +
+                       std::to_string(bitmap.GetHeight()) + ", " + std::to_string(bitmap.GetWidth()) +
+                       ", 4).astype(np.int64)\n"
+                       "ink = (a[:, :, :3] < 200).any(axis=2)\n"
+                       "print(" + expression + ")\n");
+}
+
+std::vector<std::string> Probes::Run()
+{
+    static constexpr char kProbeHelpers[] =
+        "import numpy as np\n"
+        "def box(m):\n"
+        "    ys, xs = np.nonzero(m)\n"
+        "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n";
+    std::vector<std::string> answers = testkit::PythonEach(m_script, kProbeHelpers, m_bodies);
+    m_bodies.clear();
+    return answers;
 }
 
 }  // namespace tolvask_test

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tolvask_test {
 
@@ -31,5 +32,18 @@ struct Canvas {
 // height x width x 4 bytes (red, green, blue, alpha); the printed result comes back. The
 // bitmap is also kept as a PNG beside the data for a look.
 std::string Probe(const Gdiplus::Bitmap& bitmap, const std::filesystem::path& stem, const std::string& expression);
+
+// Probes of several bitmaps read by one start of numpy: each Add saves its bitmap at once (so
+// the canvas may be drawn again) and Run gives the printed results in the order added. A
+// probe that raises answers with its traceback; the others still answer.
+class Probes {
+public:
+    void Add(const Gdiplus::Bitmap& bitmap, const std::filesystem::path& stem, const std::string& expression);
+    std::vector<std::string> Run();
+
+private:
+    std::filesystem::path m_script;
+    std::vector<std::string> m_bodies;
+};
 
 }  // namespace tolvask_test

@@ -11,6 +11,7 @@
 
 #include "common/VyxLog.h"
 
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 #include "ui/Gdi.h"
 #include "ui/GdiConst.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -55,13 +57,17 @@ fs::path MakeBlocks(const fs::path& dir)
 }
 
 // The largest difference between the picture and PIL's edit of the source, as numpy sees it.
+std::string AgainstPilProbe(const fs::path& source, const std::string& edit)
+{
+    return "(lambda I: (lambda e: '%dx%d %d' % (e.shape[1], e.shape[0], int(np.abs(a[:, :, :3] - e).max()) "
+           "if e.shape[:2] == a.shape[:2] else -1))(np.asarray((lambda im: " + edit + ")(I.open('" +
+           source.string() + "').convert('RGB')), dtype=np.int64)))(__import__('PIL.Image').Image)";
+}
+
 std::string AgainstPil(const Tolvask_Image& image, const fs::path& stem, const fs::path& source,
                        const std::string& edit)
 {
-    return Probe(*image.GetBitmap(), stem,
-                 "(lambda I: (lambda e: '%dx%d %d' % (e.shape[1], e.shape[0], int(np.abs(a[:, :, :3] - e).max()) "
-                 "if e.shape[:2] == a.shape[:2] else -1))(np.asarray((lambda im: " + edit + ")(I.open('" +
-                     source.string() + "').convert('RGB')), dtype=np.int64)))(__import__('PIL.Image').Image)");
+    return Probe(*image.GetBitmap(), stem, AgainstPilProbe(source, edit));
 }
 
 class LastEntry : public VyxLog {
@@ -108,10 +114,17 @@ TEST(Tolvask_Image, FilesLoadWholeAndBadOnesAreRefused)
         {"empty file", "open(path, 'wb').close()\n", true},
         {"picture of 9000 x 9000", "from PIL import Image\nImage.new('1', (9000, 9000)).save(path)\n", true},
     };
-    for (const Bad& b : bad) {
+    // One run of Python writes every bad file, each under its own name.
+    std::vector<std::string> writers;
+    for (size_t i = 0; i < std::size(bad); ++i)
+        writers.push_back("path = '" + (dir / ("bad" + std::to_string(i) + ".png")).string() + "'\n" + bad[i].script +
+                          "print('ok')\n");
+    for (const std::string& written : testkit::PythonEach(dir / "bad.py", "", writers))
+        ASSERT_EQ(written, "ok");
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        const Bad& b = bad[i];
         SCOPED_TRACE(b.name);
-        const fs::path path = dir / "bad.png";
-        RunPython(dir / "bad.py", "path = '" + path.string() + "'\n" + b.script + "print('ok')\n");
+        const fs::path path = dir / ("bad" + std::to_string(i) + ".png");
         LastEntry log;
         ASSERT_EQ(image.FromFile(Wide(dir / "blocks.png"), 0), 1);
         EXPECT_EQ(image.FromFile(Wide(path), 0, &log), 0);
@@ -152,13 +165,18 @@ TEST(Tolvask_Image, EditsMatchPil)
          "(im.crop((48, 40, 80, 56)))",
          "32x16 0"},
     };
+    // Each edited picture is kept for one numpy run over them all.
+    tolvask_test::Probes probes;
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
         Tolvask_Image image;
         ASSERT_EQ(image.FromFile(Wide(png), 0), 1);
         EXPECT_EQ(e.run(image), 1);
-        EXPECT_EQ(AgainstPil(image, dir / "edit", png, e.pil), e.expected);
+        probes.Add(*image.GetBitmap(), dir / "edit", AgainstPilProbe(png, e.pil));
     }
+    const std::vector<std::string> answers = probes.Run();
+    for (size_t i = 0; i < std::size(edits); ++i)
+        EXPECT_EQ(answers[i], edits[i].expected) << edits[i].name;
 
     Tolvask_Image square;
     ASSERT_EQ(square.Create(100, 100, Gdiplus::PixelFormat24bppRGB), 1);
@@ -266,10 +284,13 @@ TEST(Tolvask_ImageObject, PlacesThePictureAndItsCaption)
         const char* blue;  // the box of the blue half as drawn into a 100 x 100 rectangle
         const char* red;
     };
-    for (const Placement& p : {Placement{"fitted", 1, 1, "0 25 50 75", "50 25 100 75"},
-                               Placement{"own size, centred", 1, 0, "0 0 50 100", "50 0 100 100"},
-                               Placement{"stretched", 0, 1, "0 0 50 100", "50 0 100 100"},
-                               Placement{"own size", 0, 0, "0 0 100 100", "none"}}) {
+    const Placement placements[] = {Placement{"fitted", 1, 1, "0 25 50 75", "50 25 100 75"},
+                                    Placement{"own size, centred", 1, 0, "0 0 50 100", "50 0 100 100"},
+                                    Placement{"stretched", 0, 1, "0 0 50 100", "50 0 100 100"},
+                                    Placement{"own size", 0, 0, "0 0 100 100", "none"}};
+    // Every drawing is read by one numpy run after the last.
+    tolvask_test::Probes probes;
+    for (const Placement& p : placements) {
         SCOPED_TRACE(p.name);
         DrawnImage object;
         ASSERT_EQ(object.FromFile(Wide(png), 0), 1);
@@ -277,8 +298,13 @@ TEST(Tolvask_ImageObject, PlacesThePictureAndItsCaption)
         object.StretchImage(p.stretch);
         tolvask_test::Canvas canvas(100, 100);
         object.OnDraw(&canvas.graphics, Gdiplus::RectF(0, 0, 100, 100), Gdiplus::RectF(0, 0, 100, 100), 100, 4);
-        EXPECT_EQ(Probe(canvas.bitmap, dir / "placed", "box((a[:, :, 2] > 200) & (a[:, :, 0] < 60))"), p.blue);
-        EXPECT_EQ(Probe(canvas.bitmap, dir / "placed", "box((a[:, :, 0] > 200) & (a[:, :, 2] < 60))"), p.red);
+        probes.Add(canvas.bitmap, dir / "placed", "box((a[:, :, 2] > 200) & (a[:, :, 0] < 60))");
+        probes.Add(canvas.bitmap, dir / "placed", "box((a[:, :, 0] > 200) & (a[:, :, 2] < 60))");
+    }
+    const std::vector<std::string> boxes = probes.Run();
+    for (size_t i = 0; i < std::size(placements); ++i) {
+        EXPECT_EQ(boxes[2 * i], placements[i].blue) << placements[i].name;
+        EXPECT_EQ(boxes[2 * i + 1], placements[i].red) << placements[i].name;
     }
 
     TolvaskOBJ_Image object;

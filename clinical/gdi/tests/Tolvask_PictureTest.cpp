@@ -8,17 +8,22 @@
 #include "gdi/Tolvask_Util.h"
 
 #include "base/StringArray.h"
+#include "testkit/PythonEach.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using tolvask_test::Scratch;
 using tolvask_test::Wide;
+
+constexpr char kPillow[] = "from PIL import Image\n";
 
 std::string Pillow(const fs::path& dir, const std::string& body)
 {
@@ -54,15 +59,20 @@ TEST(Tolvask_Picture, PagesInARowMakeOnePicture)
     const Case cases[] = {{0, "row.png", "(2396, 840) RGB", TOLVASK_IMAGEFORMAT_PNG},
                           {1, "column.bmp", "(1188, 1700) RGB", TOLVASK_IMAGEFORMAT_BMP},
                           {0, "row.jpg", "(2396, 840) RGB", TOLVASK_IMAGEFORMAT_JPEG}};
+    // Pillow reads every picture in one run.
+    std::vector<std::string> reads;
     for (const Case& c : cases) {
         const fs::path file = dir / c.name;
         ASSERT_EQ(document.MakeImage(c.vertical, 20, Wide(file), c.format, 90, nullptr), 1) << c.name;
-        EXPECT_EQ(Pillow(dir, "im = Image.open('" + file.string() + "')\nprint(im.size, im.mode)"), c.size);
+        reads.push_back("im = Image.open('" + file.string() + "')\nprint(im.size, im.mode)");
     }
     // The first page red, the gap black (nothing drawn there), the second page green.
-    EXPECT_EQ(Pillow(dir, "im = Image.open('" + (dir / "row.png").string() +
-                              "')\nprint(im.getpixel((10, 10)), im.getpixel((1198, 10)), im.getpixel((2300, 10)))"),
-              "(255, 0, 0) (0, 0, 0) (0, 255, 0)");
+    reads.push_back("im = Image.open('" + (dir / "row.png").string() +
+                    "')\nprint(im.getpixel((10, 10)), im.getpixel((1198, 10)), im.getpixel((2300, 10)))");
+    const std::vector<std::string> answers = testkit::PythonEach(dir / "pillow.py", kPillow, reads);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(answers[i], cases[i].size) << cases[i].name;
+    EXPECT_EQ(answers.back(), "(255, 0, 0) (0, 0, 0) (0, 255, 0)");
 }
 
 TEST(Tolvask_Picture, OneFilePerPage)
@@ -106,19 +116,26 @@ TEST(Tolvask_Picture, JpegSamplingAndQualityFromTheFile)
     Gdiplus::Bitmap bitmap(64, 32, Gdiplus::PixelFormat24bppRGB);
     for (int x = 0; x < 64; ++x)
         bitmap.SetPixel(x, x / 2, Gdiplus::Color(255, 200, 30, 60));
-    for (const Case& c : cases) {
-        const fs::path file = dir / "sampled.jpg";
+    // Each case's file is kept under its own name for one run of Pillow over them all.
+    std::vector<std::string> reads;
+    fs::path file;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        file = dir / ("sampled" + std::to_string(i) + ".jpg");
         ASSERT_EQ(TolvaskJpeg::SaveJPEG2(Wide(file), bitmap, c.h, c.v, c.quality), 1);
-        EXPECT_EQ(Pillow(dir, "im = Image.open('" + file.string() + "')\nprint(im.layer)"), c.sampling) << c.quality;
-        EXPECT_EQ(Pillow(dir, "im = Image.open('" + file.string() +
-                                  "')\nprint(' '.join(str(x) for x in list(im.quantization[0])[:3]))"),
-                  c.table)
-            << c.quality;
+        reads.push_back("im = Image.open('" + file.string() + "')\nprint(im.layer)");
+        reads.push_back("im = Image.open('" + file.string() +
+                        "')\nprint(' '.join(str(x) for x in list(im.quantization[0])[:3]))");
     }
     // Red stays red: the rows go out in red, green, blue order.
-    EXPECT_EQ(Pillow(dir, "im = Image.open('" + (dir / "sampled.jpg").string() +
-                              "').convert('RGB')\nr, g, b = im.getpixel((20, 10))\nprint(r > 150 and g < 90 and b < 110)"),
-              "True");
+    reads.push_back("im = Image.open('" + file.string() +
+                    "').convert('RGB')\nr, g, b = im.getpixel((20, 10))\nprint(r > 150 and g < 90 and b < 110)");
+    const std::vector<std::string> answers = testkit::PythonEach(dir / "pillow.py", kPillow, reads);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(answers[2 * i], cases[i].sampling) << cases[i].quality;
+        EXPECT_EQ(answers[2 * i + 1], cases[i].table) << cases[i].quality;
+    }
+    EXPECT_EQ(answers.back(), "True");
     EXPECT_EQ(TolvaskJpeg::SaveJPEG2(Wide(dir / "no" / "folder.jpg"), bitmap, 1, 1, 90), 0);
     EXPECT_FALSE(fs::exists(dir / "no"));
 }

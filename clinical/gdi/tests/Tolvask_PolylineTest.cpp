@@ -21,14 +21,12 @@ namespace fs = std::filesystem;
 
 // numpy's and PIL's view of a drawing: pixels red here but not in PIL's fill of the same
 // vertices, and the other way round.
-std::string AgainstPil(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& vertices)
+std::string AgainstPil(const std::string& vertices)
 {
-    return tolvask_test::Probe(
-        bitmap, stem,
-        "(lambda I, D: (lambda im, red: (D.Draw(im).polygon(" + vertices + ", fill=1), "
+    return "(lambda I, D: (lambda im, red: (D.Draw(im).polygon(" + vertices + ", fill=1), "
         "'%d %d %d' % (int((red & ~np.array(im).astype(bool)).sum()), int((~red & np.array(im).astype(bool)).sum()), "
         "int(red.sum())))[1])(I.new('1', (a.shape[1], a.shape[0])), (a[:, :, 0] > 128) & (a[:, :, 1] < 128)))"
-        "(__import__('PIL.Image').Image, __import__('PIL.ImageDraw').ImageDraw)");
+        "(__import__('PIL.Image').Image, __import__('PIL.ImageDraw').ImageDraw)";
 }
 
 } // namespace
@@ -67,6 +65,8 @@ TEST(Tolvask_PolylineObject, FillsAndOutlinesAgainstPil)
     const fs::path dir = tolvask_test::Scratch("polygon_draw");
     const std::vector<Gdiplus::PointF> vertices = {{10, 8}, {110, 20}, {80, 90}, {40, 60}, {18, 85}};
     const std::string pil = "[(10, 8), (110, 20), (80, 90), (40, 60), (18, 85)]";
+    // Every drawing is read by one numpy run at the end.
+    tolvask_test::Probes probes;
     {
         TolvaskOBJ_Polygon polygon;
         polygon.AppendPoint(vertices);
@@ -76,12 +76,7 @@ TEST(Tolvask_PolylineObject, FillsAndOutlinesAgainstPil)
         polygon.EnableAntiAlias(0);
         tolvask_test::Canvas canvas(130, 100);
         polygon.Draw(&canvas.graphics, 10.0f, 8.0f, 100);
-        // Only edge pixels may differ: far fewer than the outline's length of about 380.
-        std::istringstream counts(AgainstPil(canvas.bitmap, dir / "filled", pil));
-        int extra = -1, missing = -1, area = 0;
-        counts >> extra >> missing >> area;
-        EXPECT_GT(area, 3000);
-        EXPECT_LE(extra + missing, 200) << extra << " " << missing;
+        probes.Add(canvas.bitmap, dir / "filled", AgainstPil(pil));
     }
     // A self-crossing outline: the alternate rule leaves the middle of a pentagram open, the
     // winding rule fills it.
@@ -97,7 +92,7 @@ TEST(Tolvask_PolylineObject, FillsAndOutlinesAgainstPil)
         polygon.EnableAntiAlias(0);
         tolvask_test::Canvas canvas(100, 100);
         polygon.Draw(&canvas.graphics, 2.0f, 5.0f, 100);
-        EXPECT_EQ(tolvask_test::Probe(canvas.bitmap, dir / "star", probeCentre), mode == Gdiplus::FillModeWinding ? "1" : "0");
+        probes.Add(canvas.bitmap, dir / "star", probeCentre);
     }
     // Three vertices: the polyline fills the triangle and draws two segments, the polygon three.
     const std::vector<Gdiplus::PointF> triangle = {{10, 10}, {90, 10}, {50, 70}};
@@ -119,15 +114,28 @@ TEST(Tolvask_PolylineObject, FillsAndOutlinesAgainstPil)
         s.object->EnableAntiAlias(0);
         tolvask_test::Canvas canvas(100, 80);
         s.object->Draw(&canvas.graphics, 10.0f, 10.0f, 100);
-        EXPECT_EQ(tolvask_test::Probe(canvas.bitmap, dir / "sides", sides), s.expected)
-            << tolvask_test::Narrow(s.object->GetClassNameW());
+        probes.Add(canvas.bitmap, dir / "sides", sides);
     }
     // No points: nothing shows.
     TolvaskOBJ_Polygon empty;
     empty.EnableFill(1);
     tolvask_test::Canvas blank(50, 50);
     empty.Draw(&blank.graphics, 0.0f, 0.0f, 100);
-    EXPECT_EQ(tolvask_test::Probe(blank.bitmap, dir / "empty", "box(ink)"), "none");
+    probes.Add(blank.bitmap, dir / "empty", "box(ink)");
+
+    const std::vector<std::string> answers = probes.Run();
+    ASSERT_EQ(answers.size(), 6u);
+    // Only edge pixels may differ: far fewer than the outline's length of about 380.
+    std::istringstream counts(answers[0]);
+    int extra = -1, missing = -1, area = 0;
+    counts >> extra >> missing >> area;
+    EXPECT_GT(area, 3000);
+    EXPECT_LE(extra + missing, 200) << extra << " " << missing;
+    EXPECT_EQ(answers[1], "0") << "alternate";
+    EXPECT_EQ(answers[2], "1") << "winding";
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(answers[3 + i], shapes[i].expected) << tolvask_test::Narrow(shapes[i].object->GetClassNameW());
+    EXPECT_EQ(answers[5], "none");
 }
 
 TEST(Tolvask_PolylineObject, FileFormAndRefusedDesigns)

@@ -73,6 +73,21 @@ std::string Output(const std::string& command)
     return output;
 }
 
+// The script's line about each movie, in order (width, height, frames, rate, codec, the darkest
+// outside and the darkest inside of the picture), all read in one start.
+std::vector<std::string> MovieLines(const std::vector<fs::path>& movies)
+{
+    std::string command = "/usr/bin/python3 " + testkit::Quote(Script()) + " movie";
+    for (const fs::path& movie : movies)
+        command += " " + testkit::Quote(movie);
+    std::vector<std::string> lines;
+    std::istringstream output(Output(command));
+    for (std::string line; std::getline(output, line);)
+        lines.push_back(line);
+    lines.resize(movies.size());
+    return lines;
+}
+
 std::string Dump(const fs::path& file, const char* tag)
 {
     return Output(std::string("dcmdump -q +P ") + tag + " " + testkit::Quote(file));
@@ -326,6 +341,8 @@ TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
     fs::remove(mpeg / "ffmpeg");
     fs::create_symlink(Output("command -v ffmpeg").substr(0, Output("command -v ffmpeg").find('\n')), mpeg / "ffmpeg");
     const char* codecs[] = {"rawvideo", "h264", "mpeg4", "wmv2", "mpeg2video", "flv1"};
+    // Every movie is read by one start of the script after the last is written.
+    std::vector<fs::path> movieFiles;
     for (int codec = 0; codec < 6; ++codec) {
         SCOPED_TRACE(codec);
         fixture.codec = codec;
@@ -334,11 +351,15 @@ TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
         ASSERT_EQ(fixture.Export(cine, codec % 2 == 0 ? CVThumbnailImageExport::kJpeg : CVThumbnailImageExport::kAvi,
                                  base.c_str()),
                   1);
-        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
-                                       testkit::Quote(Out() / (base + ".avi"))));
+        movieFiles.push_back(Out() / (base + ".avi"));
+    }
+    const std::vector<std::string> read = MovieLines(movieFiles);
+    for (int codec = 0; codec < 6; ++codec) {
+        SCOPED_TRACE(codec);
+        std::istringstream line(read[static_cast<size_t>(codec)]);
         int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
         std::string name;
-        read >> width >> height >> frames >> rate >> name >> dark >> light;
+        line >> width >> height >> frames >> rate >> name >> dark >> light;
         EXPECT_EQ(width, 512);
         EXPECT_EQ(height, 512);
         EXPECT_EQ(frames, 10);
@@ -357,7 +378,9 @@ TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
         script << "#!/bin/sh\nexit 1\n";
     }
     fs::permissions(failing, fs::perms::owner_all);
-    for (const fs::path& program : {thumbnailhost::Folder() / "no-encoder", failing, fs::path("/bin/true")}) {
+    const fs::path programs[] = {thumbnailhost::Folder() / "no-encoder", failing, fs::path("/bin/true")};
+    std::vector<fs::path> rawFiles;
+    for (const fs::path& program : programs) {
         SCOPED_TRACE(program.string());
         fixture.codec = 2;
         fixture.encoder = thumbnailhost::Wide(program.string());
@@ -365,11 +388,14 @@ TEST(ThumbnailExport, MultiFrameImagesBecomeMoviesOfEachCodec)
         const std::string base = "raw-" + program.filename().string();
         EXPECT_EQ(fixture.Export(cine, CVThumbnailImageExport::kBmp, base.c_str()), 0);
         EXPECT_EQ(fixture.messages, 1);
-        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
-                                       testkit::Quote(Out() / (base + ".avi"))));
+        rawFiles.push_back(Out() / (base + ".avi"));
+    }
+    const std::vector<std::string> raws = MovieLines(rawFiles);
+    for (size_t i = 0; i < std::size(programs); ++i) {
+        std::istringstream line(raws[i]);
         int width = 0, height = 0, frames = 0;
-        read >> width >> height >> frames;
-        EXPECT_EQ(frames, 10) << "the raw movie stays";
+        line >> width >> height >> frames;
+        EXPECT_EQ(frames, 10) << "the raw movie stays: " << programs[i].string();
     }
 }
 

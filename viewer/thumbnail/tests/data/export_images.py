@@ -5,7 +5,7 @@ With [frames] [frame time] a multi-frame image of that many frames; with [high] 
 half raised by 4096 and Bits Stored 12 (samples that use the bits above the stored ones).
 compare <picture> <reference>: "format width height largest" of a picture (ImageMagick) against a
 PGM reference of the same size.
-movie <avi>: "width height frames rate codec dark light" by ffprobe, and of its first frame
+movie <avi>...: "width height frames rate codec dark light" by ffprobe, and of its first frame
 decoded to grey by ffmpeg: the largest grey of the rows above and below the middle half and the
 smallest mean of a row inside it."""
 import os
@@ -136,6 +136,12 @@ if __name__ == "__main__":
     elif sys.argv[1] == "halves":
         halves(sys.argv[2])
     elif sys.argv[1] == "movie":
-        movie(sys.argv[2])
+        # One line per movie; a movie that cannot be read answers on its own line.
+        for path in sys.argv[2:]:
+            try:
+                movie(path)
+            except (subprocess.CalledProcessError, KeyError, ValueError) as error:
+                print("error", str(error).replace("\n", " "))
+            sys.stdout.flush()
     else:
         compare(sys.argv[2], sys.argv[3])
