@@ -183,10 +183,13 @@ TEST(ScreenWindows, UnderAWindowManagerTheClientInsideItsFrameIsActivatedThrough
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/openbox")) << "openbox is not installed";
     OtherClient manager(L"/usr/bin/openbox", {L"--sm-disable"});
     ASSERT_TRUE(manager.Started());
+    // The manager's check window comes before it has taken over the screen: a client mapped in
+    // between is never managed (its window stays unmapped). The client list comes once it has.
     ASSERT_TRUE(testkit::WaitUntil([] {
         std::string output;
-        testkit::RunTool("xprop -root _NET_SUPPORTING_WM_CHECK", &output);
-        return output.find("window id") != std::string::npos;
+        testkit::RunTool("xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST", &output);
+        return output.find("_NET_SUPPORTING_WM_CHECK(WINDOW): window id") != std::string::npos &&
+               output.find("_NET_CLIENT_LIST(WINDOW)") != std::string::npos;
     }));
     OtherClient first(L"Reading Room Notes");
     OtherClient second(L"Dictation");
