@@ -224,11 +224,17 @@ class WorkCase(screen.ScreenCase):
                 return None
             count = int(round((int(np.argmin(inside[2:])) + 2) / LIST_PITCH)) if not inside.all() else 12
             return [LIST_TOP + LIST_PITCH * i + LIST_PITCH // 2 for i in range(count)] if count >= 3 else None
+        # The rows as the wait saw them: a list still being filled may read as none a moment later.
+        seen = []
+
+        def listed():
+            seen[:] = [items()]
+            return seen[0] is not None
         for _ in range(4):
             self.close_what_the_toolbox_opened()
-            if self.click_until(*PROTOCOL_LIST, 1, lambda: items() is not None):
+            if self.click_until(*PROTOCOL_LIST, 1, listed):
                 self.keep("protocol-list")
-                return items()
+                return seen[0]
             self.display.tool("xdotool", "key", "Escape")
             self.wait_settled(30)
         self.fail("the protocol list did not open")

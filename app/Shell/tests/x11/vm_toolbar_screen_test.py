@@ -207,8 +207,8 @@ class VMToolbarTest(screen.ScreenCase):
             self.wait_settled()
             # The toolbar moved the panes down: the bar is found again, the toggle given back.
             toggle_y = self.bar_of(self.panes(self.screenshot(False))[1])[1] + height // 2
-            self.click(toggle_x, toggle_y)
-            self.assertTrue(wait_for(lambda: not self.monitor_toolbar_shown(), 20))
+            self.assertTrue(self.click_until(toggle_x, toggle_y, 1, lambda: not self.monitor_toolbar_shown()),
+                            self.home.output(p)[-3000:])
         self.wait_settled()
 
         with self.subTest("a right click on the bar opens the exam information"):
