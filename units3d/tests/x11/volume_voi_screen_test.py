@@ -56,19 +56,29 @@ ROWS = 5 + 16 + 5 + 16 + 2
 
 class VolumeVOITest(VolumeScreenCase):
     PHANTOM = HALF_SIZE
+    places = {}
     button_of = tools.VolumeToolsTest.button_of
     use_tool = tools.VolumeToolsTest.use_tool
 
     def slabs(self, p):
         return [(int(m[0]), [float(x) for x in m[1:]]) for m in VOI.findall(self.log(p))]
 
+    def voxel_places(self):
+        """Every voxel's place in patient space (x, y, z first), made once for a volume and its
+        matrix: every expected picture starts from it."""
+        key = (self.volume.shape, np.asarray(self.matrix, float).tobytes())
+        places = VolumeVOITest.places.get(key)
+        if places is None:
+            k, j, i = np.mgrid[0:self.volume.shape[0], 0:self.volume.shape[1], 0:self.volume.shape[2]].astype(float)
+            ijk1 = np.stack([i, j, k, np.ones_like(i)])
+            places = VolumeVOITest.places[key] = np.tensordot(self.matrix, ijk1, axes=1)[:3]
+        return places
+
     def expected(self, plane, slab):
         """numpy's maximum along the rows over the voxels inside every traced half-space,
         -1000 where a column has none, sampled and windowed as the unit's picture."""
         count, v = slab
-        k, j, i = np.mgrid[0:self.volume.shape[0], 0:self.volume.shape[1], 0:self.volume.shape[2]].astype(float)
-        ijk1 = np.stack([i, j, k, np.ones_like(i)])
-        patient = np.tensordot(self.matrix, ijk1, axes=1)[:3]
+        patient = self.voxel_places()
         inside = np.ones(self.volume.shape, bool)
         for h in range(count):
             n, c = np.array(v[4 * h:4 * h + 3]), v[4 * h + 3]

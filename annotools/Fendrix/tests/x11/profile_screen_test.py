@@ -84,7 +84,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
     # --- input, each step waited for on the picture
 
     def changed_near(self, before, point, reach=3):
-        return lambda: self.near(np.abs(self.colour_shot() - before).sum(axis=2) > 90, point, reach)
+        return lambda: self.near(self.changed_since(before), point, reach)
 
     def click_point(self, point, button="1"):
         before = self.colour_shot()
@@ -132,9 +132,9 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(self.changed_near(before, b), 30), "the curve did not follow\n" + self.home.output(p)[-3000:])
         self.click_point(b, "3")
         middle = ((a[0] + b[0]) // 2, (a[1] + b[1]) // 2)
-        self.assertTrue(wait_for(lambda: self.near(line_coloured(self.colour_shot()), middle), 30),
+        self.assertTrue(wait_for(lambda: self.near(line_coloured(self.display.root_pixels()), middle), 30),
                         "no curve between its points\n" + self.home.output(p)[-3000:])
-        box = lambda: (self.colour_shot()[b[1] + 8:b[1] + 30, b[0] + 8:b[0] + 90].min(axis=2) > 225).sum()  # noqa: E731
+        box = lambda: (self.screen_colour[b[1] + 8:b[1] + 30, b[0] + 8:b[0] + 90].min(axis=2) > 225).sum()  # noqa: E731
         self.assertTrue(wait_for(lambda: box() > 20), "no text box beside the curve's second point")
         self.keep("profile-curve")
         (x0, _), (x1, _) = self.assert_curve_length(p, 0.4, 0.5)
@@ -164,9 +164,9 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         def triangles(coloured):
             return all(self.near(coloured, (x, start[1] - 3), 1) and self.near(coloured, (x, start[1] + 3), 1)
                        for x in (start[0] + 5, end[0] - 5))
-        self.assertTrue(wait_for(lambda: triangles(line_coloured(self.colour_shot()))), "no triangles at the ends")
+        self.assertTrue(wait_for(lambda: triangles(line_coloured(self.display.root_pixels()))), "no triangles at the ends")
         self.keep("profile-line")
-        coloured = line_coloured(self.colour_shot())
+        coloured = line_coloured(self.display.root_pixels())
         self.assertTrue(self.near(coloured, ((start[0] + end[0]) // 2, start[1]), 1), "no profile line")
         self.assertFalse(self.near(coloured, ((start[0] + end[0]) // 2, start[1] - 3), 1), "a triangle mid-line")
         rows = self.export_profile(p, ((start[0] + end[0]) // 2, start[1]), "ct.csv")
@@ -209,7 +209,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         # The themed radio icons, 28 pixels apart below the group's caption, each a light ring in
         # a dark square that shows a light dot in its middle while checked.
         dot = (int(place["X"]) + 38, int(place["Y"]) + 64 + 28 * mode)
-        checked = lambda: self.colour_shot()[dot[1] - 1:dot[1] + 1, dot[0] - 1:dot[0] + 1].min() > 200  # noqa: E731
+        checked = lambda: self.screen_colour[dot[1] - 1:dot[1] + 1, dot[0] - 1:dot[0] + 1].min() > 200  # noqa: E731
         self.assertTrue(self.click_until(dot[0], dot[1], "1", checked), "the mode %d was not chosen" % mode)
         self.keep("profile-calibration-mode-chosen")
         self.key("Return")
@@ -237,7 +237,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.move(box)
         self.display.tool("xdotool", "click", "--repeat", "3", "1")
         self.display.tool("xdotool", "type", "60")
-        typed = lambda: self.colour_shot()[box[1] - 6:box[1] + 6, box[0] - 40:box[0] - 20].min() < 100  # noqa: E731
+        typed = lambda: self.screen_colour[box[1] - 6:box[1] + 6, box[0] - 40:box[0] - 20].min() < 100  # noqa: E731
         self.assertTrue(wait_for(typed, 10), "the length was not typed")
         self.keep("profile-calibration-typed")
         self.assertTrue(self.click_until(left + 95, top + 235, "1", lambda: not self.new_window(p, before_windows)),

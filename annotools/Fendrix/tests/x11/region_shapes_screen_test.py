@@ -168,7 +168,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         0.5 mm high): the ramp is grey from its first pixel, its last column white; None until
         it shows whole."""
         left, top, width, height = FIRST_PANE
-        shot = self.colour_shot()[top:top + height, left:left + width]
+        shot = self.screen_colour[top:top + height, left:left + width]
         outline = screen.outline_pixels(shot)
         lit = (shot.max(axis=2) > 8) & ~outline
         columns = np.nonzero(lit.mean(axis=0) > 0.5)[0]
@@ -211,7 +211,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            wait_for(lambda: self.near(np.abs(self.colour_shot() - before).sum(axis=2) > 90, point), 10)
+            wait_for(lambda: self.near(self.changed_since(before), point), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod
@@ -221,7 +221,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
 
     def outlined(self, points):
         """All the points find the yellow outline within 2 pixels."""
-        return lambda: all(self.near(yellow(self.colour_shot()), p) for p in points)
+        return lambda: all(self.near(yellow(self.display.root_pixels()), p) for p in points)
 
     def answer(self, title, p):
         """Closes a message box with the given text in its title or body and says whether one came."""
@@ -291,7 +291,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         extremes = [(start[0], middle[1]), (end[0], middle[1]), (middle[0], start[1]), (middle[0], end[1])]
         self.assertTrue(wait_for(self.outlined(extremes), 60), "no ellipse along the drag\n" + self.home.output(p)[-3000:])
         # Its text box below and right of the far corner: seven white lines of text.
-        box = lambda: (self.colour_shot()[end[1]:end[1] + 140, end[0]:end[0] + 160].min(axis=2) > 225).sum()  # noqa: E731
+        box = lambda: (self.screen_colour[end[1]:end[1] + 140, end[0]:end[0] + 160].min(axis=2) > 225).sum()  # noqa: E731
         self.assertTrue(wait_for(lambda: box() > 300), "no text box by the ellipse")
         self.keep("regions-ellipse")
 

@@ -152,7 +152,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
 
     def changed(self, before):
         """Pixels that differ from the shot taken before: what was drawn since."""
-        return np.abs(self.colour_shot() - before).sum(axis=2) > 90
+        return self.changed_since(before)
 
     @staticmethod
     def circle_points(centre, radius, count=24):
@@ -182,7 +182,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
 
     @staticmethod
     def yellow(shot):
-        """The annotation colour of the shapes (no grey image pixel has it)."""
+        """The annotation colour of the shapes (no grey image pixel has it), in 8-bit or float pixels."""
         return (shot[..., 0] > 150) & (shot[..., 1] > 150) & (shot[..., 2] < 110)
 
     @staticmethod
@@ -244,7 +244,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         left, top, width, height = pane
         # The shapes are drawn over whatever the pane shows by then: the probes compare the
         # screen with itself before each drawing.
-        wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
 
         # The presentation state's graphics and texts, applied as the study opened.
@@ -359,7 +359,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
             return all(e > n + 25 for e, n in zip(ends, plain_ends))
         self.assertTrue(wait_for(heads), "no heads at both ends of the curve\n" + self.home.output(p)[-3000:])
         self.keep("shapes")
-        drawn = self.yellow(self.colour_shot())
+        drawn = self.yellow(self.display.root_pixels())
 
         path = self.save_state(p)
         self.check_saved(pydicom.dcmread(path), {
@@ -377,9 +377,9 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         self.assertGreater(len(probes), 120)
 
         def shown_again():
-            return self.hits(self.yellow(self.colour_shot()), probes) >= len(probes) - 3 and not self.loaded_shown(pane)
+            return self.hits(self.yellow(self.display.root_pixels()), probes) >= len(probes) - 3 and not self.loaded_shown(pane)
         self.assertTrue(wait_for(shown_again), "the saved state read back differs: %d of %d probes, %s" % (
-            self.hits(self.yellow(self.colour_shot()), probes), len(probes), self.loaded_shown(pane)))
+            self.hits(self.yellow(self.display.root_pixels()), probes), len(probes), self.loaded_shown(pane)))
         self.keep("read-back")
         self.close(p)
 
@@ -554,13 +554,13 @@ class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
         outline = ([(rl + (rr - rl) * t, rt) for t in ts] + [(rl + (rr - rl) * t, rb) for t in ts] +
                    [(rl, rt + (rb - rt) * t) for t in ts] + [(rr, rt + (rb - rt) * t) for t in ts])
         # Within 4 pixels: the fitted picture's edges are whole window pixels.
-        drawn = wait_for(lambda: self.hits(self.red(self.colour_shot()), outline, reach=4) >= len(outline) - 3)
+        drawn = wait_for(lambda: self.hits(self.red(self.display.root_pixels()), outline, reach=4) >= len(outline) - 3)
         self.keep("us-region-outline")
         self.assertTrue(drawn, "no dotted red outline round the region %s while drawing: %d of %d\n%s" % (
-            corners, self.hits(self.red(self.colour_shot()), outline, reach=4), len(outline),
+            corners, self.hits(self.red(self.display.root_pixels()), outline, reach=4), len(outline),
             self.home.output(p)[-3000:]))
         self.display.tool("xdotool", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: self.hits(self.red(self.colour_shot()), outline, reach=4) < 6),
+        self.assertTrue(wait_for(lambda: self.hits(self.red(self.display.root_pixels()), outline, reach=4) < 6),
                         "the region's outline stayed after the distance was drawn")
 
         # Below the region: the Pixel Spacing's millimetres.

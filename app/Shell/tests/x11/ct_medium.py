@@ -155,7 +155,12 @@ def grey_of(samples):
     Channel by channel: numpy reduces the short last axis of a whole screen many times slower."""
     r, g, b = samples[..., 0], samples[..., 1], samples[..., 2]
     spread = np.maximum(np.maximum(r, g), b) - np.minimum(np.minimum(r, g), b)
-    return (r.astype(np.uint16) + g + b) / 3.0, spread
+    return mean_of(samples), spread
+
+
+def mean_of(samples):
+    """The mean of an RGB picture's channels, as grey_of gives it (half its work on a screen)."""
+    return (samples[..., 0].astype(np.uint16) + samples[..., 1] + samples[..., 2]) / 3.0
 
 
 def read_pnm(path, colour=False):

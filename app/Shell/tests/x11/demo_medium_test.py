@@ -353,7 +353,7 @@ class DemoMediumTest(screen.ScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
 
     def test_list_shows_the_studies_and_each_opens_with_its_images(self):
         p = self.home.start(screen.PROGRAM, self.medium)
@@ -385,7 +385,7 @@ class DemoMediumTest(screen.ScreenCase):
         pitch = self.row_pitch(self.screenshot(False), self.list_left(self.screenshot(False)) + 1000)
         # A selected row is dark blue, the others light blue: each step waits for the row it selects.
         def selected(row):
-            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] < 128, 60)
+            return wait_for(lambda: self.screen_grey[FIRST_ROW + row * pitch, 1030] < 128, 60)
         self.display.tool("xdotool", "mousemove", "200", str(FIRST_ROW), "click", "1")
         self.assertTrue(selected(0), "the click did not select the first row")
         self.display.tool("xdotool", "key", "Down", "Down")

@@ -100,6 +100,27 @@ def cells(view, rows, cols):
     return [(left + c * (w + 2) + 2, top + r * (h + 2) + 2, w, h) for r in range(rows) for c in range(cols)]
 
 
+class ScreenPart:
+    """part[rows, columns]: that part of the screen read now, as screenshot() gives it there.
+    Only the part is converted: a wait on a row or an area polls many times a second, and a
+    whole screen's conversion costs many times a small part's."""
+
+    def __init__(self, display, images_only, colour=False):
+        self.display, self.images_only, self.colour = display, images_only, colour
+
+    def __getitem__(self, index):
+        pixels = self.display.root_pixels()[index]
+        if self.colour:
+            return pixels.astype(float)
+        if not self.images_only:
+            return ct_medium.mean_of(pixels)
+        grey, spread = ct_medium.grey_of(pixels)
+        grey = np.array(grey)
+        grey[spread > 6] = 0
+        # A single pixel as a number, as from the whole screen.
+        return grey[()]
+
+
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
@@ -191,7 +212,7 @@ class ScreenCase(unittest.TestCase):
 
         def list_open():
             area = (slice(pane[1] + 2, pane[1] + 40), slice(tool + 4, tool + 60))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+            return np.abs(self.screen_grey[area] - before[area]).mean() > 20
         self.assertTrue(wait_for(list_open, 60), "the layout box's list did not open")
         self.keep("layout-box-open")
         self.display.tool("xdotool", "mousemove", str(tool + 20), str(pane[1] + 10 + 17 * (item - 1)), "click", "1")
@@ -221,14 +242,49 @@ class ScreenCase(unittest.TestCase):
     # --- the screen and the expected images
 
     def screenshot(self, images_only=True):
-        grey, spread = ct_medium.grey_of(self.display.root_pixels())
+        """The screen in grey levels. A screen the same as the one before is not converted
+        again: the waits poll a screen that mostly stands still, and a conversion costs several
+        times the copy each caller gets."""
+        dump = self.display.screen_dump()
+        shots = self.__dict__.setdefault("_grey_shots", {})
+        kept = shots.get(images_only)
+        if kept is not None and kept[0] == dump:
+            return kept[1].copy()
+        pixels = self.display.pixels(dump)
         if images_only:
+            grey, spread = ct_medium.grey_of(pixels)
             # Coloured pixels (the overlays' texts, the bars) count as black: only images are grey.
             grey[spread > 6] = 0
-        return grey
+        else:
+            grey = ct_medium.mean_of(pixels)
+        shots[images_only] = (dump, grey)
+        return grey.copy()
+
+    @property
+    def screen_grey(self):
+        """screen_grey[rows, columns] is screenshot(False)[rows, columns], converting the part only."""
+        return ScreenPart(self.display, False)
+
+    @property
+    def screen_images(self):
+        """screen_images[rows, columns] is screenshot()[rows, columns], converting the part only."""
+        return ScreenPart(self.display, True)
+
+    @property
+    def screen_colour(self):
+        """screen_colour[rows, columns] is colour_shot()[rows, columns], converting the part only."""
+        return ScreenPart(self.display, False, colour=True)
 
     def colour_shot(self):
         return self.display.root_pixels().astype(float)
+
+    def changed_since(self, before):
+        """The pixels whose channels differ from colour_shot() taken before by more than 90 in
+        all: what was drawn since. The same sums taken channel by channel on the screen's bytes:
+        a whole screen of floating-point copies reduced over its short last axis cost the waits
+        on a drawing several times more."""
+        now = self.display.root_pixels()
+        return sum(np.abs(now[..., c] - before[..., c]) for c in range(3)) > 90
 
     def expected(self, series, number, width, window=None):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
@@ -310,7 +366,7 @@ class ScreenCase(unittest.TestCase):
         """Whether the study list's first row is drawn: the row light across the list (a single
         pixel may fall on a letter of the row's texts). The list stands on the first monitor, so
         a screen split into several monitors is probed on its first 1280 columns only."""
-        row = self.screenshot(False)[110]
+        row = self.screen_grey[110]
         return np.median(row[30:min(len(row), 1280) - 50]) > 200
 
     def open_study(self):
@@ -356,7 +412,7 @@ class ScreenCase(unittest.TestCase):
         hidden = self.open_from_list_at(p, 200, y)
         # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
         # narrow pane's cells leave no wider margin).
-        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, seconds)
+        panes = hidden and wait_for(lambda: (self.screen_grey[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
         # The frame's bars paint after the panes turn black.
         self.wait_settled(seconds)
@@ -378,7 +434,7 @@ class ScreenCase(unittest.TestCase):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
         self.open_row(p, self.second_row(self.screenshot(False)), 10)
 
     @staticmethod

@@ -84,13 +84,13 @@ class EditorCase(screen.ScreenCase):
         closed = [self.screenshot(False)]
 
         def list_open():
-            return np.abs(self.screenshot(False)[area] - closed[0][area]).mean() > 20
+            return np.abs(self.screen_grey[area] - closed[0][area]).mean() > 20
 
         def settled():
             # The area as it stands once two looks agree: the closed list's place, also when the
             # toolbox was still being drawn at the first look.
-            first = self.screenshot(False)[area]
-            second = self.screenshot(False)[area]
+            first = self.screen_grey[area]
+            second = self.screen_grey[area]
             return np.abs(first - second).mean() < 1
 
         def editor():

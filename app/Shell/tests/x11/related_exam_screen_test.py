@@ -44,7 +44,7 @@ class RelatedExamTest(screen.ScreenCase):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
         self.keep("related-exam-list-%d" % row)
         first = 110
         # The row pitch, measured while only the first row is selected (later selections hide
@@ -58,7 +58,7 @@ class RelatedExamTest(screen.ScreenCase):
             self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
             if wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 15):
                 break
-        self.assertTrue(wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, 60), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: (self.screen_grey[:, -8] < 4).sum() > 400, 60), self.home.output(p)[-3000:])
 
     def pane_showing(self, panes, series, number):
         """The first pane that shows that image, within the wait; None when none does."""

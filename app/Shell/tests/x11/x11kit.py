@@ -425,9 +425,13 @@ class XDisplay:
 
     def root_pixels(self):
         """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.
-        Read until two reads agree: the server may draw while the file is read. The reads go into
-        buffers of their own and the pixels are a view of the last one (no copy): a screen is
-        5 MB, and the waits grab it many times a second."""
+        The pixels are a view of the dump (no copy): a screen is 5 MB, and the waits grab it many
+        times a second."""
+        return self.pixels(self.screen_dump())
+
+    def screen_dump(self):
+        """The first screen's dump as the server keeps it, read until two reads agree: the server
+        may draw while the file is read. The reads go into buffers of their own."""
         self.alive()
         path = os.path.join(self.frames, "Xvfb_screen0")
         size = os.path.getsize(path)
@@ -440,10 +444,11 @@ class XDisplay:
                 if again == dump:
                     break
                 dump, again = again, dump
-        return self._pixels(dump)
+        return dump
 
     @staticmethod
-    def _pixels(dump):
+    def pixels(dump):
+        """A dump's pixels as root_pixels gives them."""
         # An XWD dump: a header of big-endian 32-bit fields, a colour map, the pixels.
         header = np.frombuffer(dump, dtype=">u4", count=25)
         size, width, height, order, bits, line, ncolours = (int(header[i]) for i in (0, 4, 5, 7, 11, 12, 19))

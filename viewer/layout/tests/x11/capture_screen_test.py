@@ -53,7 +53,7 @@ class CaptureTest(screen.ScreenCase):
 
     def bar_bands(self):
         """The mean grey of each 10-pixel band of the bar's middle, from the top."""
-        part = self.screenshot(False)[:, BAR[0] + 10:BAR[1] - 10]
+        part = self.screen_grey[:, BAR[0] + 10:BAR[1] - 10]
         return [part[y:y + 10].mean() for y in range(0, 400, 10)]
 
     def capture(self, p, pane, entry, count):
@@ -101,13 +101,23 @@ class CaptureTest(screen.ScreenCase):
     def find_in(shot, part, near, reach=12):
         """The smallest mean difference of part against shot about the point near, and where."""
         h, w = part.shape[:2]
+        # 8-bit samples differ by the same integers in 16 bits, a quarter of the memory to go
+        # through at each of the thousands of places; the mean is the same exact sum divided.
+        small = all(a.dtype.kind in "iu" and a.size and 0 <= a.min() and a.max() <= 255 for a in (shot, part))
+        if small:
+            shot, part = shot.astype(np.int16), part.astype(np.int16)
+            differences = np.empty(part.shape, np.int16)
         best = (1e9, None)
         for dy in range(-reach, reach + 1):
             for dx in range(-reach, reach + 1):
                 x, y = near[0] + dx, near[1] + dy
                 if x < 0 or y < 0 or y + h > shot.shape[0] or x + w > shot.shape[1]:
                     continue
-                diff = np.abs(shot[y:y + h, x:x + w] - part).mean()
+                if small:
+                    np.abs(np.subtract(shot[y:y + h, x:x + w], part, out=differences), out=differences)
+                    diff = np.float64(differences.sum(dtype=np.int64)) / differences.size
+                else:
+                    diff = np.abs(shot[y:y + h, x:x + w] - part).mean()
                 if diff < best[0]:
                     best = (diff, (x, y))
         return best
