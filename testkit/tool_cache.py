@@ -1,7 +1,7 @@
 """The files an outside tool made from a file, kept for the whole test run in the build tree
 (the nearest folder above the working one that holds CMakeCache.txt, as ctest starts every test
 in its build folder): many tests make the same fixtures, and each distinct one is made once.
-Keyed on the input's bytes and the tool's arguments; written by rename, so that tests running
+Keyed on the input's bytes, the tool and its arguments; written by rename, so that tests running
 side by side never read half a file. Outside a build tree the tool simply runs."""
 import hashlib
 import os
@@ -25,6 +25,9 @@ def _build_root():
 
 def _key(command, source):
     digest = hashlib.sha256()
+    # The tool's own file too: another DCMTK in the same build tree makes its files anew.
+    tool = os.stat(shutil.which(command[0]) or command[0])
+    digest.update(b"%d %d\0" % (tool.st_size, tool.st_mtime_ns))
     for word in command:
         digest.update(word.encode() + b"\0")
     with open(source, "rb") as f:
