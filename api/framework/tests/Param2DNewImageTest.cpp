@@ -54,7 +54,7 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The frame file of a case, written by the numpy script and dump2dcm; empty when either fails.
+// The frame file of a case, written by the numpy script (as dump2dcm writes it); empty when it fails.
 // A case's files depend on its name alone: made once per program, as a start of numpy costs
 // more than the case.
 std::filesystem::path MakeFrame(const std::string& name)
@@ -65,8 +65,7 @@ std::filesystem::path MakeFrame(const std::string& name)
     if (made.count(name) != 0 && std::filesystem::exists(file) && std::filesystem::exists(Folder() / (name + ".raw")))
         return file;
     made.erase(name);
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0 ||
-        testkit::RunTool("dump2dcm " + testkit::Quote(Folder() / (name + ".txt")) + " " + testkit::Quote(file), nullptr) != 0)
+    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0)
         return {};
     made.insert(name);
     return file;

@@ -5,11 +5,15 @@ the series that cannot make a volume (one image, uneven spacing, a gantry tilt, 
 orientations, a missing slice)."""
 import os
 import subprocess
+import sys
 
 import numpy as np
 import pydicom
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testkit"))
+import tool_cache  # noqa: E402
 
 ROOT = "1.2.826.0.1.3680043.9.7002.55"
 SIZE, SLICES, PIXEL, STEP = 256, 72, 1.0, 2.0
@@ -76,7 +80,8 @@ def write_slice(path, hu, position, number, series, orientation=(1, 0, 0, 0, 1, 
     ds.PixelData = np.clip(np.round(hu - INTERCEPT), 0, 4095).astype("<u2").tobytes()
     ds.is_little_endian, ds.is_implicit_VR = True, False
     ds.save_as(path + ".raw", write_like_original=False)
-    subprocess.run(["dcmcjpeg", "-q", "+e1", path + ".raw", path], check=True)
+    # The same phantoms' slices come back in every 3D screen test: each compressed once a run.
+    tool_cache.make(["dcmcjpeg", "-q", "+e1"], path + ".raw", path)
     os.remove(path + ".raw")
     WRITTEN[os.path.abspath(path)] = ds
 

@@ -1,4 +1,4 @@
-// Thumbnails of test-time images: the image files (numpy through dump2dcm), their records as
+// Thumbnails of test-time images: the image files (numpy, dump2dcm's bytes), their records as
 // a series of one study, and the thumbnail parameter set, renderer, view and window bound
 // to one relation of the relation manager. Frames reach a thumbnail the way the data unit
 // hands them on: as a store with the file's header and the frame's pixels.
@@ -58,13 +58,11 @@ inline fs::path Script()
     return fs::path(PELIDOR_TEST_DATA) / "thumbnail_frames.py";
 }
 
-// The image file of a case; empty when numpy or dump2dcm fails.
+// The image file of a case (the script writes it as dump2dcm +E would); empty when that fails.
 inline fs::path MakeCase(const std::string& name)
 {
     const fs::path file = Folder() / (name + ".dcm");
     if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " " + name + " " + testkit::Quote(Folder()),
-                         nullptr) != 0 ||
-        testkit::RunTool("dump2dcm +E " + testkit::Quote(Folder() / (name + ".txt")) + " " + testkit::Quote(file),
                          nullptr) != 0)
         return {};
     return file;

@@ -1,4 +1,4 @@
-// The simple-view tests' frames: made once per program with numpy and dump2dcm, read into image
+// The simple-view tests' frames: made once per program with numpy as dump2dcm writes them, read into image
 // stores as the loader leaves them (header, one normalised frame), and what dcmj2pnm shows.
 #pragma once
 
@@ -27,9 +27,6 @@ inline std::filesystem::path Folder()
         testkit::RunTool("/usr/bin/python3 " +
                          testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "simpleview_frames.py") + " " +
                          testkit::Quote(made));
-        for (const char* name : {"ct512", "ct511", "grey256", "rgb301"})
-            testkit::RunTool("dump2dcm " + testkit::Quote(made / (std::string(name) + ".txt")) + " " +
-                             testkit::Quote(made / (std::string(name) + ".dcm")));
         return made;
     }();
     return folder;

@@ -1,9 +1,15 @@
 # Writes one test frame as a dump2dcm text and its pixels (and, where the test needs one, the
-# expected result) with numpy: new_image_frames.py <case> <folder>.
+# expected result) with numpy, and the frame file <case>.dcm byte for byte as dump2dcm makes it
+# of them: new_image_frames.py <case> <folder>.
+import os
 import sys
 import zlib
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "app", "Shell",
+                                "tests", "x11"))
+import dump_writer  # noqa: E402
 
 case, folder = sys.argv[1], sys.argv[2]
 seed = zlib.crc32(case.encode())
@@ -141,3 +147,4 @@ pixels.tofile(pixel_path)
 element("7fe0,0010", "OB" if pixels.dtype == np.uint8 else "OW", "=" + pixel_path)
 with open("%s/%s.txt" % (folder, case), "w") as out:
     out.write("\n".join(lines) + "\n")
+dump_writer.write("%s/%s.dcm" % (folder, case), "\n".join(lines) + "\n")

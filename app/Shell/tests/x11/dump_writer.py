@@ -16,6 +16,7 @@ UID_NAMES = {
     "ComputedRadiographyImageStorage": "1.2.840.10008.5.1.4.1.1.1",
     "DigitalXRayImageStorageForPresentation": "1.2.840.10008.5.1.4.1.1.1.1",
     "SecondaryCaptureImageStorage": "1.2.840.10008.5.1.4.1.1.7",
+    "MultiframeGrayscaleWordSecondaryCaptureImageStorage": "1.2.840.10008.5.1.4.1.1.7.3",
     "XRayAngiographicImageStorage": "1.2.840.10008.5.1.4.1.1.12.1",
 }
 LONG_VRS = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "UC", "UN", "UR", "UT", "SV", "UV"}

@@ -1,6 +1,6 @@
 """Images for the bar's export tests and their checks.
-make <file> <rows> <columns> <aspect or -> <window or ->: a 16-bit MONOCHROME2 image (numpy pattern
-through dump2dcm), with Pixel Aspect Ratio "a\\b" and a window "centre\\width" when given.
+make <file> <rows> <columns> <aspect or -> <window or ->: a 16-bit MONOCHROME2 image (numpy pattern,
+written as `dump2dcm +te` writes it), with Pixel Aspect Ratio "a\\b" and a window "centre\\width" when given.
 With [frames] [frame time] a multi-frame image of that many frames; with [high] "high" its right
 half raised by 4096 and Bits Stored 12 (samples that use the bits above the stored ones).
 compare <picture> <reference>: "format width height largest" of a picture (ImageMagick) against a
@@ -13,6 +13,10 @@ import subprocess
 import sys
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "app", "Shell",
+                                "tests", "x11"))
+import dump_writer  # noqa: E402
 
 
 def make(path, rows, columns, aspect, window, frames=1, frame_time=None, high=False):
@@ -66,10 +70,7 @@ def make(path, rows, columns, aspect, window, frames=1, frame_time=None, high=Fa
 (0028,0103) US 0
 {extra}(7fe0,0010) OW ={raw}
 """
-    with open(path + ".txt", "w") as out:
-        out.write(dump)
-    subprocess.run(["dump2dcm", "-q", "+te", path + ".txt", path], check=True)
-    os.remove(path + ".txt")
+    dump_writer.write(path, dump)
     os.remove(raw)
 
 

@@ -1,4 +1,5 @@
-# Writes one thumbnail test image as a dump2dcm text and its pixels with numpy:
+# Writes one thumbnail test image with numpy: its dump2dcm text, its pixels and the file
+# <case>.dcm made of them byte for byte as `dump2dcm +E` makes it:
 #   thumbnail_frames.py <case> <folder>
 # and, for a written case, the window buffer a thumbnail of it should make (bottom-up rows of
 # the image decimated by step, through the window table):
@@ -6,10 +7,19 @@
 # --voi takes the values through the file's VOI LUT first (pydicom's apply_voi_lut), --palette
 # prints the decimated RGB of a palette colour file (pydicom's apply_color_lut, 8-bit), and
 # --rgb the decimated samples of an RGB file.
+import os
+import subprocess
 import sys
 import zlib
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "app", "Shell",
+                                "tests", "x11"))
+import dump_writer  # noqa: E402
+
+# dump2dcm's longest line; it leaves out a longer one (a damaged dump, which +E still writes).
+DUMP2DCM_LINE = 4096
 
 SIZES = {"ct512": (512, 512), "ct1000": (800, 1000), "mr12": (200, 240), "mono1": (160, 128), "mono8": (150, 120),
          "rgb": (90, 130), "pal256": (100, 140), "pal16": (100, 140), "voi": (128, 160), "voiflat": (128, 160),
@@ -174,8 +184,15 @@ def write_case(case, folder):
         pixels = np.zeros(64, dtype="<u2")
         pixels.tofile(raw)
     element("7fe0,0010", "OB" if pixels.dtype.itemsize == 1 else "OW", "=" + raw)
-    with open("%s/%s.txt" % (folder, case), "w") as out:
+    text = "%s/%s.txt" % (folder, case)
+    with open(text, "w") as out:
         out.write("\n".join(lines) + "\n")
+    # In process, as a program start per file costs more than the case; dump2dcm itself only for
+    # the dumps it reads as damaged.
+    if max(len(line) for line in lines) > DUMP2DCM_LINE:
+        subprocess.run(["dump2dcm", "-q", "+E", text, "%s/%s.dcm" % (folder, case)], check=True)
+    else:
+        dump_writer.write("%s/%s.dcm" % (folder, case), "\n".join(lines) + "\n")
 
 
 def window_table(v, centre, width, minimum, maximum, invert, slope, intercept):

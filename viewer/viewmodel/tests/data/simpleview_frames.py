@@ -1,9 +1,15 @@
-# Writes the simple-view test frames as dump2dcm texts with their pixels (numpy):
+# Writes the simple-view test frames as dump2dcm texts with their pixels (numpy), and each as
+# the file <name>.dcm byte for byte as dump2dcm makes it of them:
 # simpleview_frames.py <folder>. Cases: ct512 and ct511 (16-bit, rescale -1024, window 40/400),
 # grey256 (8-bit), rgb301 (colour, 301 wide).
+import os
 import sys
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "app", "Shell",
+                                "tests", "x11"))
+import dump_writer  # noqa: E402
 
 folder = sys.argv[1]
 
@@ -31,6 +37,7 @@ def write(name, rows, columns, pixels, photometric, bits, samples=1, extra=()):
     lines.append("(7fe0,0010) %s =%s" % ("OW" if bits == 16 else "OB", raw))
     with open("%s/%s.txt" % (folder, name), "w") as out:
         out.write("\n".join(lines) + "\n")
+    dump_writer.write("%s/%s.dcm" % (folder, name), "\n".join(lines) + "\n")
 
 
 ct = ["(0028,1050) DS [40]", "(0028,1051) DS [400]", "(0028,1052) DS [-1024]", "(0028,1053) DS [1]"]
