@@ -123,15 +123,14 @@ class ToolboxTest(screen.ScreenCase):
         # clicked shows pressed in both).
         self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
 
-        def recent():
+        # Each look compares with the group's button as it stands then: the button may still be
+        # drawn again (its pressed state, its hover going) after a look that found it in the strip.
+        def recent(area):
             now = self.colour()
-            picture = now[y - 10:y + 10, x - 10:x + 10]
-            return (picture,) if self.holds(now, (1, 929, 88, 970), picture) else None
-        found = wait_for(recent)
-        self.assertTrue(found, self.home.output(p)[-3000:])
-        picture = found[0]
+            return self.holds(now, area, now[y - 10:y + 10, x - 10:x + 10])
+        self.assertTrue(wait_for(lambda: recent((1, 929, 88, 970))), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
-        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture)), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: recent(POPUP)), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
 
         # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
