@@ -480,8 +480,15 @@ class XDisplay:
         if getattr(self, "_connection", None) is not None:
             self._connection.close(self.server.poll() is None)
             self._connection = None
+        # Now and then the server takes the signal and sleeps on (seen on a loaded machine): it is
+        # given the signal again until it has gone.
         self.server.terminate()
-        self.server.wait()
+        while True:
+            try:
+                self.server.wait(timeout=10)
+                break
+            except subprocess.TimeoutExpired:
+                self.server.terminate()
         shutil.rmtree(self.frames, ignore_errors=True)
 
 
