@@ -200,6 +200,9 @@ BOOL UpdateWindow(HWND hwnd)
     if (!w->widget->updatesEnabled()) return TRUE;
     QWindow* shown = w->widget->window()->windowHandle();
     if (shown && shown->isExposed()) {
+        // Qt cannot paint a widget again within its own paint (the nested paint ends the outer
+        // one's painter and the widget stays blank on the screen): the paint under way shows it.
+        if (w->inPaint) return TRUE;
         w->widget->repaint();
         return TRUE;
     }

@@ -5,6 +5,7 @@ of three records (the middle one not convertible) shown in tabs with their thumb
 Skips when Xvfb or xdotool cannot be used."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -418,9 +419,14 @@ class CorvethX11Test(unittest.TestCase):
         dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
                                    if w not in before and w != main], 60)
         self.assertTrue(dialog, "no open dialog")
-        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
-        self.display.tool("xdotool", "type", "--delay", "20", path)
-        self.display.tool("xdotool", "key", "Return")
+        if path.endswith("/"):
+            # Into the folder: the dialog stays for the names typed next.
+            self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+            self.display.tool("xdotool", "type", "--delay", "20", path)
+            self.display.tool("xdotool", "key", "Return")
+            return
+        title = self.display.tool("xdotool", "getwindowname", dialog[0]).stdout.rstrip("\n")
+        self.assertTrue(self.display.choose_file("^%s$" % re.escape(title), p.pid, path), "the open dialog stayed")
 
     def test_interactive_open_close_and_close_all(self):
         records = os.path.join(self.kit.root, "records")

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QtTest/qtestmouse.h>
@@ -731,6 +734,58 @@ TEST(Window, WhatAHiddenOrDestroyedWindowUncoveredIsPaintedAgainBeneath)
         // And the loop paints it.
         EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(beneath).empty() && UpdateRectOf(child).empty(); }));
     }
+}
+
+// A window whose paint asks for itself to be painted at once, as a view that lays itself out
+// while it paints does; Qt's complaints while it shows are kept.
+class SelfUpdating : public CWnd {
+public:
+    int paints = 0;
+    bool again = false;
+    static std::vector<std::string> complaints;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(200, 40, 40));
+        ++paints;
+        if (again) {
+            again = false;
+            Invalidate(FALSE);
+            UpdateWindow();
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+std::vector<std::string> SelfUpdating::complaints;
+
+BEGIN_MESSAGE_MAP(SelfUpdating, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Window, AWindowAskingToBePaintedWithinItsPaintIsShownPainted)
+{
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        SelfUpdating::complaints.push_back(m.toStdString());
+    });
+    SelfUpdating w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, L"SelfUpdating", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr));
+    EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(w).empty() && w.paints >= 1; }));
+    // A paint of the loop's own, in which the window asks again.
+    SelfUpdating::complaints.clear();
+    w.again = true;
+    w.Invalidate(FALSE);
+    EXPECT_TRUE(PumpUntil([&] { return !w.again && UpdateRectOf(w).empty(); }));
+    Pump();
+    qInstallMessageHandler(before);
+    EXPECT_EQ(SelfUpdating::complaints, std::vector<std::string>());
+    // What the screen shows of it: the backing store's pixels.
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 120, 80).toImage();
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(200, 40, 40));
 }
 
 TEST(Window, ChildrenStackInCreationOrderAndMove)

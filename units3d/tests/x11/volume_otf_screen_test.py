@@ -221,6 +221,9 @@ class VolumeOTFTest(VolumeScreenCase):
         self.assertFalse(self.display.windows("^Information$", p.pid, visible_only=True))
         self.display.tool("xdotool", "mousemove", str(add[0] + 6), str(add[1]), "click", "1")
         self.assertTrue(self.display.answer("^Information$", p.pid), "the fifth line was not refused")
+        # A click that comes while the box still stands is refused by its modality.
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60),
+                        "the information box stayed")
 
         # The gallery closes again from the button.
         self.display.tool("xdotool", "mousemove", str(right + MARGIN + BUTTON_W // 2), str(bottom - BUTTON_H // 2),

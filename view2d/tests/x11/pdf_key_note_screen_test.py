@@ -29,10 +29,13 @@ HEADER_TOOL = (26, 674)
 # The red band across the document symbol.
 SYMBOL_RED = (200, 20, 20)
 TAG_LINE = re.compile(r"^\s*\(([0-9a-f]{4},[0-9a-f]{4})\) ([A-Za-z?]{2})", re.M)
-# The opener the program finds first on PATH: it keeps a copy of each file it is given.
+# The opener the program finds first on PATH: it keeps a copy of each file it is given. The copy
+# takes its opened- name once whole and its argument written: a test that sees it reads both.
 STUB = """#!/bin/sh
-cp "$1" "$(mktemp "{out}/opened-XXXXXX")"
+part=$(mktemp "{out}/part-XXXXXX")
+cp "$1" "$part"
 printf '%s\\n' "$1" >> "{out}/arguments.txt"
+mv "$part" "{out}/opened-${{part##*/part-}}"
 """
 
 

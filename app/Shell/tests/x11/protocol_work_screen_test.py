@@ -385,12 +385,8 @@ class OneScreenTest(WorkCase):
         self.assertTrue(wait_for(lambda: self.is_colour(*LEFT_BOX, VIEW_BOX) or self.is_colour(*RIGHT_BOX, VIEW_BOX),
                                  60), (self.pixel(*LEFT_BOX), self.pixel(*RIGHT_BOX)))
         self.click(*EXPORT)
-        dialog = self.window("^Save As$", p)
-        self.display.tool("xdotool", "windowfocus", "--sync", dialog)
-        self.display.tool("xdotool", "key", "ctrl+a", "BackSpace")
-        self.display.tool("xdotool", "type", "--delay", "20", self.exported)
-        self.display.tool("xdotool", "key", "Return")
-        self.gone("^Save As$", p)
+        self.window("^Save As$", p)
+        self.assertTrue(self.display.choose_file("^Save As$", p.pid, self.exported), "the export's dialog stayed")
         self.assertTrue(wait_for(lambda: os.path.exists(self.exported) and
                                  subprocess.run(["xmllint", "--noout", self.exported],
                                                 capture_output=True).returncode == 0, 30))
@@ -399,11 +395,8 @@ class OneScreenTest(WorkCase):
         self.assertTrue(self.display.answer("^Information$", p.pid), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not os.path.exists(stored), 30), self.user_store())
         self.click(*IMPORT)
-        dialog = self.window("^Open$", p)
-        self.display.tool("xdotool", "windowfocus", "--sync", dialog)
-        self.display.tool("xdotool", "key", "ctrl+a", "BackSpace")
-        self.display.tool("xdotool", "type", "--delay", "20", self.exported)
-        self.display.tool("xdotool", "key", "Return")
+        self.window("^Open$", p)
+        self.assertTrue(self.display.choose_file("^Open$", p.pid, self.exported), "the import's dialog stayed")
         naming = self.window(IMPORT_DIALOG, p)
         x, y = self.origin(naming)
         self.click(x + IMPORT_CHECK[0], y + IMPORT_CHECK[1])

@@ -204,20 +204,36 @@ class VMToolbarTest(screen.ScreenCase):
             self.assertTrue(self.click_until(toggle_x, top + height // 2, 1, self.monitor_toolbar_shown),
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-scout")
-            self.wait_settled()
-            # The toolbar moved the panes down: the bar is found again, the toggle given back.
-            toggle_y = self.bar_of(self.panes(self.screenshot(False))[1])[1] + height // 2
+            # The toolbar moved the panes down: the bar is found again above them, the toggle
+            # given back.
+            moved = self.panes_drawn(lambda found: found[1][1] > panes[1][1])
+            self.assertIsNotNone(moved, "the panes did not show below the monitor toolbar")
+            toggle_y = self.bar_of(moved[1])[1] + height // 2
             self.assertTrue(self.click_until(toggle_x, toggle_y, 1, lambda: not self.monitor_toolbar_shown()),
                             self.home.output(p)[-3000:])
-        self.wait_settled()
+        self.assertIsNotNone(self.panes_drawn(lambda found: found[1][1] == panes[1][1]),
+                             "the panes did not come back to their place")
 
         with self.subTest("a right click on the bar opens the exam information"):
-            bar = self.bar_of(self.panes(self.screenshot(False))[0])
+            bar = self.bar_of(panes[0])
             self.click(bar[0] + 60, bar[1] + bar[3] // 2, "3")
             self.assertTrue(wait_for(lambda: self.display.windows(EXAM_COLUMNS, p.pid, visible_only=True), 20),
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-exam-information")
             self.assertTrue(self.display.answer(EXAM_COLUMNS, p.pid, "Escape"))
+
+    def panes_drawn(self, placed):
+        """The panes once drawn again where placed() says, the same in two looks in a row; None
+        when they never were. They stay white a while after the monitor toolbar came or went,
+        and a white screen stands still as a drawn one does."""
+        last = [None]
+
+        def drawn():
+            found = self.panes(self.screenshot(False))
+            same = len(found) >= 2 and found == last[0] and placed(found)
+            last[0] = found
+            return found if same else None
+        return wait_for(drawn, 60)
 
     def selected_row(self, box):
         """The selected row's band inside a box (left, top, right, bottom) of the screen: its

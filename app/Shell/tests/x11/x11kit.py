@@ -423,6 +423,30 @@ class XDisplay:
             self.tool("xdotool", "key", key)
         return boxes[0] if boxes else None
 
+    def choose_file(self, name, pid, path):
+        """The path typed into the name box of the program's file dialog of that name (the box
+        has the focus) over what it offers, and Return pressed until the dialog goes; whether it
+        went. The box's completion list comes whenever the dialog has read the folder, and takes
+        a Return for itself (or a completion of its own in place of the name): while it shows (it
+        grabs the pointer) Escape closes it alone, and Return is given once it has gone."""
+        dialogs = wait_for(lambda: self.windows(name, pid, visible_only=True))
+        if not dialogs:
+            return False
+        self.tool("xdotool", "windowfocus", "--sync", dialogs[0])
+        self.tool("xdotool", "key", "ctrl+a", "BackSpace")
+        self.tool("xdotool", "type", "--delay", "20", path)
+        for attempt in range(1, 5):
+            if not self.windows(name, pid, visible_only=True):
+                return True
+            if not self.pointer_free():
+                self.tool("xdotool", "key", "Escape")
+                if not wait_for(self.pointer_free, 10 * attempt):
+                    continue
+            self.tool("xdotool", "key", "Return")
+            if wait_for(lambda: not self.windows(name, pid, visible_only=True), 5 * attempt):
+                return True
+        return False
+
     def root_pixels(self):
         """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.
         The pixels are a view of the dump (no copy): a screen is 5 MB, and the waits grab it many
@@ -461,8 +485,15 @@ class XDisplay:
         if getattr(self, "_connection", None) is not None:
             self._connection.close(self.server.poll() is None)
             self._connection = None
+        # Now and then the server takes the signal and sleeps on (seen on a loaded machine): it is
+        # given the signal again until it has gone.
         self.server.terminate()
-        self.server.wait()
+        while True:
+            try:
+                self.server.wait(timeout=10)
+                break
+            except subprocess.TimeoutExpired:
+                self.server.terminate()
         shutil.rmtree(self.frames, ignore_errors=True)
 
 

@@ -169,9 +169,11 @@ class DefaultLayoutPageTest(screen.ScreenCase):
         self.click(x + LIST_CT[0], y + LIST_CT[1])
         self.click(x + EDIT[0], y + EDIT[1])
         self.keep("default-layout-edit")
-        # A click on the preview's top right image set selects it: its box turns black.
+        # A click on the preview's top right image set selects it: its box turns black. The
+        # CT's preview is drawn a while after the clicks (the default's single box is black).
         probe = (x + PREVIEW_TOP_RIGHT[0], y + PREVIEW_TOP_RIGHT[1])
-        self.assertGreater(self.colour()[probe[1], probe[0]].sum(), 60)
+        self.assertTrue(wait_for(lambda: self.colour()[probe[1], probe[0]].sum() > 60, 60),
+                        ("the CT's preview did not show its unselected box", self.colour()[probe[1], probe[0]]))
         self.click(*probe)
         self.assertTrue(wait_for(lambda: self.colour()[probe[1], probe[0]].sum() < 10, 60),
                         "the preview's box was not selected")

@@ -106,8 +106,17 @@ class OptionPagesTest(screen.ScreenCase):
                              "no question before the key was replaced\n" + self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
 
-    def close_asks(self, p, key):
+    def pane_key(self, pane, key):
+        """The key pressed once the pane, which hands the keys to the hot keys, has been clicked:
+        a dialog that closed gives the focus back to it only a while later, and a key sent before
+        that reaches another widget (it would pass for a key that does nothing). The click comes
+        to the program before the key."""
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", "1")
         self.key(key)
+
+    def close_asks(self, p, pane, key):
+        self.pane_key(pane, key)
         self.assertTrue(wait_for(lambda: self.display.windows("^Close exam$", p.pid, visible_only=True), 60),
                         "%s did not ask to close\n%s" % (key, self.home.output(p)[-3000:]))
         self.display.answer("^Close exam$", p.pid, key="Escape")
@@ -123,7 +132,7 @@ class OptionPagesTest(screen.ScreenCase):
         self.give_close_exam_k(p, x, y)
         self.close_sheet(p, self.cancel)
         # Cancelled: C still asks.
-        self.close_asks(p, "c")
+        self.close_asks(p, pane, "c")
         self.assertEqual(self.saved("count(//ui_map/key_map[@key_code='%d'])" % KEY_K), "0")
 
         x, y = self.open_sheet(p)
@@ -143,20 +152,20 @@ class OptionPagesTest(screen.ScreenCase):
         self.assertEqual(self.saved("string(//General/Load_Setting/@Pipelined_download)"), "0")
         self.assertEqual(self.saved("string(//viewer_config/OPTION/DeleteOption/@Delete)"), "1")
         # C no longer asks: the more-tools dialog it would have held off comes.
-        self.key("c")
+        self.pane_key(pane, "c")
         self.click(*sheet.MORE_TOOLS)
         self.assertTrue(wait_for(lambda: self.button_drawn() or
                                  self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
         self.assertFalse(self.display.windows("^Close exam$", p.pid, visible_only=True), "C still asks")
         self.click(*sheet.MORE_TOOLS)
         self.assertTrue(wait_for(lambda: not self.button_drawn(), 60), "the more-tools dialog stayed")
-        self.close_asks(p, "k")
+        self.close_asks(p, pane, "k")
         # The key is the user's: a new start of the program on the same configuration keeps it.
         p.kill()
         p.wait(timeout=60)
         p, pane = self.opened_pane()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-        self.close_asks(p, "k")
+        self.close_asks(p, pane, "k")
 
 
 if __name__ == "__main__":

@@ -123,15 +123,14 @@ class ToolboxTest(screen.ScreenCase):
         # clicked shows pressed in both).
         self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
 
-        def recent():
+        # Each look compares with the group's button as it stands then: the button may still be
+        # drawn again (its pressed state, its hover going) after a look that found it in the strip.
+        def recent(area):
             now = self.colour()
-            picture = now[y - 10:y + 10, x - 10:x + 10]
-            return (picture,) if self.holds(now, (1, 929, 88, 970), picture) else None
-        found = wait_for(recent)
-        self.assertTrue(found, self.home.output(p)[-3000:])
-        picture = found[0]
+            return self.holds(now, area, now[y - 10:y + 10, x - 10:x + 10])
+        self.assertTrue(wait_for(lambda: recent((1, 929, 88, 970))), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
-        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture)), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: recent(POPUP)), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
 
         # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
@@ -240,6 +239,20 @@ class ToolboxTest(screen.ScreenCase):
                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return out.stdout.strip()
 
+    def tip_window(self, known, bx):
+        """The place (left, top, right, bottom) of a top-level window shown since known that
+        starts at the pointer by the button at x bx; None while there is none."""
+        connection = self.display.connection()
+        for level in self.display.top_levels():
+            if not level.viewable or level.window in known:
+                continue
+            attributes = connection.attributes(int(level.window))
+            if attributes is not None and attributes.x <= bx + 30:
+                shot = self.display.root_pixels()
+                return (max(attributes.x, 0), max(attributes.y, 0), min(attributes.x + attributes.width, shot.shape[1]),
+                        min(attributes.y + attributes.height, shot.shape[0]))
+        return None
+
     def test_a_hovered_tool_button_names_its_tool(self):
         if not shutil.which("tesseract"):
             self.skipTest("tesseract missing")
@@ -256,31 +269,37 @@ class ToolboxTest(screen.ScreenCase):
             # The last button's tip and highlight gone first: else their leaving counts as a tip.
             wait_for(lambda: np.array_equal(self.colour()[top:bottom, :400], base[top:bottom, :400]), 10)
             self.wait_settled(30)
+            # The windows up before the hover: the tip is a window of its own that comes after.
+            known = {level.window for level in self.display.top_levels() if level.viewable}
             before = self.colour()
             hovered = [0.0]
 
-            # The tip shows for a while beside the cursor, kept inside the band: the one colour
-            # that covers a large block of what changed. A tip gone before it was seen is asked
-            # for again by leaving the button and coming back, as a user would.
+            # The tip shows for a while beside the cursor once its window is up and painted: it
+            # covers what stood there, its background most of it and its letters on that (the
+            # button's highlight, drawn first, is as large a block of one colour, but no tip; a
+            # window just mapped still shows the screen under it). A tip gone before it was seen
+            # is asked for again by leaving the button and coming back, as a user would.
             def tip():
                 if time.monotonic() - hovered[0] > 4:
                     self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
                     self.display.tool("xdotool", "mousemove", "--sync", str(bx), str(by))
                     hovered[0] = time.monotonic()
+                window = self.tip_window(known, bx)
+                if window is None:
+                    return None
                 now = self.colour()
-                changed = np.any(now[top:bottom, :400] != before[top:bottom, :400], axis=2)
-                if changed.sum() < 1000:
+                left, top, right, bottom = window
+                part = now[top:bottom, left:right]
+                if np.any(part != before[top:bottom, left:right], axis=2).mean() < 0.5:
                     return None
-                colours, counts = np.unique(now[top:bottom, :400][changed], axis=0, return_counts=True)
+                colours, counts = np.unique(part.reshape(-1, 3), axis=0, return_counts=True)
                 ground = colours[counts.argmax()]
-                if counts.max() < 1000:
+                on_ground = np.all(part == ground, axis=2)
+                if counts.max() * 2 < on_ground.size or on_ground.size - counts.max() < 20:
                     return None
-                ys, xs = np.nonzero(changed & np.all(now[top:bottom, :400] == ground, axis=2))
-                # The tip starts at the pointer: a change further right is a pane or thumbnail
-                # drawn again on a loaded machine.
-                if xs.min() > bx + 30:
-                    return None
-                return now, (xs.min(), top + ys.min(), xs.max() + 1, top + ys.max() + 1), ground
+                # Inside its frame: the ground's extent.
+                ys, xs = np.nonzero(on_ground)
+                return now, (left + xs.min(), top + ys.min(), left + xs.max() + 1, top + ys.max() + 1), ground
             shown = wait_for(tip, 60)
             self.assertTrue(shown, (bx, by))
             pixels, area, ground = shown
