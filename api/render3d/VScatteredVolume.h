@@ -71,4 +71,4 @@ private:
     std::vector<std::ptrdiff_t> m_zTable;
 };
 
-extern template class CVScatteredVolume<unsigned char>;
+extern template class CORBANT_EXPORT CVScatteredVolume<unsigned char>;

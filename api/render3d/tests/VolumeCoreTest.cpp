@@ -36,9 +36,9 @@ namespace volumecoretest {
 namespace fs = std::filesystem;
 
 // A caster whose pass traces one ray per output pixel straight along +z.
-class TestCaster : public CVRayCaster {
+class StraightCaster : public CVRayCaster {
 public:
-    TestCaster() : CVRayCaster(0, 1) {}
+    StraightCaster() : CVRayCaster(0, 1) {}
     int Update(CVSubject*, std::uint64_t) override { return 0; }
     int Pass(int level)
     {
@@ -345,7 +345,7 @@ TEST(VolumeCoreShader, PairTableRefusesWideRangesAndKeepsTheLinearTable)
 
 TEST(VolumeCoreRenderer, BandsLimitsAndRegions)
 {
-    TestCaster caster;
+    StraightCaster caster;
     caster.SetOutputSize(CSize(7, 10));
     const int expected[4][2] = {{0, 1}, {2, 4}, {5, 6}, {7, 9}};
     for (int s = 0; s < 4; ++s) {
@@ -377,7 +377,7 @@ TEST(VolumeCoreRenderer, FixedPointSamplesAtVoxelsAndBetweenSlices)
             for (int x = 0; x < 8; ++x)
                 volume.At(x, y, k) = static_cast<short>(k == 2 ? 100 : k == 3 ? 200 : 10 * x + y);
     volume.Attach(0, 200);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     EXPECT_EQ(caster.GetTLSample(5 << 15, 3 << 15, 0), 53);
     EXPECT_EQ(caster.GetTLSample(1 << 15, 1 << 15, (2 << 15) + 0x4000), 150);
@@ -466,7 +466,7 @@ TEST(VolumeCoreRenderer, SamplesKeepTheirBitsAtEdgesAndOutside)
                                      : (x + y + k) % 5 == 1 ? short{32767}
                                                             : static_cast<short>(random());
     volume.Attach(-32768, 32767);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     const ReferenceSampler reference(*volume.Volume());
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -507,7 +507,7 @@ TEST(VolumeCoreRenderer, PassesTimeOnlyTheInteractiveLevel)
 {
     CoreVolume volume(16, 16, 8);
     volume.Attach(0, 100);
-    TestCaster caster;
+    StraightCaster caster;
     caster.SetOutputSize(CSize(16, 16));
     const double before = caster.GetLastPassTime();
     EXPECT_EQ(caster.Pass(2), 1);
@@ -517,7 +517,7 @@ TEST(VolumeCoreRenderer, PassesTimeOnlyTheInteractiveLevel)
     caster.prepare = 0;
     EXPECT_EQ(caster.Pass(1), 0);
     ScopedLookups none;
-    TestCaster alone;
+    StraightCaster alone;
     EXPECT_EQ(alone.Pass(1), 0) << "no related data unit";
 }
 
@@ -529,7 +529,7 @@ TEST(VolumeCoreRenderer, CasterEdgeCases)
             for (int x = 0; x < 16; ++x)
                 volume.At(x, y, k) = static_cast<short>(x >= 4 && x < 12 ? 200 : 0);
     volume.Attach(0, 255);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
     shader.SetDensityRange(0, 255);
@@ -569,7 +569,7 @@ TEST(VolumeCoreRenderer, PixelSpacingZeroIsNotRendered)
     for (short& v : volume.storage)
         v = 200;
     volume.Attach(0, 255, 0.0, 1.0);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     EXPECT_EQ(caster.GetRawVolume(), nullptr);
     EXPECT_TRUE(std::isfinite(caster.GetRatioZ()));
@@ -589,7 +589,7 @@ TEST(VolumeCoreRenderer, VolumeArrivesWhilePassesRun)
     TestVolumeRecord slices(16, 16, 16, 0.6, 1.5);
     for (int k = 0; k < 16; ++k)
         std::fill(slices.Slice(k).begin(), slices.Slice(k).end(), short(180));
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
     RampShader(shader, 0, 255, 100, 200);
@@ -651,7 +651,7 @@ TEST_F(VolumeCoreOracle, RatioSamplesAndGradientsMatchScipy)
 {
     EXPECT_NEAR(ct->Volume()->GetRatioZ(), ratio, 1e-12);
     EXPECT_EQ(ct->Volume()->GetVolZ(), planes);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     std::mt19937 random(91);
     std::uniform_real_distribution<double> ux(1.0, columns - 2.01), uy(1.0, rows - 2.01), uz(1.0, slices - 2.01);
@@ -746,7 +746,7 @@ TEST_F(VolumeCoreOracle, RaysThroughASphereMatchANumpyCompositor)
                 sphere.At(x, y, k) = static_cast<short>(r <= 10.0 ? 2000 : 0);
             }
     sphere.Attach(0, 2000, 1.0, 1.0);
-    TestCaster caster;
+    StraightCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
     RampShader(shader, 0, 2000, 300, 1900);

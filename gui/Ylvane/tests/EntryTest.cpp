@@ -9,7 +9,7 @@ namespace {
 
 int g_asked = 0;
 
-void* Lookup(int id)
+void* EntryLookup(int id)
 {
     g_asked = id;
     static int monitorManager = 0;
@@ -26,7 +26,7 @@ void* OtherLookup(int)
 TEST(YlvaneEntry, LookupStringTableAndResourceModule)
 {
     EXPECT_EQ(GetGlobalObjectGUI(hostobject::kGlobalMonitorManager), nullptr);  // no lookup yet
-    SetGlobalObjectInterfaceGUI(&Lookup);
+    SetGlobalObjectInterfaceGUI(&EntryLookup);
     EXPECT_EQ(CXYlvaneMLSupport::IsStringTableLoaded(), 1);
     EXPECT_EQ(CXYlvaneMLSupport::GetString(1), L"Cancel");
     EXPECT_EQ(CXYlvaneMLSupport::GetString(2), L"");

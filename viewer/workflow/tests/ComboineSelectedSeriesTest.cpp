@@ -65,14 +65,14 @@ public:
     std::vector<std::unique_ptr<CVDataStudyInfo>> studies;
 };
 
-struct Shown {
+struct ShownRows {
     std::vector<std::wstring> rows;
     std::vector<bool> checked;
 };
 
 // Opens the dialog for the study with the preset, checks the rows given (all others unchecked
 // when given), presses OK and answers the rows shown and the result.
-std::vector<std::wstring> ChooseAndConfirm(const wchar_t* study, const std::vector<const wchar_t*>& preset, Shown& shown,
+std::vector<std::wstring> ChooseAndConfirm(const wchar_t* study, const std::vector<const wchar_t*>& preset, ShownRows& shown,
                               const std::vector<int>* check = nullptr)
 {
     CStringList keys;
@@ -103,7 +103,7 @@ std::vector<std::wstring> ChooseAndConfirm(const wchar_t* study, const std::vect
 using comboineselectedseriestest::ChooseAndConfirm;
 using comboineselectedseriestest::DataManager;
 using comboineselectedseriestest::MakeStudy;
-using comboineselectedseriestest::Shown;
+using comboineselectedseriestest::ShownRows;
 
 TEST(ComboineSelectedSeries, RowsPresetsAndResults)
 {
@@ -142,7 +142,7 @@ TEST(ComboineSelectedSeries, RowsPresetsAndResults)
         {"no image series", L"1.3", {L"1.3.3"}, {}, {}, nullptr, {}},
     };
     for (const auto& c : cases) {
-        Shown shown;
+        ShownRows shown;
         const std::vector<std::wstring> result = ChooseAndConfirm(c.study, c.preset, shown, c.check);
         EXPECT_EQ(shown.rows, c.rows) << c.name;
         EXPECT_EQ(shown.checked, c.checked) << c.name;
