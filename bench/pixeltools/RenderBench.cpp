@@ -15,6 +15,8 @@
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -60,7 +62,7 @@ struct RenderFixture {
     double dcmj2pnmMs = 0.0;
 
     explicit RenderFixture(int n)
-        : dir(std::filesystem::temp_directory_path() / ("pelidor_render_" + std::to_string(n)))
+        : dir(std::filesystem::temp_directory_path() / ("pelidor_render_" + std::to_string(n) + "_" + std::to_string(::getpid())))
     {
         std::vector<std::uint16_t> values(static_cast<size_t>(n) * static_cast<size_t>(n));
         for (int y = 0; y < n; ++y) {

@@ -16,6 +16,8 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -140,7 +142,7 @@ struct Frame {
 
     void TimeDcmj2pnm()
     {
-        const auto dir = std::filesystem::temp_directory_path() / ("pelidor_render2d_" + std::to_string(n));
+        const auto dir = std::filesystem::temp_directory_path() / ("pelidor_render2d_" + std::to_string(n) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "frame.dcm").string();
         DcmFileFormat ff;
