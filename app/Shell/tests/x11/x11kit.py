@@ -486,14 +486,17 @@ class XDisplay:
             self._connection.close(self.server.poll() is None)
             self._connection = None
         # Now and then the server takes the signal and sleeps on (seen on a loaded machine): it is
-        # given the signal again until it has gone.
-        self.server.terminate()
-        while True:
+        # given the signal again, and killed when that does not end it either.
+        for _ in range(3):
+            self.server.terminate()
             try:
                 self.server.wait(timeout=10)
                 break
             except subprocess.TimeoutExpired:
-                self.server.terminate()
+                continue
+        else:
+            self.server.kill()
+            self.server.wait()
         shutil.rmtree(self.frames, ignore_errors=True)
 
 
