@@ -193,6 +193,8 @@ int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, CString s1, CStr
         plimsorentry::MakeController(state);
     if (state.properties == nullptr)
         plimsorentry::MakeProperties(state);
+    // The flag is this host's answer: a host that does not answer leaves none from an earlier one.
+    state.alternativeReport = 0;
     if (auto* studyList = static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule)))
         studyList->Request(plimsorentry::kRequestAlternativeReport, nullptr, nullptr, &state.alternativeReport);
     return 1;

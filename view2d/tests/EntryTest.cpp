@@ -74,9 +74,10 @@ TEST(EntryTest, TheLoadedLibraryReportsOneUnitAndTakesBackWhatItMade)
     ::dlclose(library);
 }
 
+// The last case also leaves the process's flag as the other tests of the program expect it.
 TEST(EntryTest, AnUnansweredRequestLeavesTheAlternativeReportFlagAtZero)
 {
-    for (bool answered : {false, true}) {
+    for (bool answered : {false, true, false}) {
         plimsortest::Host host;
         host.studyList.answer1556 = answered;
         _FU_INFO* records = nullptr;

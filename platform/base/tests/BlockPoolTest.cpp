@@ -142,19 +142,31 @@ TEST(BlockPool, ThreadsTakeAndGiveBlocksOfTheirOwn)
     EXPECT_EQ(std::count(faults.begin(), faults.end(), 0), 8);
 }
 
+namespace {
+
+// Mappings of the process that overlap [from, to), as the kernel lists them. Only those of the
+// blocks' own range count: the sanitizer's allocator and other tests map and unmap elsewhere.
+int MappingsOver(const unsigned char* from, const unsigned char* to)
+{
+    std::ifstream in("/proc/self/maps");
+    int overlapping = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t dash = line.find('-');
+        const auto start = std::stoull(line.substr(0, dash), nullptr, 16);
+        const auto end = std::stoull(line.substr(dash + 1), nullptr, 16);
+        if (start < reinterpret_cast<std::uintptr_t>(to) && reinterpret_cast<std::uintptr_t>(from) < end)
+            ++overlapping;
+    }
+    return overlapping;
+}
+
+} // namespace
+
 // Prefaulted blocks from VirtualAlloc are the pool's: many small frames share the mappings
 // of their arena (the kernel's list of them is the oracle) and each holds only its own pages;
 // VirtualFree gives them back and the arena goes with the last.
 TEST(BlockPool, PrefaultedVirtualBlocksShareTheirArenasMappings)
 {
-    const auto mappings = [] {
-        std::ifstream in("/proc/self/maps");
-        int lines = 0;
-        for (std::string line; std::getline(in, line);)
-            ++lines;
-        return lines;
-    };
-    const int before = mappings();
     std::vector<unsigned char*> blocks;
     for (int i = 0; i < 200; ++i) {
         blocks.push_back(static_cast<unsigned char*>(
@@ -162,14 +174,18 @@ TEST(BlockPool, PrefaultedVirtualBlocksShareTheirArenasMappings)
         ASSERT_NE(blocks.back(), nullptr);
         blocks.back()[8191] = 1;
     }
-    EXPECT_LE(mappings() - before, 2);
     // Blocks lie next to each other: no page of bookkeeping between.
     std::vector<unsigned char*> sorted = blocks;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted.back() - sorted.front(), 199 * 8192);
+    const unsigned char* from = sorted.front();
+    const unsigned char* to = sorted.back() + 8192;
+    const int mapped = MappingsOver(from, to);
+    EXPECT_GE(mapped, 1);
+    EXPECT_LE(mapped, 2);
     for (unsigned char* block : blocks)
         EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
-    EXPECT_LE(mappings(), before);
+    EXPECT_EQ(MappingsOver(from, to), 0);
 }
 
 // A block given back twice, or an address inside one, fails and leaves its neighbours whole.
