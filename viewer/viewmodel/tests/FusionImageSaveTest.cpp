@@ -344,9 +344,12 @@ TEST(FusionImagePixels, EveryRowIsKeptAtTheBitmapsStrideTopFirst)
             "px = b[:, :511] if " + std::to_string(c.samples) + " == 1 else b[:, :511 * " + std::to_string(c.bits / 8) +
             "].reshape(301, 511, " + std::to_string(c.bits / 8) + ")[:, :, 2::-1]\n"
             "np.ascontiguousarray(px).tofile(sys.argv[2])\n";
+        std::string said;
         ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script) + " " + testkit::Quote(raw) + " " +
-                                   testkit::Quote(out)),
-                  0);
+                                       testkit::Quote(out),
+                                   &said),
+                  0)
+            << said;
         std::vector<unsigned char> numpy = simpleviewframes::ReadBytes(out);
         pixels.resize(expected);
         EXPECT_EQ(pixels, numpy) << c.bits << " bits";
