@@ -9,4 +9,7 @@ namespace fuzz {
 // Reads the file at path with the program's reader; returns the status text to print.
 std::string ReadOne(const std::string& path);
 
+// Reads the file at path and prints its status; the exit code of the one-file program.
+int ReadAndPrint(const std::string& path);
+
 }  // namespace fuzz
