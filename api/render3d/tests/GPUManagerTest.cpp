@@ -72,8 +72,10 @@ public:
                 for (int x = 0; x < nx; ++x) {
                     const int v = (x * 7 + y * 13 + k * 31) % 2000 - 1024;
                     slice[static_cast<size_t>(y) * nx + x] = static_cast<short>(v);
-                    lowest = std::min(lowest, v);
-                    highest = std::max(highest, v);
+                    if (v < lowest)
+                        lowest = v;
+                    if (v > highest)
+                        highest = v;
                 }
         }
         unit.SetRawVolume(0, 0, 0, slices.Record(lowest, highest), 0);
