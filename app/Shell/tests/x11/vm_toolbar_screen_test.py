@@ -200,8 +200,7 @@ class VMToolbarTest(screen.ScreenCase):
 
         with self.subTest("the scout toggle shows the monitor toolbar"):
             toggle_x = left + width - 3 * unit - screen_toggle_width() // 2
-            # A click right after the list closed may go astray on a loaded machine: given again.
-            self.assertTrue(self.click_until(toggle_x, top + height // 2, 1, self.monitor_toolbar_shown),
+            self.assertTrue(self.toggle(toggle_x, top + height // 2, self.monitor_toolbar_shown),
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-scout")
             # The toolbar moved the panes down: the bar is found again above them, the toggle
@@ -209,7 +208,7 @@ class VMToolbarTest(screen.ScreenCase):
             moved = self.panes_drawn(lambda found: found[1][1] > panes[1][1])
             self.assertIsNotNone(moved, "the panes did not show below the monitor toolbar")
             toggle_y = self.bar_of(moved[1])[1] + height // 2
-            self.assertTrue(self.click_until(toggle_x, toggle_y, 1, lambda: not self.monitor_toolbar_shown()),
+            self.assertTrue(self.toggle(toggle_x, toggle_y, lambda: not self.monitor_toolbar_shown()),
                             self.home.output(p)[-3000:])
         self.assertIsNotNone(self.panes_drawn(lambda found: found[1][1] == panes[1][1]),
                              "the panes did not come back to their place")
@@ -221,6 +220,12 @@ class VMToolbarTest(screen.ScreenCase):
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-exam-information")
             self.assertTrue(self.display.answer(EXAM_COLUMNS, p.pid, "Escape"))
+
+    def toggle(self, x, y, done):
+        """One click on a toggle, then done() awaited: a click given again on a toggle whose
+        answer is only slow turns it back."""
+        self.click(x, y)
+        return wait_for(done, 90)
 
     def panes_drawn(self, placed):
         """The panes once drawn again where placed() says, the same in two looks in a row; None
