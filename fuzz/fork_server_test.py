@@ -21,7 +21,9 @@ CASES = [
     ("hang", b"hang", "hang"),
     # Above the input's own cap yet below the server's: only the child's cap can refuse it.
     ("over-own-cap", b"allocate 40000000", "allocation"),
-    ("over-every-cap", b"allocate 4000000000", "allocation"),
+    # Above the server's cap too, yet small: a request of gigabytes costs the sanitizer its
+    # shadow's pages, seconds on a loaded machine, and the read would pass for a hang.
+    ("over-every-cap", b"allocate 100000000", "allocation"),
     ("within-cap", b"allocate 1000000", None),
     ("clean-after-the-faults", b"clean", None),
 ]
