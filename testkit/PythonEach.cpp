@@ -1,5 +1,6 @@
 #include "testkit/PythonEach.h"
 
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ std::vector<std::string> PythonEach(const std::filesystem::path& script, const s
 {
     std::ofstream(script, std::ios::binary) << EachBodyScript(preamble, bodies);
     std::string out;
-    RunTool("/usr/bin/python3 " + Quote(script), &out);
+    RunPython(Quote(script), &out);
     std::vector<std::string> answers;
     size_t from = 0;
     for (size_t at = out.find(kAnswerEnd); at != std::string::npos && answers.size() < bodies.size();

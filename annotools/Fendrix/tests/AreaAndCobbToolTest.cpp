@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -81,7 +82,7 @@ std::string NumpyCobbText(const double w[8], int simple)
         "x=180-x if x>90 else x\n"
         "print(('@%.0f'%x) if " + std::to_string(simple) + " else ('@%.2f(%.2f)'%(180-a,a+180)))\n";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
+    testkit::RunPython("-c " + testkit::Quote(script), &output);
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;

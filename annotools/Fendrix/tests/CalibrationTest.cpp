@@ -7,6 +7,7 @@
 #include "Fendrix/VRegionCalManager.h"
 #include "Fendrix/VUILens.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +127,9 @@ TEST(SUV, FactorsOfPydicomHeadersAgreeWithNumpy)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string text;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_FENDRIX_TESTS) + "/suv_oracle.py " +
-                                   testkit::Quote(folder),
-                               &text),
+    ASSERT_EQ(testkit::RunPython(std::string(PELIDOR_FENDRIX_TESTS) + "/suv_oracle.py " +
+                                     testkit::Quote(folder),
+                                 &text),
               0)
         << text;
     ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);

@@ -11,6 +11,7 @@
 #include "api/annotation/VTextBox.h"
 #include "api/framework/tests/TestLookups.h"
 #include "testkit/PythonEach.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -42,7 +43,7 @@ std::string Narrow(const CString& text)
 std::vector<std::string> Numpy(const std::string& body)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote("import numpy as np\n" + body), &output);
+    testkit::RunPython("-c " + testkit::Quote("import numpy as np\n" + body), &output);
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)

@@ -5,6 +5,7 @@
 
 #include "Fendrix/VUIMeasureCurve2D.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -60,7 +61,7 @@ protected:
 std::string Numpy(const std::string& expression)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
+    testkit::RunPython("-c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
     return output;
 }
 

@@ -12,6 +12,7 @@
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataStudyInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ std::string NumpyPoint(double vx, double vy, double zoom, double px, double py, 
            << "image[1] * 0.5 * np.array([0, 1, 0])\n"
            << "print('%.4f %.4f %.4f' % tuple(p))\n";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script.str()), &output);
+    testkit::RunPython("-c " + testkit::Quote(script.str()), &output);
     return output.substr(0, output.find('\n'));
 }
 
@@ -194,7 +195,7 @@ std::string NumpyUnproject(const CVMatrix4D& m, double x, double y, double depth
     script << "])\np = np.linalg.inv(m) @ np.array([" << x << "," << y << "," << depth << ",1.0])\n"
            << "print('%.4f %.4f %.4f' % tuple(p[:3] / p[3]))\n";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script.str()), &output);
+    testkit::RunPython("-c " + testkit::Quote(script.str()), &output);
     return output.substr(0, output.find('\n'));
 }
 

@@ -10,6 +10,7 @@
 #include "Fendrix/VUIShutterPolyline.h"
 #include "Fendrix/VUIShutterRectangle.h"
 #include "Fendrix/VUIShutterRectangleEdge.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -350,7 +351,7 @@ std::vector<int> ModalityValues(const std::vector<int>& stored, double slope, do
         "arr = np.array([" + list.str() + "], dtype=np.int16)\n"
         "print(' '.join(str(int(v)) for v in np.trunc(apply_modality_lut(arr, ds))))\n";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
+    testkit::RunPython("-c " + testkit::Quote(script), &output);
     std::istringstream in(output);
     std::vector<int> values;
     int v = 0;

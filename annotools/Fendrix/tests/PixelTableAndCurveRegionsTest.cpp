@@ -7,6 +7,7 @@
 #include "Fendrix/VUIMeasureTable.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -112,7 +113,7 @@ TEST(PixelTable, GridsStepOnePixelPerCellAndMatchNumpy)
                << "," << (c.rescale ? 1 : 0) << "," << c.slope << "," << c.intercept << ")\n";
     }
     std::string numpy;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script.str()), &numpy);
+    testkit::RunPython("-c " + testkit::Quote(script.str()), &numpy);
     EXPECT_EQ(ours, numpy);
 
     const Image image(0);

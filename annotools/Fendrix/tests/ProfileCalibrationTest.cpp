@@ -9,6 +9,7 @@
 #include "Fendrix/VUIMeasureProfile.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -54,7 +55,7 @@ struct Image {
 std::string RunPython(const std::string& script)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &output);
+    testkit::RunPython("-c " + testkit::Quote(script), &output);
     return output;
 }
 

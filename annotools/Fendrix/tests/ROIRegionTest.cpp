@@ -3,6 +3,7 @@
 // against numpy, and a region's CSV table read back by Python's csv module.
 #include "Fendrix/VROIRegion.h"
 #include "Fendrix/VROIStatistics.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ std::string PolygonLine(const Vertices& v)
 std::string RunPython(const fs::path& script, const std::string& args)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + args, &output);
+    testkit::RunPython(testkit::Quote(script) + " " + args, &output);
     return output;
 }
 
@@ -214,7 +215,7 @@ for line in open(sys.argv[2]):
 )PY";
     std::ofstream(dir / "stats.py") << script;
     const std::string numpy = RunPython(dir / "stats.py", testkit::Quote(dir / "frame.raw") + " " +
-                                                              testkit::Quote(dir / "shapes.txt"));
+                                                                testkit::Quote(dir / "shapes.txt"));
     std::istringstream a(ours), b(numpy);
     std::string lineA, lineB;
     int lines = 0;

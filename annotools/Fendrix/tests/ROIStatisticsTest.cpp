@@ -4,6 +4,7 @@
 #include "Fendrix/VROIStatistics.h"
 #include "api/config/VProperties.h"
 #include "api/host/IVPropertyManager.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/FileDialog.h"
 
@@ -79,7 +80,7 @@ std::vector<std::vector<double>> NumpyValues(const fs::path& dir, const std::vec
     const fs::path file = dir / "stats.py";
     std::ofstream(file) << script;
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file) + " " + testkit::Quote(list), &output);
+    testkit::RunPython(testkit::Quote(file) + " " + testkit::Quote(list), &output);
     std::vector<std::vector<double>> answers;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -336,9 +337,9 @@ TEST(ROIStatistics, TheExportedTableReadsBackThroughPythonsCsvModule)
         "print(rows[13])\n";
     std::ofstream(dir / "read.py") << script;
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(dir / "read.py") + " " +
-                                   testkit::Quote(dir / "roi.csv"),
-                               &output),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(dir / "read.py") + " " +
+                                     testkit::Quote(dir / "roi.csv"),
+                                 &output),
               0)
         << output;
     EXPECT_EQ(output,

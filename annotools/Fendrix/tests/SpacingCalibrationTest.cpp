@@ -6,6 +6,7 @@
 #include "Fendrix/VUIMeasureCalibration.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/tests/TestLookups.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -26,7 +27,7 @@ constexpr unsigned int kLeft = MK_LBUTTON;
 std::string Numpy(const std::string& expression)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
+    testkit::RunPython("-c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
     return output;
 }
 

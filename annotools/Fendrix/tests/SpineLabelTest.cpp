@@ -10,6 +10,7 @@
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/ComboBox.h"
 #include "ui/WinMessages.h"
@@ -203,7 +204,7 @@ TEST(SpineLabelGeometry, PatientPointsOfImagePointsMatchNumpyAndProjectBack)
                << "ij=np.linalg.solve(np.column_stack([x,y,n]),off-o)\n"
                << "print(' '.join('%.9f'%v for v in list(q)+list(ij[:2])))\n";
         std::string out;
-        testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script.str()), &out);
+        testkit::RunPython("-c " + testkit::Quote(script.str()), &out);
         std::istringstream values(out);
         double q[3] = {};
         double ij[2] = {};

@@ -9,6 +9,7 @@
 #include "Fendrix/VUIMeasureTorsiometer.h"
 #include "api/framework/tests/TestLookups.h"
 #include "testkit/PythonEach.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
@@ -398,7 +399,7 @@ TEST_F(Spine, BalanceSixClicksGiveTheSignedDistanceFromVToS)
                                    "v=w[:4].mean(axis=0); s=w[4:].mean(axis=0)\n"
                                    "print('%.2f'%((s[0]-v[0])/2.0))\n";
         std::string expected;
-        testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote(script), &expected);
+        testkit::RunPython("-c " + testkit::Quote(script), &expected);
         const std::string text = Narrow(balance->GetText());
         ASSERT_FALSE(text.empty());
         EXPECT_NEAR(std::stod(text), std::stod(expected), 0.006) << text;

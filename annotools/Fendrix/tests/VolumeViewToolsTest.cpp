@@ -19,6 +19,7 @@
 #include "api/render3d/tests/VolumeRecord.h"
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -145,7 +146,7 @@ public:
 std::string NumpyText(const std::string& expression)
 {
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
+    testkit::RunPython("-c " + testkit::Quote("import numpy as np\nprint(" + expression + ")"), &output);
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;

@@ -2,6 +2,7 @@
 // numbers it prints: the system interpreter, where numpy is installed.
 #pragma once
 
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <filesystem>
@@ -18,8 +19,8 @@ inline int RunNumpyOracleText(const std::string& script, const std::string& inpu
         std::filesystem::path(PELIDOR_TEST_TMP) / (script + ".in");
     std::ofstream(inputPath) << input;
     const std::filesystem::path scriptPath = std::filesystem::path(PELIDOR_TEST_DATA) / script;
-    return testkit::RunTool("/usr/bin/python3 " + testkit::Quote(scriptPath) + " < " + testkit::Quote(inputPath),
-                            output);
+    return testkit::RunPython(testkit::Quote(scriptPath) + " < " + testkit::Quote(inputPath),
+                              output);
 }
 
 inline std::vector<double> NumpyOracleNumbers(const std::string& text)

@@ -1,6 +1,7 @@
 // The three stored forms of a transfer function: the binary block read by Python's struct,
 // older blocks, the XML and stream round trips, and bad input refused without change.
 #include "NumpyOracle.h"
+#include "testkit/PythonServer.h"
 #include "OTFVolumeFixture.h"
 #include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -45,7 +46,7 @@ std::vector<double> ReadWithStruct(const std::vector<unsigned char>& block)
                                                 static_cast<std::streamsize>(block.size()));
     std::string output;
     const std::string script = std::string(PELIDOR_TEST_DATA) + "/otf_block.py";
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path), &output) != 0)
+    if (testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(path), &output) != 0)
         return {};
     std::vector<double> values;
     std::istringstream in(output);

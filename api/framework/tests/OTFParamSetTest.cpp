@@ -1,6 +1,7 @@
 // The transfer-function set of a volume object: eleven kinds, the current kind, copies between
 // children and the histogram against numpy.bincount.
 #include "NumpyOracle.h"
+#include "testkit/PythonServer.h"
 #include "OTFVolumeFixture.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/OTFParamIds.h"
@@ -45,9 +46,9 @@ std::vector<int> Bincount(const std::vector<Sample>& samples, const char* type, 
         .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(Sample)));
     std::string output;
     const std::string script = std::string(PELIDOR_TEST_DATA) + "/histogram_oracle.py";
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path) + " " + type +
-                                   " " + std::to_string(minimum),
-                               &output),
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(path) + " " + type +
+                                     " " + std::to_string(minimum),
+                                 &output),
               0);
     std::vector<int> counts;
     std::istringstream in(output);

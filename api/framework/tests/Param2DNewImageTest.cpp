@@ -21,6 +21,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/Detached.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ std::filesystem::path MakeFrame(const std::string& name)
     if (made.count(name) != 0 && std::filesystem::exists(file) && std::filesystem::exists(Folder() / (name + ".raw")))
         return file;
     made.erase(name);
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0)
+    if (testkit::RunPython(testkit::Quote(script) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0)
         return {};
     made.insert(name);
     return file;

@@ -1,6 +1,7 @@
 // The displayed area and the bitmap position of a marker against DCMTK's rendering of the
 // same presentation state.
 #include "Param2DFixture.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,9 @@ protected:
     {
         std::filesystem::create_directories(Dir());
         const auto script = std::filesystem::path(PELIDOR_TEST_DATA) / "marker_image.py";
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(Image()) +
-                                   " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " +
-                                   std::to_string(kMarkerColumn) + " " + std::to_string(kMarkerRow)),
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(Image()) +
+                                     " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " +
+                                     std::to_string(kMarkerColumn) + " " + std::to_string(kMarkerRow)),
                   0);
         ASSERT_EQ(testkit::RunTool("dcmpsmk " + testkit::Quote(Image()) + " " + testkit::Quote(Dir() / "ps.dcm")), 0);
     }

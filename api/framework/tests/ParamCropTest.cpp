@@ -2,6 +2,7 @@
 // 64-bit size), a reader that keeps its mask while another thread moves the slab, and the
 // stream and XML forms, read back and refused when bad.
 #include "api/framework/VParamCrop.h"
+#include "testkit/PythonServer.h"
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
@@ -311,9 +312,9 @@ TEST(ParamCropTest, StreamFormIsReadByStructAndBadStreamsStopCleanly)
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), whole);
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/crop_stream.py") +
-                                   " " + testkit::Quote(path),
-                               &output),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/crop_stream.py") +
+                                     " " + testkit::Quote(path),
+                                 &output),
               0);
     EXPECT_EQ(output, "5895 0\n"
                       "30001 4 10809.0\n"

@@ -6,6 +6,7 @@
 #include "Ostrel/XGSPSObject.h"
 #include "api/framework/VParamShutter.h"
 #include "DcmTestSession.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::string RunShutterScript(const std::string& arguments)
 {
     std::string output;
     const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / "shutter_image.py";
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + arguments, &output), 0) << output;
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(script) + " " + arguments, &output), 0) << output;
     return output;
 }
 

@@ -1,6 +1,7 @@
 // The small parameters of the volume tools: batch, colon, localizer and magic glass, and the
 // reformatting state with its stream (read by Python's struct) and XML forms.
 #include "NumpyOracle.h"
+#include "testkit/PythonServer.h"
 #include "TestLookups.h"
 #include "api/config/VProperties.h"
 #include "api/framework/BatchParamIds.h"
@@ -103,7 +104,7 @@ std::string StructElements(const std::vector<unsigned char>& bytes)
     const std::string scriptPath = std::string(PELIDOR_TEST_TMP) + "/mpr_stream.py";
     std::ofstream(scriptPath) << script;
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(scriptPath) + " " + testkit::Quote(path), &output);
+    testkit::RunPython(testkit::Quote(scriptPath) + " " + testkit::Quote(path), &output);
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;

@@ -9,6 +9,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VOphthalmicFrameLocation.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "xml/MsXml.h"
 
@@ -41,9 +42,9 @@ TEST(FrameInfoTest, GeometryOfCTAndMRSlicesEqualsNumpy)
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "geometry.py") + " " +
-                                   testkit::Quote(folder),
-                               &output),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "geometry.py") + " " +
+                                     testkit::Quote(folder),
+                                 &output),
               0)
         << output;
     std::istringstream lines(output);

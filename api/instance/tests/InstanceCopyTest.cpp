@@ -7,6 +7,7 @@
 #include "api/instance/tests/InstanceTestKit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "Ostrel/LData.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,8 @@ protected:
         const std::filesystem::path folder = Scratch("instance-copies");
         std::ofstream(folder / "make.py") << kFilesScript;
         std::string output;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder),
-                                   &output),
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder),
+                                     &output),
                   0)
             << output;
         for (const char* name : {"enhanced", "cine", "chest"}) {

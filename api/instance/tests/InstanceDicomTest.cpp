@@ -9,6 +9,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "base/Exception.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -416,8 +417,8 @@ TEST(InstanceDicomTest, SmallReadersAndColourFlip)
             "d.SOPInstanceUID = '1.2.3'\nd.save_as(sys.argv[1], write_like_original=False)\n";
         const fs::path py = file.string() + ".py";
         std::ofstream(py) << script;
-        return testkit::RunTool("/usr/bin/python3 " + testkit::Quote(py) + " " + testkit::Quote(file) + " " + syntax +
-                                " " + version) == 0;
+        return testkit::RunPython(testkit::Quote(py) + " " + testkit::Quote(file) + " " + syntax +
+                                  " " + version) == 0;
     };
     const struct {
         const char* syntax;

@@ -7,6 +7,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/XmlHelpers.h"
 #include "base/CodePage.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ void MakeInstances(const fs::path& folder, const std::vector<std::pair<std::stri
     std::string arguments;
     for (const auto& [name, archive] : archives)
         arguments += " " + testkit::Quote(folder / (name + ".dcm")) + " " + testkit::Quote(archive);
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(py) + arguments);
+    testkit::RunPython(testkit::Quote(py) + arguments);
 }
 
 std::vector<fs::path> Listing(const fs::path& folder)

@@ -2,6 +2,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ObjectIds.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 namespace instancetest {
@@ -31,9 +32,9 @@ std::unique_ptr<CDcmObject> MakeObject(const std::filesystem::path& file, const 
 
 int RunOracle(const std::string& script, const std::string& arguments, std::string* output)
 {
-    return testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / script) +
-                                " " + arguments,
-                            output);
+    return testkit::RunPython(testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / script) +
+                                  " " + arguments,
+                              output);
 }
 
 } // namespace instancetest

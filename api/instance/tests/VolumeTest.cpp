@@ -3,6 +3,7 @@
 // projection on the slice normal), and the tables' bounds.
 #include "Ostrel/LData.h"
 #include "api/instance/LVolume.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(VolumeTest, TiltedStackMatchesNumpyOnTheSliceNormal)
     const auto file = std::filesystem::temp_directory_path() / ("volume-tilt-" + std::to_string(::getpid()) + ".py");
     std::ofstream(file) << script.str();
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file), &output), 0);
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(file), &output), 0);
     std::filesystem::remove(file);
     std::istringstream answer(output);
     std::vector<int> expected(slices.size());

@@ -6,6 +6,7 @@
 // alone; a missing GL library gives the processor path; copies of a set keep their own
 // references.
 #include "gpu/tests/UnderXvfb.h"
+#include "testkit/PythonServer.h"
 #include "ObjectVolumeFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -125,7 +126,7 @@ std::vector<std::uint8_t> NumpyBytes(const char* script, const std::string& argu
 {
     std::string output;
     const fs::path path = fs::path(PELIDOR_TEST_DATA) / script;
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(path) + " " + arguments, &output) != 0) {
+    if (testkit::RunPython(testkit::Quote(path) + " " + arguments, &output) != 0) {
         ADD_FAILURE() << output;
         return {};
     }

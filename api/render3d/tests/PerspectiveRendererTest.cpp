@@ -21,6 +21,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeObject.h"
 #include "base/CodePage.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -427,9 +428,9 @@ TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
     write("picture.u32", caster.GetRenderBuffer().data(), caster.GetRenderBuffer().size() * 4);
     write("depth.f32", caster.GetDepthMap().data(), caster.GetDepthMap().size() * 4);
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "caster_oracle.py") + " " +
-                                   testkit::Quote(folder),
-                               &output),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "caster_oracle.py") + " " +
+                                     testkit::Quote(folder),
+                                 &output),
               0)
         << output;
     double close = 0, along = 0;

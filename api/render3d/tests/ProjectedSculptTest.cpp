@@ -4,6 +4,7 @@
 // line is cut along the ray from the eye through each of its points, and a surface search
 // follows the pixel's ray from the eye.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
@@ -102,10 +103,9 @@ TEST_P(ProjectedSculptTest, EachVoxelTakesThePixelItsProjectionFallsIn)
     arguments << ' ' << testkit::Quote(env.folder / "region.bin") << ' ' << kRegionW << ' ' << kRegionH << " -5 3 5 "
               << testkit::Quote(env.folder / "before.bin") << ' ' << testkit::Quote(env.folder / "after.bin");
     std::string output;
-    const int code = testkit::RunTool("/usr/bin/python3 " +
-                                          testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "projected_sculpt_oracle.py") + " " +
-                                          arguments.str(),
-                                      &output);
+    const int code =
+        testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "projected_sculpt_oracle.py") + " " + arguments.str(),
+                           &output);
     ASSERT_EQ(code, 0) << output;
     std::istringstream counts(output.substr(output.find("ok") + 2));
     long cut = 0, doubtful = 0;

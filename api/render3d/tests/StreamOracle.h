@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/MemFile.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ inline std::vector<StreamElement> ReadStreamWithStruct(const CMemFile& file)
     std::string output;
     const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / "stream_elements.py";
     std::vector<StreamElement> elements;
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path), &output) != 0)
+    if (testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(path), &output) != 0)
         return elements;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

@@ -11,6 +11,7 @@
 #include "api/render3d/VShader.h"
 #include "api/render3d/VShaderManager.h"
 #include "base/CodePage.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
@@ -85,9 +86,9 @@ fs::path Scratch(const std::string& name)
 std::string Oracle(const std::string& command, const fs::path& folder)
 {
     std::string output;
-    const int rc = testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "volume_core_oracle.py") +
-                                        " " + command + " " + testkit::Quote(folder),
-                                    &output);
+    const int rc = testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "volume_core_oracle.py") +
+                                          " " + command + " " + testkit::Quote(folder),
+                                      &output);
     EXPECT_EQ(rc, 0) << output;
     return output;
 }

@@ -11,6 +11,7 @@
 #include "api/host/IVLoader.h"
 #include "api/render3d/tests/VolumeCoreFixture.h"
 #include "api/render3d/tests/VolumeRecord.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -374,8 +375,8 @@ for k in (0, len(stack) - 1):
             print(i, j, k, '%.9f %.9f %.9f' % tuple(p))
 )PY";
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(folder / "geometry.txt"),
-                               &output),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(folder / "geometry.txt"),
+                                 &output),
               0)
         << output;
     std::istringstream corners(output);

@@ -3,6 +3,7 @@
 // and the Parts' refusals: a seventh object, a protected or last shown object, a duplicate of
 // one of two shown objects.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "api/framework/tests/QuietWindowSystem.h"
 #include "api/render3d/VDlgObjectRename.h"
@@ -23,10 +24,8 @@ constexpr int kOpsW = 64, kOpsH = 48, kOpsD = 40;
 std::string MaskOracle(const std::string& arguments, int* status = nullptr)
 {
     std::string output;
-    const int code = testkit::RunTool("/usr/bin/python3 " +
-                                          testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "object_mask_oracle.py") + " " +
-                                          arguments,
-                                      &output);
+    const int code =
+        testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "object_mask_oracle.py") + " " + arguments, &output);
     if (status != nullptr)
         *status = code;
     return output;

@@ -2,6 +2,7 @@
 // of the test, found by the function-unit manager) checked with scipy.ndimage.label; the four
 // kinds, the minimum size and a processor that fails.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "api/host/IVFUManager.h"
 #include "api/render3d/VolumeObjectPick.h"
@@ -120,9 +121,9 @@ protected:
             arguments += " " + std::to_string(seeds[i]) + "," + std::to_string(seeds[i + 1]) + "," +
                          std::to_string(seeds[i + 2]);
         std::string output;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "pick_oracle.py") +
-                                       " " + arguments,
-                                   &output),
+        EXPECT_EQ(testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "pick_oracle.py") +
+                                         " " + arguments,
+                                     &output),
                   0);
         count = std::stol(output);
         return ReadBytes(env.folder / "region.bin");

@@ -2,6 +2,7 @@
 // and zlib, a fresh data unit restores mask and records from it, names stay inside
 // "Demofolder" whatever the keys hold, and bad files or streams change nothing.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "base/MemFile.h"
@@ -17,9 +18,9 @@ constexpr int kStoreW = 24, kStoreH = 20, kStoreD = 12;
 std::string MaskFileReader(const std::string& arguments, int* status)
 {
     std::string output;
-    *status = testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "mask_file_reader.py") +
-                                   " " + arguments,
-                               &output);
+    *status = testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "mask_file_reader.py") +
+                                     " " + arguments,
+                                 &output);
     return output;
 }
 

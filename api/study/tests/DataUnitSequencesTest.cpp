@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/CodePage.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ Oracle MakePasses(const fs::path& folder, std::vector<fs::path>& files, int fram
         }
     }
     std::string output;
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") + " " +
-                                   testkit::Quote(list) + " " + testkit::Quote(folder),
-                               &output),
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") + " " +
+                                     testkit::Quote(list) + " " + testkit::Quote(folder),
+                                 &output),
               0)
         << output;
     Oracle oracle;
@@ -138,10 +139,10 @@ TEST(DataUnitSequencesTest, ThreePassesOverFourPositionsMatchTheOracle)
     EXPECT_EQ(unit.GetNumOfTotalFrames(), 4);
     for (int row = 0; row < 4; ++row) {
         std::string z;
-        testkit::RunTool("/usr/bin/python3 -c 'import sys, pydicom; print(float(pydicom.dcmread(sys.argv[1])"
-                         ".ImagePositionPatient[2]))' " +
-                             testkit::Quote(folder / oracle.sequences[1].second[static_cast<size_t>(row)]),
-                         &z);
+        testkit::RunPython("-c 'import sys, pydicom; print(float(pydicom.dcmread(sys.argv[1])"
+                           ".ImagePositionPatient[2]))' " +
+                               testkit::Quote(folder / oracle.sequences[1].second[static_cast<size_t>(row)]),
+                           &z);
         EXPECT_NEAR(unit.GetFrameInfo(static_cast<unsigned int>(row))->Get3DPosition().z, std::stod(z), 1e-9) << row;
     }
     EXPECT_EQ(unit.ChangeSequenceMode(), 1);

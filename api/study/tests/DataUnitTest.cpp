@@ -15,6 +15,7 @@
 #include "api/study/VDataUnit.h"
 #include "base/Exception.h"
 #include "base/MemFile.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
@@ -82,9 +83,9 @@ std::map<int, std::vector<std::wstring>> OracleOrders(const std::vector<fs::path
     for (const fs::path& file : files)
         arguments += " " + testkit::Quote(file);
     std::string output;
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "sort_orders.py") +
-                                   arguments,
-                               &output),
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "sort_orders.py") +
+                                     arguments,
+                                 &output),
               0)
         << output;
     std::map<int, std::vector<std::wstring>> orders;
@@ -668,10 +669,10 @@ TEST(DataUnitTest, SavedStateRoundTrips)
     }
     // A reader of its own: tag, then length and data of the three elements.
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import struct,sys\nb=open(sys.argv[1],'rb').read()\np=0\n"
-                               "while p<len(b):\n t,n=struct.unpack_from('<HI',b,p); p+=6; print(t,n); p+=n\" " +
-                                   testkit::Quote(saved),
-                               &output),
+    ASSERT_EQ(testkit::RunPython("-c \"import struct,sys\nb=open(sys.argv[1],'rb').read()\np=0\n"
+                                 "while p<len(b):\n t,n=struct.unpack_from('<HI',b,p); p+=6; print(t,n); p+=n\" " +
+                                     testkit::Quote(saved),
+                                 &output),
               0)
         << output;
     EXPECT_EQ(output, "5849 4\n5850 12\n5851 4\n");

@@ -10,6 +10,7 @@
 #include "base/CodePage.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "xml/MsXml.h"
 
@@ -61,8 +62,8 @@ std::vector<Grouping> MakeAllFiles(const std::vector<std::pair<fs::path, std::ve
         arguments += " " + testkit::Quote(list) + " " + testkit::Quote(folder);
     }
     std::string output;
-    const int status = testkit::RunTool(
-        "/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") + arguments, &output);
+    const int status =
+        testkit::RunPython(testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") + arguments, &output);
     EXPECT_EQ(status, 0) << output;
     std::vector<Grouping> groupings(1);
     std::istringstream lines(output);

@@ -8,6 +8,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "xml/MsXml.h"
 #include "xml/XMLDOMNodeList.h"
@@ -89,15 +90,15 @@ TEST(StudyDimensionSortTest, FramesAreGroupedByTheLeadingIndicesInNumpysOrder)
     for (const auto& row : values)
         rows << row[0] << "," << row[1] << "," << row[2] << ";";
     std::string oracle;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import numpy as np,sys\n"
-                               "v=np.array([[int(x) for x in r.split(',')] for r in sys.argv[1].split(';') if r])\n"
-                               "o=np.lexsort(v.T[::-1])\n"
-                               "out=''\n"
-                               "for n,i in enumerate(o):\n"
-                               "    out+='%d.%d '%(i//3,i%3)\n"
-                               "    if n+1==len(o) or tuple(v[o[n+1]][:2])!=tuple(v[i][:2]): out+='| '\n"
-                               "print(out,end='')\" '" + rows.str() + "'",
-                               &oracle),
+    ASSERT_EQ(testkit::RunPython("-c \"import numpy as np,sys\n"
+                                 "v=np.array([[int(x) for x in r.split(',')] for r in sys.argv[1].split(';') if r])\n"
+                                 "o=np.lexsort(v.T[::-1])\n"
+                                 "out=''\n"
+                                 "for n,i in enumerate(o):\n"
+                                 "    out+='%d.%d '%(i//3,i%3)\n"
+                                 "    if n+1==len(o) or tuple(v[o[n+1]][:2])!=tuple(v[i][:2]): out+='| '\n"
+                                 "print(out,end='')\" '" + rows.str() + "'",
+                                 &oracle),
               0)
         << oracle;
 
@@ -232,8 +233,8 @@ TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
     studytest::Session session;
     const std::filesystem::path folder = studytest::Scratch("dimension_enhanced_mr");
     const std::filesystem::path file = folder / "mr.dcm";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "enhanced_mr.py") +
-                               " " + testkit::Quote(file) + " 2 3 4 65"),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "enhanced_mr.py") +
+                                 " " + testkit::Quote(file) + " 2 3 4 65"),
               0);
     const std::vector<std::string> values = DumpedIndexValues(file);
     ASSERT_EQ(values.size(), 24u);
@@ -248,10 +249,10 @@ TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
     for (const std::string& value : values)
         joined += value + ";";
     std::string oracle;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import numpy as np,sys\n"
-                               "v=np.array([[int(x) for x in r.split(chr(92))] for r in sys.argv[1].split(';') if r])\n"
-                               "print(' '.join(str(i) for i in np.lexsort(v.T[::-1])),end=' ')\" '" + joined + "'",
-                               &oracle),
+    ASSERT_EQ(testkit::RunPython("-c \"import numpy as np,sys\n"
+                                 "v=np.array([[int(x) for x in r.split(chr(92))] for r in sys.argv[1].split(';') if r])\n"
+                                 "print(' '.join(str(i) for i in np.lexsort(v.T[::-1])),end=' ')\" '" + joined + "'",
+                                 &oracle),
               0)
         << oracle;
 

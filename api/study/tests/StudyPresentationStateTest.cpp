@@ -11,6 +11,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "xml/MsXml.h"
 #include "xml/XMLDOMNodeList.h"
@@ -59,7 +60,7 @@ std::string Fixture(const std::string& arguments)
 {
     std::string output;
     const fs::path script = fs::path(PELIDOR_TEST_DATA) / "gsps_fixture.py";
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + arguments, &output), 0) << output;
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(script) + " " + arguments, &output), 0) << output;
     return output;
 }
 

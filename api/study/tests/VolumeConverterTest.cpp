@@ -7,6 +7,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
@@ -24,10 +25,10 @@ TEST(VolumeConverterTest, VoxelsLieWherePydicomsSlicesSay)
         SCOPED_TRACE(tilt);
         const std::filesystem::path folder = studytest::Scratch("ct_" + std::to_string(static_cast<int>(tilt)));
         std::string output;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "ct_series.py") +
-                                       " " + testkit::Quote(folder) + " " + std::to_string(tilt) + " " +
-                                       std::to_string(slices),
-                                   &output),
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "ct_series.py") +
+                                         " " + testkit::Quote(folder) + " " + std::to_string(tilt) + " " +
+                                         std::to_string(slices),
+                                     &output),
                   0)
             << output;
         std::istringstream in(output);

@@ -7,6 +7,7 @@
 #include "gdi/Tolvask_PrintThread.h"
 
 #include "testkit/PythonEach.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/PrinterDC.h"
 
@@ -62,7 +63,7 @@ std::string Python(const fs::path& folder, const std::string& script)
     const fs::path file = folder / "oracle.py";
     std::ofstream(file) << script;
     std::string out;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file) + " 2>&1", &out);
+    testkit::RunPython(testkit::Quote(file), &out);
     return Trimmed(out);
 }
 

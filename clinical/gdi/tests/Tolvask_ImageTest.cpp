@@ -12,6 +12,7 @@
 #include "common/VyxLog.h"
 
 #include "testkit/PythonEach.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Gdi.h"
 #include "ui/GdiConst.h"
@@ -35,7 +36,7 @@ std::string RunPython(const fs::path& script, const std::string& text)
 {
     tolvask_test::WriteAll(script, text);
     std::string out;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
+    testkit::RunPython(testkit::Quote(script), &out);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;

@@ -9,6 +9,7 @@
 
 #include "base/StringArray.h"
 #include "testkit/PythonEach.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::string Pillow(const fs::path& dir, const std::string& body)
     const fs::path script = dir / "pillow.py";
     std::ofstream(script) << "from PIL import Image\n" << body;
     std::string out;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
+    testkit::RunPython(testkit::Quote(script), &out);
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;

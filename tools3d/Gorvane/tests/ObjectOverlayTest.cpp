@@ -6,6 +6,7 @@
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "tool3d_demo/ObjectScene.h"
 #include "ui/Bitmap.h"
@@ -56,7 +57,7 @@ std::vector<unsigned char> Expected(tool3d::ObjectScene& scene, int bit)
     args << kRadius << ' ' << bit << ' ' << testkit::Quote(out);
     std::string report;
     const fs::path script = fs::path(PELIDOR_GORVANE_TESTS) / "dot_oracle.py";
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " grid " + args.str(), &report), 0) << report;
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(script) + " grid " + args.str(), &report), 0) << report;
     return testkit::ReadFileBytes<std::vector<unsigned char>>(out);
 }
 

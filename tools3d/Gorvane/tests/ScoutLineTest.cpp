@@ -1,6 +1,7 @@
 // The 3D view of a test unit and its scout outline over pydicom-made axial CT and sagittal MR
 // series, checked against the outline, hits and drag target numpy computes.
 #include "ScoutViewFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "Gorvane/VUI3DScoutLine.h"
 #include "api/framework/VCoordinateConverter.h"
@@ -119,9 +120,9 @@ protected:
         }
         in.close();
         std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_GORVANE_TESTS) + "/scout_oracle.py " +
-                                       testkit::Quote(folder / "oracle.in"),
-                                   &text),
+        EXPECT_EQ(testkit::RunPython(std::string(PELIDOR_GORVANE_TESTS) + "/scout_oracle.py " +
+                                         testkit::Quote(folder / "oracle.in"),
+                                     &text),
                   0)
             << text;
         std::vector<Segment> segments;

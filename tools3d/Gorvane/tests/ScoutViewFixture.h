@@ -18,6 +18,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ for name in sorted(os.listdir(folder)):
               *[float(x) for x in d.ImageOrientationPatient])
 )";
     std::string text;
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0)
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0)
         << text;
     std::vector<Frame> frames;
     std::istringstream in(text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ScoutViewFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "Gorvane/V3DProperties.h"
 #include "api/framework/VCoordinateConverter.h"
@@ -277,7 +278,7 @@ for i in range(10):
           *[float(x) for x in d.ImageOrientationPatient], *[float(x) for x in d.PixelSpacing])
 )";
     std::string text;
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0)
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0)
         << text;
     std::vector<Frame> frames;
     std::istringstream in(text);
@@ -360,9 +361,9 @@ protected:
             write(in);
         }
         std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_GORVANE_TESTS) + "/view3d_oracle.py " +
-                                       testkit::Quote(folder / "oracle.in"),
-                                   &text),
+        EXPECT_EQ(testkit::RunPython(std::string(PELIDOR_GORVANE_TESTS) + "/view3d_oracle.py " +
+                                         testkit::Quote(folder / "oracle.in"),
+                                     &text),
                   0)
             << text;
         std::vector<std::vector<double>> lines;

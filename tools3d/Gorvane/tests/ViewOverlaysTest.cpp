@@ -2,6 +2,7 @@
 // view: the cube's white edges where numpy projects its front faces, the ruler's length against
 // numpy's pixels per centimetre, the progress squares, and the texts' place and wording.
 #include "View3DFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "view3d/VUIOrientationCube.h"
 #include "view3d/VUIRenderProgress.h"
@@ -149,7 +150,7 @@ protected:
             for (int j = 0; j < 4; ++j)
                 args += " " + std::to_string(r.m[i][j]);
         std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "cube.py") + args, &text), 0) << text;
+        EXPECT_EQ(testkit::RunPython(testkit::Quote(folder / "cube.py") + args, &text), 0) << text;
         std::vector<std::pair<double, double>> points;
         std::istringstream in(text);
         for (double x, y; in >> x >> y;)
@@ -251,10 +252,10 @@ TEST_F(ViewOverlays, ScaleBarLength)
         for (int j = 0; j < 4; ++j)
             args += " " + std::to_string(p.m[i][j]);
     std::string text;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c 'import sys, numpy as np; p = np.array([float(v) for v in "
-                               "sys.argv[1:]]).reshape(4, 4); print(np.linalg.norm((p @ [10, 0, 0, 1] - p @ [0, 0, 0, 1])[:3]))'" +
-                                   args,
-                               &text),
+    ASSERT_EQ(testkit::RunPython("-c 'import sys, numpy as np; p = np.array([float(v) for v in "
+                                 "sys.argv[1:]]).reshape(4, 4); print(np.linalg.norm((p @ [10, 0, 0, 1] - p @ [0, 0, 0, 1])[:3]))'" +
+                                     args,
+                                 &text),
               0);
     const double perCm = std::stod(text);
     EXPECT_NEAR(bar.GetPixelsPerCm(), perCm, 1e-3);

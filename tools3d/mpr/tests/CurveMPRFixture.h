@@ -8,6 +8,7 @@
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/WinUserConst.h"
 
@@ -105,7 +106,7 @@ inline std::vector<std::vector<double>> RunOracle(const std::string& input)
     std::ofstream(in) << input;
     std::string text;
     const std::string script = std::string(PELIDOR_MPR_TESTS) + "/curve_oracle.py";
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " < " + testkit::Quote(in), &text), 0)
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(script) + " < " + testkit::Quote(in), &text), 0)
         << text;
     fs::remove_all(folder);
     std::vector<std::vector<double>> lines;

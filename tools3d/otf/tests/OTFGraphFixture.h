@@ -10,6 +10,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeObject.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -168,12 +169,12 @@ inline std::vector<long long> RunOracle(const std::string& mode, const void* dat
     fs::create_directories(folder);
     const fs::path file = folder / "data.raw";
     std::ofstream(file, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
-    std::string command = "/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_OTF_TESTS) + "/otf_graph_oracle.py") +
-                          " " + mode + " " + testkit::Quote(file.string());
+    std::string arguments =
+        testkit::Quote(std::string(PELIDOR_OTF_TESTS) + "/otf_graph_oracle.py") + " " + mode + " " + testkit::Quote(file.string());
     for (int n : numbers)
-        command += " " + std::to_string(n);
+        arguments += " " + std::to_string(n);
     std::string text;
-    EXPECT_EQ(testkit::RunTool(command, &text), 0) << text;
+    EXPECT_EQ(testkit::RunPython(arguments, &text), 0) << text;
     fs::remove_all(folder);
     std::vector<long long> out;
     std::istringstream words(text);

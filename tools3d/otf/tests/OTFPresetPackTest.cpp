@@ -5,6 +5,7 @@
 // names that would leave its folder, imports ".save" files made by Python and ImageMagick, and
 // sends its categories in tree order with the profile.
 #include "OTFGraphFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "otf/OTFPresetFile.h"
 #include "otf/OTFPresetPack.h"
@@ -38,10 +39,8 @@ fs::path Scratch(const std::string& name)
 std::string Oracle(const std::string& arguments, int* code = nullptr)
 {
     std::string text;
-    const int result = testkit::RunTool("/usr/bin/python3 " +
-                                            testkit::Quote(fs::path(PELIDOR_OTF_TESTS) / "otf_pack_oracle.py") + " " +
-                                            arguments,
-                                        &text);
+    const int result =
+        testkit::RunPython(testkit::Quote(fs::path(PELIDOR_OTF_TESTS) / "otf_pack_oracle.py") + " " + arguments, &text);
     if (code != nullptr)
         *code = result;
     else

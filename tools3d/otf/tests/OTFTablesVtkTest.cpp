@@ -1,6 +1,7 @@
 // After drags on the graph, the transfer function's opacity and colour tables against VTK's
 // piecewise and colour transfer functions of the points the widgets wrote.
 #include "OTFGraphFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "otf/VUIOTFColor.h"
 
@@ -40,10 +41,9 @@ std::vector<double> VtkTables(GraphBed& bed)
         }
     }
     std::string text;
-    EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " +
-                                   testkit::Quote(std::string(PELIDOR_OTF_TESTS) + "/otf_vtk_oracle.py") + " " +
-                                   testkit::Quote(file),
-                               &text),
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(std::string(PELIDOR_OTF_TESTS) + "/otf_vtk_oracle.py") + " " +
+                                     testkit::Quote(file),
+                                 &text),
               0)
         << text;
     fs::remove(file);

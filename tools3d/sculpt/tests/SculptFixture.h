@@ -14,6 +14,7 @@
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "base/PtrArray.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "Gorvane/GorvaneEntry.h"
 #include "tool3d_demo/SculptRecorder.h"
@@ -206,9 +207,9 @@ protected:
             in << '\n';
         }
         std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_SCULPT_TESTS) + "/" + script + " " +
-                                       testkit::Quote(folder / "oracle.in"),
-                                   &text),
+        EXPECT_EQ(testkit::RunPython(std::string(PELIDOR_SCULPT_TESTS) + "/" + script + " " +
+                                         testkit::Quote(folder / "oracle.in"),
+                                     &text),
                   0)
             << text;
         return text;

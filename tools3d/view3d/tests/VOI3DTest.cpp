@@ -3,6 +3,7 @@
 // outline equals the projected cut of VTK's cube, the batches step as they must and restore the
 // start, and missing services or bad input write nothing.
 #include "../../Gorvane/tests/View3DFixture.h"
+#include "testkit/PythonServer.h"
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamCrop.h"
@@ -158,7 +159,7 @@ protected:
         }
         std::string text;
         const std::string oracle = std::string(PELIDOR_GORVANE_TESTS) + "/../../view3d/tests/voi_oracle.py";
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + oracle + " " + testkit::Quote(folder / "voi.in"), &text), 0) << text;
+        EXPECT_EQ(testkit::RunPython(oracle + " " + testkit::Quote(folder / "voi.in"), &text), 0) << text;
         std::istringstream out(text);
         std::string row;
         for (const std::string& line : lines) {
@@ -600,11 +601,11 @@ TEST_F(VOI3DTest, RotatingScoutsMatchImageMagicksCompassAndFan)
                 .write(reinterpret_cast<const char*>(dib.GetBMPImage()), 4LL * scout.Width() * scout.Height());
             std::string text;
             const std::string oracle = std::string(PELIDOR_GORVANE_TESTS) + "/../../view3d/tests/scout_golden.py";
-            ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + oracle + " " + testkit::Quote(raw) + " " +
-                                           std::to_string(scout.Width()) + " " + std::to_string(scout.Height()) + " " +
-                                           std::to_string(voi->GetCompassRadius()) + " 5 20 " + (type == 1 ? "1 " : "0 ") +
-                                           std::to_string(i),
-                                       &text),
+            ASSERT_EQ(testkit::RunPython(oracle + " " + testkit::Quote(raw) + " " +
+                                             std::to_string(scout.Width()) + " " + std::to_string(scout.Height()) + " " +
+                                             std::to_string(voi->GetCompassRadius()) + " 5 20 " + (type == 1 ? "1 " : "0 ") +
+                                             std::to_string(i),
+                                         &text),
                       0)
                 << text;
             std::istringstream in(text);
