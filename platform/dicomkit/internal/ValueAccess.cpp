@@ -3,6 +3,8 @@
 #include <dcmtk/dcmdata/dcbytstr.h>
 #include <dcmtk/dcmdata/dcdict.h>
 #include <dcmtk/dcmdata/dcdicent.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dclist.h>
 #include <dcmtk/dcmdata/dcvrsv.h>
 #include <dcmtk/dcmdata/dcvruv.h>
 
@@ -221,12 +223,56 @@ bool isBulkVr(DcmEVR vr)
 
 namespace {
 
-DcmEVR rawDictionaryVr(uint32_t tag, const char* privateCreator)
+// Reaches an item's element list, which the toolkit keeps protected.
+struct ItemList : DcmItem {
+    using DcmItem::elementList;
+};
+
+uint32_t tagNumber(const DcmObject& object)
+{
+    const DcmTagKey& key = object.getTag();
+    return static_cast<uint32_t>(key.getGroup()) << 16 | key.getElement();
+}
+
+DcmEVR searchDictionary(const DcmDataDictionary& dict, uint32_t tag, const char* privateCreator)
 {
     const DcmTagKey key(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
-    const DcmDataDictionary& dict = dcmDataDict.rdlock();
     const DcmDictEntry* entry = dict.findEntry(key, privateCreator);
-    const DcmEVR vr = entry ? entry->getEVR() : EVR_UNKNOWN;
+    return entry ? entry->getEVR() : EVR_UNKNOWN;
+}
+
+// Every look-up of an absent attribute asks the dictionary whether its tag is known, the
+// same few tags for each header of a series, and a tag of no entry (or of a repeating group,
+// 60xx, 50xx) is only answered after a walk over all the repeating entries. The answers for
+// public tags are kept per thread, so no lock guards them; an answer holds while the
+// dictionary has as many entries as when it was given (entries are only added, at the start).
+struct CachedVr {
+    uint32_t tag = 0;
+    int entries = -1;
+    DcmEVR vr = EVR_UNKNOWN;
+};
+
+constexpr unsigned kCachedVrSlots = 256;
+
+CachedVr& cachedVrSlot(uint32_t tag)
+{
+    thread_local CachedVr slots[kCachedVrSlots];
+    return slots[(tag * 2654435761u) >> 24];
+}
+
+DcmEVR rawDictionaryVr(uint32_t tag, const char* privateCreator)
+{
+    const DcmDataDictionary& dict = dcmDataDict.rdlock();
+    DcmEVR vr = EVR_UNKNOWN;
+    if (privateCreator) {
+        vr = searchDictionary(dict, tag, privateCreator);
+    } else {
+        const int entries = dict.numberOfNormalTagEntries() + dict.numberOfRepeatingTagEntries();
+        CachedVr& slot = cachedVrSlot(tag);
+        if (slot.entries != entries || slot.tag != tag)
+            slot = CachedVr{tag, entries, searchDictionary(dict, tag, nullptr)};
+        vr = slot.vr;
+    }
     dcmDataDict.rdunlock();
     return vr;
 }
@@ -254,16 +300,29 @@ DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
     DcmItem* container = entry.containerFor(tag);
     if (!container)
         return nullptr;
-    // A walk over the item's own elements: the toolkit's search fills a stack on the heap for
-    // every look-up, which costs more than the walk over a record's few elements. The toolkit
-    // keeps an item's elements in ascending tag order, so the walk ends at the first larger tag.
-    for (DcmObject* object = container->nextInContainer(nullptr); object != nullptr;
-         object = container->nextInContainer(object)) {
-        const DcmTagKey& key = object->getTag();
-        const uint32_t here = static_cast<uint32_t>(key.getGroup()) << 16 | key.getElement();
+    // A walk over the item's own list: the toolkit's search fills a stack on the heap for every
+    // look-up. The toolkit's insert keeps an item's elements in ascending tag order (reading
+    // inserts them the same way), so a tag beyond either end is absent at once, and the walk
+    // starts at the end whose tag is nearer: the absent overlay, curve and functional-group
+    // tags a viewer asks for lie between the header's last groups and the pixel data.
+    DcmList& list = *(container->*&ItemList::elementList);
+    DcmObject* const first = list.seek(ELP_first);
+    if (!first)
+        return nullptr;
+    const uint32_t low = tagNumber(*first);
+    if (tag <= low)
+        return tag == low ? static_cast<DcmElement*>(first) : nullptr;
+    DcmObject* const last = list.seek(ELP_last);
+    const uint32_t high = tagNumber(*last);
+    if (tag >= high)
+        return tag == high ? static_cast<DcmElement*>(last) : nullptr;
+    const bool backward = high - tag < tag - low;
+    for (DcmObject* object = list.seek(backward ? ELP_prev : ELP_first); object != nullptr;
+         object = list.seek(backward ? ELP_prev : ELP_next)) {
+        const uint32_t here = tagNumber(*object);
         if (here == tag)
             return static_cast<DcmElement*>(object);
-        if (here > tag)
+        if (backward ? here < tag : here > tag)
             return nullptr;
     }
     return nullptr;

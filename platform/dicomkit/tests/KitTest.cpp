@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcdict.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstdlib>
@@ -575,6 +577,102 @@ TEST_F(Kit, LookupsFindEveryElementAndOnlyThose)
     EXPECT_EQ(MC_Get_Value_To_String(id, 0x00080020, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
     EXPECT_EQ(MC_Get_Value_To_String(id, 0x00080060, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
     EXPECT_EQ(MC_Free_File(&id), MC_NORMAL_COMPLETION);
+}
+
+// Every look-up answers what the toolkit's own search answers on the same dataset: present
+// and absent tags at both ends and between, repeating groups, private tags and the items of
+// a sequence, before and after elements are added and removed. Each table is asked twice, the
+// second time from what the first left (cursors, the dictionary answers kept).
+TEST_F(Kit, LookupsAnswerAsTheToolkitsSearchDoes)
+{
+    auto owned = std::make_unique<DcmDataset>();
+    DcmDataset* const data = owned.get();
+    // Inserted out of order: the toolkit's insert places them.
+    ASSERT_TRUE(data->putAndInsertString(DCM_PatientName, "Doe^Jane").good());
+    ASSERT_TRUE(data->putAndInsertString(DcmTagKey(0x6000, 0x0022), "overlay").good());
+    ASSERT_TRUE(data->putAndInsertString(DCM_SOPInstanceUID, "1.2.3.4").good());
+    ASSERT_TRUE(data->putAndInsertString(DcmTagKey(0x0029, 0x0010), "ACME 1.0").good());
+    ASSERT_TRUE(data->putAndInsertString(DcmTag(DcmTagKey(0x0029, 0x1001), EVR_LO), "private").good());
+    ASSERT_TRUE(data->putAndInsertString(DcmTagKey(0x5000, 0x0022), "curve").good());
+    ASSERT_TRUE(data->putAndInsertString(DCM_Modality, "CT").good());
+    ASSERT_TRUE(data->putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 100").good());
+    ASSERT_TRUE(data->putAndInsertUint16(DCM_LargestImagePixelValue, 7).good());
+    DcmItem* shared = nullptr;
+    ASSERT_TRUE(data->findOrCreateSequenceItem(DCM_SharedFunctionalGroupsSequence, shared).good());
+    ASSERT_TRUE(shared->putAndInsertString(DCM_SliceThickness, "1.25").good());
+    ASSERT_TRUE(shared->putAndInsertString(DCM_Modality, "MR").good());
+    const Uint16 pixels[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(data->putAndInsertUint16Array(DCM_PixelData, pixels, 4).good());
+    int id = 0;
+    {
+        auto lock = dicomkit::Registry::lock();
+        id = dicomkit::Registry::instance().addMessage(std::move(owned));
+    }
+    const unsigned long probes[] = {
+        0x00000000, 0x00080001, 0x00080005, 0x00080016, 0x00080018, 0x00080020, 0x00080060, 0x00080061,
+        0x00100010, 0x00100020, 0x00180050, 0x00280030, 0x00281201, 0x00281101, 0x00291001,
+        0x00291002, 0x00290010, 0x50000022, 0x50000005, 0x50020022, 0x52009229, 0x52009230,
+        0x60000010, 0x60000022, 0x60003000, 0x60020022, 0x601E3000, 0x7FE00010, 0x7FE00008,
+        0x00090010, 0x00120001, 0x00440001, 0xFFFAFFFA, 0x7FE10010,
+    };
+    auto expected = [](DcmItem& item, unsigned long tag, std::string& value) {
+        const DcmTagKey key(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
+        DcmElement* element = nullptr;
+        if (item.findAndGetElement(key, element, OFFalse).good() && element) {
+            OFString text;
+            value = element->isaString() && element->getOFStringArray(text).good() ? text.c_str() : "";
+            return MC_NORMAL_COMPLETION;
+        }
+        const bool known = dcmDataDict.rdlock().findEntry(key, nullptr) != nullptr;
+        dcmDataDict.rdunlock();
+        return (key.getGroup() & 1) || known ? MC_TAG_NOT_FOUND : MC_INVALID_TAG;
+    };
+    auto check = [&](int object, DcmItem& item, const char* when) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const unsigned long tag : probes) {
+                std::string value;
+                const MC_STATUS status = expected(item, tag, value);
+                MC_VR vr = UNKNOWN_VR;
+                int count = 0;
+                EXPECT_EQ(MC_Get_Attribute_Info(object, tag, &vr, &count), status) << when << std::hex << " " << tag;
+                if (status != MC_NORMAL_COMPLETION || value.empty())
+                    continue;
+                char buffer[64] = {};
+                EXPECT_EQ(MC_Get_Value_To_String(object, tag, sizeof buffer, buffer), MC_NORMAL_COMPLETION) << std::hex << tag;
+                EXPECT_EQ(value.rfind(buffer, 0), 0u) << when << std::hex << " " << tag;
+            }
+    };
+    check(id, *data, "as built");
+    char buffer[64] = {};
+    EXPECT_EQ(MC_Get_pValue_To_String(id, "ACME 1.0", 0x0029, 0x01, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "private");
+    int item = 0;
+    ASSERT_EQ(MC_Get_Value_To_Int(id, 0x52009229, &item), MC_NORMAL_COMPLETION);
+    check(item, *shared, "in the item");
+    // Added before the first, between, in a repeating group and after the pixel data; then the
+    // first and last removed.
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00080005, "ISO_IR 192"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00080020, "20260101"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x60020022, "second overlay"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(id, 0x00100020, "PID"), MC_NORMAL_COMPLETION);
+    check(id, *data, "after adding");
+    EXPECT_EQ(MC_Delete_Attribute(id, 0x00080005), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Delete_Attribute(id, 0x7FE00010), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Delete_Attribute(id, 0x60000022), MC_NORMAL_COMPLETION);
+    check(id, *data, "after removing");
+    EXPECT_EQ(MC_Free_Message(&id), MC_NORMAL_COMPLETION);
+    // Absent tags known and unknown to the dictionary, more of them than any answers kept, of a
+    // group of both kinds and of a repeating one.
+    DcmItem empty;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const unsigned long group : {0x0018ul, 0x6000ul, 0x0028ul})
+            for (unsigned long element = 0; element < 0x400; ++element) {
+                std::string value;
+                const unsigned long tag = group << 16 | element;
+                MC_VR vr = UNKNOWN_VR;
+                int count = 0;
+                EXPECT_EQ(MC_Get_Attribute_Info(msg, tag, &vr, &count), expected(empty, tag, value)) << std::hex << tag;
+            }
 }
 
 } // namespace
