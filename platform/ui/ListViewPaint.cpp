@@ -31,7 +31,7 @@ void TellWhoPaints(WindowObj& w, bool native)
 bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEvent* e, const std::function<bool()>& native)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (w && !w->destroying && !w->surface) list_view_paint::TellWhoPaints(*w, true);
+    if (w && !w->destroying && !EnsureSurface(*w)) list_view_paint::TellWhoPaints(*w, true);
     if (!w || w->destroying || !w->surface) return native();
     const QPoint at = viewport->mapTo(host, QPoint(0, 0));
     const QPoint toClient = at - w->client.topLeft();
@@ -98,7 +98,7 @@ public:
         const HWND parent = w->parent;
         SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         ReleaseDC(m_list, dc);
-        if ((w = FindWindowObj(m_list)) && w->surface)
+        if ((w = FindWindowObj(m_list)) && EnsureSurface(*w))
             painter->drawImage(row.topLeft(), w->surface->View(), client.translated(w->client.topLeft()));
     }
 
