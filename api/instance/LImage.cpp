@@ -157,14 +157,27 @@ void CLImage::SetHeaderData(std::unique_ptr<CLData> header)
     std::unique_ptr<CLData> previous;
     {
         CSingleLock store(&m_storeLock, TRUE);
+        CSingleLock kind(&m_kindLock, TRUE);
         previous = std::move(m_pHeader);
         m_pHeader = std::move(header);
-        if (m_pHeader != nullptr)
-            m_nImageKind = limage::KindOf(m_pHeader->m_pDcmObject.get());
+        // The kind stays that of the record that goes when nothing replaces it.
+        if (m_pHeader == nullptr && m_kindPending && previous != nullptr)
+            m_nImageKind = limage::KindOf(previous->m_pDcmObject.get());
+        m_kindPending = m_pHeader != nullptr;
     }
     DeleteRecord(std::move(previous));
     CSingleLock values(&m_valueLock, TRUE);
     m_pHeaderKey.reset();
+}
+
+unsigned int CLImage::GetImageKind() const
+{
+    CSingleLock kind(&m_kindLock, TRUE);
+    if (m_kindPending) {
+        m_nImageKind = limage::KindOf(GetDcmObject());
+        m_kindPending = false;
+    }
+    return m_nImageKind;
 }
 
 CDcmObject* CLImage::GetDcmObject() const

@@ -34,13 +34,15 @@ public:
     CLImage& operator=(const CLImage&) = delete;
     virtual ~CLImage();
 
-    // Replaces the header record (deleting the earlier one) and derives the image kind from
-    // its DICOM object; null leaves no header record and the kind as it was.
+    // Replaces the header record (deleting the earlier one); the image kind is derived from
+    // its DICOM object. Null leaves no header record and the kind as it was.
     void SetHeaderData(std::unique_ptr<CLData> header);
     CLData* GetHeaderData() const { return m_pHeader.get(); }
     // The header record's DICOM object; null when there is none.
     CDcmObject* GetDcmObject() const;
-    unsigned int GetImageKind() const { return m_nImageKind; }
+    // Derived when first asked, on the asking thread: a series build stores a header for each
+    // of its images and most are not shown before the build ends.
+    unsigned int GetImageKind() const;
 
     // Appends the record of the next frame with a lock of its own, normalising it first
     // when normalize is non-zero.
@@ -117,7 +119,12 @@ private:
     // The entry of the frame under the store lock the caller holds; null outside the frames.
     Frame* EntryAt(int frame);
 
-    unsigned int m_nImageKind = kKindPlain;
+    // The kind and whether the header record's object has yet to give it; under m_kindLock,
+    // which the header's replacement takes inside the store lock and which holds no lock of
+    // this store inside it.
+    mutable unsigned int m_nImageKind = kKindPlain;
+    mutable bool m_kindPending = false;
+    mutable CCriticalSection m_kindLock;
     std::unique_ptr<CLData> m_pHeader;
     std::unique_ptr<CLMlutKey> m_pHeaderKey;  // null until a copy reads it
     int m_nHeaderTransform = 0;               // of the key: -1 unreadable, 0 identity, 1 a transform

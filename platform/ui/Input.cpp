@@ -3,6 +3,7 @@
 #include "ui/detail/Application.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/PaintUnderWay.h"
 #include "ui/detail/WindowState.h"
 #include "ui/WinUserConst.h"
 
@@ -371,6 +372,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
     if (!w || w->destroying) return false;
     switch (e->type()) {
     case QEvent::Paint: {
+        const PaintUnderWay painting(widget);
         const bool native = w->cls->kind != WidgetKind::Plain;
         if (!w->painted) {
             w->painted = true;

@@ -3,6 +3,7 @@
 #include "ui/ListViewConst.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/ListViewExtra.h"
+#include "ui/detail/PaintUnderWay.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -33,6 +34,7 @@ bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEv
     WindowObj* w = FindWindowObj(hwnd);
     if (w && !w->destroying && !EnsureSurface(*w)) list_view_paint::TellWhoPaints(*w, true);
     if (!w || w->destroying || !w->surface) return native();
+    const PaintUnderWay painting(host);
     const QPoint at = viewport->mapTo(host, QPoint(0, 0));
     const QPoint toClient = at - w->client.topLeft();
     if (!w->painted) {

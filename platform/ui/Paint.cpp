@@ -1,4 +1,5 @@
 // Device contexts of windows, invalidation and painting, window scroll bars.
+#include "ui/detail/PaintUnderWay.h"
 #include "ui/detail/WindowState.h"
 
 #include <QAbstractScrollArea>
@@ -200,14 +201,16 @@ BOOL UpdateWindow(HWND hwnd)
     if (!w->widget->updatesEnabled()) return TRUE;
     QWindow* shown = w->widget->window()->windowHandle();
     if (shown && shown->isExposed()) {
-        // Qt cannot paint a widget again within its own paint (the nested paint ends the outer
-        // one's painter and the widget stays blank on the screen): the paint under way shows it.
+        // Its own paint under way shows it.
         if (w->inPaint) return TRUE;
-        w->widget->repaint();
-        return TRUE;
+        if (!PaintUnderWay::In(w->widget->window())) {
+            w->widget->repaint();
+            return TRUE;
+        }
     }
-    // Not on the screen yet: the window paints into its pixels now, and they are shown when
-    // the window system exposes it.
+    // Not on the screen yet, or within a paint of its top-level window, which Qt cannot repaint
+    // inside itself: the window paints into its pixels now, and they are shown when the window
+    // system exposes it or by Qt's next paint.
     w->painted = true;
     if (w->ncDirty && w->client != QRect(QPoint(0, 0), w->rect.size())) {
         w->ncDirty = false;

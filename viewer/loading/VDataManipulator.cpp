@@ -20,7 +20,7 @@ int CVDataManipulator::StepLoadingProgress()
     ++m_nProgressCount;
     CString text;
     text.Format(L"Loading Progress %d / %d have loaded. Please wait.", m_nProgressCount, m_nProgressTotal);
-    ShowViewerTimedMessage(text);
+    ShowViewerTimedMessage(text, m_progressSeconds);
     return 1;
 }
 
@@ -31,8 +31,10 @@ void CVDataManipulator::SetLoadingProgress(int enable, int total)
     m_nProgressEnabled = enable;
     m_nProgressTotal = total;
     m_nProgressCount = -1;
-    if (enable != 0)
-        StepLoadingProgress();
+    if (enable == 0)
+        return;
+    m_progressSeconds = GetTimedMessageSeconds();
+    StepLoadingProgress();
 }
 
 CStringList* CVDataManipulator::GetStringList(CString name)

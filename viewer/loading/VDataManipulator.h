@@ -42,6 +42,8 @@ private:
     int m_nProgressEnabled = 0;
     int m_nProgressTotal = -1;
     int m_nProgressCount = -1;
+    // The message display time, read when a run begins: each step of the run shows it.
+    float m_progressSeconds = 0.0f;
     std::map<CString, std::unique_ptr<CStringList>> m_stringLists;
 
 public:

@@ -18,7 +18,11 @@ float GetTimedMessageSeconds()
 
 int ShowViewerTimedMessage(const CString& text)
 {
-    const float seconds = GetTimedMessageSeconds();
+    return ShowViewerTimedMessage(text, GetTimedMessageSeconds());
+}
+
+int ShowViewerTimedMessage(const CString& text, float seconds)
+{
     if (!(seconds > 0.0f))
         return 0;
     CXTimeMsg::ShowMessage(text, static_cast<UINT>(seconds * 1000.0f), CXTimeMsg::TMSG_DEFAULT, nullptr);

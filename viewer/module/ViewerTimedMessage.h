@@ -8,3 +8,6 @@
 HALVEX_EXPORT float GetTimedMessageSeconds();
 // 1 when the message was shown.
 HALVEX_EXPORT int ShowViewerTimedMessage(const CString& text);
+// The same for a display time read before (GetTimedMessageSeconds): a run of messages, one a
+// record built, reads the option once.
+HALVEX_EXPORT int ShowViewerTimedMessage(const CString& text, float seconds);

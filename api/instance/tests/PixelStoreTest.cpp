@@ -99,6 +99,15 @@ TEST(PixelStoreTest, ImageKindsFromTheHeader)
         // A header record without an object is plain.
         store.SetHeaderData(std::make_unique<CLData>(L"CVLOADER"));
         EXPECT_EQ(store.GetImageKind(), CLImage::kKindPlain);
+
+        // Headers that nobody asked the kind of before they went: the kind is the last one's.
+        CLImage unasked;
+        unasked.SetHeaderData(Header(MakeObject(folder / ("U" + std::to_string(n)), c.lines)));
+        unasked.SetHeaderData(nullptr);
+        EXPECT_EQ(unasked.GetImageKind(), c.kind) << c.lines[1];
+        unasked.SetHeaderData(std::make_unique<CLData>(L"CVLOADER"));
+        unasked.SetHeaderData(Header(MakeObject(folder / ("V" + std::to_string(n)), c.lines)));
+        EXPECT_EQ(unasked.GetImageKind(), c.kind) << c.lines[1];
     }
 }
 

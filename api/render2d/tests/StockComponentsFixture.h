@@ -51,14 +51,14 @@ public:
     // R, G, B bytes row by row.
     std::vector<unsigned char> Pixels() const
     {
-        std::vector<unsigned char> out;
-        out.reserve(static_cast<std::size_t>(m_width * m_height * 3));
+        std::vector<unsigned char> out(static_cast<std::size_t>(m_width) * m_height * 3);
+        unsigned char* at = out.data();
         for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x) {
+            for (int x = 0; x < m_width; ++x, at += 3) {
                 const COLORREF c = memory.GetPixel(x, y);
-                out.push_back(GetRValue(c));
-                out.push_back(GetGValue(c));
-                out.push_back(GetBValue(c));
+                at[0] = GetRValue(c);
+                at[1] = GetGValue(c);
+                at[2] = GetBValue(c);
             }
         return out;
     }

@@ -66,14 +66,18 @@ public:
     {
         int lowest = 32767;
         int highest = -32768;
-        for (int k = 0; k < nz; ++k)
+        for (int k = 0; k < nz; ++k) {
+            short* slice = slices.Slice(k).data();
             for (int y = 0; y < ny; ++y)
                 for (int x = 0; x < nx; ++x) {
                     const int v = (x * 7 + y * 13 + k * 31) % 2000 - 1024;
-                    slices.Slice(k)[static_cast<size_t>(y) * nx + x] = static_cast<short>(v);
-                    lowest = std::min(lowest, v);
-                    highest = std::max(highest, v);
+                    slice[static_cast<size_t>(y) * nx + x] = static_cast<short>(v);
+                    if (v < lowest)
+                        lowest = v;
+                    if (v > highest)
+                        highest = v;
                 }
+        }
         unit.SetRawVolume(0, 0, 0, slices.Record(lowest, highest), 0);
     }
     CVVolumeData* Volume() { return unit.GetVolumeData(); }
@@ -201,14 +205,17 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     ObjectMask* mask = nullptr;
     segments->GetParam(30140, &mask, nullptr);
     ASSERT_NE(mask, nullptr);
-    std::vector<unsigned char> written;
-    for (int z = 0; z < 300; ++z)
+    std::vector<unsigned char> written(static_cast<size_t>(512) * 512 * 300);
+    for (int z = 0; z < 300; ++z) {
+        unsigned char* slice = mask->GetSlice(z);
+        unsigned char* copy = written.data() + static_cast<size_t>(z) * 512 * 512;
         for (int y = 0; y < 512; ++y)
             for (int x = 0; x < 512; ++x) {
                 const auto bits = static_cast<unsigned char>((x * 3 + y * 5 + z * 7) & 0x3F);
-                mask->GetSlice(z)[static_cast<size_t>(y) * 512 + x] = bits;
-                written.push_back(bits);
+                slice[static_cast<size_t>(y) * 512 + x] = bits;
+                copy[static_cast<size_t>(y) * 512 + x] = bits;
             }
+    }
     segments->SetParam(30140, nullptr, nullptr);
     EXPECT_EQ(manager.SetObjectVolume(segments), 1);
     std::vector<std::uint8_t> objectSlot;

@@ -37,9 +37,10 @@ CVDib SolidDib(int width, int height, unsigned char r, unsigned char g, unsigned
     CVDib dib(CSize(width, height), bits);
     unsigned char* pixels = dib.GetBMPImage();
     const int step = bits / 8;
+    const int bpl = dib.Bpl();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            unsigned char* pixel = pixels + static_cast<std::ptrdiff_t>(y) * dib.Bpl() + x * step;
+            unsigned char* pixel = pixels + static_cast<std::ptrdiff_t>(y) * bpl + x * step;
             pixel[0] = b;
             pixel[1] = g;
             pixel[2] = r;

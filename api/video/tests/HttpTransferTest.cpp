@@ -32,6 +32,13 @@ std::string RandomBytes(size_t size, unsigned seed)
     return bytes;
 }
 
+// The served file's bytes, drawn once: every case's server gets the same file.
+const std::string& BigBytes()
+{
+    static const std::string bytes = RandomBytes(12 * 1024 * 1024, 3);
+    return bytes;
+}
+
 std::string Sha256(const fs::path& file)
 {
     std::string out;
@@ -57,7 +64,7 @@ protected:
     HttpTransferTest()
         : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder / "nginx")
     {
-        big = RandomBytes(12 * 1024 * 1024, 3);
+        big = BigBytes();
         std::ofstream(server.Root() / "auth" / "big.bin", std::ios::binary) << big;
         std::ofstream(server.Root() / "small.bin", std::ios::binary) << big.substr(0, 3000);
         const CString user = Wide(nginxserver::NginxServer::User());

@@ -17,15 +17,25 @@ namespace fs = std::filesystem;
 using transfertest::ReadBytes;
 using transfertest::Wide;
 
+// The shared file's random bytes, drawn once: every case's share holds the same file.
+const std::string& ShareBytes()
+{
+    static const std::string bytes = [] {
+        std::mt19937 random(11);
+        std::string drawn(3 * 1024 * 1024 + 17, '\0');
+        for (char& c : drawn)
+            c = static_cast<char>(random() & 0xFF);
+        return drawn;
+    }();
+    return bytes;
+}
+
 class ShareTransferTest : public ::testing::Test {
 protected:
     ShareTransferTest()
         : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder / "smb")
     {
-        std::mt19937 random(11);
-        data.resize(3 * 1024 * 1024 + 17);
-        for (char& c : data)
-            c = static_cast<char>(random() & 0xFF);
+        data = ShareBytes();
         fs::create_directories(server.Share() / "sub");
         std::ofstream(server.Share() / "sub" / "image.dcm", std::ios::binary) << data;
         host.profile.shareAccess = 1;

@@ -68,13 +68,16 @@ fs::path SaveForProbe(const Gdiplus::Bitmap& bitmap, const fs::path& stem)
 {
     const int width = static_cast<int>(bitmap.GetWidth());
     const int height = static_cast<int>(bitmap.GetHeight());
-    std::vector<unsigned char> bytes;
-    bytes.reserve(static_cast<size_t>(width) * height * 4);
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 4);
+    unsigned char* out = bytes.data();
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x, out += 4) {
             Gdiplus::Color c;
             bitmap.GetPixel(x, y, &c);
-            bytes.insert(bytes.end(), {c.GetR(), c.GetG(), c.GetB(), c.GetA()});
+            out[0] = c.GetR();
+            out[1] = c.GetG();
+            out[2] = c.GetB();
+            out[3] = c.GetA();
         }
     }
     const fs::path raw = stem.string() + ".rgba";

@@ -764,12 +764,35 @@ TEST(Window, WhatAHiddenOrDestroyedWindowUncoveredIsPaintedAgainBeneath)
     }
 }
 
-// A window whose paint asks for itself to be painted at once, as a view that lays itself out
-// while it paints does; Qt's complaints while it shows are kept.
+// A window filled with one colour.
+class Filled : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(40, 40, 200));
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Filled, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A window whose paint asks for a window to be painted at once: itself, as a view that lays
+// itself out while it paints does, or its child, as a toolbar that sets its buttons' colours
+// while it paints does. Qt's complaints while it shows are kept.
 class SelfUpdating : public CWnd {
 public:
     int paints = 0;
     bool again = false;
+    CWnd* asked = nullptr;  // the window asked for, itself when none
     static std::vector<std::string> complaints;
 
 protected:
@@ -782,8 +805,12 @@ protected:
         ++paints;
         if (again) {
             again = false;
-            Invalidate(FALSE);
-            UpdateWindow();
+            if (asked) {
+                asked->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            } else {
+                Invalidate(FALSE);
+                UpdateWindow();
+            }
         }
     }
     DECLARE_MESSAGE_MAP()
@@ -795,25 +822,38 @@ BEGIN_MESSAGE_MAP(SelfUpdating, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-TEST(Window, AWindowAskingToBePaintedWithinItsPaintIsShownPainted)
+TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
 {
-    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        SelfUpdating::complaints.push_back(m.toStdString());
-    });
-    SelfUpdating w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, L"SelfUpdating", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr));
-    EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(w).empty() && w.paints >= 1; }));
-    // A paint of the loop's own, in which the window asks again.
-    SelfUpdating::complaints.clear();
-    w.again = true;
-    w.Invalidate(FALSE);
-    EXPECT_TRUE(PumpUntil([&] { return !w.again && UpdateRectOf(w).empty(); }));
-    Pump();
-    qInstallMessageHandler(before);
-    EXPECT_EQ(SelfUpdating::complaints, std::vector<std::string>());
-    // What the screen shows of it: the backing store's pixels.
-    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 120, 80).toImage();
-    EXPECT_EQ(shown.pixelColor(60, 40), QColor(200, 40, 40));
+    // The window asked for: none (itself), its plain child (opaque to Qt), its button (which Qt
+    // paints over the parent's pixels).
+    for (const int asked : {0, 1, 2}) {
+        SCOPED_TRACE(asked);
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            SelfUpdating::complaints.push_back(m.toStdString());
+        });
+        SelfUpdating w;
+        Filled inner;
+        CButton button;
+        ASSERT_TRUE(w.CreateEx(0, nullptr, L"SelfUpdating", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr));
+        ASSERT_TRUE(inner.Create(nullptr, L"Filled", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 40), &w, 1));
+        ASSERT_TRUE(button.Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(60, 10, 110, 40), &w, 2));
+        w.asked = asked == 1 ? static_cast<CWnd*>(&inner) : asked == 2 ? static_cast<CWnd*>(&button) : nullptr;
+        EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(w).empty() && UpdateRectOf(inner).empty() && w.paints >= 1 && inner.paints >= 1; }));
+        // A paint of the loop's own, in which the window asks.
+        SelfUpdating::complaints.clear();
+        const int innerPaints = inner.paints;
+        w.again = true;
+        w.Invalidate(FALSE);
+        EXPECT_TRUE(PumpUntil([&] { return !w.again && UpdateRectOf(w).empty() && UpdateRectOf(inner).empty(); }));
+        Pump();
+        qInstallMessageHandler(before);
+        EXPECT_EQ(SelfUpdating::complaints, std::vector<std::string>());
+        if (asked == 1) EXPECT_GT(inner.paints, innerPaints);
+        // What the screen shows of the window and its plain child: the backing store's pixels.
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 120, 80).toImage();
+        EXPECT_EQ(shown.pixelColor(60, 65), QColor(200, 40, 40));
+        EXPECT_EQ(shown.pixelColor(30, 25), QColor(40, 40, 200));
+    }
 }
 
 TEST(Window, ChildrenStackInCreationOrderAndMove)

@@ -125,6 +125,12 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertTrue(dropped, "the unit list did not drop at %s" % (pane,))
         y = pane[1] + 8 + ENTRY * names.index(unit)
         self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        # The list is taken off at once, but the screen shows it until the pane is drawn again,
+        # a while on a loaded machine that makes the unit's first pictures: what is read of the
+        # pane comes once the list's white face has gone from it.
+        face = (slice(pane[1] + 4, bottom), slice(pane[0] + 4, pane[0] + 60))
+        self.assertTrue(wait_for(lambda: (self.screenshot(False)[face] > 200).mean() < 0.5, 60),
+                        "the unit list stayed on the screen at %s" % (pane,))
 
     def cells(self, p, unit, count):
         """The latest placement of each of the unit's cells as it traced them, once all are

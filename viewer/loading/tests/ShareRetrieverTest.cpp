@@ -36,15 +36,25 @@ struct ShareReceived {
     DWORD size = 0;
 };
 
+// The shared file's random bytes, drawn once: every case's share holds the same file.
+const std::string& RetrieverShareBytes()
+{
+    static const std::string bytes = [] {
+        std::mt19937 random(5);
+        std::string drawn(2000000, '\0');
+        for (char& c : drawn)
+            c = static_cast<char>(random() & 0xFF);
+        return drawn;
+    }();
+    return bytes;
+}
+
 class ShareRetrieverTest : public ::testing::Test {
 protected:
     ShareRetrieverTest()
         : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder)
     {
-        std::mt19937 random(5);
-        data.resize(2000000);
-        for (char& c : data)
-            c = static_cast<char>(random() & 0xFF);
+        data = RetrieverShareBytes();
         std::ofstream(server.Share() / "image.dcm", std::ios::binary) << data;
         retriever.SetSharePort(server.Port());
     }

@@ -68,8 +68,10 @@ class PatientTabTest(screen.ScreenCase):
         ys = np.nonzero(column < 4)[0]
         ys = ys[ys >= strip[1]]
         runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 100]
-        # Until the panes below are drawn, the black run reaches past the first pane.
-        if not runs or len(runs[0]) > (shot.shape[0] - strip[1]) // 2:
+        # Until the panes below are drawn, the black run reaches past the first pane; until they
+        # are laid out below the strip, the pane of the layout before it starts at the strip's
+        # foot (the strip covers its bars): the pane's own bars stand between them.
+        if not runs or len(runs[0]) > (shot.shape[0] - strip[1]) // 2 or runs[0][0] <= strip[1]:
             return None
         left = screen.FRAME_BARS_WIDTH
         return (left, int(runs[0][0]), (shot.shape[1] - left) // 2, int(runs[0][-1] - runs[0][0] + 1))

@@ -200,18 +200,17 @@ class VMToolbarTest(screen.ScreenCase):
 
         with self.subTest("the scout toggle shows the monitor toolbar"):
             toggle_x = left + width - 3 * unit - screen_toggle_width() // 2
-            # A click right after the list closed may go astray on a loaded machine: given again.
-            self.assertTrue(self.click_until(toggle_x, top + height // 2, 1, self.monitor_toolbar_shown),
+            self.assertTrue(self.toggle(toggle_x, top + height // 2, self.monitor_toolbar_shown),
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-scout")
             # The toolbar moved the panes down: the bar is found again above them, the toggle
             # given back.
-            moved = self.panes_drawn(lambda found: found[1][1] > panes[1][1])
+            moved = self.panes_drawn(lambda found: self.placed_as(found, panes, lambda top, before: top > before))
             self.assertIsNotNone(moved, "the panes did not show below the monitor toolbar")
             toggle_y = self.bar_of(moved[1])[1] + height // 2
-            self.assertTrue(self.click_until(toggle_x, toggle_y, 1, lambda: not self.monitor_toolbar_shown()),
+            self.assertTrue(self.toggle(toggle_x, toggle_y, lambda: not self.monitor_toolbar_shown()),
                             self.home.output(p)[-3000:])
-        self.assertIsNotNone(self.panes_drawn(lambda found: found[1][1] == panes[1][1]),
+        self.assertIsNotNone(self.panes_drawn(lambda found: self.placed_as(found, panes, lambda top, before: top == before)),
                              "the panes did not come back to their place")
 
         with self.subTest("a right click on the bar opens the exam information"):
@@ -221,6 +220,19 @@ class VMToolbarTest(screen.ScreenCase):
                             self.home.output(p)[-3000:])
             self.keep("vm-toolbar-exam-information")
             self.assertTrue(self.display.answer(EXAM_COLUMNS, p.pid, "Escape"))
+
+    def toggle(self, x, y, done):
+        """One click on a toggle, then done() awaited: a click given again on a toggle whose
+        answer is only slow turns it back."""
+        self.click(x, y)
+        return wait_for(done, 90)
+
+    @staticmethod
+    def placed_as(found, panes, tops):
+        """Whether every pane was found, each in its column, its top against the one before as
+        tops() says: a pane still undrawn leaves the others' places shifted in the list (the
+        lower pane taken for the upper one, its toggle clicked)."""
+        return len(found) == len(panes) and all(f[0] == q[0] and tops(f[1], q[1]) for f, q in zip(found, panes))
 
     def panes_drawn(self, placed):
         """The panes once drawn again where placed() says, the same in two looks in a row; None
