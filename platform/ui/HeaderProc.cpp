@@ -84,7 +84,7 @@ void PaintQtHeader(WindowObj& h)
     BeginPaint(h.hwnd, &ps);
     QHeaderView* qh = QtHeaderOf(h.hwnd);
     WindowObj* again = FindWindowObj(h.hwnd);
-    if (qh && again && again->surface) {
+    if (qh && again && EnsureSurface(*again)) {
         QImage pixels = again->surface->View();
         QPainter p(&pixels);
         p.translate(again->client.topLeft());

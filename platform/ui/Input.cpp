@@ -399,7 +399,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
         }
         if (!(w = FindWindowObj(hwnd))) return *result = true;
         w->inPaint = false;
-        if (w->surface && (!nativePainted || hasNc)) {
+        if ((!nativePainted || hasNc) && EnsureSurface(*w)) {
             QPainter p(widget);
             if (nativePainted) p.setClipRegion(QRegion(widget->rect()) - w->client);
             p.drawImage(0, 0, w->surface->View());

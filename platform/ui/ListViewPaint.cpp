@@ -32,7 +32,7 @@ void TellWhoPaints(WindowObj& w, bool native)
 bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEvent* e, const std::function<bool()>& native)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (w && !w->destroying && !w->surface) list_view_paint::TellWhoPaints(*w, true);
+    if (w && !w->destroying && !EnsureSurface(*w)) list_view_paint::TellWhoPaints(*w, true);
     if (!w || w->destroying || !w->surface) return native();
     const PaintUnderWay painting(host);
     const QPoint at = viewport->mapTo(host, QPoint(0, 0));
@@ -100,7 +100,7 @@ public:
         const HWND parent = w->parent;
         SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         ReleaseDC(m_list, dc);
-        if ((w = FindWindowObj(m_list)) && w->surface)
+        if ((w = FindWindowObj(m_list)) && EnsureSurface(*w))
             painter->drawImage(row.topLeft(), w->surface->View(), client.translated(w->client.topLeft()));
     }
 

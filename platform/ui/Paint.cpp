@@ -28,7 +28,7 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
     dc->windowTarget = [hwnd, whole, bounds]() {
         DcTarget t;
         WindowObj* win = FindWindowObj(hwnd);
-        if (!win || !win->surface) return t;
+        if (!win || !EnsureSurface(*win)) return t;
         t.bitmap = win->surface.get();
         if (whole) {
             t.origin = QPoint(0, 0);

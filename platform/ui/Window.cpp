@@ -62,7 +62,9 @@ QRect ScreenRect(const WindowObj& w)
     return w.rect;
 }
 
-void ResizeSurface(WindowObj& w)
+namespace {
+
+void MakeSurfaceFit(WindowObj& w)
 {
     const int width = std::max(1, w.rect.width()), height = std::max(1, w.rect.height());
     if (w.surface && w.surface->width == width && w.surface->height == height) return;
@@ -75,6 +77,20 @@ void ResizeSurface(WindowObj& w)
         p.drawImage(0, 0, w.surface->View());
     }
     w.surface = std::move(fresh);
+}
+
+}  // namespace
+
+BitmapObj* EnsureSurface(WindowObj& w)
+{
+    if (!w.surface) MakeSurfaceFit(w);
+    return w.surface.get();
+}
+
+// A window without a surface yet keeps none: its first drawing makes one at its size then.
+void ResizeSurface(WindowObj& w)
+{
+    if (w.surface) MakeSurfaceFit(w);
 }
 
 void InvalidateWhole(WindowObj& w, bool erase)

@@ -57,7 +57,9 @@ struct WindowObj {
     std::wstring text;
     QRect rect;    // window rectangle: parent's client coordinates for a child, screen otherwise
     QRect client;  // client rectangle in window coordinates
-    std::unique_ptr<BitmapObj> surface;  // the window's pixels, non-client area included
+    // The window's pixels, non-client area included: made when first drawn on or painted, so a
+    // window that is never shown holds none (see EnsureSurface).
+    std::unique_ptr<BitmapObj> surface;
     QRegion update;  // invalid part of the client area, client coordinates
     bool erase = false;
     bool ncDirty = true;
@@ -108,6 +110,9 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
 // Windows' metrics of the non-client area.
 QMargins NonClientInsets(DWORD style, DWORD exStyle, const WindowObj* w);
 void RecalcClient(WindowObj& w, bool sendMessage);
+// The surface at the window's size, white where nothing was drawn yet; null if it cannot be had.
+BitmapObj* EnsureSurface(WindowObj& w);
+// Brings a surface already made to the window's size, keeping its pixels.
 void ResizeSurface(WindowObj& w);
 LRESULT DefaultNcHitTest(WindowObj& w, QPoint screen);
 void DefaultNcPaint(WindowObj& w);

@@ -661,6 +661,34 @@ TEST(Window, PaintRunsOnInvalidationAndXorShowsOnce)
     EXPECT_EQ(dc.GetPixel(50, 50), RGB(1, 1, 1));  // outside the painted part
 }
 
+// A window never shown is drawn on as one shown: white where nothing was drawn, its drawing kept
+// through a resize, and painted as it stands once shown.
+TEST(Window, AHiddenWindowIsDrawnOnKeptThroughResizesAndShown)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(40, 40, 80, 50, WS_POPUP));
+    w.SetWindowPos(nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        CClientDC dc(&w);
+        EXPECT_EQ(dc.GetPixel(100, 70), RGB(255, 255, 255));
+        dc.SetPixel(100, 70, RGB(1, 2, 3));
+    }
+    w.SetWindowPos(nullptr, 0, 0, 150, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        CClientDC dc(&w);
+        EXPECT_EQ(dc.GetPixel(100, 70), RGB(1, 2, 3));
+        EXPECT_EQ(dc.GetPixel(140, 95), RGB(255, 255, 255));
+    }
+    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), std::string("paint")), 0);
+    w.ShowWindow(SW_SHOWNOACTIVATE);
+    w.UpdateWindow();
+    Pump();
+    CClientDC dc(&w);
+    EXPECT_GE(std::count(w.log.begin(), w.log.end(), std::string("paint")), 1);
+    EXPECT_EQ(dc.GetPixel(140, 95), RGB(10, 20, 30));
+    w.DestroyWindow();
+}
+
 LRESULT CALLBACK_Counting(HWND, UINT, WPARAM, LPARAM);
 WNDPROC g_old = nullptr;
 int g_seen = 0;
