@@ -32,14 +32,14 @@ class MoreTools:
 
     def more_tools_shown(self):
         """The more-tools dialog's page (a greyish violet) over the lower left of the panes."""
-        part = self.colour_shot()[FACE]
+        part = self.screen_colour[FACE]
         violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
         return violet.mean() > 0.8
 
     def annotation_tab_shown(self, tab=ANNOTATION_TAB):
         """The tab (the "Annotation" one unless told) is the shown one: its face beside the caption
         is violet, not grey."""
-        part = self.colour_shot()[tab[1] - 4:tab[1] + 4, tab[0] - 43:tab[0] - 37]
+        part = self.screen_colour[tab[1] - 4:tab[1] + 4, tab[0] - 43:tab[0] - 37]
         return (part[..., 2] - part[..., 0]).mean() > 20
 
     def page_settled(self, unlike=None):
@@ -48,7 +48,7 @@ class MoreTools:
         last = [None]
 
         def settled():
-            area = self.colour_shot()[PAGE]
+            area = self.screen_colour[PAGE]
             same = last[0] is not None and np.array_equal(area, last[0])
             last[0] = area
             return (area,) if same and (unlike is None or not np.array_equal(area, unlike)) else None
@@ -76,10 +76,11 @@ class MoreTools:
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
 
     def panes_settled(self):
+        # The screen's bytes compared: equal exactly when their floating-point copies are.
         last = [None]
 
         def settled():
-            shot = self.colour_shot()[:960, :1280]
+            shot = self.display.root_pixels()[:960, :1280]
             same = last[0] is not None and np.array_equal(shot, last[0])
             last[0] = shot
             return same
