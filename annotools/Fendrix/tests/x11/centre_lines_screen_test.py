@@ -91,7 +91,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         """The picture's square inside a pane from its bright frame: the rows and columns that
         are bright over most of the frame's side; None until the frame is whole."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 200
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 200
         rows = np.nonzero(bright.sum(axis=1) > 300)[0]
         cols = np.nonzero(bright.sum(axis=0) > 300)[0]
         if len(rows) < 2 or len(cols) < 2:

@@ -77,7 +77,7 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
         pane, then the columns bright over most of the frame's height (the scale bar beside the
         film is shorter)."""
         left, top, width, height = PANE
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 200
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 200
         rows = np.nonzero(bright.sum(axis=1) > 250)[0]
         if len(rows) < 2 or rows[-1] - rows[0] < 300:
             return None

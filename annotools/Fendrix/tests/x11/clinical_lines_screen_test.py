@@ -94,7 +94,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         """The shown picture's square (its bright frame's rows and left column) if it is whole;
         the scale bar at the pane's right edge is no part of it."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 150
         rows = np.nonzero(bright.sum(axis=1) > width * 0.3)[0]
         if len(rows) < 2:
             return None
@@ -123,7 +123,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         """The second series' bright square inside the picture's bottom left corner."""
         left, top, width, height = picture
         at = int(80 * width / clinical_medium.SIZE)
-        return self.colour_shot()[top + height - at - 3:top + height - at + 3, left + at - 3:left + at + 3].min() > 200
+        return self.screen_colour[top + height - at - 3:top + height - at + 3, left + at - 3:left + at + 3].min() > 200
 
     def along(self, mask, start, end, fractions=np.linspace(0.15, 0.85, 8)):
         hits = 0
@@ -280,7 +280,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         mid = ((cobb[0][0][0] + cobb[0][1][0]) // 2, (cobb[0][0][1] + cobb[0][1][1]) // 2)
         before = self.screen_before_menu(*mid)
         self.click(mid, "3")
-        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screen_frame(False), before, *mid)),
                         "no menu over the line")
         self.keep_shot("clinical-cobb-menu")
         self.click((mid[0] + 30, mid[1] + 12))
@@ -295,7 +295,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
 
         # The program closed while the pair list is open ends the list first and exits cleanly.
         self.click(mid, "3")
-        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screen_frame(False), before, *mid)),
                         "no menu over the line")
         self.click((mid[0] + 30, mid[1] + 12))
         self.assertTrue(wait_for(lambda: self.display.windows("^Display Angle Info$", p.pid, visible_only=True)),

@@ -68,7 +68,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         """The first pane, once it shows the CT: the panes are found by their black runs at the
         screen's right edge elsewhere, but these images reach that edge, so the place is fixed."""
         left, top, width, height = FIRST_PANE
-        shown = lambda: self.screenshot(False)[top:top + height, left:left + width].max() > 100  # noqa: E731
+        shown = lambda: self.screen_grey[top:top + height, left:left + width].max() > 100  # noqa: E731
         self.assertTrue(wait_for(shown, 60), self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
         return FIRST_PANE
@@ -106,7 +106,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         points = [(left + 60, top + 80), (left + 260, top + 120), (left + 80, top + 300), (left + 280, top + 240)]
 
         def marks():
-            shot = self.colour_shot()[top:top + height, left:left + width]
+            shot = self.screen_colour[top:top + height, left:left + width]
             return int((white(shot) | yellow(shot)).sum())
         before = marks()
         for x, y in points:

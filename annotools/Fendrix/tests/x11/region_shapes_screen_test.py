@@ -329,7 +329,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still")
         self.move((mark[0] + 1, mark[1]))
         self.move(mark)
-        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screenshot(False), *mark)),
+        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screen_frame(False), *mark)),
                         "no menu at the region")
         self.key(*(["Down"] * downs), "Return")
 

@@ -240,7 +240,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
 
     def test_each_shape_drawn_reshaped_and_saved(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
         # The shapes are drawn over whatever the pane shows by then: the probes compare the
         # screen with itself before each drawing.
@@ -525,7 +525,7 @@ class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
         us = us_medium
         p = self.open_study()
         # One series: one pane.
-        pane = self.panes(self.screenshot(False), rows=1, cols=1)[0]
+        pane = self.panes(self.screen_frame(False), rows=1, cols=1)[0]
         left, top, shown, _ = screen.fitted(pane, us.SIZE)
         zoom = shown / us.SIZE
 

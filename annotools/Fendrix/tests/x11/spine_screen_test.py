@@ -57,7 +57,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         """The shown picture (its bright frame's rows and columns) if it is whole: the lateral
         film stands twice as tall as wide."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 150
         rows = np.nonzero(bright.sum(axis=1) > 100)[0]
         if len(rows) < 2:
             return None
@@ -178,7 +178,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         self.move((at[0] + 1, at[1]))
         self.move(at)
         self.click(at, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *at)), "no menu at the label")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *at)), "no menu at the label")
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return")
         found = wait_for(lambda: self.display.windows("^Annotation Property$", p.pid, visible_only=True), 60)
         self.assertTrue(found, "no property dialog\n" + self.home.output(p)[-3000:])
@@ -201,7 +201,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         middle = (left + 0.15 * width, top + 0.35 * height, 0.7 * width, 0.4 * height)
 
         def matches():
-            return self.mismatch_clipped(self.screenshot(), rect, middle, "MR", number) <= screen.TOLERANCE
+            return self.mismatch_clipped(self.screen_frame(), rect, middle, "MR", number) <= screen.TOLERANCE
         return wait_for(matches, 60)
 
     def check_label_on_every_mr_image(self, p):
@@ -209,7 +209,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         # Both rows are found close to the screen's edge: 8 pixels in, the top right pane's scale
         # bar, once its image shows, runs down the probed column.
         def both_rows():
-            found = self.panes(self.screenshot(False))
+            found = self.panes(self.screen_frame(False))
             return found if len(found) == 4 else None
         panes = wait_for(both_rows, 60)
         self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])

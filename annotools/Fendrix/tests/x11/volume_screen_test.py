@@ -230,7 +230,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def test_volume_by_each_formula(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         image_left, image_top, shown, _ = screen.fitted(pane, self.medium_module.SIZE)
         self.image = (image_left, image_top, shown)
         self.assertTrue(wait_for(self.shown_number, 60), "no image shown\n" + self.home.output(p)[-3000:])
@@ -310,7 +310,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         self.move((marker[0] + 1, marker[1]))
         self.move(marker)
         self.click(marker, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), int(marker[0]), int(marker[1])), 60),
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), int(marker[0]), int(marker[1])), 60),
                         "no menu at the marker")
         # Delete, Delete All, separator, Properties...
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Return")

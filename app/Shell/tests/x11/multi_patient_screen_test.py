@@ -139,7 +139,7 @@ class MultiPatientTest(screen.ScreenCase):
         first = 110
         if not hasattr(self, "pitch"):
             # The list is shown before it is painted: its grid lines are waited for.
-            self.pitch = wait_for(lambda: self.row_height(self.screenshot(False)[:, left:left + WIDTH]), 60)
+            self.pitch = wait_for(lambda: self.row_height(self.screen_grey[:, left:left + WIDTH]), 60)
             self.assertIsNotNone(self.pitch, "the study list's rows were never painted")
         x, y = left + 200, first + row * self.pitch
         opened = self.open_kept(p, x, y, kept) if kept else self.open_from_list_at(p, x, y)

@@ -149,7 +149,7 @@ class ListKeysTest(screen.ScreenCase):
         # The panes are found anew at each look: the first look may still hold the study list.
         def shown_in_first_pane():
             try:
-                pane = self.panes(self.screenshot(False))[0]
+                pane = self.panes(self.screen_frame(False))[0]
             except (IndexError, ValueError):
                 return None
             shot = self.wait_for_image(pane, "MR", 1, seconds=5)
@@ -197,7 +197,7 @@ class ListKeysTest(screen.ScreenCase):
         # The panes are found anew at each look: the first look may still hold the study list.
         def shown_in_first_pane():
             try:
-                pane = self.panes(self.screenshot(False))[0]
+                pane = self.panes(self.screen_frame(False))[0]
             except (IndexError, ValueError):
                 return None
             shot = self.wait_for_image(pane, "MR", 1, seconds=5)
