@@ -127,6 +127,32 @@ class ScreenPart:
         return grey[()]
 
 
+class ScreenMask:
+    """mask[rows, columns] is test(colour_shot())[rows, columns] (or test(root_pixels()) when not
+    `floats`) for one read of the screen, only the part sliced converted and tested: for a test
+    made pixel by pixel (a colour's bounds) that probes look at in a few places, such as along a
+    drawn line."""
+
+    def __init__(self, pixels, test, floats=True):
+        self.pixels, self.test, self.floats = pixels, test, floats
+
+    def __getitem__(self, index):
+        part = self.pixels[index]
+        return self.test(part.astype(float) if self.floats else part)
+
+
+class ScreenChanges:
+    """changes[rows, columns] is changed_since(before)[rows, columns] for one read of the screen,
+    worked out on the part sliced only."""
+
+    def __init__(self, pixels, before):
+        self.pixels, self.before = pixels, before
+
+    def __getitem__(self, index):
+        now, before = self.pixels[index], self.before[index]
+        return sum(np.abs(now[..., c] - before[..., c]) for c in range(3)) > 90
+
+
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
@@ -282,6 +308,11 @@ class ScreenCase(unittest.TestCase):
         places of the same screen."""
         return ScreenPart(self.display, images_only, colour, self.display.root_pixels())
 
+    def screen_mask(self, test, floats=True):
+        """test(colour_shot()) (test(root_pixels()) when not `floats`) for one read of the screen,
+        tested where it is sliced only."""
+        return ScreenMask(self.display.root_pixels(), test, floats)
+
     @property
     def screen_colour(self):
         """screen_colour[rows, columns] is colour_shot()[rows, columns], converting the part only."""
@@ -297,6 +328,11 @@ class ScreenCase(unittest.TestCase):
         on a drawing several times more."""
         now = self.display.root_pixels()
         return sum(np.abs(now[..., c] - before[..., c]) for c in range(3)) > 90
+
+    def changes_since(self, before):
+        """changed_since(before) for one read of the screen, worked out where it is sliced only:
+        for probes at a few points of what is being drawn."""
+        return ScreenChanges(self.display.root_pixels(), before)
 
     def expected(self, series, number, width, window=None):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
@@ -431,7 +467,7 @@ class ScreenCase(unittest.TestCase):
 
     def wait_settled(self, seconds=60):
         """Whether two screenshots in a row came to agree within the bound: the painting done.
-        Only the pixels whose bytes changed are converted: the grey levels of the others agree."""
+        Only the pixels whose words changed are converted: the grey levels of the others agree."""
         previous = [None]
 
         def settled():
@@ -442,7 +478,7 @@ class ScreenCase(unittest.TestCase):
             now, then = self.display.pixels(dump), self.display.pixels(before)
             if now.shape != then.shape:
                 return False
-            moved = (now[..., 0] != then[..., 0]) | (now[..., 1] != then[..., 1]) | (now[..., 2] != then[..., 2])
+            moved = self.display.changed_words(dump, before)
             return bool(np.array_equal(ct_medium.mean_of(now[moved]), ct_medium.mean_of(then[moved])))
         return bool(wait_for(settled, seconds))
 
