@@ -124,7 +124,7 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
 
         def half_circle(centre_point):
             """White pixels on the circle of radius 30 about an end, on one side of the line."""
-            shot = centre.helper_white(self.colour_shot())
+            shot = self.screen_mask(centre.helper_white)
             hits = 0
             for angle in np.radians(np.arange(20, 161, 20)):
                 for sign in (1, -1):

@@ -135,7 +135,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
 
     def lines_shown(self, segments):
         def shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             return all(self.along(mask, a, b) >= 7 for a, b in segments)
         return shown
 
@@ -205,7 +205,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
                         "no limb figure\n" + self.home.output(p)[-3000:])
         # The reference line runs on beyond its picked ends, its own length each way.
         beyond = (r0[0] - (r1[0] - r0[0]) // 2, r0[1] - (r1[1] - r0[1]) // 2)
-        self.assertGreaterEqual(self.along(yellow(self.colour_shot()), beyond, r0), 6)
+        self.assertGreaterEqual(self.along(self.screen_mask(yellow), beyond, r0), 6)
         self.keep_shot("clinical-parallel-and-limb")
 
         texts, lines = self.texts_and_lines(self.save_state(p))
@@ -267,10 +267,10 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         box = (max(xs) + 50, int(min(ys) + abs(max(ys) - min(ys)) / 3))
 
         def box_text():
-            return white(self.colour_shot())[box[1]:box[1] + 40, box[0]:box[0] + 160].sum() > 40
+            return white(self.screen_colour[box[1]:box[1] + 40, box[0]:box[0] + 160]).sum() > 40
         self.assertTrue(wait_for(box_text), "no angle box at %s" % (box,))
         # The numbers beside the lines' first ends, to their left.
-        shot = white(self.colour_shot())
+        shot = self.screen_mask(white)
         for start, _ in cobb:
             self.assertGreater(shot[start[1] - 14:start[1] + 10, start[0] - 40:start[0] - 4].sum(), 3, start)
         self.keep_shot("clinical-multiple-cobb")

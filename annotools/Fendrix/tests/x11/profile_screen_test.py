@@ -84,7 +84,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
     # --- input, each step waited for on the picture
 
     def changed_near(self, before, point, reach=3):
-        return lambda: self.near(self.changed_since(before), point, reach)
+        return lambda: self.near(self.changes_since(before), point, reach)
 
     def click_point(self, point, button="1"):
         before = self.colour_shot()

@@ -85,7 +85,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mouseup", "1")
 
         def outlined():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             edges = [mask[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
                      mask[end[1] - 2:end[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
                      mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
@@ -94,7 +94,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(outlined, 60), "no outline along the drag\n" + self.home.output(p)[-3000:])
 
         def box():
-            return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
+            return white(self.screen_colour[end[1]:end[1] + 140, end[0]:end[0] + 150])
         self.assertTrue(wait_for(lambda: text_lines(box()) == 7),
                         "%d text lines beside the region" % text_lines(box()))
         p.kill()

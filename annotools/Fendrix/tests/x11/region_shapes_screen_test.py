@@ -211,7 +211,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            wait_for(lambda: self.near(self.changed_since(before), point), 10)
+            wait_for(lambda: self.near(self.changes_since(before), point), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod
@@ -221,7 +221,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
 
     def outlined(self, points):
         """All the points find the yellow outline within 2 pixels."""
-        return lambda: all(self.near(yellow(self.display.root_pixels()), p) for p in points)
+        return lambda: all(self.near(self.screen_mask(yellow, False), p) for p in points)
 
     def answer(self, title, p):
         """Closes a message box with the given text in its title or body and says whether one came."""

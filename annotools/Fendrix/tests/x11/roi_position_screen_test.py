@@ -212,7 +212,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(start[0] - 60), str(start[1] - 30))
 
         def outlined():
-            mask = measure_screen_test.yellow(self.colour_shot())
+            mask = self.screen_mask(measure_screen_test.yellow)
             return mask[start[1] - 1:start[1] + 2, start[0] + 5:end[0] - 5].any(axis=0).mean() > 0.9
         self.assertTrue(wait_for(outlined, 60), "no outline along the drag")
 

@@ -70,7 +70,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
     def label_box(self, at, reach=(40, 20)):
         """The white label's box near a point: (left, top, right, bottom), None without one."""
         rx, ry = reach
-        near = clinical.white(self.colour_shot())[at[1] - ry:at[1] + ry + 1, at[0] - rx:at[0] + rx + 1]
+        near = clinical.white(self.screen_colour[at[1] - ry:at[1] + ry + 1, at[0] - rx:at[0] + rx + 1])
         ys, xs = np.nonzero(near)
         if len(xs) < 20:
             return None
@@ -101,10 +101,10 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         self.move((left + width - 20, top + height - 20))
 
         def cobb_shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             return all(self.disc_at(mask, e) for e in ends) and not self.along(mask, ends[0], ends[1])
         self.assertTrue(wait_for(cobb_shown, 60), "no spine Cobb end points\n" + self.home.output(p)[-3000:])
-        mask = yellow(self.colour_shot())
+        mask = self.screen_mask(yellow)
         # The circle: 15 pixels right of the right ends' middle, on their perpendicular bisector.
         cx = (ends[1][0] + ends[3][0]) // 2 + 15
         cy = (ends[1][1] + ends[3][1]) // 2
@@ -124,12 +124,11 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         h = ((heads[0][0] + heads[1][0]) // 2, (heads[0][1] + heads[1][1]) // 2)
 
         def pelvic_shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             # The slope's label may lie over the plate's upper end: its lower half is looked at.
             half = np.linspace(0.6, 0.95, 8)
             # The tilt's arc starts with a white line up from H over the vertical's lower part.
-            shot = self.colour_shot()
-            arc_start = bool(clinical.white(shot)[h[1] - 42:h[1] - 37, h[0] - 2:h[0] + 3].any())
+            arc_start = bool(clinical.white(self.screen_colour[h[1] - 42:h[1] - 37, h[0] - 2:h[0] + 3]).any())
             return (self.along(mask, plate[0], plate[1], half) >= 7 and
                     self.along(mask, (h[0], h[1] - 100), (h[0], h[1] - 250)) >= 7 and arc_start)
         shown = wait_for(pelvic_shown, 60)

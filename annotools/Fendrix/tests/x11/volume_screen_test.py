@@ -142,7 +142,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         2 pixels: the image point it was stored as comes back truncated): its strokes' pixels are
         yellow and (strict) the places no stroke of it crosses are not; the dotted line being
         drawn may cross those."""
-        mask = yellow(self.colour_shot())
+        mask = self.screen_mask(yellow)
         m = half
         strokes = (((-m, 0), (m, 0), (0, -m), (0, m)), ((-m, -m), (m, m), (m, -m), (-m, m)),
                    ((0, -m), (-m, m), (m, m), (-m, -3), (m, -3)))
@@ -156,7 +156,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def box_shown(self, anchor):
         """White text right of and below a box's anchor (15, 15 off it)."""
-        mask = white(self.colour_shot())
+        mask = self.screen_mask(white)
         x, y = int(round(anchor[0])) + 15, int(round(anchor[1])) + 15
         return int(mask[y:y + 80, x:x + 110].sum()) > 30
 
@@ -303,7 +303,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         """"Properties..." of a marker's menu: the line 3 wide, saved as the configuration's forms
         (with the panel's last formula beside them) and drawn so."""
         def yellow_near():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             x, y = int(marker[0]), int(marker[1])
             return int(mask[y - 8:y + 9, x - 8:x + 9].sum())
         thin = yellow_near()
