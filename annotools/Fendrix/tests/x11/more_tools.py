@@ -48,7 +48,7 @@ class MoreTools:
         last = [None]
 
         def settled():
-            area = self.screen_colour[PAGE]
+            area = self.colour_shot()[PAGE]
             same = last[0] is not None and np.array_equal(area, last[0])
             last[0] = area
             return (area,) if same and (unlike is None or not np.array_equal(area, unlike)) else None
@@ -76,11 +76,10 @@ class MoreTools:
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
 
     def panes_settled(self):
-        # The screen's bytes compared: equal exactly when their floating-point copies are.
         last = [None]
 
         def settled():
-            shot = self.display.root_pixels()[:960, :1280]
+            shot = self.colour_shot()[:960, :1280]
             same = last[0] is not None and np.array_equal(shot, last[0])
             last[0] = shot
             return same

@@ -466,20 +466,14 @@ class ScreenCase(unittest.TestCase):
         self.wait_settled(seconds)
 
     def wait_settled(self, seconds=60):
-        """Whether two screenshots in a row came to agree within the bound: the painting done.
-        Only the pixels whose words changed are converted: the grey levels of the others agree."""
+        """Whether two screenshots in a row came to agree within the bound: the painting done."""
         previous = [None]
 
         def settled():
-            dump = self.display.screen_dump()
-            before, previous[0] = previous[0], dump
-            if before is None or dump == before:
-                return before is not None
-            now, then = self.display.pixels(dump), self.display.pixels(before)
-            if now.shape != then.shape:
-                return False
-            moved = self.display.changed_words(dump, before)
-            return bool(np.array_equal(ct_medium.mean_of(now[moved]), ct_medium.mean_of(then[moved])))
+            shot = self.screenshot(False)
+            same = previous[0] is not None and np.array_equal(shot, previous[0])
+            previous[0] = shot
+            return same
         return bool(wait_for(settled, seconds))
 
     def open_second_row_again(self, p):

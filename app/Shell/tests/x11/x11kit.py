@@ -481,16 +481,6 @@ class XDisplay:
         data = np.frombuffer(dump, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
         return data.reshape(height, line // 4, 4)[:, :width, 2::-1]
 
-    @staticmethod
-    def changed_words(dump, other):
-        """Rows x columns: True where the two dumps' pixel words differ (a pixel whose colour
-        changed always does). One comparison per word, not per channel of a strided view."""
-        header = np.frombuffer(dump, dtype=">u4", count=25)
-        size, width, height, line, ncolours = (int(header[i]) for i in (0, 4, 5, 12, 19))
-        offset = size + 12 * ncolours
-        words = [np.frombuffer(d, dtype=np.uint32, count=line * height // 4, offset=offset) for d in (dump, other)]
-        return (words[0] != words[1]).reshape(height, line // 4)[:, :width]
-
     def close(self):
         if getattr(self, "_connection", None) is not None:
             self._connection.close(self.server.poll() is None)
