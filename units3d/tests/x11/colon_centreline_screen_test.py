@@ -212,7 +212,7 @@ class ColonCentreLineTest(VolumeScreenCase):
                     rows.append((s, int(round(x)), int(round(y)), c))
         self.assertGreater(len(rows), 40, rows)
         def wall_seen():
-            grey = self.colour_shot()[..., :3].max(axis=2)
+            grey = self.screen_colour[..., :3].max(axis=2)
             return np.array([np.median(grey[y - 1:y + 2, x - 1:x + 2]) for _, x, y, _ in rows])
 
         # The picture is logged when the unit has made it and reaches the screen a moment later.

@@ -152,7 +152,7 @@ class FreehandMPRTest(units.VolumeScreenCase):
         columns, rows, x, y, w, h = (int(v) for v in found)
         self.assertEqual(columns, len(samples))
         self.assertGreater(rows, 1)
-        curved = self.screenshot(False)[y:y + h, x:x + w]
+        curved = self.screen_grey[y:y + h, x:x + w]
         self.assertGreater((curved > 30).mean(), 0.2, "no body in the curved image")
 
         # The centre handle dragged: the path moves, is kept where it went, and the action

@@ -111,7 +111,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
     def block_grey(self, pane):
         """The grey at the centre of the image the pane shows, or None before it shows one."""
         shot = self.screenshot(False)
-        box = self.shown_image(self.screenshot(), pane)
+        box = self.shown_image(self.screen_frame(), pane)
         if box is None:
             return None
         left, top, width, height = box
@@ -119,10 +119,10 @@ class LocalizerScreenTest(units.VolumeScreenCase):
 
     def test_a_click_on_the_rendering_picks_the_block_and_the_2d_pane_follows(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertGreaterEqual(len(panes), 2)
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), panes[1])), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), panes[1])), self.log(p)[-3000:])
         self.keep("localizer-start")
         # Slice 0 has no block: the second pane's centre is air.
         self.assertLess(self.block_grey(panes[1]) or 0.0, 8)
@@ -133,7 +133,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
         self.assertTrue(self.wait_settled())
         left, top, width, height = panes[0]
         cx, cy = left + width // 2, top + height // 2
-        before = orange(self.colour_shot()[cy - 30:cy + 31, cx - 30:cx + 31]).sum()
+        before = orange(self.screen_colour[cy - 30:cy + 31, cx - 30:cx + 31]).sum()
         # The key reaches the pane under the mouse; the localizer is chosen there.
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "sleep", "0.2", "key", KEY[0])
         self.assertTrue(wait_for(lambda: "Action3DCursor Start" in self.log(p), 30), self.log(p)[-3000:])
@@ -159,7 +159,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
             self.assertGreater(abs(shown - grey_of(300.0 + 40.0 * other)), 3)
 
         # The cursor's short axes stand around the click in the rendering.
-        drawn = wait_for(lambda: orange(self.colour_shot()[cy - 30:cy + 31, cx - 30:cx + 31]).sum() > before + 20, 30)
+        drawn = wait_for(lambda: orange(self.screen_colour[cy - 30:cy + 31, cx - 30:cx + 31]).sum() > before + 20, 30)
         self.assertTrue(drawn, "no 3D cursor around the click")
 
         # The fly-through view: the pick is the camera's first hit on the block's front face
@@ -194,7 +194,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
 
         def green(shot):
             return np.all(shot == np.array([0, 255, 0], dtype=float), axis=2)
-        marked = wait_for(lambda: green(self.colour_shot()[cy - 12:cy + 13, cx - 12:cx + 13]).sum() >= 12, 30)
+        marked = wait_for(lambda: green(self.screen_colour[cy - 12:cy + 13, cx - 12:cx + 13]).sum() >= 12, 30)
         self.keep("localizer-endo")
         self.assertTrue(marked, "no marker at the click")
         self.close_within(p, 60)

@@ -66,7 +66,7 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
     def square_image(self, pane):
         """The square image a pane shows, once it is drawn whole."""
         def whole():
-            rect = self.shown_image(self.screenshot(), pane)
+            rect = self.shown_image(self.screen_frame(), pane)
             # A line's shadow may reach a pixel past the image's right or lower edge.
             if rect is None or rect[2] < 64 or abs(rect[2] - rect[3]) > 2:
                 return None
@@ -90,7 +90,7 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
         """True when every expected line has yellow pixels along it (within two pixels) and no
         yellow pixel lies away from all of them."""
         left, top, width, height = image
-        mask = yellow(self.colour_shot()[top:top + height, left:left + width])
+        mask = yellow(self.screen_colour[top:top + height, left:left + width])
         ys, xs = np.nonzero(mask)
         if len(xs) < 50:
             return False
@@ -108,16 +108,16 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
 
     def test_the_localizer_shows_the_mpr_planes_and_the_other_frame_none(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.log(p)[-3000:])
         # Cross-linked first: the monitor toolbar that comes with it moves the panes down.
         def linked():
             self.assertTrue(self.wait_settled())
-            return screens.np.abs(self.screenshot(False)[:, -8] < 4).sum() > 400 and \
-                self.panes(self.screenshot(False))[0][1] > panes[0][1] + 10
+            return screens.np.abs(self.screen_grey[:, -8] < 4).sum() > 400 and \
+                self.panes(self.screen_frame(False))[0][1] > panes[0][1] + 10
         self.assertTrue(self.click_until(*scouts.SWITCH, 1, linked), "the cross-link switch brought no toolbar")
         # The panes are read once the frame has laid them out again under the toolbar.
-        panes = wait_for(lambda: (lambda found: found if len(found) >= 3 else None)(self.panes(self.screenshot(False))))
+        panes = wait_for(lambda: (lambda found: found if len(found) >= 3 else None)(self.panes(self.screen_frame(False))))
         self.assertTrue(panes, "the panes did not come back under the toolbar")
         image, other = self.square_image(panes[0]), self.square_image(panes[2])
         self.choose(p, panes[1], "MPR")
@@ -145,7 +145,7 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
         self.assertTrue(shown, "the axial plane's line did not follow: %s" % moved)
         # The other frame of reference: no yellow over its image.
         left, top, width, height = other
-        self.assertEqual(int(yellow(self.colour_shot()[top:top + height, left:left + width]).sum()), 0)
+        self.assertEqual(int(yellow(self.screen_colour[top:top + height, left:left + width]).sum()), 0)
         self.close_within(p, 60)
 
 

@@ -89,7 +89,7 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
         columns, rows, x, y, w, h = (int(v) for v in found[:6])
         scale = float(found[6])
         self.assertEqual(columns, len(samples))
-        curved = self.screenshot(False)[y:y + h, x:x + w]
+        curved = self.screen_grey[y:y + h, x:x + w]
         self.assertGreater((curved > 30).mean(), 0.2, "no body in the curved image")
         self.keep("polyline-path")
 

@@ -87,7 +87,7 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
     def last_group_height(self):
         """The height of the toolbox's last group of buttons down the band's left edge: the 3D
         group's five rows."""
-        column = self.colour_shot()[:tools.GROUPS_END, 6]
+        column = self.screen_colour[:tools.GROUPS_END, 6]
         plain = np.zeros(len(column), dtype=bool)
         for colour in tools.BAND:
             plain |= np.all(column == np.array(colour, dtype=float), axis=1)
@@ -103,9 +103,9 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
 
     def test_the_freehand_tool_on_one_projection_gives_the_curved_image_on_the_mpr_pane(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         for k in range(SERIES):
-            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), panes[k])), self.log(p)[-3000:])
+            self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), panes[k])), self.log(p)[-3000:])
         # The 3D group stays out of the toolbox while the active pane shows 2D images.
         self.assertTrue(self.volume_group_shown(False), "the 3D group shows over a 2D pane")
         for k, unit in enumerate(("MPR", "MIP", "MIP")):

@@ -270,7 +270,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         close button hides."""
         x, y = TOOLBOX_SPOT
         before = self.screen_before_menu(x, y)
-        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
         self.assertTrue(opened, "no menu over the toolbox: " + self.log(p)[-2000:])
         # "Tool Information" is the menu's last entry.
         self.key("Up", "Return")
@@ -285,7 +285,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         first = (origin[0] + 13, origin[1] + 17)
         self.assertFalse(self.marked_protected(origin, 0))
         opened = self.click_until(first[0], first[1], 3,
-                                  lambda: self.light_face(self.screenshot(False), first[0], first[1]))
+                                  lambda: self.light_face(self.screen_frame(False), first[0], first[1]))
         self.assertTrue(opened, "no object menu")
         self.keep("segment-object-menu")
         # Show, Histogram, Add New, Duplicate, Delete, Rename, Dilate, Erode, Protected.

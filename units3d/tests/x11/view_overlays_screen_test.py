@@ -140,7 +140,7 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         self.assertTrue(self.wait_settled())
         left, top, width, height = pane
         self.keep("overlays-front")
-        white = self.white(self.colour_shot()[top:top + height, left:left + width])
+        white = self.white(self.screen_colour[top:top + height, left:left + width])
         position, direction, up = self.camera(p)
         front = self.screen_axes(direction, up)
         # From the front with the head up: the patient's left on the screen's right.
@@ -173,7 +173,7 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         self.refined_after(p, count)
         self.assertTrue(wait_for(lambda: not self.progress_shown(pane), 30), "the progress stays after the drag")
         self.keep("overlays-turned")
-        white = self.white(self.colour_shot()[top:top + height, left:left + width])
+        white = self.white(self.screen_colour[top:top + height, left:left + width])
         position, direction, up = self.camera(p)
         turned = self.screen_axes(direction, up)
         self.assertGreater(np.abs(turned - front).max(), 0.05, "the drag did not turn the camera")
@@ -191,7 +191,7 @@ class ViewOverlaysTest(units.VolumeScreenCase):
         self.keep("overlays-mpr")
         for kind, what in ((0, "axial"), (1, "coronal")):
             left, top, width, height, plane = self.cells(p, "MPR", 4)[kind]
-            white = self.white(self.colour_shot()[top:top + height, left:left + width])
+            white = self.white(self.screen_colour[top:top + height, left:left + width])
             axes = np.array([plane["right"], plane["down"], np.cross(plane["right"], plane["down"])])
             self.check_cube(white, axes, what)
             self.check_scale_bar(white, 10.0 * width / plane["size"][0] / plane["mm"])

@@ -188,7 +188,7 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         # The panes are found again with each look: a loaded machine may still be laying them out
         # when the study opens.
         def shown():
-            panes = self.panes(self.screenshot(False))
+            panes = self.panes(self.screen_frame(False))
             shot = self.colour_shot()
             return panes[0] if len(panes) == 4 and not self.no_image_said(shot, panes[0]) and \
                 all(self.no_image_said(shot, other) for other in panes[1:]) else None

@@ -106,14 +106,14 @@ class VolumeOTFTest(VolumeScreenCase):
         self.assertTrue(self.wait_settled())
         left, top, width, height = pane
         self.keep("otf-before")
-        before = self.screenshot(False)[top:top + height, left:left + width]
+        before = self.screen_grey[top:top + height, left:left + width]
 
         right = left + width - MARGIN - (BUTTON_W + MARGIN)
         bottom = top + height - MARGIN
         # The buttons show once the mouse comes near them.
         self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2 - 20), str(bottom - BUTTON_H // 2 - 20))
         self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2))
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
+        self.assertTrue(wait_for(lambda: self.screen_grey[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
                                  20),
                         "no OTF button near the mouse")
         self.display.tool("xdotool", "click", "1")
@@ -133,11 +133,11 @@ class VolumeOTFTest(VolumeScreenCase):
         # the gallery then shows the category's thumbnails, the green one of the preset first.
         _, (x, y, w, h) = self.editor_geometry(p)
         gallery = y + h - 180
-        graph_before = self.colour_shot()[y:y + 150, x:x + w].astype(int)
+        graph_before = self.screen_colour[y:y + 150, x:x + w].astype(int)
         self.display.tool("xdotool", "mousemove", str(x + 40), str(gallery + 41), "click", "1")
 
         def green_thumbnail():
-            area = self.colour_shot()[gallery:gallery + 175, x + 120:x + w - 5].astype(int)
+            area = self.screen_colour[gallery:gallery + 175, x + 120:x + w - 5].astype(int)
             green = (area[:, :, 1] > 150) & (area[:, :, 0] < 100) & (area[:, :, 2] < 100)
             if green.sum() < 2000:
                 return None
@@ -149,7 +149,7 @@ class VolumeOTFTest(VolumeScreenCase):
         # The first cell of the icon view: the list's left (120 into the gallery) and a narrow gap.
         self.assertLess(found[2], 30, found)
         # Beside it the built-in presets' thumbnails (of bone, light on black).
-        beside = self.colour_shot()[found[1] - 40:found[1] + 40, found[0] + 80:found[0] + 200].astype(int)
+        beside = self.screen_colour[found[1] - 40:found[1] + 40, found[0] + 80:found[0] + 200].astype(int)
         self.assertGreater((beside.min(axis=2) > 150).sum(), 50, "no built-in thumbnail beside the preset")
         count = pictures()[-1][0]
         self.display.tool("xdotool", "mousemove", str(found[0]), str(found[1]), "click", "--repeat", "2", "1")
@@ -158,10 +158,10 @@ class VolumeOTFTest(VolumeScreenCase):
                         "no new rendering after the preset: " + self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         self.keep("otf-rod-only")
-        after = self.screenshot(False)[top:top + height, left:left + width]
+        after = self.screen_grey[top:top + height, left:left + width]
         # The graph now holds the trapezoid: its top from 1100 to 1300 lies about 1200's column
         # (340 right of the window's left), where the plot changed, and nowhere near 40's.
-        graph_after = self.colour_shot()[y:y + 150, x:x + w].astype(int)
+        graph_after = self.screen_colour[y:y + 150, x:x + w].astype(int)
         changed = np.abs(graph_after - graph_before).max(axis=2) > 60
         self.assertGreater(changed[63:127, 320:360].sum(), 10, "the preset's line is not drawn at its densities")
 
@@ -201,13 +201,13 @@ class VolumeOTFTest(VolumeScreenCase):
                         "no new rendering after the typed range: " + self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         self.keep("otf-soft")
-        body = self.screenshot(False)[top:top + height, left:left + width]
+        body = self.screen_grey[top:top + height, left:left + width]
         self.assertGreater((body[spine] > 40).mean(), 0.95, "the body does not show over the spine")
         self.assertGreater((body[probed] > 40).mean(), 3 * (after[probed] > 40).mean(), "no body around the rod")
 
         # Three more lines from the graph's add button (the plus at its bottom right), then the
         # fifth is refused with the information box.
-        plus = self.colour_shot()[y + 150:y + 195, x + w - 80:x + w].astype(int)
+        plus = self.screen_colour[y + 150:y + 195, x + w - 80:x + w].astype(int)
         marks = np.all(plus == (230, 230, 236), axis=2)
         self.assertGreater(marks.sum(), 10, "no add button at the graph's bottom right")
         ys, xs = np.nonzero(marks)

@@ -85,7 +85,7 @@ class VolumeSculptTest(VolumeScreenCase):
         self.display.tool("xdotool", "mouseup", "1")
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
         self.display.tool("xdotool", "mousemove", str(cx), str(cy))
-        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 20),
+        self.assertTrue(wait_for(lambda: of_colour(self.screen_colour[y0:y1, x0:x1], HATCH).sum() > 50, 20),
                         "the inside is not hatched")
         last = self.pictures(p)[-1][0]
         self.display.tool("xdotool", "click", "3")
@@ -106,11 +106,11 @@ class VolumeSculptTest(VolumeScreenCase):
         menus = self.log(p).count(MENU)
         self.key("o")
         self.assertTrue(wait_for(lambda: self.log(p).count(MENU) > menus), self.log(p)[-3000:])
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), x, y), 20), "no menu at the pointer")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), x, y), 20), "no menu at the pointer")
         self.display.tool("xdotool", "key", *keys)
 
     def as_before(self, before, area):
-        back = np.abs(self.colour_shot()[area].astype(float) - before[area].astype(float)).max(axis=2)
+        back = np.abs(self.screen_colour[area].astype(float) - before[area].astype(float)).max(axis=2)
         return np.percentile(back, 99.9) <= 2
 
     def objects(self, p):
@@ -164,7 +164,7 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertGreater((before[inner].min(axis=2) > 40).sum(), 800)
         # A refined pass of the picture before the cut may still land after it on a loaded
         # machine: the picture that counts is the one the screen comes to.
-        self.assertTrue(wait_for(lambda: self.colour_shot()[inner].max() <= 2, 30), "bone left inside the cut")
+        self.assertTrue(wait_for(lambda: self.screen_colour[inner].max() <= 2, 30), "bone left inside the cut")
 
         # The first object shown again fills the rectangle: the picture before the cut.
         last = self.pictures(p)[-1][0]
@@ -231,14 +231,14 @@ class VolumeSculptTest(VolumeScreenCase):
 
         def reached(x, y):
             near = (slice(y - 2, y + 3), slice(x - 2, x + 3))
-            return np.abs(self.colour_shot()[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
+            return np.abs(self.screen_colour[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
             wait_for(lambda: reached(x, y), 3)
         self.display.tool("xdotool", "mouseup", "1")
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
         self.display.tool("xdotool", "mousemove", str(cx), str(cy))
-        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 30),
+        self.assertTrue(wait_for(lambda: of_colour(self.screen_colour[y0:y1, x0:x1], HATCH).sum() > 50, 30),
                         "the inside is not hatched")
         last = self.pictures(p)[-1][0]
         self.display.tool("xdotool", "click", "3")
@@ -259,7 +259,7 @@ class VolumeSculptTest(VolumeScreenCase):
         self.assertGreater((inner & (before.min(axis=2) > 40)).sum(), 800, "little bone inside the stroke")
         # A refined pass of the picture before the cut may still land after it on a loaded
         # machine: the picture that counts is the one the screen comes to.
-        self.assertTrue(wait_for(lambda: self.colour_shot()[inner].max() <= 2, 30), "bone left inside the cut")
+        self.assertTrue(wait_for(lambda: self.screen_colour[inner].max() <= 2, 30), "bone left inside the cut")
         after = self.colour_shot()
         difference = np.abs(after.astype(float) - before.astype(float)).max(axis=2)
         self.assertLessEqual(np.percentile(difference[outer], 99.9), 2, "the picture outside the cut changed")
@@ -283,7 +283,7 @@ class VolumeSculptTest(VolumeScreenCase):
 
         def reached(x):
             near = (slice(cy - 2, cy + 3), slice(x - 2, x + 3))
-            return np.abs(self.colour_shot()[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
+            return np.abs(self.screen_colour[near].astype(int) - drawn[near]).sum(axis=2).max() > 90
         for x in range(ends[0] + 4, ends[1] + 1, 4):
             self.display.tool("xdotool", "mousemove", str(x), str(cy))
             wait_for(lambda: reached(x), 3)
@@ -432,7 +432,7 @@ class VolumeSculptTest(VolumeScreenCase):
         # The pointer inside picks the inside: it is hatched.
         self.display.tool("xdotool", "mousemove", str(cx - 2), str(cy))
         self.display.tool("xdotool", "mousemove", str(cx), str(cy))
-        self.assertTrue(wait_for(lambda: of_colour(self.colour_shot()[y0:y1, x0:x1], HATCH).sum() > 50, 20),
+        self.assertTrue(wait_for(lambda: of_colour(self.screen_colour[y0:y1, x0:x1], HATCH).sum() > 50, 20),
                         "the inside is not hatched")
         self.keep("sculpt-hatched")
         last = self.pictures(p)[-1][0]

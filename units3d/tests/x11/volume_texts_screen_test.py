@@ -79,7 +79,7 @@ class VolumeTextsTest(TextsCase):
         left, top, width, height, plane = self.cells(p, "MIP", 1)[4]
         self.assertIsNotNone(self.shot_when_bright((left, top, width, height, plane)))
         self.assertTrue(self.wait_settled())
-        picture = self.colour_shot()[top:top + height, left:left + width]
+        picture = self.screen_colour[top:top + height, left:left + width]
         self.assertGreater(self.styled(picture[:height // 3]).sum(), 10, "no texts over the projection")
         path, pixels = self.capture_as_shown(p, (left, top, width, height))
         # The projection is drawn a picture pixel to a screen pixel.
@@ -96,13 +96,13 @@ class VolumeTextsTest(TextsCase):
         left, top, width, height = pane
 
         def shown():
-            shot = self.colour_shot()[top:top + height, left:left + width]
+            shot = self.screen_colour[top:top + height, left:left + width]
             return (shot,) if self.styled(shot[:height // 3]).sum() > 20 else None
         found = wait_for(shown, 60)
         self.assertIsNotNone(found, "no texts over the rendering")
         self.assertTrue(self.wait_settled())
         self.keep("vr-texts")
-        picture = self.colour_shot()[top:top + height, left:left + width]
+        picture = self.screen_colour[top:top + height, left:left + width]
         text = self.styled(picture)
         # The 3D overlays' white letters are smoothed through the style's grey at their edges.
         text[self.overlay_regions(height, width)] = False
@@ -150,12 +150,12 @@ class VolumeLayoutTest(TextsCase):
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         left, top, width, height = pane
         low, high = self.line_heights(width)
-        found = wait_for(lambda: self.styled(self.colour_shot()[top:top + MARGIN + high, left:left + width // 3]).sum() > 10,
+        found = wait_for(lambda: self.styled(self.screen_colour[top:top + MARGIN + high, left:left + width // 3]).sum() > 10,
                          60)
         self.assertTrue(found, "no patient ID in the top left")
         self.assertTrue(self.wait_settled())
         self.keep("vr-layout")
-        shown = self.styled(self.colour_shot()[top:top + height, left:left + width])
+        shown = self.styled(self.screen_colour[top:top + height, left:left + width])
         # The bottom row stands under the view texts' lines, which leave most of its grey.
         self.assertGreater(shown[height - MARGIN - high:height - MARGIN + 1, :width // 3].sum(), 10, "bottom row")
         text = shown & ~self.overlay_regions(height, width)

@@ -68,7 +68,7 @@ class VolumeToolsTest(VolumeScreenCase):
         """The middle of the 3D group's button at (row, column): the group found as the last run
         of buttons down the band's left edge."""
         def group():
-            column = self.colour_shot()[:GROUPS_END, 6]
+            column = self.screen_colour[:GROUPS_END, 6]
             plain = np.zeros(len(column), dtype=bool)
             for colour in BAND:
                 plain |= np.all(column == np.array(colour, dtype=float), axis=1)

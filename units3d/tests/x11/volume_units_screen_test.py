@@ -96,8 +96,8 @@ class VolumeScreenCase(screens.ScreenCase):
         # list's pixels where the pane goes, and a click would reach a window being placed. The
         # phantom's body stands centred in its pane.
         def drawn():
-            found = self.panes(self.screenshot(False))
-            box = self.shown_image(self.screenshot(), found[0]) if found else None
+            found = self.panes(self.screen_frame(False))
+            box = self.shown_image(self.screen_frame(), found[0]) if found else None
             if box is None:
                 return None
             pane = found[0]
@@ -118,7 +118,7 @@ class VolumeScreenCase(screens.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(x), str(pane[1] - BAR // 2), "click", "1")
         # The last entry's background, right of its name, is white once the list drops.
         bottom = pane[1] + 8 + ENTRY * (len(names) - 1)
-        dropped = wait_for(lambda: self.screenshot(False)[bottom, pane[0] + 60] > 200, 10)
+        dropped = wait_for(lambda: self.screen_grey[bottom, pane[0] + 60] > 200, 10)
         if not dropped and os.environ.get("PELIDOR_KEEP_SHOTS"):
             from PIL import Image
             Image.fromarray(self.display.root_pixels()).save(os.path.join(os.environ["PELIDOR_KEEP_SHOTS"], "list.png"))
@@ -385,7 +385,7 @@ class BadSeriesTest(VolumeScreenCase):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.log(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.log(p)[-3000:])
         # The rows' height is read once, while the first row is the selected one: the grid lines
         # round a selected row further down do not all show.
         if self.height is None:
@@ -400,17 +400,17 @@ class BadSeriesTest(VolumeScreenCase):
         for row, kind in enumerate(self.BAD):
             if row:
                 self.open_row_again(p, row)
-                self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+                self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), pane)), self.log(p)[-3000:])
             mark = len(self.log(p))
             self.choose(p, pane, "MPR")
             said = wait_for(lambda: REASON.findall(self.log(p)[mark:]))
             self.assertTrue(said, "%s: %s" % (kind, self.log(p)[-3000:]))
             self.assertIn(BAD_SERIES[kind], said[-1], kind)
             # The reason's words are drawn in the pane, white on black.
-            self.assertTrue(wait_for(lambda: (self.screenshot(False)[pane[1]:pane[1] + pane[3],
+            self.assertTrue(wait_for(lambda: (self.screen_grey[pane[1]:pane[1] + pane[3],
                                                                      pane[0]:pane[0] + pane[2]] > 200).sum() > 50), kind)
             self.choose(p, pane, "2D")
-            self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane)), self.log(p)[-3000:])
+            self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), pane)), self.log(p)[-3000:])
         self.close_within(p, 60)
 
 

@@ -98,7 +98,7 @@ class CellCineTest(xa.CineCase):
 
     def cell_frame(self, cell, area):
         """The frame (from 1) of the cell's image the area's middle shows, else None."""
-        shot = self.screenshot()
+        shot = self.screen_frame()
         rect = self.shown_image(shot, area)
         if rect is None or rect[2] < 64:
             return None
@@ -121,7 +121,7 @@ class CellCineTest(xa.CineCase):
 
     def bar_box(self, cell):
         """The bounding box of the buttons' fill in the top rows of a cell, or None."""
-        shot = self.colour_shot()[cell[1]:cell[1] + 40, cell[0]:cell[0] + cell[2]]
+        shot = self.screen_colour[cell[1]:cell[1] + 40, cell[0]:cell[0] + cell[2]]
         fill = np.abs(shot - np.array(xa.BUTTON_FILL)).max(axis=2) <= 2
         ys, xs = np.nonzero(fill)
         if len(xs) < 20:
@@ -155,7 +155,7 @@ class CellCineTest(xa.CineCase):
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
         # The images reach across their cells: the pane is the black run along its right border.
-        pane = self.panes(self.screenshot(False), 1, 1, margin=1)[0]
+        pane = self.panes(self.screen_frame(False), 1, 1, margin=1)[0]
         first = screen.cells(pane, 1, 2)
         opened = wait_for(lambda: self.cell_frame(0, first[0]) == 1, 60)
         self.keep("opened")
@@ -199,10 +199,10 @@ class CellCineTest(xa.CineCase):
         # The thumbnail bar left of the panes: its series until the recording ends, then the
         # capture list.
         thumbnails = (slice(pane[1], pane[1] + 100), slice(screen.FRAME_BARS_WIDTH - 95, screen.FRAME_BARS_WIDTH - 5))
-        series = self.colour_shot()[thumbnails]
+        series = self.screen_colour[thumbnails]
         self.click_button(cells[0], RECORD)
         self.assertTrue(wait_for(lambda: len(self.captures()) == 1, 120), self.home.output(p)[-3000:])
-        switched = wait_for(lambda: np.abs(self.colour_shot()[thumbnails] - series).mean() > 10, 60)
+        switched = wait_for(lambda: np.abs(self.screen_colour[thumbnails] - series).mean() > 10, 60)
         self.keep("recorded")
         self.assertTrue(switched, "the thumbnail bar kept its series")
         capture = self.captures()[0]

@@ -66,7 +66,7 @@ class CrossLinkedPanesTest(screen.ScreenCase):
 
     def tall_panes(self):
         """The two panes side by side: square images in tall panes, black above and below each."""
-        rects = self.panes(self.screenshot(False), rows=2, cols=2)
+        rects = self.panes(self.screen_frame(False), rows=2, cols=2)
         if len(rects) < 4:
             return None
         top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]

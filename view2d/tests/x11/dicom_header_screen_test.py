@@ -74,7 +74,7 @@ class DicomHeaderScreenTest(ScreenCase):
         """The colour pixels of a rectangle given by offsets from the dialog's origin."""
         left, top = origin
         x0, y0, x1, y1 = box
-        return self.colour_shot()[top + y0:top + y1, left + x0:left + x1]
+        return self.screen_colour[top + y0:top + y1, left + x0:left + x1]
 
     def click_in(self, origin, offset, changes=None, settled=None):
         """A click at an offset from the dialog's origin, once more while the state it makes
@@ -141,7 +141,7 @@ class DicomHeaderScreenTest(ScreenCase):
 
     def test_header_tool_shows_the_listing_and_the_summary(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.keep("header-before")
         self.choose_tool(HEADER_TOOL)

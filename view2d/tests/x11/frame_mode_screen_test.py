@@ -30,9 +30,9 @@ class FrameModeTest(xa.CineCase):
 
     def press_frame_mode(self, pane):
         area = self.button_area(pane)
-        before = self.colour_shot()[area].astype(int)
+        before = self.screen_colour[area].astype(int)
         changed = self.click_until(pane[0] + pane[2] - 34, pane[1] - 12, 1,
-                                   lambda: np.abs(self.colour_shot()[area].astype(int) - before).max() > 40)
+                                   lambda: np.abs(self.screen_colour[area].astype(int) - before).max() > 40)
         self.assertTrue(changed, "the frame-mode picture did not change")
 
     def page_list_rows(self, pane):
@@ -42,7 +42,7 @@ class FrameModeTest(xa.CineCase):
         tool = pane[0] + screen.UNIT_LIST_WIDTH
         self.display.tool("xdotool", "mousemove", str(tool + 110), str(pane[1] - 12), "click", "1")
         area = (slice(pane[1] + 2, pane[1] + 14), slice(tool + 80, tool + 140))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 20, 60),
                         "the page box's list did not open")
         shot = self.screenshot(False)
         columns = slice(tool + 80, tool + 140)
@@ -51,7 +51,7 @@ class FrameModeTest(xa.CineCase):
         self.keep("page-box")
         # A click on the strip's empty middle closes the list without choosing a page.
         self.display.tool("xdotool", "mousemove", str(pane[0] + 400), str(pane[1] - 12), "click", "1")
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() < 5, 60),
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() < 5, 60),
                         "the page box's list did not close")
         return max(changed) + 2 if changed else 0
 

@@ -63,9 +63,9 @@ class GspsSaveTest(ScreenCase):
         self.home.env["TMPDIR"] = self.temp
         p = self.open_study()
         # 3 pixels in: the right pane's corner texts and scale bar cross the usual column.
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        self.assertTrue(wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                                  left + width // 3:left + 2 * width // 3].mean() > 20,
                                  60), self.home.output(p)[-3000:])
         # The arrow tool, then one drag on the image.
@@ -78,7 +78,7 @@ class GspsSaveTest(ScreenCase):
         x, y = left + width // 2, top + height // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 20, 60),
                         self.home.output(p)[-3000:])
         self.keep("gsps-menu")
         # The popup opens on "Apply Presentation State"; the save of all images stands below it.

@@ -78,9 +78,9 @@ class KeptStateTest(ScreenCase):
         return hits >= 8
 
     def shown_pane(self, p):
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        self.assertTrue(wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                                  left + width // 3:left + 2 * width // 3].mean() > 20,
                                  60), self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled())
@@ -93,7 +93,7 @@ class KeptStateTest(ScreenCase):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         for _ in range(4):
             before = self.screen_before_menu(x, y)
-            self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
+            self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                             self.home.output(p)[-3000:])
             self.wait_settled(20)
             self.key(*(["Up"] * STATES_FROM_BOTTOM), "Right", *keys)

@@ -79,7 +79,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         probed, so the row is known painted by its empty sex column."""
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        wait_for(lambda: self.screenshot(False)[110, 290] > 200, 60)
+        wait_for(lambda: self.screen_grey[110, 290] > 200, 60)
         self.open_row(p, 110)
         return p
 
@@ -102,7 +102,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
 
     def fundus_shown(self, pane):
         """The fundus's place (left, top, width, height) once it fills its pane square."""
-        rect = self.shown_image(self.screenshot(), pane)
+        rect = self.shown_image(self.screen_frame(), pane)
         return rect if rect is not None and rect[2] > 100 and abs(rect[2] - rect[3]) <= 2 else None
 
     def frame_shown(self, pane, lift=0):
@@ -131,7 +131,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
 
     def red_on(self, image):
         left, top, width, height = image
-        ys, xs = np.nonzero(red(self.colour_shot()[top:top + height, left:left + width]))
+        ys, xs = np.nonzero(red(self.screen_colour[top:top + height, left:left + width]))
         return xs + left, ys + top
 
     def path_drawn(self, image, frame):
@@ -149,7 +149,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         """The share of probes along the frame's projected path with a black shadow pixel within
         reach a pixel down and right (the fundus itself has no black)."""
         left, top, width, height = image
-        dark = self.screenshot(False)[top:top + height, left:left + width] < 12
+        dark = self.screen_grey[top:top + height, left:left + width] < 12
         hits = 0
         probes = along(oct_medium.view_path(frame, image), 16)
         for p in probes:

@@ -207,7 +207,7 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def shown(self, cell):
         """The square the image fills in the cell, found under the selected image's outline."""
-        return screen.under_outline(self.shown_image(self.screenshot(), cell), cell)
+        return screen.under_outline(self.shown_image(self.screen_frame(), cell), cell)
 
     def mismatch_with(self, cell, number):
         """The largest difference of probes over the middle of the shown image against the
@@ -243,7 +243,7 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def test_the_selected_view_shows_the_outline_over_its_frames(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        pane = self.panes(self.screen_frame(False), 1, 1)[0]
         cell = screen.cells(pane, 1, 1)[0]
         # Frame 1 as it is.
         shown, last = self.shows(cell, 1)
@@ -260,7 +260,7 @@ class SubtractionScreenTest(screen.ScreenCase):
         x, y = cell[0] + cell[2] // 3, cell[1] + 30
         self.loading_message_gone(p)
         before = self.screen_before_menu(x, y)
-        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
         self.assertTrue(opened, "no menu: " + self.home.output(p)[-2500:])
         self.key("Down", "Return")
         dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
@@ -279,7 +279,7 @@ class SubtractionScreenTest(screen.ScreenCase):
         # The dialog again, taken with its pre-filled reference "1": frame 1 is the mask, the
         # view goes back to frame 1, and every frame stepped to shows minus the mask.
         before = self.screen_before_menu(x, y)
-        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
         self.assertTrue(opened, "no menu the second time: " + self.home.output(p)[-2500:])
         self.key("Down", "Return")
         dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
@@ -300,7 +300,7 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def bar_rows(self):
         """The mean grey of each 10-pixel band of the thumbnail bar's middle, from the top."""
-        part = self.screenshot(False)[:, CAPTURE_BAR[0] + 10:CAPTURE_BAR[1] - 10]
+        part = self.screen_grey[:, CAPTURE_BAR[0] + 10:CAPTURE_BAR[1] - 10]
         return [part[y:y + 10].mean() for y in range(0, 300, 10)]
 
     def capture_as_shown(self, p):
@@ -313,7 +313,7 @@ class SubtractionScreenTest(screen.ScreenCase):
         self.choose_tool(CAPTURE_AS_SHOWN)
         self.assertTrue(wait_for(lambda: not self.tooltip_free_page(), 60), "the more-tools dialog stayed")
         self.wait_settled(30)
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
 
@@ -326,17 +326,17 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def tooltip_free_page(self):
         """The more-tools dialog's page face (greyish violet) over the lower left of the panes."""
-        part = self.colour_shot()[880:960, 150:600]
+        part = self.screen_colour[880:960, 150:600]
         violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
         return violet.mean() > 0.8
 
     def region_windowing_on_the_ct(self, p):
         self.open_second_row_again(p)
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         cell = screen.cells(pane, 1, 1)[0]
 
         def ct_rect():
-            rect = screen.under_outline(self.shown_image(self.screenshot(), cell), cell)
+            rect = screen.under_outline(self.shown_image(self.screen_frame(), cell), cell)
             return rect if rect is not None and rect[2] >= 64 else None
         rect = wait_for(lambda: ct_rect() if self.ct_mismatch(ct_rect() or cell, CT_WINDOW) <= screen.TOLERANCE
                         else None, 60)

@@ -143,7 +143,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
         at = (pane[0] + pane[2] // 2, pane[1] + pane[3] - 20)
         before = self.screen_before_menu(at[0], at[1] - 64)
         self.assertTrue(self.click_until(at[0], at[1], 3,
-                                         lambda: self.menu_opened(self.screenshot(False), before, at[0], at[1] - 64)),
+                                         lambda: self.menu_opened(self.screen_frame(False), before, at[0], at[1] - 64)),
                         "no menu over the key-object pane")
         self.keep("ko-menu")
         # "Key Images" stands fourteenth from the menu's end; its one entry opens the note.
@@ -163,7 +163,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
     def test_pdf_symbol_and_opener_header_tool_and_key_image_note(self):
         p = self.open_study()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertEqual(len(panes), 4, panes)
         ct, document, key_objects = panes[0], panes[1], panes[2]
         self.assertIsNotNone(self.wait_for_image(ct, 1, 1), self.home.output(p)[-3000:])

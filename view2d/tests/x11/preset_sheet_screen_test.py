@@ -19,12 +19,12 @@ screens.TOLERANCE = 4
 class PresetSheetTest(ScreenCase):
     def opened_pane(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         return p, pane
 
     def changed(self, before, area, seconds=60):
-        return wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, seconds)
+        return wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 10, seconds)
 
     def test_menu_opens_the_sheet_and_lung_windows_the_image(self):
         p, pane = self.opened_pane()
@@ -90,7 +90,7 @@ class PresetSheetTest(ScreenCase):
             self.click(x, y)
             self.display.tool("xdotool", "type", text)
             # A few letters change few pixels of the field, but each of them by much.
-            if wait_for(lambda: (np.abs(self.screenshot(False)[field].astype(int) - before[field].astype(int)) > 60).sum() >= 10, 15 * attempt):
+            if wait_for(lambda: (np.abs(self.screen_grey[field].astype(int) - before[field].astype(int)) > 60).sum() >= 10, 15 * attempt):
                 return True
         return False
 

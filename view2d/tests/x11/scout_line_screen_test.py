@@ -163,7 +163,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
         """The red line's end points (x, y) inside an area of the screen, from the red pixels'
         left- and rightmost columns; None without one."""
         left, top, width, height = area
-        mask = red(self.colour_shot()[top:top + height, left:left + width])
+        mask = red(self.screen_colour[top:top + height, left:left + width])
         ys, xs = np.nonzero(mask)
         if len(xs) < 50:
             return None
@@ -209,7 +209,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
 
     def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         localizer, axial, other = panes[0], panes[1], panes[2]
         self.assertIsNotNone(self.wait_for_image(localizer, 1, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
@@ -225,9 +225,9 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.assertTrue(found, "no scout line after the cross-link switch: " + self.home.output(p)[-3000:])
         # The monitor toolbar that came with the cross-link moved the panes down.
         self.wait_settled()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         localizer, axial, other = panes[0], panes[1], panes[2]
-        image = wait_for(lambda: [r for r in [self.whole_image(self.shown_image(self.screenshot(), localizer))]
+        image = wait_for(lambda: [r for r in [self.whole_image(self.shown_image(self.screen_frame(), localizer))]
                                   if r is not None])
         self.assertTrue(image, "no whole localizer image")
         image = image[0]

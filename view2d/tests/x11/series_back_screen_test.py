@@ -54,7 +54,7 @@ class SeriesBackTest(screen.ScreenCase):
 
     def test_window_zoom_pan_and_page_come_back_with_the_series(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
@@ -76,7 +76,7 @@ class SeriesBackTest(screen.ScreenCase):
         rect = (rect[0] + PAN[0], rect[1] + PAN[1], size, size)
         self.assertTrue(wait_for(lambda: self.placed(pane, rect, PAGE, WINDOW), 60), "not panned")
         # The pan brought the image's left edge into the view, its right one past the view.
-        left = self.shown_image(self.screenshot(), pane)[0]
+        left = self.shown_image(self.screen_frame(), pane)[0]
         self.assertGreater(left, pane[0] + 10)
         self.assertTrue(self.wait_settled())
         self.keep("series-left")

@@ -45,7 +45,7 @@ class SettingsSheetTest(ScreenCase):
     def open_sheet(self, p, pane):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         before = self.screen_before_menu(x, y)
-        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                         "no menu\n" + self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not self.display.pointer_free(), 30), "the menu took no input")
         self.keep("menu")
@@ -70,7 +70,7 @@ class SettingsSheetTest(ScreenCase):
 
     def read(self, area):
         left, top, width, height = area
-        grey = self.screenshot(False)[top:top + height, left:left + width].astype(float)
+        grey = self.screen_grey[top:top + height, left:left + width].astype(float)
         # Ink is what stands out of its row: dark letters on the list and light ones on the
         # chosen row's band alike come out black on white.
         ink = np.abs(grey - np.median(grey, axis=1, keepdims=True)) > 60
@@ -91,7 +91,7 @@ class SettingsSheetTest(ScreenCase):
 
     def changed_at(self, before, x, y, size=8):
         area = (slice(y - size, y + size), slice(x - size, x + size))
-        return wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 8, 30)
+        return wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 8, 30)
 
     def click_and_wait(self, x, y, watch=None):
         """Clicks at (x, y) and waits for the place watched (the click's own by default) to
@@ -109,7 +109,7 @@ class SettingsSheetTest(ScreenCase):
 
     def test_four_pages_the_scale_bar_cleared_and_a_cancel_that_writes_nothing(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertTrue(wait_for(lambda: self.ruler_shown(pane), 60), "no scale bar at first")
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the pane")
         self.known = {self.title(w) for w in self.display.windows(".", p.pid, visible_only=True)}

@@ -194,7 +194,7 @@ class SimpleViewTest(MenuScreenCase):
         """Screen rows (middles of runs of adjacent rows) across the shown image where at least a
         sixth of its columns are exactly that colour: the dotted lines, one a run."""
         left, top, width, height = image
-        part = self.colour_shot()[top:top + height, left:left + width].astype(int)
+        part = self.screen_colour[top:top + height, left:left + width].astype(int)
         counts = np.all(part == colour, axis=2).sum(axis=1)
         rows = np.nonzero(counts >= width / 6)[0]
         if len(rows) == 0:
@@ -204,7 +204,7 @@ class SimpleViewTest(MenuScreenCase):
     def scout_lines_match(self, area, current):
         """True once the preview shows the localizer with a grey line at each plane's cut but the
         current plane's, which is yellow (within a pixel); self.last says what it saw."""
-        image = self.shown_image(self.screenshot(), area)
+        image = self.shown_image(self.screen_frame(), area)
         if image is None or image[3] < LOCALIZER:
             self.last = ("no localizer", image)
             return False

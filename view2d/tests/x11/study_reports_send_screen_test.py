@@ -88,7 +88,7 @@ class StudyReportsSendTest(MenuScreenCase):
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 4), str(pane[1] + pane[3] // 4), "click", "1")
         self.key("Next", "Next")
         last = screen.fitted(screen.cells(pane, 2, 2)[0])
-        self.assertTrue(wait_for(lambda: self.mismatch(self.screenshot(), last, 1, 9) <= screen.TOLERANCE, 60),
+        self.assertTrue(wait_for(lambda: self.mismatch(self.screen_frame(), last, 1, 9) <= screen.TOLERANCE, 60),
                         "the last page does not show image 9")
         self.keep("last-page")
         self.menu_entry(pane, SELECT_FROM_BOTTOM, "Right", "Return")

@@ -36,12 +36,12 @@ class ArrowScreenTest(screen.ScreenCase):
         scale bar cross the usual column once they are drawn, and the first pane found there was
         then their first gap, a strip at the image's top (so where the arrow went depended on
         how soon the overlay came)."""
-        return self.panes(self.screenshot(False))
+        return self.panes(self.screen_frame(False))
 
     def image_shown(self, pane):
         """The pane's middle shows an image (not black)."""
         left, top, width, height = pane
-        return wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        return wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                         left + width // 3:left + 2 * width // 3].mean() > 20, 60)
 
     def click(self, point, button="1"):

@@ -24,11 +24,11 @@ class AutoScrollScreenTest(screen.ScreenCase):
 
     def test_the_wheel_button_pages_the_pane_until_pressed_again(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # The disc between the probes of the image's first two columns and of its middle rows,
         # low enough that the pointer held above it stays on the image.
-        image = self.shown_image(self.screenshot(), pane)
+        image = self.shown_image(self.screen_frame(), pane)
         x, y = int(image[0]) + 44, int(image[1] + 0.39 * image[2])
         # The renders first: the pane moves on each second while the pointer is held.
         for number in range(1, 9):

@@ -50,6 +50,11 @@ def helper_white(shot):
     return shot.min(axis=2) > 235
 
 
+def line_or_helper(shot):
+    """The lines' yellow or the auxiliary line's white."""
+    return clinical.yellow(shot) | helper_white(shot)
+
+
 def acute(u, v):
     c = abs(np.dot(u, v)) / np.linalg.norm(u) / np.linalg.norm(v)
     return float(np.degrees(np.arccos(np.clip(c, 0.0, 1.0))))
@@ -91,7 +96,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         """The picture's square inside a pane from its bright frame: the rows and columns that
         are bright over most of the frame's side; None until the frame is whole."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 200
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 200
         rows = np.nonzero(bright.sum(axis=1) > 300)[0]
         cols = np.nonzero(bright.sum(axis=0) > 300)[0]
         if len(rows) < 2 or len(cols) < 2:
@@ -115,7 +120,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
     def text_at(self, x, y, width=90, height=24):
         """White text pixels in the box whose left edge is at x, vertically about y."""
         def shown():
-            part = helper_white(self.colour_shot())[y - height // 2:y + height // 2, x:x + width]
+            part = helper_white(self.screen_colour[y - height // 2:y + height // 2, x:x + width])
             return part.sum() > 30
         return shown
 
@@ -144,7 +149,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         ends = (tuple((m1 - 12 * u).astype(int)), tuple((m2 + 12 * u).astype(int)))
         self.placed_in_steps(c, self.lines_shown([(c[0], c[1]), (c[2], c[3]), (tuple(m1.astype(int)), ends[1])]))
         self.move((left + width - 20, top + 20))
-        mask = clinical.yellow(self.colour_shot())
+        mask = self.screen_mask(clinical.yellow)
         self.assertGreaterEqual(self.along(mask, ends[0], tuple(m1.astype(int)), np.linspace(0.1, 0.9, 5)), 4)
         self.assertGreaterEqual(self.along(mask, tuple(m2.astype(int)), ends[1], np.linspace(0.1, 0.9, 5)), 4)
         # The length boxes 5 pixels right of P1 and P3.
@@ -171,7 +176,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         self.move((left + 115, top + 450))
 
         def dotted_over_a():
-            white = helper_white(self.colour_shot())[r[0][1] - 1:r[0][1] + 2, r[0][0] + 10:r[1][0] - 10]
+            white = helper_white(self.screen_colour[r[0][1] - 1:r[0][1] + 2, r[0][0] + 10:r[1][0] - 10])
             return white.any(axis=0).mean() > 0.2
         self.assertTrue(wait_for(dotted_over_a), "no dotted line B over line A")
         self.keep_shot("ratio-b-over-a")
@@ -184,12 +189,12 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         # A right click while a new ratio is placed drops it.
         self.placed_in_steps([(left + 40, top + 440)], lambda: True)
         self.move((left + 200, top + 450))
-        self.assertTrue(wait_for(lambda: self.along(clinical.yellow(self.colour_shot()) | helper_white(
-            self.colour_shot()), (left + 40, top + 440), (left + 200, top + 450)) >= 6), "no line A being placed")
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(line_or_helper), (left + 40, top + 440),
+                                                    (left + 200, top + 450)) >= 6), "no line A being placed")
         self.click((left + 200, top + 450), "3")
         self.move((left + width - 20, top + 30))
-        self.assertTrue(wait_for(lambda: self.along(clinical.yellow(self.colour_shot()) | helper_white(
-            self.colour_shot()), (left + 40, top + 440), (left + 200, top + 450)) == 0), "the dropped ratio stayed")
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(line_or_helper), (left + 40, top + 440),
+                                                    (left + 200, top + 450)) == 0), "the dropped ratio stayed")
 
         texts, lines = self.texts_and_lines(self.save_state(p))
         pairs = [line for line in lines if len(line) == 2]

@@ -77,7 +77,7 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
         pane, then the columns bright over most of the frame's height (the scale bar beside the
         film is shorter)."""
         left, top, width, height = PANE
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 200
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 200
         rows = np.nonzero(bright.sum(axis=1) > 250)[0]
         if len(rows) < 2 or rows[-1] - rows[0] < 300:
             return None
@@ -124,7 +124,7 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
 
         def half_circle(centre_point):
             """White pixels on the circle of radius 30 about an end, on one side of the line."""
-            shot = centre.helper_white(self.colour_shot())
+            shot = self.screen_mask(centre.helper_white)
             hits = 0
             for angle in np.radians(np.arange(20, 161, 20)):
                 for sign in (1, -1):

@@ -94,7 +94,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         """The shown picture's square (its bright frame's rows and left column) if it is whole;
         the scale bar at the pane's right edge is no part of it."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 150
         rows = np.nonzero(bright.sum(axis=1) > width * 0.3)[0]
         if len(rows) < 2:
             return None
@@ -123,7 +123,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         """The second series' bright square inside the picture's bottom left corner."""
         left, top, width, height = picture
         at = int(80 * width / clinical_medium.SIZE)
-        return self.colour_shot()[top + height - at - 3:top + height - at + 3, left + at - 3:left + at + 3].min() > 200
+        return self.screen_colour[top + height - at - 3:top + height - at + 3, left + at - 3:left + at + 3].min() > 200
 
     def along(self, mask, start, end, fractions=np.linspace(0.15, 0.85, 8)):
         hits = 0
@@ -135,7 +135,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
 
     def lines_shown(self, segments):
         def shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             return all(self.along(mask, a, b) >= 7 for a, b in segments)
         return shown
 
@@ -205,7 +205,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
                         "no limb figure\n" + self.home.output(p)[-3000:])
         # The reference line runs on beyond its picked ends, its own length each way.
         beyond = (r0[0] - (r1[0] - r0[0]) // 2, r0[1] - (r1[1] - r0[1]) // 2)
-        self.assertGreaterEqual(self.along(yellow(self.colour_shot()), beyond, r0), 6)
+        self.assertGreaterEqual(self.along(self.screen_mask(yellow), beyond, r0), 6)
         self.keep_shot("clinical-parallel-and-limb")
 
         texts, lines = self.texts_and_lines(self.save_state(p))
@@ -267,10 +267,10 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         box = (max(xs) + 50, int(min(ys) + abs(max(ys) - min(ys)) / 3))
 
         def box_text():
-            return white(self.colour_shot())[box[1]:box[1] + 40, box[0]:box[0] + 160].sum() > 40
+            return white(self.screen_colour[box[1]:box[1] + 40, box[0]:box[0] + 160]).sum() > 40
         self.assertTrue(wait_for(box_text), "no angle box at %s" % (box,))
         # The numbers beside the lines' first ends, to their left.
-        shot = white(self.colour_shot())
+        shot = self.screen_mask(white)
         for start, _ in cobb:
             self.assertGreater(shot[start[1] - 14:start[1] + 10, start[0] - 40:start[0] - 4].sum(), 3, start)
         self.keep_shot("clinical-multiple-cobb")
@@ -280,7 +280,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         mid = ((cobb[0][0][0] + cobb[0][1][0]) // 2, (cobb[0][0][1] + cobb[0][1][1]) // 2)
         before = self.screen_before_menu(*mid)
         self.click(mid, "3")
-        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screen_frame(False), before, *mid)),
                         "no menu over the line")
         self.keep_shot("clinical-cobb-menu")
         self.click((mid[0] + 30, mid[1] + 12))
@@ -295,7 +295,7 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
 
         # The program closed while the pair list is open ends the list first and exits cleanly.
         self.click(mid, "3")
-        self.assertTrue(wait_for(lambda: self.menu_opened(self.screenshot(False), before, *mid)),
+        self.assertTrue(wait_for(lambda: self.menu_opened(self.screen_frame(False), before, *mid)),
                         "no menu over the line")
         self.click((mid[0] + 30, mid[1] + 12))
         self.assertTrue(wait_for(lambda: self.display.windows("^Display Angle Info$", p.pid, visible_only=True)),

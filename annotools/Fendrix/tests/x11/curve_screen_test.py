@@ -64,7 +64,7 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
     def curve_pixels(self, window):
         """Pixels of the first curve's colour in the window's upper half."""
         x, y, w, h = self.geometry(window)
-        shot = self.colour_shot()[y + 30:y + h // 2, x:x + w]
+        shot = self.screen_colour[y + 30:y + h // 2, x:x + w]
         return int((np.abs(shot - np.array(CURVE)).max(axis=2) < 40).sum())
 
     def drawn_curve(self, window, count):
@@ -72,7 +72,7 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
         the column of each point, the points spread from its first column to its last."""
         x, y, w, h = self.geometry(window)
         # Left of the legend, whose colour box stands 50 pixels from the window's right edge.
-        shot = self.colour_shot()[y + 30:y + h // 2, x:x + w - 50]
+        shot = self.screen_colour[y + 30:y + h // 2, x:x + w - 50]
         red = np.abs(shot - np.array(CURVE)).max(axis=2) < 40
         columns = np.nonzero(red.any(axis=0))[0]
         first, last = columns.min(), columns.max()
@@ -86,12 +86,12 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
     def cursor_curve_pixels(self, window):
         """Yellow pixels in the window's lower half."""
         x, y, w, h = self.geometry(window)
-        shot = self.colour_shot()[y + h // 2:y + h, x:x + w]
+        shot = self.screen_colour[y + h // 2:y + h, x:x + w]
         return int((np.abs(shot - np.array((255, 255, 0))).max(axis=2) < 40).sum())
 
     def region_outlined(self, start, end):
         """The region's top edge shows in the first curve's colour."""
-        row = self.colour_shot()[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10]
+        row = self.screen_colour[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10]
         red = np.abs(row - np.array(CURVE)).max(axis=2) < 40
         return red.any(axis=0).mean() > 0.8
 
@@ -110,9 +110,9 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
 
     def test_region_curve_opens_calculates_and_hides(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
-        wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         start = (left + 3 * width // 4 - 60, top + 3 * height // 4 - 40)
         end = (start[0] + 70, start[1] + 60)
@@ -124,7 +124,7 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
         self.move((edge[0], edge[1] + 1))
         self.move(edge)
         self.click(edge, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *edge)), "no menu at the region")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *edge)), "no menu at the region")
         self.keep("curve-region-menu")
         # "Histogram" first, "Time-Intensity Curve" second.
         self.display.tool("xdotool", "key", "Down", "Down", "Return")
@@ -145,10 +145,10 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
         self.keep("curve-region-outlined")
         # The next image of the series has no region of its own: the outline there is the view's
         # drawing of the series' curve regions.
-        before = self.colour_shot()[top:top + height, left:left + width].copy()
+        before = self.screen_colour[top:top + height, left:left + width].copy()
         centre = (left + width // 2, top + height // 2)
         self.assertTrue(self.click_until(centre[0], centre[1], "5", lambda: not np.array_equal(
-            self.colour_shot()[top + 30:top + height - 30, left + 30:left + width // 2], before[30:height - 30, 30:width // 2])),
+            self.screen_colour[top + 30:top + height - 30, left + 30:left + width // 2], before[30:height - 30, 30:width // 2])),
             "the wheel did not page the view")
         self.assertTrue(wait_for(lambda: self.region_outlined(start, end), 60),
                         "no curve region on the next image\n" + self.home.output(p)[-3000:])

@@ -99,14 +99,14 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y))
             inside = PANE[0] + 4 < x < PANE[0] + PANE[2] - 4 and PANE[1] + 4 < y < PANE[1] + PANE[3] - 4
             if inside and banded:
-                wait_for(lambda: band(self.colour_shot()[y - 3:y + 4, x - 3:x + 4]).any(), 10)
+                wait_for(lambda: band(self.screen_colour[y - 3:y + 4, x - 3:x + 4]).any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     # --- the test
 
     def test_region_copy_and_the_failed_image(self):
         p = self.start_and_open_first_row()
-        shown = wait_for(lambda: self.shown_image(self.screenshot(), PANE), 60)
+        shown = wait_for(lambda: self.shown_image(self.screen_frame(), PANE), 60)
         self.assertTrue(shown, "no image in the first pane\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.loading_message_gone(p), "the loading message stayed")
         self.assertTrue(self.wait_settled(), "the screen never stood still after the study showed")
@@ -129,7 +129,7 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
         self.drag_region(start, end, p)
         self.keep("marks-dragged")
         self.assertTrue(self.copied("before-first-copy"), "nothing reached the clipboard\n" + self.home.output(p)[-3000:])
-        self.assertTrue(wait_for(lambda: not band(self.colour_shot()[140:270, 290:430]).any(), 30),
+        self.assertTrue(wait_for(lambda: not band(self.screen_colour[140:270, 290:430]).any(), 30),
                         "the band stayed after the release")
         self.keep("marks-copied")
         clip = self.clipboard_png("inside")
@@ -152,7 +152,7 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
         above = os.path.join(self.folder, "edge-above-outline.png")
         subprocess.run(["convert", clip, "-crop", "80x%d+0+0" % rows, "+repage", above], check=True)
         self.assertEqual(self.differing_pixels(above, region), 0)
-        outline = self.colour_shot()[bottom - screen.OUTLINE_WIDTH:bottom, 300:380]
+        outline = self.screen_colour[bottom - screen.OUTLINE_WIDTH:bottom, 300:380]
         self.assertTrue(screen.outline_pixels(outline.astype(np.uint8)).all(), "no outline under the copy's last rows")
 
     def check_failed_image(self, p):
@@ -160,13 +160,13 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
         x, y = PANE[0] + PANE[2] // 2, PANE[1] + PANE[3] // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y))
         for _ in range(marks_medium.TRUNCATED - 1):
-            before = self.screenshot(False)[PANE[1]:PANE[1] + PANE[3], PANE[0]:PANE[0] + PANE[2]]
+            before = self.screen_grey[PANE[1]:PANE[1] + PANE[3], PANE[0]:PANE[0] + PANE[2]]
             self.display.tool("xdotool", "click", "5")
             wait_for(lambda: not np.array_equal(
-                self.screenshot(False)[PANE[1]:PANE[1] + PANE[3], PANE[0]:PANE[0] + PANE[2]], before), 20)
+                self.screen_grey[PANE[1]:PANE[1] + PANE[3], PANE[0]:PANE[0] + PANE[2]], before), 20)
 
         def failed_shown():
-            part = self.colour_shot()[PANE[1] + 4:PANE[1] + PANE[3] - 4, PANE[0] + 4:PANE[0] + PANE[2] - 4]
+            part = self.screen_colour[PANE[1] + 4:PANE[1] + PANE[3] - 4, PANE[0] + 4:PANE[0] + PANE[2] - 4]
             black = (part.max(axis=2) < 8).mean()
             return black > 0.9 and yellow(part).sum() > 20
         self.assertTrue(wait_for(failed_shown, 60), "the cut image's cell is not black with yellow text\n" +

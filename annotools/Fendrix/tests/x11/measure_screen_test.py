@@ -144,7 +144,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
     def text_near(self, box):
         """White text pixels inside a box (left, top, right, bottom)."""
         left, top, right, bottom = box
-        return int(white(self.colour_shot())[top:bottom, left:right].sum())
+        return int(white(self.screen_colour[top:bottom, left:right]).sum())
 
     # --- the saved state
 
@@ -195,7 +195,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         self.move((end[0] + 100, end[1] + 100))
 
         def line_drawn():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             return self.along(mask, start, end, np.linspace(0.1, 0.9, 9)) >= 8 and self.ticks_shown(mask, start, end)
         self.assertTrue(wait_for(line_drawn), "no ticked line along the drag\n" + self.home.output(p)[-3000:])
         # The length's box starts 25 pixels right of the second point, about its height.
@@ -214,7 +214,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         self.move((vertex[0] - 150, vertex[1] + 60))
 
         def legs_drawn():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             fractions = np.linspace(0.15, 0.85, 8)
             return self.along(mask, vertex, first, fractions) >= 7 and self.along(mask, vertex, second, fractions) >= 7
         self.assertTrue(wait_for(legs_drawn), "no legs\n" + self.home.output(p)[-3000:])
@@ -244,7 +244,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         moved = (end[0] + 50, end[1] - 70)
         self.press_drag(end, moved)
         self.move((moved[0] + 120, moved[1] + 120))
-        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, moved,
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow), start, moved,
                                                     np.linspace(0.1, 0.9, 9)) >= 8), "the end did not move")
         texts, lines = self.texts_and_lines(self.save_state(p))
         distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
@@ -264,7 +264,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         self.choose_tool(DISTANCE_TOOL)
         self.press_drag(start, end)
         self.move((start[0], end[1] + 120))
-        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, end,
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow), start, end,
                                                     np.linspace(0.1, 0.9, 9)) >= 8), "no line")
         self.keep_shot("measure-distance-at-the-edge")
         self.assertTrue(wait_for(lambda: self.text_near((end[0] - 80, end[1] - 70, right, end[1] - 4)) > 30),
@@ -286,7 +286,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mouseup", "1")
         self.move((end[0], end[1] + 100))
         level = (end[0], start[1])
-        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, level,
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow), start, level,
                                                     np.linspace(0.1, 0.9, 9)) >= 8), "no level line")
         texts, lines = self.texts_and_lines(self.save_state(p))
         distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
@@ -310,7 +310,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
             # A click on one point keeps nothing.
             self.click((left + width // 4, top + 3 * height // 4))
             self.move((end[0], end[1] + 60))
-            self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, end,
+            self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow), start, end,
                                                         np.linspace(0.1, 0.9, 9)) >= 8), pane)
             state = self.save_state(p)
             texts, lines = self.texts_and_lines(state)

@@ -32,14 +32,14 @@ class MoreTools:
 
     def more_tools_shown(self):
         """The more-tools dialog's page (a greyish violet) over the lower left of the panes."""
-        part = self.colour_shot()[FACE]
+        part = self.screen_colour[FACE]
         violet = (part[..., 2] - part[..., 0] > 15) & (part[..., 0] > 80) & (part[..., 0] < 140)
         return violet.mean() > 0.8
 
     def annotation_tab_shown(self, tab=ANNOTATION_TAB):
         """The tab (the "Annotation" one unless told) is the shown one: its face beside the caption
         is violet, not grey."""
-        part = self.colour_shot()[tab[1] - 4:tab[1] + 4, tab[0] - 43:tab[0] - 37]
+        part = self.screen_colour[tab[1] - 4:tab[1] + 4, tab[0] - 43:tab[0] - 37]
         return (part[..., 2] - part[..., 0]).mean() > 20
 
     def page_settled(self, unlike=None):

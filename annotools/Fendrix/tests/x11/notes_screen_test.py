@@ -150,9 +150,9 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
 
     def test_text_memo_and_marks(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
-        wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         self.check_text(p, pane)
         self.check_memo(p, pane)
@@ -192,7 +192,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.move((middle[0], middle[1] + 1))
         self.move(middle)
         self.click(middle, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *middle)), "no menu at the leader")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *middle)), "no menu at the leader")
         self.display.tool("xdotool", "key", "Down", "Return")
         window = self.dialog("Annotation", p)
         self.keep("notes-text-edit")
@@ -203,7 +203,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.move((middle[0], middle[1] + 1))
         self.move(middle)
         self.click(middle, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *middle)), "no menu again")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *middle)), "no menu again")
         # View && Edit Text, separator, Delete, Delete all in this image, Delete all in this
         # series, separator, Properties..
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return")
@@ -229,7 +229,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         below = (slice(button[1] + 40, button[1] + 100), slice(button[0] - 60, button[0]))
 
         def list_open(shown):
-            return lambda: (self.colour_shot()[below].mean() > 200) == shown
+            return lambda: (self.screen_colour[below].mean() > 200) == shown
         self.click(button)
         self.assertTrue(wait_for(list_open(True), 60), "the width list did not open")
         self.display.tool("xdotool", "key", "Down", "Down")
@@ -302,14 +302,14 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.move((edge[0], edge[1] + 1))
         self.move(edge)
         self.click(edge, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *edge)), "no menu at the region")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *edge)), "no menu at the region")
         self.keep("notes-region-menu")
         self.display.tool("xdotool", "key", "Down", "Return")
         window = self.dialog("ROI Histogram", p)
         x, y, w, h = self.geometry(window)
 
         def graph():
-            shot = self.colour_shot()[y + 30:y + h // 2, x + 40:x + w - 5]
+            shot = self.screen_colour[y + 30:y + h // 2, x + 40:x + w - 5]
             black = (shot.max(axis=2) < 10).sum()
             grey = ((shot.max(axis=2) - shot.min(axis=2) < 3) & (shot.max(axis=2) > 20)).sum()
             return black > 100 and grey > 200

@@ -84,7 +84,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
     # --- input, each step waited for on the picture
 
     def changed_near(self, before, point, reach=3):
-        return lambda: self.near(self.changed_since(before), point, reach)
+        return lambda: self.near(self.changes_since(before), point, reach)
 
     def click_point(self, point, button="1"):
         before = self.colour_shot()
@@ -302,7 +302,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still")
         self.move((mark[0] + 1, mark[1]))
         self.move(mark)
-        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screenshot(False), *mark)),
+        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screen_frame(False), *mark)),
                         "no menu at the profile")
         self.keep("profile-menu")
         # "View Info", the annotation items (Delete, the two Delete all, Properties.., Copy), export.

@@ -68,7 +68,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         """The first pane, once it shows the CT: the panes are found by their black runs at the
         screen's right edge elsewhere, but these images reach that edge, so the place is fixed."""
         left, top, width, height = FIRST_PANE
-        shown = lambda: self.screenshot(False)[top:top + height, left:left + width].max() > 100  # noqa: E731
+        shown = lambda: self.screen_grey[top:top + height, left:left + width].max() > 100  # noqa: E731
         self.assertTrue(wait_for(shown, 60), self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
         return FIRST_PANE
@@ -85,7 +85,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mouseup", "1")
 
         def outlined():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             edges = [mask[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
                      mask[end[1] - 2:end[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
                      mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
@@ -94,7 +94,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(outlined, 60), "no outline along the drag\n" + self.home.output(p)[-3000:])
 
         def box():
-            return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
+            return white(self.screen_colour[end[1]:end[1] + 140, end[0]:end[0] + 150])
         self.assertTrue(wait_for(lambda: text_lines(box()) == 7),
                         "%d text lines beside the region" % text_lines(box()))
         p.kill()
@@ -106,7 +106,7 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         points = [(left + 60, top + 80), (left + 260, top + 120), (left + 80, top + 300), (left + 280, top + 240)]
 
         def marks():
-            shot = self.colour_shot()[top:top + height, left:left + width]
+            shot = self.screen_colour[top:top + height, left:left + width]
             return int((white(shot) | yellow(shot)).sum())
         before = marks()
         for x, y in points:

@@ -211,7 +211,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            wait_for(lambda: self.near(self.changed_since(before), point), 10)
+            wait_for(lambda: self.near(self.changes_since(before), point), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod
@@ -221,7 +221,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
 
     def outlined(self, points):
         """All the points find the yellow outline within 2 pixels."""
-        return lambda: all(self.near(yellow(self.display.root_pixels()), p) for p in points)
+        return lambda: all(self.near(self.screen_mask(yellow, False), p) for p in points)
 
     def answer(self, title, p):
         """Closes a message box with the given text in its title or body and says whether one came."""
@@ -329,7 +329,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still")
         self.move((mark[0] + 1, mark[1]))
         self.move(mark)
-        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screenshot(False), *mark)),
+        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screen_frame(False), *mark)),
                         "no menu at the region")
         self.key(*(["Down"] * downs), "Return")
 

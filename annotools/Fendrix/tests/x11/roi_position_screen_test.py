@@ -170,7 +170,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
 
     def bright(self):
         left, top, width, height = FIRST_PANE
-        return self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 240
+        return self.screen_colour[top:top + height, left:left + width].min(axis=2) > 240
 
     def picture(self, zoom):
         """The picture's top-left on the screen at that zoom: the first columns and rows of the
@@ -212,7 +212,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(start[0] - 60), str(start[1] - 30))
 
         def outlined():
-            mask = measure_screen_test.yellow(self.colour_shot())
+            mask = self.screen_mask(measure_screen_test.yellow)
             return mask[start[1] - 1:start[1] + 2, start[0] + 5:end[0] - 5].any(axis=0).mean() > 0.9
         self.assertTrue(wait_for(outlined, 60), "no outline along the drag")
 
@@ -264,7 +264,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         menu_at = (origin[0] + 40, origin[1] + 400)
         before = self.screen_before_menu(*menu_at)
         self.assertTrue(self.click_until(menu_at[0], menu_at[1], 3,
-                                         lambda: self.menu_opened(self.screenshot(False), before, *menu_at)))
+                                         lambda: self.menu_opened(self.screen_frame(False), before, *menu_at)))
         self.key(*(["Up"] * 17), "Right", "Down", "Down", "Return")
         origin = wait_for(lambda: self.picture(1.0), 60)
         self.assertIsNotNone(origin, "the picture is not shown at 100%")
@@ -280,7 +280,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         theirs = self.rendered_by_dcmtk(state).astype(float)
         (x0, y0), _ = (np.floor(c).astype(int) for c in [c for c in boxes(state)
                                                             if np.abs(c[0] - (101, 301)).max() < 4][0])
-        ours = self.colour_shot()[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
+        ours = self.screen_colour[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
 
         def likeness(dx, dy):
             part = theirs[y0 + 3 + dy:y0 + 13 + dy, x0 + 3 + dx:x0 + 40 + dx]
@@ -297,7 +297,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         item = again.SoftcopyVOILUTSequence[0]
         window = (float(item.WindowCenter), float(item.WindowWidth))
         self.assertNotEqual(window, WINDOW)
-        ours = self.colour_shot()[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
+        ours = self.screen_colour[start[1] + 3:start[1] + 13, start[0] + 3:start[0] + 40].mean(axis=2)
         np.testing.assert_allclose(ours, windowed(window)[y0 + 3:y0 + 13, x0 + 3:x0 + 40], atol=2.5,
                                    err_msg="the screen at the stored window %s" % (window,))
         self.assert_rendered_at(again, window)

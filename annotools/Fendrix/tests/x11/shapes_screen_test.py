@@ -97,7 +97,7 @@ class ScreenInput:
         for point in path[1:]:
             self.move(point)
             if before is not None:
-                wait_for(lambda: self.hits(self.changed(before), [point]), 5)
+                wait_for(lambda: self.hits(self.changes_since(before), [point]), 5)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod
@@ -234,13 +234,13 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         return missing
 
     def outline_shown(self, before, points, least):
-        return wait_for(lambda: self.hits(self.changed(before), points) >= least)
+        return wait_for(lambda: self.hits(self.changes_since(before), points) >= least)
 
     # --- the test
 
     def test_each_shape_drawn_reshaped_and_saved(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
         # The shapes are drawn over whatever the pane shows by then: the probes compare the
         # screen with itself before each drawing.
@@ -295,7 +295,8 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         self.move(corners[-1])
         self.click(corners[-1], "3")
         self.move((left + width - 20, top + height - 20))
-        self.assertTrue(wait_for(lambda: self.hits(self.changed(before_polyline), self.path_points(corners)) >= 14),
+        self.assertTrue(wait_for(lambda: self.hits(self.changes_since(before_polyline),
+                                                   self.path_points(corners)) >= 14),
                         "no polyline through the clicks\n" + self.home.output(p)[-3000:])
 
         # The freehand line: a stroke with the button held.
@@ -305,7 +306,8 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         before_freehand = self.colour_shot()
         self.stroke(stroke, before_freehand)
         self.move((left + width - 20, top + height - 20))
-        self.assertTrue(wait_for(lambda: self.hits(self.changed(before_freehand), stroke[1:-1]) >= len(stroke) - 4),
+        self.assertTrue(wait_for(lambda: self.hits(self.changes_since(before_freehand),
+                                                   stroke[1:-1]) >= len(stroke) - 4),
                         "no freehand line along the stroke\n" + self.home.output(p)[-3000:])
 
         # The target mark: pressed at its centre, released on its rim.
@@ -328,7 +330,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         self.move(q[-1])
         self.click(q[-1], "3")
         self.move((left + width - 20, top + height - 20))
-        self.assertTrue(wait_for(lambda: self.hits(self.changed(before_curve), q) == 3),
+        self.assertTrue(wait_for(lambda: self.hits(self.changes_since(before_curve), q) == 3),
                         "no curve through the clicks\n" + self.home.output(p)[-3000:])
         plain = self.changed(before_curve)
         plain_ends = [int(plain[y - 8:y + 9, x - 8:x + 9].sum()) for x, y in (q[0], q[-1])]
@@ -377,9 +379,10 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         self.assertGreater(len(probes), 120)
 
         def shown_again():
-            return self.hits(self.yellow(self.display.root_pixels()), probes) >= len(probes) - 3 and not self.loaded_shown(pane)
+            return (self.hits(self.screen_mask(self.yellow, False), probes) >= len(probes) - 3 and
+                    not self.loaded_shown(pane))
         self.assertTrue(wait_for(shown_again), "the saved state read back differs: %d of %d probes, %s" % (
-            self.hits(self.yellow(self.display.root_pixels()), probes), len(probes), self.loaded_shown(pane)))
+            self.hits(self.screen_mask(self.yellow, False), probes), len(probes), self.loaded_shown(pane)))
         self.keep("read-back")
         self.close(p)
 
@@ -525,7 +528,7 @@ class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
         us = us_medium
         p = self.open_study()
         # One series: one pane.
-        pane = self.panes(self.screenshot(False), rows=1, cols=1)[0]
+        pane = self.panes(self.screen_frame(False), rows=1, cols=1)[0]
         left, top, shown, _ = screen.fitted(pane, us.SIZE)
         zoom = shown / us.SIZE
 
@@ -554,13 +557,13 @@ class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
         outline = ([(rl + (rr - rl) * t, rt) for t in ts] + [(rl + (rr - rl) * t, rb) for t in ts] +
                    [(rl, rt + (rb - rt) * t) for t in ts] + [(rr, rt + (rb - rt) * t) for t in ts])
         # Within 4 pixels: the fitted picture's edges are whole window pixels.
-        drawn = wait_for(lambda: self.hits(self.red(self.display.root_pixels()), outline, reach=4) >= len(outline) - 3)
+        drawn = wait_for(lambda: self.hits(self.screen_mask(self.red, False), outline, reach=4) >= len(outline) - 3)
         self.keep("us-region-outline")
         self.assertTrue(drawn, "no dotted red outline round the region %s while drawing: %d of %d\n%s" % (
-            corners, self.hits(self.red(self.display.root_pixels()), outline, reach=4), len(outline),
+            corners, self.hits(self.screen_mask(self.red, False), outline, reach=4), len(outline),
             self.home.output(p)[-3000:]))
         self.display.tool("xdotool", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: self.hits(self.red(self.display.root_pixels()), outline, reach=4) < 6),
+        self.assertTrue(wait_for(lambda: self.hits(self.screen_mask(self.red, False), outline, reach=4) < 6),
                         "the region's outline stayed after the distance was drawn")
 
         # Below the region: the Pixel Spacing's millimetres.

@@ -103,10 +103,10 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
                       if line.startswith("Error") and ("hutter" in line or "verlay" in line)]
             self.assertEqual(errors, [], name)
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), rows=1, cols=1)[0]
+        pane = self.panes(self.screen_frame(False), rows=1, cols=1)[0]
         # The image without shutters tells where the pane places the series' images.
         def placed():
-            rect = self.shown_image(self.screenshot(), pane)
+            rect = self.shown_image(self.screen_frame(), pane)
             return (rect,) if rect is not None and rect[2] > 64 and abs(rect[2] - rect[3]) <= 2 else None
         self.assertTrue(wait_for(placed, 60), "the first image never showed\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still")
@@ -120,7 +120,7 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
             misses = []
 
             def matches():
-                miss = self.worst(self.screenshot(), rect, name)
+                miss = self.worst(self.screen_frame(), rect, name)
                 misses.append(miss)
                 return miss is not None and miss <= TOLERANCE
             matched = wait_for(matches, 60)

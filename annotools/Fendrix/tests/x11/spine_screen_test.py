@@ -57,7 +57,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         """The shown picture (its bright frame's rows and columns) if it is whole: the lateral
         film stands twice as tall as wide."""
         left, top, width, height = pane
-        bright = self.colour_shot()[top:top + height, left:left + width].min(axis=2) > 150
+        bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 150
         rows = np.nonzero(bright.sum(axis=1) > 100)[0]
         if len(rows) < 2:
             return None
@@ -70,7 +70,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
     def label_box(self, at, reach=(40, 20)):
         """The white label's box near a point: (left, top, right, bottom), None without one."""
         rx, ry = reach
-        near = clinical.white(self.colour_shot())[at[1] - ry:at[1] + ry + 1, at[0] - rx:at[0] + rx + 1]
+        near = clinical.white(self.screen_colour[at[1] - ry:at[1] + ry + 1, at[0] - rx:at[0] + rx + 1])
         ys, xs = np.nonzero(near)
         if len(xs) < 20:
             return None
@@ -101,10 +101,10 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         self.move((left + width - 20, top + height - 20))
 
         def cobb_shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             return all(self.disc_at(mask, e) for e in ends) and not self.along(mask, ends[0], ends[1])
         self.assertTrue(wait_for(cobb_shown, 60), "no spine Cobb end points\n" + self.home.output(p)[-3000:])
-        mask = yellow(self.colour_shot())
+        mask = self.screen_mask(yellow)
         # The circle: 15 pixels right of the right ends' middle, on their perpendicular bisector.
         cx = (ends[1][0] + ends[3][0]) // 2 + 15
         cy = (ends[1][1] + ends[3][1]) // 2
@@ -124,12 +124,11 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         h = ((heads[0][0] + heads[1][0]) // 2, (heads[0][1] + heads[1][1]) // 2)
 
         def pelvic_shown():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             # The slope's label may lie over the plate's upper end: its lower half is looked at.
             half = np.linspace(0.6, 0.95, 8)
             # The tilt's arc starts with a white line up from H over the vertical's lower part.
-            shot = self.colour_shot()
-            arc_start = bool(clinical.white(shot)[h[1] - 42:h[1] - 37, h[0] - 2:h[0] + 3].any())
+            arc_start = bool(clinical.white(self.screen_colour[h[1] - 42:h[1] - 37, h[0] - 2:h[0] + 3]).any())
             return (self.along(mask, plate[0], plate[1], half) >= 7 and
                     self.along(mask, (h[0], h[1] - 100), (h[0], h[1] - 250)) >= 7 and arc_start)
         shown = wait_for(pelvic_shown, 60)
@@ -178,7 +177,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         self.move((at[0] + 1, at[1]))
         self.move(at)
         self.click(at, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), *at)), "no menu at the label")
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *at)), "no menu at the label")
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return")
         found = wait_for(lambda: self.display.windows("^Annotation Property$", p.pid, visible_only=True), 60)
         self.assertTrue(found, "no property dialog\n" + self.home.output(p)[-3000:])
@@ -201,7 +200,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         middle = (left + 0.15 * width, top + 0.35 * height, 0.7 * width, 0.4 * height)
 
         def matches():
-            return self.mismatch_clipped(self.screenshot(), rect, middle, "MR", number) <= screen.TOLERANCE
+            return self.mismatch_clipped(self.screen_frame(), rect, middle, "MR", number) <= screen.TOLERANCE
         return wait_for(matches, 60)
 
     def check_label_on_every_mr_image(self, p):
@@ -209,7 +208,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
         # Both rows are found close to the screen's edge: 8 pixels in, the top right pane's scale
         # bar, once its image shows, runs down the probed column.
         def both_rows():
-            found = self.panes(self.screenshot(False))
+            found = self.panes(self.screen_frame(False))
             return found if len(found) == 4 else None
         panes = wait_for(both_rows, 60)
         self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])

@@ -67,7 +67,7 @@ class TableScreenTest(MoreTools, screen.ScreenCase):
         x, y, w, h = int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
         if w < 50 or h < 50:
             return False
-        part = self.colour_shot()[y + 10:y + h - 40, x + 10:x + w - 10]
+        part = self.screen_colour[y + 10:y + h - 40, x + 10:x + w - 10]
         return len(np.unique(part.reshape(-1, 3), axis=0)) > 4
 
     def place(self, p, point, count):
@@ -97,9 +97,9 @@ class TableScreenTest(MoreTools, screen.ScreenCase):
 
     def test_placed_squares_show_their_pixels(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, width, height = pane
-        wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         image_left, image_top, shown, _ = screen.fitted(pane)
         scale = screen.ct_medium.SIZE / shown

@@ -142,7 +142,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         2 pixels: the image point it was stored as comes back truncated): its strokes' pixels are
         yellow and (strict) the places no stroke of it crosses are not; the dotted line being
         drawn may cross those."""
-        mask = yellow(self.colour_shot())
+        mask = self.screen_mask(yellow)
         m = half
         strokes = (((-m, 0), (m, 0), (0, -m), (0, m)), ((-m, -m), (m, m), (m, -m), (-m, m)),
                    ((0, -m), (-m, m), (m, m), (-m, -3), (m, -3)))
@@ -156,7 +156,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def box_shown(self, anchor):
         """White text right of and below a box's anchor (15, 15 off it)."""
-        mask = white(self.colour_shot())
+        mask = self.screen_mask(white)
         x, y = int(round(anchor[0])) + 15, int(round(anchor[1])) + 15
         return int(mask[y:y + 80, x:x + 110].sum()) > 30
 
@@ -230,7 +230,7 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def test_volume_by_each_formula(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         image_left, image_top, shown, _ = screen.fitted(pane, self.medium_module.SIZE)
         self.image = (image_left, image_top, shown)
         self.assertTrue(wait_for(self.shown_number, 60), "no image shown\n" + self.home.output(p)[-3000:])
@@ -303,14 +303,14 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         """"Properties..." of a marker's menu: the line 3 wide, saved as the configuration's forms
         (with the panel's last formula beside them) and drawn so."""
         def yellow_near():
-            mask = yellow(self.colour_shot())
+            mask = self.screen_mask(yellow)
             x, y = int(marker[0]), int(marker[1])
             return int(mask[y - 8:y + 9, x - 8:x + 9].sum())
         thin = yellow_near()
         self.move((marker[0] + 1, marker[1]))
         self.move(marker)
         self.click(marker, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screenshot(False), int(marker[0]), int(marker[1])), 60),
+        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), int(marker[0]), int(marker[1])), 60),
                         "no menu at the marker")
         # Delete, Delete All, separator, Properties...
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Return")

@@ -40,7 +40,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         """The thumbnails drawn in the dialog's bar as (count, centre of the first); the bar's
         cells are black but for their pictures."""
         top, left = g["Y"] + 242, g["X"] + 16
-        bar = self.screenshot(False)[top:top + 84, left:left + g["WIDTH"] - 32]
+        bar = self.screen_grey[top:top + 84, left:left + g["WIDTH"] - 32]
         lit = np.flatnonzero(bar.max(axis=0) > 60)
         if lit.size == 0:
             return []
@@ -53,7 +53,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         """The monitor preview: the black area of the dialog's monitor group (left, top, width,
         height)."""
         top = g["Y"] + 340
-        area = self.screenshot(False)[top:top + 200, g["X"]:g["X"] + g["WIDTH"]]
+        area = self.screen_grey[top:top + 200, g["X"]:g["X"] + g["WIDTH"]]
         dark = area < 4
         columns = np.flatnonzero(dark.sum(axis=0) > 40)
         rows = np.flatnonzero(dark.sum(axis=1) > 40)
@@ -68,7 +68,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         middle, not at a guessed point near its edge, presses it."""
         top = g["Y"] + g["HEIGHT"] - 60
         left = g["X"] + g["WIDTH"] // 2
-        strip = self.colour_shot()[top:g["Y"] + g["HEIGHT"] - 4, left:g["X"] + g["WIDTH"] - 4]
+        strip = self.screen_colour[top:g["Y"] + g["HEIGHT"] - 4, left:g["X"] + g["WIDTH"] - 4]
         marked = np.abs(strip - 240).max(axis=2) > 2
         rows = np.flatnonzero(marked.mean(axis=1) < 0.8)
         marked = marked[rows]
@@ -87,7 +87,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
 
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         # The frame's bar shows the CT study's two series before the dialog.
         self.assertTrue(wait_for(lambda: len(self.bar_cells()) == 2, 60), self.bar_cells())
         self.assertGreaterEqual(len(panes), 2, panes)
@@ -101,7 +101,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.assertTrue(dialog, self.home.output(p)[-3000:])
         g = self.geometry(dialog[0])
         area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 60), g)
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 10, 60), g)
         self.keep("advanced-thumbnail")
         first = self.screenshot(False)
         # The frame's decorations aside, the dialog ends at the screen's right and bottom edges.
@@ -133,7 +133,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: len(self.thumbnails(g)) == 1 and self.thumbnails(g)[0][0] == 2, 60))
         y = g["Y"] + self.FIRST_ROW + shown[1] * self.ROW_PITCH
         count = (slice(y - 5, y + 6), slice(g["X"] + self.IMAGES_COLUMN[0], g["X"] + self.IMAGES_COLUMN[1]))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[count] - first[count]).max() > 100, 60),
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[count] - first[count]).max() > 100, 60),
                         "the MR row's image count did not change once the study loaded")
         self.keep("advanced-thumbnail-counted")
         # The MR row again; its thumbnail dragged onto the preview's top right cell.
@@ -142,12 +142,12 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         left, top, width, height = self.preview(g)
         target = (left + 3 * width // 4, top + height // 4)
         cell = (slice(top + 4, top + height // 2 - 4), slice(left + width // 2 + 4, left + width - 4))
-        self.assertLess(self.screenshot(False)[cell].max(), 20, "the preview cell is not empty at first")
+        self.assertLess(self.screen_grey[cell].max(), 20, "the preview cell is not empty at first")
         start = self.thumbnails(g)[0][1]
         self.drag("1", start, [((target[0] - start[0]) // 8, (target[1] - start[1]) // 8)] * 7 +
                   [(target[0] - start[0] - 7 * ((target[0] - start[0]) // 8),
                     target[1] - start[1] - 7 * ((target[1] - start[1]) // 8))])
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[cell].max() > 60, 60), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[cell].max() > 60, 60), self.home.output(p)[-3000:])
         self.keep("advanced-thumbnail-dropped")
         # OK: the dialog goes and the top right pane shows the MR image. OK is the first of the
         # two buttons at the bottom right (OK, Cancel), looked for anew before each click: the

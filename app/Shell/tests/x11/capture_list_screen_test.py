@@ -32,7 +32,7 @@ class CaptureListTest(screen.ScreenCase):
         """The menu of the window under (x, y), open: it drops right of and below the point. Keys
         sent before it shows reach the window under it."""
         before = self.screen_before_menu(x, y)
-        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
 
     def message_gone(self, p):
@@ -59,7 +59,7 @@ class CaptureListTest(screen.ScreenCase):
 
     def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # Two series thumbnails, one under the other.
         series_rows = self.bar_rows()
@@ -96,7 +96,7 @@ class CaptureListTest(screen.ScreenCase):
 
     def test_save_all_goes_through_convert_into_its_folder(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.capture_current_image(p, pane)
         self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[3:10]) > 20, 60), self.home.output(p)[-3000:])
@@ -113,7 +113,7 @@ class CaptureListTest(screen.ScreenCase):
         geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", dialog[0]).stdout
         g = {k: int(v) for k, v in (line.split("=") for line in geometry.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
         area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 30), g)
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 10, 30), g)
         self.keep("convert-dialog")
         # OK on the defaults: the user's data folder and the prefix "FILE".
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])

@@ -52,7 +52,7 @@ class CloseNextExamTest(screen.ScreenCase):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
         height = self.row_height(self.screenshot(False))
         self.assertIsNotNone(height)
         self.open_row(p, 110 + row * height, 20)
@@ -149,7 +149,7 @@ class CloseNextExamTest(screen.ScreenCase):
         # "This patient" takes the patient's CT with the MR: nothing is left to show.
         self.close_shown_exam(p, pane, scope=2)
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screenshot()[top:top + height, left:left + width].max() < 8, 60),
+        self.assertTrue(wait_for(lambda: self.screen_images[top:top + height, left:left + width].max() < 8, 60),
                         self.home.output(p)[-3000:])
         self.keep("close-next-empty")
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor( - .*)?$", p.pid))[0]

@@ -21,7 +21,10 @@ MR_LIFT = 500
 def hounsfield(series, number, size=SIZE):
     """A smooth pattern that differs per image: slow enough that two bilinear scalers agree to a
     grey level, different enough that neighbouring images differ by many."""
-    y, x = np.mgrid[0:size, 0:size] / size
+    # The wave is a row's wave times a column's: their sines are taken once along each side, not
+    # at every pixel (a medium of many images spent most of its making there).
+    ramp = np.arange(size) / size
+    y, x = ramp[:, np.newaxis], ramp[np.newaxis, :]
     base = (number - 10) * 12 + series * 40
     wave = np.sin(2 * np.pi * (0.8 * x + 0.05 * number + 0.3 * series)) * \
         np.cos(2 * np.pi * (0.6 * y + 0.03 * number))

@@ -326,7 +326,7 @@ class DemoMediumTest(screen.ScreenCase):
 
         def wrong():
             try:
-                panes = self.panes(self.screenshot(False), *layout)
+                panes = self.panes(self.screen_frame(False), *layout)
             except IndexError:
                 return list(images)
             shot = self.screenshot()

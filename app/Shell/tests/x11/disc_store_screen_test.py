@@ -100,7 +100,7 @@ class MonitorCineTogetherTest(screen.ScreenCase):
         def tall_panes():
             # Square images in tall panes: black above and below each, so a pane runs from the
             # first black run's top to the last one's bottom.
-            rects = self.panes(self.screenshot(False), rows=2, cols=2)
+            rects = self.panes(self.screen_frame(False), rows=2, cols=2)
             if len(rects) < 4:
                 return None
             top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]

@@ -23,7 +23,7 @@ class ExamCloseTest(screen.ScreenCase):
 
     def first_row_colour(self):
         """The commonest colour of the list's first row (its text aside)."""
-        row = self.colour_shot()[106:114, 40:1200].reshape(-1, 3).astype(int)
+        row = self.screen_colour[106:114, 40:1200].reshape(-1, 3).astype(int)
         colours, counts = np.unique(row, axis=0, return_counts=True)
         return tuple(int(v) for v in colours[counts.argmax()])
 
@@ -35,7 +35,7 @@ class ExamCloseTest(screen.ScreenCase):
         shape = dict(line.split("=") for line in
                      self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
         x, y, w, h = (int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-        area = self.colour_shot()[y:y + h, x:x + w].reshape(-1, 3).astype(int)
+        area = self.screen_colour[y:y + h, x:x + w].reshape(-1, 3).astype(int)
         colours, counts = np.unique(area, axis=0, return_counts=True)
         return tuple(int(v) for v in colours[counts.argmax()])
 
@@ -47,7 +47,7 @@ class ExamCloseTest(screen.ScreenCase):
         p, pane = self.open_with(0)
         self.key("c")
         # The study list comes over the emptied panes (its empty rows are light).
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200, 60), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200, 60), self.home.output(p)[-3000:])
         self.keep("exam-close-list")
         # The list that was left with the keys has them again: its opened row is drawn selected,
         # not grey as in a list without them.
@@ -69,7 +69,7 @@ class ExamCloseTest(screen.ScreenCase):
         # The viewer takes the keys when the study list and the loading message go.
         screen.write_profile(self.medium, general=CLOSE % 0)
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
         # The loading message (untitled) holds the keys while it shows, as any active window does.

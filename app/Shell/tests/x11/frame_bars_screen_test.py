@@ -28,7 +28,7 @@ def violet(shot, rows, cols):
 class FrameBarsTest(screen.ScreenCase):
     def menu_at(self, x, y):
         """Whether the frame's menu (white with black text) stands at (x, y)."""
-        part = self.screenshot(False)[y + 5:y + 190, x + 20:x + 200]
+        part = self.screen_grey[y + 5:y + 190, x + 20:x + 200]
         return part.shape[0] > 100 and part.mean() > 200
 
     def open_menu(self, x, y):

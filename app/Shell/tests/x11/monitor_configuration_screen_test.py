@@ -66,7 +66,7 @@ class MonitorConfigurationTest(screen.ScreenCase):
     def toolbox_across_top(self):
         """Whether the first frame's toolbox stands across its top: low on the left edge there is
         then no toolbox band (bluish grey) but the thumbnail bar or the view."""
-        red, _, blue = (int(c) for c in self.colour_shot()[850, 50])
+        red, _, blue = (int(c) for c in self.screen_colour[850, 50])
         return blue - red < 15
 
     def bars_settled(self):
@@ -93,7 +93,7 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
             def list_open():
                 area = (slice(y + 16, y + 70), slice(4, 96))
-                return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+                return np.abs(self.screen_grey[area] - before[area]).mean() > 20
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
             if wait_for(list_open, 20 * attempt):
                 break

@@ -127,7 +127,7 @@ class MonitorSelectionTest(screen.ScreenCase):
         there."""
         list_shown = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(list_shown, self.home.output(p)[-3000:])
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[110, WIDTH + 30:2 * WIDTH - 50].mean() > 200, 60),
+        self.assertTrue(wait_for(lambda: self.screen_grey[110, WIDTH + 30:2 * WIDTH - 50].mean() > 200, 60),
                         "the study list's first row was not drawn")
         self.assertTrue(self.open_from_list_at(p, WIDTH + 200, 110), self.home.output(p)[-3000:])
 

@@ -98,10 +98,10 @@ class MultiPatientTest(screen.ScreenCase):
 
     def shows(self, monitor, key):
         """Whether the screen's view shows the first image of that study, within the wait."""
-        return bool(wait_for(lambda: self.showing(self.screenshot(), monitor, key), 60))
+        return bool(wait_for(lambda: self.showing(self.screen_frame(), monitor, key), 60))
 
     def shown_anywhere(self, key):
-        return bool(wait_for(lambda: any(self.showing(self.screenshot(), m, key) for m in range(3)), 60))
+        return bool(wait_for(lambda: any(self.showing(self.screen_frame(), m, key) for m in range(3)), 60))
 
     def list_monitor(self, p):
         """The screen the visible study list stands on; None when it is hidden."""
@@ -123,7 +123,7 @@ class MultiPatientTest(screen.ScreenCase):
         screen beside the list, the click given again when nothing came of it."""
         for attempt in range(1, 5):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-            if wait_for(lambda: any(self.showing(self.screenshot(), m, key) for m in (1, 2)), 15 * attempt):
+            if wait_for(lambda: any(self.showing(self.screen_frame(), m, key) for m in (1, 2)), 15 * attempt):
                 return True
         return False
 
@@ -139,7 +139,7 @@ class MultiPatientTest(screen.ScreenCase):
         first = 110
         if not hasattr(self, "pitch"):
             # The list is shown before it is painted: its grid lines are waited for.
-            self.pitch = wait_for(lambda: self.row_height(self.screenshot(False)[:, left:left + WIDTH]), 60)
+            self.pitch = wait_for(lambda: self.row_height(self.screen_grey[:, left:left + WIDTH]), 60)
             self.assertIsNotNone(self.pitch, "the study list's rows were never painted")
         x, y = left + 200, first + row * self.pitch
         opened = self.open_kept(p, x, y, kept) if kept else self.open_from_list_at(p, x, y)
@@ -179,7 +179,7 @@ class MultiPatientTest(screen.ScreenCase):
         p = self.run_two_patients("1")
         self.assertIsNone(self.list_monitor(p), "the study list stayed\n" + self.home.output(p)[-4000:])
         self.assertTrue(self.shows(0, "CT"), self.home.output(p)[-4000:])
-        second = wait_for(lambda: next((m for m in (1, 2) if self.showing(self.screenshot(), m, "MR3")), None), 60)
+        second = wait_for(lambda: next((m for m in (1, 2) if self.showing(self.screen_frame(), m, "MR3")), None), 60)
         self.assertIn(second, (1, 2), self.home.output(p)[-4000:])
         if second == 2:
             self.assertTrue(self.shows(1, "CT"), self.home.output(p)[-4000:])
@@ -207,7 +207,7 @@ class MultiPatientTest(screen.ScreenCase):
         self.assertNotIn(relaid, self.home.output(p))
         # The first screen's bar holds the CT study's one series; screen 2 shows the other
         # patient, whose study does not take it: the screen is laid out again with the CT study.
-        rects = wait_for(lambda: thumbnails.ThumbnailInputTest.cell_rects(self, self.screenshot()), 60)
+        rects = wait_for(lambda: thumbnails.ThumbnailInputTest.cell_rects(self, self.screen_frame()), 60)
         self.assertTrue(rects, "the first screen's bar shows no thumbnail")
         x, y, w, h = rects[0]
         start = (x + w // 2, y + h // 2)

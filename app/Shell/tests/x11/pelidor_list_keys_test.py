@@ -88,9 +88,8 @@ class ListKeysTest(screen.ScreenCase):
     def series_rows(self, shot):
         """How many rows of the series list hold text (dark pixels)."""
         _, (top, height) = self.lists(shot)
-        grey = shot.mean(axis=2)
-        return sum(1 for row in range(6)
-                   if (grey[top + row * height + 2:top + (row + 1) * height - 1, 30:PROBE_X] < 150).sum() > 20)
+        rows = [shot[top + row * height + 2:top + (row + 1) * height - 1, 30:PROBE_X] for row in range(6)]
+        return sum(1 for row in rows if (row.mean(axis=2) < 150).sum() > 20)
 
     def selected_band(self, shot):
         """Where the study list shows the selected row: (its top, its bottom) from the top of
@@ -108,8 +107,9 @@ class ListKeysTest(screen.ScreenCase):
     def start_on_first_row(self, medium=None, series=2):
         p = self.home.start(screen.PROGRAM, medium or self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        self.assertTrue(wait_for(lambda: len(self.lists(self.colour_shot())) == 2, 60), self.home.output(p)[-3000:])
-        (top, height), _ = self.lists(self.colour_shot())
+        self.assertTrue(wait_for(lambda: len(self.lists(self.screen_frame(colour=True))) == 2, 60),
+                        self.home.output(p)[-3000:])
+        (top, height), _ = self.lists(self.screen_frame(colour=True))
         self.display.tool("xdotool", "mousemove", "200", str(top + height // 2), "click", "1")
         self.assertTrue(wait_for(lambda: self.shows({0}, series), 60), self.home.output(p)[-3000:])
         return p
@@ -122,7 +122,8 @@ class ListKeysTest(screen.ScreenCase):
         self.assertTrue(panes, self.home.output(p)[-3000:])
 
     def shows(self, studies, series):
-        shot = self.colour_shot()
+        # One read of the screen, converted where the probes look.
+        shot = self.screen_frame(colour=True)
         return self.selected_studies(shot) == studies and self.series_rows(shot) == series
 
     def test_keys_move_the_selection_and_the_series_follow(self):
@@ -149,7 +150,7 @@ class ListKeysTest(screen.ScreenCase):
         # The panes are found anew at each look: the first look may still hold the study list.
         def shown_in_first_pane():
             try:
-                pane = self.panes(self.screenshot(False))[0]
+                pane = self.panes(self.screen_frame(False))[0]
             except (IndexError, ValueError):
                 return None
             shot = self.wait_for_image(pane, "MR", 1, seconds=5)
@@ -162,11 +163,11 @@ class ListKeysTest(screen.ScreenCase):
 
     def test_keys_scroll_the_selected_row_into_sight(self):
         p = self.start_on_first_row(many_studies_medium(self.home.root), 1)
-        _, shown, height = self.selected_band(self.colour_shot())
+        _, shown, height = self.selected_band(self.screen_frame(colour=True))
         self.assertLess(shown, height * MANY_STUDIES)  # the list scrolls
 
         def at(where):
-            band, shown, _ = self.selected_band(self.colour_shot())
+            band, shown, _ = self.selected_band(self.screen_frame(colour=True))
             if band is None:
                 return False
             return band[0] <= 1 if where == "top" else band[1] >= shown - height - 1 if where == "bottom" \
@@ -190,14 +191,14 @@ class ListKeysTest(screen.ScreenCase):
         main = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid))[0]
         geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", main).stdout
         width = int(dict(line.split("=") for line in geometry.split())["WIDTH"])
-        (top, _), _ = self.lists(self.colour_shot())
+        (top, _), _ = self.lists(self.screen_frame(colour=True))
         self.display.tool("xdotool", "mousemove", str(width - 60), str(top - 40), "click", "1")
         self.wait_opened(p)
 
         # The panes are found anew at each look: the first look may still hold the study list.
         def shown_in_first_pane():
             try:
-                pane = self.panes(self.screenshot(False))[0]
+                pane = self.panes(self.screen_frame(False))[0]
             except (IndexError, ValueError):
                 return None
             shot = self.wait_for_image(pane, "MR", 1, seconds=5)

@@ -33,11 +33,11 @@ class MenuScreenCase(screen.ScreenCase):
         if self.program is not None and not self.loading_message_gone(self.program):
             return False
         before = self.screen_before_menu(x, y)
-        return self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
+        return self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
 
     def opened_pane(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         return p, pane
 
@@ -63,7 +63,7 @@ class PopupMenuTest(MenuScreenCase):
         cell = screen.cells(pane, 1, 1)[0]
         size = ct_medium.SIZE * 2.0
         rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
-        zoomed = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= screen.TOLERANCE, 60)
+        zoomed = wait_for(lambda: self.mismatch_clipped(self.screen_frame(), rect, pane, 1, 1) <= screen.TOLERANCE, 60)
         self.keep("zoom-200")
         self.close(p)
         self.assertTrue(zoomed, "the image is not shown at 200%")
@@ -96,7 +96,7 @@ class CrossLinkCase(MenuScreenCase):
         return tuple(xpath("string(%s%s)" % (base, key)) for key in self.SCOUT_KEYS)
 
     def monitor_bar_shown(self):
-        colour = self.colour_shot()[self.MONITOR_BAR[1], self.MONITOR_BAR[0]]
+        colour = self.screen_colour[self.MONITOR_BAR[1], self.MONITOR_BAR[0]]
         # Exact within 3: the active virtual monitor toolbar beneath is a near grey.
         return bool(np.abs(colour - self.MONITOR_BAR_COLOUR).max() <= 3)
 
@@ -104,7 +104,7 @@ class CrossLinkCase(MenuScreenCase):
         """True once the first series' thumbnail carries the scout series' mark (white strokes
         over the grey picture) that the screen `unmarked` has not."""
         area = self.FIRST_THUMBNAIL
-        return bool(np.abs(self.screenshot(False)[area] - unmarked[area]).max() > 60)
+        return bool(np.abs(self.screen_grey[area] - unmarked[area]).max() > 60)
 
     def settle(self):
         """Waits until the screen stands still (two screenshots in a row alike): the monitor
@@ -132,7 +132,7 @@ class CrossLinkCase(MenuScreenCase):
         self.assertTrue(found, "no menu at %d, %d" % (x, y))
         self.keep(shot_name)
         self.display.tool("xdotool", "key", "Escape")
-        wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() <= 20, 60)
+        wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() <= 20, 60)
         return found[0]
 
 
@@ -166,7 +166,7 @@ class ScoutEntryTest(CrossLinkCase):
         self.key("Down", "Down", "Return")
         # The menu leaves before the next one is asked for (the views may repaint meanwhile, so
         # its place is compared with the open menu, not with the screen before it).
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() > 20, 60))
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - unchecked[area]).mean() > 20, 60))
         strip = (slice(y, y + height), slice(x + 1, x + 24))
 
         def marked():
@@ -297,7 +297,7 @@ class ToolWindowPagesTest(MenuScreenCase):
         tool = pane[0] + screen.UNIT_LIST_WIDTH
         self.display.tool("xdotool", "mousemove", str(tool + 110), str(pane[1] - 12), "click", "1")
         area = (slice(pane[1] + 2, pane[1] + 40), slice(tool + 80, tool + 140))
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
+        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 20, 60),
                         "the page box's list did not open")
         return before
 
@@ -332,7 +332,7 @@ class DemographicOffTest(MenuScreenCase):
 
     def test_demographic_off_removes_the_letters(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         left, top, w, h = pane
         letter = (left + w - 60, top + h // 2 - 15, 56, 30)
         corner = (left + 4, top + 4, 210, 70)
@@ -419,7 +419,7 @@ class ClipboardTest(MenuScreenCase):
         self.assertEqual(width, pane[2])
         self.assertGreater(height, pane[3])
         top = pane[1] + pane[3] - height
-        screen_part = lambda: self.screenshot(False)[top:top + height, pane[0]:pane[0] + width]
+        screen_part = lambda: self.screen_grey[top:top + height, pane[0]:pane[0] + width]
         same = wait_for(lambda: np.abs(screen_part() - shown.mean(axis=2)).mean() < 1, 60)
         self.assertTrue(same, "pane %s, clipboard %d x %d, differing by %.1f on average" % (
             pane, width, height, np.abs(screen_part() - shown.mean(axis=2)).mean()))

@@ -101,15 +101,21 @@ def cells(view, rows, cols):
 
 
 class ScreenPart:
-    """part[rows, columns]: that part of the screen read now, as screenshot() gives it there.
-    Only the part is converted: a wait on a row or an area polls many times a second, and a
-    whole screen's conversion costs many times a small part's."""
+    """part[rows, columns]: that part of the screen read now (or of one read kept, `pixels`), as
+    screenshot() gives it there. Only the part is converted: a wait on a row or an area polls many
+    times a second, and a whole screen's conversion costs many times a small part's."""
 
-    def __init__(self, display, images_only, colour=False):
-        self.display, self.images_only, self.colour = display, images_only, colour
+    def __init__(self, display, images_only, colour=False, pixels=None):
+        self.display, self.images_only, self.colour, self.pixels = display, images_only, colour, pixels
+
+    @property
+    def shape(self):
+        """The screen's rows and columns, as the whole screenshot's shape."""
+        pixels = self.display.root_pixels() if self.pixels is None else self.pixels
+        return pixels.shape[:2]
 
     def __getitem__(self, index):
-        pixels = self.display.root_pixels()[index]
+        pixels = (self.display.root_pixels() if self.pixels is None else self.pixels)[index]
         if self.colour:
             return pixels.astype(float)
         if not self.images_only:
@@ -119,6 +125,32 @@ class ScreenPart:
         grey[spread > 6] = 0
         # A single pixel as a number, as from the whole screen.
         return grey[()]
+
+
+class ScreenMask:
+    """mask[rows, columns] is test(colour_shot())[rows, columns] (or test(root_pixels()) when not
+    `floats`) for one read of the screen, only the part sliced converted and tested: for a test
+    made pixel by pixel (a colour's bounds) that probes look at in a few places, such as along a
+    drawn line."""
+
+    def __init__(self, pixels, test, floats=True):
+        self.pixels, self.test, self.floats = pixels, test, floats
+
+    def __getitem__(self, index):
+        part = self.pixels[index]
+        return self.test(part.astype(float) if self.floats else part)
+
+
+class ScreenChanges:
+    """changes[rows, columns] is changed_since(before)[rows, columns] for one read of the screen,
+    worked out on the part sliced only."""
+
+    def __init__(self, pixels, before):
+        self.pixels, self.before = pixels, before
+
+    def __getitem__(self, index):
+        now, before = self.pixels[index], self.before[index]
+        return sum(np.abs(now[..., c] - before[..., c]) for c in range(3)) > 90
 
 
 class ScreenCase(unittest.TestCase):
@@ -185,7 +217,7 @@ class ScreenCase(unittest.TestCase):
 
     def tooltip_shown(self, tool):
         """The button's tooltip (pale yellow) beside the mouse resting on the button at tool."""
-        shot = self.colour_shot()[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
+        shot = self.screen_colour[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
         pale = (shot[..., 0] > 240) & (shot[..., 1] > 240) & (shot[..., 2] > 190) & (shot[..., 2] < 235)
         return pale.sum() > 100
 
@@ -270,6 +302,17 @@ class ScreenCase(unittest.TestCase):
         """screen_images[rows, columns] is screenshot()[rows, columns], converting the part only."""
         return ScreenPart(self.display, True)
 
+    def screen_frame(self, images_only=True, colour=False):
+        """One read of the screen, sliced as screenshot(images_only) (or with `colour`,
+        colour_shot()) is and converting the part sliced only: for probes that look at several
+        places of the same screen."""
+        return ScreenPart(self.display, images_only, colour, self.display.root_pixels())
+
+    def screen_mask(self, test, floats=True):
+        """test(colour_shot()) (test(root_pixels()) when not `floats`) for one read of the screen,
+        tested where it is sliced only."""
+        return ScreenMask(self.display.root_pixels(), test, floats)
+
     @property
     def screen_colour(self):
         """screen_colour[rows, columns] is colour_shot()[rows, columns], converting the part only."""
@@ -285,6 +328,11 @@ class ScreenCase(unittest.TestCase):
         on a drawing several times more."""
         now = self.display.root_pixels()
         return sum(np.abs(now[..., c] - before[..., c]) for c in range(3)) > 90
+
+    def changes_since(self, before):
+        """changed_since(before) for one read of the screen, worked out where it is sliced only:
+        for probes at a few points of what is being drawn."""
+        return ScreenChanges(self.display.root_pixels(), before)
 
     def expected(self, series, number, width, window=None):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
@@ -381,7 +429,7 @@ class ScreenCase(unittest.TestCase):
         """The CT study opened, its first image shown in the first pane and that pane clicked, so
         that keys reach it; the run and the pane."""
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
@@ -457,11 +505,11 @@ class ScreenCase(unittest.TestCase):
     def wait_for_image(self, pane, series, number, window=None, seconds=60):
         """The screenshot once the pane shows that image; None when it never did."""
         def shows():
-            shot = self.screenshot()
+            shot = self.screen_frame()
             rect = self.shown_image(shot, pane)
             if rect is None or rect[2] < 16:
                 return None
-            return (shot,) if self.mismatch(shot, rect, series, number, window) <= TOLERANCE else None
+            return (shot[:, :],) if self.mismatch(shot, rect, series, number, window) <= TOLERANCE else None
         found = wait_for(shows, seconds)
         return found[0] if found else None
 
@@ -495,7 +543,7 @@ class ScreenCase(unittest.TestCase):
         """Drags with both buttons (they pan by default) by each move in turn; the moves after
         which the image did not show moved by them all, cut by the view."""
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, self.home.output(p)[-3000:])
         left, top, width, height = self.shown_image(shot, pane)
@@ -508,7 +556,7 @@ class ScreenCase(unittest.TestCase):
             self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
             left, top = left + move[0], top + move[1]
             moved = (left, top, width, height)
-            if not wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 60):
+            if not wait_for(lambda: self.mismatch_clipped(self.screen_frame(), moved, pane, 1, 1) <= TOLERANCE, 60):
                 wrong.append(move)
         self.close(p)
         return wrong
@@ -521,7 +569,7 @@ class OpenedStudyTest(ScreenCase):
 
     def test_alt_v_shows_the_list_again_and_the_mr_study_opens_the_same_way(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.open_second_row_again(p)
         shown = self.wait_for_image(pane, "MR", 1)
@@ -532,7 +580,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.open_study()
         # CT's default rule is "2 X 2", one series per virtual monitor in the study's order: the
         # first shows series 1 from its first image, the last two stay empty.
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         pane = panes[0]
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, "pane 0 does not show image 1 of series 1\n" + self.home.output(p)[-3000:])
@@ -548,7 +596,7 @@ class OpenedStudyTest(ScreenCase):
 
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         shown = self.wait_for_image(panes[1], 2, 1)
         self.close(p)
@@ -580,7 +628,7 @@ class OpenedStudyTest(ScreenCase):
             with self.subTest(state):
                 if state == "viewer":
                     self.open_row(p, 110)
-                    pane = self.panes(self.screenshot(False))[0]
+                    pane = self.panes(self.screen_frame(False))[0]
                     self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
                 handed = self.home.output(p).count("Command line from another start")
                 later = self.home.start(PROGRAM, self.medium)
@@ -602,7 +650,7 @@ class MouseTest(ScreenCase):
 
     def test_shown_image_fills_its_cell_as_fitted(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, self.home.output(p)[-3000:])
         expected = fitted(cells(pane, 1, 1)[0])
@@ -614,7 +662,7 @@ class MouseTest(ScreenCase):
 
     def test_right_drags_change_the_window(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         centre, width = ct_medium.WINDOW
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
@@ -636,7 +684,7 @@ class MouseTest(ScreenCase):
 
     def test_ctrl_wheel_zooms_about_the_view_centre(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # Each notch down adds the wheel zoom rate (10 %, the default) to the fitted zoom; the
         # image stays centred in the cell, the view cuts what grows past it.
@@ -648,7 +696,7 @@ class MouseTest(ScreenCase):
             zoom += 0.10
             size = ct_medium.SIZE * zoom
             rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
-            shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= TOLERANCE, 60)
+            shown = wait_for(lambda: self.mismatch_clipped(self.screen_frame(), rect, pane, 1, 1) <= TOLERANCE, 60)
             self.assertTrue(shown, "zoom %.3f" % zoom)
         self.close(p)
 
@@ -687,7 +735,7 @@ class CellLayoutTest(ScreenCase):
             with self.subTest(layout=(rows, cols)):
                 self.use_cell_layout(rows, cols)
                 p = self.open_study()
-                pane = self.panes(self.screenshot(False), 1, 1)[0]
+                pane = self.panes(self.screen_frame(False), 1, 1)[0]
                 self.assertEqual(self.wrong_cells(pane, rows, cols, 1), [], self.home.output(p)[-3000:])
                 cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
                 self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
@@ -747,7 +795,7 @@ class OverlayTest(ScreenCase):
 
     def test_corner_texts_letters_and_scale_bar_show_on_the_image(self):
         p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         centre, width = ct_medium.WINDOW
         right_bottom = self.corner(pane, "br")
         shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)

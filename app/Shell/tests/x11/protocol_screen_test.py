@@ -71,7 +71,7 @@ class ProtocolCase(screen.ScreenCase):
         runs from the first black row under the toolbar to the last: whether the layout is the
         protocol's is told by the images fitted to those panes."""
         def full_height():
-            rects = self.panes(self.screenshot(False), rows=2, cols=2)
+            rects = self.panes(self.screen_frame(False), rows=2, cols=2)
             if not rects:
                 return None
             top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
@@ -108,7 +108,7 @@ class ProtocolDialogTest(ProtocolCase):
 
         def list_open():
             area = (slice(PROTOCOL_LIST[1] + 16, PROTOCOL_LIST[1] + 70), slice(4, 96))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+            return np.abs(self.screen_grey[area] - before[area]).mean() > 20
         self.assertTrue(self.click_until(*PROTOCOL_LIST, 1, list_open), "the protocol list did not open")
         self.keep("protocol-list-open")
         self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
@@ -118,7 +118,7 @@ class ProtocolDialogTest(ProtocolCase):
 
     def test_the_toolbox_opens_the_protocol_dialog_whose_apply_lays_the_study_out(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screenshot(False))), 60)
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
         # The default 2 x 2 first, its series in order: the protocol is not the study's until
         # the user applies it.

@@ -74,7 +74,7 @@ class RelatedExamTest(screen.ScreenCase):
 
     def test_prior_opens_beside_the_ct_study_and_the_oldest_exam_closes(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.pane_showing(panes, 1, 1), self.home.output(p)[-3000:])
         self.show_list_and_open(p, 1)
         prior = self.pane_showing(panes, "MR", 1)

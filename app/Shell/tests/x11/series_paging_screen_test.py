@@ -21,14 +21,14 @@ class SeriesPagingTest(screen.ScreenCase):
         """Waits until each pane shows its series' image, or nothing where the series is None."""
         for pane, number in zip(panes, series):
             if number is None:
-                empty = wait_for(lambda: self.shown_image(self.screenshot(), pane) is None, 60)
+                empty = wait_for(lambda: self.shown_image(self.screen_frame(), pane) is None, 60)
                 self.assertTrue(empty, (pane, "not empty"))
             else:
                 self.assertIsNotNone(self.wait_for_image(pane, number, 1), (pane, number))
 
     def test_the_bar_pages_the_monitors_series_forward_and_back(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screenshot(False))), 60)
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
         self.shows(panes, (1, 2, 3, 4))
         self.keep("paging-first-page")

@@ -194,7 +194,7 @@ class SmallDialogsTest(screen.ScreenCase):
 
     def open_menu_at(self, x, y):
         before = self.screen_before_menu(x, y)
-        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
 
     def test_image_only_shows_the_presentation_captures(self):

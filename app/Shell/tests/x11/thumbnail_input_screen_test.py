@@ -102,7 +102,7 @@ class ThumbnailInputTest(screen.ScreenCase):
 
     def test_click_drag_windowing_and_wheel(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), self.home.output(p)[-3000:])
         self.assertTrue(self.thumbnail_shows(6, 7), "thumbnail 7 is not its image")
@@ -145,7 +145,7 @@ class ThumbnailInputTest(screen.ScreenCase):
         dialog's defaults (DICOM files named FILE<n> in the user's data folder)."""
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
-        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before,
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screen_frame(False), before,
                                                                                   at[0], at[1])),
                         "no menu over the bar")
         self.keep("bar-menu")
@@ -193,7 +193,7 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
         self.assertTrue(self.click_until(third[0], third[1], 3,
-                                         lambda: self.menu_opened(self.screenshot(False), before, *third)),
+                                         lambda: self.menu_opened(self.screen_frame(False), before, *third)),
                         "no menu over the bar")
         # "DICOM send" stands above the two export entries at the menu's end.
         self.key("Up", "Up", "Up", "Return")
@@ -237,7 +237,7 @@ class ViewExportTest(screen.ScreenCase):
         # The loading message takes the keys while it is up: the menu's would reach it instead.
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         before = self.screenshot(False)
-        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screenshot(False), before, *at)),
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screen_frame(False), before, *at)),
                         "no menu over the pane")
         self.keep(shots + "-menu")
         # "Export Images..." stands ninth from the menu's end.
@@ -252,7 +252,7 @@ class ViewExportTest(screen.ScreenCase):
 
     def test_the_pane_menu_exports_its_image_as_jpeg(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane")
@@ -284,7 +284,7 @@ class ViewDicomExportTest(ViewExportTest):
 
     def test_the_pane_menu_writes_the_original_dicom_file(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane-dicom")
@@ -329,8 +329,8 @@ class ViewMovieExportTest(ViewExportTest):
     def test_the_pane_menu_exports_a_multi_frame_image_as_a_movie(self):
         p = self.open_study()
         # One pane of one cell; the menu opens near its top, so that it has room below.
-        pane = self.panes(self.screenshot(False), 1, 1)[0]
-        self.assertTrue(wait_for(lambda: self.shown_image(self.screenshot(), pane) is not None, 60),
+        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), pane) is not None, 60),
                         self.home.output(p)[-3000:])
         at = (pane[0] + pane[2] // 2, pane[1] + 60)
         self.keep("pane-movie-opened")

@@ -103,7 +103,7 @@ class VMToolbarTest(screen.ScreenCase):
 
     def test_toolbar_lists_switch_the_panes_and_the_bar_moves_the_study(self):
         p = self.open_study()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.open_second_row_again(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], "MR", 1), self.home.output(p)[-3000:])
@@ -241,7 +241,7 @@ class VMToolbarTest(screen.ScreenCase):
         last = [None]
 
         def drawn():
-            found = self.panes(self.screenshot(False))
+            found = self.panes(self.screen_frame(False))
             same = len(found) >= 2 and found == last[0] and placed(found)
             last[0] = found
             return found if same else None
@@ -325,7 +325,7 @@ class MonitorCineTest(screen.ScreenCase):
     def test_the_strip_steps_and_plays_the_pane(self):
         p = self.open_study()
         self.strip_middle = self.strip_row(self.screenshot(False))
-        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        pane = self.panes(self.screen_frame(False), 1, 1)[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.keep("monitor-cine-opened")
         # Next, next, previous, last, first, as a user steps through the series.

@@ -155,7 +155,7 @@ class CineCase(screen.ScreenCase):
 
     def shown_frame(self, area):
         """The frame the area shows: the one whose render its middle matches, else None."""
-        shot = self.screenshot()
+        shot = self.screen_frame()
         rect = self.shown_image(shot, area)
         if rect is None or rect[2] < 64:
             return None
@@ -168,7 +168,7 @@ class CineCase(screen.ScreenCase):
         last = [None]
 
         def shows():
-            shot = self.screenshot()
+            shot = self.screen_frame()
             rect = self.shown_image(shot, area)
             if rect is None or rect[2] < 64:
                 return False
@@ -225,7 +225,7 @@ class CineCase(screen.ScreenCase):
         os.makedirs(os.path.join(self.home.root, "tmp"), mode=0o700)
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
-        pane = self.panes(self.screenshot(False), 1, 1)[0]
+        pane = self.panes(self.screen_frame(False), 1, 1)[0]
         shown, last = self.wait_for_frame(pane, 1)
         self.keep("frame-1")
         self.assertTrue(shown, "frame 1: %s\n%s" % (last, self.home.output(p)[-3000:]))
@@ -233,13 +233,12 @@ class CineCase(screen.ScreenCase):
 
     def bar_shown(self, pane):
         """The buttons' fill at the left end of "stop", under the picture's transparent corner."""
-        shot = self.colour_shot()
         x, y = pane[0] + pane[2] // 2 + STOP - 9, pane[1] + 3
-        return np.abs(shot[y, x].astype(int) - np.array(BUTTON_FILL)).max() <= 2
+        return np.abs(self.screen_colour[y, x].astype(int) - np.array(BUTTON_FILL)).max() <= 2
 
     def cine_on(self, pane):
         """True while the cine picture at the strip's right end shows the cine on."""
-        area = self.colour_shot()[pane[1] - 22:pane[1] - 2, pane[0] + pane[2] - 21:pane[0] + pane[2] - 4]
+        area = self.screen_colour[pane[1] - 22:pane[1] - 2, pane[0] + pane[2] - 21:pane[0] + pane[2] - 4]
         return int((np.abs(area.astype(int) - np.array(CINE_ON)).max(axis=2) <= 8).sum()) > 20
 
     def show_bar(self, pane):
@@ -322,8 +321,8 @@ class CineBarTest(CineCase):
         self.show_bar(pane)
         # The bar takes the top of the cell: the image fits the shorter cell below it.
         below = (pane[0], pane[1] + 24, pane[2], pane[3] - 24)
-        self.assertTrue(wait_for(lambda: (self.shown_image(self.screenshot(), below) or full)[1] >= pane[1] + 24
-                                 and self.shown_image(self.screenshot(), below)[3] < full[3], 60),
+        self.assertTrue(wait_for(lambda: (self.shown_image(self.screen_frame(), below) or full)[1] >= pane[1] + 24
+                                 and self.shown_image(self.screen_frame(), below)[3] < full[3], 60),
                         "the cell is not shortened by the bar: %s" % (full,))
         self.keep("cine-bar")
         for offset, number in ((NEXT, 2), (LAST, FRAMES)):
@@ -440,7 +439,7 @@ class CinePlayTest(CineCase):
         # "2 X 2" from the layout box, the first control of the pane's bar; then the bar over it.
         self.choose_layout(pane, 2)
         cells = screen.cells(pane, 2, 2)
-        self.assertTrue(wait_for(lambda: all(self.shown_image(self.screenshot(), cell) for cell in cells), 60))
+        self.assertTrue(wait_for(lambda: all(self.shown_image(self.screen_frame(), cell) for cell in cells), 60))
         self.show_bar(pane)
         # Recording and the capture of the current image alike.
         for button, name in ((RECORD, "record"), (CAPTURE, "capture")):

@@ -96,7 +96,7 @@ class ExamKeysTest(screen.ScreenCase):
 
         def list_open():
             area = (slice(LAYOUT_LIST[1] + 14, LAYOUT_LIST[1] + 90), slice(10, 90))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 10
+            return np.abs(self.screen_grey[area] - before[area]).mean() > 10
         self.assertTrue(wait_for(list_open, 60), "the layout list did not open")
         self.keep("exam-keys-layout-list")
         # "1 X 2", the third item.
@@ -139,7 +139,7 @@ class ExamKeysTest(screen.ScreenCase):
     def shows_anywhere(self, series, number):
         """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image."""
         shot = self.screenshot()
-        for pane in self.panes(self.screenshot(False), rows=2, cols=2) + self.panes(self.screenshot(False), rows=1, cols=2):
+        for pane in self.panes(self.screen_frame(False), rows=2, cols=2) + self.panes(self.screen_frame(False), rows=1, cols=2):
             rect = self.shown_image(shot, pane)
             if rect is not None and rect[2] >= 16 and self.mismatch(shot, rect, series, number) <= screen.TOLERANCE:
                 return True

@@ -60,7 +60,7 @@ class CaptureTest(screen.ScreenCase):
         """The pane's menu, "Capture" and its entry; the capture's file, once it is there."""
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         before = self.screen_before_menu(x, y)
-        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
         self.key(*(["Up"] * CAPTURE_FROM_BOTTOM), "Right", *(["Down"] * entry), "Return")
         self.assertTrue(wait_for(lambda: len(self.captures()) == count, 60),
@@ -124,7 +124,7 @@ class CaptureTest(screen.ScreenCase):
 
     def test_captures_of_an_image_set_the_monitor_and_the_presentation(self):
         p, first = self.opened_pane()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         for n in (2, 3):
             self.assertIsNotNone(self.wait_for_image(panes[n - 1], n, 1), self.home.output(p)[-3000:])
         self.keep("captures-laid-out")

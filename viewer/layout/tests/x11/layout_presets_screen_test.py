@@ -58,7 +58,7 @@ class LayoutPresetsTest(screen.ScreenCase):
 
         def list_open():
             area = (slice(LAYOUT_LIST[1] + 14, LAYOUT_LIST[1] + 130), slice(10, 90))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 10
+            return np.abs(self.screen_grey[area] - before[area]).mean() > 10
         self.assertTrue(wait_for(list_open, 60), "the layout list did not open")
 
     def choose_item(self, index):

@@ -102,7 +102,7 @@ class EnhancedDimensionTest(screen.ScreenCase):
         time is out; frames_of_pane gives each pane's frames from its first cell on."""
         def wrong():
             shot = self.screenshot()
-            panes = self.panes(self.screenshot(False))
+            panes = self.panes(self.screen_frame(False))
             found = []
             for n, frames in enumerate(frames_of_pane):
                 if panes[n] is None:
@@ -129,7 +129,7 @@ class EnhancedDimensionTest(screen.ScreenCase):
         self.keep("enhanced-stacks")
         self.assertEqual(wrong, [], self.home.output(p)[-3000:])
 
-        pane = self.panes(self.screenshot(False))[0]
+        pane = self.panes(self.screen_frame(False))[0]
         cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
         wrong = self.wrong_cells([first[ROWS * COLS:], second])

@@ -186,7 +186,7 @@ class ToolboxTest(screen.ScreenCase):
         # fill along the pane's top, where the image is black) and plays: the pane changes on.
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
                                                          before[top:top + 45, left:right])))
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
 
         def playing_pane():
             now = self.colour()

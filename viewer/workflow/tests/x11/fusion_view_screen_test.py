@@ -76,7 +76,7 @@ class FusionViewTest(MenuScreenCase):
         os.makedirs(temp, mode=0o700)
         self.home.env["TMPDIR"] = temp
         p, pane = self.opened_pane()
-        panes = self.panes(self.screenshot(False))
+        panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), "the MR series is not in the second pane")
         x, y = pane[0] + pane[2] // 3, pane[1] + pane[3] // 3
         self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
@@ -103,7 +103,7 @@ class FusionViewTest(MenuScreenCase):
         save = (box["X"] + SAVE[0], box["Y"] + SAVE[1])
 
         def letters():
-            face = self.colour_shot()[save[1] - 8:save[1] + 8, save[0] - 16:save[0] + 16].sum(axis=2)
+            face = self.screen_colour[save[1] - 8:save[1] + 8, save[0] - 16:save[0] + 16].sum(axis=2)
             return int((face > 3 * 200).sum())
         greyed = letters()
         grip = (box["X"] + GRIP[0], box["Y"] + GRIP[1])
