@@ -329,7 +329,7 @@ std::optional<int> CV2DParam::GetDisplay(unsigned int id, void* value, void* ext
     using v2dparam::As;
     switch (id) {
     case corbant::kImage2DColourTable:
-        std::memcpy(value, m_palette, sizeof m_palette);
+        std::memcpy(value, Palette(), kPaletteBytes);
         return 2;
     case corbant::kImage2DColourTableOn:
         As<int>(value) = m_palettePresent;

@@ -330,7 +330,7 @@ std::optional<int> CV2DParam::SetDisplay(unsigned int id, std::uint64_t packed, 
     case corbant::kImage2DColourTable:
         if (value == nullptr)
             return 0;
-        std::memcpy(m_palette, value, sizeof m_palette);
+        std::memcpy(PaletteForWrite(), value, kPaletteBytes);
         m_palettePresent = 1;
         return 2;
     case corbant::kImage2DColourTableOn:

@@ -54,7 +54,7 @@ int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
     Save(agent, 10451, m_palettePresent);
     Save(agent, 10492, m_deleted);
     if (m_palettePresent != 0)
-        agent->SaveElement(10450, sizeof m_palette, m_palette);
+        agent->SaveElement(10450, kPaletteBytes, Palette());
     {
         const std::lock_guard<std::recursive_mutex> mask(m_byteMaskLock);
         if (m_byteMask != nullptr && m_width > 0 && m_height > 0)
@@ -117,7 +117,7 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
         case 10451: agent->LoadElement(m_palettePresent); continue;
         case 10492: agent->LoadElement(m_deleted); continue;
         case 10450:
-            agent->LoadElement(m_palette, sizeof m_palette);
+            agent->LoadElement(PaletteForWrite(), kPaletteBytes);
             continue;
         case 10470: {
             // A mask is taken only when it covers the image exactly; any other length is

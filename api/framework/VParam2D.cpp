@@ -78,6 +78,19 @@ IVParameter* CVParam2D::Duplicate()
     return copy;
 }
 
+unsigned char* CVParam2D::PaletteForWrite()
+{
+    if (!m_palette)
+        m_palette = std::make_unique<unsigned char[]>(kPaletteBytes);
+    return m_palette.get();
+}
+
+const unsigned char* CVParam2D::Palette() const
+{
+    static const unsigned char none[kPaletteBytes] = {};
+    return m_palette ? m_palette.get() : none;
+}
+
 void CVParam2D::DuplicateInto(CVParam2D& target)
 {
     CVParam2D* copy = &target;
@@ -109,7 +122,7 @@ void CVParam2D::DuplicateInto(CVParam2D& target)
     copy->m_filterLevel = m_filterLevel;
     copy->m_palettePresent = m_palettePresent;
     if (m_palettePresent != 0)
-        std::memcpy(copy->m_palette, m_palette, sizeof m_palette);
+        std::memcpy(copy->PaletteForWrite(), Palette(), kPaletteBytes);
     copy->m_colourFlip = m_colourFlip;
     std::memcpy(copy->m_rect, m_rect, sizeof m_rect);
     copy->m_borrowedPixels = m_borrowedPixels;

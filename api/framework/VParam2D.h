@@ -223,7 +223,12 @@ protected:
     int m_held5[2] = {0, 0};
     int m_held6 = 2;
     double m_held7 = 0.0;
-    unsigned char m_palette[256 * 4] = {};
+    // The colour table, 256 entries of 4 bytes. Few images get one: it takes its kilobyte
+    // when first written and reads as zeros until then.
+    static constexpr unsigned int kPaletteBytes = 256 * 4;
+    unsigned char* PaletteForWrite();
+    const unsigned char* Palette() const;
+    std::unique_ptr<unsigned char[]> m_palette;
     int m_palettePresent = 0;
     CString m_text2;
     int m_windowingMin = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <cstring>
 #include <random>
 #include <atomic>
@@ -312,6 +313,43 @@ TEST(ParamTest, APresentationStateNumberOutsideTheLinkedOnesIsRefused)
     int byUid = 0;
     EXPECT_EQ(param.Set(31002, &searched, &byUid), 2); // no match: as for none
     EXPECT_EQ(param.Get<int>(31001), 0);
+}
+
+TEST(ParamTest, TheColourTableReadsAsZerosUntilSetAndGoesWithDuplicatesAndTheStoredForm)
+{
+    using Table = std::array<unsigned char, 256 * 4>;
+    ShownParam param(0);
+    EXPECT_EQ(param.Get<Table>(10450), Table{});
+    EXPECT_EQ(param.Get<int>(10451), 0);
+    Table table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<unsigned char>(i * 7 + 3);
+    EXPECT_EQ(param.Set(10450, table.data()), 2);
+    EXPECT_EQ(param.Get<Table>(10450), table);
+    EXPECT_EQ(param.Get<int>(10451), 1);
+
+    std::unique_ptr<IVParameter> duplicate(param.Duplicate());
+    Table copied{};
+    EXPECT_EQ(static_cast<CV2DParam*>(duplicate.get())->GetParam(CVParamIDGen::GenID(L"2D", 0, 10450, 0), copied.data(), nullptr), 2);
+    EXPECT_EQ(copied, table);
+
+    CMemFile file;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(&file);
+    ASSERT_EQ(param.SaveParam(&agent), 2);
+    file.SeekToBegin();
+    CVPresentationStateAgent read;
+    read.SetTarget(&file);
+    ShownParam back(0);
+    back.LoadParam(&read);
+    EXPECT_EQ(back.Get<Table>(10450), table);
+    EXPECT_EQ(back.Get<int>(10451), 1);
+
+    // Switched off, the table is kept for when it is switched on again.
+    int off = 0;
+    EXPECT_EQ(param.Set(10451, &off), 2);
+    EXPECT_EQ(param.Get<Table>(10450), table);
+    EXPECT_EQ(param.Get<int>(10451), 0);
 }
 
 TEST(ParamTest, DuplicatesAndAssignedCopiesGoInAnyOrder)
