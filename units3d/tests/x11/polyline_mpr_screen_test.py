@@ -69,9 +69,13 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
         np.testing.assert_allclose(view[:, 2], 0.0, atol=1e-6)
         offset = np.array(clicks[0], dtype=float) - view[0, :2]
         np.testing.assert_allclose(view[:, :2] + offset, vertices, atol=1e-6)
-        samples = self.points(p, "samples")[0]
         expected = freehand.predicted_samples(view[:, :2], to_view, nvs_to_gcs, gcs_to_rvs, z0, z1)
-        self.assertEqual(samples.shape, expected.shape)
+        # The ended path's samples are traced after its points: until then the last set is the
+        # one traced while the rubber band still followed the pointer.
+        traced = wait_for(lambda: (lambda s: [s] if s is not None and s.shape == expected.shape else None)(
+            self.points(p, "samples")[0]))
+        self.assertIsNotNone(traced, (self.points(p, "samples")[0], expected.shape))
+        samples = traced[0]
         np.testing.assert_allclose(samples, expected, atol=1e-6)
 
         # Green along every segment.
