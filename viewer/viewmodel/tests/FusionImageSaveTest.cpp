@@ -333,9 +333,12 @@ TEST(FusionImagePixels, EveryRowIsKeptAtTheBitmapsStrideTopFirst)
         const size_t expected = 511u * 301u * static_cast<size_t>(c.samples);
         ASSERT_EQ(pixels.size(), expected + expected % 2) << "padded to an even length";
         // numpy's reading of the bitmap: rows at the stride, bottom row first, blue-green-red.
+        // The program's scratch folder may not be made yet when this case runs first.
+        fs::create_directories(PELIDOR_TEST_TMP);
         const fs::path raw = fs::path(PELIDOR_TEST_TMP) / ("fusion_dib_" + std::to_string(c.bits) + ".raw");
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(dib.GetBMPImage()), dib.GetImageBitSize());
+        ASSERT_TRUE(std::ofstream(raw, std::ios::binary)
+                        .write(reinterpret_cast<const char*>(dib.GetBMPImage()), dib.GetImageBitSize()))
+            << raw;
         const fs::path out = fs::path(raw).replace_extension(".out");
         const std::string script =
             "import numpy as np, sys\n"
