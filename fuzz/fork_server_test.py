@@ -5,11 +5,10 @@ for more memory than their cap, and none from clean inputs, all read by one serv
 
 usage: fork_server_test.py FUZZ_PLANTED SCRIPTS_FUZZ
 """
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 
 # What each input makes go wrong, and the words of its finding (None: no finding).
 CASES = [
@@ -32,10 +31,11 @@ SERVED_SIZE = 16 << 20
 
 
 def load_driver(path):
-    loader = importlib.machinery.SourceFileLoader("fuzz_driver", path)
-    spec = importlib.util.spec_from_loader("fuzz_driver", loader)
-    driver = importlib.util.module_from_spec(spec)
-    loader.exec_module(driver)
+    # The driver is a script without a .py ending: made a module by hand.
+    driver = types.ModuleType("fuzz_driver")
+    driver.__file__ = path
+    with open(path) as f:
+        exec(compile(f.read(), path, "exec"), driver.__dict__)
     return driver
 
 

@@ -2,6 +2,7 @@
 
 #include "testkit/TestKit.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,17 +63,25 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (theirs >= 0)
             close(theirs);
-        output_ = std::filesystem::temp_directory_path() / ("pelidor-python-" + std::to_string(owner_) + ".out");
+        // Made here, the program's own: the interpreter only truncates and fills it.
+        std::string name = (std::filesystem::temp_directory_path() / "pelidor-python-XXXXXX").string();
+        const int made = mkstemp(name.data());
+        if (made >= 0) {
+            close(made);
+            output_ = name;
+        } else if (socket_ >= 0) {
+            Stop();
+        }
     }
     ~Server()
     {
-        if (socket_ >= 0 && getpid() == owner_) {
-            close(socket_);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            std::error_code ignored;
+        if (getpid() != owner_)
+            return;
+        if (socket_ >= 0)
+            Stop();
+        std::error_code ignored;
+        if (!output_.empty())
             std::filesystem::remove(output_, ignored);
-        }
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
