@@ -171,7 +171,12 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         fundus, tomography = panes
         self.assertTrue(wait_for(lambda: self.fundus_shown(fundus), 60), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: self.frame_shown(tomography) == 0, 60), self.home.output(p)[-3000:])
-        self.assertEqual(len(self.red_on(self.fundus_shown(fundus))[0]), 0, "red before the cross-link")
+        # Looked for again: the panes are painted again as the other scans come in, and a screen
+        # read in the middle of a paint shows part of the fundus.
+        image = wait_for(lambda: self.fundus_shown(fundus), 60)
+        self.keep("opt-before-link")
+        self.assertTrue(image, "no whole fundus once the tomography showed")
+        self.assertEqual(len(self.red_on(image)[0]), 0, "red before the cross-link")
 
         # The switch shows no pressed look: it is clicked until a wheel step in the tomography pane
         # brings a red path onto the fundus.
