@@ -1,5 +1,7 @@
 #include "imaging/Resize.h"
 
+#include "imaging/Bands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -85,22 +87,15 @@ std::size_t BlendRows8u(const float* a, const float* b, float w, std::size_t val
     return i;
 }
 
-template <typename T>
-bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
-                  int dstHeight, int dstStep, int channels)
-{
-    if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
-        return false;
-    if (channels != 1 && channels != 3 && channels != 4)
-        return false;
-    const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
-    const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
-    if (srcStep < srcRow || dstStep < dstRow)
-        return false;
+// Output rows below this many values are not worth a thread of their own.
+constexpr std::size_t kValuesPerBand = std::size_t{1} << 18;
 
-    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
-    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
-    const std::size_t values = static_cast<std::size_t>(dstWidth) * channels;
+// Output rows [yFirst, yEnd) of the resize, interpolating the source rows they need.
+template <typename T>
+void ResizeRows(const T* src, int srcStep, T* dst, int dstStep, int channels, const std::vector<Tap>& columns,
+                const std::vector<Tap>& rows, int yFirst, int yEnd)
+{
+    const std::size_t values = columns.size() * static_cast<std::size_t>(channels);
     // Two cached interpolated source rows; consecutive output rows mostly share them.
     std::vector<float> cacheA(values), cacheB(values);
     int rowA = -1, rowB = -1;
@@ -110,7 +105,7 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
     };
     constexpr float maxValue = static_cast<float>(static_cast<T>(~T{0}));
 
-    for (int y = 0; y < dstHeight; ++y) {
+    for (int y = yFirst; y < yEnd; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
         if (rowA != tap.first) {
             if (rowB == tap.first) {
@@ -139,6 +134,31 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
             out[i] = static_cast<T>(std::clamp(v, 0.0f, maxValue));
         }
     }
+}
+
+// Every output row depends on its taps alone, so bands of rows on the cores give the bytes
+// one pass would.
+template <typename T>
+bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
+                  int dstHeight, int dstStep, int channels)
+{
+    if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
+        return false;
+    if (channels != 1 && channels != 3 && channels != 4)
+        return false;
+    const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
+    const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
+    if (srcStep < srcRow || dstStep < dstRow)
+        return false;
+
+    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
+    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
+    const std::size_t rowValues = static_cast<std::size_t>(dstWidth) * static_cast<std::size_t>(channels);
+    RunInBands(static_cast<std::size_t>(dstHeight), std::max<std::size_t>(1, kValuesPerBand / rowValues),
+               [&](std::size_t first, std::size_t end) {
+                   ResizeRows(src, srcStep, dst, dstStep, channels, columns, rows, static_cast<int>(first),
+                              static_cast<int>(end));
+               });
     return true;
 }
 
