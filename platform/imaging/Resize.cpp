@@ -36,14 +36,39 @@ std::vector<Tap> MakeTaps(int srcLength, int dstLength)
     return taps;
 }
 
+// The grey form of InterpolateRow four values a step, with the very operations of the scalar
+// loop (so the floats are the same); returns how many it wrote.
+template <typename T>
+std::size_t InterpolateGrey4(const T* row, const std::vector<Tap>& columns, float* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const Tap* taps = columns.data();
+    for (; i + 4 <= columns.size(); i += 4) {
+        const Tap* t = taps + i;
+        const __m128 a = _mm_cvtepi32_ps(_mm_setr_epi32(row[t[0].first], row[t[1].first], row[t[2].first], row[t[3].first]));
+        const __m128 b =
+            _mm_cvtepi32_ps(_mm_setr_epi32(row[t[0].second], row[t[1].second], row[t[2].second], row[t[3].second]));
+        const __m128 w = _mm_setr_ps(t[0].weight, t[1].weight, t[2].weight, t[3].weight);
+        _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), w)));
+    }
+#else
+    (void)row;
+    (void)columns;
+    (void)out;
+#endif
+    return i;
+}
+
 // Interpolates one source row horizontally into floats (dstWidth x channels values).
 template <typename T>
 void InterpolateRow(const T* row, const std::vector<Tap>& columns, int channels, float* out)
 {
     if (channels == 1) {
-        for (const Tap& tap : columns) {
+        for (std::size_t i = InterpolateGrey4(row, columns, out); i < columns.size(); ++i) {
+            const Tap& tap = columns[i];
             const float a = row[tap.first];
-            *out++ = a + (static_cast<float>(row[tap.second]) - a) * tap.weight;
+            out[i] = a + (static_cast<float>(row[tap.second]) - a) * tap.weight;
         }
         return;
     }
