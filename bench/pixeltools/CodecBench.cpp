@@ -1,13 +1,20 @@
 // Frame decoding through the processor against the outside decoders on the same files, in
 // the same run: a 512x512 16-bit CT series of 100 frames as RLE, JPEG lossless and JPEG 2000
 // lossless, and a 2048x2048 8-bit baseline JPEG. The processor decodes frames held in memory
-// with one processor per worker (as the loader's decoding agents do); the outside programs
-// read the file, decode and write the result. Counters: frames per second of the processor
-// on every core and on one, of the outside program, and the ratio (processor / program).
+// with one processor per worker (as the loader's decoding agents do), a worker for every core
+// the program may run on; the outside programs read the file, decode and write the result.
+// Counters: frames per second of the processor on every core given and on one (one worker on
+// a thread held to one core, so that no decoder spreads over the others), of the outside
+// program, and the ratio (processor / program).
 #include "Ostrel/xImageProcessor.h"
+
+#include "base/UsableCores.h"
 
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -222,6 +230,38 @@ double DecodeSeconds(const Series& s, unsigned workers)
     return seconds;
 }
 
+// DecodeSeconds with one worker on a thread that may run on one core only, the first of those
+// this one may run on.
+double OneCoreSeconds(const Series& s)
+{
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    Check(sched_getaffinity(0, sizeof given, &given) == 0, "cores of the program");
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &given))
+        ++core;
+    double seconds = 0;
+    bool held = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        held = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+        try {
+            if (held)
+                seconds = DecodeSeconds(s, 1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    Check(held, "holding the decoding thread to one core");
+    return seconds;
+}
+
 double ToolSeconds(const Series& s)
 {
     const auto start = Clock::now();
@@ -231,14 +271,13 @@ double ToolSeconds(const Series& s)
 
 void Compare(benchmark::State& state, const Series& s)
 {
-    const unsigned cores = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                            unsigned(s.frames.size())));
+    const unsigned cores = std::max(1u, std::min<unsigned>(unsigned(UsableCores()), unsigned(s.frames.size())));
     double ostrel = 0, single = 0, tool = 0;
     for (auto _ : state) {
         const double all = DecodeSeconds(s, cores);
         state.SetIterationTime(all);
         ostrel += all;
-        single += DecodeSeconds(s, 1);
+        single += OneCoreSeconds(s);
         tool += ToolSeconds(s);
     }
     const double frames = double(s.frames.size()) * state.iterations();

@@ -5,7 +5,7 @@
 
 #include "XGSPSInfo.h"
 
-#include "XBands.h"
+#include "imaging/Bands.h"
 
 #include <algorithm>
 #include <mutex>
@@ -80,7 +80,7 @@ void ConvertFrame(const BYTE* frame, BYTE* stored, size_t count, StoredValue val
                             : (padding ? Convert<Word, Narrowing, false, true> : Convert<Word, Narrowing, false, false>);
     std::mutex merging;
     RangeUpdate merged = range;
-    ostrel::RunInBands(count, kSamplesPerBand, [&](size_t first, size_t end) {
+    imaging::RunInBands(count, kSamplesPerBand, [&](size_t first, size_t end) {
         RangeUpdate band = range;
         pass(in + first, out + first, end - first, value, entry, band);
         const std::lock_guard<std::mutex> lock(merging);

@@ -1,6 +1,6 @@
 #include "XImageCreator.h"
 
-#include "XBands.h"
+#include "imaging/Bands.h"
 #include "XWindowing.h"
 
 #include "imaging/Mirror.h"
@@ -28,6 +28,67 @@ int RoundSize(double v)
 size_t RowsPerPixelBand(size_t width)
 {
     return std::max<size_t>(1, (size_t{1} << 19) / std::max<size_t>(width, 1));
+}
+
+struct WindowTable {
+    const BYTE* entries;
+    int minimum;  // the value of the first entry
+    int last;     // the index of the last entry
+};
+
+// Raw samples [rawFirst, rawEnd), raw rawFirst holding value, through the window table: the
+// values below its first entry take that entry, those above its last the last, in runs.
+void FillGreyRun(const WindowTable& table, size_t rawFirst, size_t rawEnd, long long value, BYTE* grey)
+{
+    const long long count = static_cast<long long>(rawEnd - rawFirst);
+    const long long below = std::clamp<long long>(table.minimum - value, 0, count);
+    const long long inside = std::clamp<long long>(table.minimum + table.last + 1 - value, below, count);
+    BYTE* at = grey + rawFirst;
+    std::memset(at, table.entries[0], static_cast<size_t>(below));
+    if (inside > below) {
+        std::memcpy(at + below, table.entries + (value + below - table.minimum), static_cast<size_t>(inside - below));
+    }
+    std::memset(at + inside, table.entries[table.last], static_cast<size_t>(count - inside));
+}
+
+// The grey value of every raw sample of `size` possible ones (two's complement when signed),
+// padding values black: a pixel then costs one look-up.
+std::vector<BYTE> GreyOfEverySample(const WindowTable& table, size_t size, bool signedValues, bool padding,
+                                    int padLow, int padHigh)
+{
+    std::vector<BYTE> grey(size);
+    const long long lowest = signedValues ? -static_cast<long long>(size / 2) : 0;
+    if (signedValues) {
+        FillGreyRun(table, 0, size / 2, 0, grey.data());
+        FillGreyRun(table, size / 2, size, lowest, grey.data());
+    } else {
+        FillGreyRun(table, 0, size, 0, grey.data());
+    }
+    if (padding) {
+        const long long highest = lowest + static_cast<long long>(size) - 1;
+        for (long long v = std::max<long long>(padLow, lowest); v <= std::min<long long>(padHigh, highest); ++v) {
+            grey[static_cast<size_t>(v) & (size - 1)] = 0;
+        }
+    }
+    return grey;
+}
+
+// One row's pixels [left, right) through the look-up. Everything it reads is a parameter: the
+// byte stores could otherwise write any variable the loop reads through a reference, which
+// the compiler would then load again for every pixel.
+template <typename T>
+void MapGreyRow(const T* src, const BYTE* mask, BYTE* dst, size_t left, size_t right, const BYTE* lookup, unsigned index,
+                BYTE shutterValue)
+{
+    if (mask) {
+        for (size_t j = left; j < right; ++j) {
+            dst[j] = mask[j] != 0 ? shutterValue : lookup[src[j] & index];
+        }
+    } else {
+        for (size_t j = left; j < right; ++j) {
+            dst[j] = lookup[src[j] & index];
+        }
+    }
 }
 
 int LowerToFour(int v)
@@ -211,37 +272,20 @@ void CXImageCreator::MapGrey(const _IMAGE_INFO& info, bool lowByte)
     const int padLow = signedValues ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
     const int padHigh = signedValues ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
     const bool byteValues = sizeof(T) == 1 || lowByte;
-    std::vector<BYTE> grey(byteValues ? 0x100 : 0x10000);
-    for (size_t raw = 0; raw < grey.size(); ++raw) {
-        int v;
-        if (byteValues) {
-            v = signedValues ? static_cast<signed char>(raw) : static_cast<int>(raw);
-        } else {
-            v = signedValues ? static_cast<short>(raw) : static_cast<int>(raw);
-        }
-        const bool padded = padding && v >= padLow && v <= padHigh;
-        grey[raw] = padded ? 0 : table[std::clamp(v - minimum, 0, last)];
-    }
+    const std::vector<BYTE> grey = GreyOfEverySample({table, minimum, last}, byteValues ? 0x100 : 0x10000, signedValues,
+                                                     padding, padLow, padHigh);
     const unsigned index = byteValues ? 0xFFU : 0xFFFFU;
     const size_t width = static_cast<size_t>(info.nWidth);
     const size_t left = static_cast<size_t>(info.nLeft);
     const size_t right = static_cast<size_t>(info.nRight);
     const BYTE* lookup = grey.data();
-    ostrel::RunInBands(static_cast<size_t>(info.nBottom - info.nTop), RowsPerPixelBand(width), [&](size_t first, size_t end) {
+    imaging::RunInBands(static_cast<size_t>(info.nBottom - info.nTop), RowsPerPixelBand(width), [&](size_t first, size_t end) {
         for (size_t row = first; row < end; ++row) {
             const size_t s = static_cast<size_t>(info.nTop) + row;
             const T* src = reinterpret_cast<const T*>(info.pSource) + s * width;
             BYTE* dst = m_pImage.get() + (static_cast<size_t>(info.nHeight) - 1 - s) * width;
             const BYTE* mask = info.pShutterMask ? info.pShutterMask + s * width : nullptr;
-            if (mask) {
-                for (size_t j = left; j < right; ++j) {
-                    dst[j] = mask[j] != 0 ? shutterValue : lookup[src[j] & index];
-                }
-            } else {
-                for (size_t j = left; j < right; ++j) {
-                    dst[j] = lookup[src[j] & index];
-                }
-            }
+            MapGreyRow(src, mask, dst, left, right, lookup, index, shutterValue);
         }
     });
 }

@@ -1,8 +1,9 @@
 #include "codecs/DecoderThreads.h"
 
+#include "base/UsableCores.h"
+
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace codecs {
 namespace {
@@ -23,8 +24,7 @@ DecoderThreadShare::~DecoderThreadShare()
 
 int DecoderThreadShare::Threads() const
 {
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return std::max(1, cores / std::max(1, g_openDecoders.load()));
+    return std::max(1, UsableCores() / std::max(1, g_openDecoders.load()));
 }
 
 }  // namespace codecs

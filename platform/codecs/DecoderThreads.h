@@ -1,6 +1,6 @@
-// The cores shared among the decoders open at the same time: one image alone gets all of
-// them, frames decoded side by side by several workers get one each instead of
-// oversubscribing. Internal to this layer.
+// The cores this thread may run on, shared among the decoders open at the same time: one
+// image alone gets all of them, frames decoded side by side by several workers get one each
+// instead of oversubscribing. Internal to this layer.
 #pragma once
 
 namespace codecs {

@@ -102,8 +102,11 @@ CodecStatus J2kDecoder::Open(const std::uint8_t* data, std::size_t length)
     // A code stream cut short is an error, not an image with missing detail, unless it is
     // known to be the first part of one.
     opj_decoder_set_strict_mode(s.codec, m_partial ? OPJ_FALSE : OPJ_TRUE);
+    // A pool of one is a thread openjpeg starts and ends with every frame, of no use beside
+    // the calling thread, which decodes by itself without a pool.
+    const int threads = m_threads > 0 ? m_threads : s.share.Threads();
     if (opj_has_thread_support())
-        opj_codec_set_threads(s.codec, m_threads > 0 ? m_threads : s.share.Threads());
+        opj_codec_set_threads(s.codec, threads > 1 ? threads : 0);
     if (!opj_read_header(s.stream, s.codec, &s.image) || !s.image || s.image->numcomps == 0)
         return CodecStatus::HeaderError;
 

@@ -1,5 +1,7 @@
 #include "imaging/Resize.h"
 
+#include "imaging/Bands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,14 +36,39 @@ std::vector<Tap> MakeTaps(int srcLength, int dstLength)
     return taps;
 }
 
+// The grey form of InterpolateRow four values a step, with the very operations of the scalar
+// loop (so the floats are the same); returns how many it wrote.
+template <typename T>
+std::size_t InterpolateGrey4(const T* row, const std::vector<Tap>& columns, float* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const Tap* taps = columns.data();
+    for (; i + 4 <= columns.size(); i += 4) {
+        const Tap* t = taps + i;
+        const __m128 a = _mm_cvtepi32_ps(_mm_setr_epi32(row[t[0].first], row[t[1].first], row[t[2].first], row[t[3].first]));
+        const __m128 b =
+            _mm_cvtepi32_ps(_mm_setr_epi32(row[t[0].second], row[t[1].second], row[t[2].second], row[t[3].second]));
+        const __m128 w = _mm_setr_ps(t[0].weight, t[1].weight, t[2].weight, t[3].weight);
+        _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), w)));
+    }
+#else
+    (void)row;
+    (void)columns;
+    (void)out;
+#endif
+    return i;
+}
+
 // Interpolates one source row horizontally into floats (dstWidth x channels values).
 template <typename T>
 void InterpolateRow(const T* row, const std::vector<Tap>& columns, int channels, float* out)
 {
     if (channels == 1) {
-        for (const Tap& tap : columns) {
+        for (std::size_t i = InterpolateGrey4(row, columns, out); i < columns.size(); ++i) {
+            const Tap& tap = columns[i];
             const float a = row[tap.first];
-            *out++ = a + (static_cast<float>(row[tap.second]) - a) * tap.weight;
+            out[i] = a + (static_cast<float>(row[tap.second]) - a) * tap.weight;
         }
         return;
     }
@@ -85,22 +112,15 @@ std::size_t BlendRows8u(const float* a, const float* b, float w, std::size_t val
     return i;
 }
 
-template <typename T>
-bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
-                  int dstHeight, int dstStep, int channels)
-{
-    if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
-        return false;
-    if (channels != 1 && channels != 3 && channels != 4)
-        return false;
-    const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
-    const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
-    if (srcStep < srcRow || dstStep < dstRow)
-        return false;
+// Output rows below this many values are not worth a thread of their own.
+constexpr std::size_t kValuesPerBand = std::size_t{1} << 18;
 
-    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
-    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
-    const std::size_t values = static_cast<std::size_t>(dstWidth) * channels;
+// Output rows [yFirst, yEnd) of the resize, interpolating the source rows they need.
+template <typename T>
+void ResizeRows(const T* src, int srcStep, T* dst, int dstStep, int channels, const std::vector<Tap>& columns,
+                const std::vector<Tap>& rows, int yFirst, int yEnd)
+{
+    const std::size_t values = columns.size() * static_cast<std::size_t>(channels);
     // Two cached interpolated source rows; consecutive output rows mostly share them.
     std::vector<float> cacheA(values), cacheB(values);
     int rowA = -1, rowB = -1;
@@ -110,7 +130,7 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
     };
     constexpr float maxValue = static_cast<float>(static_cast<T>(~T{0}));
 
-    for (int y = 0; y < dstHeight; ++y) {
+    for (int y = yFirst; y < yEnd; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
         if (rowA != tap.first) {
             if (rowB == tap.first) {
@@ -139,6 +159,31 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
             out[i] = static_cast<T>(std::clamp(v, 0.0f, maxValue));
         }
     }
+}
+
+// Every output row depends on its taps alone, so bands of rows on the cores give the bytes
+// one pass would.
+template <typename T>
+bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
+                  int dstHeight, int dstStep, int channels)
+{
+    if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
+        return false;
+    if (channels != 1 && channels != 3 && channels != 4)
+        return false;
+    const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
+    const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
+    if (srcStep < srcRow || dstStep < dstRow)
+        return false;
+
+    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
+    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
+    const std::size_t rowValues = static_cast<std::size_t>(dstWidth) * static_cast<std::size_t>(channels);
+    RunInBands(static_cast<std::size_t>(dstHeight), std::max<std::size_t>(1, kValuesPerBand / rowValues),
+               [&](std::size_t first, std::size_t end) {
+                   ResizeRows(src, srcStep, dst, dstStep, channels, columns, rows, static_cast<int>(first),
+                              static_cast<int>(end));
+               });
     return true;
 }
 

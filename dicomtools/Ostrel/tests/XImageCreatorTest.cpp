@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -270,6 +272,57 @@ TEST(ImageCreator, SupplementalPaletteShowsTheColourComposite)
     _IMAGE_INFO grey;
     grey.nBytesPerPixel = 2;
     EXPECT_EQ(1, CXImageCreator::GetOutputChannels(grey));
+}
+
+// Every value a 16-bit sample can hold through tables that start below, at and above zero,
+// with padding at either end of the range: each pixel is its table entry, an end of the table
+// for values outside it, or black when padded.
+TEST(ImageCreator, EverySixteenBitValueThroughTheTable)
+{
+    struct Case {
+        int low, high;        // the table's first and last value (signed when low < 0)
+        int padLow, padHigh;  // the padding range
+    };
+    const Case cases[] = {{-1024, 1023, -2000, -1500}, {-30000, -29000, 32000, 32767}, {-5, 5, -32768, -32768},
+                          {0, 4095, 4095, 4095},       {100, 149, 60000, 65535},      {40000, 65535, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high));
+        CXWindowing windowing;
+        windowing.SetPixelPaddingInfo(1, static_cast<unsigned short>(c.padLow), static_cast<unsigned short>(c.padHigh));
+        CXGSPSInfo record;
+        record.m_nBitDepth = 16;
+        record.m_nPixelRepresentation = c.low < 0 ? 1 : 0;
+        windowing.PrepareGSPSProcessing2(&record, c.low, c.high);
+        int length = 0, minimum = 0;
+        windowing.GetValue(XWK_TABLE_LENGTH, &length, &minimum);
+        ASSERT_GT(length, 0);
+        std::vector<BYTE> table(static_cast<size_t>(length));
+        for (size_t k = 0; k < table.size(); ++k) {
+            table[k] = static_cast<BYTE>(k * 7 % 251 + 1);  // never 0, so that padding shows
+        }
+        std::vector<short> values(0x10000);
+        for (size_t raw = 0; raw < values.size(); ++raw) {
+            values[raw] = static_cast<short>(static_cast<WORD>(raw));
+        }
+        const int rows = 0x10000 / 4;
+        std::vector<BYTE> out(values.size(), 0xAA);
+        _IMAGE_INFO info = Grey16(values, out, rows, windowing);
+        info.pTable = table.data();
+        info.nTableMinimum = c.low;
+        CXImageCreator creator;
+        ASSERT_EQ(0, creator.GetImageWithInfo(info));
+        size_t wrong = 0;
+        for (size_t raw = 0; raw < values.size(); ++raw) {
+            const int v = c.low < 0 ? values[raw] : static_cast<int>(raw);
+            const BYTE expected = v >= c.padLow && v <= c.padHigh ? 0 : table[static_cast<size_t>(std::clamp(v - c.low, 0, length - 1))];
+            // Row 0 of the source is the last output row.
+            const BYTE got = out[(static_cast<size_t>(rows) - 1 - raw / 4) * 4 + raw % 4];
+            if (got != expected && wrong++ == 0) {
+                ADD_FAILURE() << "raw " << raw << ": " << int(got) << " where " << int(expected);
+            }
+        }
+        EXPECT_EQ(0u, wrong);
+    }
 }
 
 TEST(ImageCreator, FetchedTableStartsAtTheWindowingMinimum)

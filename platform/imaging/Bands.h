@@ -1,6 +1,9 @@
-// Passes over the millions of pixels of a large frame, split into bands that run on the cores
-// at once: the first image of a large study is otherwise one core's work while the others wait.
+// Passes over the millions of pixels of a large picture, split into bands that run on the
+// cores at once: the first image of a large study is otherwise one core's work while the
+// others wait.
 #pragma once
+
+#include "base/UsableCores.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,17 +11,18 @@
 #include <thread>
 #include <vector>
 
-namespace ostrel {
+namespace imaging {
 
 // Calls work(first, end) once for every band of [0, count), each band at least minimum items
-// (one band a core at most), and returns when all are done. The calling thread works the first
-// band; a band whose thread cannot be started is worked on the calling thread too.
+// and one band a core this thread may run on at most (more threads than those cores only
+// queue for them), and returns when all are done. The calling thread works the first band; a
+// band whose thread cannot be started is worked on the calling thread too.
 template <typename Work>
 void RunInBands(std::size_t count, std::size_t minimum, const Work& work)
 {
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t cores = static_cast<std::size_t>(UsableCores());
     const std::size_t bands = std::clamp<std::size_t>(count / std::max<std::size_t>(minimum, 1), 1, cores);
-    const std::size_t step = (count + bands - 1) / std::max<std::size_t>(bands, 1);
+    const std::size_t step = (count + bands - 1) / bands;
     std::vector<std::thread> threads;
     threads.reserve(bands);
     for (std::size_t first = step; first < count; first += step) {
@@ -35,4 +39,4 @@ void RunInBands(std::size_t count, std::size_t minimum, const Work& work)
     }
 }
 
-}  // namespace ostrel
+}  // namespace imaging
