@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/instance/VRareText.h"
 #include "api/render3d/VVect4D.h"
 #include "Ambrel/DcmTypes.h"
 #include "base/CString.h"
@@ -243,14 +244,14 @@ protected:
     CString m_strRescaleType;
     int m_nWindowCenter = 0;
     int m_nWindowWidth = 0;
-    CString m_strDimensionIndexPointers;
-    CString m_strDimensionIndexValues;
+    CVRareText m_strDimensionIndexPointers;
+    CVRareText m_strDimensionIndexValues;
     int m_nTemporalPositionIndex = 0;
     int m_nStackID = 0;
     int m_nInStackPositionNumber = 0;
     CString m_strFrameText;
-    CString m_strFrameTextEx;
-    CString m_strLoaderErrorMsg;
+    CVRareText m_strFrameTextEx;
+    CVRareText m_strLoaderErrorMsg;
     mutable std::mutex m_loaderErrorLock;
     int m_nOriginalWindowCenter = 0;
     int m_nOriginalWindowWidth = 0;
@@ -263,12 +264,12 @@ protected:
     CVVect4D m_normal{0.0, 0.0, 0.0, 1.0};
     double m_dDotProduct = 0.0;
     double m_dSliceThickness = 0.0;
-    CString m_strKVP;
-    CString m_strReconstructionDiameter;
+    CVRareText m_strKVP;
+    CVRareText m_strReconstructionDiameter;
     double m_dTableHeight = 0.0;
     double m_dGantryTilt = 0.0;
-    CString m_strPrimaryAngleIncrement;
-    CString m_strSecondaryAngleIncrement;
+    CVRareText m_strPrimaryAngleIncrement;
+    CVRareText m_strSecondaryAngleIncrement;
     int m_nErrorType = 0;
     int m_nFrameKind = 0;  // 0 ordinary, 1 split from an enhanced object, 2 a key-object copy
     std::atomic<unsigned int> m_nMemoryKey{0};
@@ -278,7 +279,7 @@ protected:
     CString m_strFrameAnnotation;
     int m_nWindowingUpdated = 0;
     int m_nCalibrationUpdated = 0;
-    CString m_strLaterality;
+    CVRareText m_strLaterality;
     int m_nHSM = 0;
     int m_nEnhanced = 0;
     std::unique_ptr<CVOphthalmicFrameLocation> m_pOphthalmicLocation;

@@ -405,8 +405,8 @@ void CVDataFrameInfo::ReadAngleIncrements(CDcmObjectCommon* object)
             object->GetNextValue(tag, value);
         target = value;
     };
-    read(kPrimaryAngleIncrement, m_strPrimaryAngleIncrement);
-    read(kSecondaryAngleIncrement, m_strSecondaryAngleIncrement);
+    read(kPrimaryAngleIncrement, m_strPrimaryAngleIncrement.Fill());
+    read(kSecondaryAngleIncrement, m_strSecondaryAngleIncrement.Fill());
 }
 
 bool CVDataFrameInfo::ReadDimensionIndex(CDcmObjectCommon* object)
@@ -490,12 +490,12 @@ int CVDataFrameInfo::ParseDICOMDIRFrameInfo(CDcmObjectCommon* object)
             ReadDICOMDIRWindowing(object);
         ReadSliceThickness(object);
         ReadTableAndTilt(object);
-        ReadText(object, kKVP, m_strKVP);
-        ReadText(object, kReconstructionDiameter, m_strReconstructionDiameter);
-        if (!ReadText(object, kLaterality, m_strLaterality)) {
+        ReadText(object, kKVP, m_strKVP.Fill());
+        ReadText(object, kReconstructionDiameter, m_strReconstructionDiameter.Fill());
+        if (!ReadText(object, kLaterality, m_strLaterality.Fill())) {
             CDcmItem anatomy(1);
             if (GetEnhancedSequenceValue(object, kFrameAnatomySequence, &anatomy) == DCM_SUCCESS)
-                ReadText(&anatomy, kFrameLaterality, m_strLaterality);
+                ReadText(&anatomy, kFrameLaterality, m_strLaterality.Fill());
         }
         ReadDICOMDIRGeometry(object);
         ParseDICOMDimensionIndex(object);

@@ -160,7 +160,7 @@ unsigned long OverlayTag(int group, unsigned long element)
 
 struct CVDataInstanceInfo::TextAttribute {
     unsigned long tag;
-    CString CVDataInstanceInfo::*field;
+    CVRareText CVDataInstanceInfo::*field;
 };
 
 // Image Type, the dates, the numbers, Image Comments and the frame of reference have rules of
@@ -238,9 +238,9 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         if (header->GetValue(kSliceLocation, &value) == DCM_SUCCESS)
             m_dSliceLocation = value;
         m_nHeaderProcess = 0;
-        header->GetValue(kLaterality, m_strLaterality);
-        header->GetValue(kViewPosition, m_strViewPosition);
-        header->GetValue(kProtocolName, m_strProtocolName);
+        header->GetValue(kLaterality, m_strLaterality.Fill());
+        header->GetValue(kViewPosition, m_strViewPosition.Fill());
+        header->GetValue(kProtocolName, m_strProtocolName.Fill());
         if (header->GetValue(kFrameOfReferenceUID, text) == DCM_SUCCESS) {
             m_strFrameOfReferenceUID = text;
             if (!text.IsEmpty() && series != nullptr)
@@ -302,7 +302,7 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
         m_nHeaderProcess = 1;
         m_nOverlayRows = rows;
         header->GetValue(OverlayTag(group, 0x0011), &m_nOverlayColumns);
-        header->GetValue(OverlayTag(group, 0x0040), m_strOverlayType);
+        header->GetValue(OverlayTag(group, 0x0040), m_strOverlayType.Fill());
         CString origin;
         CString value;
         if (header->GetValue(OverlayTag(group, 0x0050), value) == DCM_SUCCESS) {
@@ -313,9 +313,9 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
         m_strOverlayOrigin = origin;
         header->GetValue(OverlayTag(group, 0x0100), &m_nOverlayBitsAllocated);
         header->GetValue(OverlayTag(group, 0x0102), &m_nOverlayBitPosition);
-        header->GetValue(OverlayTag(group, 0x1301), m_strOverlayROIArea);
-        header->GetValue(OverlayTag(group, 0x1302), m_strOverlayROIMean);
-        header->GetValue(OverlayTag(group, 0x1303), m_strOverlayROISD);
+        header->GetValue(OverlayTag(group, 0x1301), m_strOverlayROIArea.Fill());
+        header->GetValue(OverlayTag(group, 0x1302), m_strOverlayROIMean.Fill());
+        header->GetValue(OverlayTag(group, 0x1303), m_strOverlayROISD.Fill());
         header->GetValue(OverlayTag(group, 0x0015), &m_nOverlayFrames);
         header->GetValue(OverlayTag(group, 0x0051), &m_nOverlayImageFrameOrigin);
         const bool empty = rowsOnly ? m_nOverlayRows < 1
@@ -436,7 +436,7 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        header->GetValue(attributes[i].tag, this->*attributes[i].field);
+        header->GetValue(attributes[i].tag, (this->*attributes[i].field).Fill());
     m_strImageType = JoinedImageType(header, nullptr);
     m_strAcqDttm = AcquisitionDateTime(header);
     CString date;
@@ -447,7 +447,7 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     CString matrix;
     header->GetValue(kAcquisitionMatrix, matrix);
     m_strAcquisitionMatrix = matrix;
-    header->GetValue(kImageComments, m_strImageComment);
+    header->GetValue(kImageComments, m_strImageComment.Fill());
     CString number;
     header->GetValue(kSpacingBetweenSlices, number);
     m_dSpacingBetweenSlices = ToDouble(number);
@@ -609,7 +609,7 @@ void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        RefreshText(header, attributes[i].tag, this->*attributes[i].field);
+        RefreshText(header, attributes[i].tag, (this->*attributes[i].field).Fill());
     bool first = false;
     const CString imageType = JoinedImageType(header, &first);
     if (first && imageType != m_strImageType)
@@ -630,7 +630,7 @@ void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
         m_dSliceLocation = ToDouble(number);
     RefreshAcquisitionMatrix(header);
     if (m_strImageComment.IsEmpty())
-        header->GetValue(kImageComments, m_strImageComment);
+        header->GetValue(kImageComments, m_strImageComment.Fill());
     if (m_strImageComment.IsEmpty())
         RefreshDentalTemplate(header);
 }
@@ -729,14 +729,14 @@ void CVDataInstanceInfo::RefreshCineAttributes(CDcmObject* header)
     GetFrameTime(header);
     const struct {
         unsigned long tag;
-        CString* field;
+        CVRareText* field;
     } texts[] = {
         {0x00181510, &m_strPrimaryAngle},  {0x00181511, &m_strSecondaryAngle}, {0x00082120, &m_strStageName},
         {0x00082122, &m_strStageNumber},   {0x00082124, &m_strNumberOfStages}, {0x00082128, &m_strViewNumber},
         {0x0008212A, &m_strNumberOfViewsInStage},
     };
     for (const auto& text : texts)
-        RefreshText(header, text.tag, *text.field);
+        RefreshText(header, text.tag, text.field->Fill());
 }
 
 void CVDataInstanceInfo::FullHeaderRefresh(CDcmObject* header)

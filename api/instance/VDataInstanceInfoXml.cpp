@@ -283,17 +283,17 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
-    ReadChild(children, "concate_uid", m_strConcateUID);
+    ReadChild(children, "concate_uid", m_strConcateUID.Fill());
     if (ReadChild(children, "annotation_lob", m_strOldAnnotation))
         m_strOriginalAnnotation = m_strOldAnnotation;
     ReadChild(children, "type", m_strImageType);
     m_strImageType.Replace(L'\\', L'/');
     ReadChild(children, "acq_dttm", m_strAcqDttm);
-    ReadChild(children, "acq_no", m_strAcqNo);
+    ReadChild(children, "acq_no", m_strAcqNo.Fill());
     scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
-    ReadChild(children, "report_dttm", m_strReportDttm);
-    ReadChild(children, "title_codes", m_strTitleCodes);
+    ReadChild(children, "report_dttm", m_strReportDttm.Fill());
+    ReadChild(children, "title_codes", m_strTitleCodes.Fill());
     ReadChild(children, "complete_stat", m_strCompleteStat);
     if (m_strCompleteStat.IsEmpty())
         m_strCompleteStat = L"P";
@@ -311,7 +311,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (ReadChild(children, "video_info", m_strVideoInfo))
+        if (ReadChild(children, "video_info", m_strVideoInfo.Fill()))
             ParseVideoInfo(m_strVideoInfo);
         else
             m_nHeaderProcess = 1;
@@ -478,7 +478,7 @@ void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
     if (Take(all, position, L'|', false, field))
         StoreText(field, m_strImageTime);
     if (Take(all, position, L'|', false, field))
-        StoreText(field, m_strEchoTime);
+        StoreText(field, m_strEchoTime.Fill());
     if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nOrdinal);
     if (Take(all, position, L'|', false, field) && !field.empty()) {
@@ -619,19 +619,19 @@ int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
 void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
-    CString* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
+    CVRareText* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
                               &m_strInversionTime,    &m_strAngioFlag,       &m_strFlipAngle,
                               &m_strScanOptions,      &m_strAcquisitionType, &m_strImagingFrequency};
-    CString* const second[] = {&m_strEchoTrainLength, &m_strPercentSampling, &m_strPercentPhase,
+    CVRareText* const second[] = {&m_strEchoTrainLength, &m_strPercentSampling, &m_strPercentPhase,
                                &m_strHeartRate,       &m_strReceiveCoil,     &m_strTransmitCoil,
                                &m_strAcquisitionMatrix, &m_strPhaseEncodingDirection, &m_strContrastBolusAgent};
-    CString* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
+    CVRareText* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
     int position = 0;
     std::wstring_view field;
-    for (CString* target : first) {
+    for (CVRareText* target : first) {
         if (!Take(text, position, L':', false, field))
             return;
-        StoreText(field, *target);
+        StoreText(field, target->Fill());
     }
     if (!Take(text, position, L':', false, field))
         return;
@@ -640,15 +640,15 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     // The matrix is kept in its display form, made from the field itself; a text that ends
     // within this group keeps the values as sent.
     std::wstring_view matrix;
-    for (CString* target : second) {
+    for (CVRareText* target : second) {
         if (!Take(text, position, L':', false, field)) {
-            StoreText(matrix, m_strAcquisitionMatrix);
+            StoreText(matrix, m_strAcquisitionMatrix.Fill());
             return;
         }
         if (target == &m_strAcquisitionMatrix)
             matrix = field;
         else
-            StoreText(field, *target);
+            StoreText(field, target->Fill());
     }
     if (!matrix.empty())
         m_strAcquisitionMatrix = MatrixDisplayText(matrix);
@@ -656,10 +656,10 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
         return;
     if (!field.empty())
         m_dSliceLocation = ToDouble(field);
-    for (CString* target : third) {
+    for (CVRareText* target : third) {
         if (!Take(text, position, L':', false, field))
             return;
-        StoreText(field, *target);
+        StoreText(field, target->Fill());
     }
     // The comment may hold colons of its own: it runs to the (extra + 1)-th colon.
     int end = position - 1;
@@ -669,21 +669,21 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     }
     if (end < 0) {
         if (position <= static_cast<int>(text.size()))
-            StoreText(text.substr(static_cast<size_t>(position)), m_strImageComment);
+            StoreText(text.substr(static_cast<size_t>(position)), m_strImageComment.Fill());
         return;
     }
-    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), m_strImageComment);
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), m_strImageComment.Fill());
     position = end + 1;
     if (Take(text, position, L':', false, field))
-        StoreText(field, m_strExposure);
+        StoreText(field, m_strExposure.Fill());
     else
         return;
     if (Take(text, position, L':', false, field))
-        StoreText(field, m_strExposureTime);
+        StoreText(field, m_strExposureTime.Fill());
     else
         return;
     if (Take(text, position, L':', true, field))
-        StoreText(field, m_strNumberOfAverages);
+        StoreText(field, m_strNumberOfAverages.Fill());
 }
 
 void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
@@ -697,19 +697,19 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     if (next(false))
         StoreInt(field, m_nOverlayColumns);
     if (next(false))
-        StoreText(field, m_strOverlayType);
+        StoreText(field, m_strOverlayType.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayOrigin);
+        StoreText(field, m_strOverlayOrigin.Fill());
     if (next(false))
         StoreInt(field, m_nOverlayBitsAllocated);
     if (next(false))
         StoreInt(field, m_nOverlayBitPosition);
     if (next(false))
-        StoreText(field, m_strOverlayROIArea);
+        StoreText(field, m_strOverlayROIArea.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayROIMean);
+        StoreText(field, m_strOverlayROIMean.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayROISD);
+        StoreText(field, m_strOverlayROISD.Fill());
     if (next(false))
         StoreInt(field, m_nOverlayFrames);
     if (next(true))
@@ -763,8 +763,8 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
         }
         const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
-            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality);
-            StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType);
+            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality.Fill());
+            StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType.Fill());
         }
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
@@ -854,7 +854,7 @@ int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
 int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    if (&text != &m_strVideoInfo)
+    if (&text != &m_strVideoInfo.Get())
         m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
@@ -869,11 +869,11 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
     m_strFrameTime.Empty();
     if (!frameTime.IsEmpty())
         m_strFrameTime.Format(L"%f", ToDouble(frameTime));
-    CString* const texts[] = {&m_strPrimaryAngle, &m_strSecondaryAngle, &m_strStageName,  &m_strStageNumber,
+    CVRareText* const texts[] = {&m_strPrimaryAngle, &m_strSecondaryAngle, &m_strStageName,  &m_strStageNumber,
                               &m_strNumberOfStages, &m_strViewNumber,   &m_strNumberOfViewsInStage};
-    for (CString* target : texts) {
+    for (CVRareText* target : texts) {
         target->Empty();
-        StoreText(next(), *target);
+        StoreText(next(), target->Fill());
     }
     m_nCurve = ToInt(next());
     return 1;
@@ -892,7 +892,7 @@ void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
         m_strFMXType = text;
         if (ReadChild(children, "tooth_position", text) || ReadChild(children, "tooth_no", text))
             m_strImageComment = text;
-        ReadChild(children, "tooth_desc", m_strRetakeReason);
+        ReadChild(children, "tooth_desc", m_strRetakeReason.Fill());
     }
     if (!ReadChild(children, "tooth_template_Key", text))
         return;
@@ -900,7 +900,7 @@ void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
     m_strFMXType = text;
     if (ReadChild(children, "tooth_template_toothKey", text))
         m_strImageComment = text;
-    ReadChild(children, "tooth_template_toothDisp", m_strDispToothKey);
+    ReadChild(children, "tooth_template_toothDisp", m_strDispToothKey.Fill());
     if (ReadChild(children, "tooth_template_RetakeResaon", text))
         m_strRetakeReason = text;
 }
