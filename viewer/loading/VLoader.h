@@ -121,6 +121,7 @@ public:
     int FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, const BYTE* buffer, DWORD length,
                       DWORD position, CLImage* image);
     static int HasPixelDataTag(const BYTE* buffer, DWORD length);
+    static int HasNumberOfFramesTag(const BYTE* buffer, DWORD length);
     // The header of a local file read up to its pixel data, with its frames' layout when the
     // loader lays them out itself; null without a toolkit or path. Touches no record.
     static std::unique_ptr<CVLocalHeader> ReadLocalHeader(CDcmApp* app, const CString& path);
@@ -130,7 +131,6 @@ public:
     void EndHeaderReadAhead();
     // The read-ahead under way, or null.
     std::shared_ptr<CVHeaderReadAhead> HeaderReadAhead() const;
-    static int HasNumberOfFramesTag(const BYTE* buffer, DWORD length);
 
     int GetRetrieveType(CVDataInstanceInfo* instance);
     int GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& path);
