@@ -7,9 +7,9 @@
 
 namespace headerreadahead {
 
-// More threads than this gain little: the interface thread takes headers more slowly than
-// a few threads read them.
-constexpr unsigned kMaxThreads = 4;
+// Two threads read headers faster than the interface thread takes them; more only contend
+// with it for the toolkit's locks (and with one another for a disc's head).
+constexpr unsigned kMaxThreads = 2;
 
 } // namespace headerreadahead
 
