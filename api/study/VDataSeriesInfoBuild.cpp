@@ -18,11 +18,13 @@
 #include "base/ComError.h"
 #include "base/File.h"
 #include "xml/MsXml.h"
+#include "xml/XmlChildren.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace dataseriesbuild {
@@ -121,10 +123,14 @@ CString NextField(const CString& text, int& position, bool last)
 
 using corbant::ToInt;
 
-CString NodeText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
+// The text of the node's first child of that name; empty without one. Read once per listed
+// instance: a walk over its children costs less than a path query.
+CString NodeText(const IXMLDOMNodePtr& node, std::string_view name)
 {
+    const CXmlChildren children(node);
     CString text;
-    GetNodeTextByXPath(node, xpath, text);
+    if (const int at = children.Find(name); at >= 0)
+        children.ReadText(at, text);
     return text;
 }
 
@@ -229,8 +235,8 @@ void CVDataSeriesInfo::ReadPlainInstances(const IXMLDOMNodeListPtr& nodes, int o
     const bool keepNonImage = m_strModality.Find(L"SR") >= 0;
     for (long i = 0; i < nodes->Getlength(); ++i) {
         const IXMLDOMNodePtr node = nodes->Getitem(i);
-        const CString sopClass = NodeText(node, L"sop_class_uid");
-        if (!onlyInstanceUID.IsEmpty() && NodeText(node, L"sop_instance_uid") != onlyInstanceUID)
+        const CString sopClass = NodeText(node, "sop_class_uid");
+        if (!onlyInstanceUID.IsEmpty() && NodeText(node, "sop_instance_uid") != onlyInstanceUID)
             continue;
         if (skipMultiFrameInstances != 0 && GetNodeCountByName(node, L"./frame_info") > 1)
             continue;
@@ -256,7 +262,7 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
     const bool lumeq = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
     for (long i = 0; i < nodes->Getlength(); ++i) {
         const IXMLDOMNodePtr node = nodes->Getitem(i);
-        const CString sopClass = NodeText(node, L"sop_class_uid");
+        const CString sopClass = NodeText(node, "sop_class_uid");
         if (m_strModality != L"SR" && IsNonImageSOPClass(sopClass))
             continue;
         std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
@@ -515,9 +521,9 @@ int CVDataSeriesInfo::CreateInstance(IXMLDOMNodePtr seriesNode, int openMode)
     try {
         for (long i = 0; i < nodes->Getlength(); ++i) {
             const IXMLDOMNodePtr node = nodes->Getitem(i);
-            if (m_strModality != L"SR" && IsNonImageSOPClass(NodeText(node, L"sop_class_uid")))
+            if (m_strModality != L"SR" && IsNonImageSOPClass(NodeText(node, "sop_class_uid")))
                 continue;
-            if (GetInstanceInfo(NodeText(node, L"sop_instance_uid")) != nullptr)
+            if (GetInstanceInfo(NodeText(node, "sop_instance_uid")) != nullptr)
                 continue;
             std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(atEntry, node, openMode);
             if (openMode == 1 || openMode == 3) {
@@ -560,7 +566,7 @@ void CVDataSeriesInfo::RefreshSeriesInfo(IXMLDOMNodePtr seriesNode)
         return;
     for (long i = 0; i < nodes->Getlength(); ++i) {
         const IXMLDOMNodePtr node = nodes->Getitem(i);
-        if (CVDataInstanceInfo* instance = GetInstanceInfoByKey(dataseriesbuild::NodeText(node, L"instance_key")))
+        if (CVDataInstanceInfo* instance = GetInstanceInfoByKey(dataseriesbuild::NodeText(node, "instance_key")))
             instance->RefreshInstanceInfo(node);
     }
 }

@@ -18,10 +18,12 @@
 #include "base/CodePage.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDataManipulator.h"
+#include "viewer/loading/VLoader.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace vdatamanageraddexam {
 
@@ -75,6 +77,35 @@ std::string Narrow(const CString& text)
     return base::ToNarrow(text.str(), CP_UTF8);
 }
 
+// While a medium's image series are built, each instance's header is read from its file
+// location, in the answer's order: those files are read ahead, and the reading ends with the
+// build, finished or not.
+struct MediumReadAhead {
+    MediumReadAhead(const IXMLDOMNodePtr& studyNode, const CVDataStudyInfo& study, int openType)
+    {
+        if (openType != 3 || study.ExistBurnXml() != 0)
+            return;
+        loader = dynamic_cast<CVLoader*>(GetViewerObject<IVLoader>(corbant::kViewerLoader));
+        IXMLDOMNodeListPtr locations = SelectNodes(studyNode, L"series[modality/text() !='KO']/instance/file_location");
+        if (loader == nullptr || !locations)
+            return;
+        std::vector<CString> paths;
+        paths.reserve(static_cast<size_t>(locations->Getlength()));
+        for (long i = 0; i < locations->Getlength(); ++i)
+            paths.push_back(GetNodeText(locations->Getitem(i)));
+        loader->BeginHeaderReadAhead(paths);
+    }
+    ~MediumReadAhead()
+    {
+        if (loader != nullptr)
+            loader->EndHeaderReadAhead();
+    }
+    MediumReadAhead(const MediumReadAhead&) = delete;
+    MediumReadAhead& operator=(const MediumReadAhead&) = delete;
+
+    CVLoader* loader = nullptr;
+};
+
 } // namespace vdatamanageraddexam
 
 int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int notify)
@@ -112,9 +143,12 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         study->SetExternalOpenType(lockType);
         if ((openType == 1 || openType == 3) && study->ExistBurnXml() == 0)
             SetProgress(1, InstanceCount(studyNode));
-        IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
-        for (long i = 0; images && i < images->Getlength(); ++i)
-            study->CreateSeries(images->Getitem(i), openType, 0, 1, 0);
+        {
+            const MediumReadAhead ahead(studyNode, *study, openType);
+            IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
+            for (long i = 0; images && i < images->Getlength(); ++i)
+                study->CreateSeries(images->Getitem(i), openType, 0, 1, 0);
+        }
         IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
         for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
             study->CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);

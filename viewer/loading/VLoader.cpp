@@ -86,6 +86,7 @@ CVLoader::CVLoader() : m_pMemoryManager(std::make_unique<CVMemoryManager>(this))
 
 CVLoader::~CVLoader()
 {
+    EndHeaderReadAhead();
     StopWorkerThread();
     SetCurrentOrder(OrderPtr());
     EmptyAllQueues();
@@ -585,6 +586,7 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
         break;
     }
     case 13:
+        EndHeaderReadAhead();
         SetPauseState(kPaused);
         EmptyAllQueues();
         m_strLastPreparedStudyKey.Empty();

@@ -20,8 +20,10 @@
 #include <map>
 #include <string>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class CDcmApp;
 class CDcmObject;
 class CLData;
 class CLImage;
@@ -29,10 +31,12 @@ class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CVHeaderReadAhead;
 class CLVolume;
 class CVMemoryManager;
 class CWorkerThread;
 class VOLUME_ORDER_PARAM;
+struct CVLocalHeader;
 
 class HALVEX_EXPORT CVLoader : public IVLoader {
 public:
@@ -118,6 +122,15 @@ public:
                       DWORD position, CLImage* image);
     static int HasPixelDataTag(const BYTE* buffer, DWORD length);
     static int HasNumberOfFramesTag(const BYTE* buffer, DWORD length);
+    // The header of a local file read up to its pixel data, with its frames' layout when the
+    // loader lays them out itself; null without a toolkit or path. Touches no record.
+    static std::unique_ptr<CVLocalHeader> ReadLocalHeader(CDcmApp* app, const CString& path);
+    // The local files a series build is about to ask the headers of, read ahead on a few
+    // threads until the read-ahead ends (or the next begins); the headers not taken are freed.
+    void BeginHeaderReadAhead(const std::vector<CString>& paths);
+    void EndHeaderReadAhead();
+    // The read-ahead under way, or null.
+    std::shared_ptr<CVHeaderReadAhead> HeaderReadAhead() const;
 
     int GetRetrieveType(CVDataInstanceInfo* instance);
     int GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& path);
@@ -238,4 +251,7 @@ private:
     // under m_lock.
     std::map<std::wstring, std::vector<float>> m_progressTables;
     std::map<std::wstring, int> m_progressiveFlags;
+    // Header reads come from the interface thread and the worker alike.
+    mutable std::mutex m_readAheadLock;
+    std::shared_ptr<CVHeaderReadAhead> m_readAhead;
 };

@@ -16,6 +16,8 @@
 #include "base/File.h"
 #include "base/VirtualMemory.h"
 #include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VHeaderReadAhead.h"
+#include "viewer/loading/VLocalHeader.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
@@ -355,6 +357,34 @@ void CVLoader::EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image)
     }
 }
 
+void CVLoader::BeginHeaderReadAhead(const std::vector<CString>& paths)
+{
+    EndHeaderReadAhead();
+    CDcmApp* app = loaderheader::DcmApp();
+    if (app == nullptr || paths.empty())
+        return;
+    auto ahead = std::make_shared<CVHeaderReadAhead>(
+        paths, [app](const CString& path) { return ReadLocalHeader(app, path); }, CVHeaderReadAhead::ThreadCount());
+    const std::lock_guard<std::mutex> hold(m_readAheadLock);
+    m_readAhead = std::move(ahead);
+}
+
+void CVLoader::EndHeaderReadAhead()
+{
+    std::shared_ptr<CVHeaderReadAhead> ended;
+    {
+        const std::lock_guard<std::mutex> hold(m_readAheadLock);
+        ended.swap(m_readAhead);
+    }
+    // Its threads are joined here, outside the lock, unless a header read holds it still.
+}
+
+std::shared_ptr<CVHeaderReadAhead> CVLoader::HeaderReadAhead() const
+{
+    const std::lock_guard<std::mutex> hold(m_readAheadLock);
+    return m_readAhead;
+}
+
 int CVLoader::LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** out, CLImage* image)
 {
     if (instance == nullptr || image == nullptr)
@@ -376,22 +406,22 @@ int CVLoader::LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** ou
     return LoadLocalHeader(instance, kind, type, out, image);
 }
 
-bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image)
+std::unique_ptr<CVLocalHeader> CVLoader::ReadLocalHeader(CDcmApp* app, const CString& path)
 {
-    CDcmApp* app = loaderheader::DcmApp();
     if (app == nullptr || path.IsEmpty())
-        return false;
+        return nullptr;
+    auto read = std::make_unique<CVLocalHeader>();
     long stop = 0;
     loaderheader::HeaderFileReader reader;
     reader.path = path;
     auto readHeader = [&]() {
         auto object = std::make_unique<CDcmObject>();
         stop = 0;
-        const bool read = object->Open(path) == DCM_SUCCESS &&
+        const bool done = object->Open(path) == DCM_SUCCESS &&
                           object->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader,
                                                   loaderheader::ReadHeaderPiece) == DCM_SUCCESS &&
                           stop > 0;
-        return read ? std::move(object) : std::unique_ptr<CDcmObject>();
+        return done ? std::move(object) : std::unique_ptr<CDcmObject>();
     };
     std::unique_ptr<CDcmObject> header = readHeader();
     // A cut that the parser did not stop at fell inside the header.
@@ -400,10 +430,10 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         header = readHeader();
     }
     if (!header)
-        return false;
+        return read;
     CString syntax;
     if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS)
-        return false;
+        return read;
     syntax.Trim();
     const bool native = loaderheader::IsNativeLittleEndian(syntax);
     const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
@@ -414,19 +444,19 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     CString count;
     if (header->GetValue(0x00280008, &parsed) != DCM_SUCCESS && header->GetValue(0x00280008, count) == DCM_SUCCESS &&
         !count.Trim().IsEmpty())
-        return false;
+        return read;
     // Bit-packed, 32-bit samples, several compressed frames and odd layouts are the parser's.
     const bool compressed = !native && frames == 1 && syntax != L"1.2.840.10008.1.2.2" &&
                             syntax.Find(L"1.2.840.10008.1.2.") == 0 && syntax != L"1.2.840.10008.1.2.1.99";
     if ((native && (frameSize == 0 || (bits != 8 && bits != 16))) || (!native && !compressed))
-        return false;
+        return read;
     ULONGLONG value = 0;
     ULONGLONG length = 0;
     try {
         // The parser's reader still holds the file open where the header ended before its end.
         CFile opened;
         if (!reader.open && !opened.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-            return false;
+            return read;
         CFile& file = reader.open ? reader.file : opened;
         const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
                                                                      syntax == L"1.2.840.10008.1.2.1", value, length)
@@ -436,20 +466,37 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         // A value that the file does not hold whole is the parser's to judge.
         if (!located || value + length > file.GetLength() || static_cast<ULONGLONG>(frames) * frameSize > length ||
             value + length > 0xFFFFFFFFull)
-            return false;
+            return read;
     } catch (...) {
-        return false;
+        return read;
     }
+    read->header = std::move(header);
+    read->laidOut = true;
+    read->frames = frames;
+    read->frameSize = frameSize;
+    read->value = value;
+    return read;
+}
+
+bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image)
+{
+    std::unique_ptr<CVLocalHeader> read;
+    if (const std::shared_ptr<CVHeaderReadAhead> ahead = HeaderReadAhead())
+        read = ahead->Take(path);
+    if (!read)
+        read = ReadLocalHeader(loaderheader::DcmApp(), path);
+    if (!read || !read->laidOut)
+        return false;
     const int location = instance->GetLocationID();
-    loaderheader::EnsureFrameRecords(instance, frames);
-    for (int f = 0; f < instance->GetFrameCount() && f < frames; ++f) {
+    loaderheader::EnsureFrameRecords(instance, read->frames);
+    for (int f = 0; f < instance->GetFrameCount() && f < read->frames; ++f) {
         CVDataFrameInfo* frame = instance->GetFrameInfo(f);
         if (frame == nullptr)
             continue;
-        frame->SetFrameOffset(static_cast<DWORD>(value + static_cast<ULONGLONG>(f) * frameSize), location);
-        frame->SetFrameSize(frameSize, location);
+        frame->SetFrameOffset(static_cast<DWORD>(read->value + static_cast<ULONGLONG>(f) * read->frameSize), location);
+        frame->SetFrameSize(read->frameSize, location);
     }
-    StoreHeader(image, std::move(header));
+    StoreHeader(image, std::move(read->header));
     EnsureFrameData(instance, image);
     return true;
 }

@@ -1,0 +1,102 @@
+#include "viewer/loading/VHeaderReadAhead.h"
+
+#include "viewer/loading/VLocalHeader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace headerreadahead {
+
+// Two threads read headers faster than the interface thread takes them; more only contend
+// with it for the toolkit's locks (and with one another for a disc's head).
+constexpr unsigned kMaxThreads = 2;
+
+} // namespace headerreadahead
+
+CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads)
+    : m_reader(std::move(reader)), m_slots(paths.size()), m_unread(paths.size())
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        m_slots[i].path = paths[i];
+        m_listings[paths[i].str()].slots.push_back(i);
+    }
+    const std::size_t count = std::min<std::size_t>(std::max(threads, 1u), paths.size());
+    m_threads.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_threads.emplace_back([this] { Work(); });
+}
+
+CVHeaderReadAhead::~CVHeaderReadAhead()
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_stopped = true;
+    }
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+bool CVHeaderReadAhead::Finished() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_unread == 0;
+}
+
+unsigned CVHeaderReadAhead::ThreadCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, headerreadahead::kMaxThreads);
+}
+
+CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    while (!m_stopped && m_next < m_slots.size()) {
+        Slot& slot = m_slots[m_next++];
+        if (slot.state == State::Waiting) {
+            slot.state = State::Reading;
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+void CVHeaderReadAhead::Work()
+{
+    while (Slot* slot = Claim()) {
+        std::unique_ptr<CVLocalHeader> header;
+        std::exception_ptr error;
+        try {
+            header = m_reader(slot->path);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            slot->header = std::move(header);
+            slot->error = error;
+            slot->state = State::Read;
+            --m_unread;
+        }
+        m_read.notify_all();
+    }
+}
+
+std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    const auto found = m_listings.find(path.str());
+    if (found == m_listings.end() || found->second.asked >= found->second.slots.size())
+        return nullptr;
+    Slot& slot = m_slots[found->second.slots[found->second.asked++]];
+    if (slot.state == State::Waiting) {
+        slot.state = State::Taken;
+        --m_unread;
+        return nullptr;
+    }
+    m_read.wait(hold, [&slot] { return slot.state != State::Reading; });
+    slot.state = State::Taken;
+    if (slot.error)
+        std::rethrow_exception(std::exchange(slot.error, nullptr));
+    return std::move(slot.header);
+}
