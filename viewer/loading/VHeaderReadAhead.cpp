@@ -1,6 +1,7 @@
 #include "viewer/loading/VHeaderReadAhead.h"
 
 #include "viewer/loading/VLocalHeader.h"
+#include "base/UsableCores.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,7 +45,7 @@ bool CVHeaderReadAhead::Finished() const
 
 unsigned CVHeaderReadAhead::ThreadCount()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = static_cast<unsigned>(UsableCores());
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, headerreadahead::kMaxThreads);
 }
 
