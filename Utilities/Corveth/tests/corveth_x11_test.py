@@ -419,12 +419,6 @@ class CorvethX11Test(unittest.TestCase):
         dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
                                    if w not in before and w != main], 60)
         self.assertTrue(dialog, "no open dialog")
-        if path.endswith("/"):
-            # Into the folder: the dialog stays for the names typed next.
-            self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
-            self.display.tool("xdotool", "type", "--delay", "20", path)
-            self.display.tool("xdotool", "key", "Return")
-            return
         title = self.display.tool("xdotool", "getwindowname", dialog[0]).stdout.rstrip("\n")
         self.assertTrue(self.display.choose_file("^%s$" % re.escape(title), p.pid, path), "the open dialog stayed")
 
@@ -469,10 +463,11 @@ class CorvethX11Test(unittest.TestCase):
         image = self.wait_for_band()
         self.assertIsNotNone(image)
         box = self.box_of(image, OPEN)
-        # The folder first, then both names in one line as the dialog takes several.
-        self.open_file(p, main, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), records + "/")
-        self.display.tool("xdotool", "type", "--delay", "20", '"twelve.mwf" "norate.mwf"')
-        self.display.tool("xdotool", "key", "Return")
+        # Both names in one line, as the dialog takes several, each with its folder: a folder typed
+        # first and entered with its own Return was lost now and then to the completion list,
+        # which comes again whenever the dialog has read one of the folders typed.
+        names = " ".join('"%s"' % os.path.join(records, name) for name in ("twelve.mwf", "norate.mwf"))
+        self.open_file(p, main, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), names)
         self.assertTrue(wait_for(lambda: self.reports() == ["norate_Vyx.xml", "twelve_Vyx.xml"], 60), self.reports())
         # Two thumbnails, the frame round the last one opened.
         framed = wait_for(lambda: self.frames()[1], 60)
