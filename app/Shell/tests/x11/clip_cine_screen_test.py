@@ -89,6 +89,15 @@ class PixelProbe:
         self.file.seek(self.offset)
         return self.file.read(self.length)
 
+    def frame(self, pixels):
+        """The clip's frame whose colour the middle of the pixels read shows, else None."""
+        middle = 4 * (self.length // 8)
+        colour = np.array([pixels[middle + 2], pixels[middle + 1], pixels[middle]], int)
+        for number in range(1, FRAMES + 1):
+            if np.abs(colour - np.array(frame_colour(number))).max() <= screen.TOLERANCE:
+                return number
+        return None
+
     def close(self):
         self.file.close()
 
@@ -109,6 +118,38 @@ def change_times(probe, changes, seconds):
     return times
 
 
+def clip_frame_times(probe, frames, seconds):
+    """The clip's frames the probe reads in its middle pixel, as (time, frame number) at each
+    change, until the frames shown since the first come to `frames`; and the longest time between
+    two reads. A frame counts from its number: the program steps the clip one frame a tick, and a
+    sampler kept off the processor for longer than a frame on a loaded machine (a missed frame was
+    the rate seen 20 % low) still sees the frames after it. A change counts once read twice in a
+    row, at its first read."""
+    seen, longest = [], 0.0
+    shown, last, first_read = probe.read(), None, None
+    before = time.monotonic()
+    end = before + seconds
+    while shown_since_first(seen) < frames and before < end:
+        colour = probe.read()
+        now = time.monotonic()
+        longest = max(longest, now - before)
+        if colour != last:
+            first_read = now
+        elif colour != shown:
+            shown = colour
+            number = probe.frame(colour)
+            if number is not None:
+                seen.append((first_read, number))
+        last, before = colour, now
+        time.sleep(0.002)
+    return seen, longest
+
+
+def shown_since_first(seen):
+    """The frames stepped through between the first and the last seen, the clip looping."""
+    return sum((b - a) % FRAMES for (_, a), (_, b) in zip(seen, seen[1:]))
+
+
 def rate_of(times):
     return (len(times) - 1) / (times[-1] - times[0]) if len(times) > 1 else 0.0
 
@@ -118,13 +159,12 @@ def rate_of(times):
 UNOPTIMISED = os.environ.get("PELIDOR_UNOPTIMISED") == "1"
 
 
-def check_rate(case, times, rate):
+def check_rate(case, shown, rate, how=""):
     """The rate the screen showed: within 10 % of `rate`, or in a build without optimisation at
     most 10 % above it (twice the rate was the fault)."""
-    shown = rate_of(times)
-    case.assertLess(shown, rate * 1.1, shown)
+    case.assertLess(shown, rate * 1.1, how or shown)
     if not UNOPTIMISED:
-        case.assertGreater(shown, rate * 0.9, shown)
+        case.assertGreater(shown, rate * 0.9, how or shown)
 
 
 class ClipCase(xa.CineCase):
@@ -177,14 +217,17 @@ class ClipPlayTest(ClipCase):
         self.press(pane, PLAY)
         probe = PixelProbe(self.display, middle[0] - 100, middle[1], 200)
         try:
-            times = change_times(probe, CHANGES, 30)
+            seen, longest = clip_frame_times(probe, CHANGES, 30)
         finally:
             probe.close()
         self.keep("clip-playing")
         self.press(pane, STOP)
         self.close(p)
-        self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        check_rate(self, times, CLIP_RATE)
+        shown = shown_since_first(seen)
+        self.assertGreaterEqual(shown, CHANGES, "frames seen: %s" % seen)
+        rate = shown / (seen[-1][0] - seen[0][0])
+        check_rate(self, rate, CLIP_RATE, "%.1f frames a second; %d changes seen, the longest time between two reads"
+                   " %.0f ms" % (rate, len(seen), 1000 * longest))
 
     def test_the_wheel_and_down_step_one_frame(self):
         p, pane, middle = self.open_clip()
@@ -225,7 +268,7 @@ class CTRateTest(screen.ScreenCase):
         self.keep("ct-playing")
         self.close(p)
         self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        check_rate(self, times, 20)
+        check_rate(self, rate_of(times), 20)
 
 
 if __name__ == "__main__":
