@@ -53,7 +53,8 @@ class CloseNextExamTest(screen.ScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
-        height = self.row_height(self.screenshot(False))
+        # The grid paints after the list's ground.
+        height = wait_for(lambda: self.row_height(self.screenshot(False)), 60)
         self.assertIsNotNone(height)
         self.open_row(p, 110 + row * height, 20)
 
