@@ -78,8 +78,8 @@ class CloseNextExamTest(screen.ScreenCase):
         def mismatched():
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, "MR3", k + 1) > screen.TOLERANCE]
-        wait_for(lambda: not mismatched(), 60)
-        return mismatched()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not mismatched(), 60) else mismatched()
 
     def click_tab(self, strip, tab):
         self.display.tool("xdotool", "mousemove", str(tab[0] + 30), str((strip[0] + strip[1]) // 2), "click", "1")

@@ -727,8 +727,8 @@ class CellLayoutTest(ScreenCase):
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects)
                     if first + k <= SERIES_COUNTS[0] and self.mismatch(shot, rect, 1, first + k) > TOLERANCE]
-        wait_for(lambda: not mismatched(), 60)
-        return mismatched()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not mismatched(), 60) else mismatched()
 
     def test_the_pane_shows_its_cells_and_pages_by_wheel(self):
         for rows, cols in ((1, 1), (2, 2), (3, 3)):
