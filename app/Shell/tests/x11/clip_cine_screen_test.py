@@ -89,65 +89,28 @@ class PixelProbe:
         self.file.seek(self.offset)
         return self.file.read(self.length)
 
-    def frame(self, pixels):
-        """The clip's frame whose colour the middle of the pixels read shows, else None."""
-        middle = 4 * (self.length // 8)
-        colour = np.array([pixels[middle + 2], pixels[middle + 1], pixels[middle]], int)
-        for number in range(1, FRAMES + 1):
-            if np.abs(colour - np.array(frame_colour(number))).max() <= screen.TOLERANCE:
-                return number
-        return None
-
     def close(self):
         self.file.close()
 
 
 def change_times(probe, changes, seconds):
     """The times of the first `changes` changes of what the probe reads (a picture counts once it
-    is read twice in a row, so a row caught while the server draws it is not counted)."""
+    is read twice in a row, so a row caught while the server draws it is not counted), and the
+    longest time between two reads: a sampler kept off the processor for a frame's time would miss
+    pictures, which a rate seen low then tells apart from a program that showed fewer."""
     times, shown, last = [], probe.read(), None
-    end = time.monotonic() + seconds
-    while len(times) < changes and time.monotonic() < end:
-        colour = probe.read()
-        now = time.monotonic()
-        if colour == last and colour != shown:
-            shown = colour
-            times.append(now)
-        last = colour
-        time.sleep(0.002)
-    return times
-
-
-def clip_frame_times(probe, frames, seconds):
-    """The clip's frames the probe reads in its middle pixel, as (time, frame number) at each
-    change, until the frames shown since the first come to `frames`; and the longest time between
-    two reads. A frame counts from its number: the program steps the clip one frame a tick, and a
-    sampler kept off the processor for longer than a frame on a loaded machine (a missed frame was
-    the rate seen 20 % low) still sees the frames after it. A change counts once read twice in a
-    row, at its first read."""
-    seen, longest = [], 0.0
-    shown, last, first_read = probe.read(), None, None
     before = time.monotonic()
-    end = before + seconds
-    while shown_since_first(seen) < frames and before < end:
+    end, longest = before + seconds, 0.0
+    while len(times) < changes and before < end:
         colour = probe.read()
         now = time.monotonic()
         longest = max(longest, now - before)
-        if colour != last:
-            first_read = now
-        elif colour != shown:
+        if colour == last and colour != shown:
             shown = colour
-            number = probe.frame(colour)
-            if number is not None:
-                seen.append((first_read, number))
+            times.append(now)
         last, before = colour, now
         time.sleep(0.002)
-    return seen, longest
-
-
-def shown_since_first(seen):
-    """The frames stepped through between the first and the last seen, the clip looping."""
-    return sum((b - a) % FRAMES for (_, a), (_, b) in zip(seen, seen[1:]))
+    return times, longest
 
 
 def rate_of(times):
@@ -159,12 +122,16 @@ def rate_of(times):
 UNOPTIMISED = os.environ.get("PELIDOR_UNOPTIMISED") == "1"
 
 
-def check_rate(case, shown, rate, how=""):
+def check_rate(case, sampled, rate):
     """The rate the screen showed: within 10 % of `rate`, or in a build without optimisation at
     most 10 % above it (twice the rate was the fault)."""
-    case.assertLess(shown, rate * 1.1, how or shown)
+    times, longest = sampled
+    case.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
+    shown = rate_of(times)
+    how = "%.1f pictures a second, the longest time between two reads %.0f ms" % (shown, 1000 * longest)
+    case.assertLess(shown, rate * 1.1, how)
     if not UNOPTIMISED:
-        case.assertGreater(shown, rate * 0.9, how or shown)
+        case.assertGreater(shown, rate * 0.9, how)
 
 
 class ClipCase(xa.CineCase):
@@ -217,17 +184,13 @@ class ClipPlayTest(ClipCase):
         self.press(pane, PLAY)
         probe = PixelProbe(self.display, middle[0] - 100, middle[1], 200)
         try:
-            seen, longest = clip_frame_times(probe, CHANGES, 30)
+            sampled = change_times(probe, CHANGES, 30)
         finally:
             probe.close()
         self.keep("clip-playing")
         self.press(pane, STOP)
         self.close(p)
-        shown = shown_since_first(seen)
-        self.assertGreaterEqual(shown, CHANGES, "frames seen: %s" % seen)
-        rate = shown / (seen[-1][0] - seen[0][0])
-        check_rate(self, rate, CLIP_RATE, "%.1f frames a second; %d changes seen, the longest time between two reads"
-                   " %.0f ms" % (rate, len(seen), 1000 * longest))
+        check_rate(self, sampled, CLIP_RATE)
 
     def test_the_wheel_and_down_step_one_frame(self):
         p, pane, middle = self.open_clip()
@@ -262,13 +225,12 @@ class CTRateTest(screen.ScreenCase):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         probe = PixelProbe(self.display, x - 200, y, 400)
         try:
-            times = change_times(probe, CHANGES, 30)
+            sampled = change_times(probe, CHANGES, 30)
         finally:
             probe.close()
         self.keep("ct-playing")
         self.close(p)
-        self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        check_rate(self, rate_of(times), 20)
+        check_rate(self, sampled, 20)
 
 
 if __name__ == "__main__":
