@@ -425,20 +425,22 @@ class XDisplay:
 
     def choose_file(self, name, pid, path):
         """The path typed into the name box of the program's file dialog of that name over what
-        it offers, and Return pressed until the dialog goes; whether it went."""
+        it offers, and Return pressed, until the dialog goes; whether it went. The path is typed
+        again each time: on a loaded machine the dialog has taken a Return while the box held the
+        folder alone, gone into it and emptied the box."""
         if self.enter_in_file_dialog(name, pid, path) is None:
             return False
         for attempt in range(1, 5):
             if wait_for(lambda: not self.windows(name, pid, visible_only=True), 5 * attempt):
                 return True
-            if self.enter_in_file_dialog(name, pid) is None:
+            if self.enter_in_file_dialog(name, pid, path) is None:
                 return True
         return False
 
-    def enter_in_file_dialog(self, name, pid, text=None):
-        """The text (when given) typed into the name box of the program's file dialog of that name
-        (the box has the focus) over what it offers, and Return given to the box; the dialog, None
-        when none showed.
+    def enter_in_file_dialog(self, name, pid, text):
+        """The text typed into the name box of the program's file dialog of that name (the box has
+        the focus) over what it offers, and Return given to the box; the dialog, None when none
+        showed.
         The box's completion list comes whenever the dialog has read a folder, and takes a Return
         for itself (or a completion of its own in place of the name). It grabs the pointer while
         it shows, and a press outside it closes it alone. The press goes to the screen's corner
@@ -449,9 +451,8 @@ class XDisplay:
         if not dialogs:
             return None
         self.tool("xdotool", "windowfocus", "--sync", dialogs[0])
-        if text is not None:
-            self.tool("xdotool", "key", "ctrl+a", "BackSpace")
-            self.tool("xdotool", "type", "--delay", "20", text)
+        self.tool("xdotool", "key", "ctrl+a", "BackSpace")
+        self.tool("xdotool", "type", "--delay", "20", text)
         corner = self.corner_away_from(dialogs[0])
         if corner is not None:
             self.tool("xdotool", "mousemove", str(corner[0]), str(corner[1]), "click", "1")
