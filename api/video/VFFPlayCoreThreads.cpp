@@ -69,6 +69,9 @@ void cvFFPlayCore::SeekNow()
         state.videoq.Flush();
         state.videoq.PutFlush();
         state.drained = false;
+        // Taken and let go, so that a decoder about to wait for room sees the mark.
+        { const std::lock_guard<std::mutex> room(state.pictqLock); }
+        state.pictqCond.notify_all();
     }
     std::lock_guard<std::mutex> lock(state.seekLock);
     state.seekRequest = false;
@@ -237,9 +240,16 @@ int cvFFPlayCore::QueuePicture(double pts, std::int64_t pos, int repeat)
     VideoPicture* picture = nullptr;
     {
         std::unique_lock<std::mutex> lock(state.pictqLock);
-        state.pictqCond.wait(lock, [&state] { return state.pictqSize < 2 || state.videoq.IsAborted(); });
+        // A seek's flush mark frees the decoder too: paused, nothing would take a picture off a
+        // full ring, and the seek's own picture would never be decoded.
+        state.pictqCond.wait(lock, [&state] {
+            return state.pictqSize < 2 || state.videoq.IsAborted() || state.videoq.IsFlushNext();
+        });
         if (state.videoq.IsAborted())
             return -1;
+        // The picture belongs to the place before the seek: none is shown.
+        if (state.videoq.IsFlushNext())
+            return 0;
         picture = &state.pictq[state.pictqWindex];
         const int width = decoder.FrameWidth();
         const int height = decoder.FrameHeight();
@@ -304,7 +314,9 @@ void cvFFPlayCore::PrevPicture()
 void cvFFPlayCore::VideoRefresh()
 {
     VideoState& state = *m_state;
-    const bool force = state.forceRefresh;
+    // Taken as it is read: a redraw asked for while this one ends (a seek's picture decoded, a
+    // step back) is the next refresh's, not lost with this one's.
+    const bool force = state.forceRefresh.exchange(false);
     // A step asked for while this refresh was already under way waits for the next picture.
     const bool stepping = state.step;
     if (force)
@@ -346,5 +358,4 @@ void cvFFPlayCore::VideoRefresh()
         Display(nullptr);
     if (drawn && stepping && state.step.exchange(false) && !state.paused)
         TogglePause();
-    state.forceRefresh = false;
 }

@@ -205,8 +205,7 @@ class CorvethX11Test(unittest.TestCase):
 
     def test_calipers_and_the_glass_show_on_the_page(self):
         p = self.start_sinus_record()
-        origin = self.box_of(self.screenshot(), COLUMN)
-        origin = (int(origin[0]), int(origin[1]))
+        origin = self.column_origin()
         left, top, right, bottom = self.page_box()
         left, right = left + 200, right + 200
         # A horizontal caliper across a fifth of the page: its half-transparent blue line and
@@ -279,9 +278,7 @@ class CorvethX11Test(unittest.TestCase):
             f.write("</fileinfo>")
         p = self.kit.start(PROGRAM, "-f", info)
         self.main_window(p)
-        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 60)
-        self.assertTrue(found, "no tool column")
-        origin = (int(found[0]), int(found[1]))
+        origin = self.column_origin()
         wait_for(lambda: True if np.count_nonzero(np.all(self.screenshot()[:, 200:] == GRID, axis=2)) > 50000
                  else None, 60)
         self.click_tool(origin, HORZ_COMPARE)
@@ -294,11 +291,14 @@ class CorvethX11Test(unittest.TestCase):
         self.assertIsNotNone(columns, "no pane separator")
         self.assertLessEqual(columns[-1] - columns[0], 3, "more than one separator")
         x = columns[0]
-        # Two panes of the same width, each with a page of traces.
-        image = self.screenshot()
-        for pane in (image[:, 200: x], image[:, x + 3: x + 3 + (x - 200)]):
-            self.assertGreater(np.count_nonzero(np.all(pane == GRID, axis=2)), 20000)
-            self.assertGreater(np.count_nonzero(pane.max(axis=2) < 60), 1000)
+
+        # Two panes of the same width, each with a page of traces, both on one look: the pages
+        # paint after the separator.
+        def pages(image):
+            return [(np.count_nonzero(np.all(pane == GRID, axis=2)), np.count_nonzero(pane.max(axis=2) < 60))
+                    for pane in (image[:, 200: x], image[:, x + 3: x + 3 + (x - 200)])]
+        drawn = wait_for(lambda: all(grid > 20000 and traces > 1000 for grid, traces in pages(self.screenshot())), 60)
+        self.assertTrue(drawn, pages(self.screenshot()))
         # The brackets and the 1 of the outlined labels read loosely.
         self.assertRegex(self.ocr((x + 15, 66, x + 200, 104)), r"[\[(]Compare [1Iil|]")
         self.assertRegex(self.ocr((200, 66, 400, 104)), r"[\[(]Original[\])]")
@@ -337,6 +337,12 @@ class CorvethX11Test(unittest.TestCase):
         chosen = wait_for(lambda: True if self.column_faces(origin)[index] == CHECKED else None, 60)
         self.assertTrue(chosen, "tool %d not chosen" % index)
 
+    def column_origin(self):
+        """The tool column's top left, on a look that shows the column (the frame paints in parts)."""
+        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 60)
+        self.assertTrue(found, "no tool column")
+        return int(found[0]), int(found[1])
+
     def page_box(self):
         """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
         grid = np.all(self.screenshot()[:, 200:] == GRID, axis=2)
@@ -345,8 +351,7 @@ class CorvethX11Test(unittest.TestCase):
 
     def test_tool_column_names_its_tools_and_zoom_out_stops(self):
         p = self.start_sinus_record()
-        origin = self.box_of(self.screenshot(), COLUMN)
-        origin = (int(origin[0]), int(origin[1]))
+        origin = self.column_origin()
         # Hovering the smart caliper shows its name in the tooltip window beside it.
         before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
         self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * SMART_CALIPER))
@@ -387,9 +392,7 @@ class CorvethX11Test(unittest.TestCase):
     def test_tool_column_keeps_the_mouse_tool_checked(self):
         p = self.kit.start(PROGRAM)
         self.main_window(p)
-        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 60)
-        self.assertTrue(found, "no tool column")
-        origin = (int(found[0]), int(found[1]))
+        origin = self.column_origin()
         faces = self.column_faces(origin)
         self.assertEqual(faces[0], CHECKED)
         self.assertEqual(faces[1:], [UNCHECKED] * 12)
@@ -419,12 +422,6 @@ class CorvethX11Test(unittest.TestCase):
         dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
                                    if w not in before and w != main], 60)
         self.assertTrue(dialog, "no open dialog")
-        if path.endswith("/"):
-            # Into the folder: the dialog stays for the names typed next.
-            self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
-            self.display.tool("xdotool", "type", "--delay", "20", path)
-            self.display.tool("xdotool", "key", "Return")
-            return
         title = self.display.tool("xdotool", "getwindowname", dialog[0]).stdout.rstrip("\n")
         self.assertTrue(self.display.choose_file("^%s$" % re.escape(title), p.pid, path), "the open dialog stayed")
 
@@ -469,10 +466,11 @@ class CorvethX11Test(unittest.TestCase):
         image = self.wait_for_band()
         self.assertIsNotNone(image)
         box = self.box_of(image, OPEN)
-        # The folder first, then both names in one line as the dialog takes several.
-        self.open_file(p, main, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), records + "/")
-        self.display.tool("xdotool", "type", "--delay", "20", '"twelve.mwf" "norate.mwf"')
-        self.display.tool("xdotool", "key", "Return")
+        # Both names in one line, as the dialog takes several, each with its folder: a folder typed
+        # first and entered with its own Return was lost now and then to the completion list,
+        # which comes again whenever the dialog has read one of the folders typed.
+        names = " ".join('"%s"' % os.path.join(records, name) for name in ("twelve.mwf", "norate.mwf"))
+        self.open_file(p, main, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), names)
         self.assertTrue(wait_for(lambda: self.reports() == ["norate_Vyx.xml", "twelve_Vyx.xml"], 60), self.reports())
         # Two thumbnails, the frame round the last one opened.
         framed = wait_for(lambda: self.frames()[1], 60)

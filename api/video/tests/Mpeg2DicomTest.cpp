@@ -365,6 +365,28 @@ TEST(MoviePlayer, SeeksAndSteps)
     }
 }
 
+// A paused elementary stream's seek by time is drawn once its picture is decoded, which may come
+// while the refresh before it still ends: each seek, right after a step back, shows its picture.
+TEST(MoviePlayer, EveryPausedSeekShowsItsPicture)
+{
+    Playing play(Movies() / "elementary.dcm");
+    ASSERT_EQ(play.answer, 0);
+    play.PauseOnAPicture();
+    ASSERT_TRUE(play.StepOn());
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int handed = play.Handed();
+        play.player.PrevFrame();
+        ASSERT_TRUE(testkit::PumpUntil([&] { return play.Handed() > handed; }, 30s));
+        for (const int seconds : {1, -1}) {
+            const double before = play.ShownTime();
+            play.player.SeekBar(seconds);
+            ASSERT_TRUE(play.ShowsOtherThan(before)) << seconds << " s from " << before;
+            EXPECT_TRUE(play.player.IsPaused());
+        }
+    }
+}
+
 TEST(MoviePlayer, CommandsWhileTheThreadsRunAndAStopMidSeek)
 {
     std::mt19937 random(7);

@@ -582,6 +582,12 @@ TEST_F(Tls, EveryRefusedHandshakeLogsItsReasonAndPeerOnce)
     const std::string failed = "dcmtls: open[server]: SSL_accept failed (status=";
     ASSERT_TRUE(LogShows(failed)); // the probe of waitForPort
     ASSERT_TRUE(LogShows("unexpected eof"));
+    // A refusal's alert is raised after its line is logged: the probe's is waited for, else the
+    // first case counts it as its own.
+    for (const auto end = Clock::now() + std::chrono::seconds(60);
+         tls.Alerts() < Count(Log(), failed) && Clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(tls.Alerts(), Count(Log(), failed));
     for (const auto& c : cases) {
         const size_t lines = Count(Log(), failed);
         const size_t errors = Count(Log(), " E: ");

@@ -336,7 +336,11 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the seeded disc is blue on the axial and on the coronal cell, the other sphere green"):
             self.assertTrue(wait_for(marked, 60), self.log(p)[-3000:])
             self.keep("segment-seeded")
-            blue, green = self.colours_near(*apart)
+            # The other sphere off a look that shows it whole: the cells are painted again as
+            # the seed's region grows.
+            near = wait_for(lambda: (lambda found: found if found[1] > 0.05 else None)(self.colours_near(*apart)), 60)
+            self.assertIsNotNone(near, self.colours_near(*apart))
+            blue, green = near
             self.assertEqual(blue, 0.0)
             self.assertGreater(green, 0.05)
         with self.subTest("each statistics box stays in its own cell: none stands in the sagittal cell, which shows no object"):

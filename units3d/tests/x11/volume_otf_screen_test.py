@@ -105,8 +105,13 @@ class VolumeOTFTest(VolumeScreenCase):
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         left, top, width, height = pane
+        # Waited for on the look that shows the bone (about 15000 light pixels): a look after the
+        # settle once caught the pane before the refined picture was drawn in it.
+        shown = wait_for(lambda: (lambda view: [view] if (view > 40).sum() > 5000 else None)(
+            self.screen_grey[top:top + height, left:left + width]), 60)
         self.keep("otf-before")
-        before = self.screen_grey[top:top + height, left:left + width]
+        self.assertTrue(shown, "the rendering's bone never showed")
+        before = shown[0]
 
         right = left + width - MARGIN - (BUTTON_W + MARGIN)
         bottom = top + height - MARGIN

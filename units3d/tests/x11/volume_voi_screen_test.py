@@ -159,17 +159,21 @@ class VolumeVOITest(VolumeScreenCase):
         before = self.captures(p)
         said = lambda text: self.log(p).count(text)
         switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
-        colour = lambda rgb: lambda: np.all(self.colour_shot()[top:top + height, left:left + width] ==
-                                            np.array(rgb, float), axis=2).sum()
+        pixels_of = lambda rgb: np.all(self.colour_shot()[top:top + height, left:left + width] ==  # noqa: E731
+                                       np.array(rgb, float), axis=2)
+        colour = lambda rgb: lambda: pixels_of(rgb).sum()  # noqa: E731
+        # The scout's frame off a look that shows it: the view is painted again as the bar comes.
+        scout_frame = lambda: (lambda frame: [frame] if frame.sum() > 100 else None)(pixels_of(SCOUT_FRAME))  # noqa: E731
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
         self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
         # The scout view in its blue frame shows while the batch is set up.
         self.assertTrue(wait_for(lambda: colour(SCOUT_FRAME)() > 100, 30), "no scout view")
         self.assert_type_named(view, "the projection's bar")
         # The VOI's outline stays over the projection while the batch is set up.
-        self.assertGreater(colour(LINE)(), 100, "no VOI outline under the batch bar")
-        ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
-                                   np.array(SCOUT_FRAME, float), axis=2))
+        self.assertTrue(wait_for(lambda: colour(LINE)() > 100, 30), "no VOI outline under the batch bar")
+        frame = wait_for(scout_frame, 30)
+        self.assertIsNotNone(frame, "the scout view's frame went")
+        ys, xs = np.nonzero(frame[0])
         scout = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1)
         if rotating:
             fan = colour(FAN)()
@@ -179,8 +183,9 @@ class VolumeVOITest(VolumeScreenCase):
             self.assert_type_named(view, "the rotating batch's bar")
             # Up 20 pixels in the scout view: the angle step ten degrees wider, one per two.
             fan = colour(FAN)()
-            ys, xs = np.nonzero(np.all(self.colour_shot()[top:top + height, left:left + width] ==
-                                       np.array(SCOUT_FRAME, float), axis=2))
+            frame = wait_for(scout_frame, 30)
+            self.assertIsNotNone(frame, "the scout view's frame went")
+            ys, xs = np.nonzero(frame[0])
             x, y = left + int(xs.mean()), top + int(ys.mean()) + 10
             self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
             for step in range(1, 11):

@@ -164,15 +164,16 @@ class CellCineTest(xa.CineCase):
         self.assertTrue(wait_for(lambda: self.cell_frame(1, first[1]) == 1, 60), "folded: not image 2 in cell 2")
         self.show_bar(pane)
         cells = self.cells(pane)
-        shown = wait_for(lambda: all(self.bar_box(c) for c in cells), 60)
+        # The boxes kept as the wait found them: a later look may catch a bar in its paint.
+        self.boxes = wait_for(lambda: (lambda boxes: boxes if all(boxes) else None)([self.bar_box(c) for c in cells]),
+                              60)
         self.keep("cell-bars")
-        self.assertTrue(shown, "no bar in the cells %s" % (cells,))
+        self.assertTrue(self.boxes, "no bar in the cells %s" % (cells,))
         return p, pane, cells
 
     def test_bars_play_step_stop_and_record_in_each_cell(self):
         p, pane, cells = self.fold_and_show()
-        for cell in cells:
-            box = self.bar_box(cell)
+        for cell, box in zip(cells, self.boxes):
             middle = cell[0] + cell[2] // 2
             # Eight buttons of 20 pixels from 4 below the cell's top, centred, the speed slider
             # (100 pixels) left of them and the frame slider right of them.

@@ -137,8 +137,9 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         self.wait_settled()
         panes = wait_for(self.tall_panes, 60)
         self.assertTrue(panes, self.home.output(p)[-3000:])
-        before = self.numbers(panes)
-        self.assertTrue(all(before), before)
+        # Both numbers off one look, waited for: a pane read in the middle of its paint shows none.
+        before = wait_for(lambda: (lambda shown: shown if all(shown) else None)(self.numbers(panes)), 60)
+        self.assertTrue(before, self.numbers(panes))
         second = panes[1]
         self.click(second[0] + second[2] // 2, second[1] + second[3] // 2, times=2)
 

@@ -111,8 +111,8 @@ class DicomHeaderScreenTest(ScreenCase):
         def mismatched():
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, 1 + k) > screens.TOLERANCE]
-        wait_for(lambda: not mismatched(), 60)
-        return mismatched()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not mismatched(), 60) else mismatched()
 
     def edit_layouts_on_screen(self, p, pane):
         """"Config..." of the layout box opens "Config layout"; New, 2 rows, 3 columns, Save and

@@ -130,8 +130,8 @@ class ClipFrameModeTest(clip.ClipCase):
     button_area = FrameModeTest.button_area
 
     def steps_and_plays(self, pane, middle, name):
-        self.assertTrue(wait_for(lambda: self.frame_at(*middle) is not None, 60), name + ": no frame shown")
-        first = self.frame_at(*middle)
+        first = wait_for(lambda: self.frame_at(*middle), 60)
+        self.assertTrue(first, name + ": no frame shown")
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "5")
         # A notch that came while the cell was still laid out anew after the frame-mode button
         # is lost, as it would be for a user, who turns the wheel again. On a loaded machine the

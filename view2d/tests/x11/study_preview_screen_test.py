@@ -61,8 +61,7 @@ class StudyPreviewTest(MenuScreenCase):
         # between may find neither.
         def previews():
             return self.display.windows(SIMPLE_VIEW, p.pid, visible_only=True)
-        wait_for(lambda: len(previews()) == 1, 30)
-        windows = previews()
+        windows = wait_for(lambda: (lambda found: found if len(found) == 1 else None)(previews()), 30) or previews()
         self.close(p)
         self.assertTrue(shown, "no SimpleView window")
         self.assertLessEqual(abs(place["X"] - x), 40, place)

@@ -164,9 +164,12 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         def triangles(coloured):
             return all(self.near(coloured, (x, start[1] - 3), 1) and self.near(coloured, (x, start[1] + 3), 1)
                        for x in (start[0] + 5, end[0] - 5))
-        self.assertTrue(wait_for(lambda: triangles(line_coloured(self.display.root_pixels()))), "no triangles at the ends")
+        # The line looked at on the look that showed the triangles: the view draws again in parts.
+        found = wait_for(lambda: (lambda coloured: [coloured] if triangles(coloured) else None)(
+            line_coloured(self.display.root_pixels())))
+        self.assertTrue(found, "no triangles at the ends")
         self.keep("profile-line")
-        coloured = line_coloured(self.display.root_pixels())
+        coloured = found[0]
         self.assertTrue(self.near(coloured, ((start[0] + end[0]) // 2, start[1]), 1), "no profile line")
         self.assertFalse(self.near(coloured, ((start[0] + end[0]) // 2, start[1] - 3), 1), "a triangle mid-line")
         rows = self.export_profile(p, ((start[0] + end[0]) // 2, start[1]), "ct.csv")

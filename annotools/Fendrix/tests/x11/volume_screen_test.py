@@ -130,7 +130,8 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
             self.move(centre)
             self.display.tool("xdotool", "click", "5" if number > now else "4")
             wait_for(lambda: self.shown_number() not in (None, now), 30)
-        self.assertEqual(self.shown_number(), number)
+        # A look in the middle of a paint shows no image: the next whole one is compared.
+        self.assertEqual(wait_for(self.shown_number, 30), number)
 
     def window_point(self, image_point):
         left, top, shown = self.image
@@ -254,8 +255,11 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         self.ok(panel, p)
         w_end = self.window_point(again[1])
         self.assertTrue(wait_for(lambda: self.box_shown(w_end), 60), "no value box on W's image")
-        self.assertTrue(self.marker(self.window_point(lines[0][1][0]), 1), "no H marker on image 2")
-        self.assertTrue(self.marker(w_end, 2), "no W marker on image 2")
+        # Each looked for in its own wait: the box may show on a look that caught the pane's paint
+        # before its markers.
+        h_end = self.window_point(lines[0][1][0])
+        self.assertTrue(wait_for(lambda: self.marker(h_end, 1), 60), "no H marker on image 2")
+        self.assertTrue(wait_for(lambda: self.marker(w_end, 2), 60), "no W marker on image 2")
         self.keep("volume-box")
         self.show_image(1)
         self.assertTrue(wait_for(lambda: self.marker(self.window_point(lines[0][0][0]), 0), 60), "no L on image 1")

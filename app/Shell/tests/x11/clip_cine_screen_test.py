@@ -95,18 +95,22 @@ class PixelProbe:
 
 def change_times(probe, changes, seconds):
     """The times of the first `changes` changes of what the probe reads (a picture counts once it
-    is read twice in a row, so a row caught while the server draws it is not counted)."""
+    is read twice in a row, so a row caught while the server draws it is not counted), and the
+    longest time between two reads: a sampler kept off the processor for a frame's time would miss
+    pictures, which a rate seen low then tells apart from a program that showed fewer."""
     times, shown, last = [], probe.read(), None
-    end = time.monotonic() + seconds
-    while len(times) < changes and time.monotonic() < end:
+    before = time.monotonic()
+    end, longest = before + seconds, 0.0
+    while len(times) < changes and before < end:
         colour = probe.read()
         now = time.monotonic()
+        longest = max(longest, now - before)
         if colour == last and colour != shown:
             shown = colour
             times.append(now)
-        last = colour
+        last, before = colour, now
         time.sleep(0.002)
-    return times
+    return times, longest
 
 
 def rate_of(times):
@@ -118,13 +122,16 @@ def rate_of(times):
 UNOPTIMISED = os.environ.get("PELIDOR_UNOPTIMISED") == "1"
 
 
-def check_rate(case, times, rate):
+def check_rate(case, sampled, rate):
     """The rate the screen showed: within 10 % of `rate`, or in a build without optimisation at
     most 10 % above it (twice the rate was the fault)."""
+    times, longest = sampled
+    case.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
     shown = rate_of(times)
-    case.assertLess(shown, rate * 1.1, shown)
+    how = "%.1f pictures a second, the longest time between two reads %.0f ms" % (shown, 1000 * longest)
+    case.assertLess(shown, rate * 1.1, how)
     if not UNOPTIMISED:
-        case.assertGreater(shown, rate * 0.9, shown)
+        case.assertGreater(shown, rate * 0.9, how)
 
 
 class ClipCase(xa.CineCase):
@@ -177,14 +184,13 @@ class ClipPlayTest(ClipCase):
         self.press(pane, PLAY)
         probe = PixelProbe(self.display, middle[0] - 100, middle[1], 200)
         try:
-            times = change_times(probe, CHANGES, 30)
+            sampled = change_times(probe, CHANGES, 30)
         finally:
             probe.close()
         self.keep("clip-playing")
         self.press(pane, STOP)
         self.close(p)
-        self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        check_rate(self, times, CLIP_RATE)
+        check_rate(self, sampled, CLIP_RATE)
 
     def test_the_wheel_and_down_step_one_frame(self):
         p, pane, middle = self.open_clip()
@@ -219,13 +225,12 @@ class CTRateTest(screen.ScreenCase):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         probe = PixelProbe(self.display, x - 200, y, 400)
         try:
-            times = change_times(probe, CHANGES, 30)
+            sampled = change_times(probe, CHANGES, 30)
         finally:
             probe.close()
         self.keep("ct-playing")
         self.close(p)
-        self.assertEqual(len(times), CHANGES, "changes seen: %d" % len(times))
-        check_rate(self, times, 20)
+        check_rate(self, sampled, 20)
 
 
 if __name__ == "__main__":

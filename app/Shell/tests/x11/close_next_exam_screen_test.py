@@ -53,7 +53,8 @@ class CloseNextExamTest(screen.ScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
-        height = self.row_height(self.screenshot(False))
+        # The grid paints after the list's ground.
+        height = wait_for(lambda: self.row_height(self.screenshot(False)), 60)
         self.assertIsNotNone(height)
         self.open_row(p, 110 + row * height, 20)
 
@@ -77,8 +78,8 @@ class CloseNextExamTest(screen.ScreenCase):
         def mismatched():
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, "MR3", k + 1) > screen.TOLERANCE]
-        wait_for(lambda: not mismatched(), 60)
-        return mismatched()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not mismatched(), 60) else mismatched()
 
     def click_tab(self, strip, tab):
         self.display.tool("xdotool", "mousemove", str(tab[0] + 30), str((strip[0] + strip[1]) // 2), "click", "1")

@@ -107,9 +107,10 @@ class ListKeysTest(screen.ScreenCase):
     def start_on_first_row(self, medium=None, series=2):
         p = self.home.start(screen.PROGRAM, medium or self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        self.assertTrue(wait_for(lambda: len(self.lists(self.screen_frame(colour=True))) == 2, 60),
-                        self.home.output(p)[-3000:])
-        (top, height), _ = self.lists(self.screen_frame(colour=True))
+        lists = wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
+            self.lists(self.screen_frame(colour=True))), 60)
+        self.assertTrue(lists, self.home.output(p)[-3000:])
+        (top, height), _ = lists
         self.display.tool("xdotool", "mousemove", "200", str(top + height // 2), "click", "1")
         self.assertTrue(wait_for(lambda: self.shows({0}, series), 60), self.home.output(p)[-3000:])
         return p

@@ -260,9 +260,9 @@ class ToolWindowLayoutTest(MenuScreenCase):
         def wrong():
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, 1 + k) > screen.TOLERANCE]
-        wait_for(lambda: not wrong(), 60)
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        cells_wrong = [] if wait_for(lambda: not wrong(), 60) else wrong()
         self.keep("layout-2x2")
-        cells_wrong = wrong()
         self.close(p)
         self.assertEqual(cells_wrong, [], "cells that do not show images 1 to 4")
 
@@ -287,8 +287,8 @@ class ToolWindowPagesTest(MenuScreenCase):
                         self.mismatch(shot, (box[0], box[1], box[2], box[2]), 1, first + k) > screen.TOLERANCE:
                     bad.append(k)
             return bad
-        wait_for(lambda: not wrong(), 60)
-        return wrong()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not wrong(), 60) else wrong()
 
     def open_page_box(self, pane):
         """The page box stands from 75 to 145 pixels in the 2D unit's tool window, right of the

@@ -483,7 +483,7 @@ class ScreenCase(unittest.TestCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screen_grey[400, 730] > 200), self.home.output(p)[-3000:])
-        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        self.open_row(p, self.second_row(), 10)
 
     @staticmethod
     def row_height(shot):
@@ -495,11 +495,11 @@ class ScreenCase(unittest.TestCase):
                  if column[i] < column[i - 1] - 8 and column[i] < column[i + 1] - 8]
         return lines[1] - lines[0] if len(lines) >= 2 else None
 
-    def second_row(self, shot):
-        """The middle of the study list's second row: one row height below the first row's
-        middle (110)."""
-        height = self.row_height(shot)
-        self.assertIsNotNone(height, shot[104:200, 300])
+    def second_row(self, seconds=60):
+        """The middle of the study list's second row once the list's grid shows: one row height
+        below the first row's middle (110). Waited for, as the list paints after it shows."""
+        height = wait_for(lambda: self.row_height(self.screenshot(False)), seconds)
+        self.assertIsNotNone(height, self.screenshot(False)[104:200, 300])
         return 110 + height
 
     def wait_for_image(self, pane, series, number, window=None, seconds=60):
@@ -727,8 +727,8 @@ class CellLayoutTest(ScreenCase):
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects)
                     if first + k <= SERIES_COUNTS[0] and self.mismatch(shot, rect, 1, first + k) > TOLERANCE]
-        wait_for(lambda: not mismatched(), 60)
-        return mismatched()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not mismatched(), 60) else mismatched()
 
     def test_the_pane_shows_its_cells_and_pages_by_wheel(self):
         for rows, cols in ((1, 1), (2, 2), (3, 3)):

@@ -50,7 +50,7 @@ class RelatedExamTest(screen.ScreenCase):
         # The row pitch, measured while only the first row is selected (later selections hide
         # the grid lines the measure reads).
         if not hasattr(self, "pitch"):
-            self.pitch = self.second_row(self.screenshot(False)) - first
+            self.pitch = self.second_row() - first
         y = first + row * self.pitch
         # On a loaded machine a double click now and then reads as two clicks: given again
         # until the list hides, as a user would.

@@ -350,7 +350,8 @@ class MonitorCineTest(screen.ScreenCase):
                             30)
             self.assertIsNotNone(held, "the cine ran on after stop")
             self.assertTrue(self.wait_settled(5))
-            self.assertEqual(self.shown_number(pane, every), held)
+            # A read in the middle of a paint shows no number: the next whole one is compared.
+            self.assertEqual(wait_for(lambda: self.shown_number(pane, every), 30), held)
         with self.subTest("the record button takes the series image by image"):
             self.click(*self.button(7))
             count = len(self.files[1])

@@ -424,28 +424,53 @@ class XDisplay:
         return boxes[0] if boxes else None
 
     def choose_file(self, name, pid, path):
-        """The path typed into the name box of the program's file dialog of that name (the box
-        has the focus) over what it offers, and Return pressed until the dialog goes; whether it
-        went. The box's completion list comes whenever the dialog has read the folder, and takes
-        a Return for itself (or a completion of its own in place of the name): while it shows (it
-        grabs the pointer) Escape closes it alone, and Return is given once it has gone."""
-        dialogs = wait_for(lambda: self.windows(name, pid, visible_only=True))
-        if not dialogs:
+        """The path typed into the name box of the program's file dialog of that name over what
+        it offers, and Return pressed, until the dialog goes; whether it went. The path is typed
+        again each time: on a loaded machine the dialog has taken a Return while the box held the
+        folder alone, gone into it and emptied the box."""
+        if self.enter_in_file_dialog(name, pid, path) is None:
             return False
-        self.tool("xdotool", "windowfocus", "--sync", dialogs[0])
-        self.tool("xdotool", "key", "ctrl+a", "BackSpace")
-        self.tool("xdotool", "type", "--delay", "20", path)
         for attempt in range(1, 5):
-            if not self.windows(name, pid, visible_only=True):
-                return True
-            if not self.pointer_free():
-                self.tool("xdotool", "key", "Escape")
-                if not wait_for(self.pointer_free, 10 * attempt):
-                    continue
-            self.tool("xdotool", "key", "Return")
             if wait_for(lambda: not self.windows(name, pid, visible_only=True), 5 * attempt):
                 return True
+            if self.enter_in_file_dialog(name, pid, path) is None:
+                return True
         return False
+
+    def enter_in_file_dialog(self, name, pid, text):
+        """The text typed into the name box of the program's file dialog of that name (the box has
+        the focus) over what it offers, and Return given to the box; the dialog, None when none
+        showed.
+        The box's completion list comes whenever the dialog has read a folder, and takes a Return
+        for itself (or a completion of its own in place of the name). It grabs the pointer while
+        it shows, and a press outside it closes it alone. The press goes to the screen's corner
+        farthest from the dialog, where a list already gone leaves it to the window behind, which
+        the modal dialog keeps from taking it. (Escape, sent while the list was seen, closed the
+        dialog itself when the list went first on keys the program had not yet taken.)"""
+        dialogs = wait_for(lambda: self.windows(name, pid, visible_only=True))
+        if not dialogs:
+            return None
+        self.tool("xdotool", "windowfocus", "--sync", dialogs[0])
+        self.tool("xdotool", "key", "ctrl+a", "BackSpace")
+        self.tool("xdotool", "type", "--delay", "20", text)
+        corner = self.corner_away_from(dialogs[0])
+        if corner is not None:
+            self.tool("xdotool", "mousemove", str(corner[0]), str(corner[1]), "click", "1")
+            wait_for(self.pointer_free, 10)
+            self.tool("xdotool", "windowfocus", "--sync", dialogs[0])
+        self.tool("xdotool", "key", "Return")
+        return dialogs[0]
+
+    def corner_away_from(self, window):
+        """The first screen's corner farthest from the window's middle; None once it is gone."""
+        connection = self.connection()
+        place = connection.attributes(int(window))
+        screen = connection.attributes(connection.roots()[0])
+        if place is None or screen is None:
+            return None
+        middle = (place.x + place.width / 2, place.y + place.height / 2)
+        corners = [(x, y) for x in (1, screen.width - 2) for y in (1, screen.height - 2)]
+        return max(corners, key=lambda c: (c[0] - middle[0]) ** 2 + (c[1] - middle[1]) ** 2)
 
     def root_pixels(self):
         """The first screen as rows x columns x RGB, 8 bits each, as `import -window root` grabs it.

@@ -127,14 +127,14 @@ class ExamKeysTest(screen.ScreenCase):
         # between the two in the monitor: previous shows the first study, next the second again.
         self.assertTrue(wait_for(lambda: self.row_height(self.screenshot(False)) is not None, 60),
                         "the study list was not drawn")
-        self.open_row(p, self.second_row(self.screenshot(False)), 60)
+        self.open_row(p, self.second_row(), 60)
         self.keep("exam-keys-second-opened")
-        self.click_until(PREV_EXAM[0], PREV_EXAM[1], 1, lambda: self.shows_anywhere(1, 1))
+        previous = self.click_until(PREV_EXAM[0], PREV_EXAM[1], 1, lambda: self.shows_anywhere(1, 1))
         self.keep("exam-keys-previous-exam")
-        self.assertTrue(self.shows_anywhere(1, 1), self.home.output(p)[-3000:])
-        self.click_until(NEXT_EXAM[0], NEXT_EXAM[1], 1, lambda: self.shows_anywhere("B1", 1))
+        self.assertTrue(previous, self.home.output(p)[-3000:])
+        following = self.click_until(NEXT_EXAM[0], NEXT_EXAM[1], 1, lambda: self.shows_anywhere("B1", 1))
         self.keep("exam-keys-next-exam")
-        self.assertTrue(self.shows_anywhere("B1", 1), self.home.output(p)[-3000:])
+        self.assertTrue(following, self.home.output(p)[-3000:])
 
     def shows_anywhere(self, series, number):
         """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image."""

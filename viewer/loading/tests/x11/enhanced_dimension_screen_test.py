@@ -112,8 +112,8 @@ class EnhancedDimensionTest(screen.ScreenCase):
                 found += [(n, k, m) for k, m in ((k, self.frame_mismatch(shot, rects[k], frame))
                                                  for k, frame in enumerate(frames[:len(rects)])) if m > TOLERANCE]
             return found
-        wait_for(lambda: not wrong(), 60)
-        return wrong()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not wrong(), 60) else wrong()
 
     def test_each_pane_shows_a_stack_in_dimension_order(self):
         self.assertEqual(self.dciodvfy, [], "the fixture is no valid Enhanced MR")

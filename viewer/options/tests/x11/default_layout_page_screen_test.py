@@ -156,8 +156,8 @@ class DefaultLayoutPageTest(screen.ScreenCase):
                 if rect is None or rect[2] < 16 or self.mismatch(shot, rect, series, number) > screen.TOLERANCE:
                     bad.append((series, number))
             return bad
-        wait_for(lambda: not wrong(), 60)
-        return wrong()
+        # None wrong on the wait's own look; a new one could catch a cell in its paint.
+        return [] if wait_for(lambda: not wrong(), 60) else wrong()
 
     def test_a_changed_monitor_layout_is_stored_and_used_at_the_next_opening(self):
         if not screen.shutil.which("xmllint"):

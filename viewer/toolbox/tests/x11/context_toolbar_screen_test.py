@@ -93,9 +93,10 @@ class ContextToolbarTest(screen.ScreenCase):
         self.display.tool("xdotool", "key", "Down")
         self.display.tool("xdotool", "key", "Return")
         # Three columns: the palette keeps its place and grows wider and lower.
-        self.assertTrue(wait_for(lambda: self.geometry(window)[2] > width, 20))
+        grown = wait_for(lambda: (lambda place: place if place[2] > width else None)(self.geometry(window)), 20)
+        self.assertTrue(grown)
         self.keep("context-palette-three")
-        x3, y3, width3, height3 = self.geometry(window)
+        x3, y3, width3, height3 = grown
         self.assertEqual((x3, y3), (x, y))
         self.click(x3 + width3 // 2, y3 + height3 - BUTTON // 2 - 2)
         with self.subTest("'3' and 'Close' store the column count"):

@@ -186,7 +186,8 @@ class ToolboxTest(screen.ScreenCase):
         # fill along the pane's top, where the image is black) and plays: the pane changes on.
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
                                                          before[top:top + 45, left:right])))
-        panes = self.panes(self.screen_frame(False))
+        panes = wait_for(lambda: self.panes(self.screen_frame(False)), 60)
+        self.assertTrue(panes, "no panes once the dialog went")
 
         def playing_pane():
             now = self.colour()
