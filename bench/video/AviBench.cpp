@@ -2,6 +2,7 @@
 // beside ffmpeg writing the same raw frames with the same codec in the same run. Aim: within
 // 1.2 times the peer.
 #include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
@@ -30,19 +31,14 @@ struct Frames {
         static Frames frames;
         return frames;
     }
-    fs::path folder = fs::temp_directory_path() / "pelidor_bench_avi";
+    benchkit::ScratchFolder scratch{"pelidor_bench_avi_"};
+    fs::path folder = scratch.path();
     std::vector<std::unique_ptr<CVDib>> dibs;
     fs::path raw = folder / "frames.bgr";
-    ~Frames()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 
 private:
     Frames()
     {
-        fs::create_directories(folder);
         std::ofstream out(raw, std::ios::binary);
         for (int i = 0; i < kFrames; ++i) {
             auto dib = std::make_unique<CVDib>(CSize(kSize, kSize), 24);

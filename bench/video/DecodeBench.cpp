@@ -1,6 +1,7 @@
 // A 1080p H.264 movie decoded to bottom-up BGRA pictures as fast as the video layer goes (no
 // pacing), beside ffmpeg decoding the same file to BGRA into its null sink in the same run.
 // Aim: within 1.25 times the peer (0.8 of its speed).
+#include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
@@ -25,19 +26,14 @@ struct Movie {
         static Movie movie;
         return movie;
     }
-    fs::path folder = fs::temp_directory_path() / "pelidor_bench_decode";
+    benchkit::ScratchFolder scratch{"pelidor_bench_decode_"};
+    fs::path folder = scratch.path();
     fs::path file = folder / "movie1080.ts";
     bool made = false;
-    ~Movie()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 
 private:
     Movie()
     {
-        fs::create_directories(folder);
         made = testkit::RunTool("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=" +
                                 std::to_string(kSeconds) +
                                 " -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 25 -f mpegts " +
