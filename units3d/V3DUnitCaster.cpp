@@ -1,4 +1,5 @@
 #include "units3d/V3DUnitCaster.h"
+#include "base/UsableCores.h"
 
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
@@ -18,7 +19,7 @@ long long Now()
 } // namespace v3dunitcaster
 
 CV3DUnitCaster::CV3DUnitCaster(const CString& unitName)
-    : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
+    : CV3DPerspectiveRenderer(0, std::max(2, UsableCores()))
 {
     SetFUName(unitName);
     // The volume object's kinds: 8 the endoscopy function, 9 the colon one.

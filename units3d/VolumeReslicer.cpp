@@ -1,4 +1,5 @@
 #include "units3d/VolumeReslicer.h"
+#include "base/UsableCores.h"
 
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/ZeltoTrace.h"
@@ -19,7 +20,7 @@ constexpr int kOutside = -30000;
 // Runs rows [0, count) on every core, each thread a band of rows.
 void ForEachRowBand(int count, const std::function<void(int, int)>& rows)
 {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     const int bands = std::max(1, std::min(cores, count / 8));
     if (bands == 1) {
         rows(0, count);

@@ -1,4 +1,5 @@
 #include "api/render3d/VBlockData.h"
+#include "base/UsableCores.h"
 
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/VVolumeData.h"
@@ -186,7 +187,7 @@ int CVBlockData::CreateIsoBlockOf(const unsigned char* samples, const long long*
         for (int zb = next.fetch_add(1); zb < m_blocksZ; zb = next.fetch_add(1))
             layer(zb, runMin.get(), runMax.get());
     };
-    const int helpers = std::min(static_cast<int>(std::thread::hardware_concurrency()), m_blocksZ) - 1;
+    const int helpers = std::min(UsableCores(), m_blocksZ) - 1;
     std::vector<std::thread> threads;
     for (int i = 0; i < helpers; ++i) {
         try {

@@ -7,6 +7,7 @@
 // frame stage within 1.5 times the reads. A further peer reads each frame into a fresh block
 // of its own from the system, as a frame kept in memory must be: the stage's floor.
 #include "VolumeBench.h"
+#include "base/UsableCores.h"
 
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
@@ -300,7 +301,7 @@ void BM_ReadBytesWithPauses(benchmark::State& state)
 
 const int kPipelineImages = benchkit::SmokeOr(50, 500);
 
-int PipelineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int PipelineThreads() { return UsableCores(); }
 
 // User and system time of the waited-for child processes so far.
 double ChildrenCpuMs()

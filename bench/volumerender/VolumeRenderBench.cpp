@@ -11,6 +11,7 @@
 // cells of 512 x 512 resliced and windowed) against VTK's vtkImageReslice of the same planes, and
 // what the viewer holds resident with a 200-image 512 x 512 CT in MPR.
 #include "api/render3d/tests/ParamFixture.h"
+#include "base/UsableCores.h"
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
@@ -90,7 +91,7 @@ public:
 // The caster with its worker pool, one pass at a time on the calling thread.
 class BenchCaster : public CV3DPerspectiveRenderer {
 public:
-    BenchCaster() : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+    BenchCaster() : CV3DPerspectiveRenderer(0, UsableCores()) {}
     ~BenchCaster() override { EndThread(); }
     int Update(CVSubject*, std::uint64_t) override { return 0; }
     int RenderGPUImage(unsigned char*, int, int) override { return 0; }
