@@ -1,7 +1,7 @@
 // The perspective caster on a 64-cubed sphere phantom: first hits lie on the sphere where the
 // rays meet it, the picture is lit in its middle and black around it; the budget's scales and
 // the buffer sizes; a transparent function gives black and no depth; the picture and first hits
-// equal a numpy caster written from the description; the objects' mask keeps cut parts out and
+// equal an independent numpy caster's; the objects' mask keeps cut parts out and
 // each object shows in its own colours; a disabled camera delivers a black picture; a matrix
 // that is no number is logged and leaves the last picture.
 #include "ObjectVolumeFixture.h"

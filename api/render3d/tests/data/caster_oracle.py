@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A perspective ray caster written from the description, on the 64-cubed sphere phantom (value
+"""A ray caster independent of the program's, on the 64-cubed sphere phantom (value
 2000 within radius 20 of the centre, 0 outside) with a flat white transfer function (opacity and
 colour OPACITY from THRESHOLD on): slab entry and exit against the box, 4-voxel block skipping,
 15-bit trilinear samples, pre-integrated colours from running sums (the colours following the

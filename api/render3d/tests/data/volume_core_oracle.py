@@ -196,7 +196,7 @@ def tables(folder):
     print("shade", float(np.max(np.abs(shade - shade_table(view, light)))))
 
 
-# ---- the ray caster, step by step as the description gives it ----
+# ---- the ray caster, step by step ----
 
 def sphere():
     z, y, x = np.mgrid[0:28, 0:30, 0:32].astype(np.float64)
