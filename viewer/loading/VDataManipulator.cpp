@@ -13,24 +13,59 @@ CVDataManipulator& CVDataManipulator::Instance()
     return manipulator;
 }
 
+namespace vdatamanipulator {
+
+// The pace at which the message is painted: a count shown more often costs each step a text
+// and a restarted timer that nobody sees.
+constexpr std::chrono::milliseconds kProgressPace(16);
+
+long long Hundredth(int count, int total)
+{
+    return static_cast<long long>(count) * 100 / total;
+}
+
+} // namespace vdatamanipulator
+
 int CVDataManipulator::StepLoadingProgress()
 {
     if (!ShowsProgress() || m_nProgressEnabled == 0)
         return 0;
     ++m_nProgressCount;
+    if (ProgressDue())
+        ShowProgress();
+    return 1;
+}
+
+bool CVDataManipulator::ProgressDue() const
+{
+    using namespace vdatamanipulator;
+    if (m_nProgressCount <= 0 || m_nProgressTotal <= 0 || m_nProgressCount >= m_nProgressTotal ||
+        m_nProgressShown < 0)
+        return true;
+    return Hundredth(m_nProgressCount, m_nProgressTotal) != Hundredth(m_nProgressShown, m_nProgressTotal) ||
+           std::chrono::steady_clock::now() - m_progressShownAt >= kProgressPace;
+}
+
+void CVDataManipulator::ShowProgress()
+{
     CString text;
     text.Format(L"Loading Progress %d / %d have loaded. Please wait.", m_nProgressCount, m_nProgressTotal);
     ShowViewerTimedMessage(text, m_progressSeconds);
-    return 1;
+    m_nProgressShown = m_nProgressCount;
+    m_progressShownAt = std::chrono::steady_clock::now();
 }
 
 void CVDataManipulator::SetLoadingProgress(int enable, int total)
 {
     if (!ShowsProgress())
         return;
+    // The run that ends or gives way shows the count it reached.
+    if (m_nProgressEnabled != 0 && m_nProgressShown != m_nProgressCount)
+        ShowProgress();
     m_nProgressEnabled = enable;
     m_nProgressTotal = total;
     m_nProgressCount = -1;
+    m_nProgressShown = -1;
     if (enable == 0)
         return;
     m_progressSeconds = GetTimedMessageSeconds();

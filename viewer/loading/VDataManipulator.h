@@ -6,6 +6,7 @@
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
 
 private:
     bool ShowsProgress() const { return m_nLoadingMode == 0 || m_nLoadingMode == 1; }
+    bool ProgressDue() const;
+    void ShowProgress();
 
     int m_nLoadingMode = 0;
     int m_nProgressEnabled = 0;
@@ -44,6 +47,10 @@ private:
     int m_nProgressCount = -1;
     // The message display time, read when a run begins: each step of the run shows it.
     float m_progressSeconds = 0.0f;
+    // The count shown last and when: a run of thousands of steps shows its count at each
+    // hundredth of the total and at the screen's pace rather than at every step.
+    int m_nProgressShown = -1;
+    std::chrono::steady_clock::time_point m_progressShownAt;
     std::map<CString, std::unique_ptr<CStringList>> m_stringLists;
 
 public:

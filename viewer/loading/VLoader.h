@@ -200,6 +200,10 @@ private:
     void StoreHeader(CLImage* image, std::unique_ptr<CDcmObject> header);
     // Every frame of the instance has its frame data, sized for the current location.
     void EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image);
+    // The same, with the decoded frame size of the image's header already known (looked up in
+    // the header when needed if kDecodedSizeUnread).
+    static constexpr LONGLONG kDecodedSizeUnread = -1;
+    void EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image, LONGLONG headerDecodedSize);
     int HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,
                              BYTE* received, DWORD receivedSize, int step, int stepCount, const CString& url);
     // The header at the start of a received file image, parsed and stored (and, for an

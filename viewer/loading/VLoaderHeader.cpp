@@ -319,16 +319,24 @@ void CVLoader::StoreHeader(CLImage* image, std::unique_ptr<CDcmObject> header)
 
 void CVLoader::EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image)
 {
+    EnsureFrameData(instance, image, kDecodedSizeUnread);
+}
+
+void CVLoader::EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image, LONGLONG headerDecodedSize)
+{
     if (instance == nullptr || image == nullptr)
         return;
     const int location = instance->GetLocationID();
-    CDcmObject* header = image->GetDcmObject();
     const SIZE size = instance->GetImageSize();
     LONGLONG decoded = static_cast<LONGLONG>(instance->GetBitsAllocated() < 9 ? 1 : 2) *
                        std::max(instance->GetSamplePerPixel(), 1) * std::max<LONG>(size.cx, 0) *
                        std::max<LONG>(size.cy, 0);
-    if (decoded == 0 && header != nullptr)
-        decoded = loaderheader::DecodedSize(header);
+    if (decoded == 0 && headerDecodedSize != kDecodedSizeUnread) {
+        decoded = headerDecodedSize;
+    } else if (decoded == 0) {
+        if (CDcmObject* header = image->GetDcmObject())
+            decoded = loaderheader::DecodedSize(header);
+    }
     const CVDataStudyInfo* study = instance->GetParentStudyInfo();
     for (int f = 0; f < instance->GetFrameCount(); ++f) {
         CVDataFrameInfo* frame = instance->GetFrameInfo(f);
@@ -437,7 +445,8 @@ std::unique_ptr<CVLocalHeader> CVLoader::ReadLocalHeader(CDcmApp* app, const CSt
     syntax.Trim();
     const bool native = loaderheader::IsNativeLittleEndian(syntax);
     const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
-    DWORD frameSize = loaderheader::DecodedSize(header.get());
+    const DWORD decodedSize = loaderheader::DecodedSize(header.get());
+    DWORD frameSize = decodedSize;
     const int frames = std::max(1, loaderheader::ReadNumber(header.get(), 0x00280008));
     // A count that is no number is the parser's to replace by the frames the pixel data holds.
     int parsed = 0;
@@ -475,6 +484,7 @@ std::unique_ptr<CVLocalHeader> CVLoader::ReadLocalHeader(CDcmApp* app, const CSt
     read->frames = frames;
     read->frameSize = frameSize;
     read->value = value;
+    read->decodedSize = decodedSize;
     return read;
 }
 
@@ -497,7 +507,7 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         frame->SetFrameSize(read->frameSize, location);
     }
     StoreHeader(image, std::move(read->header));
-    EnsureFrameData(instance, image);
+    EnsureFrameData(instance, image, read->decodedSize);
     return true;
 }
 

@@ -23,4 +23,7 @@ struct HALVEX_EXPORT CVLocalHeader {
     DWORD frameSize = 0;
     // The pixel data element's value.
     ULONGLONG value = 0;
+    // The bytes of one decoded frame by the header (0 when it does not tell): found on the
+    // reading thread, so that the interface thread does not look the attributes up again.
+    DWORD decodedSize = 0;
 };

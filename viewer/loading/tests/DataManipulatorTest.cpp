@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
 
+#include <cwchar>
 #include <map>
 #include <memory>
 
@@ -99,6 +100,47 @@ TEST_F(DataManipulatorTest, ProgressTextsCountUpForTheShowingModes)
     manipulator.StepLoadingProgress();
     EXPECT_EQ(CurrentMessage().text, L"") << "a step outside a run shows nothing";
     EXPECT_EQ(manipulator.GetProgressCount(), -1);
+}
+
+// A long run shows its count at each hundredth of the total (and between them at the screen's
+// pace, never an unreached count), its last step, and the count it reached when it ends short.
+TEST_F(DataManipulatorTest, LongRunsShowEachHundredthAndTheCountReached)
+{
+    const float half = 0.5f;
+    Options(&half);
+    manipulator.SetLoadingMode(0);
+    const auto text = [](int count, int total) {
+        CString expected;
+        expected.Format(L"Loading Progress %d / %d have loaded. Please wait.", count, total);
+        return expected;
+    };
+    const auto shownCount = [](const CString& shown, int total) {
+        int count = -1;
+        int of = -1;
+        return std::swscanf(shown.GetString(), L"Loading Progress %d / %d", &count, &of) == 2 && of == total ? count
+                                                                                                           : -2;
+    };
+    const int total = 1000;
+    manipulator.SetLoadingProgress(1, total);
+    EXPECT_EQ(CurrentMessage().text, text(0, total));
+    int lastShown = 0;
+    for (int i = 1; i <= total; ++i) {
+        manipulator.StepLoadingProgress();
+        const int shown = shownCount(CurrentMessage().text, total);
+        ASSERT_GE(shown, lastShown) << "step " << i << ": a count shown is never taken back";
+        ASSERT_LE(shown, i) << "step " << i;
+        if (i % (total / 100) == 0)
+            ASSERT_EQ(shown, i) << "each hundredth shows its count";
+        lastShown = shown;
+    }
+    EXPECT_EQ(CurrentMessage().text, text(total, total));
+    EXPECT_EQ(CurrentMessage().time, 500u);
+
+    manipulator.SetLoadingProgress(1, total);
+    for (int i = 1; i <= 537; ++i)
+        manipulator.StepLoadingProgress();
+    manipulator.SetLoadingProgress(0, -1);
+    EXPECT_EQ(CurrentMessage().text, text(537, total)) << "a run that ends short shows the count it reached";
 }
 
 TEST_F(DataManipulatorTest, DurationsAndModesThatShowNothing)

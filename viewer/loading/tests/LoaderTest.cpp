@@ -7,6 +7,7 @@
 #include "api/host/XmlHelpers.h"
 #include "base/BlockPool.h"
 #include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VHeaderReadAhead.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VMemoryManager.h"
@@ -374,6 +375,90 @@ TEST_F(LoaderTest, HeadersReadWholeWhereThePixelDataTagShowsEarlierOrLater)
         std::string frame;
         EXPECT_EQ(records.Status(instance, 0, &frame), FDS_DECODED);
         EXPECT_EQ(frame, pixels);
+    }
+}
+
+// A record that knows no image size yet (an archive's XML record) takes its frames' sizes from
+// the header: the same field for field whether a read-ahead thread read the header or the
+// request read it itself, and as large as the header's geometry makes a decoded frame.
+TEST_F(LoaderTest, FramesOfAHeaderReadAheadAreSizedAsOfAHeaderReadOnRequest)
+{
+    const struct {
+        const char* name;
+        int rows;
+        int columns;
+        int samples;
+        int bits;
+        int frames;
+    } cases[] = {
+        {"mono8", 6, 5, 1, 8, 1}, {"mono16", 7, 4, 1, 16, 1}, {"rgb", 4, 5, 3, 8, 1}, {"frames", 4, 6, 1, 16, 3},
+    };
+    struct Sizes {
+        DWORD pixels, raw, offset, secondBuffer, fileFrame;
+        bool operator==(const Sizes&) const = default;
+    };
+    const auto sizesOf = [](CVDataInstanceInfo* instance) {
+        std::vector<Sizes> sizes;
+        CLImage* image = instance->GetImageData();
+        for (int f = 0; image != nullptr && f < image->GetFrameDataCount(); ++f) {
+            const CLData* data = image->LockFrameData(f);
+            sizes.push_back({data->m_nPixelLength, data->m_nRawSize, data->m_nFrameOffset, data->m_nSecondBufferLength,
+                             data->m_nFileFrameSize});
+            image->UnlockFrameData(f);
+        }
+        instance->ReleaseImageData();
+        return sizes;
+    };
+    int serial = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int bytes = each.bits / 8;
+        const DWORD decoded = static_cast<DWORD>(each.rows * each.columns * each.samples * bytes);
+        std::vector<std::string> lines = {
+            "(0002,0010) UI =LittleEndianExplicit",
+            "(0008,0060) CS [OT]",
+            "(0028,0002) US " + std::to_string(each.samples),
+            each.samples == 3 ? "(0028,0004) CS [RGB]" : "(0028,0004) CS [MONOCHROME2]",
+            "(0028,0010) US " + std::to_string(each.rows),
+            "(0028,0011) US " + std::to_string(each.columns),
+            "(0028,0100) US " + std::to_string(each.bits),
+            "(0028,0101) US " + std::to_string(each.bits),
+            "(0028,0102) US " + std::to_string(each.bits - 1),
+            "(0028,0103) US 0",
+        };
+        if (each.samples == 3)
+            lines.push_back("(0028,0006) US 0");
+        if (each.frames > 1)
+            lines.push_back("(0028,0008) IS [" + std::to_string(each.frames) + "]");
+        std::string pixels;
+        for (DWORD i = 0; i < decoded * static_cast<DWORD>(each.frames); ++i)
+            pixels += static_cast<char>((i * 11 + 5) & 0xFF);
+        const fs::path file = File(std::string(each.name) + ".dcm");
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.7.9." + std::to_string(++serial);
+        ASSERT_TRUE(MakeRaw(file, uid, lines, pixels));
+        CDcmObject none;
+        CVDataInstanceInfo* ahead = records.Add(file, uid + ".1", kExplicit, &none);
+        CVDataInstanceInfo* asked = records.Add(file, uid + ".2", kExplicit, &none);
+        ASSERT_EQ(ahead->GetImageSize().cx, 0) << "the record starts without the header's geometry";
+
+        loader->BeginHeaderReadAhead({Wide(file.string())});
+        const std::shared_ptr<CVHeaderReadAhead> reading = loader->HeaderReadAhead();
+        ASSERT_NE(reading, nullptr);
+        ASSERT_TRUE(testkit::WaitUntil([&] { return reading->Finished(); }));
+        ASSERT_EQ(RequestHeader(ahead), 3);
+        loader->EndHeaderReadAhead();
+        ASSERT_EQ(RequestHeader(asked), 3);
+
+        const std::vector<Sizes> fromAhead = sizesOf(ahead);
+        const std::vector<Sizes> onRequest = sizesOf(asked);
+        ASSERT_EQ(fromAhead.size(), static_cast<size_t>(each.frames));
+        EXPECT_TRUE(fromAhead == onRequest);
+        const DWORD start = static_cast<DWORD>(fs::file_size(file)) - decoded * static_cast<DWORD>(each.frames);
+        for (int f = 0; f < each.frames; ++f) {
+            EXPECT_EQ(fromAhead[f].pixels, decoded) << "frame " << f;
+            EXPECT_EQ(fromAhead[f].raw, decoded) << "frame " << f;
+            EXPECT_EQ(fromAhead[f].offset, start + decoded * static_cast<DWORD>(f)) << "frame " << f;
+        }
     }
 }
 
