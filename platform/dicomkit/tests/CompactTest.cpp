@@ -189,17 +189,18 @@ std::string text(int id, unsigned long tag, bool next = false, MC_STATUS* status
     return buffer;
 }
 
-// The same changes on both copies: a first value read, a value removed, an item id taken.
+// The same changes on both copies: a first value read, an item id taken, values made zero-length
+// (which, unlike no value, the layer marks).
 int prepare(int id)
 {
     EXPECT_EQ(text(id, 0x00200037), "1");
-    EXPECT_EQ(MC_Set_Value_To_NULL(id, 0x00081030), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_To_Empty(id, 0x00081030), MC_NORMAL_COMPLETION);
     int item = 0;
     EXPECT_EQ(MC_Get_Value_To_Int(id, 0x00081140, &item), MC_NORMAL_COMPLETION);
     EXPECT_EQ(MC_Get_Next_Value_To_Int(id, 0x00081140, &item), MC_NORMAL_COMPLETION);
     int code = 0;
     EXPECT_EQ(MC_Get_Value_To_Int(item, 0x0040A170, &code), MC_NORMAL_COMPLETION);
-    EXPECT_EQ(MC_Set_Value_To_NULL(code, 0x00080102), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_To_Empty(code, 0x00080102), MC_NORMAL_COMPLETION);
     return code;
 }
 
@@ -228,9 +229,9 @@ TEST_F(Compact, EncodedHeadersComeBackAsNeverEncodedCopiesHaveThem)
         EXPECT_FALSE(encoded(kept));
         EXPECT_EQ(text(code, 0x00080104), "Localizer");
         text(code, 0x00080102, false, &status);
-        EXPECT_EQ(status, MC_NULL_VALUE);
+        EXPECT_EQ(status, MC_EMPTY_VALUE);
         text(kept, 0x00081030, false, &status);
-        EXPECT_EQ(status, MC_NULL_VALUE);
+        EXPECT_EQ(status, MC_EMPTY_VALUE);
         EXPECT_EQ(text(kept, 0x00100010), "M\xFCller^J\xFCrgen");
         EXPECT_EQ(text(plain, 0x00200037, true), "0");
 
