@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -286,6 +287,47 @@ TEST_F(Compact, ObjectReadInPiecesIsNotEncodedMeanwhile)
     EXPECT_EQ(context.value, "private text");
     EXPECT_TRUE(encoded(context.kept));
     EXPECT_EQ(MC_Free_File(&context.kept), MC_NORMAL_COMPLETION);
+}
+
+// The loader's worker, the read-ahead threads and the interface thread read marked headers at
+// once: each read parses one back and pushes another out, and ids taken before stay good.
+TEST_F(Compact, ThreadsReadMarkedObjectsAtOnce)
+{
+    constexpr int kObjects = 8;
+    int messages[kObjects] = {};
+    int items[kObjects] = {};
+    for (int i = 0; i < kObjects; ++i) {
+        int item = 0;
+        ASSERT_EQ(MC_Open_Empty_Message(&messages[i]), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Open_Item(&item, ""), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Set_Value_From_Int(item, 0x00200013, 100 + i), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Set_Value_From_Int(messages[i], 0x00082218, item), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Set_Value_From_Int(messages[i], 0x00200011, i), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Get_Value_To_Int(messages[i], 0x00082218, &items[i]), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Compact_When_Idle(messages[i]), MC_NORMAL_COMPLETION);
+    }
+    auto work = [&](int seed, int* failures) {
+        for (int round = 0; round < 100; ++round) {
+            const int i = (seed + round * 3) % kObjects;
+            int series = -1, number = -1;
+            if (MC_Get_Value_To_Int(messages[i], 0x00200011, &series) != MC_NORMAL_COMPLETION || series != i)
+                ++*failures;
+            if (MC_Get_Value_To_Int(items[(i + 1) % kObjects], 0x00200013, &number) != MC_NORMAL_COMPLETION
+                || number != 100 + (i + 1) % kObjects)
+                ++*failures;
+        }
+    };
+    int failures[4] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t, &failures[t]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    EXPECT_EQ(trees(), 2u + 2u);   // the two recent ones and the two unmarked fillers
+    for (int& message : messages)
+        EXPECT_EQ(MC_Free_Message(&message), MC_NORMAL_COMPLETION);
 }
 
 } // namespace
