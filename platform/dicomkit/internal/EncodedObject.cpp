@@ -81,15 +81,23 @@ bool readData(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, 
     return original == EXS_Unknown ? readElementsInto(bytes, length, xfer, into) : readElements(bytes, length, xfer, into);
 }
 
-// Values that a bypassing read left in the file would be read from it to be encoded.
-bool allValuesLoaded(DcmItem& data, DcmMetaInfo* meta)
+// Whether the bytes would parse back into the same tree: values that a bypassing read left in
+// the file would be read from it to be encoded, and DCMTK writes a value too long for a 16-bit
+// length field as UN, which would come back with another representation.
+bool encodable(DcmItem& data, DcmMetaInfo* meta, E_TransferSyntax xfer)
 {
-    bool loaded = true;
-    EncodedObject::visit(data, meta, [&loaded](DcmObject& object, const TreePath&) {
-        if (object.isLeaf() && !static_cast<DcmElement&>(object).valueLoaded())
-            loaded = false;
+    const bool explicitData = DcmXfer(xfer).isExplicitVR();
+    bool fits = true;
+    EncodedObject::visit(data, meta, [&](DcmObject& object, const TreePath& path) {
+        if (!object.isLeaf())
+            return;
+        auto& element = static_cast<DcmElement&>(object);
+        const bool explicitVr = explicitData || path[0] == 1;
+        if (!element.valueLoaded()
+            || (explicitVr && element.getLength() > 0xFFFF && !DcmVR(element.ident()).usesExtendedLengthEncoding()))
+            fits = false;
     });
-    return loaded;
+    return fits;
 }
 
 void visitItem(DcmItem& item, TreePath& path, const std::function<void(DcmObject&, const TreePath&)>& each)
@@ -116,12 +124,12 @@ void visitItem(DcmItem& item, TreePath& path, const std::function<void(DcmObject
 
 std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo* meta)
 {
-    if (!allValuesLoaded(data, meta))
-        return nullptr;
     auto encoded = std::make_unique<EncodedObject>();
     encoded->m_file = meta != nullptr;
     encoded->m_original = originalOf(data);
     encoded->m_xfer = encodingOf(encoded->m_original);
+    if (!encodable(data, meta, encoded->m_xfer))
+        return nullptr;
     if (meta && !writeElements(*meta, EXS_LittleEndianExplicit, encoded->m_bytes))
         return nullptr;
     encoded->m_metaLength = encoded->m_bytes.size();

@@ -289,6 +289,33 @@ TEST_F(Compact, ObjectReadInPiecesIsNotEncodedMeanwhile)
     EXPECT_EQ(MC_Free_File(&context.kept), MC_NORMAL_COMPLETION);
 }
 
+// DCMTK writes a value too long for a 16-bit length field as UN: such an object stays parsed,
+// and so keeps the representation it has.
+TEST_F(Compact, ObjectThatWouldNotComeBackTheSameStaysParsed)
+{
+    std::ofstream(tmp("compact.dump"), std::ios::binary) << kDump;
+    const std::string file = tmp("compact-long.dcm");
+    ASSERT_EQ(std::system(("dump2dcm -q +te " + tmp("compact.dump") + " " + file).c_str()), 0);
+    int kept = read(file);
+    const std::string longText(70000, 'a');
+    ASSERT_EQ(MC_Set_Value_From_String(kept, 0x00081030, longText.c_str()), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Compact_When_Idle(kept), MC_NORMAL_COMPLETION);
+    const size_t before = trees();
+    pushOut();
+    EXPECT_FALSE(encoded(kept));
+    EXPECT_EQ(trees(), before);
+    MC_VR vr = UNKNOWN_VR;
+    int count = 0;
+    EXPECT_EQ(MC_Get_Attribute_Info(kept, 0x00081030, &vr, &count), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(vr, LO);
+    // Shortened again, it is encoded at the next push.
+    ASSERT_EQ(MC_Set_Value_From_String(kept, 0x00081030, "head"), MC_NORMAL_COMPLETION);
+    pushOut();
+    EXPECT_TRUE(encoded(kept));
+    EXPECT_EQ(text(kept, 0x00081030), "head");
+    EXPECT_EQ(MC_Free_File(&kept), MC_NORMAL_COMPLETION);
+}
+
 // The loader's worker, the read-ahead threads and the interface thread read marked headers at
 // once: each read parses one back and pushes another out, and ids taken before stay good.
 TEST_F(Compact, ThreadsReadMarkedObjectsAtOnce)
