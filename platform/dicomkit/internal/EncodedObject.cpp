@@ -81,23 +81,28 @@ bool readData(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, 
     return original == EXS_Unknown ? readElementsInto(bytes, length, xfer, into) : readElements(bytes, length, xfer, into);
 }
 
-// Whether the bytes would parse back into the same tree: values that a bypassing read left in
-// the file would be read from it to be encoded, and DCMTK writes a value too long for a 16-bit
-// length field as UN, which would come back with another representation.
-bool encodable(DcmItem& data, DcmMetaInfo* meta, E_TransferSyntax xfer)
+// Values that a bypassing read left in the file would be read from it to be encoded.
+bool allValuesLoaded(DcmItem& data, DcmMetaInfo* meta)
 {
-    const bool explicitData = DcmXfer(xfer).isExplicitVR();
-    bool fits = true;
-    EncodedObject::visit(data, meta, [&](DcmObject& object, const TreePath& path) {
-        if (!object.isLeaf())
-            return;
-        auto& element = static_cast<DcmElement&>(object);
-        const bool explicitVr = explicitData || path[0] == 1;
-        if (!element.valueLoaded()
-            || (explicitVr && element.getLength() > 0xFFFF && !DcmVR(element.ident()).usesExtendedLengthEncoding()))
-            fits = false;
+    bool loaded = true;
+    EncodedObject::visit(data, meta, [&loaded](DcmObject& object, const TreePath&) {
+        if (object.isLeaf() && !static_cast<DcmElement&>(object).valueLoaded())
+            loaded = false;
     });
-    return fits;
+    return loaded;
+}
+
+// Every item and element in order with its depth, tag, representation and (for a value) length.
+std::vector<uint64_t> shapeOf(DcmItem& data, DcmMetaInfo* meta)
+{
+    std::vector<uint64_t> shape;
+    EncodedObject::visit(data, meta, [&shape](DcmObject& object, const TreePath& path) {
+        const DcmTagKey& key = object.getTag();
+        shape.push_back((static_cast<uint64_t>(path.size()) << 40) | (static_cast<uint64_t>(object.ident()) << 32)
+                        | (static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement());
+        shape.push_back(object.isLeaf() ? object.getLengthField() : 0);
+    });
+    return shape;
 }
 
 void visitItem(DcmItem& item, TreePath& path, const std::function<void(DcmObject&, const TreePath&)>& each)
@@ -128,7 +133,7 @@ std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo*
     encoded->m_file = meta != nullptr;
     encoded->m_original = originalOf(data);
     encoded->m_xfer = encodingOf(encoded->m_original);
-    if (!encodable(data, meta, encoded->m_xfer))
+    if (!allValuesLoaded(data, meta))
         return nullptr;
     if (meta && !writeElements(*meta, EXS_LittleEndianExplicit, encoded->m_bytes))
         return nullptr;
@@ -136,6 +141,14 @@ std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo*
     if (!writeElements(data, encoded->m_xfer, encoded->m_bytes))
         return nullptr;
     encoded->m_bytes.shrink_to_fit();
+    // The bytes must parse back into the tree they came from. DCMTK writes some values in
+    // another form: a text too long for a 16-bit length as UN, an odd length padded, and an
+    // implicit syntax keeps no representation other than the dictionary's.
+    std::unique_ptr<DcmObject> parsed;
+    DcmItem* parsedData = nullptr;
+    DcmMetaInfo* parsedMeta = nullptr;
+    if (!encoded->decode(parsed, parsedData, parsedMeta) || shapeOf(data, meta) != shapeOf(*parsedData, parsedMeta))
+        return nullptr;
     return encoded;
 }
 

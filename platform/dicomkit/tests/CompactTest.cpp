@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -289,31 +290,53 @@ TEST_F(Compact, ObjectReadInPiecesIsNotEncodedMeanwhile)
     EXPECT_EQ(MC_Free_File(&context.kept), MC_NORMAL_COMPLETION);
 }
 
-// DCMTK writes a value too long for a 16-bit length field as UN: such an object stays parsed,
-// and so keeps the representation it has.
+// Objects whose bytes would not parse back into the same tree stay parsed, with the form they
+// have, and are encoded once they would: DCMTK writes a text too long for a 16-bit length field
+// as UN (which only the dictionary turns back), and an implicit syntax loses a representation
+// the dictionary does not give.
 TEST_F(Compact, ObjectThatWouldNotComeBackTheSameStaysParsed)
 {
-    std::ofstream(tmp("compact.dump"), std::ios::binary) << kDump;
-    const std::string file = tmp("compact-long.dcm");
-    ASSERT_EQ(std::system(("dump2dcm -q +te " + tmp("compact.dump") + " " + file).c_str()), 0);
-    int kept = read(file);
     const std::string longText(70000, 'a');
-    ASSERT_EQ(MC_Set_Value_From_String(kept, 0x00081030, longText.c_str()), MC_NORMAL_COMPLETION);
-    ASSERT_EQ(MC_Compact_When_Idle(kept), MC_NORMAL_COMPLETION);
-    const size_t before = trees();
-    pushOut();
-    EXPECT_FALSE(encoded(kept));
-    EXPECT_EQ(trees(), before);
-    MC_VR vr = UNKNOWN_VR;
-    int count = 0;
-    EXPECT_EQ(MC_Get_Attribute_Info(kept, 0x00081030, &vr, &count), MC_NORMAL_COMPLETION);
-    EXPECT_EQ(vr, LO);
-    // Shortened again, it is encoded at the next push.
-    ASSERT_EQ(MC_Set_Value_From_String(kept, 0x00081030, "head"), MC_NORMAL_COMPLETION);
-    pushOut();
-    EXPECT_TRUE(encoded(kept));
-    EXPECT_EQ(text(kept, 0x00081030), "head");
-    EXPECT_EQ(MC_Free_File(&kept), MC_NORMAL_COMPLETION);
+    const struct {
+        const char* name;
+        const char* option;
+        std::function<MC_STATUS(int)> spoil;
+        std::function<MC_STATUS(int)> mend;
+        unsigned long tag;
+        MC_VR vr;
+    } cases[] = {
+        {"long private text", "+te",
+         [&](int id) { return MC_Set_pValue_From_String(id, "ACME 1.0", 0x0029, 0x01, longText.c_str()); },
+         [](int id) { return MC_Set_pValue_From_String(id, "ACME 1.0", 0x0029, 0x01, "private text"); }, 0x00291001, LO},
+        {"implicit, not in the dictionary", "+ti",
+         [](int id) {
+             const MC_STATUS status = MC_Add_Nonstandard_Attribute(id, 0x00081235, LO);
+             return status != MC_NORMAL_COMPLETION ? status : MC_Set_Value_From_String(id, 0x00081235, "xy");
+         },
+         [](int id) { return MC_Delete_Attribute(id, 0x00081235); }, 0x00081235, LO},
+    };
+    std::ofstream(tmp("compact.dump"), std::ios::binary) << kDump;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renewFillers();
+        const std::string file = tmp("compact-spoilt.dcm");
+        ASSERT_EQ(std::system(("dump2dcm -q " + std::string(c.option) + " " + tmp("compact.dump") + " " + file).c_str()), 0);
+        int kept = read(file);
+        ASSERT_EQ(c.spoil(kept), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Compact_When_Idle(kept), MC_NORMAL_COMPLETION);
+        const size_t before = trees();
+        pushOut();
+        EXPECT_FALSE(encoded(kept));
+        EXPECT_EQ(trees(), before);
+        MC_VR vr = UNKNOWN_VR;
+        int count = 0;
+        EXPECT_EQ(MC_Get_Attribute_Info(kept, c.tag, &vr, &count), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(vr, c.vr);
+        ASSERT_EQ(c.mend(kept), MC_NORMAL_COMPLETION);
+        pushOut();
+        EXPECT_TRUE(encoded(kept));
+        EXPECT_EQ(MC_Free_File(&kept), MC_NORMAL_COMPLETION);
+    }
 }
 
 // The loader's worker, the read-ahead threads and the interface thread read marked headers at
