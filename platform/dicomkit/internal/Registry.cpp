@@ -182,47 +182,76 @@ void Registry::compact(ObjectEntry& entry)
     std::unique_ptr<EncodedObject> encoded = EncodedObject::encode(*entry.data, entry.meta);
     if (!encoded)
         return;
+    // What points into the tree is found first and let go after: running out of memory while
+    // finding it changes nothing.
+    std::vector<const DcmElement*> marked;
+    std::vector<const DcmItem*> items;
     EncodedObject::visit(*entry.data, entry.meta, [&](DcmObject& object, const TreePath& path) {
         if (object.isLeaf() || object.ident() == EVR_SQ) {
-            if (!m_noValue.empty() && m_noValue.erase(static_cast<const DcmElement*>(&object)))
+            const auto* element = static_cast<const DcmElement*>(&object);
+            if (!m_noValue.empty() && m_noValue.count(element)) {
                 encoded->marks.push_back({0, path});
-            return;
+                marked.push_back(element);
+            }
+        } else if (const auto it = m_itemIds.find(static_cast<const DcmItem*>(&object)); it != m_itemIds.end()) {
+            encoded->items.push_back({it->second, path});
+            items.push_back(it->first);
         }
-        const auto it = m_itemIds.find(static_cast<const DcmItem*>(&object));
-        if (it == m_itemIds.end())
-            return;
-        ObjectEntry* item = peek(it->second);
-        item->data = nullptr;
-        item->encodedIn = entry.id;
-        encoded->items.push_back({it->second, path});
-        m_itemIds.erase(it);
     });
+    for (const DcmElement* element : marked)
+        m_noValue.erase(element);
+    for (const DcmItem* item : items) {
+        const auto it = m_itemIds.find(item);
+        ObjectEntry* itemEntry = peek(it->second);
+        itemEntry->data = nullptr;
+        itemEntry->encodedIn = entry.id;
+        m_itemIds.erase(it);
+    }
     entry.encoded = std::move(encoded);
     entry.data = nullptr;
     entry.meta = nullptr;
     entry.owner.reset();
 }
 
-bool Registry::restore(ObjectEntry& entry)
+bool Registry::restore(ObjectEntry& entry) noexcept
 {
     std::unique_ptr<DcmObject> owner;
     DcmItem* data = nullptr;
     DcmMetaInfo* meta = nullptr;
-    if (!entry.encoded->decode(owner, data, meta))
-        return false;   // the bytes are kept: nothing is lost
-    for (const TreeRef& ref : entry.encoded->marks)
-        if (DcmObject* element = EncodedObject::at(data, meta, ref.path))
-            m_noValue.insert(static_cast<const DcmElement*>(element));
-    for (const TreeRef& ref : entry.encoded->items) {
-        ObjectEntry* item = peek(ref.id);
-        if (!item)
-            continue;   // freed meanwhile
-        item->data = static_cast<DcmItem*>(EncodedObject::at(data, meta, ref.path));
-        item->encodedIn = 0;
-        if (item->data)
-            m_itemIds[item->data] = ref.id;
-        else
-            m_entries.erase(ref.id);   // cannot happen: the tree is the one encoded
+    std::vector<const DcmElement*> marked;
+    try {
+        if (!entry.encoded->decode(owner, data, meta))
+            return false;   // the bytes are kept: nothing is lost
+        marked.reserve(entry.encoded->marks.size());
+        for (const TreeRef& ref : entry.encoded->marks)
+            if (DcmObject* element = EncodedObject::at(data, meta, ref.path)) {
+                marked.push_back(static_cast<const DcmElement*>(element));
+                m_noValue.insert(marked.back());
+            }
+        for (const TreeRef& ref : entry.encoded->items) {
+            ObjectEntry* item = peek(ref.id);
+            if (!item)
+                continue;   // freed meanwhile
+            auto* found = static_cast<DcmItem*>(EncodedObject::at(data, meta, ref.path));
+            if (!found) {
+                m_entries.erase(ref.id);   // cannot happen: the tree is the one encoded
+                continue;
+            }
+            m_itemIds[found] = ref.id;
+            item->data = found;
+            item->encodedIn = 0;
+        }
+    } catch (...) {
+        // Out of memory part way: nothing may point into the tree that is dropped.
+        for (const DcmElement* element : marked)
+            m_noValue.erase(element);
+        for (const TreeRef& ref : entry.encoded->items)
+            if (ObjectEntry* item = peek(ref.id); item && item->encodedIn == 0) {
+                m_itemIds.erase(item->data);
+                item->data = nullptr;
+                item->encodedIn = entry.id;
+            }
+        return false;
     }
     rebindExtras(entry, owner.get());
     entry.owner = std::move(owner);

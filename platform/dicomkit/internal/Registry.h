@@ -150,7 +150,7 @@ private:
     Registry() = default;
     void forgetItem(const DcmItem* item);
     MC_STATUS reach(int id, ObjectEntry*& entry);
-    bool restore(ObjectEntry& entry);
+    bool restore(ObjectEntry& entry) noexcept;
     void touch(ObjectEntry& entry);
     void leaveRecent(ObjectEntry& entry);
     void settle() noexcept;
