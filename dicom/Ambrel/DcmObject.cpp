@@ -418,6 +418,11 @@ DCMRESULT CDcmObject::GetFileLength(unsigned long* pnLength)
     return SetStatus(MC_Get_File_Length(m_nId, pnLength));
 }
 
+DCMRESULT CDcmObject::CompactWhenIdle()
+{
+    return SetStatus(MC_Compact_When_Idle(m_nId));
+}
+
 DCMRESULT CDcmObject::SetFilePreamble(const char* pPreamble)
 {
     return SetStatus(MC_Set_File_Preamble(m_nId, pPreamble));

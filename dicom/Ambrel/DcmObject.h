@@ -73,6 +73,9 @@ public:
     DCMRESULT GetFileLength(unsigned long* pnLength);
     DCMRESULT SetFilePreamble(const char* pPreamble);
     DCMRESULT GetFilePreamble(char* pPreamble);
+    // Lets the toolkit hold the object encoded while it is not among those used last: a header
+    // kept long after loading then costs little more than its bytes. Every call reads it as before.
+    DCMRESULT CompactWhenIdle();
 
     // Validation: success only when the toolkit reports "Message validates".
     DCMRESULT Validate(ValErr_struct** ppError, VAL_LEVEL nLevel);

@@ -111,7 +111,7 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
         options.knownSize = std::exchange(entry->nextReadSize, 0);
     std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
     name.push_back('\0');
-    lock.unlock();
+    lock.unlockUsingNone();
 
     // The caller's function runs without the registry lock; the file is parsed into a
     // new object and put in place afterwards.

@@ -157,3 +157,13 @@ MC_STATUS MC_Empty_File(int fileId)
         return MC_NORMAL_COMPLETION;
     });
 }
+
+MC_STATUS MC_Compact_When_Idle(int id)
+{
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        auto lock = Registry::lock();
+        return Registry::instance().compactWhenIdle(id);
+    });
+}

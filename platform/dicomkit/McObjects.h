@@ -30,4 +30,9 @@ MC_STATUS MC_Free_File(int* fileId);
 // Removes every attribute of a file object, its meta information included.
 MC_STATUS MC_Empty_File(int fileId);
 
+// Lets a message or file be held as its encoded bytes while it is not among the few such
+// objects used last; any call on it, its items or its values parses it back unseen. An
+// object that cannot be encoded stays as it is.
+MC_STATUS MC_Compact_When_Idle(int id);
+
 PLATFORM_DICOMKIT_EXPORT_END

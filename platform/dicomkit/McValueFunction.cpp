@@ -38,7 +38,7 @@ E_TransferSyntax encapsulationLabel(const ObjectEntry& entry)
 }
 
 // Collects what a supply function gives, with the registry lock let go meanwhile.
-MC_STATUS collect(std::unique_lock<std::mutex>& lock, int msgId, uint32_t tag, void* userInfo,
+MC_STATUS collect(RegistryLock& lock, int msgId, uint32_t tag, void* userInfo,
                   MC_VALUE_SUPPLY_FUNC function, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
@@ -73,7 +73,7 @@ MC_STATUS collect(std::unique_lock<std::mutex>& lock, int msgId, uint32_t tag, v
 }
 
 // Hands pieces to a receive function, with the registry lock let go meanwhile.
-MC_STATUS handOut(std::unique_lock<std::mutex>& lock, int msgId, uint32_t tag, void* userInfo,
+MC_STATUS handOut(RegistryLock& lock, int msgId, uint32_t tag, void* userInfo,
                   MC_VALUE_RECEIVE_FUNC function, const std::vector<StreamPiece>& pieces)
 {
     lock.unlock();

@@ -48,6 +48,15 @@ bool ShiftDelay()
     return info != nullptr && info->IsShiftDelayEnabled() != 0;
 }
 
+// With a frame decoded, the header the image keeps is read now and then only (overlays,
+// dialogs, volumes): the toolkit may hold it encoded while other images are in use.
+void CompactKeptHeader(CLImage* image, int state)
+{
+    CDcmObject* header = state == FDS_DECODED ? image->GetDcmObject() : nullptr;
+    if (header != nullptr)
+        header->CompactWhenIdle();
+}
+
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
 {
     return instance->GetTransferSyntax(instance->GetLocationID()) == L"1.2.840.10008.1.2.4.100" ||
@@ -224,6 +233,7 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
 
     const int status = data->m_nState;
     ZeltoTraceEx(L"- FrameDataStatus : [%d] ), OrderType [%d]", status, kind);
+    loaderframe::CompactKeptHeader(image, status);
     bool tell = false;
     const int result = NextOrderStep(order, instance, data, kind, notify, tell);
     unlockAll();

@@ -33,7 +33,7 @@ bool tagOf(ObjectEntry& entry, const AttributeCallback& cb, bool reserve, uint32
 
 } // namespace
 
-MC_STATUS supplyFromCallbacks(std::unique_lock<std::mutex>& lock, int id)
+MC_STATUS supplyFromCallbacks(RegistryLock& lock, int id)
 {
     ObjectEntry* entry = Registry::instance().find(id);
     if (entry == nullptr)
@@ -78,7 +78,7 @@ MC_STATUS supplyFromCallbacks(std::unique_lock<std::mutex>& lock, int id)
     return MC_NORMAL_COMPLETION;
 }
 
-MC_STATUS provideToCallbacks(std::unique_lock<std::mutex>& lock, int id, uint32_t fromTag, uint64_t untilTag)
+MC_STATUS provideToCallbacks(RegistryLock& lock, int id, uint32_t fromTag, uint64_t untilTag)
 {
     ObjectEntry* entry = Registry::instance().find(id);
     if (entry == nullptr)

@@ -14,12 +14,12 @@ constexpr uint64_t kAllTags = uint64_t(1) << 32;
 
 // Before encoding: each callback attribute without a value is asked for one
 // (REQUEST_FOR_DATA_LENGTH, then REQUEST_FOR_DATA until the callback sets the last flag).
-PLATFORM_DICOMKIT_EXPORT MC_STATUS supplyFromCallbacks(std::unique_lock<std::mutex>& lock, int id);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS supplyFromCallbacks(RegistryLock& lock, int id);
 // After reading: each callback attribute with a value hands it over
 // (PROVIDING_DATA_LENGTH, then PROVIDING_DATA in one piece). Only attributes at or
 // after `fromTag` and before `untilTag` take part, so that a message read in parts
 // hands each value over once.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS provideToCallbacks(std::unique_lock<std::mutex>& lock, int id, uint32_t fromTag = 0,
+PLATFORM_DICOMKIT_EXPORT MC_STATUS provideToCallbacks(RegistryLock& lock, int id, uint32_t fromTag = 0,
                              uint64_t untilTag = kAllTags);
 
 } // namespace dicomkit

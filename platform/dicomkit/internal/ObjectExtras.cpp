@@ -27,8 +27,9 @@ void sweep()
     if (extras.size() < limit)
         return;
     for (auto it = extras.begin(); it != extras.end();) {
-        ObjectEntry* entry = Registry::instance().find(it->first);
-        if (entry == nullptr || dataOwner(*entry) != it->second.owner)
+        // Peeking: an object held encoded keeps its extras and is not parsed for this.
+        const ObjectEntry* entry = Registry::instance().peek(it->first);
+        if (entry == nullptr || (!entry->encoded && dataOwner(*entry) != it->second.owner))
             it = extras.erase(it);
         else
             ++it;
@@ -52,6 +53,19 @@ ObjectExtras& extrasFor(const ObjectEntry& entry)
 void dropExtras(const ObjectEntry& entry)
 {
     table().erase(entry.id);
+}
+
+bool extrasPointInto(const ObjectEntry& entry)
+{
+    const auto it = table().find(entry.id);
+    return it != table().end() && it->second.owner == dataOwner(entry) && it->second.dir;
+}
+
+void rebindExtras(const ObjectEntry& entry, const DcmObject* tree)
+{
+    const auto it = table().find(entry.id);
+    if (it != table().end())
+        it->second.owner = tree;
 }
 
 } // namespace dicomkit

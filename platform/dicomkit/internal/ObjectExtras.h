@@ -35,5 +35,10 @@ struct ObjectExtras {
 ObjectExtras& extrasFor(const ObjectEntry& entry);
 // Drops the extras of an object whose data are about to be replaced or freed.
 void dropExtras(const ObjectEntry& entry);
+// Whether the extras hold pointers into the object's tree (a DICOMDIR index): it then
+// stays parsed.
+bool extrasPointInto(const ObjectEntry& entry);
+// The object's tree was parsed back from its encoded form: its extras belong to the new one.
+void rebindExtras(const ObjectEntry& entry, const DcmObject* tree);
 
 } // namespace dicomkit

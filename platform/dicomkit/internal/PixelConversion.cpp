@@ -17,7 +17,7 @@ namespace {
 struct Codec {
     MC_COMPRESSION_FUNC function;
     int msgId;
-    std::unique_lock<std::mutex>& lock;
+    RegistryLock& lock;
     void* context = nullptr;
 
     // Feeds the pieces of one frame and gathers the output.
@@ -98,7 +98,7 @@ MC_STATUS decodeFrames(Codec& codec, DcmItem& data, DcmPixelSequence& sequence,
 
 } // namespace
 
-MC_STATUS convertPixels(std::unique_lock<std::mutex>& lock, int msgId, DcmItem& data, E_TransferSyntax from,
+MC_STATUS convertPixels(RegistryLock& lock, int msgId, DcmItem& data, E_TransferSyntax from,
                         E_TransferSyntax to, MC_COMPRESSION_FUNC compress, MC_COMPRESSION_FUNC decompress)
 {
     DcmElement* element = nullptr;

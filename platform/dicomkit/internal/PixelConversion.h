@@ -9,7 +9,7 @@
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
-#include <mutex>
+#include "dicomkit/internal/RegistryLock.h"
 
 namespace dicomkit {
 
@@ -18,7 +18,7 @@ namespace dicomkit {
 // again for another encapsulated syntax). The functions run with `lock` let go. A conversion
 // that needs a missing function, or that a function refuses, fails with
 // MC_CANNOT_CONVERT_PIXELS; data without pixel data or already in the form is left alone.
-MC_STATUS convertPixels(std::unique_lock<std::mutex>& lock, int msgId, DcmItem& data, E_TransferSyntax from,
+MC_STATUS convertPixels(RegistryLock& lock, int msgId, DcmItem& data, E_TransferSyntax from,
                         E_TransferSyntax to, MC_COMPRESSION_FUNC compress, MC_COMPRESSION_FUNC decompress);
 
 // True when the pixel data of `data` are not in the form that `to` writes.

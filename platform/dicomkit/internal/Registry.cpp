@@ -1,8 +1,14 @@
 #include "dicomkit/internal/Registry.h"
 
+#include "dicomkit/internal/EncodedObject.h"
+#include "dicomkit/internal/ObjectExtras.h"
+
 #include <dcmtk/dcmdata/dcsequen.h>
 
 namespace dicomkit {
+
+ObjectEntry::ObjectEntry() = default;
+ObjectEntry::~ObjectEntry() = default;
 
 Registry& Registry::instance()
 {
@@ -53,21 +59,43 @@ int Registry::addItem(std::unique_ptr<DcmItem> item, const std::string& itemName
     return id;
 }
 
-ObjectEntry* Registry::find(int id)
+ObjectEntry* Registry::peek(int id)
 {
     const auto it = m_entries.find(id);
     return it == m_entries.end() ? nullptr : it->second.get();
 }
 
+ObjectEntry* Registry::find(int id)
+{
+    ObjectEntry* entry = nullptr;
+    return reach(id, entry) == MC_NORMAL_COMPLETION ? entry : nullptr;
+}
+
+MC_STATUS Registry::reach(int id, ObjectEntry*& entry)
+{
+    entry = peek(id);
+    if (!entry)
+        return MC_INVALID_MESSAGE_ID;
+    ObjectEntry* root = entry->encodedIn ? peek(entry->encodedIn) : entry;
+    if (root && root->encoded && !restore(*root)) {
+        entry = nullptr;
+        return MC_SYSTEM_ERROR;
+    }
+    if (root && root->compactWhenIdle)
+        touch(*root);
+    return MC_NORMAL_COMPLETION;
+}
+
 MC_STATUS Registry::lookup(int id, ObjectEntry*& entry)
 {
-    entry = find(id);
-    return entry ? MC_NORMAL_COMPLETION : MC_INVALID_MESSAGE_ID;
+    return reach(id, entry);
 }
 
 MC_STATUS Registry::lookupItem(int id, ObjectEntry*& entry)
 {
-    entry = find(id);
+    const MC_STATUS status = reach(id, entry);
+    if (status == MC_SYSTEM_ERROR)
+        return status;
     if (!entry || entry->kind != ObjectKind::Item) {
         entry = nullptr;
         return MC_INVALID_ITEM_ID;
@@ -77,7 +105,9 @@ MC_STATUS Registry::lookupItem(int id, ObjectEntry*& entry)
 
 MC_STATUS Registry::lookupMessage(int id, ObjectEntry*& entry)
 {
-    entry = find(id);
+    const MC_STATUS status = reach(id, entry);
+    if (status == MC_SYSTEM_ERROR)
+        return status;
     if (!entry || entry->kind == ObjectKind::Item) {
         entry = nullptr;
         return MC_INVALID_MESSAGE_ID;
@@ -87,12 +117,157 @@ MC_STATUS Registry::lookupMessage(int id, ObjectEntry*& entry)
 
 MC_STATUS Registry::lookupFile(int id, ObjectEntry*& entry)
 {
-    entry = find(id);
+    const MC_STATUS status = reach(id, entry);
+    if (status == MC_SYSTEM_ERROR)
+        return status;
     if (!entry || entry->kind != ObjectKind::File) {
         entry = nullptr;
         return MC_INVALID_FILE_ID;
     }
     return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS Registry::compactWhenIdle(int id)
+{
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = lookupMessage(id, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    entry->compactWhenIdle = true;
+    touch(*entry);
+    return MC_NORMAL_COMPLETION;
+}
+
+void Registry::touch(ObjectEntry& entry)
+{
+    if (entry.inRecent) {
+        m_recent.splice(m_recent.begin(), m_recent, entry.recent);
+        return;
+    }
+    m_recent.push_front(entry.id);
+    entry.recent = m_recent.begin();
+    entry.inRecent = true;
+}
+
+void Registry::leaveRecent(ObjectEntry& entry)
+{
+    if (!entry.inRecent)
+        return;
+    m_recent.erase(entry.recent);
+    entry.inRecent = false;
+}
+
+void Registry::settle() noexcept
+{
+    while (m_holding == 0 && m_recent.size() > m_recentLimit) {
+        ObjectEntry* entry = peek(m_recent.back());
+        if (!entry) {
+            m_recent.pop_back();
+            continue;
+        }
+        leaveRecent(*entry);
+        try {
+            compact(*entry);
+        } catch (...) {
+            // Out of memory while encoding: the object simply stays parsed.
+        }
+    }
+}
+
+void Registry::compact(ObjectEntry& entry)
+{
+    // A DICOMDIR's index points into its records.
+    if (!entry.owner || entry.encoded || extrasPointInto(entry))
+        return;
+    std::unique_ptr<EncodedObject> encoded = EncodedObject::encode(*entry.data, entry.meta);
+    if (!encoded)
+        return;
+    // What points into the tree is found first and let go after: running out of memory while
+    // finding it changes nothing.
+    std::vector<const DcmElement*> marked;
+    std::vector<const DcmItem*> items;
+    EncodedObject::visit(*entry.data, entry.meta, [&](DcmObject& object, const TreePath& path) {
+        if (object.isLeaf() || object.ident() == EVR_SQ) {
+            const auto* element = static_cast<const DcmElement*>(&object);
+            if (!m_noValue.empty() && m_noValue.count(element)) {
+                encoded->marks.push_back({0, path});
+                marked.push_back(element);
+            }
+        } else if (const auto it = m_itemIds.find(static_cast<const DcmItem*>(&object)); it != m_itemIds.end()) {
+            encoded->items.push_back({it->second, path});
+            items.push_back(it->first);
+        }
+    });
+    for (const DcmElement* element : marked)
+        m_noValue.erase(element);
+    for (const DcmItem* item : items) {
+        const auto it = m_itemIds.find(item);
+        ObjectEntry* itemEntry = peek(it->second);
+        itemEntry->data = nullptr;
+        itemEntry->encodedIn = entry.id;
+        m_itemIds.erase(it);
+    }
+    entry.encoded = std::move(encoded);
+    entry.data = nullptr;
+    entry.meta = nullptr;
+    entry.owner.reset();
+}
+
+bool Registry::restore(ObjectEntry& entry) noexcept
+{
+    std::unique_ptr<DcmObject> owner;
+    DcmItem* data = nullptr;
+    DcmMetaInfo* meta = nullptr;
+    std::vector<const DcmElement*> marked;
+    try {
+        if (!entry.encoded->decode(owner, data, meta))
+            return false;   // the bytes are kept: nothing is lost
+        marked.reserve(entry.encoded->marks.size());
+        for (const TreeRef& ref : entry.encoded->marks)
+            if (DcmObject* element = EncodedObject::at(data, meta, ref.path)) {
+                marked.push_back(static_cast<const DcmElement*>(element));
+                m_noValue.insert(marked.back());
+            }
+        for (const TreeRef& ref : entry.encoded->items) {
+            ObjectEntry* item = peek(ref.id);
+            if (!item)
+                continue;   // freed meanwhile
+            auto* found = static_cast<DcmItem*>(EncodedObject::at(data, meta, ref.path));
+            if (!found) {
+                m_entries.erase(ref.id);   // cannot happen: the tree is the one encoded
+                continue;
+            }
+            m_itemIds[found] = ref.id;
+            item->data = found;
+            item->encodedIn = 0;
+        }
+    } catch (...) {
+        // Out of memory part way: nothing may point into the tree that is dropped.
+        for (const DcmElement* element : marked)
+            m_noValue.erase(element);
+        for (const TreeRef& ref : entry.encoded->items)
+            if (ObjectEntry* item = peek(ref.id); item && item->encodedIn == 0) {
+                m_itemIds.erase(item->data);
+                item->data = nullptr;
+                item->encodedIn = entry.id;
+            }
+        return false;
+    }
+    rebindExtras(entry, owner.get());
+    entry.owner = std::move(owner);
+    entry.data = data;
+    entry.meta = meta;
+    entry.encoded.reset();
+    return true;
+}
+
+size_t Registry::parsedTrees() const
+{
+    size_t trees = 0;
+    for (const auto& [id, entry] : m_entries)
+        if (entry->owner && entry->kind != ObjectKind::Item)
+            ++trees;
+    return trees;
 }
 
 int Registry::itemIdFor(DcmItem* item)
@@ -155,7 +330,7 @@ void Registry::forget(DcmObject* subtree)
 
 MC_STATUS Registry::free(int id, ObjectKind kind)
 {
-    ObjectEntry* entry = find(id);
+    ObjectEntry* entry = peek(id);   // an encoded object is dropped as it is
     if (!entry || entry->kind != kind) {
         switch (kind) {
         case ObjectKind::Message: return MC_INVALID_MESSAGE_ID;
@@ -171,6 +346,10 @@ MC_STATUS Registry::free(int id, ObjectKind kind)
             return MC_NORMAL_COMPLETION;
         }
     }
+    leaveRecent(*entry);
+    if (entry->encoded)
+        for (const TreeRef& ref : entry->encoded->items)
+            m_entries.erase(ref.id);
     // Forgetting the subtree drops the item's own entry too: take what is needed first.
     std::unique_ptr<DcmObject> owner = std::move(entry->owner);
     const DcmItem* data = entry->data;
@@ -182,6 +361,7 @@ MC_STATUS Registry::free(int id, ObjectKind kind)
 
 void Registry::clear()
 {
+    m_recent.clear();
     m_itemIds.clear();
     m_noValue.clear();
     m_entries.clear();

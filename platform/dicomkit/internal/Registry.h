@@ -5,10 +5,15 @@
 // Every MC_ call holds the registry lock (Registry::lock()) for its whole duration;
 // calls that read or write outside data in pieces must not hold it while they wait on
 // a caller's function.
+//
+// A message or file marked to be compacted when idle is held as its encoded bytes once it
+// is no longer among the few marked objects used last; any lookup parses it back, with the
+// ids of its items and the no-value marks of its elements found again by their paths.
 #pragma once
 
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+#include "dicomkit/internal/RegistryLock.h"
 #include "dicomkit/internal/ValueCursors.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -18,6 +23,7 @@
 #include <dcmtk/dcmdata/dcmetinf.h>
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +32,8 @@
 #include <vector>
 
 namespace dicomkit {
+
+class EncodedObject;
 
 enum class ObjectKind { Message, File, Item };
 
@@ -42,6 +50,9 @@ struct AttributeCallback {
 };
 
 struct ObjectEntry {
+    ObjectEntry();
+    ~ObjectEntry();
+
     int id = 0;
     ObjectKind kind = ObjectKind::Message;
     // Holds the memory while the object stands alone; null for an item that belongs
@@ -67,6 +78,14 @@ struct ObjectEntry {
     std::vector<AttributeCallback> callbacks;
     uint64_t nextReadSize = 0;  // bytes the next read through a caller's function supplies
 
+    // Compaction: the encoded form while the DCMTK objects are freed (owner, data and meta
+    // are null meanwhile); for an item inside such an object, that object's id.
+    bool compactWhenIdle = false;
+    std::unique_ptr<EncodedObject> encoded;
+    int encodedIn = 0;
+    bool inRecent = false;
+    std::list<int>::iterator recent;                   // place among the marked objects used last
+
     // The container that holds a tag: group 0002 of a file lives in its meta header.
     DcmItem* containerFor(uint32_t tag) const
     {
@@ -78,7 +97,7 @@ struct ObjectEntry {
 class PLATFORM_DICOMKIT_EXPORT Registry {
 public:
     static Registry& instance();
-    static std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(instance().m_mutex); }
+    static RegistryLock lock() { return RegistryLock(instance()); }
 
     // Registers a new object and returns its id. The registry owns `owner`.
     int add(ObjectKind kind, std::unique_ptr<DcmObject> owner, DcmItem* data, DcmMetaInfo* meta = nullptr);
@@ -87,8 +106,11 @@ public:
     int addFile(std::unique_ptr<DcmFileFormat> file);
     int addItem(std::unique_ptr<DcmItem> item, const std::string& itemName);
 
-    // The entry of an id, or null.
+    // The entry of an id, or null; an object kept encoded is parsed back first (null when
+    // that fails, which the lookups report as MC_SYSTEM_ERROR).
     ObjectEntry* find(int id);
+    // The entry as it is, encoded or not, or null.
+    ObjectEntry* peek(int id);
     // The entry of a message, file or item id for the value calls.
     MC_STATUS lookup(int id, ObjectEntry*& entry);
     MC_STATUS lookupItem(int id, ObjectEntry*& entry);
@@ -113,14 +135,31 @@ public:
     void unmarkNoValue(const DcmElement* element) { m_noValue.erase(element); }
     bool hasNoValueMark(const DcmElement* element) const { return m_noValue.count(element) != 0; }
 
+    // Marks a message or file to be held encoded while it is not among the recent few.
+    MC_STATUS compactWhenIdle(int id);
+    // For the layer's tests: how many marked objects stay parsed, and how many DCMTK trees
+    // of messages and files are alive.
+    void setRecentLimit(size_t limit) { m_recentLimit = limit; }
+    size_t parsedTrees() const;
+
     // Frees everything (library release).
     void clear();
 
 private:
+    friend class RegistryLock;
     Registry() = default;
     void forgetItem(const DcmItem* item);
+    MC_STATUS reach(int id, ObjectEntry*& entry);
+    bool restore(ObjectEntry& entry) noexcept;
+    void touch(ObjectEntry& entry);
+    void leaveRecent(ObjectEntry& entry);
+    void settle() noexcept;
+    void compact(ObjectEntry& entry);
 
     std::mutex m_mutex;
+    std::list<int> m_recent;        // marked objects that are parsed, used last first
+    size_t m_recentLimit = 48;
+    int m_holding = 0;              // calls that let the lock go and still use their trees
     int m_nextId = 1;
     std::unordered_map<int, std::unique_ptr<ObjectEntry>> m_entries;
     std::unordered_map<const DcmItem*, int> m_itemIds;

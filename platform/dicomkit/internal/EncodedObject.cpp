@@ -1,0 +1,211 @@
+#include "dicomkit/internal/EncodedObject.h"
+
+#include "dicomkit/internal/ChunkOutputStream.h"
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcsequen.h>
+
+namespace dicomkit {
+
+namespace {
+
+E_TransferSyntax originalOf(const DcmItem& data)
+{
+    return data.ident() == EVR_dataset ? static_cast<const DcmDataset&>(data).getOriginalXfer() : EXS_Unknown;
+}
+
+// The syntax the data set was read in; a data set made in memory has none.
+E_TransferSyntax encodingOf(E_TransferSyntax original)
+{
+    if (original == EXS_Unknown || original == EXS_BigEndianImplicit)
+        return EXS_LittleEndianExplicit;
+    return original;
+}
+
+bool writeElements(DcmItem& container, E_TransferSyntax xfer, std::vector<unsigned char>& bytes)
+{
+    PieceSink sink = [&bytes](const unsigned char* data, unsigned long length, bool, bool) {
+        bytes.insert(bytes.end(), data, data + length);
+        return true;
+    };
+    ChunkOutputStream out(sink);
+    const E_StreamCompression compression = DcmXfer(xfer).getStreamCompression();
+    if (compression != ESC_none && out.installCompressionFilter(compression).bad())
+        return false;
+    OFCondition cond = EC_Normal;
+    for (unsigned long i = 0; i < container.card() && cond.good(); ++i) {
+        DcmElement* element = container.getElement(i);
+        element->transferInit();
+        cond = element->write(out, xfer, EET_ExplicitLength, nullptr);
+        element->transferEnd();
+    }
+    return cond.good() && out.finish();
+}
+
+bool readElements(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, DcmDataset& into)
+{
+    if (length == 0)
+        return true;
+    DcmInputBufferStream in;
+    in.setBuffer(bytes, static_cast<offile_off_t>(length));
+    in.setEos();
+    into.transferInit();   // a deflated data set installs its own decompression
+
+    const OFCondition cond = into.read(in, xfer, EGL_noChange, DCM_MaxReadLength);
+    into.transferEnd();
+    return cond.good() && in.eos();
+}
+
+// Parses into a data set of its own and moves the elements over: the meta header, and a data
+// set that was made in memory, whose syntax of origin stays unknown.
+bool readElementsInto(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, DcmItem& into)
+{
+    DcmDataset parsed;
+    if (!readElements(bytes, length, xfer, parsed))
+        return false;
+    while (parsed.card() > 0) {
+        DcmElement* element = parsed.remove(static_cast<unsigned long>(0));
+        if (into.insert(element, OFTrue).bad()) {
+            delete element;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readData(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, E_TransferSyntax original,
+              DcmDataset& into)
+{
+    return original == EXS_Unknown ? readElementsInto(bytes, length, xfer, into) : readElements(bytes, length, xfer, into);
+}
+
+// Values that a bypassing read left in the file would be read from it to be encoded.
+bool allValuesLoaded(DcmItem& data, DcmMetaInfo* meta)
+{
+    bool loaded = true;
+    EncodedObject::visit(data, meta, [&loaded](DcmObject& object, const TreePath&) {
+        if (object.isLeaf() && !static_cast<DcmElement&>(object).valueLoaded())
+            loaded = false;
+    });
+    return loaded;
+}
+
+// Every item and element in order with its depth, tag, representation and (for a value) length.
+std::vector<uint64_t> shapeOf(DcmItem& data, DcmMetaInfo* meta)
+{
+    std::vector<uint64_t> shape;
+    EncodedObject::visit(data, meta, [&shape](DcmObject& object, const TreePath& path) {
+        const DcmTagKey& key = object.getTag();
+        shape.push_back((static_cast<uint64_t>(path.size()) << 40) | (static_cast<uint64_t>(object.ident()) << 32)
+                        | (static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement());
+        shape.push_back(object.isLeaf() ? object.getLengthField() : 0);
+    });
+    return shape;
+}
+
+void visitItem(DcmItem& item, TreePath& path, const std::function<void(DcmObject&, const TreePath&)>& each)
+{
+    each(item, path);
+    for (DcmObject* child = item.nextInContainer(nullptr); child; child = item.nextInContainer(child)) {
+        const DcmTagKey& key = child->getTag();
+        path.push_back((static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement());
+        each(*child, path);
+        if (child->ident() == EVR_SQ) {
+            auto* sequence = static_cast<DcmSequenceOfItems*>(child);
+            uint32_t index = 0;
+            for (DcmObject* sub = sequence->nextInContainer(nullptr); sub; sub = sequence->nextInContainer(sub)) {
+                path.push_back(index++);
+                visitItem(*static_cast<DcmItem*>(sub), path, each);
+                path.pop_back();
+            }
+        }
+        path.pop_back();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo* meta)
+{
+    auto encoded = std::make_unique<EncodedObject>();
+    encoded->m_file = meta != nullptr;
+    encoded->m_original = originalOf(data);
+    encoded->m_xfer = encodingOf(encoded->m_original);
+    if (!allValuesLoaded(data, meta))
+        return nullptr;
+    if (meta && !writeElements(*meta, EXS_LittleEndianExplicit, encoded->m_bytes))
+        return nullptr;
+    encoded->m_metaLength = encoded->m_bytes.size();
+    if (!writeElements(data, encoded->m_xfer, encoded->m_bytes))
+        return nullptr;
+    encoded->m_bytes.shrink_to_fit();
+    // The bytes must parse back into the tree they came from. DCMTK writes some values in
+    // another form: a text too long for a 16-bit length as UN, an odd length padded, and an
+    // implicit syntax keeps no representation other than the dictionary's.
+    std::unique_ptr<DcmObject> parsed;
+    DcmItem* parsedData = nullptr;
+    DcmMetaInfo* parsedMeta = nullptr;
+    if (!encoded->decode(parsed, parsedData, parsedMeta) || shapeOf(data, meta) != shapeOf(*parsedData, parsedMeta))
+        return nullptr;
+    return encoded;
+}
+
+bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, DcmMetaInfo*& meta) const
+{
+    const unsigned char* metaBytes = m_bytes.data();
+    const unsigned char* dataBytes = m_bytes.data() + m_metaLength;
+    const size_t dataLength = m_bytes.size() - m_metaLength;
+    if (!m_file) {
+        auto dataset = std::make_unique<DcmDataset>();
+        if (!readData(dataBytes, dataLength, m_xfer, m_original, *dataset))
+            return false;
+        data = dataset.get();
+        meta = nullptr;
+        owner = std::move(dataset);
+        return true;
+    }
+    auto file = std::make_unique<DcmFileFormat>();
+    if (!readElementsInto(metaBytes, m_metaLength, EXS_LittleEndianExplicit, *file->getMetaInfo())
+        || !readData(dataBytes, dataLength, m_xfer, m_original, *file->getDataset()))
+        return false;
+    data = file->getDataset();
+    meta = file->getMetaInfo();
+    owner = std::move(file);
+    return true;
+}
+
+void EncodedObject::visit(DcmItem& data, DcmMetaInfo* meta, const std::function<void(DcmObject&, const TreePath&)>& each)
+{
+    TreePath path{0};
+    visitItem(data, path, each);
+    if (meta) {
+        path = {1};
+        visitItem(*meta, path, each);
+    }
+}
+
+DcmObject* EncodedObject::at(DcmItem* data, DcmMetaInfo* meta, const TreePath& path)
+{
+    if (path.empty())
+        return nullptr;
+    DcmObject* object = path[0] == 0 ? static_cast<DcmObject*>(data) : static_cast<DcmObject*>(meta);
+    for (size_t i = 1; i < path.size() && object; ++i) {
+        const bool inItem = i % 2 == 1;   // odd steps are tags in an item, even ones item indexes
+        if (inItem) {
+            if (object->isLeaf() || object->ident() == EVR_SQ)
+                return nullptr;
+            DcmElement* element = nullptr;
+            const DcmTagKey key(static_cast<Uint16>(path[i] >> 16), static_cast<Uint16>(path[i] & 0xFFFF));
+            object = static_cast<DcmItem*>(object)->findAndGetElement(key, element, OFFalse).good() ? element : nullptr;
+        } else {
+            if (object->ident() != EVR_SQ)
+                return nullptr;
+            object = static_cast<DcmSequenceOfItems*>(object)->getItem(path[i]);
+        }
+    }
+    return object;
+}
+
+} // namespace dicomkit

@@ -1,0 +1,53 @@
+// A message or file held at rest as its encoded bytes, its DCMTK objects freed: what a
+// header kept for each image of a large series costs is then little more than its size
+// on disc. Internal to the layer; callers hold the registry lock.
+#pragma once
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dicomkit {
+
+// Where an object sits in a tree: 0 for the data set or 1 for the meta header, then per
+// level a sequence tag and an item index; an element's path ends with its tag.
+using TreePath = std::vector<uint32_t>;
+
+// Something of the registry that points into the tree: an item id, or a no-value mark (id 0).
+struct TreeRef {
+    int id = 0;
+    TreePath path;
+};
+
+class EncodedObject {
+public:
+    // Null when DCMTK cannot encode a value: the object then stays parsed.
+    static std::unique_ptr<EncodedObject> encode(DcmItem& data, DcmMetaInfo* meta);
+
+    // The tree again: a DcmFileFormat for a file, a DcmDataset for a message. False (and
+    // nothing changed) when the bytes do not parse.
+    bool decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, DcmMetaInfo*& meta) const;
+
+    // Every item and element of the tree with its path, parents before children.
+    static void visit(DcmItem& data, DcmMetaInfo* meta, const std::function<void(DcmObject&, const TreePath&)>& each);
+    // The object at a path, or null.
+    static DcmObject* at(DcmItem* data, DcmMetaInfo* meta, const TreePath& path);
+
+    std::vector<TreeRef> items;   // item ids inside the tree
+    std::vector<TreeRef> marks;   // elements without a value
+
+private:
+    std::vector<unsigned char> m_bytes;   // the meta header's elements, then the data set's
+    size_t m_metaLength = 0;
+    E_TransferSyntax m_xfer = EXS_LittleEndianExplicit;     // the bytes' syntax
+    E_TransferSyntax m_original = EXS_Unknown;             // the one the data set was read in
+    bool m_file = false;
+};
+
+} // namespace dicomkit
