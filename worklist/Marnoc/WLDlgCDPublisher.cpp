@@ -155,17 +155,20 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
     m_requests.BuildFolderRequest();
     m_requests.SetConnectionRoot(m_requests.BuildConnectionDocument(m_requests.GetComponentRoot()));
     m_requests.CreateManagers();
+    // The answer lives only while the catalogue is built from it: every later answer of the
+    // list comes from the catalogue, and the answer's DOM is several times its size.
     IXMLDOMDocumentPtr search = m_requests.BuildPatientSearch();
-    m_searchResponse = CreateEmptyXMLDocument(TRUE);
-    if (!search || m_requests.RunRequest(search, m_searchResponse) < 0) {
+    IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(TRUE);
+    if (!search || m_requests.RunRequest(search, response) < 0) {
         CXMsgBox box(CVSWorklistMLSupport::GetString(1016), 2, nullptr);
         box.DoModal();
     } else {
-        FillStudyList(m_searchResponse);
+        FillStudyList(response);
     }
+    search.Release();
+    response.Release();
     ReadImageCommentLength();
     CenterWindow();
-    search.Release();
     return TRUE;
 }
 

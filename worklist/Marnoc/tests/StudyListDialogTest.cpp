@@ -687,6 +687,42 @@ TEST_F(StudyListDialogTest, TwoStudiesOfOnePatientOnTheMediumAreRelated)
     dialog->ReleaseCatalogue();
 }
 
+// The list keeps no answer of the medium's DICOMDIR once its rows are made: the open documents
+// and the viewer's search come from its own records, the same bytes after the DICOMDIR is gone.
+TEST_F(StudyListDialogTest, LaterAnswersNeedNeitherTheFirstAnswerNorTheDisc)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = marnoctest::ScratchPath("gone") + "/";
+    fs::remove_all(copy);
+    fs::copy(Folder("medium"), copy, fs::copy_options::recursive);
+    auto dialog = Open(copy);
+    CEXListCtrl& studies = dialog->GetStudyList();
+    ASSERT_GT(studies.GetItemCount(), 0);
+    const auto* record = reinterpret_cast<CResultStudyItem*>(studies.GetItemData(0));
+    const auto answers = [&] {
+        g_viewer.sent.clear();
+        Select(studies, {0});
+        dialog->FillSeriesList();
+        Select(dialog->GetSeriesList(), {0});
+        dialog->ViewStudies();
+        dialog->ViewSeries();
+        std::vector<std::string> texts;
+        for (const Sent& s : g_viewer.sent)
+            texts.push_back(std::to_string(s.id) + " " + s.xml);
+        const IXMLDOMDocumentPtr search = dialog->BuildStudyResponse(record->strStudyInstanceUID);
+        texts.push_back(search ? marnoctest::Utf8(search->Getxml()) : std::string());
+        return texts;
+    };
+    const std::vector<std::string> before = answers();
+    ASSERT_EQ(before.size(), 6u);  // check, study, batch end, check, series, search
+    EXPECT_EQ(XPathOf(before[1].substr(5), "count(//response[1]/study/series/instance)"),
+              std::to_string(record->nImageCount));
+    EXPECT_EQ(XPathOf(before[5], "count(//response[1]/study/series/instance)"), std::to_string(record->nImageCount));
+    fs::remove(copy + "DICOMDIR");
+    EXPECT_EQ(answers(), before);
+    dialog->ReleaseCatalogue();
+}
+
 TEST_F(StudyListDialogTest, PlacementFileLiesInTheTemporaryFolderAndTheListStoresNone)
 {
     EXPECT_EQ(marnoctest::Utf8(CWLResizeDialog::PlacementFile()), marnoctest::ScratchPath("temp/Placement.ini"));
