@@ -511,7 +511,18 @@ TEST_F(StudyListDialogTest, StudyDetailsFromBurnXml)
         // A series without an entry still gets its empty elements.
         EXPECT_EQ(XPathOf(sent, "count(//series[series_instance_uid='3.1.9']/bodypart)"), "1");
         EXPECT_EQ(XPathOf(sent, "count(//series[series_instance_uid='3.1.9']/instance/*)"), "15");
-        EXPECT_TRUE(dialog->FindStudyByUid(L"3.1")->studyNode);
+        // The report's node is the sent study element without its series, in a document that
+        // holds nothing of the open document's images.
+        const IXMLDOMNodePtr kept = dialog->FindStudyByUid(L"3.1")->studyNode;
+        ASSERT_TRUE(kept);
+        const IXMLDOMDocumentPtr expected = marnoctest::Parse(sent);
+        IXMLDOMNodePtr study = expected->selectSingleNode(L"/worklist/response[1]/study");
+        ASSERT_TRUE(study);
+        IXMLDOMNodeListPtr series = study->selectNodes(L"series");
+        for (IXMLDOMNodePtr each = series->nextNode(); each; each = series->nextNode())
+            study->removeChild(each);
+        EXPECT_EQ(marnoctest::Utf8(kept->Getxml()), marnoctest::Utf8(study->Getxml()));
+        EXPECT_FALSE(kept->GetownerDocument()->selectSingleNode(L"//instance"));
         dialog->ReleaseCatalogue();
     }
 }
