@@ -8,6 +8,7 @@
 #include "Marnoc/WLSendDlg.h"
 #include "base/StringList.h"
 #include "Marnoc/WLTrace.h"
+#include "Marnoc/WLUtf8Text.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
@@ -47,6 +48,11 @@ CString TextAt(const IXMLDOMNodePtr& node, LPCWSTR xpath)
     CString text;
     GetNodeTextByXPath(node, xpath, text);
     return text;
+}
+
+std::string Utf8At(const IXMLDOMNodePtr& node, LPCWSTR xpath)
+{
+    return wlutf8::FromWide(TextAt(node, xpath));
 }
 
 CString Decimal(int value)
@@ -321,11 +327,11 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
                     if (!instanceNode)
                         break;
                     auto instance = std::make_unique<CResultInstItem>();
-                    instance->strImageNo = cd_publisher::TextAt(instanceNode, L"./image_no");
-                    instance->strSOPInstanceUID = cd_publisher::TextAt(instanceNode, L"./sop_instance_uid");
-                    instance->strSOPClassUID = cd_publisher::TextAt(instanceNode, L"./sop_class_uid");
-                    instance->strSourceType = cd_publisher::TextAt(instanceNode, L"./source_type");
-                    instance->strFileLocation = cd_publisher::TextAt(instanceNode, L"./file_location");
+                    instance->strImageNo = cd_publisher::Utf8At(instanceNode, L"./image_no");
+                    instance->strSOPInstanceUID = cd_publisher::Utf8At(instanceNode, L"./sop_instance_uid");
+                    instance->strSOPClassUID = cd_publisher::Utf8At(instanceNode, L"./sop_class_uid");
+                    instance->strSourceType = cd_publisher::Utf8At(instanceNode, L"./source_type");
+                    instance->strFileLocation = cd_publisher::Utf8At(instanceNode, L"./file_location");
                     instance->nInstanceKey = ++instanceKey;
                     series->instances.push_back(std::move(instance));
                 }
@@ -424,7 +430,7 @@ std::vector<CString> CWLDlgCDPublisher::CollectStudyFiles() const
             break;
         for (const auto& series : record->series)
             for (const auto& instance : series->instances)
-                files.push_back(instance->strFileLocation);
+                files.push_back(wlutf8::ToWide(instance->strFileLocation));
     }
     return files;
 }
@@ -441,7 +447,7 @@ std::vector<CString> CWLDlgCDPublisher::CollectSeriesFiles(bool* recordMissing) 
         if (row >= static_cast<int>(record->series.size()))
             return files;
         for (const auto& instance : record->series[static_cast<size_t>(row)]->instances)
-            files.push_back(instance->strFileLocation);
+            files.push_back(wlutf8::ToWide(instance->strFileLocation));
     }
     if (recordMissing != nullptr)
         *recordMissing = false;

@@ -556,6 +556,32 @@ TEST_F(StudyListDialogTest, UidsWithQuotesAreComparedNeverParsed)
     dialog->ReleaseCatalogue();
 }
 
+// The records keep the images' texts in UTF-8: texts of two-, three- and four-byte characters
+// go to the viewer and to the send dialog as the answer gave them.
+TEST_F(StudyListDialogTest, ImageTextsBeyondAsciiComeBackAsTheyCame)
+{
+    auto dialog = Open(Scratch("wide"));
+    const std::string uid = "1.\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e";  // 1.é€ and the G clef
+    dialog->FillStudyList(Response({{"P1", "ZO\xc3\xab", "5.1", "", {{uid, "1", "CT", 2}}}}));
+    Select(dialog->GetStudyList(), {0});
+    g_viewer.sent.clear();
+    dialog->ViewStudies();
+    ASSERT_EQ(g_viewer.sent.size(), 3u);
+    const std::string sent = g_viewer.sent[1].xml;
+    for (const char* n : {"1", "2"}) {
+        const std::string at = std::string("(//instance)[") + n + "]";
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/sop_instance_uid)"), uid + "." + n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/file_location)"), "/m/" + uid + "/" + n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/image_no)"), n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/sop_class_uid)"), "1.2.840.10008.5.1.4.1.1.2");
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/source_type)"), "file");
+    }
+    const std::vector<CString> files = dialog->CollectStudyFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], CString(L"/m/1.\u00e9\u20ac\U0001D11E/1"));
+    dialog->ReleaseCatalogue();
+}
+
 TEST_F(StudyListDialogTest, ProfileFilesOfTheMedium)
 {
     struct Case {
@@ -622,8 +648,8 @@ TEST_F(StudyListDialogTest, BadMediaListNothingAndReadNothingOutside)
         for (int row = 0; row < studies.GetItemCount(); ++row)
             for (const auto& series : reinterpret_cast<CResultStudyItem*>(studies.GetItemData(row))->series)
                 for (const auto& instance : series->instances)
-                    if (!instance->strFileLocation.IsEmpty())  // ids that escape the folder give none
-                        EXPECT_EQ(marnoctest::Utf8(instance->strFileLocation).rfind(folder, 0), 0u);
+                    if (!instance->strFileLocation.empty())  // ids that escape the folder give none
+                        EXPECT_EQ(instance->strFileLocation.rfind(folder, 0), 0u);
         dialog->ReleaseCatalogue();
         dialog->DestroyWindow();
     }
