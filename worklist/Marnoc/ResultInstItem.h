@@ -1,14 +1,16 @@
-// One instance of the study list's catalogue.
+// One instance of the study list's catalogue. Its texts are kept in UTF-8: the catalogue holds
+// one of these an image for the life of the list, and as wide texts (four bytes a character,
+// past three characters on the heap) they were most of its size.
 #pragma once
 
-#include "base/CString.h"
+#include <string>
 
 class CResultInstItem {
 public:
-    CString strSOPInstanceUID;
-    CString strSOPClassUID;
-    CString strFileLocation;  // the image file's path on the medium
-    CString strSourceType;
-    CString strImageNo;
+    std::string strSOPInstanceUID;
+    std::string strSOPClassUID;
+    std::string strFileLocation;  // the image file's path on the medium
+    std::string strSourceType;
+    std::string strImageNo;
     int nInstanceKey = 0;
 };

@@ -1,5 +1,6 @@
-// One study of the study list's catalogue, owning its series. The study node is the study
-// element of the last open document sent for it, with the medium's report details.
+// One study of the study list's catalogue, owning its series. The study node is a copy of the
+// study element of the last open document sent for it, with the medium's report details and
+// without the series: the report reads only the study's own elements.
 #pragma once
 
 #include "Marnoc/ResultSeriesItem.h"

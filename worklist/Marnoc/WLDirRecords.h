@@ -3,6 +3,7 @@
 
 #include "Ambrel/DcmDir.h"
 #include "Ambrel/DcmDirRecord.h"
+#include "Marnoc/WLVtqDirManager.h"
 
 namespace wldir {
 
@@ -58,16 +59,17 @@ void ForEachSubRecord(CDcmDir& dir, CDcmDirRecord& parent, Visit visit)
 
 namespace wldir {
 
-// Closes the DICOMDIR when an answer ends, also when a DOM error cuts it short.
+// Closes the DICOMDIR and drops what the answer kept when an answer ends, also when a DOM
+// error cuts it short.
 class CloseGuard {
 public:
-    explicit CloseGuard(CDcmDir& dir) : m_dir(dir) {}
-    ~CloseGuard() { m_dir.Close(); }
+    explicit CloseGuard(CWLVtqDirManager& manager) : m_manager(manager) {}
+    ~CloseGuard() { m_manager.CloseDicomdir(); }
     CloseGuard(const CloseGuard&) = delete;
     CloseGuard& operator=(const CloseGuard&) = delete;
 
 private:
-    CDcmDir& m_dir;
+    CWLVtqDirManager& m_manager;
 };
 
 } // namespace wldir

@@ -8,6 +8,7 @@
 #include "Marnoc/WLSendDlg.h"
 #include "base/StringList.h"
 #include "Marnoc/WLTrace.h"
+#include "Marnoc/WLUtf8Text.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
@@ -47,6 +48,11 @@ CString TextAt(const IXMLDOMNodePtr& node, LPCWSTR xpath)
     CString text;
     GetNodeTextByXPath(node, xpath, text);
     return text;
+}
+
+std::string Utf8At(const IXMLDOMNodePtr& node, LPCWSTR xpath)
+{
+    return wlutf8::FromWide(TextAt(node, xpath));
 }
 
 CString Decimal(int value)
@@ -155,17 +161,20 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
     m_requests.BuildFolderRequest();
     m_requests.SetConnectionRoot(m_requests.BuildConnectionDocument(m_requests.GetComponentRoot()));
     m_requests.CreateManagers();
+    // The answer lives only while the catalogue is built from it: every later answer of the
+    // list comes from the catalogue, and the answer's DOM is several times its size.
     IXMLDOMDocumentPtr search = m_requests.BuildPatientSearch();
-    m_searchResponse = CreateEmptyXMLDocument(TRUE);
-    if (!search || m_requests.RunRequest(search, m_searchResponse) < 0) {
+    IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(TRUE);
+    if (!search || m_requests.RunRequest(search, response) < 0) {
         CXMsgBox box(CVSWorklistMLSupport::GetString(1016), 2, nullptr);
         box.DoModal();
     } else {
-        FillStudyList(m_searchResponse);
+        FillStudyList(response);
     }
+    search.Release();
+    response.Release();
     ReadImageCommentLength();
     CenterWindow();
-    search.Release();
     return TRUE;
 }
 
@@ -318,11 +327,11 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
                     if (!instanceNode)
                         break;
                     auto instance = std::make_unique<CResultInstItem>();
-                    instance->strImageNo = cd_publisher::TextAt(instanceNode, L"./image_no");
-                    instance->strSOPInstanceUID = cd_publisher::TextAt(instanceNode, L"./sop_instance_uid");
-                    instance->strSOPClassUID = cd_publisher::TextAt(instanceNode, L"./sop_class_uid");
-                    instance->strSourceType = cd_publisher::TextAt(instanceNode, L"./source_type");
-                    instance->strFileLocation = cd_publisher::TextAt(instanceNode, L"./file_location");
+                    instance->strImageNo = cd_publisher::Utf8At(instanceNode, L"./image_no");
+                    instance->strSOPInstanceUID = cd_publisher::Utf8At(instanceNode, L"./sop_instance_uid");
+                    instance->strSOPClassUID = cd_publisher::Utf8At(instanceNode, L"./sop_class_uid");
+                    instance->strSourceType = cd_publisher::Utf8At(instanceNode, L"./source_type");
+                    instance->strFileLocation = cd_publisher::Utf8At(instanceNode, L"./file_location");
                     instance->nInstanceKey = ++instanceKey;
                     series->instances.push_back(std::move(instance));
                 }
@@ -421,7 +430,7 @@ std::vector<CString> CWLDlgCDPublisher::CollectStudyFiles() const
             break;
         for (const auto& series : record->series)
             for (const auto& instance : series->instances)
-                files.push_back(instance->strFileLocation);
+                files.push_back(wlutf8::ToWide(instance->strFileLocation));
     }
     return files;
 }
@@ -438,7 +447,7 @@ std::vector<CString> CWLDlgCDPublisher::CollectSeriesFiles(bool* recordMissing) 
         if (row >= static_cast<int>(record->series.size()))
             return files;
         for (const auto& instance : record->series[static_cast<size_t>(row)]->instances)
-            files.push_back(instance->strFileLocation);
+            files.push_back(wlutf8::ToWide(instance->strFileLocation));
     }
     if (recordMissing != nullptr)
         *recordMissing = false;

@@ -118,7 +118,6 @@ private:
     CEXListCtrl m_listStudy;
     CEXListCtrl m_listSeries;
     CWLCatalogueRequests m_requests;
-    IXMLDOMDocumentPtr m_searchResponse;
     IXMLDOMDocumentPtr m_burnXml;
     std::vector<std::unique_ptr<CResultStudyItem>> m_studies;
     CString m_strProgramFolder;

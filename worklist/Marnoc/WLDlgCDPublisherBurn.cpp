@@ -111,6 +111,28 @@ void AppendSeriesDetails(IXMLDOMNodePtr series, const IXMLDOMNodePtr& entry)
     }
 }
 
+// The study element as the report reads it, in a document of its own and without its series:
+// a handle on the element itself would keep the whole open document, elements for every
+// image, alive for the life of the list.
+IXMLDOMNodePtr ReportPart(const IXMLDOMNodePtr& study)
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    if (!document)
+        return study;
+    IXMLDOMNodePtr copy = document->appendChild(document->importNode(study, VARIANT_FALSE));
+    IXMLDOMNodeListPtr children = study->GetchildNodes();
+    for (IXMLDOMNodePtr child = children->nextNode(); child; child = children->nextNode())
+        if (child->GetnodeType() != NODE_ELEMENT || child->GetnodeName() != L"series")
+            copy->appendChild(document->importNode(child, VARIANT_TRUE));
+    return copy;
+}
+
+void KeepReportPart(CResultStudyItem* record, const IXMLDOMNodePtr& study)
+{
+    if (record != nullptr)
+        record->studyNode = ReportPart(study);
+}
+
 } // namespace cd_publisher_burn
 
 int CWLDlgCDPublisher::AddSpecialInfo(IXMLDOMDocumentPtr burn, IXMLDOMDocumentPtr document)
@@ -126,8 +148,10 @@ int CWLDlgCDPublisher::AddSpecialInfo(IXMLDOMDocumentPtr burn, IXMLDOMDocumentPt
         if (record != nullptr)
             record->studyNode = study;
         const IXMLDOMNodePtr entry = FindByKey(burn, L"//study/study_instance_uid", uid);
-        if (!entry)
+        if (!entry) {
+            KeepReportPart(record, study);
             return 0;
+        }
         CString version;
         GetAttribute(entry, L"ver", version);
 
@@ -168,6 +192,7 @@ int CWLDlgCDPublisher::AddSpecialInfo(IXMLDOMDocumentPtr burn, IXMLDOMDocumentPt
                 break;
             AppendSeriesDetails(series, entry);
         }
+        KeepReportPart(record, study);
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
+#include "Marnoc/WLUtf8Text.h"
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
@@ -65,11 +66,11 @@ void AppendInstances(IXMLDOMNodePtr element, const CResultSeriesItem& series, bo
 {
     for (const auto& instance : series.instances) {
         IXMLDOMNodePtr node = AppendChildElement(element, L"instance", CString(), 0);
-        AppendChildElement(node, L"sop_instance_uid", instance->strSOPInstanceUID, 0);
-        AppendChildElement(node, L"sop_class_uid", instance->strSOPClassUID, 0);
-        AppendChildElement(node, L"image_no", instance->strImageNo, 0);
-        AppendChildElement(node, L"source_type", instance->strSourceType, 0);
-        AppendChildElement(node, L"file_location", instance->strFileLocation, 0);
+        AppendChildElement(node, L"sop_instance_uid", wlutf8::ToWide(instance->strSOPInstanceUID), 0);
+        AppendChildElement(node, L"sop_class_uid", wlutf8::ToWide(instance->strSOPClassUID), 0);
+        AppendChildElement(node, L"image_no", wlutf8::ToWide(instance->strImageNo), 0);
+        AppendChildElement(node, L"source_type", wlutf8::ToWide(instance->strSourceType), 0);
+        AppendChildElement(node, L"file_location", wlutf8::ToWide(instance->strFileLocation), 0);
         if (withKey)
             AppendChildElement(node, L"instance_key", Decimal(instance->nInstanceKey), 0);
     }

@@ -67,7 +67,7 @@ int CWLVtqDirManager::ListStudiesForViewer(const IXMLDOMNodePtr& request, const 
     using wlvtqdirlisting::MatchEntry;
     if (!OpenDicomdir())
         return 2;
-    const wldir::CloseGuard closer(*m_pDir);
+    const wldir::CloseGuard closer(*this);
     if (!StartAnswer())
         return 2;
     const IXMLDOMNodePtr answer = CreateResponseElement(response);
@@ -149,7 +149,7 @@ int CWLVtqDirManager::ListFilesForViewer(const IXMLDOMNodePtr& request, const IX
 {
     if (!OpenDicomdir())
         return 2;
-    const wldir::CloseGuard closer(*m_pDir);
+    const wldir::CloseGuard closer(*this);
     if (!StartAnswer())
         return 2;
     const IXMLDOMNodePtr answer = CreateResponseElement(response);

@@ -93,6 +93,13 @@ bool ReadBytes(const CString& path, std::string& bytes)
     }
 }
 
+// Empties the bytes and gives their memory back: clear() would keep a DICOMDIR's worth of
+// capacity for the life of the study list.
+void Forget(std::string& bytes)
+{
+    std::string().swap(bytes);
+}
+
 } // namespace wlvtqdirmanager
 
 CWLVtqDirManager::CWLVtqDirManager(CWLVtqDcmDir* owner)
@@ -195,7 +202,7 @@ bool CWLVtqDirManager::TakeKeptDicomdir(const CString& path, bool keep)
         return false;
     }
     if (!keep) {
-        m_keptDicomdir.clear();
+        wlvtqdirmanager::Forget(m_keptDicomdir);
         m_strKeptPath.Empty();
     }
     m_bDirRead = true;
@@ -205,9 +212,12 @@ bool CWLVtqDirManager::TakeKeptDicomdir(const CString& path, bool keep)
 void CWLVtqDirManager::CloseDicomdir()
 {
     m_bDirRead = false;
-    m_keptDicomdir.clear();
+    wlvtqdirmanager::Forget(m_keptDicomdir);
     m_strKeptPath.Empty();
     m_pDir->Close();
+    // The folder answers hold the listing of a series' folder, an entry an image; the next
+    // answer starts anew anyway.
+    m_inside = CWLInsideMedium();
 }
 
 bool CWLVtqDirManager::StartAnswer()

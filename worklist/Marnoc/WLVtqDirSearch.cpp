@@ -32,7 +32,7 @@ int CWLVtqDirManager::SearchPatients(const IXMLDOMNodePtr& request, const IXMLDO
 {
     if (!OpenDicomdir())
         return 2;
-    const wldir::CloseGuard closer(*m_pDir);
+    const wldir::CloseGuard closer(*this);
     ReadFetchOptions(request);
     if (!m_bNewSearch) {
         CloseDicomdir();

@@ -104,7 +104,8 @@ TEST_F(PatientSearchTest, DciodvfyFindsNoErrorInTheDicomdir)
 
 // An answer after the connection takes the connection's read only while the DICOMDIR holds the
 // same bytes: a file changed in between, even to the same length, is read anew, and one that
-// is gone or cut short fails as it would for a fresh connection.
+// is gone or cut short fails as it would for a fresh connection. A later answer keeps nothing
+// of the first: it reads the file as it is then.
 TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
 {
     namespace fs = std::filesystem;
@@ -125,14 +126,17 @@ TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
         std::function<void(const std::string&)> change;
         bool beforeFirstAnswer;  // else between the first and the second answer
         const char* status;
+        bool sameAsFirst;  // the second answer repeats the first byte for byte
     };
     const Case cases[] = {
-        {"unchanged", keep, true, "SUCCESS"},
-        {"same length, other bytes", replace, true, "SUCCESS"},
-        {"removed", remove, true, "FAIL"},
-        {"cut short", cut, true, "FAIL"},
-        {"a folder in its place", folder, true, "FAIL"},
-        {"other bytes after the first answer", replace, false, "SUCCESS"},
+        {"unchanged", keep, true, "SUCCESS", false},
+        {"same length, other bytes", replace, true, "SUCCESS", false},
+        {"removed", remove, true, "FAIL", false},
+        {"cut short", cut, true, "FAIL", false},
+        {"a folder in its place", folder, true, "FAIL", false},
+        {"unchanged after the first answer", keep, false, "SUCCESS", true},
+        {"other bytes after the first answer", replace, false, "SUCCESS", false},
+        {"removed after the first answer", remove, false, "FAIL", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,12 +150,18 @@ TEST_F(PatientSearchTest, AnswersAfterTheConnectionFollowTheDicomdirAsItIsThen)
             c.change(dicomdir);
         IXMLDOMDocumentPtr answer = IXMLDOMDocumentPtr::Create();
         component.ProcessRequest(Parse(kStudyListRequest), answer);
+        const std::string first = Utf8(answer->Getxml());
         if (!c.beforeFirstAnswer) {
+            EXPECT_EQ(XPathValue(answer, "string(/worklist/response/@status)"), "SUCCESS");
             c.change(dicomdir);
             answer = IXMLDOMDocumentPtr::Create();
             component.ProcessRequest(Parse(kStudyListRequest), answer);
         }
         EXPECT_EQ(XPathValue(answer, "string(/worklist/response/@status)"), c.status);
+        if (c.sameAsFirst)
+            EXPECT_EQ(Utf8(answer->Getxml()), first);
+        else if (!c.beforeFirstAnswer)
+            EXPECT_NE(Utf8(answer->Getxml()), first);
         if (std::string(c.status) != "SUCCESS")
             continue;
         // A component connected now reads the file as it is, and dcmdump lists the same records.

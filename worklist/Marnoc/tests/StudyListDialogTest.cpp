@@ -511,7 +511,18 @@ TEST_F(StudyListDialogTest, StudyDetailsFromBurnXml)
         // A series without an entry still gets its empty elements.
         EXPECT_EQ(XPathOf(sent, "count(//series[series_instance_uid='3.1.9']/bodypart)"), "1");
         EXPECT_EQ(XPathOf(sent, "count(//series[series_instance_uid='3.1.9']/instance/*)"), "15");
-        EXPECT_TRUE(dialog->FindStudyByUid(L"3.1")->studyNode);
+        // The report's node is the sent study element without its series, in a document that
+        // holds nothing of the open document's images.
+        const IXMLDOMNodePtr kept = dialog->FindStudyByUid(L"3.1")->studyNode;
+        ASSERT_TRUE(kept);
+        const IXMLDOMDocumentPtr expected = marnoctest::Parse(sent);
+        IXMLDOMNodePtr study = expected->selectSingleNode(L"/worklist/response[1]/study");
+        ASSERT_TRUE(study);
+        IXMLDOMNodeListPtr series = study->selectNodes(L"series");
+        for (IXMLDOMNodePtr each = series->nextNode(); each; each = series->nextNode())
+            study->removeChild(each);
+        EXPECT_EQ(marnoctest::Utf8(kept->Getxml()), marnoctest::Utf8(study->Getxml()));
+        EXPECT_FALSE(kept->GetownerDocument()->selectSingleNode(L"//instance"));
         dialog->ReleaseCatalogue();
     }
 }
@@ -542,6 +553,32 @@ TEST_F(StudyListDialogTest, UidsWithQuotesAreComparedNeverParsed)
     ASSERT_EQ(g_viewer.sent.size(), 3u);
     EXPECT_TRUE(WellFormed(g_viewer.sent[1].xml));
     EXPECT_EQ(XPathOf(g_viewer.sent[1].xml, "count(//study/burnxml)"), "0");  // no entry: nothing added
+    dialog->ReleaseCatalogue();
+}
+
+// The records keep the images' texts in UTF-8: texts of two-, three- and four-byte characters
+// go to the viewer and to the send dialog as the answer gave them.
+TEST_F(StudyListDialogTest, ImageTextsBeyondAsciiComeBackAsTheyCame)
+{
+    auto dialog = Open(Scratch("wide"));
+    const std::string uid = "1.\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e";  // 1.é€ and the G clef
+    dialog->FillStudyList(Response({{"P1", "ZO\xc3\xab", "5.1", "", {{uid, "1", "CT", 2}}}}));
+    Select(dialog->GetStudyList(), {0});
+    g_viewer.sent.clear();
+    dialog->ViewStudies();
+    ASSERT_EQ(g_viewer.sent.size(), 3u);
+    const std::string sent = g_viewer.sent[1].xml;
+    for (const char* n : {"1", "2"}) {
+        const std::string at = std::string("(//instance)[") + n + "]";
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/sop_instance_uid)"), uid + "." + n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/file_location)"), "/m/" + uid + "/" + n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/image_no)"), n);
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/sop_class_uid)"), "1.2.840.10008.5.1.4.1.1.2");
+        EXPECT_EQ(XPathOf(sent, "string(" + at + "/source_type)"), "file");
+    }
+    const std::vector<CString> files = dialog->CollectStudyFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], CString(L"/m/1.\u00e9\u20ac\U0001D11E/1"));
     dialog->ReleaseCatalogue();
 }
 
@@ -611,8 +648,8 @@ TEST_F(StudyListDialogTest, BadMediaListNothingAndReadNothingOutside)
         for (int row = 0; row < studies.GetItemCount(); ++row)
             for (const auto& series : reinterpret_cast<CResultStudyItem*>(studies.GetItemData(row))->series)
                 for (const auto& instance : series->instances)
-                    if (!instance->strFileLocation.IsEmpty())  // ids that escape the folder give none
-                        EXPECT_EQ(marnoctest::Utf8(instance->strFileLocation).rfind(folder, 0), 0u);
+                    if (!instance->strFileLocation.empty())  // ids that escape the folder give none
+                        EXPECT_EQ(instance->strFileLocation.rfind(folder, 0), 0u);
         dialog->ReleaseCatalogue();
         dialog->DestroyWindow();
     }
@@ -684,6 +721,42 @@ TEST_F(StudyListDialogTest, TwoStudiesOfOnePatientOnTheMediumAreRelated)
               marnoctest::Utf8(other->strStudyInstanceUID));
     EXPECT_EQ(XPathOf(sent, "count(/worklist/response[2]/study/series)"), std::to_string(other->series.size()));
     EXPECT_EQ(XPathOf(sent, "count(/worklist/response[2]//instance)"), "0");
+    dialog->ReleaseCatalogue();
+}
+
+// The list keeps no answer of the medium's DICOMDIR once its rows are made: the open documents
+// and the viewer's search come from its own records, the same bytes after the DICOMDIR is gone.
+TEST_F(StudyListDialogTest, LaterAnswersNeedNeitherTheFirstAnswerNorTheDisc)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = marnoctest::ScratchPath("gone") + "/";
+    fs::remove_all(copy);
+    fs::copy(Folder("medium"), copy, fs::copy_options::recursive);
+    auto dialog = Open(copy);
+    CEXListCtrl& studies = dialog->GetStudyList();
+    ASSERT_GT(studies.GetItemCount(), 0);
+    const auto* record = reinterpret_cast<CResultStudyItem*>(studies.GetItemData(0));
+    const auto answers = [&] {
+        g_viewer.sent.clear();
+        Select(studies, {0});
+        dialog->FillSeriesList();
+        Select(dialog->GetSeriesList(), {0});
+        dialog->ViewStudies();
+        dialog->ViewSeries();
+        std::vector<std::string> texts;
+        for (const Sent& s : g_viewer.sent)
+            texts.push_back(std::to_string(s.id) + " " + s.xml);
+        const IXMLDOMDocumentPtr search = dialog->BuildStudyResponse(record->strStudyInstanceUID);
+        texts.push_back(search ? marnoctest::Utf8(search->Getxml()) : std::string());
+        return texts;
+    };
+    const std::vector<std::string> before = answers();
+    ASSERT_EQ(before.size(), 6u);  // check, study, batch end, check, series, search
+    EXPECT_EQ(XPathOf(before[1].substr(5), "count(//response[1]/study/series/instance)"),
+              std::to_string(record->nImageCount));
+    EXPECT_EQ(XPathOf(before[5], "count(//response[1]/study/series/instance)"), std::to_string(record->nImageCount));
+    fs::remove(copy + "DICOMDIR");
+    EXPECT_EQ(answers(), before);
     dialog->ReleaseCatalogue();
 }
 
