@@ -79,6 +79,23 @@ void PixelWriter::Write(int x, int y, COLORREF color)
     m_touched |= QRect(dev, QSize(1, 1));
 }
 
+bool PixelWriter::FillSolid(const QRect& logical, COLORREF color)
+{
+    if (!m_target.bitmap || m_view.format() != QImage::Format_RGB32) return false;
+    const QRgb pixel = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    const QRect device = ToDevice(m_dc, logical) & QRect(-m_target.origin, m_view.size());
+    for (const QRect& clip : m_clip) {
+        const QRect part = clip & device;
+        if (part.isEmpty()) continue;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(m_view.scanLine(ToImage(QPoint(0, y)).y())) + m_target.origin.x();
+            std::fill(row + part.left(), row + part.right() + 1, pixel);
+        }
+        m_touched |= part;
+    }
+    return true;
+}
+
 void PixelWriter::Plot(int x, int y, COLORREF color)
 {
     if (!Ok()) return;
