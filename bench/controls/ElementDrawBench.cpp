@@ -4,6 +4,7 @@
 #include "Wendril/RFont.h"
 #include "Wendril/RImage.h"
 #include "Wendril/RImageMap.h"
+#include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/ResourceModule.h"
 
@@ -105,5 +106,24 @@ void BM_CaptionText(benchmark::State& state)
             f.font.Draw(&f.dc, CRect(0, 0, 120, 28), L"Window level", 0, 1, 1, 1, 0));
 }
 BENCHMARK(BM_CaptionText);
+
+// A solid rectangle as controls fill their faces and grip dots (FillSolidRect), beside its peer:
+// the same rectangle filled through a solid brush, which the painter draws.
+void BM_SolidRect(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state)
+        f.dc.FillSolidRect(CRect(2, 2, 42, 38), RGB(40, 40, 200));
+}
+BENCHMARK(BM_SolidRect);
+
+void BM_SolidRectByBrush(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    CBrush brush(RGB(40, 40, 200));
+    for (auto _ : state)
+        f.dc.FillRect(CRect(2, 2, 42, 38), &brush);
+}
+BENCHMARK(BM_SolidRectByBrush);
 
 } // namespace

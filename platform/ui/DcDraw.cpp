@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace ui::detail {
@@ -77,6 +78,30 @@ void PixelWriter::Write(int x, int y, COLORREF color)
     else
         m_view.setPixel(img, qRgb(GetRValue(color), GetGValue(color), GetBValue(color)));
     m_touched |= QRect(dev, QSize(1, 1));
+}
+
+bool PixelWriter::FillSolid(const QRect& logical, COLORREF color)
+{
+    if (!m_target.bitmap || m_view.format() != QImage::Format_RGB32) return false;
+    const QRgb pixel = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    const QRect device = ToDevice(m_dc, logical) & QRect(-m_target.origin, m_view.size());
+    uchar* const bits = m_view.bits();
+    const auto row = [&](int y) {
+        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(ToImage(QPoint(0, y)).y()) * m_view.bytesPerLine()) +
+               m_target.origin.x();
+    };
+    for (const QRect& clip : m_clip) {
+        const QRect part = clip & device;
+        if (part.isEmpty()) continue;
+        // The first row pixel by pixel, the others copied from it (the library's copy is the
+        // faster loop).
+        QRgb* const first = row(part.top()) + part.left();
+        std::fill(first, first + part.width(), pixel);
+        for (int y = part.top() + 1; y <= part.bottom(); ++y)
+            std::memcpy(row(y) + part.left(), first, static_cast<std::size_t>(part.width()) * sizeof(QRgb));
+        m_touched |= part;
+    }
+    return true;
 }
 
 void PixelWriter::Plot(int x, int y, COLORREF color)

@@ -133,6 +133,15 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
 {
     DcObj* d = FindDc(dc);
     if (!d) return FALSE;
+    // Without text only the box is filled: the way a solid rectangle is drawn, often hundreds of
+    // times a paint, for which a painter and a font lookup cost far more than the fill.
+    if (count == 0 && rect && (options & ETO_OPAQUE) && d->a.world.isIdentity()) {
+        PixelWriter w(*d);
+        if (w.FillSolid(Box(rect->left, rect->top, rect->right, rect->bottom), d->a.bkColor)) {
+            w.Finish();
+            return TRUE;
+        }
+    }
     const QString s = Text(text, static_cast<int>(count));
     const QFont font = FontOf(*d);
     const QFontMetrics fm(font);

@@ -404,6 +404,10 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
             if (nativePainted) p.setClipRegion(QRegion(widget->rect()) - w->client);
             p.drawImage(0, 0, w->surface->View());
         }
+        // A control that drew itself has covered its whole widget with its pixels: told so, Qt
+        // neither paints the parent beneath it nor paints it twice when its parent is dirty too.
+        if (native) widget->setAttribute(Qt::WA_OpaquePaintEvent, !nativePainted && w->surface);
+        w->unshown = false;
         *result = true;
         return true;
     }

@@ -42,12 +42,26 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
     };
     dc->changed = [hwnd](const QRect& r) {
         WindowObj* win = FindWindowObj(hwnd);
-        if (win && win->widget && !win->inPaint) win->widget->update(r);
+        if (win && win->widget && !win->inPaint) {
+            win->unshown = true;
+            win->widget->update(r);
+        }
     };
     return AddDc(std::move(dc));
 }
 
 QRect ClientBox(const WindowObj& w) { return QRect(0, 0, w.client.width(), w.client.height()); }
+
+bool HasFrame(const WindowObj& w) { return w.client != QRect(QPoint(0, 0), w.rect.size()); }
+
+// Nothing of the window waits to be shown: no invalid part, no frame to draw (a window without
+// one keeps its frame flag), nothing drawn outside a paint, and no pixels but its own (a control
+// that Qt draws may have a change of its own pending).
+bool NothingToShow(const WindowObj& w)
+{
+    return w.update.isEmpty() && !(w.ncDirty && HasFrame(w)) && !w.unshown &&
+           w.widget->testAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QRect FromRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
@@ -142,7 +156,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps) return FALSE;
     DeleteDC(ps->hdc);
-    if (WindowObj* w = FindWindowObj(hwnd); w && w->widget && !w->inPaint) w->widget->update();
+    if (WindowObj* w = FindWindowObj(hwnd); w && w->widget && !w->inPaint) {
+        w->unshown = true;
+        w->widget->update();
+    }
     return TRUE;
 }
 
@@ -198,7 +215,7 @@ BOOL UpdateWindow(HWND hwnd)
     WindowObj* w = FindWindowObj(hwnd);
     if (!w) return FALSE;
     if ((w->update.isEmpty() && !w->ncDirty) || !IsWindowVisible(hwnd) || !w->widget) return TRUE;
-    if (!w->widget->updatesEnabled()) return TRUE;
+    if (!w->widget->updatesEnabled() || NothingToShow(*w)) return TRUE;
     QWindow* shown = w->widget->window()->windowHandle();
     if (shown && shown->isExposed()) {
         // Its own paint under way shows it.
@@ -212,7 +229,7 @@ BOOL UpdateWindow(HWND hwnd)
     // inside itself: the window paints into its pixels now, and they are shown when the window
     // system exposes it or by Qt's next paint.
     w->painted = true;
-    if (w->ncDirty && w->client != QRect(QPoint(0, 0), w->rect.size())) {
+    if (w->ncDirty && HasFrame(*w)) {
         w->ncDirty = false;
         SendMessageW(hwnd, WM_NCPAINT, 1, 0);
     }

@@ -203,6 +203,9 @@ public:
     void Line(int x0, int y0, int x1, int y1, COLORREF color, int styleBits = 0);
     COLORREF Read(int x, int y, bool* inside);
     void Write(int x, int y, COLORREF color);  // ignores the raster operation
+    // Fills the logical rectangle with one colour, row by row, on a 32-bit surface; false, with
+    // nothing written, on any other.
+    bool FillSolid(const QRect& logical, COLORREF color);
     void Finish();
 
 private:

@@ -64,6 +64,7 @@ struct WindowObj {
     bool erase = false;
     bool ncDirty = true;
     bool painted = false;  // the surface has been painted once
+    bool unshown = false;  // drawn on outside a paint since Qt last showed the surface
     bool inPaint = false;
     int geometryBusy = 0;  // set while the layer itself moves the widget
     bool destroying = false;

@@ -232,6 +232,60 @@ TEST(Gdi, TransparentBltOf32BitBitmapsMatchesTheGeneralPath)
     }
 }
 
+// A solid rectangle (an opaque box without text, as CDC::FillSolidRect draws it) is written
+// straight into 32-bit pixels: whatever the row order, origins and clipping, it gives the pixels
+// that 24-bit bitmaps get, and the ones a solid brush gives.
+TEST(Gdi, OpaqueBoxWithoutTextOf32BitBitmapsMatchesTheGeneralPath)
+{
+    const COLORREF fill = RGB(12, 200, 34);
+    struct Case {
+        const char* name;
+        bool bottomUp;
+        POINT viewport, window;
+        RECT clip;  // empty: none
+        RECT box;
+    };
+    const Case cases[] = {
+        {"top-down", false, {0, 0}, {0, 0}, {}, {2, 3, 9, 8}},
+        {"bottom-up", true, {0, 0}, {0, 0}, {}, {2, 3, 9, 8}},
+        {"corners in either order", true, {0, 0}, {0, 0}, {}, {9, 8, 2, 3}},
+        {"empty", false, {0, 0}, {0, 0}, {}, {4, 4, 4, 9}},
+        {"viewport and window origins", true, {3, -2}, {1, 2}, {}, {1, 4, 7, 9}},
+        {"clipped", false, {0, 0}, {0, 0}, {3, 2, 9, 7}, {1, 1, 12, 10}},
+        {"clipped beside a viewport origin", true, {2, 1}, {0, 0}, {3, 2, 9, 7}, {1, 1, 12, 10}},
+        {"past every edge", false, {0, 0}, {0, 0}, {}, {-3, -2, 20, 15}},
+        {"wholly outside", true, {0, 0}, {0, 0}, {}, {15, 1, 18, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COLORREF results[3][12][14] = {};
+        for (int pass = 0; pass < 3; ++pass) {
+            DibSurface dst(14, 12, pass == 1 ? 24 : 32, c.bottomUp, 3, RGB(255, 0, 255));
+            SetViewportOrgEx(dst.dc, c.viewport.x, c.viewport.y, nullptr);
+            SetWindowOrgEx(dst.dc, c.window.x, c.window.y, nullptr);
+            if (c.clip.right > c.clip.left)
+                IntersectClipRect(dst.dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+            if (pass < 2) {
+                SetBkColor(dst.dc, fill);
+                ASSERT_TRUE(ExtTextOutW(dst.dc, 0, 0, ETO_OPAQUE, &c.box, L"", 0, nullptr));
+            } else {
+                HBRUSH brush = CreateSolidBrush(fill);
+                FillRect(dst.dc, &c.box, brush);
+                DeleteObject(brush);
+            }
+            SetViewportOrgEx(dst.dc, 0, 0, nullptr);
+            SetWindowOrgEx(dst.dc, 0, 0, nullptr);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 14; ++x) results[pass][y][x] = GetPixel(dst.dc, x, y);
+        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) {
+                EXPECT_EQ(results[0][y][x], results[1][y][x]) << "at " << x << ", " << y;
+                EXPECT_EQ(results[0][y][x], results[2][y][x]) << "at " << x << ", " << y;
+            }
+    }
+}
+
 // What a copy reads: the source's pixels where it lies inside the source bitmap, black past its
 // edges, whatever the source's bit depth, row order and origin.
 TEST(Gdi, BitBltReadsTheSourceInsideItsBitmapAndBlackPastItsEdges)

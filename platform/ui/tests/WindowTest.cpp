@@ -856,6 +856,56 @@ TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
     }
 }
 
+// A button that draws all of itself, as the owner-drawn and themed buttons do.
+class SelfDrawnButton : public CButton {
+public:
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(30, 160, 60));
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfDrawnButton, CButton)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A group redrawn at once with its children paints each of them once, a button that draws
+// itself too (Qt would paint it twice in one pass: with its dirty parent, and again as a widget
+// it takes to let the parent show through), and the screen shows both.
+TEST(Window, AGroupRedrawnWithItsChildrenPaintsEachOnce)
+{
+    Filled top;
+    Filled group;
+    SelfDrawnButton buttons[3];
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 40, 40, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(group.Create(nullptr, L"Group", WS_CHILD | WS_VISIBLE, CRect(10, 10, 190, 90), &top, 1));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(buttons[i].Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10 + 50 * i, 10, 50 + 50 * i, 50),
+                                      &group, 10 + i));
+    EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(top).empty() && group.paints >= 1 && buttons[2].paints >= 1; }));
+    Pump();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int groupPaints = group.paints;
+        int before[3];
+        for (int i = 0; i < 3; ++i) before[i] = buttons[i].paints;
+        group.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_EQ(group.paints, groupPaints + 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i].paints, before[i] + 1) << "button " << i;
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 200, 100).toImage();
+        EXPECT_EQ(shown.pixelColor(40, 35), QColor(30, 160, 60));
+        EXPECT_EQ(shown.pixelColor(100, 80), QColor(40, 40, 200));
+    }
+}
+
 TEST(Window, ChildrenStackInCreationOrderAndMove)
 {
     Recorder parent;
