@@ -158,7 +158,9 @@ public:
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
     CVParamShutter* GetShutter() const { return m_shutter.get(); }
-    CV2DLCConverter& GetConverter() { return m_converter; }
+    // Made on first use (few views read it): until then it is the identity. The caller holds the
+    // parameter lock, as for feeding it.
+    CV2DLCConverter& GetConverter();
 
 protected:
     struct SubtractionMask {
@@ -195,7 +197,7 @@ protected:
     std::unique_ptr<CV2DParamWindowing> m_windowing;
     std::unique_ptr<CVParamAnnotate2D> m_annotate;
     std::unique_ptr<CVParamShutter> m_shutter;
-    CV2DLCConverter m_converter;
+    std::unique_ptr<CV2DLCConverter> m_converter;
     int m_active = 1;
     int m_loadFailed = 0;
     int m_borrowedPixels = 0;
