@@ -145,8 +145,8 @@ private:
     // Who holds the pixel and byte-mask locks handed out by GET 10441 and GET 10470, so that a
     // release from another thread, or one too many, is refused rather than undefined.
     std::atomic<std::thread::id> m_pixelHolder{};
-    int m_pixelDepth = 0;
     std::atomic<std::thread::id> m_maskHolder{};
+    int m_pixelDepth = 0;
     int m_maskDepth = 0;
 
     // What a SET writes back into the instance and frame records of the image.

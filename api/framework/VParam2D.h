@@ -201,12 +201,13 @@ protected:
     int m_active = 1;
     int m_loadFailed = 0;
     int m_borrowedPixels = 0;
+    // Placed to fill what alignment would leave empty.
+    int m_colourFlip = 0;
     CString m_text1;
     int m_held1 = -1;
     int m_held2 = 0;
     int m_frameNumber = 0;
     int m_pixelKind = 0;
-    int m_colourFlip = 0;
     CVDib m_dib;
     int m_bytesPerPixel = 0;
     SharedBytes m_pixels;
@@ -232,6 +233,7 @@ protected:
     const unsigned char* Palette() const;
     std::unique_ptr<unsigned char[]> m_palette;
     int m_palettePresent = 0;
+    int m_storeValue2 = 0;
     CString m_text2;
     int m_windowingMin = 0;
     int m_windowingMax = 0;
@@ -245,7 +247,6 @@ protected:
     std::recursive_mutex m_pixelLock;
     std::unique_ptr<unsigned char[]> m_overlay;
     CString m_annotationText;
-    int m_storeValue2 = 0;
     CXEvalTime m_timer;
     int m_held8 = 0;
     _HP_2D m_hp;
