@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,12 +59,10 @@ public:
     int HasAnnotations() const;
     void UpdateElapsedTime();
     void SetSelected(int flag) { m_selected = flag; }
-    void SetImageKey(const CString& sopInstanceUID, int frame)
-    {
-        m_sopInstanceUID = sopInstanceUID;
-        m_frameIndex = frame;
-    }
-    CString GetSOPInstanceUID() const { return m_sopInstanceUID; }
+    void SetImageKey(const CString& sopInstanceUID, int frame);
+    // True when the image is the one of that instance and frame.
+    bool HasImageKey(const CString& sopInstanceUID, int frame) const;
+    CString GetSOPInstanceUID() const;
     int GetFrameIndex() const { return m_frameIndex; }
     // The frame whose pixels the image holds; -1 for none.
     int GetPixelsFrame() const { return m_pixelsFrame; }
@@ -116,6 +115,8 @@ private:
     // A value of the "2D" settings, fallback without them.
     static int Property2D(UINT id, int fallback);
     CString FilterText() const;
+    // The SOP instance UID in the form the image keeps it.
+    static std::string KeptUID(const CString& sopInstanceUID);
     // The kind-specific steps of Reset, under the parameter lock; -1 without the records.
     int ResetNewImage(CVDataUnit* unit, CV2DParamSet& set);
     int ResetStored(CVDataUnit* unit, CV2DParamSet& set);
@@ -129,7 +130,8 @@ private:
     // Number n from 1, 0 for none; by number, or else the set's current one by UID.
     int ApplyPresentationState(int number, int byNumber);
 
-    CString m_sopInstanceUID;
+    // In UTF-8: a UID is ASCII, which a wide string keeps in four bytes a character.
+    std::string m_sopInstanceUID;
     int m_deleted = 0;
     // The fit area, as the stored forms keep it.
     int m_fitArea[4] = {0, 0, 0, 0};
@@ -145,8 +147,8 @@ private:
     // Who holds the pixel and byte-mask locks handed out by GET 10441 and GET 10470, so that a
     // release from another thread, or one too many, is refused rather than undefined.
     std::atomic<std::thread::id> m_pixelHolder{};
-    int m_pixelDepth = 0;
     std::atomic<std::thread::id> m_maskHolder{};
+    int m_pixelDepth = 0;
     int m_maskDepth = 0;
 
     // What a SET writes back into the instance and frame records of the image.

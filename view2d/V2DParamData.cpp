@@ -95,7 +95,7 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     if (first == nullptr)
         return -1;
     m_sliceIndex = instance->GetInstanceIndex();
-    m_sopInstanceUID = instance->GetSOPInstanceUID();
+    m_sopInstanceUID = KeptUID(instance->GetSOPInstanceUID());
     m_frameCount = unit->GetNumOfFrame(index);
     m_frameIndex = first->GetFrameIndex();
     m_frameNumber = m_frameIndex;
@@ -415,7 +415,7 @@ int CV2DParam::ApplyPresentationState(int number, int byNumber)
         m_gsps->m_nColumns = m_width;
         m_gsps->m_nRows = m_height;
         CXGSPSObject applier;
-        applier.GSPSApplier(found, m_gsps.get(), m_sopInstanceUID, m_frameIndex);
+        applier.GSPSApplier(found, m_gsps.get(), GetSOPInstanceUID(), m_frameIndex);
         // The record keeps the state's order (the flip after the rotation); the geometry turns
         // it into the view's own, so a flipped quarter turn is not turned a second time here.
         m_colourFlip = v2dparamdata::TextOf(found, v2dparamdata::kOverlayType).IsEmpty() ? 0 : 3;

@@ -807,8 +807,7 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
     for (size_t i = 0; i < order.size(); ++i) {
         const auto match =
             std::find_if(detached.begin(), detached.end(), [&](const std::unique_ptr<CV2DParam>& image) {
-                return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
-                       image->GetFrameIndex() == order[i].frame;
+                return image != nullptr && image->HasImageKey(order[i].sopInstanceUID, order[i].frame);
             });
         const bool made = match == detached.end();
         // An image found last among the old children is set up again from its data unit, as a

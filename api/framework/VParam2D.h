@@ -158,7 +158,9 @@ public:
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
     CVParamShutter* GetShutter() const { return m_shutter.get(); }
-    CV2DLCConverter& GetConverter() { return m_converter; }
+    // Made on first use (few views read it): until then it is the identity. The caller holds the
+    // parameter lock, as for feeding it.
+    CV2DLCConverter& GetConverter();
 
 protected:
     struct SubtractionMask {
@@ -195,16 +197,17 @@ protected:
     std::unique_ptr<CV2DParamWindowing> m_windowing;
     std::unique_ptr<CVParamAnnotate2D> m_annotate;
     std::unique_ptr<CVParamShutter> m_shutter;
-    CV2DLCConverter m_converter;
+    std::unique_ptr<CV2DLCConverter> m_converter;
     int m_active = 1;
     int m_loadFailed = 0;
     int m_borrowedPixels = 0;
+    // Placed to fill what alignment would leave empty.
+    int m_colourFlip = 0;
     CString m_text1;
     int m_held1 = -1;
     int m_held2 = 0;
     int m_frameNumber = 0;
     int m_pixelKind = 0;
-    int m_colourFlip = 0;
     CVDib m_dib;
     int m_bytesPerPixel = 0;
     SharedBytes m_pixels;
@@ -230,6 +233,7 @@ protected:
     const unsigned char* Palette() const;
     std::unique_ptr<unsigned char[]> m_palette;
     int m_palettePresent = 0;
+    int m_storeValue2 = 0;
     CString m_text2;
     int m_windowingMin = 0;
     int m_windowingMax = 0;
@@ -243,7 +247,6 @@ protected:
     std::recursive_mutex m_pixelLock;
     std::unique_ptr<unsigned char[]> m_overlay;
     CString m_annotationText;
-    int m_storeValue2 = 0;
     CXEvalTime m_timer;
     int m_held8 = 0;
     _HP_2D m_hp;

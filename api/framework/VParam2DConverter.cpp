@@ -48,11 +48,19 @@ void CVParam2D::SetConverterInfo()
             above += frame != nullptr && frame->Get3DPosition().z > z ? 1 : 0;
         }
     }
-    m_converter.SetSliceNumber(above, volume->GetSliceNum());
+    CV2DLCConverter& converter = GetConverter();
+    converter.SetSliceNumber(above, volume->GetSliceNum());
     const RECT view = GetViewRect();
-    m_converter.SetSizeInfo(SIZE{view.right - view.left, view.bottom - view.top}, SIZE{m_width, m_height});
-    m_converter.SetViewOrigin(POINT{view.left, view.top});
-    m_converter.SetParamInfo(m_zoom, POINT{m_panX, m_panY}, m_rotation, m_mirror);
+    converter.SetSizeInfo(SIZE{view.right - view.left, view.bottom - view.top}, SIZE{m_width, m_height});
+    converter.SetViewOrigin(POINT{view.left, view.top});
+    converter.SetParamInfo(m_zoom, POINT{m_panX, m_panY}, m_rotation, m_mirror);
+}
+
+CV2DLCConverter& CVParam2D::GetConverter()
+{
+    if (!m_converter)
+        m_converter = std::make_unique<CV2DLCConverter>();
+    return *m_converter;
 }
 
 double CVParam2D::GetDiagonalFOV()

@@ -390,6 +390,41 @@ TEST(ParamSetOrderTest, ReorderingDeletesUnmatchedImagesAndFillsEmptyPositions)
     EXPECT_EQ(set.GetImageCount(), 3);
 }
 
+// An image is matched by its whole UID and its frame: a longer or shorter UID, another frame or
+// a UID that differs only beyond ASCII is another image; a UID outside ASCII comes back whole.
+TEST(ParamSetOrderTest, ReorderingMatchesWholeKeysAlsoBeyondASCII)
+{
+    plimsortest::Host host;
+    const std::vector<CV2DParamSet::ImageKey> keys = {
+        {L"1.2.3", 0}, {L"1.2.3", 1}, {L"1.2", 0}, {L"1.2.34", 0}, {L"1.\u00e9.3", 0}, {L"1.\u4e2d.3", 0},
+        {L"1.\U0001f600", 0}, {L"", 0}};
+    CV2DParamSet set(0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto* image = new CV2DParam(static_cast<int>(i));
+        image->SetImageKey(keys[i].sopInstanceUID, keys[i].frame);
+        set.AppendImage(image);
+    }
+    std::vector<CV2DParam*> before;
+    for (size_t i = 0; i < keys.size(); ++i)
+        before.push_back(set.GetImage(static_cast<int>(i)));
+    // Reversed, each key must find its own image and no other.
+    const std::vector<CV2DParamSet::ImageKey> reversed(keys.rbegin(), keys.rend());
+    EXPECT_EQ(set.ReorderParams(reversed), 2);
+    ASSERT_EQ(set.GetImageCount(), static_cast<int>(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const size_t from = keys.size() - 1 - i;
+        EXPECT_EQ(set.GetImage(static_cast<int>(i)), before[from]) << i;
+        EXPECT_EQ(set.GetImage(static_cast<int>(i))->GetSOPInstanceUID(), keys[from].sopInstanceUID) << i;
+        EXPECT_EQ(set.GetImage(static_cast<int>(i))->GetFrameIndex(), keys[from].frame) << i;
+    }
+    // A key outside ASCII that matches no image gets a new one.
+    EXPECT_EQ(set.ReorderParams({{L"1.\u00e8.3", 0}, {L"1.\u00e9.3", 0}}), 2);
+    ASSERT_EQ(set.GetImageCount(), 2);
+    EXPECT_EQ(set.GetImage(1), before[4]);
+    EXPECT_NE(set.GetImage(0), before[4]);
+    EXPECT_EQ(set.GetImage(0)->GetSOPInstanceUID(), L"1.\u00e8.3");
+}
+
 TEST(ParamSetOrderTest, SelectionCommands)
 {
     plimsortest::Host host;
