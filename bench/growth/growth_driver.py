@@ -7,10 +7,11 @@
       the list and prints on its first line the seconds from that click to the first screen grab
       in which the first pane shows image 1 (dcmj2pnm's render, within two levels).
   growth_driver.py memory <Pelidor> <folder>
-      the same run; prints the seconds from the click until the series is in memory: the
-      program's resident memory has grown by the series' pixels and its processor time stands
-      still (the loader idle, every frame decoded). The resident memory alone would tell too
-      early: the viewer's own windows take more than a small series' pixels.
+      the same run; prints the seconds from the click until the series is in memory: the frame
+      pool's resident memory holds the series' pixels and the program's processor time stands
+      still (the loader idle, every frame decoded). The whole resident memory would tell too
+      early or never: the viewer's own windows take more than a small series' pixels, and the
+      study list gives back its own when it hides.
   growth_driver.py read <folder>
       prints the seconds of one read of every file of the medium from the page cache (after a
       first read that fills it): the pace of the disc when nothing waits for it.
@@ -31,8 +32,8 @@ import growth_medium  # noqa: E402
 from first_screen_driver import FirstScreen  # noqa: E402
 from opening_driver import FIRST_ROW, command_line, seconds_from_double_click, start_on_list  # noqa: E402
 
-PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+POOL_ARENA = 64 << 20
 # The processor time counts as standing still when it grows by less than this share of a core
 # over a probe interval.
 IDLE_SHARE = 0.05
@@ -49,9 +50,19 @@ def make(folder, images):
     screen.write_profile(medium)
 
 
-def resident_bytes(pid):
-    with open("/proc/%d/statm" % pid) as f:
-        return int(f.read().split()[1]) * PAGE_SIZE
+def pool_resident_bytes(pid):
+    """The resident bytes of the frame pool's arenas: anonymous mappings of 64 MB and more (the
+    allocator's own arenas of that size hold a few pages)."""
+    resident, pooled = 0, False
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and len(fields) >= 5:
+                low, high = (int(x, 16) for x in fields[0].split("-"))
+                pooled = len(fields) == 5 and high - low >= POOL_ARENA
+            elif pooled and fields[0] == "Rss:":
+                resident += int(fields[1]) * 1024
+    return resident
 
 
 def processor_seconds(pid):
@@ -74,10 +85,9 @@ class Growth(FirstScreen):
         case = self.case
         p = start_on_list(case, self.program, self.medium)
         pixels = len(self.files) * growth_medium.SIZE * growth_medium.SIZE * 2
-        before = resident_bytes(p.pid)
         grown = seconds_from_double_click(
             case.display, FIRST_ROW, lambda: case.display.windows("^CD Publisher$", p.pid, visible_only=True),
-            lambda: resident_bytes(p.pid) - before >= pixels, seconds=600)
+            lambda: pool_resident_bytes(p.pid) >= pixels, seconds=600)
         if grown is None:
             raise RuntimeError("the series' pixels did not come into memory\n" + case.home.output(p)[-3000:])
         clicked = time.monotonic() - grown

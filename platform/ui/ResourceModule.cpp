@@ -9,6 +9,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 using namespace ui::detail;
 
@@ -19,8 +20,10 @@ struct Module {
     std::wstring fileName;  // the name it was registered under ("libplimsor.so")
     QString folder;  // folder on disk, or empty for built-in bitmaps
     std::map<UINT, ResourceBitmap> bitmaps;
-    // Built-in bitmaps decoded once: themed controls load theirs on every draw.
+    // Built-in bitmaps decoded once: themed controls load theirs on every draw. A bitmap is kept
+    // from its second load: most are loaded once, into a bitmap their user keeps.
     std::map<UINT, QImage> decoded;
+    std::set<UINT> loadedOnce;
     int loads = 0;
 };
 
@@ -76,14 +79,15 @@ std::size_t FindOrAdd(const QString& key)
     return list.size() - 1;
 }
 
-// The built-in bitmap decoded to 32-bit pixels, kept while the budget allows;
-// called with the modules' lock held.
+// The built-in bitmap decoded to 32-bit pixels, kept from its second load while the budget
+// allows; called with the modules' lock held.
 QImage DecodedBuiltIn(Module& m, const ResourceBitmap& bitmap)
 {
     if (auto it = m.decoded.find(bitmap.id); it != m.decoded.end()) return it->second;
     QImage img = QImage::fromData(bitmap.data, static_cast<int>(bitmap.size));
     if (img.isNull()) return img;
     img = img.convertToFormat(QImage::Format_RGB32);
+    if (m.loadedOnce.insert(bitmap.id).second) return img;
     qsizetype& used = AllModules().decodedBytes;
     if (used + img.sizeInBytes() <= kDecodedBudget) {
         used += img.sizeInBytes();
@@ -114,6 +118,7 @@ HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps,
     if (m.fileName.empty() && name) m.fileName = QFileInfo(QString::fromWCharArray(name)).fileName().toStdWString();
     for (std::size_t i = 0; i < count; ++i) {
         m.bitmaps[bitmaps[i].id] = bitmaps[i];
+        m.loadedOnce.erase(bitmaps[i].id);
         if (auto it = m.decoded.find(bitmaps[i].id); it != m.decoded.end()) {
             AllModules().decodedBytes -= it->second.sizeInBytes();
             m.decoded.erase(it);

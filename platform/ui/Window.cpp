@@ -6,6 +6,7 @@
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -777,6 +778,23 @@ void ActivateOwnerOfHidden(const WindowObj& hidden)
     if (owner && owner != hidden.hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner)) SetActiveWindow(owner);
 }
 
+// A hidden window shows nothing, so it keeps no pixels, nor do its children: shown again, each
+// is painted whole on a surface made then, as a window shown is anyway.
+void DropSurfaces(WindowObj& w)
+{
+    w.surface.reset();
+    w.painted = false;
+    for (HWND child : w.children)
+        if (WindowObj* c = FindWindowObj(child)) DropSurfaces(*c);
+}
+
+// The toolkit keeps a hidden top-level window's copy for the window system at full size; shown
+// again, it makes the copy at the window's size and paints all of it.
+void ShrinkBackingStore(QWidget& widget)
+{
+    if (QBackingStore* store = widget.backingStore(); store && widget.isWindow()) store->resize(QSize(1, 1));
+}
+
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd)
@@ -833,6 +851,10 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     } else {
         w->style &= ~WS_VISIBLE;
         if (w->widget) w->widget->hide();
+        if (was) {
+            DropSurfaces(*w);
+            if (w->widget && !w->parent) ShrinkBackingStore(*w->widget);
+        }
         MouseHidden(hwnd);
         if (was && !w->parent) InvalidateUncovered(hwnd, w->rect);
         if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) NoteFocus(nullptr);

@@ -12,6 +12,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "base/File.h"
+#include "base/Heap.h"
 #include "base/WorkerThread.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/NotifyRecord.h"
@@ -144,14 +145,21 @@ DWORD CVLoader::WorkerThreadProc()
         // One frame after another: the room test reads the system's memory for the batch, not
         // for each frame, and again once its reading grows old.
         const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
+        bool read = false;
         while (GetPauseState() == kRunning) {
             const int processed = ProcessOneOrder();
             if (processed == 0)
                 break;
             // The pause paces reads: an order that found its frame in memory read nothing.
-            if (processed != kOrderFoundLoaded)
+            if (processed != kOrderFoundLoaded) {
+                read = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
+        // A load parses headers and decodes on several threads: the memory they freed stays
+        // with the allocator unless it is given back once the load is done.
+        if (read)
+            HeapCompact(GetProcessHeap(), 0);
         m_idleEvent.Set();
     }
     CVLoaderRetriever::DeleteRetriever();

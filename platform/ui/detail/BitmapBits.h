@@ -1,6 +1,7 @@
 // The memory of bitmaps' pixels. A window's surface and its paint buffers are made again at
 // every move, resize and buffered paint; memory of that size is kept for the next one, which
-// then finds its pages in place (fresh pages cost a fault and a clearing each).
+// then finds its pages in place (fresh pages cost a fault and a clearing each). Once none of
+// that size has been made or dropped for a second, the kept memory goes back to the system.
 #pragma once
 
 #include <QtGlobal>

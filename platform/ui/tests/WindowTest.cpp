@@ -3,6 +3,7 @@
 #include "ui/ClientDC.h"
 #include "ui/Layered.h"
 #include "ui/PaintDC.h"
+#include "ui/ScreenGrab.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
 #include "testkit/ui/Pump.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -687,6 +689,53 @@ TEST(Window, AHiddenWindowIsDrawnOnKeptThroughResizesAndShown)
     EXPECT_GE(std::count(w.log.begin(), w.log.end(), std::string("paint")), 1);
     EXPECT_EQ(dc.GetPixel(140, 95), RGB(10, 20, 30));
     w.DestroyWindow();
+}
+
+// The screen's colour at (x, y), as the window system shows it.
+COLORREF ScreenPixel(int x, int y)
+{
+    std::vector<unsigned char> bgra;
+    int width = 0, height = 0;
+    if (!GrabScreenArea(RECT{x, y, x + 1, y + 1}, bgra, width, height)) return CLR_INVALID;
+    return RGB(bgra[2], bgra[1], bgra[0]);
+}
+
+// A hidden window keeps no pixels, nor do its children, nor the window system's copy: shown
+// again, each is painted whole, as on Windows, so what was drawn outside a paint is gone.
+TEST(Window, AWindowShownAgainIsPaintedWholeWithItsChildren)
+{
+    Recorder top;
+    ASSERT_TRUE(top.CreateTop(40, 40, 200, 150, WS_POPUP | WS_VISIBLE));
+    Recorder child;
+    ASSERT_TRUE(child.Create(nullptr, L"child", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 90), &top, 1));
+    auto painted = [&] { return std::count(child.log.begin(), child.log.end(), std::string("paint")) >= 1; };
+    ASSERT_TRUE(PumpUntil(painted));
+    QWidget* widget = QApplication::widgetAt(QPoint(45, 45));
+    ASSERT_NE(widget, nullptr);
+    widget = widget->window();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            CClientDC dc(&child);
+            dc.SetPixel(50, 40, RGB(1, 2, 3));
+            CClientDC onTop(&top);
+            onTop.SetPixel(150, 120, RGB(1, 2, 3));
+        }
+        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(100, 90) == RGB(1, 2, 3); }));
+        top.ShowWindow(SW_HIDE);
+        Pump();
+        ASSERT_NE(widget->backingStore(), nullptr);
+        EXPECT_EQ(widget->backingStore()->size(), QSize(1, 1));
+        child.log.clear();
+        top.ShowWindow(SW_SHOWNOACTIVATE);
+        EXPECT_TRUE(PumpUntil(painted));
+        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(100, 90) == RGB(10, 20, 30); }));
+        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(190, 160) == RGB(10, 20, 30); }));
+        EXPECT_EQ(widget->backingStore()->size(), QSize(200, 150));
+        CClientDC dc(&child);
+        EXPECT_EQ(dc.GetPixel(50, 40), RGB(10, 20, 30));
+    }
+    top.DestroyWindow();
 }
 
 LRESULT CALLBACK_Counting(HWND, UINT, WPARAM, LPARAM);
