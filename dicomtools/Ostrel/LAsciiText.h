@@ -37,6 +37,13 @@ public:
     bool operator==(LPCWSTR text) const;
     bool operator==(const CString& text) const { return GetLength() == text.GetLength() && Get() == text; }
     bool operator!=(LPCWSTR text) const { return !(*this == text); }
+    template <typename... Args>
+    void Format(LPCWSTR format, Args... args)
+    {
+        CString text;
+        text.Format(format, args...);
+        Set(text);
+    }
 
     class Slot {
     public:
