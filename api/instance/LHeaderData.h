@@ -15,6 +15,6 @@ public:
     CLHeaderData(const CString& owner, CDcmObject* borrowed);
     ~CLHeaderData() override;
 
-    const CString& GetOwnerName() const { return m_strOwner; }
+    CString GetOwnerName() const { return m_strOwner; }
     CDcmObject* GetDcmObject() const { return m_pDcmObject.get(); }
 };

@@ -392,7 +392,7 @@ void CLImage::NormalizePixels(CLData& frame, const CLMlutTable* table)
     CLPixelPass pass;
     if (!pass.Prepare(frame, table)) {
         ZeltoTraceEx(L"[CLImage::NormalizeFrame] A frame of %s does not fit its pixel record; left as it is.\n",
-                     m_strSOPInstanceUID.GetString());
+                     m_strSOPInstanceUID.Get().GetString());
         return;
     }
     MapPadding(frame, table, pass.Computed());
@@ -470,7 +470,7 @@ int CLImage::CopyFrameThroughLut(CLData* source, WORD* destination, DWORD destin
     if (!copy.Run(*source, destination, destinationBytes)) {
         if (copy.refused)
             ZeltoTraceEx(L"[CLImage::CopyFrameThroughLut] The header of %s asks for more pixels than the frame holds.\n",
-                         m_strSOPInstanceUID.GetString());
+                         m_strSOPInstanceUID.Get().GetString());
         return report(0);
     }
     low = copy.minimum;

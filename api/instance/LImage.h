@@ -6,6 +6,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "Ostrel/LAsciiText.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
 #include "base/Types.h"
@@ -139,7 +140,7 @@ private:
     mutable CCriticalSection m_valueLock;
     int m_nMinValue = 99999;
     int m_nMaxValue = -99999;
-    CString m_strSOPInstanceUID;
+    CLAsciiText m_strSOPInstanceUID;
     int m_nSignExtension = 1;
     WORD m_nRetrievalPercent = 0;
     double m_dPostLutIntercept = 0.0;
@@ -155,7 +156,7 @@ private:
     int m_nHasLargest = 0;
     int m_nClampLow = -65536;
     int m_nClampHigh = 65535;
-    CString m_strStudyKey;
+    CLAsciiText m_strStudyKey;
     int m_nSeriesIndex = 0;
     int m_nInstanceIndex = 0;
     int m_nOverlayFlag = 0;

@@ -350,33 +350,33 @@ void CVDataFrameInfo::AddFrameAnnotation(const CString& record)
     if (m_strFrameAnnotation.IsEmpty()) {
         m_strFrameAnnotation = L"1\\" + record;
     } else {
-        const int slash = m_strFrameAnnotation.Find(L'\\');
+        const int slash = m_strFrameAnnotation.Get().Find(L'\\');
         if (slash < 0)
             return;
         CString count;
-        count.Format(L"%d", dataframeinfo::ToInt(m_strFrameAnnotation.Left(slash)) + 1);
-        m_strFrameAnnotation = count + m_strFrameAnnotation.Mid(slash) + record;
+        count.Format(L"%d", dataframeinfo::ToInt(m_strFrameAnnotation.Get().Left(slash)) + 1);
+        m_strFrameAnnotation = count + m_strFrameAnnotation.Get().Mid(slash) + record;
     }
-    if (m_strFrameAnnotation.Right(1) != L"\\")
-        m_strFrameAnnotation += L'\\';
+    if (m_strFrameAnnotation.Get().Right(1) != L"\\")
+        m_strFrameAnnotation += CString(L"\\");
 }
 
 void CVDataFrameInfo::ModifyFrameAnnotation()
 {
     if (m_strFrameAnnotation.IsEmpty())
         return;
-    const int slash = m_strFrameAnnotation.Find(L'\\');
+    const int slash = m_strFrameAnnotation.Get().Find(L'\\');
     if (slash < 0)
         return;
-    const CString countText = m_strFrameAnnotation.Left(slash);
+    const CString countText = m_strFrameAnnotation.Get().Left(slash);
     const int count = dataframeinfo::ToInt(countText);
     CString result = countText + L"\\";
     int position = slash + 1;
     for (int i = 0; i < count; ++i) {
-        const int end = m_strFrameAnnotation.Find(L'\\', position);
+        const int end = m_strFrameAnnotation.Get().Find(L'\\', position);
         if (end < 0)
             break;
-        CString record = m_strFrameAnnotation.Mid(position, end - position);
+        CString record = m_strFrameAnnotation.Get().Mid(position, end - position);
         position = end + 1;
         const int last = record.ReverseFind(L'|');
         const int before = last > 0 ? record.Left(last).ReverseFind(L'|') : -1;

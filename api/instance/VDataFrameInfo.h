@@ -6,6 +6,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/instance/VRareText.h"
+#include "Ostrel/LAsciiText.h"
 #include "api/render3d/VVect4D.h"
 #include "Ambrel/DcmTypes.h"
 #include "base/CString.h"
@@ -241,7 +242,7 @@ protected:
     CVPoint2D<double> m_pixelSpace;
     double m_dRescaleSlope = 1.0;
     double m_dRescaleIntercept = 0.0;
-    CString m_strRescaleType;
+    CLAsciiText m_strRescaleType;
     int m_nWindowCenter = 0;
     int m_nWindowWidth = 0;
     CVRareText m_strDimensionIndexPointers;
@@ -249,7 +250,7 @@ protected:
     int m_nTemporalPositionIndex = 0;
     int m_nStackID = 0;
     int m_nInStackPositionNumber = 0;
-    CString m_strFrameText;
+    CLAsciiText m_strFrameText;
     CVRareText m_strFrameTextEx;
     CVRareText m_strLoaderErrorMsg;
     mutable std::mutex m_loaderErrorLock;
@@ -276,7 +277,7 @@ protected:
     std::vector<_DIMENSION_SORT> m_dimensionSorts;
     CVPoint2D<double> m_originalPixelSpace;
     int m_nViewed = 0;
-    CString m_strFrameAnnotation;
+    CVRareText m_strFrameAnnotation;
     int m_nWindowingUpdated = 0;
     int m_nCalibrationUpdated = 0;
     CVRareText m_strLaterality;

@@ -234,7 +234,7 @@ void CVDataFrameInfo::ReadRescale(CDcmObjectCommon* object)
     }
     m_dRescaleSlope = slope;
     source->GetValue(kRescaleIntercept, &m_dRescaleIntercept);
-    ReadText(source, kRescaleType, m_strRescaleType);
+    ReadText(source, kRescaleType, m_strRescaleType.Fill());
 }
 
 void CVDataFrameInfo::ReadWindowing(CDcmObjectCommon* object)

@@ -6,6 +6,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/instance/VRareText.h"
+#include "Ostrel/LAsciiText.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"
@@ -445,9 +446,9 @@ protected:
     unsigned long CalculateImageSize() const;
     // A pixel record for the frame with its data key and sizes.
     std::unique_ptr<CLData> NewPixelRecord(int frameIndex) const;
-    const CString& EnhanceUID() const
+    CString EnhanceUID() const
     {
-        return m_strSOPInstanceUIDForEnhance.IsEmpty() ? m_strSOPInstanceUID : m_strSOPInstanceUIDForEnhance;
+        return m_strSOPInstanceUIDForEnhance.IsEmpty() ? m_strSOPInstanceUID.Get() : m_strSOPInstanceUIDForEnhance.Get();
     }
     // Pixel buffer and file frame sizes of the frame's record, when they differ.
     void UpdatePixelRecordSizes(CLData* record, int frameIndex);
@@ -528,14 +529,14 @@ protected:
     int m_nIndex = 0;
     CVDataSeriesInfo* m_pParentSeries = nullptr;
     CVDataStudyInfo* m_pParentStudy = nullptr;
-    CString m_strSOPInstanceUID;
-    CString m_strSOPClassUID;
+    CLAsciiText m_strSOPInstanceUID;
+    CLAsciiText m_strSOPClassUID;
     // Only a frame record of a split enhanced object has its own; empty: the instance UID.
     CVRareText m_strSOPInstanceUIDForEnhance;
-    CString m_strInstanceKey;
+    CLAsciiText m_strInstanceKey;
     CVRareText m_strKOSOPInstanceUID;
     CVRareText m_strConcateUID;
-    CString m_strLocalFullPath;
+    CLAsciiText m_strLocalFullPath;
     int m_nColumns = 0;
     int m_nRows = 0;
     int m_nOrdinal = 1;
@@ -552,7 +553,7 @@ protected:
     CVRareText m_strKOInstanceKey;
     CVRareText m_strReferedFileLocation;
     std::vector<std::shared_ptr<const CVShareLogin>> m_referedLogins;
-    CString m_strLoginInfo;
+    CVRareText m_strLoginInfo;
     std::vector<CString> m_filePaths;
     std::shared_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
@@ -560,10 +561,10 @@ protected:
 
     // Fields of the full record, in the order of their groups.
     CVDataSeriesInfo* m_pVirtualSeries = nullptr;
-    CString m_strImageInfo;
-    CString m_strLocalPath;
+    CLAsciiText m_strImageInfo;
+    CVRareText m_strLocalPath;
     CVRareText m_strCurDimUID;
-    CString m_strImageTime;
+    CLAsciiText m_strImageTime;
     CVRareText m_strEchoTime;
     std::vector<CString> m_shareNames;
     std::vector<CString> m_volumeCodes;
@@ -574,13 +575,13 @@ protected:
     int m_nBitsAllocated = 0;
     int m_nBitsStored = 0;
     int m_nHighBit = 0;
-    CString m_strPhotometric;
+    CLAsciiText m_strPhotometric;
     int m_nPlanarConfig = 0;
     int m_nPixelRepresentation = 0;
     double m_dAspectHorizontal = 1.0;
     double m_dAspectVertical = 1.0;
     int m_nFileSize = 0;
-    CString m_strCurrentTransferSyntax;
+    CLAsciiText m_strCurrentTransferSyntax;
     int m_nHeaderProcess = 0;
     int m_nOldRotate = 0;
     int m_nFirstFrameOfEnhanced = 0;
@@ -591,12 +592,12 @@ protected:
     int m_nOriginalFlip = 0;
     int m_nOriginalInverse = 0;
     int m_nOriginalHide = 0;
-    CString m_strOriginalAnnotation;
+    CVRareText m_strOriginalAnnotation;
     int m_nOriginalOrdinal = 0;
     int m_nOldFlip = 0;
     int m_nOldInverse = 0;
     int m_nOldHide = 0;
-    CString m_strOldAnnotation;
+    CVRareText m_strOldAnnotation;
     int m_nLocationID = 0;
     int m_nOpenType = 0;
     int m_nOnCall = 0;
@@ -628,8 +629,8 @@ protected:
     CVRareText m_strExposure;
     CVRareText m_strExposureTime;
     CVRareText m_strNumberOfAverages;
-    CString m_strImageType;
-    CString m_strAcqDttm;
+    CLAsciiText m_strImageType;
+    CLAsciiText m_strAcqDttm;
     CVRareText m_strAcqNo;
     CVRareText m_strFMXTemplateType;
     CVRareText m_strDispToothKey;
@@ -653,7 +654,7 @@ protected:
     int m_nOverlayRepeat = 0;
     int m_nErrorType = 0;
     int m_nFrameSelectionMode = 0;
-    CString m_strXMLFileLocation;
+    CLAsciiText m_strXMLFileLocation;
     CVRareText m_strXMLLoginInfo;
     int m_nDICOMShutter = 0;
     int m_nShutterInit = 0;
@@ -710,6 +711,6 @@ public:
         m_nFrameSelectionMode = 1;
         m_nEnhanced = 1;
         m_nFirstFrameOfEnhanced = frameIndex == 0 ? 1 : 0;
-        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.GetString(), frameIndex);
+        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
     }
 };

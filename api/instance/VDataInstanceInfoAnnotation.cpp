@@ -84,7 +84,8 @@ std::vector<int> FrameIndexList(const CString& section, int count)
 void CVDataInstanceInfo::AddOldAnnotation(CString record)
 {
     using namespace instanceannotation;
-    CString& text = m_strOldAnnotation;
+    CVRareText::Slot slot = m_strOldAnnotation.Fill();
+    CString& text = slot.Text();
     if (record == kRemoveShutter) {
         int start = 0;
         int end = 0;

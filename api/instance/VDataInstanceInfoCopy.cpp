@@ -49,7 +49,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_nKOMarked = source->m_nKOMarked;
     m_nKOState = m_nKOMarked != 0 ? 3 : 0;
     if (splitting) {
-        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.GetString(), frameIndex);
+        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
         m_nInstanceNo = index;
         // The record's only frame: its pixel record stands at 0, and the offsets it copies
         // still point at that frame's bytes in the enhanced object.
@@ -170,7 +170,7 @@ void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
     m_nBitsStored = source.m_nBitsStored;
     m_nHighBit = source.m_nHighBit;
     m_strPhotometric = source.m_strPhotometric;
-    m_strPhotometric.Trim();
+    m_strPhotometric.Fill().Text().Trim();
     if (m_strPhotometric == L"YBR_FULL")
         m_nSamplesPerPixel = 3;
     m_nPlanarConfig = source.m_nPlanarConfig;

@@ -332,7 +332,7 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
     static const CString kNoStudy;
     // A reference to the series' own text: no copy of it per record.
     const CString& studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : kNoStudy;
-    const CString& uid = m_nFrameSelectionMode == 1 ? EnhanceUID() : m_strSOPInstanceUID;
+    const CString uid = m_nFrameSelectionMode == 1 ? EnhanceUID() : m_strSOPInstanceUID.Get();
     // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
     std::wstring key;
     key.reserve(static_cast<size_t>(studyUID.GetLength() + uid.GetLength()) + 14);
@@ -369,7 +369,7 @@ void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileIma
     if (fileImage == nullptr ||
         parser.Initialize(app, header, fileImage, static_cast<DWORD>(length), static_cast<DWORD>(headerEnd)) != 0) {
         ZeltoTraceEx(L"[CVDataInstanceInfo] The bytes of %s are no DICOM stream; one frame is kept.\n",
-                     m_strSOPInstanceUID.GetString());
+                     m_strSOPInstanceUID.Get().GetString());
         return;
     }
     const int frames = parser.GetFrameCount();
@@ -385,7 +385,7 @@ void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileIma
     }
     if (static_cast<int>(places.size()) < frames)
         ZeltoTraceEx(L"[CVDataInstanceInfo] %s announces %d frames; its pixel data holds %d.\n",
-                     m_strSOPInstanceUID.GetString(), frames, static_cast<int>(places.size()));
+                     m_strSOPInstanceUID.Get().GetString(), frames, static_cast<int>(places.size()));
     while (m_frames.size() < places.size())
         AddFrame4OldDB();
     CLImage* store = GetImageData();
@@ -536,7 +536,7 @@ void CVDataInstanceInfo::ApplyColorFlipRule(CDcmObject* header)
     if (version.IsEmpty())
         return;
     TRANSFER_SYNTAX syntax{};
-    const std::string uid = base::ToNarrow(m_strCurrentTransferSyntax.GetString(), CP_THREAD_ACP);
+    const std::string uid = base::ToNarrow(m_strCurrentTransferSyntax.Get().GetString(), CP_THREAD_ACP);
     if (MC_Get_Enum_From_Transfer_Syntax(uid.c_str(), &syntax) != MC_NORMAL_COMPLETION ||
         (static_cast<int>(syntax) != JPEG_2000_LOSSLESS_ONLY && static_cast<int>(syntax) != JPEG_2000))
         return;

@@ -289,7 +289,7 @@ int CVDataInstanceInfo::IsHSMVolumeLocation()
     if (m_nOpenType == 3 || m_nOpenType == 4)
         return 0;
     ZeltoTraceEx(L"[CVDataInstanceInfo::IsHSMVolumeLocation] ShareName Check !!  Instance Key: %s \n",
-                 m_strInstanceKey.GetString());
+                 m_strInstanceKey.Get().GetString());
     IXInfoFromServer* profile = instancelocation::Profile();
     if (profile == nullptr)
         return 0;

@@ -237,7 +237,7 @@ void CVDataInstanceInfo::OrientThumbnail(CDcmObject* header)
         }
         m_nThumbFlip = rotated ^ mirror;
     }
-    if (m_strSOPClassUID.CompareNoCase(kTomosynthesisClass) == 0) {
+    if (m_strSOPClassUID.Get().CompareNoCase(kTomosynthesisClass) == 0) {
         CVDataStudyInfo* study = m_pParentStudy;
         if (study == nullptr || study->IsIgnoreTomoVerifiedOrientation() != 0) {
             m_nOldFlip = m_nOriginalFlip = m_nThumbFlip;
@@ -258,8 +258,8 @@ void CVDataInstanceInfo::UpdateHeaderInfo()
     if (m_strSOPClassUID == kCTClass) {
         std::vector<CString> values;
         for (int start = 0;;) {
-            const int slash = m_strImageType.Find(L'/', start);
-            values.push_back(slash < 0 ? m_strImageType.Mid(start) : m_strImageType.Mid(start, slash - start));
+            const int slash = m_strImageType.Get().Find(L'/', start);
+            values.push_back(slash < 0 ? m_strImageType.Get().Mid(start) : m_strImageType.Get().Mid(start, slash - start));
             if (slash < 0)
                 break;
             start = slash + 1;

@@ -261,7 +261,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
 {
     using namespace instancexml;
     std::wstring_view text;
-    ReadChild(children, "instance_key", m_strInstanceKey);
+    ReadChild(children, "instance_key", m_strInstanceKey.Fill());
     if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
         m_strOncallPath = CString(text);
@@ -271,24 +271,24 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
     }
-    if (ReadChild(children, "file_location", m_strXMLFileLocation)) {
+    if (ReadChild(children, "file_location", m_strXMLFileLocation.Fill())) {
         if (m_nOpenType == 3)
             m_filePaths.insert(m_filePaths.begin(), m_strXMLFileLocation);
         else
             ParseFilePathInfo(m_strXMLFileLocation);
     }
-    if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID))
+    if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID.Fill()))
         m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
-    ReadChild(children, "sop_class_uid", m_strSOPClassUID);
+    ReadChild(children, "sop_class_uid", m_strSOPClassUID.Fill());
     scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
     ReadChild(children, "concate_uid", m_strConcateUID.Fill());
-    if (ReadChild(children, "annotation_lob", m_strOldAnnotation))
+    if (ReadChild(children, "annotation_lob", m_strOldAnnotation.Fill()))
         m_strOriginalAnnotation = m_strOldAnnotation;
-    ReadChild(children, "type", m_strImageType);
-    m_strImageType.Replace(L'\\', L'/');
-    ReadChild(children, "acq_dttm", m_strAcqDttm);
+    ReadChild(children, "type", m_strImageType.Fill());
+    m_strImageType.Fill().Text().Replace(L'\\', L'/');
+    ReadChild(children, "acq_dttm", m_strAcqDttm.Fill());
     ReadChild(children, "acq_no", m_strAcqNo.Fill());
     scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
@@ -301,7 +301,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
     // The record keeps its image and video texts: those are read where they are kept.
-    if (ReadChild(children, "image_info", m_strImageInfo)) {
+    if (ReadChild(children, "image_info", m_strImageInfo.Fill())) {
         if (m_nOpenType == 1) {
             ParseImageInfoOldDB(m_strImageInfo);
         } else {
@@ -334,11 +334,11 @@ void CVDataInstanceInfo::FinishXmlConstruction()
         if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
             manipulator->StepLoadingProgress();
     }
-    const int scout = m_strOldAnnotation.Find(L"\\SL");
+    const int scout = m_strOldAnnotation.Get().Find(L"\\SL");
     if (scout >= 0) {
-        const int end = m_strOldAnnotation.Find(L'\\', scout + 1);
+        const int end = m_strOldAnnotation.Get().Find(L'\\', scout + 1);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
-            scouts->RegisterScoutLineText(end < 0 ? CString() : m_strOldAnnotation.Mid(scout, end - scout), this);
+            scouts->RegisterScoutLineText(end < 0 ? CString() : m_strOldAnnotation.Get().Mid(scout, end - scout), this);
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !m_strImageComment.IsEmpty() &&
         (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
@@ -476,7 +476,7 @@ void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
     const std::wstring_view all(text.str());
     std::wstring_view field;
     if (Take(all, position, L'|', false, field))
-        StoreText(field, m_strImageTime);
+        StoreText(field, m_strImageTime.Fill());
     if (Take(all, position, L'|', false, field))
         StoreText(field, m_strEchoTime.Fill());
     if (Take(all, position, L'|', false, field))
@@ -522,8 +522,7 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
         m_strImageInfo.Empty();
         return 1;
     }
-    if (&text != &m_strImageInfo)
-        m_strImageInfo = text;
+    m_strImageInfo = text;
     if (text.IsEmpty())
         return 1;
     m_nFrameCount = 1;
@@ -572,14 +571,13 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
 int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
-    if (&text != &m_strImageInfo)
-        m_strImageInfo = text;
+    m_strImageInfo = text;
     if (text.IsEmpty())
         return 2;
     int position = 0;
     CString field;
     if (Take(text, position, L'|', false, field))
-        StoreText(field, m_strImageTime);
+        StoreText(field, m_strImageTime.Fill());
     if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
         m_nOrdinal = ToInt(field);
         m_nOriginalOrdinal = m_nOrdinal;

@@ -4,11 +4,11 @@
 // It lives with the pixel tools, the lowest layer that reads it.
 #pragma once
 
+#include "Ostrel/LAsciiText.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 class CDcmObject;
@@ -17,14 +17,14 @@ class CLData {
 public:
     CLData() = default;
     // owner: "CVLOADER" for records of the loader, "CVDataInstanceInfo" for the instance's.
-    explicit CLData(CString owner) : m_strOwner(std::move(owner)) {}
+    explicit CLData(const CString& owner) : m_strOwner(owner) {}
     CLData(const CLData&) = delete;
     CLData& operator=(const CLData&) = delete;
     virtual ~CLData() = default;
 
     // "%s_%s_%d" of study UID, SOP instance UID and frame index: the record's name in the
     // memory budget.
-    void SetDataKey(CString key) { m_strDataKey = std::move(key); }
+    void SetDataKey(const CString& key) { m_strDataKey = key; }
 
     // Modality values, one or two bytes per sample (four for 32-bit data), or interleaved
     // colour bytes; the owner keeps it valid while a reader holds the record.
@@ -53,7 +53,8 @@ public:
     int m_nWindowCenter = 0;
     int m_nWindowWidth = 0;  // 0: none
 
-    CString m_strOwner;
+    // Owner and key are ASCII in practice: one byte a character.
+    CLAsciiText m_strOwner;
     // 1: the buffers come from the loader's memory manager and go back through it. 0: a
     // header record, whose DICOM object is m_pDcmObject.
     int m_bMemoryManaged = 1;
@@ -77,7 +78,7 @@ public:
     int m_nRequestMark = 0;  // set while the loader works on the frame
     int m_nInUse = 0;        // set while the 2D view parameter reads the pixels
     int m_bSwappedOut = 0;   // the pixels are in the memory manager's swap file
-    CString m_strDataKey;
+    CLAsciiText m_strDataKey;
     int m_nMemoryKey = 0;
     // The DICOM header of a header record. With m_bObjectNotOwned set the object belongs
     // to someone else and the record only refers to it.

@@ -410,7 +410,7 @@ int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& caller
         // The buffers are taken with no queue lock held: a sweep for them may cancel orders.
         if (data->m_pPixels == nullptr) {
             ZeltoTraceEx(L"Alloc @ Request - uid[%s] key[%s] DataSize[%d] RawSize[%d] IsSwept[%d] DownloadedOffset[%lld]",
-                         instance->GetSOPInstanceUID().GetString(), data->m_strDataKey.GetString(),
+                         instance->GetSOPInstanceUID().GetString(), data->m_strDataKey.Get().GetString(),
                          static_cast<int>(data->m_nPixelLength), static_cast<int>(data->m_nSecondBufferLength),
                          data->m_bSwappedOut, static_cast<long long>(frame->GetDownloadedOffset()));
             frame->SetDownloadedOffset(0);

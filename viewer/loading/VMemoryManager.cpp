@@ -729,7 +729,7 @@ bool CVMemoryManager::StoreOneData(int openType, CLData* data, LONGLONG& freed, 
         freed = vmemorymanager::ReleaseBoth(data);
         vmemorymanager::ForgetBytes(data, frame);
         data->m_nLoadFlags = 0;
-        ZeltoTraceEx(L"[CVMemoryManager::StoreOneData] Free local image [%s]\n", data->m_strDataKey.GetString());
+        ZeltoTraceEx(L"[CVMemoryManager::StoreOneData] Free local image [%s]\n", data->m_strDataKey.Get().GetString());
         return true;
     }
     const unsigned int id = static_cast<unsigned int>(data->m_nMemoryKey);

@@ -189,7 +189,7 @@ TEST(InstanceDicomTest, RecordsFromFileBytesEqualDcmdump)
             // Named from the object's SOP Instance UID: records of two files never share a name.
             CString key;
             key.Format(L"_%s_%d", Wide(dumped("0008,0018")).c_str(), i);
-            EXPECT_EQ(data->m_strDataKey.Right(key.GetLength()), key) << c.name;
+            EXPECT_EQ(data->m_strDataKey.Get().Right(key.GetLength()), key) << c.name;
             EXPECT_EQ(data->m_nPixelLength, c.frameBytes);
             EXPECT_EQ(data->m_nFileFrameSize, c.frameBytes);
             store->UnlockFrameData(i);
