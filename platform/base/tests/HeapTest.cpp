@@ -2,6 +2,7 @@
 #include "base/MemoryStatus.h"
 #include "base/Registry.h"
 #include "base/SystemError.h"
+#include "testkit/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ SIZE_T ResidentBytes()
 // from its top. Compacting gives their pages back and leaves the heap usable.
 TEST(Heap, CompactingGivesTheFreedBlocksPagesBack)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef TESTKIT_SANITIZER_ALLOCATOR
     GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks itself";
 #endif
     constexpr std::size_t kBlock = 8 << 10;

@@ -4,6 +4,7 @@
 #include "ui/UiThread.h"
 
 #include "base/MemoryStatus.h"
+#include "testkit/Sanitizers.h"
 #include "testkit/ui/Pump.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ ULONGLONG ResidentBytes()
 
 TEST(BitmapMemory, DroppedBitmapsPagesGoBackAtRest)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef TESTKIT_SANITIZER_ALLOCATOR
     GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks itself";
 #endif
     ASSERT_TRUE(MakeUiThread());
