@@ -190,8 +190,12 @@ int BoundSocket(int type, int& port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
-    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (s < 0)
         return -1;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(s);
+        return -1;
+    }
     socklen_t length = sizeof address;
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
@@ -200,13 +204,29 @@ int BoundSocket(int type, int& port)
     return s;
 }
 
+// A UDP and a TCP socket on one port number; the UDP port the system picks may be in use for
+// TCP by another program (the other tests' servers and clients), so another is tried then.
+bool BoundPair(int& udp, int& tcp, int& port)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        port = 0;
+        udp = BoundSocket(SOCK_DGRAM, port);
+        if (udp < 0)
+            return false;
+        tcp = BoundSocket(SOCK_STREAM, port);
+        if (tcp >= 0)
+            return true;
+        close(udp);
+    }
+    return false;
+}
+
 TEST(DcmAuditWrapper, SyslogInformationStaysInsideTheMessage)
 {
+    int udp = -1;
+    int tcp = -1;
     int port = 0;
-    const int udp = BoundSocket(SOCK_DGRAM, port);
-    ASSERT_GE(udp, 0);
-    const int tcp = BoundSocket(SOCK_STREAM, port);
-    ASSERT_GE(tcp, 0);
+    ASSERT_TRUE(BoundPair(udp, tcp, port)) << "no port free for both UDP and TCP";
     const fs::path folder = Scratch("syslog");
     CDcmAuditWrapper wrapper = Configured(folder);
     wrapper.SetSyslogInfo(L"127.0.0.1", port);
