@@ -15,7 +15,6 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/WindowingParamIds.h"
-#include "base/CodePage.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
@@ -113,33 +112,21 @@ void CV2DParam::SetImageGeometry(int width, int height, int bytesPerPixel)
     m_shutterBounds = RECT{0, 0, width, height};
 }
 
-std::string CV2DParam::KeptUID(const CString& sopInstanceUID)
-{
-    return base::ToNarrow(sopInstanceUID.str(), CP_UTF8);
-}
-
 void CV2DParam::SetImageKey(const CString& sopInstanceUID, int frame)
 {
-    m_sopInstanceUID = KeptUID(sopInstanceUID);
+    m_sopInstanceUID = sopInstanceUID;
     m_frameIndex = frame;
 }
 
 bool CV2DParam::HasImageKey(const CString& sopInstanceUID, int frame) const
 {
-    if (frame != m_frameIndex)
-        return false;
-    const std::wstring& uid = sopInstanceUID.str();
-    // A set reordering its images asks this of every image for every place: ASCII, the usual
-    // UID, is compared as it stands.
-    if (std::all_of(uid.begin(), uid.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
-        return std::equal(uid.begin(), uid.end(), m_sopInstanceUID.begin(), m_sopInstanceUID.end(),
-                          [](wchar_t wide, char narrow) { return wide == static_cast<unsigned char>(narrow); });
-    return KeptUID(sopInstanceUID) == m_sopInstanceUID;
+    // A set reordering its images asks this of every image for every place: compared in place.
+    return frame == m_frameIndex && m_sopInstanceUID == sopInstanceUID;
 }
 
 CString CV2DParam::GetSOPInstanceUID() const
 {
-    return CString(base::ToWide(m_sopInstanceUID, CP_UTF8));
+    return m_sopInstanceUID.Get();
 }
 
 void CV2DParam::UpdateElapsedTime()

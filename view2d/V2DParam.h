@@ -4,12 +4,12 @@
 // that the image handles is told to the set's observers while the image is on the page.
 #pragma once
 
+#include "Ostrel/LAsciiText.h"
 #include "api/framework/VParam2D.h"
 
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,8 +115,6 @@ private:
     // A value of the "2D" settings, fallback without them.
     static int Property2D(UINT id, int fallback);
     CString FilterText() const;
-    // The SOP instance UID in the form the image keeps it.
-    static std::string KeptUID(const CString& sopInstanceUID);
     // The kind-specific steps of Reset, under the parameter lock; -1 without the records.
     int ResetNewImage(CVDataUnit* unit, CV2DParamSet& set);
     int ResetStored(CVDataUnit* unit, CV2DParamSet& set);
@@ -130,8 +128,8 @@ private:
     // Number n from 1, 0 for none; by number, or else the set's current one by UID.
     int ApplyPresentationState(int number, int byNumber);
 
-    // In UTF-8: a UID is ASCII, which a wide string keeps in four bytes a character.
-    std::string m_sopInstanceUID;
+    // A UID is ASCII, which a wide string keeps in four bytes a character.
+    CLAsciiText m_sopInstanceUID;
     int m_deleted = 0;
     // The fit area, as the stored forms keep it.
     int m_fitArea[4] = {0, 0, 0, 0};

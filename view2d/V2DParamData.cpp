@@ -95,7 +95,7 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     if (first == nullptr)
         return -1;
     m_sliceIndex = instance->GetInstanceIndex();
-    m_sopInstanceUID = KeptUID(instance->GetSOPInstanceUID());
+    m_sopInstanceUID = instance->GetSOPInstanceUID();
     m_frameCount = unit->GetNumOfFrame(index);
     m_frameIndex = first->GetFrameIndex();
     m_frameNumber = m_frameIndex;

@@ -3,11 +3,11 @@
 // CString in place take Fill(), which writes the text back at the end of their call.
 #pragma once
 
+#include "Ostrel/LTextSlot.h"
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>
-#include <utility>
 
 class CORBANT_EXPORT CVRareText {
 public:
@@ -45,24 +45,12 @@ public:
         Set(text);
     }
 
-    // The text as a CString to fill in place; stored back (freed when empty) when the slot goes,
-    // at the end of the full expression that made it.
-    class Slot {
-    public:
-        explicit Slot(CVRareText& owner) : m_owner(owner), m_text(owner.Get()) {}
-        Slot(const Slot&) = delete;
-        Slot& operator=(const Slot&) = delete;
-        ~Slot() { m_owner.Set(std::move(m_text)); }
-        operator CString&() { return m_text; }
-        CString& Text() { return m_text; }
-
-    private:
-        CVRareText& m_owner;
-        CString m_text;
-    };
+    // The text as a CString to fill in place, stored back (freed when empty) when the slot goes.
+    using Slot = CLTextSlot<CVRareText>;
     Slot Fill() { return Slot(*this); }
 
 private:
+    friend Slot;
     void Set(CString text);
     static const CString& EmptyText();
 

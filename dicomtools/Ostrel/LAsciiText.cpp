@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 namespace asciitext {
@@ -105,23 +106,40 @@ CString CLAsciiText::Get() const
 
 bool CLAsciiText::operator==(const CLAsciiText& other) const
 {
-    return GetLength() == other.GetLength() && Get() == other.Get();
+    // A text has one form (one byte a character exactly when all are ASCII): equal texts hold
+    // equal blocks.
+    const int length = GetLength();
+    if (length != other.GetLength())
+        return false;
+    if (length == 0)
+        return true;
+    const asciitext::Header header = asciitext::HeaderOf(m_block.get());
+    const size_t bytes = sizeof(header) + static_cast<size_t>(length) * ((header & asciitext::kWide) ? sizeof(wchar_t) : 1);
+    return std::memcmp(m_block.get(), other.m_block.get(), bytes) == 0;
 }
 
 bool CLAsciiText::operator==(LPCWSTR text) const
 {
-    if (text == nullptr)
-        return IsEmpty();
-    if (!m_block)
-        return *text == L'\0';
+    return text == nullptr ? IsEmpty() : Equals(text, std::wcslen(text));
+}
+
+bool CLAsciiText::operator==(const CString& text) const
+{
+    return Equals(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+bool CLAsciiText::Equals(const wchar_t* text, size_t length) const
+{
+    if (length != static_cast<size_t>(GetLength()))
+        return false;
+    if (length == 0)
+        return true;
     const asciitext::Header header = asciitext::HeaderOf(m_block.get());
-    const size_t length = header & ~asciitext::kWide;
     const unsigned char* characters = m_block.get() + sizeof(header);
-    for (size_t i = 0; i < length; ++i) {
-        const wchar_t mine = (header & asciitext::kWide) ? reinterpret_cast<const wchar_t*>(characters)[i]
-                                                        : static_cast<wchar_t>(characters[i]);
-        if (text[i] != mine)
+    if (header & asciitext::kWide)
+        return std::wmemcmp(reinterpret_cast<const wchar_t*>(characters), text, length) == 0;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] != static_cast<wchar_t>(characters[i]))
             return false;
-    }
-    return text[length] == L'\0';
+    return true;
 }

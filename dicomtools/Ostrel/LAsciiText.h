@@ -5,6 +5,7 @@
 // place take Fill(), which stores the text back at the end of their full expression.
 #pragma once
 
+#include "Ostrel/LTextSlot.h"
 #include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 
@@ -35,7 +36,7 @@ public:
     void Empty() { m_block.reset(); }
     bool operator==(const CLAsciiText& other) const;
     bool operator==(LPCWSTR text) const;
-    bool operator==(const CString& text) const { return GetLength() == text.GetLength() && Get() == text; }
+    bool operator==(const CString& text) const;
     bool operator!=(LPCWSTR text) const { return !(*this == text); }
     template <typename... Args>
     void Format(LPCWSTR format, Args... args)
@@ -45,24 +46,14 @@ public:
         Set(text);
     }
 
-    class Slot {
-    public:
-        explicit Slot(CLAsciiText& owner) : m_owner(owner), m_text(owner.Get()) {}
-        Slot(const Slot&) = delete;
-        Slot& operator=(const Slot&) = delete;
-        ~Slot() { m_owner.Set(m_text); }
-        operator CString&() { return m_text; }
-        CString& Text() { return m_text; }
-
-    private:
-        CLAsciiText& m_owner;
-        CString m_text;
-    };
+    using Slot = CLTextSlot<CLAsciiText>;
     Slot Fill() { return Slot(*this); }
 
 private:
+    friend Slot;
     void Set(const CString& text);
     void Assign(const wchar_t* text, size_t length);
+    bool Equals(const wchar_t* text, size_t length) const;
 
     // A header of the length, its top bit set for wide characters; then the characters and a
     // terminating zero.

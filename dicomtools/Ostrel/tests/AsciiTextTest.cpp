@@ -38,6 +38,14 @@ TEST(AsciiText, GivesBackEveryTextAsSet)
         EXPECT_EQ(text.GetLength(), source.GetLength()) << c.name;
         EXPECT_TRUE(text.Get() == source) << c.name;
         EXPECT_TRUE(text == source) << c.name;
+        // Cut short, or another last character, it is another text.
+        const std::wstring shorter = c.text.substr(0, c.text.size() - 1);
+        std::wstring changed = c.text;
+        changed.back() = changed.back() == L'x' ? L'y' : L'x';
+        EXPECT_FALSE(text == CString(shorter)) << c.name;
+        EXPECT_FALSE(text == shorter.c_str()) << c.name;
+        EXPECT_FALSE(text == CString(changed)) << c.name;
+        EXPECT_FALSE(text == CLAsciiText(CString(changed))) << c.name;
         std::wstring appended(L">");
         text.AppendTo(appended);
         EXPECT_EQ(appended, L">" + c.text) << c.name;
