@@ -107,14 +107,14 @@ CString CLAsciiText::Get() const
 bool CLAsciiText::operator==(const CLAsciiText& other) const
 {
     // A text has one form (one byte a character exactly when all are ASCII): equal texts hold
-    // equal blocks.
-    const int length = GetLength();
-    if (length != other.GetLength())
-        return false;
-    if (length == 0)
-        return true;
+    // equal blocks, whose headers, of the length and the form, agree first.
+    if (!m_block || !other.m_block)
+        return !m_block && !other.m_block;
     const asciitext::Header header = asciitext::HeaderOf(m_block.get());
-    const size_t bytes = sizeof(header) + static_cast<size_t>(length) * ((header & asciitext::kWide) ? sizeof(wchar_t) : 1);
+    if (header != asciitext::HeaderOf(other.m_block.get()))
+        return false;
+    const size_t length = header & ~asciitext::kWide;
+    const size_t bytes = sizeof(header) + length * ((header & asciitext::kWide) ? sizeof(wchar_t) : 1);
     return std::memcmp(m_block.get(), other.m_block.get(), bytes) == 0;
 }
 
