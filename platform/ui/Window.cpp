@@ -162,6 +162,19 @@ std::vector<HWND> TopLevelZOrder()
     return out;
 }
 
+// An open menu stays above every window, as Windows keeps it: a window brought to the front
+// while one is open (an activation handled inside the menu's loop) would cover it and leave it
+// holding the mouse unseen. A submenu stays above the menu it came from.
+void KeepPopupsOnTop()
+{
+    std::vector<QWidget*> chain;
+    for (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowType() == Qt::Popup;
+         popup = popup->parentWidget())
+        chain.push_back(popup);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->raise();
+}
+
 // A top-level window comes up with the windows it owns above it, as on Windows: an owner brought
 // to the front (the main frame on a hand-over) never covers what it owns. The screen follows the
 // layer's order, which every restacking of the program's windows goes through.
@@ -169,6 +182,7 @@ void RaiseTopLevel(HWND hwnd)
 {
     for (HWND h : Stack().Raise(hwnd, OwnerOf))
         if (WindowObj* w = FindWindowObj(h); w && w->widget) w->widget->raise();
+    KeepPopupsOnTop();
 }
 
 // Qt stacking follows the record: the first child is on top.

@@ -5,16 +5,22 @@
 #include "base/StartedProcess.h"
 #include "testkit/TestKit.h"
 #include "testkit/ui/Pump.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +85,19 @@ std::string Xdotool(const std::string& arguments)
     while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
         output.pop_back();
     return output;
+}
+
+// The X server's top-level windows as xwininfo lists them, topmost first.
+std::vector<unsigned long> StackedTopLevels()
+{
+    std::string output;
+    testkit::RunTool("xwininfo -root -children", &output);
+    std::vector<unsigned long> ids;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find_first_not_of(' '); at != std::string::npos && line.compare(at, 2, "0x") == 0)
+            ids.push_back(std::stoul(line.substr(at), nullptr, 16));
+    return ids;
 }
 
 // A window of ours that holds the mouse and counts the times it lost it.
@@ -215,4 +234,44 @@ TEST(ScreenWindows, UnderAWindowManagerTheClientInsideItsFrameIsActivatedThrough
     ASSERT_TRUE(testkit::WaitUntil([&] {
         return !Titled(L"Reading Room Notes")->minimised && Xdotool("getactivewindow") == std::to_string(notes.id);
     }));
+}
+
+// A window brought forward while a menu is open (an activation handled inside the menu's loop)
+// leaves the menu above it, where the user still sees what holds the mouse.
+TEST(ScreenWindows, AnOpenMenuStaysAboveAWindowBroughtForwardMeanwhile)
+{
+    if (!InsideOwnXServer()) {
+        RerunOnOwnXServer();
+        return;
+    }
+    CWnd owner;
+    CWnd other;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Menu owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"Brought forward", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300, nullptr,
+                               nullptr));
+    owner.SetActiveWindow();
+    ASSERT_TRUE(testkit::PumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenuW(MF_STRING, 1, L"First");
+    menu.AppendMenuW(MF_STRING, 2, L"Second");
+
+    unsigned long menuWindow = 0;
+    std::vector<unsigned long> stacked;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            menuWindow = popup->winId();
+        ::BringWindowToTop(other.m_hWnd);
+        QGuiApplication::sync();
+        stacked = StackedTopLevels();
+        ::EndMenu();
+    });
+    EXPECT_EQ(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 100, 100, 0, owner.m_hWnd, nullptr), 0);
+    ASSERT_NE(menuWindow, 0UL);
+    const unsigned long forward = std::stoul(Xdotool("search --name '^Brought forward$'"));
+    const auto place = [&](unsigned long id) { return std::find(stacked.begin(), stacked.end(), id) - stacked.begin(); };
+    ASSERT_LT(place(forward), static_cast<long>(stacked.size()));
+    EXPECT_LT(place(menuWindow), place(forward)) << "the window brought forward covers the open menu";
+    other.DestroyWindow();
+    owner.DestroyWindow();
 }

@@ -33,6 +33,15 @@ CELLS = 10
 STEP = 20
 
 
+def export_ended(case, p):
+    """Waits for an export's end: its files come before it says "Saved" in a message that takes
+    the keys while it is up (a menu's keys, or the close's Alt+F4, would end it instead) and
+    closes by itself."""
+    case.assertTrue(wait_for(lambda: case.display.windows("^$", p.pid, visible_only=True), 60),
+                    "no message at the export's end")
+    case.assertTrue(case.loading_message_gone(p), case.home.output(p)[-3000:])
+
+
 class ThumbnailInputTest(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
@@ -171,10 +180,12 @@ class ThumbnailInputTest(screen.ScreenCase):
         self.export_from_menu(p, third, ["Up", "Up", "Return"])
         self.assertTrue(wait_for(lambda: written(["FILE0.dcm"]), 60), self.home.output(p)[-3000:])
         self.keep("exported-one")
+        export_ended(self, p)
         self.export_from_menu(p, third, ["Up", "Return"])
         names = ["FILE0_0.dcm"] + ["FILE%d.dcm" % n for n in range(1, SERIES)]
         self.assertTrue(wait_for(lambda: written(names), 60),
                         "%s\n%s" % (sorted(os.listdir(folder)), self.home.output(p)[-3000:]))
+        export_ended(self, p)
         for name, series in (("FILE0.dcm", 3), ("FILE0_0.dcm", 1), ("FILE11.dcm", 12)):
             for tag in ("0010,0010", "0020,000d", "0008,0018", "0028,1051"):
                 got = subprocess.run(["dcmdump", "-q", "+P", tag, os.path.join(folder, name)], capture_output=True,
@@ -271,6 +282,7 @@ class ViewExportTest(screen.ScreenCase):
         self.assertLessEqual(np.abs(got - want).mean(), 3.0)
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
         self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.jpg"])
+        export_ended(self, p)
         self.close(p)
 
 
@@ -307,6 +319,7 @@ class ViewDicomExportTest(ViewExportTest):
         # The first copy alone matches too: the rewrite beside its temporary name may follow it.
         self.assertTrue(wait_for(written, 60), os.listdir(self.out))
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
+        export_ended(self, p)
         self.close(p)
 
 

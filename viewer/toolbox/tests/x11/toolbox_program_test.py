@@ -45,6 +45,17 @@ class ToolboxTest(screen.ScreenCase):
     def colour(self):
         return self.display.root_pixels().astype(int)
 
+    def new_window(self, shown_before, min_width):
+        """The screen rectangle (left, top, right, bottom) of a viewable top-level window not in
+        shown_before and wider than min_width; None while there is none."""
+        connection = self.display.connection()
+        for top in self.display.top_levels():
+            if top.viewable and top.window not in shown_before and top.width > min_width:
+                place = connection.attributes(int(top.window))
+                if place is not None:
+                    return place.x, place.y, place.x + place.width, place.y + place.height
+        return None
+
     def click(self, x, y):
         self.display.tool("xdotool", "mousemove", "--sync", str(x), str(y))
         self.display.tool("xdotool", "click", "1")
@@ -137,7 +148,14 @@ class ToolboxTest(screen.ScreenCase):
         # Found by what its opening changed: the panes must stand still first.
         self.assertTrue(self.wait_settled(30), "the screen never stood still before the more-tools dialog")
         before = self.colour()
+        shown_before = {top.window for top in self.display.top_levels()}
         self.click(*MORE_TOOLS)
+        # Looked for inside the window that came up, wider than a tip: a pane repainted meanwhile
+        # (on a loaded machine the screen may still change after two equal reads) is no part of it.
+        placed = wait_for(lambda: self.new_window(shown_before, 200))
+        self.assertTrue(placed, self.home.output(p)[-3000:])
+        # The band's own column stays out, as the dialog stands right of it.
+        x0, y0, x1, y1 = max(placed[0], 100), placed[1], placed[2], placed[3]
 
         # Taken once drawn whole (the same in two reads): a half-drawn dialog gives a box whose
         # tab row is not where the tab's click goes.
@@ -145,11 +163,11 @@ class ToolboxTest(screen.ScreenCase):
 
         def changed():
             now = self.colour()
-            ys, xs = np.nonzero(np.any(now[:, 100:] != before[:, 100:], axis=2))
+            ys, xs = np.nonzero(np.any(now[y0:y1, x0:x1] != before[y0:y1, x0:x1], axis=2))
             if len(xs) <= 1000:
                 return None
-            found = (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1))
-            drawn = last[0] is not None and np.array_equal(last[0][0], now)
+            found = (now, (x0 + xs.min(), y0 + ys.min(), x0 + xs.max() + 1, y0 + ys.max() + 1))
+            drawn = last[0] is not None and np.array_equal(last[0][0][y0:y1, x0:x1], now[y0:y1, x0:x1])
             last[0] = found
             return found if drawn else None
         opened = wait_for(changed)
