@@ -42,13 +42,25 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
     def frames(self, p):
         """The shown viewer frames as (left, top, width, height), left to right."""
-        found = []
-        for window in self.display.windows(FRAME, p.pid, visible_only=True):
-            info = self.display.tool("xwininfo", "-id", window).stdout
-            field = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
-            found.append(tuple(int(field[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
-                                                       "Height")))
-        return sorted(found)
+        return sorted(self.place(window) for window in self.display.windows(FRAME, p.pid, visible_only=True))
+
+    def place(self, window):
+        """The window's (left, top, width, height) on the screen, as xwininfo reads it; None for
+        a window gone meanwhile."""
+        info = self.display.tool("xwininfo", "-id", window).stdout
+        field = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
+        keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        return tuple(int(field[k]) for k in keys) if all(k in field for k in keys) else None
+
+    def list_shown_over(self, x, y, before):
+        """Whether a top-level window not shown in `before` (the ids of the shown ones) now shows
+        over (x, y): the dropped list is a window of its own."""
+        for top in self.display.top_levels():
+            if top.viewable and top.window not in before:
+                place = self.place(top.window)
+                if place and place[0] <= x < place[0] + place[2] and place[1] <= y < place[1] + place[3]:
+                    return True
+        return False
 
     def first_image_in(self, left, width):
         """Whether the first frame's view, between those columns, shows the study's first image,
@@ -89,13 +101,12 @@ class MonitorConfigurationTest(screen.ScreenCase):
         for attempt in range(1, 4):
             self.bars_settled()
             (x, y), first, height = TOP_LIST if self.toolbox_across_top() else LEFT_LIST
-            before = self.screenshot(False)
-
-            def list_open():
-                area = (slice(y + 16, y + 70), slice(4, 96))
-                return np.abs(self.screen_grey[area] - before[area]).mean() > 20
+            # The list is looked for as a window, not as pixels that changed below the box: a
+            # merged frame's thumbnail bar, drawn there meanwhile, changed them too, and the item's
+            # click then went to the bar.
+            shown = {top.window for top in self.display.top_levels() if top.viewable}
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
-            if wait_for(list_open, 20 * attempt):
+            if wait_for(lambda: self.list_shown_over(x, first + height * item, shown), 20 * attempt):
                 break
         else:
             self.fail("the configuration list did not open")
