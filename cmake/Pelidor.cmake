@@ -186,8 +186,8 @@ function(pelidor_add_test name)
     target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
-  # A test program keeps a core busy: two of ctest's slots, which scripts/test counts as half a
-  # core each. A screen test waits on the program it drives most of its time and takes one.
+  # A test program takes two of ctest's slots, which scripts/test counts three to a core; a screen
+  # test, which waits on the program it drives most of its time, takes one.
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" PROCESSORS 2)

@@ -42,25 +42,18 @@ class MonitorConfigurationTest(screen.ScreenCase):
 
     def frames(self, p):
         """The shown viewer frames as (left, top, width, height), left to right."""
-        return sorted(self.place(window) for window in self.display.windows(FRAME, p.pid, visible_only=True))
-
-    def place(self, window):
-        """The window's (left, top, width, height) on the screen, as xwininfo reads it; None for
-        a window gone meanwhile."""
-        info = self.display.tool("xwininfo", "-id", window).stdout
-        field = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
-        keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
-        return tuple(int(field[k]) for k in keys) if all(k in field for k in keys) else None
+        found = []
+        for window in self.display.windows(FRAME, p.pid, visible_only=True):
+            info = self.display.tool("xwininfo", "-id", window).stdout
+            field = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
+            found.append(tuple(int(field[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                                                       "Height")))
+        return sorted(found)
 
     def list_shown_over(self, x, y, before):
         """Whether a top-level window not shown in `before` (the ids of the shown ones) now shows
         over (x, y): the dropped list is a window of its own."""
-        for top in self.display.top_levels():
-            if top.viewable and top.window not in before:
-                place = self.place(top.window)
-                if place and place[0] <= x < place[0] + place[2] and place[1] <= y < place[1] + place[3]:
-                    return True
-        return False
+        return any(r[0] <= x < r[2] and r[1] <= y < r[3] for r in self.display.windows_come_up(before))
 
     def first_image_in(self, left, width):
         """Whether the first frame's view, between those columns, shows the study's first image,

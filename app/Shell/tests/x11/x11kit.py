@@ -414,6 +414,20 @@ class XDisplay:
         self.alive()
         return listed
 
+    def windows_come_up(self, shown_before):
+        """The screen rectangles (left, top, right, bottom) of the viewable top-level windows not
+        among shown_before (ids, as top_levels gives them), topmost first: a dropped list or a
+        dialog found as its window, not by the pixels that changed (a pane repainted meanwhile
+        changes them too). A top-level window's place is its place on the screen: no window
+        manager reparents it."""
+        connection, placed = self.connection(), []
+        for top in self.top_levels():
+            if top.viewable and top.window not in shown_before:
+                place = connection.attributes(int(top.window))
+                if place is not None:
+                    placed.append((place.x, place.y, place.x + place.width, place.y + place.height))
+        return placed
+
     def answer(self, name, pid, key="Return"):
         """Presses the key in the program's box of that name once the box shows (a key sent to a
         box not yet mapped reaches another window); the box, None when none showed."""

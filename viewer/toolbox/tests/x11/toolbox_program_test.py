@@ -48,13 +48,8 @@ class ToolboxTest(screen.ScreenCase):
     def new_window(self, shown_before, min_width):
         """The screen rectangle (left, top, right, bottom) of a viewable top-level window not in
         shown_before and wider than min_width; None while there is none."""
-        connection = self.display.connection()
-        for top in self.display.top_levels():
-            if top.viewable and top.window not in shown_before and top.width > min_width:
-                place = connection.attributes(int(top.window))
-                if place is not None:
-                    return place.x, place.y, place.x + place.width, place.y + place.height
-        return None
+        wide = [r for r in self.display.windows_come_up(shown_before) if r[2] - r[0] > min_width]
+        return wide[0] if wide else None
 
     def click(self, x, y):
         self.display.tool("xdotool", "mousemove", "--sync", str(x), str(y))
