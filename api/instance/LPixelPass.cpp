@@ -101,6 +101,33 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
     }
 }
 
+// Adds the same value to every sample modulo 2^16, eight at a time where the processor allows.
+void AddSamples16(std::uint16_t* samples, std::size_t count, std::uint16_t add)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i vAdd = _mm_set1_epi16(static_cast<short>(add));
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m128i*>(samples + i);
+        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), vAdd));
+    }
+#endif
+    for (; i < count; ++i)
+        samples[i] = static_cast<std::uint16_t>(samples[i] + add);
+}
+
+// A table of slope 1 and a whole intercept adds that intercept to every value.
+bool WholeShift(const CLMlutKey& key, std::int16_t& shift)
+{
+    const bool outside = key.m_bRescaleOutsideTable != 0;
+    const double slope = outside ? 1.0 : key.m_dRescaleSlope;
+    const double intercept = outside ? 0.0 : key.m_dRescaleIntercept;
+    if (slope != 1.0 || intercept != std::trunc(intercept) || std::fabs(intercept) > 32767.0)
+        return false;
+    shift = static_cast<std::int16_t>(intercept);
+    return true;
+}
+
 } // namespace lpixelpass
 
 bool CLPixelPass::Prepare(const CLData& frame, const CLMlutTable* table)
@@ -127,18 +154,13 @@ bool CLPixelPass::Prepare(const CLData& frame, const CLMlutTable* table)
                  frame.m_bRescaleOutsideTable == 0 && m_dSlope != 0.0 &&
                  !(m_dSlope == 1.0 && m_dIntercept == 0.0);
     m_bClampInt16 = table != nullptr && m_nBytesPerPixel == 2 && m_bSigned;
-    m_bShift = false;
-    m_nShift = 0;
-    if (m_bClampInt16 && table->key.m_lutData.empty()) {
-        // A table of slope 1 and a whole intercept adds that intercept to every value.
-        const bool outside = table->key.m_bRescaleOutsideTable != 0;
-        const double slope = outside ? 1.0 : table->key.m_dRescaleSlope;
-        const double intercept = outside ? 0.0 : table->key.m_dRescaleIntercept;
-        if (slope == 1.0 && intercept == std::trunc(intercept) && std::fabs(intercept) <= 32767.0) {
-            m_bShift = true;
-            m_nShift = static_cast<std::int16_t>(intercept);
-        }
-    }
+    m_bRescaleTable = table != nullptr && m_nBytesPerPixel == 2 && table->key.m_lutData.empty();
+    std::int16_t shift = 0;
+    const bool shifts = m_bRescaleTable && lpixelpass::WholeShift(table->key, shift);
+    m_bShift = m_bClampInt16 && shifts;
+    m_nShift = m_bShift ? shift : std::int16_t{0};
+    m_bWrap = !m_bSigned && shifts;
+    m_nWrap = m_bWrap ? static_cast<std::uint16_t>(shift) : std::uint16_t{0};
     // A plane shorter than the frame is left alone rather than written past.
     m_bPlane = frame.m_pOverlayBits != nullptr && frame.m_nOverlayBitsLength >= (m_nCount + 7) / 8;
     m_nOverlayMask = m_bPlane ? lpixelpass::OverlayMask(frame, m_nBytesPerPixel) : 0;
@@ -243,6 +265,10 @@ void CLPixelPass::FastLoop(T* pixels)
             m_nMaximum = maximum;
             return;
         }
+        if (m_bRescaleTable) {
+            RescaleLoop16(pixels);
+            return;
+        }
     }
     for (std::size_t i = 0; i < m_nCount; ++i) {
         const std::uint32_t u = static_cast<Unsigned>(pixels[i]) & mask;
@@ -265,6 +291,35 @@ void CLPixelPass::FastLoop(T* pixels)
     }
     m_nMinimum = minimum;
     m_nMaximum = maximum;
+}
+
+template <typename T>
+void CLPixelPass::RescaleLoop16(T* pixels)
+{
+    // The range of a monotonic map is that of the ends it maps: found eight at a time while
+    // masking, so the lookups carry no comparison from one value to the next.
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    auto* samples = reinterpret_cast<std::uint16_t*>(pixels);
+    lpixelpass::MaskSamples16(samples, m_nCount, static_cast<std::uint16_t>(m_nMask),
+                              static_cast<std::uint16_t>(m_nSign), std::is_signed_v<T>, 0, low, high);
+    const std::int32_t* entries = m_pTable->entries.data() + m_pTable->offset;
+    auto map = [entries](int value) {
+        const std::int32_t out = entries[value];
+        return std::is_signed_v<T> ? std::clamp(out, -32768, 32767) : out;
+    };
+    if (m_bWrap) {
+        lpixelpass::AddSamples16(samples, m_nCount, m_nWrap);
+    } else {
+        for (std::size_t i = 0; i < m_nCount; ++i)
+            pixels[i] = static_cast<T>(map(pixels[i]));
+    }
+    if (low > high)
+        return;
+    const int first = map(low);
+    const int last = map(high);
+    m_nMinimum = std::min(m_nMinimum, std::min(first, last));
+    m_nMaximum = std::max(m_nMaximum, std::max(first, last));
 }
 
 template <typename T>

@@ -32,6 +32,9 @@ private:
     // Masking, the table and the range alone, for 8- and 16-bit samples.
     template <typename T, bool kTable, bool kPadding>
     void FastLoop(T* pixels);
+    // 16-bit samples through a rescale's table: masked with their range first, then mapped.
+    template <typename T>
+    void RescaleLoop16(T* pixels);
     template <typename T>
     void RunTyped(T* pixels, BYTE* plane);
     // The value as the range counts it; padding values are passed over.
@@ -50,6 +53,9 @@ private:
     bool m_bClampInt16 = false;  // signed 16-bit results through a table
     bool m_bShift = false;       // that table adds m_nShift to every value
     std::int16_t m_nShift = 0;
+    bool m_bRescaleTable = false; // a 16-bit table of a rescale alone: monotonic in the value
+    bool m_bWrap = false;         // that table, unsigned, adds m_nWrap to every value modulo 2^16
+    std::uint16_t m_nWrap = 0;
     double m_dPostIntercept = 0.0;
     bool m_bPlane = false;
     std::uint64_t m_nOverlayMask = 0;

@@ -160,7 +160,7 @@ TEST(PixelStoreTest, NormalisedFramesEqualNumpyAndPydicom)
     instancetest::Session session;
     const fs::path folder = Scratch("store_normalised");
     const std::vector<NormalisationCase> cases = NormalisationCases(folder);
-    ASSERT_EQ(cases.size(), 21u);
+    ASSERT_EQ(cases.size(), 25u);
     for (const NormalisationCase& c : cases) {
         const fs::path where = folder / c.name;
         std::unique_ptr<CDcmObject> header = instancetest::ReadDicom(where / "header.dcm");

@@ -148,6 +148,10 @@ def main():
         case("s12_ct_shift", 16, 12, 1, 1, slope=1.0, intercept=-1024.0),
         case("s16_shift_high", 16, 16, 1, 1, slope=1.0, intercept=30000.0, values=around(0, 20000)),
         case("s16_shift_low", 16, 16, 1, 1, slope=1.0, intercept=-30000.0, values=around(0, 20000)),
+        case("u12_falling", 16, 12, 0, 1, slope=-1.0, intercept=4095.0),
+        case("u16_scaled", 16, 16, 0, 1, slope=0.25, intercept=-100.5),
+        case("s16_falling", 16, 16, 1, 1, slope=-2.0, intercept=100.0, values=around(0, 20000)),
+        case("u16_shift_wraps", 16, 16, 0, 2, slope=1.0, intercept=-1024.0, values=around(30000, 29000)),
     ]
     for c in cases:
         where = os.path.join(folder, c["name"])
