@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class OrthancServer {
 public:
     explicit OrthancServer(const fs::path& folder)
-        : m_http(42000 + static_cast<int>(getpid() % 1500) * 2), m_dicom(m_http + 1)
+        : m_http(testkit::UnusedPorts(2)), m_dicom(m_http + 1)
     {
         if (testkit::RunTool("command -v Orthanc > /dev/null") != 0)
             return;

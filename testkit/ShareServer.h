@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 class ShareServer {
 public:
-    explicit ShareServer(const fs::path& folder) : m_port(NextPort())
+    explicit ShareServer(const fs::path& folder) : m_port(testkit::UnusedPorts(1))
     {
         for (const char* sub : {"share", "private", "lock", "state", "cache", "log", "run"})
             fs::create_directories(folder / sub);
@@ -81,8 +81,6 @@ public:
     }
 
 private:
-    // A port of its own for every server of the process: one that has just stopped may
-    // still hold the last.
     // Gone, or a zombie that nobody has reaped yet.
     static bool Running(int pid)
     {
@@ -91,11 +89,6 @@ private:
         std::getline(stat, text);
         const size_t close = text.rfind(')');
         return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-    }
-    static int NextPort()
-    {
-        static int started = 0;
-        return 40000 + static_cast<int>(getpid() % 2000) * 10 + started++ % 10;
     }
 
     int m_port;

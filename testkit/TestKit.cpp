@@ -2,7 +2,12 @@
 
 #include <sstream>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -19,6 +24,45 @@ bool WaitUntil(const std::function<bool()>& state, std::chrono::milliseconds bou
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+namespace {
+
+// Whether a listening socket could take the port on every address now.
+bool PortFree(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+} // namespace
+
+int UnusedPorts(int count)
+{
+    // 20000 to 32767: below Linux's default first outgoing port, apart by process.
+    constexpr int kFirst = 20000;
+    constexpr int kSpan = 12000;
+    static int handed = 0;
+    const int start = static_cast<int>(getpid() % 1000) * 12;
+    for (int tried = 0; tried < kSpan; ++tried) {
+        const int base = kFirst + (start + handed++) % (kSpan - count);
+        bool free = true;
+        for (int i = 0; i < count && free; ++i)
+            free = PortFree(base + i);
+        if (free) {
+            handed += count - 1;
+            return base;
+        }
+    }
+    return kFirst;
 }
 
 int RunTool(const std::string& command, std::string* output)

@@ -20,6 +20,12 @@ bool WaitUntil(const std::function<bool()>& state, std::chrono::milliseconds bou
 // exit status as pclose reports it (0 for success), -1 when it could not be started.
 int RunTool(const std::string& command, std::string* output = nullptr);
 
+// The first of `count` ports in a row that nothing holds, for a server whose port must be
+// written into its configuration. They lie below the system's range of outgoing ports, which a
+// connection of a test running beside may take at any moment, and each call of a process
+// starts after the last one's ports: a server just stopped may still hold them.
+int UnusedPorts(int count);
+
 // A path quoted for such a command line (single quotes inside it escaped).
 std::string Quote(const std::filesystem::path& path);
 
