@@ -265,9 +265,11 @@ void CLPixelPass::FastLoop(T* pixels)
             m_nMaximum = maximum;
             return;
         }
-        if (m_bRescaleTable) {
-            RescaleLoop16(pixels);
-            return;
+        if constexpr (kTable) {
+            if (m_bRescaleTable) {
+                RescaleLoop16(pixels);
+                return;
+            }
         }
     }
     for (std::size_t i = 0; i < m_nCount; ++i) {

@@ -53,8 +53,8 @@ private:
     bool m_bClampInt16 = false;  // signed 16-bit results through a table
     bool m_bShift = false;       // that table adds m_nShift to every value
     std::int16_t m_nShift = 0;
-    bool m_bRescaleTable = false; // a 16-bit table of a rescale alone: monotonic in the value
-    bool m_bWrap = false;         // that table, unsigned, adds m_nWrap to every value modulo 2^16
+    bool m_bRescaleTable = false;  // a 16-bit table of a rescale alone: monotonic in the value
+    bool m_bWrap = false;          // that table, unsigned, adds m_nWrap to every value modulo 2^16
     std::uint16_t m_nWrap = 0;
     double m_dPostIntercept = 0.0;
     bool m_bPlane = false;
