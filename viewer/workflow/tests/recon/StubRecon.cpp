@@ -15,10 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sent, not posted, as the reconstruction program sends its reports: the dialog's worker reads
+// the outcome once this process has ended, so the last report must have been handled by then.
 bool Report(WPARAM code, LPARAM value)
 {
-    return BusPostRegisteredMessageTo(static_cast<DWORD>(::getppid()), L"Zodov 3D", L"OZV_RECON_MSG", code, value) !=
-           FALSE;
+    LRESULT answer = 0;
+    return BusSendRegisteredMessageTimeout(static_cast<DWORD>(::getppid()), L"Zodov 3D", L"OZV_RECON_MSG", code, value,
+                                           60000, &answer) != FALSE;
 }
 
 } // namespace
