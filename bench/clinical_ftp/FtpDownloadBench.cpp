@@ -1,6 +1,7 @@
 // A 64 MB download over explicit TLS from an FTP server on loopback with VyxFtp::GetFileEx,
 // against curl --ssl-reqd fetching the same file from the same server in the same run.
 #include "utility/VyxFtp.h"
+#include "common/RatioReporter.h"
 #include "common/SmokePass.h"
 
 #include "base/CodePage.h"
@@ -116,3 +117,16 @@ void BM_VyxFtpDownload64MB(benchmark::State& state)
 BENCHMARK(BM_VyxFtpDownload64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    reporter.printRatio("a 64 MB download over explicit TLS", "VyxFtp / curl --ssl-reqd", "BM_VyxFtpDownload64MB/iterations:3/manual_time", "BM_CurlFtpsDownload64MB/iterations:3/manual_time");
+    benchmark::Shutdown();
+    return 0;
+}

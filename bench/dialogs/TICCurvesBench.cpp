@@ -109,10 +109,11 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("15 curves over 200 CT images of 512 x 512", "numpy / Corbant",
-                        "BM_TICCurves_Numpy/manual_time", "BM_TICCurves_Corbant/real_time", "at least 1");
-    reporter.printRatio("the header dialog filled for an enhanced MR of 300 frames", "DCMTK / Corbant",
-                        "BM_HeaderDialog_DCMTK/real_time", "BM_HeaderDialog_Corbant/real_time", "at least 0.5");
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    reporter.printRatio("15 curves over 200 CT images of 512 x 512", "Corbant / numpy",
+                        "BM_TICCurves_Corbant/real_time", "BM_TICCurves_Numpy/manual_time", "at most 1");
+    reporter.printRatio("the header dialog filled for an enhanced MR of 300 frames", "Corbant / DCMTK",
+                        "BM_HeaderDialog_Corbant/real_time", "BM_HeaderDialog_DCMTK/real_time", "at most 2");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
 // How the opening of one CT series grows with its size, in the real program with its default
 // layout (driven under an X server of its own by growth_driver.py): the first image on screen
-// after the double click and the whole series in memory, for a medium of 100 and one of 1,600
-// native 512 x 512 images, beside one read of the same files from the page cache (the pace of
-// the disc when nothing waits for it).
+// after the double click and the whole series in memory, for a medium of 100 and one of 3,200
+// native 512 x 512 images; the first image beside dcmj2pnm's whole process rendering the first
+// file, the series beside one read of the same files from the page cache (the pace of the disc
+// when nothing waits for it).
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -25,7 +27,7 @@ std::string Driver(const std::string& arguments)
 
 // The short pass makes media of a few images: its figures are not judged.
 const int kSmall = benchkit::SmokeOr(2, 100);
-const int kLarge = benchkit::SmokeOr(4, 1600);
+const int kLarge = benchkit::SmokeOr(4, 3200);
 
 // A medium made once a run by the driver.
 class Medium {
@@ -47,6 +49,12 @@ public:
         return Driver(mode + " " + ShellQuoted(PELIDOR_PROGRAM) + " " + ShellQuoted(m_folder.path().string()));
     }
     std::string read() const { return Driver("read " + ShellQuoted(m_folder.path().string())); }
+    // The toolkit's renderer on the series' first file, as a whole process.
+    std::string render() const
+    {
+        const std::string first = (m_folder.path() / "medium" / "DICOM" / "S1" / "I1").string();
+        return "dcmj2pnm " + ShellQuoted(first) + " " + ShellQuoted((m_folder.path() / "first.pgm").string());
+    }
 
 private:
     benchkit::ScratchFolder m_folder;
@@ -78,6 +86,24 @@ void BM_GrowthLargeFirstImage_Pelidor(benchmark::State& state)
 {
     Timed(state, kLarge, "first", "the program did not show the first image");
 }
+void Rendered(benchmark::State& state, int images)
+{
+    const Medium& medium = TheMedium(images);
+    if (!medium.ready()) {
+        state.SkipWithError("the medium was not made");
+        return;
+    }
+    benchkit::RunPeerProcess(state, medium.render(), "dcmj2pnm did not render the first file");
+}
+
+void BM_GrowthSmallFirstFile_Dcmj2pnm(benchmark::State& state)
+{
+    Rendered(state, kSmall);
+}
+void BM_GrowthLargeFirstFile_Dcmj2pnm(benchmark::State& state)
+{
+    Rendered(state, kLarge);
+}
 void BM_GrowthSmallInMemory_Pelidor(benchmark::State& state)
 {
     Timed(state, kSmall, "memory", "the series did not come into memory");
@@ -98,6 +124,7 @@ void BM_GrowthLargePageCacheRead(benchmark::State& state)
 // Each run of the program starts it and an X server: a few runs give the figure.
 const int kRuns = benchkit::SmokeOr(1, 3);
 BENCHMARK(BM_GrowthSmallFirstImage_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_GrowthSmallFirstFile_Dcmj2pnm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 BENCHMARK(BM_GrowthSmallInMemory_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 BENCHMARK(BM_GrowthSmallPageCacheRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
@@ -106,6 +133,7 @@ BENCHMARK(BM_GrowthSmallPageCacheRead)->Unit(benchmark::kMillisecond)->UseManual
 void RegisterLarge()
 {
     for (const auto& [name, function] : {std::pair{"BM_GrowthLargeFirstImage_Pelidor", &BM_GrowthLargeFirstImage_Pelidor},
+                                         std::pair{"BM_GrowthLargeFirstFile_Dcmj2pnm", &BM_GrowthLargeFirstFile_Dcmj2pnm},
                                          std::pair{"BM_GrowthLargeInMemory_Pelidor", &BM_GrowthLargeInMemory_Pelidor},
                                          std::pair{"BM_GrowthLargePageCacheRead", &BM_GrowthLargePageCacheRead}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
@@ -114,6 +142,20 @@ void RegisterLarge()
 std::string Name(const char* benchmark)
 {
     return std::string(benchmark) + "/iterations:" + std::to_string(kRuns) + "/manual_time";
+}
+
+// What each image beyond the small medium adds to the first image, and the large series' time in
+// memory an image against the worker's floor of a 1 ms pause between its orders.
+void PrintGrowth(const benchkit::RatioReporter& reporter)
+{
+    const auto small = reporter.time(Name("BM_GrowthSmallFirstImage_Pelidor"));
+    const auto large = reporter.time(Name("BM_GrowthLargeFirstImage_Pelidor"));
+    if (small && large)
+        std::printf("first image's growth: %.1f us an image (aim: under 10)\n",
+                    (*large - *small) * 1000.0 / (kLarge - kSmall));
+    if (const auto memory = reporter.time(Name("BM_GrowthLargeInMemory_Pelidor")))
+        std::printf("%d native images in memory: %.3f ms an image (aim: at most 1.25, the pauses' floor 1.1)\n", kLarge,
+                    *memory / kLarge);
 }
 
 } // namespace growthbench
@@ -129,9 +171,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string small = std::to_string(growthbench::kSmall);
     const std::string large = std::to_string(growthbench::kLarge);
-    reporter.printRatio("first image on screen, " + large + " against " + small + " images",
-                        "Pelidor " + large + " / Pelidor " + small, Name("BM_GrowthLargeFirstImage_Pelidor"),
-                        Name("BM_GrowthSmallFirstImage_Pelidor"), "aim: about 1, under 100 ms each");
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    for (const auto& [size, prefix] : {std::pair{small, "BM_GrowthSmall"}, std::pair{large, "BM_GrowthLarge"}})
+        reporter.printRatio("first image on screen, " + size + " images", "Pelidor / dcmj2pnm's whole process on the first file",
+                            Name((std::string(prefix) + "FirstImage_Pelidor").c_str()),
+                            Name((std::string(prefix) + "FirstFile_Dcmj2pnm").c_str()), "aim: under 100 ms");
+    growthbench::PrintGrowth(reporter);
     reporter.printRatio(small + " native images in memory", "Pelidor / page-cache read",
                         Name("BM_GrowthSmallInMemory_Pelidor"), Name("BM_GrowthSmallPageCacheRead"));
     reporter.printRatio(large + " native images in memory", "Pelidor / page-cache read",

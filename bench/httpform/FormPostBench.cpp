@@ -1,6 +1,7 @@
 // DcmStore of 50 files of 1 MB to a local stand-in of the web server, against curl -F posting
 // the same parts to the same server in the same run.
 #include "httpform/Ulvant.h"
+#include "common/RatioReporter.h"
 #include "common/SmokePass.h"
 
 #include "base/CodePage.h"
@@ -145,3 +146,16 @@ void BM_UlvantDcmStore50x1MB(benchmark::State& state)
 BENCHMARK(BM_UlvantDcmStore50x1MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Ours first, as bench/run reads each pair: our time over the peer's.
+    reporter.printRatio("50 files of 1 MB posted as forms", "Ulvant / curl -F", "BM_UlvantDcmStore50x1MB/iterations:5/manual_time", "BM_CurlFormPost50x1MB/iterations:5/manual_time");
+    benchmark::Shutdown();
+    return 0;
+}
