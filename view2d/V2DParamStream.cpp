@@ -3,10 +3,12 @@
 #include "view2d/V2DParam.h"
 
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "view2d/V2DParamLock.h"
 
 #include <cstring>
@@ -34,38 +36,38 @@ int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
         return 0;
     int view[4] = {0, 0, 0, 0};
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, GetComponentID()), view, nullptr) == 2)
+        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()), view, nullptr) == 2)
             std::memcpy(m_rect, view, sizeof view);
     const CV2DParamLock lock(*this);
     agent->SaveElement(kBegin, 0, nullptr);
-    Save(agent, 10101, m_zoom);
+    Save(agent, corbant::kImage2DZoom, m_zoom);
     const int pan[2] = {m_panX, m_panY};
-    Save(agent, 10102, pan);
+    Save(agent, corbant::kImage2DPan, pan);
     const double spacing[2] = {m_spacingX, m_spacingY};
-    Save(agent, 10800, spacing);
+    Save(agent, corbant::kImage2DPixelSpacing, spacing);
     const int area[4] = {m_displayedArea.left, m_displayedArea.top, m_displayedArea.right, m_displayedArea.bottom};
-    Save(agent, 31020, area);
+    Save(agent, corbant::kImage2DDisplayArea, area);
     const double aspect[2] = {m_aspectX, m_aspectY};
-    Save(agent, 10801, aspect);
-    Save(agent, 10421, m_rotation);
-    Save(agent, 10420, m_mirror);
-    Save(agent, 31026, m_filterLevel);
-    Save(agent, 31025, m_filterType);
-    Save(agent, 10451, m_palettePresent);
-    Save(agent, 10492, m_deleted);
+    Save(agent, corbant::kImage2DAspect, aspect);
+    Save(agent, corbant::kImage2DRotation, m_rotation);
+    Save(agent, corbant::kImage2DFlip, m_mirror);
+    Save(agent, corbant::kImage2DFilterStrength, m_filterLevel);
+    Save(agent, corbant::kImage2DFilterType, m_filterType);
+    Save(agent, corbant::kImage2DColourTableOn, m_palettePresent);
+    Save(agent, corbant::kImage2DDeleted, m_deleted);
     if (m_palettePresent != 0)
-        agent->SaveElement(10450, kPaletteBytes, Palette());
+        agent->SaveElement(corbant::kImage2DColourTable, kPaletteBytes, Palette());
     {
         const std::lock_guard<std::recursive_mutex> mask(m_byteMaskLock);
         if (m_byteMask != nullptr && m_width > 0 && m_height > 0)
-            agent->SaveElement(10470, static_cast<unsigned int>(m_width) * static_cast<unsigned int>(m_height),
+            agent->SaveElement(corbant::kImage2DByteMask, static_cast<unsigned int>(m_width) * static_cast<unsigned int>(m_height),
                                m_byteMask.get());
     }
-    Save(agent, 10422, m_inverse);
-    Save(agent, 10495, m_hidden);
-    Save(agent, 10405, m_sliceIndex);
-    Save(agent, 10114, m_rect);
-    Save(agent, 10117, m_fitArea);
+    Save(agent, corbant::kWindowInvert, m_inverse);
+    Save(agent, corbant::kImage2DHide, m_hidden);
+    Save(agent, corbant::kImage2DSliceIndex, m_sliceIndex);
+    Save(agent, corbant::kImage2DOldViewRect, m_rect);
+    Save(agent, corbant::kImage2DFitArea, m_fitArea);
     if (m_windowing != nullptr)
         m_windowing->SaveParam(agent);
     if (m_annotate != nullptr)
@@ -91,35 +93,35 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
         double doubles[2] = {0, 0};
         int rect[4] = {0, 0, 0, 0};
         switch (tag) {
-        case 10101:
+        case corbant::kImage2DZoom:
             agent->LoadElement(m_zoom);
             continue;
-        case 10102:
+        case corbant::kImage2DPan:
             if (agent->LoadElement(pair))
                 m_panX = pair[0], m_panY = pair[1];
             continue;
-        case 10800:
+        case corbant::kImage2DPixelSpacing:
             if (agent->LoadElement(doubles))
                 m_spacingX = doubles[0], m_spacingY = doubles[1];
             continue;
-        case 31020:
+        case corbant::kImage2DDisplayArea:
             if (agent->LoadElement(rect))
                 m_displayedArea = RECT{rect[0], rect[1], rect[2], rect[3]};
             continue;
-        case 10801:
+        case corbant::kImage2DAspect:
             if (agent->LoadElement(doubles))
                 m_aspectX = doubles[0], m_aspectY = doubles[1];
             continue;
-        case 10421: agent->LoadElement(m_rotation); continue;
-        case 10420: agent->LoadElement(m_mirror); continue;
-        case 31026: agent->LoadElement(m_filterLevel); continue;
-        case 31025: agent->LoadElement(m_filterType); continue;
-        case 10451: agent->LoadElement(m_palettePresent); continue;
-        case 10492: agent->LoadElement(m_deleted); continue;
-        case 10450:
+        case corbant::kImage2DRotation: agent->LoadElement(m_rotation); continue;
+        case corbant::kImage2DFlip: agent->LoadElement(m_mirror); continue;
+        case corbant::kImage2DFilterStrength: agent->LoadElement(m_filterLevel); continue;
+        case corbant::kImage2DFilterType: agent->LoadElement(m_filterType); continue;
+        case corbant::kImage2DColourTableOn: agent->LoadElement(m_palettePresent); continue;
+        case corbant::kImage2DDeleted: agent->LoadElement(m_deleted); continue;
+        case corbant::kImage2DColourTable:
             agent->LoadElement(PaletteForWrite(), kPaletteBytes);
             continue;
-        case 10470: {
+        case corbant::kImage2DByteMask: {
             // A mask is taken only when it covers the image exactly; any other length is
             // stepped over and the mask kept.
             const unsigned int length = agent->GetDataLength();
@@ -141,11 +143,11 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
             }
             continue;
         }
-        case 10422: agent->LoadElement(m_inverse); continue;
-        case 10495: agent->LoadElement(m_hidden); continue;
-        case 10405: agent->LoadElement(m_sliceIndex); continue;
-        case 10114: agent->LoadElement(m_rect); continue;
-        case 10117: agent->LoadElement(m_fitArea); continue;
+        case corbant::kWindowInvert: agent->LoadElement(m_inverse); continue;
+        case corbant::kImage2DHide: agent->LoadElement(m_hidden); continue;
+        case corbant::kImage2DSliceIndex: agent->LoadElement(m_sliceIndex); continue;
+        case corbant::kImage2DOldViewRect: agent->LoadElement(m_rect); continue;
+        case corbant::kImage2DFitArea: agent->LoadElement(m_fitArea); continue;
         default:
             break;
         }

@@ -67,6 +67,7 @@ constexpr unsigned int kImage2DPanTo = 10107;
 constexpr unsigned int kImage2DOldViewRect = 10114;
 constexpr unsigned int kImage2DViewRectChanged = 10115;
 constexpr unsigned int kImage2DZoomAndPan = 10116;     // a record of twelve 32-bit words
+constexpr unsigned int kImage2DFitArea = 10117;        // stored form only: the area a fit takes
 constexpr unsigned int kImage2DTrueSize = 10119;
 constexpr unsigned int kImage2DElapsedTime = 10355;
 constexpr unsigned int kImage2DValid = 10400;

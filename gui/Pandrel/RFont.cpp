@@ -24,12 +24,21 @@ BOOL CRFont::GetFont(CFont* font, int escapement) const
     return font->CreateFontIndirect(&lf);
 }
 
+namespace rfont {
+
+// Escapements in tenths of a degree.
+constexpr int kQuarterTurn = 900;
+constexpr int kHalfTurn = 2 * kQuarterTurn;
+constexpr int kThreeQuarterTurn = 3 * kQuarterTurn;
+
+} // namespace rfont
+
 int CRFont::MakeRightAngle(int angle)
 {
-    int quarters = angle / 900;
-    if (angle % 900 >= 450)
+    int quarters = angle / rfont::kQuarterTurn;
+    if (angle % rfont::kQuarterTurn >= rfont::kQuarterTurn / 2)
         ++quarters;
-    return (quarters % 4) * 900;
+    return (quarters % 4) * rfont::kQuarterTurn;
 }
 
 CPoint CRFont::CalculateDrawStartPos(const CRect& rect, CSize text, int angle) const
@@ -42,17 +51,17 @@ CPoint CRFont::CalculateDrawStartPos(const CRect& rect, CSize text, int angle) c
     const int across = HaveAttribute(kRight) ? 2 : HaveAttribute(kCentre) ? 1 : 0;
     const int down = HaveAttribute(kBottom) ? 2 : HaveAttribute(kMiddle) ? 1 : 0;
     switch (angle) {
-    case 900: {
+    case rfont::kQuarterTurn: {
         const int ys[3] = {rect.bottom, my + w / 2, rect.top + w};
         const int xs[3] = {rect.left, mx - h / 2, rect.right - h};
         return CPoint(xs[down], ys[across]);
     }
-    case 1800: {
+    case rfont::kHalfTurn: {
         const int xs[3] = {rect.right, mx + w / 2, rect.left + w};
         const int ys[3] = {rect.bottom, my + h / 2, rect.top + h};
         return CPoint(xs[across], ys[down]);
     }
-    case 2700: {
+    case rfont::kThreeQuarterTurn: {
         const int ys[3] = {rect.top, my - w / 2, rect.bottom - w};
         const int xs[3] = {rect.right, mx + h / 2, rect.left + h};
         return CPoint(xs[down], ys[across]);

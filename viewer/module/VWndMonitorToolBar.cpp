@@ -26,7 +26,7 @@ BEGIN_MESSAGE_MAP(CVWndMonitorToolBar, CVStripWnd)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_CONTROL_RANGE(BN_CLICKED, 1000, 1004, OnBox)
+    ON_CONTROL_RANGE(BN_CLICKED, kAutoSyncBox, kFocusImageBox, OnBox)
 END_MESSAGE_MAP()
 
 namespace vwndmonitortoolbar {
@@ -99,10 +99,10 @@ int CVWndMonitorToolBar::OnCreate(LPCREATESTRUCT create)
                 box->SetTheme(theme);
     for (const auto& box : m_boxes)
         box->SetBkColor(kBackground, FALSE);
-    SetCheck(1000, 1);
-    SetCheck(1001, 0);
-    SetCheck(1002, 1);
-    SetCheck(1004, 1);
+    SetCheck(kAutoSyncBox, 1);
+    SetCheck(kSyncOtherExamBox, 0);
+    SetCheck(kScoutLineBox, 1);
+    SetCheck(kFocusImageBox, 1);
     return 0;
 }
 
@@ -203,7 +203,7 @@ void CVWndMonitorToolBar::ShowBar(int showCommand)
         if (vwndmonitortoolbar::Layout() == nullptr)
             return;
         if (lock == 0)
-            SetCheck(1001, 0);
+            SetCheck(kSyncOtherExamBox, 0);
     }
     CVStripWnd::SetShowState(showCommand);
 }
@@ -213,22 +213,22 @@ void CVWndMonitorToolBar::SetShowState(int state)
     if (state == 5)
         UpdateButtonStates();
     else if (state == 0 && vwndmonitortoolbar::Layout() != nullptr && LockSyncOtherExam() == 0)
-        SetCheck(1001, 0);
+        SetCheck(kSyncOtherExamBox, 0);
     CVStripWnd::SetShowState(state);
 }
 
 int CVWndMonitorToolBar::UpdateButtonStates()
 {
     if (CVScoutManager* scouts = vwndmonitortoolbar::Scouts()) {
-        SetCheck(1000, scouts->GetAutoSync());
-        SetCheck(1002, scouts->GetScoutLine());
-        SetCheck(1003, scouts->GetAllLines());
-        SetCheck(1004, scouts->GetFocusImage());
+        SetCheck(kAutoSyncBox, scouts->GetAutoSync());
+        SetCheck(kScoutLineBox, scouts->GetScoutLine());
+        SetCheck(kAllLinesBox, scouts->GetAllLines());
+        SetCheck(kFocusImageBox, scouts->GetFocusImage());
     }
-    EnableBox(1001, IsChecked(1000));
+    EnableBox(kSyncOtherExamBox, IsChecked(kAutoSyncBox));
     if (LockSyncOtherExam() == 1)
-        SetCheck(1001, 1);
-    EnableBox(1003, IsChecked(1002));
+        SetCheck(kSyncOtherExamBox, 1);
+    EnableBox(kAllLinesBox, IsChecked(kScoutLineBox));
     return 1;
 }
 
@@ -237,13 +237,13 @@ int CVWndMonitorToolBar::UpdateSyncOtherExamButton()
     CVScoutManager* scouts = vwndmonitortoolbar::Scouts();
     if (scouts == nullptr)
         return 0;
-    SetCheck(1001, scouts->GetSyncOtherExam());
+    SetCheck(kSyncOtherExamBox, scouts->GetSyncOtherExam());
     return 1;
 }
 
 void CVWndMonitorToolBar::UncheckSyncOtherExamButton()
 {
-    SetCheck(1001, 0);
+    SetCheck(kSyncOtherExamBox, 0);
 }
 
 void CVWndMonitorToolBar::UpdateSync(int checked)
@@ -258,37 +258,37 @@ void CVWndMonitorToolBar::OnBox(UINT id)
     CVScoutManager* scouts = vwndmonitortoolbar::Scouts();
     CVLayoutManager* layout = vwndmonitortoolbar::Layout();
     switch (id) {
-    case 1000:
+    case kAutoSyncBox:
         if (scouts != nullptr)
             scouts->SetAutoSync(flag);
         vwndmonitortoolbar::RefreshAllFrames();
-        EnableBox(1001, flag);
+        EnableBox(kSyncOtherExamBox, flag);
         break;
-    case 1001:
+    case kSyncOtherExamBox:
         if (scouts != nullptr)
             scouts->SetSyncOtherExam(flag);
         if (layout != nullptr)
             layout->SetSyncOtherExam(flag);
         break;
-    case 1002:
+    case kScoutLineBox:
         if (flag == 1) {
-            EnableBox(1003, 1);
-            SetCheck(1003, scouts != nullptr ? scouts->GetAllLines() : 0);
+            EnableBox(kAllLinesBox, 1);
+            SetCheck(kAllLinesBox, scouts != nullptr ? scouts->GetAllLines() : 0);
         } else {
             if (scouts != nullptr)
                 scouts->SetAllLines(0);
-            EnableBox(1003, 0);
+            EnableBox(kAllLinesBox, 0);
         }
         if (scouts != nullptr)
             scouts->SetScoutLine(flag);
         vwndmonitortoolbar::RefreshAllFrames();
         break;
-    case 1003:
+    case kAllLinesBox:
         if (scouts != nullptr)
             scouts->SetAllLines(flag);
         vwndmonitortoolbar::RefreshAllFrames();
         break;
-    case 1004:
+    case kFocusImageBox:
         if (scouts != nullptr)
             scouts->SetFocusImage(flag);
         vwndmonitortoolbar::RefreshAllFrames();

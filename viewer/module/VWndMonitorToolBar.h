@@ -14,9 +14,14 @@ class HALVEX_EXPORT CVWndMonitorToolBar : public CVStripWnd {
 public:
     static constexpr int kDesignHeight = 20;
     static constexpr COLORREF kBackground = RGB(26, 28, 37);
-    // The boxes' ids in the order they stand: auto sync, sync other exam, scout line, all
-    // lines, focus image.
-    static constexpr std::array<UINT, 5> kBoxIds = {1000, 1001, 1002, 1003, 1004};
+    // The boxes' ids, in the order they stand.
+    static constexpr UINT kAutoSyncBox = 1000;
+    static constexpr UINT kSyncOtherExamBox = 1001;
+    static constexpr UINT kScoutLineBox = 1002;
+    static constexpr UINT kAllLinesBox = 1003;
+    static constexpr UINT kFocusImageBox = 1004;
+    static constexpr std::array<UINT, 5> kBoxIds = {kAutoSyncBox, kSyncOtherExamBox, kScoutLineBox, kAllLinesBox,
+                                                    kFocusImageBox};
 
     CVWndMonitorToolBar();
     ~CVWndMonitorToolBar() override;
@@ -39,7 +44,7 @@ public:
     CEXButton* GetBox(UINT id) const;
     int IsChecked(UINT id) const;
     int IsBoxEnabled(UINT id) const;
-    int IsSyncChecked() const { return IsChecked(1001); }
+    int IsSyncChecked() const { return IsChecked(kSyncOtherExamBox); }
     int GetZoomPercent() const { return m_nZoom; }
     // The boxes' places at a zoom for captions of the given widths: each as wide as its caption
     // plus zoom/5 pixels, 10 pixels apart from the left edge + 10; empty for a zero-size area.

@@ -28,7 +28,7 @@ import pelidor_screen_test as screen  # noqa: E402
 import mammo_medium  # noqa: E402
 from x11kit import XDisplay, wait_for  # noqa: E402
 
-# The stand-in's first two step rows (its README): the view each of four panes shows.
+# The stand-in's first two step rows (docs/layout.md): the view each of four panes shows.
 ROWS = {5002: (("R", "CC"), ("L", "CC"), ("R", "MLO"), ("L", "MLO")),
         5005: (("R", "CC"), ("L", "CC"), ("R", "CC"), ("L", "CC"))}
 SEQUENCE_ITEMS = """<Item ID="5002" Module_Name="ZeltoMammo.dll" CAD="0" QUAD="0"/>

@@ -12,7 +12,7 @@ namespace dicomkit {
 
 namespace {
 
-// Configuration file sections (see the README): [Syntax List <name>] SYNTAX_1..n,
+// Configuration file sections (see docs/dicom-toolkit.md): [Syntax List <name>] SYNTAX_1..n,
 // [Service <name>] SOP_CLASS_UID or SOP_CLASS, SYNTAX_LIST, SCU_ROLE, SCP_ROLE,
 // [Service List <name>] SERVICE_1..n, [Remote <AE title>] HOST_NAME, PORT, SERVICE_LIST.
 constexpr int kMaxEntries = 1000;
