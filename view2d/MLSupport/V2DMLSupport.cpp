@@ -294,6 +294,8 @@ const CTextTable::Entry kTexts[] = {
     {1334, L"Copy to Pelidor"},
     {1357, L"Ignore padding value"},
     {1400, L"The prefix, suffix and replacement text cannot hold \";\" or \"/\"."},
+    // The host's key-object save, beside the key-image note.
+    {1401, L"Save Key Images"},
 };
 
 } // namespace v2d_ml_support

@@ -17,9 +17,11 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, sys.argv.pop(1))
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "annotools", "Fendrix", "tests", "x11")))
+sys.path.insert(0, HERE)
 import exam_close_screen_test  # noqa: E402
 import pelidor_screen_test as screens  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
+from read_only_disc import dciodvfy_errors, set_writable  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
@@ -66,19 +68,6 @@ def grown(mask, reach):
         for dx in range(-reach, reach + 1):
             out |= np.roll(np.roll(mask, dy, axis=0), dx, axis=1)
     return out
-
-
-def dciodvfy_errors(path):
-    run = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
-    report = run.stdout + run.stderr
-    return [line for line in report.splitlines() if line.startswith("Error")], report
-
-
-def set_writable(folder, writable):
-    for root, dirs, files in os.walk(folder):
-        for name in files:
-            os.chmod(os.path.join(root, name), 0o644 if writable else 0o444)
-        os.chmod(root, 0o755 if writable else 0o555)
 
 
 class KeptAnnotationsTest(MoreTools, ScreenCase):
