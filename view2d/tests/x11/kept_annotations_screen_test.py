@@ -1,10 +1,12 @@
 """Annotations saved on a read-only disc come back whole, on screen: the CT study made at test time
 on a medium the program cannot write to, a distance, a text, a freehand region and a profile drawn
-on the first pane with the toolbox's and the more-tools dialog's tools, and saved as a presentation
+on the first pane with the toolbox's and the more-tools dialog's tools and a second distance on the
+next image, and saved as a presentation
 state by its key. No archive takes it: it is kept in the user's data folder, holds all four with
 their texts (pydicom) and passes dciodvfy with nothing of its own. The exam closed, the program
 started again and the study opened: one choice of the kept state under "Presentation States" shows
-the four where they were drawn, with their texts. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+the four where they were drawn, with their texts, and the distance drawn on the second image there
+too. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import glob
 import os
 import shutil
@@ -146,6 +148,14 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
             self.wait_settled(20)
         return False
 
+    def page(self, pane, button):
+        """The wheel over the pane: 5 the next image, 4 the one before; the pointer then out of
+        the way."""
+        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                          "click", str(button))
+        self.move((pane[0] + 20, pane[1] + pane[3] - 20))
+        self.assertTrue(self.wait_settled())
+
     # --- probes
 
     def along(self, mask, points, reach=2):
@@ -209,6 +219,18 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
         drawn = self.colour_shot()
         self.keep("kept-four-drawn")
         self.assertEqual(self.kept(), [])
+        # A second distance on the second image, the first image shown again.
+        second = [(left + width // 2 + k * 20, top + 2 * height // 3 + k * 5) for k in range(7)]
+        self.page(pane, 5)
+        self.assertLess(self.along(self.screen_mask(yellow, False), line), 3, "the first image still shows")
+        self.choose_tool(DISTANCE_TOOL)
+        self.drag("1", second[0], [(20, 5)] * 6)
+        self.move((left + 20, top + height - 20))
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow, False), second[1:-1]) >= 4, 60),
+                        "no distance on the second image")
+        self.choose_tool(SELECT_TOOL)
+        self.page(pane, 4)
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow, False), line) >= 8, 60))
 
         # Saved by its key; no archive takes it, and the box says where it is.
         self.display.tool("xdotool", "mousemove", str(left + 20), str(top + height - 20), "click", "1")
@@ -267,6 +289,11 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
             self.assertGreater(before_text.sum(), 20, name)
             self.assertGreater((before_text & after_text).sum() / before_text.sum(), 0.8,
                                "the %s is not where it was" % name)
+        # The same choice serves the second image it references.
+        self.page(pane, 5)
+        self.assertTrue(wait_for(lambda: self.along(mask(), second[1:-1]) >= 4, 60),
+                        "the second image's distance needs another choice\n" + self.home.output(p)[-3000:])
+        self.keep("kept-second-image")
         self.close(p)
 
 
