@@ -145,6 +145,10 @@ class KeptKeyImagesTest(ScreenCase):
         images = [pydicom.dcmread(path, stop_before_pixels=True) for path in self.files[1][:2]]
         self.assertEqual(sorted(referenced(document)), sorted(image.SOPInstanceUID for image in images))
         self.assertEqual(os.path.basename(os.path.dirname(documents[0])), images[0].StudyInstanceUID)
+        # The new key-object series marks the shown image at once.
+        self.assertTrue(wait_for(lambda: self.keys_in(pane)[0], 30),
+                        "the saved key images are not marked\n" + self.home.output(p)[-3000:])
+        self.keep("key-images-saved")
         own, _ = dciodvfy_errors(self.files[1][0])
         errors, report = dciodvfy_errors(documents[0])
         self.assertEqual([line for line in errors if line not in own], [], report)
