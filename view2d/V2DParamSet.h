@@ -268,4 +268,6 @@ private:
     int m_allAnnotationsSaved = 1;
     // Whether the last saved presentation state was kept on this computer, no archive taking it.
     bool m_stateKeptHere = false;
+    // The annotations the last save could not store, named for the user ("memo on image 3").
+    CString m_unsavedAnnotations;
 };

@@ -37,6 +37,47 @@ constexpr const wchar_t* kTextNothingToSave = L"No image has annotations to save
 constexpr const wchar_t* kTextKeptHere =
     L"\nNo archive took the presentation state: it is kept on this computer with the study.";
 
+// What the user calls each kind of annotation, for the list of those a state cannot hold.
+CString KindName(int kind)
+{
+    static const struct {
+        int kind;
+        const wchar_t* name;
+    } kNames[] = {
+        {1, L"text"},          {2, L"3D text"},           {3, L"memo"},
+        {4, L"marking"},       {7, L"arrow"},             {8, L"3D arrow"},
+        {9, L"line"},          {11, L"distance"},         {12, L"3D distance"},
+        {13, L"angle"},        {14, L"curve length"},     {15, L"3D curve length"},
+        {16, L"rectangle"},    {17, L"ellipse"},          {18, L"freehand region"},
+        {19, L"shape"},        {20, L"text"},             {21, L"Cobb angle"},
+        {22, L"centre line"},  {23, L"cardiothoracic ratio"}, {24, L"limb length difference"},
+        {25, L"profile"},      {26, L"table"},            {28, L"ratio"},
+        {29, L"centre-line angle"}, {30, L"multiple Cobb angle"}, {31, L"multiple circle"},
+        {32, L"curve"},        {33, L"circle"},           {34, L"arrow"},
+        {35, L"distance"},     {36, L"spine Cobb angle"}, {37, L"parallel lines"},
+        {38, L"acetabular angle"}, {39, L"spine balance"}, {40, L"pelvic incidence"},
+        {41, L"cardiothoracic ratio"},
+    };
+    for (const auto& entry : kNames)
+        if (entry.kind == kind)
+            return entry.name;
+    CString other;
+    other.Format(L"annotation of kind %d", kind);
+    return other;
+}
+
+// "memo on image 3, ratio on image 3" for the kinds a record could not store.
+CString UnsavedOf(const CXGSPSInfo& record, int image, const CString& before)
+{
+    CString list = before;
+    for (const int kind : record.m_unsavedKinds) {
+        CString entry;
+        entry.Format(L"%s on image %d", KindName(kind).GetString(), image);
+        list += (list.IsEmpty() ? L"" : L", ") + entry;
+    }
+    return list;
+}
+
 // A record with the annotation objects handed to it, freed together.
 using Record = std::unique_ptr<CXGSPSInfo>;
 
@@ -137,6 +178,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
     // Each save says whether it, not an earlier one, kept everything.
     m_allAnnotationsSaved = 1;
     m_stateKeptHere = false;
+    m_unsavedAnnotations.Empty();
     std::vector<Record> records;
     CDcmObject* reference = nullptr;
     CVDataInstanceInfo* referenced = nullptr;
@@ -147,6 +189,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
         Record record = std::make_unique<CXGSPSInfo>();
         if (image->SaveAsGSPS(record.get()) != 2)
             continue;
+        m_unsavedAnnotations = UnsavedOf(*record, i + 1, m_unsavedAnnotations);
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
         if (CDcmObject* header = instance != nullptr ? instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader)
                                                      : nullptr) {
@@ -200,7 +243,9 @@ int CV2DParamSet::SaveAnnotationsCommand(const void* value, bool& handled)
     if (result == 2)
         v2dparamsetgsps::ShowBox(L"Success" + where);
     else if (result == 0)
-        v2dparamsetgsps::ShowBox(L"Success\nThe image may include the annotations that were not saved as GSPS" + where);
+        v2dparamsetgsps::ShowBox(m_unsavedAnnotations.IsEmpty()
+                                     ? L"Success\nAn image's annotations could not be saved in the presentation state." + where
+                                     : L"Success\nNot saved in the presentation state: " + m_unsavedAnnotations + L"." + where);
     else
         handled = false;
     return result;

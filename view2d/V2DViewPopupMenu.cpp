@@ -511,6 +511,8 @@ int CV2DView::ShowPopupMenu(CPoint point)
         pm::OwnedMenu keys;
         const bool keyObject = series != nullptr && series->GetModality() == L"KO";
         keys.Text(102, 1072, keyObject ? MF_STRING : MF_GRAYED);
+        // The save, as the host's menu enables it: with key images marked in the unit.
+        keys.Text(103, 1401, unit->GetNumOfSelectedKO() > 0 ? MF_STRING : MF_GRAYED);
         menu.Popup(keys, CV2DMLSupport::GetString(1074));
     }
     menu.Text(130, 1075);

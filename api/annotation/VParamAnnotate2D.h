@@ -95,6 +95,9 @@ public:
     int ConvertMeasureAcetabularAngleParamToGSPS(const ANNOTATE_MEASURE_ACETABULAR_ANGLE* r,
                                                  CVAnnotationGSPSParts& out);
     int ConvertMeasureCTRatio2ParamToGSPS(const ANNOTATE_MEASURE_CT_RATIO2* r, CVAnnotationGSPSParts& out);
+    // A freehand region as its closed outline and value; a profile as its line.
+    int ConvertMeasureFreehandParamToGSPS(const ANNOTATE_MEASURE_AREA_FREEHAND* r, CVAnnotationGSPSParts& out);
+    int ConvertMeasureProfileParamToGSPS(const ANNOTATE_MEASURE_PROFILE* r, CVAnnotationGSPSParts& out);
     // Writes the elements back as the instance's annotation text; the shutter, scout-line and
     // volume-measurement elements of the old text are kept. Nothing while it holds none of the
     // instance's annotations (before a text was handed over, or while a presentation state's

@@ -176,6 +176,34 @@ int CVParamAnnotate2D::ConvertMeasureEllipseParamToGSPS(const ANNOTATE_MEASURE_A
     return 2;
 }
 
+// The outline closed, with its value where the region's text stands (at its first point when
+// it has no place of its own).
+int CVParamAnnotate2D::ConvertMeasureFreehandParamToGSPS(const ANNOTATE_MEASURE_AREA_FREEHAND* r,
+                                                         CVAnnotationGSPSParts& out)
+{
+    const CVFreehandLine& line = r->outline;
+    if (line.GetNumPoint() < 2)
+        return 0;
+    std::vector<GSPSDoublePoint> points;
+    for (int i = 0; i < line.GetNumPoint(); ++i)
+        points.push_back({line.GetPointAt(i).x, line.GetPointAt(i).y});
+    if (points.front().x != points.back().x || points.front().y != points.back().y)
+        points.push_back(points.front());
+    const AnnotatePoint label = r->p.x >= 0 && r->p.y >= 0 ? r->p : line.GetPointAt(0);
+    if (!r->text.IsEmpty())
+        out.AddValueLabel(label, label, r->text);
+    out.AddGraphic(GSPS_GRAPHIC_POLYLINE, points);
+    return 2;
+}
+
+int CVParamAnnotate2D::ConvertMeasureProfileParamToGSPS(const ANNOTATE_MEASURE_PROFILE* r, CVAnnotationGSPSParts& out)
+{
+    if (r->p[0].x == r->p[1].x && r->p[0].y == r->p[1].y)
+        return 0;
+    out.AddLine(r->p[0], r->p[1]);
+    return 2;
+}
+
 int CVParamAnnotate2D::ConvertGraphicObjParamToGSPS(const ANNOTATE_GRAPHIC_OBJECT* r, CVAnnotationGSPSParts& out)
 {
     const ANNOTATE_BASIC* shape = r->shape;
@@ -384,15 +412,21 @@ void CVParamAnnotate2D::ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo*
     case kCTRatio2:
         converted = ConvertMeasureCTRatio2ParamToGSPS(static_cast<ANNOTATE_MEASURE_CT_RATIO2*>(r), parts);
         break;
+    case kAreaFreehand:
+        converted = ConvertMeasureFreehandParamToGSPS(static_cast<ANNOTATE_MEASURE_AREA_FREEHAND*>(r), parts);
+        break;
+    case kProfile: converted = ConvertMeasureProfileParamToGSPS(static_cast<ANNOTATE_MEASURE_PROFILE*>(r), parts); break;
     default:
-        // Memos, markings, freehand areas, ratios and the rest have no form here: the state
-        // made without them is incomplete, and the save says so.
+        // Memos, markings, ratios and the rest have no form here: the state made without them is
+        // incomplete, and the save names them.
         break;
     }
-    if (converted == 2)
+    if (converted == 2) {
         parts.MoveTo(*record);
-    else
+    } else {
         record->m_nConversionMark = 0;
+        record->m_unsavedKinds.push_back(element->kind);
+    }
 }
 
 int CVParamAnnotate2D::SaveAsGSPS(CXGSPSInfo* record)

@@ -108,6 +108,8 @@ CTextTable& CVAPIMLSupport::Texts()
         {97, L"%.0f Whole number"},
         {98, L"%.1f One decimal place"},
         {99, L"%.2f Two decimal places"},
+        // The key image document where no archive takes it.
+        {125, L"No archive took the key images: they are kept on this computer with the study."},
     };
     return texts;
 }

@@ -24,10 +24,12 @@ constexpr std::uint64_t kVolumeLoaded = 30132;
 // Planes whose normals are within about 20 degrees count as parallel.
 constexpr double kParallelCosine = 0.939;
 
-CString FrameNumberText(const CVDataFrameInfo* frame)
+// A frame of a single-frame image is named by no number: DICOM counts frames from 1 and names
+// them only in multi-frame images (a "0" made every document of such images invalid).
+CString FrameNumberText(const CVDataInstanceInfo* instance, const CVDataFrameInfo* frame)
 {
     CString text;
-    if (frame != nullptr)
+    if (frame != nullptr && (instance == nullptr || instance->GetFrameCount() > 1))
         text.Format(L"%u", frame->GetFrameNo());
     return text;
 }
@@ -48,7 +50,7 @@ void CVDataUnit::AddKOReference(CVDataInstanceInfo* instance, CVDataFrameInfo* f
     const CString seriesUID = series != nullptr ? series->GetSeriesUID(1, -1) : CString();
     const CString sopClass = instance->GetSOPClassUID();
     const CString sopInstance = instance->GetSOPInstanceUID();
-    const CString number = dataunitstate::FrameNumberText(frame);
+    const CString number = dataunitstate::FrameNumberText(instance, frame);
     const KIObject reference(studyUID.GetString(), seriesUID.GetString(), sopClass.GetString(), sopInstance.GetString(),
                              number.GetString(), nullptr, nullptr, nullptr);
     m_pKOManager->AddToSelectList(sopInstance, number, reference);
@@ -67,7 +69,7 @@ int CVDataUnit::DeleteFromKOSelectList(int row, int column)
     CVDataInstanceInfo* instance = GetInstanceInfo(static_cast<unsigned int>(row));
     if (m_pKOManager != nullptr && instance != nullptr)
         m_pKOManager->DeleteFromSelectList(instance->GetSOPInstanceUID(),
-                                           dataunitstate::FrameNumberText(GetFrameInfo(row, column)));
+                                           dataunitstate::FrameNumberText(instance, GetFrameInfo(row, column)));
     return 2;
 }
 

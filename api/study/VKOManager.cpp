@@ -17,6 +17,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataKOSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VKeptKeyObjects.h"
 #include "base/FileSystem.h"
 #include "base/SystemTime.h"
 
@@ -27,6 +28,7 @@
 namespace komanager {
 
 constexpr unsigned int kTextNotStored = 11;
+constexpr unsigned int kTextKeptHere = 125;
 const wchar_t* const kTitleGroup = L"Key Object Selection Document Title";
 
 CString Key(const CString& sopInstanceUID, const CString& frameNumber)
@@ -315,15 +317,26 @@ int CVKOManager::SaveKO(CString title, CString subTitle, CString description, CV
         object.WriteFile(*app, 0, nullptr, nullptr) != DCM_SUCCESS)
         return FailSave(fileName);
     auto* agent = GetViewerObject<IVUlvant>(corbant::kViewerUploadAgent);
-    if (agent == nullptr || agent->StoreFiles(std::vector<CString>{fileName}) == 0)
-        return FailSave(fileName);
+    const bool uploaded = agent != nullptr && agent->StoreFiles(std::vector<CString>{fileName}) != 0;
+    // Work that no archive took is kept here with its study rather than lost; the study shows
+    // it again whenever it opens.
+    if (!uploaded) {
+        const CString kept = CVKeptKeyObjects::Keep(object, study->GetStudyUID());
+        if (kept.IsEmpty())
+            return FailSave(fileName);
+        if (PathFileExists(fileName.GetString()))
+            DeleteFile(fileName.GetString());
+        fileName = kept;
+        CXMsgBox box(CVAPIMLSupport::GetString(komanager::kTextKeptHere), 2, nullptr);
+        box.DoModal();
+    }
 
     auto series = std::make_unique<CVDataKOSeriesInfo>(&object, study);
     auto* manager = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
     if (manager != nullptr && manager->AddKeyObjectSeries(study, series.get()) != 0)
         series.release();
     object.Close();
-    if (PathFileExists(fileName.GetString()))
+    if (uploaded && PathFileExists(fileName.GetString()))
         DeleteFile(fileName.GetString());
     m_selection.clear();
     return 0;

@@ -50,19 +50,23 @@ bool CVKeptPresentationStates::IsUID(const CString& text)
     return true;
 }
 
-CString CVKeptPresentationStates::FolderOf(const CString& studyUID)
+CString CVKeptPresentationStates::FolderOf(const wchar_t* kind, const CString& studyUID)
 {
     const CString data = UserDataFolder();
     if (data.IsEmpty() || !IsUID(studyUID))
         return CString();
-    return data + L"presentation-states/" + studyUID + L"/";
+    return data + kind + L"/" + studyUID + L"/";
 }
 
-CString CVKeptPresentationStates::Keep(CDcmObject& state, const CString& studyUID)
+CString CVKeptPresentationStates::FolderOf(const CString& studyUID)
+{
+    return FolderOf(L"presentation-states", studyUID);
+}
+
+CString CVKeptPresentationStates::KeepIn(CDcmObject& object, const CString& folder)
 {
     using namespace keptpresentationstates;
-    const CString folder = FolderOf(studyUID);
-    const CString uid = TextOf(state, kSOPInstanceUID);
+    const CString uid = TextOf(object, kSOPInstanceUID);
     auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     if (folder.IsEmpty() || !IsUID(uid) || app == nullptr)
         return CString();
@@ -71,21 +75,24 @@ CString CVKeptPresentationStates::Keep(CDcmObject& state, const CString& studyUI
     if (failed)
         return CString();
     const CString path = folder + uid + L".dcm";
-    if (state.RenameFile(path) != DCM_SUCCESS || state.WriteFile(*app) != DCM_SUCCESS) {
-        ZeltoTraceEx(L"[CVKeptPresentationStates] the presentation state could not be kept in %s", path.GetString());
+    if (object.RenameFile(path) != DCM_SUCCESS || object.WriteFile(*app) != DCM_SUCCESS) {
+        ZeltoTraceEx(L"[CVKeptPresentationStates] the document could not be kept in %s", path.GetString());
         return CString();
     }
     return path;
 }
 
-int CVKeptPresentationStates::LoadInto(CVDataStudyInfo& study)
+CString CVKeptPresentationStates::Keep(CDcmObject& state, const CString& studyUID)
+{
+    return KeepIn(state, FolderOf(studyUID));
+}
+
+std::vector<CString> CVKeptPresentationStates::FilesIn(const CString& folder)
 {
     using namespace keptpresentationstates;
-    const CString folder = FolderOf(study.GetStudyUID());
-    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     std::error_code failed;
-    if (folder.IsEmpty() || app == nullptr || !std::filesystem::is_directory(PathOf(folder), failed))
-        return 0;
+    if (folder.IsEmpty() || !std::filesystem::is_directory(PathOf(folder), failed))
+        return {};
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(PathOf(folder), failed), end; !failed && it != end && files.size() < kMostFiles;
          it.increment(failed))
@@ -96,13 +103,23 @@ int CVKeptPresentationStates::LoadInto(CVDataStudyInfo& study)
         std::error_code ignored;
         return std::filesystem::last_write_time(a, ignored) < std::filesystem::last_write_time(b, ignored);
     });
+    std::vector<CString> paths;
+    for (const std::filesystem::path& file : files)
+        paths.emplace_back(base::ToWide(file.string(), CP_UTF8).c_str());
+    return paths;
+}
+
+int CVKeptPresentationStates::LoadInto(CVDataStudyInfo& study)
+{
+    using namespace keptpresentationstates;
+    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    const std::vector<CString> files = app != nullptr ? FilesIn(FolderOf(study.GetStudyUID())) : std::vector<CString>();
     std::vector<CString> held;
     for (int i = 0; study.GetGSPS(i) != nullptr; ++i)
         held.push_back(TextOf(*study.GetGSPS(i), kSOPInstanceUID));
     int added = 0;
-    for (const std::filesystem::path& file : files) {
+    for (const CString& path : files) {
         auto state = std::make_unique<CDcmObject>();
-        const CString path(base::ToWide(file.string(), CP_UTF8).c_str());
         if (state->Open(path) != DCM_SUCCESS || state->ReadFile(*app) != DCM_SUCCESS)
             continue;
         const CString uid = TextOf(*state, kSOPInstanceUID);

@@ -6,6 +6,8 @@
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
+#include <vector>
+
 class CDcmObject;
 class CVDataStudyInfo;
 
@@ -22,4 +24,11 @@ public:
     static int LoadInto(CVDataStudyInfo& study);
     // Whether the text is a UID: 1 to 64 digits and dots, no empty component.
     static bool IsUID(const CString& text);
+
+    // Shared with the other documents kept by study: the folder of that kind ("key-objects")
+    // for the study; the object written there as <SOP Instance UID>.dcm; the .dcm files of a
+    // folder, the oldest first.
+    static CString FolderOf(const wchar_t* kind, const CString& studyUID);
+    static CString KeepIn(CDcmObject& object, const CString& folder);
+    static std::vector<CString> FilesIn(const CString& folder);
 };

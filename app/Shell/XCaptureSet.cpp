@@ -41,6 +41,7 @@ constexpr unsigned long kStudyTime = 0x00080030;
 constexpr unsigned long kStudyId = 0x00200010;
 constexpr unsigned long kAccessionNumber = 0x00080050;
 constexpr unsigned long kLaterality = 0x00200060;
+constexpr unsigned long kImageType = 0x00080008;
 constexpr unsigned long kBurnedInAnnotation = 0x00280301;
 constexpr unsigned long kPresentationLutShape = 0x20500020;
 constexpr unsigned long kWindowCenter = 0x00281050;
@@ -122,6 +123,10 @@ void CompleteCapture(CDcmObject& object, bool identityRescale = true, bool shift
         SetEmptyWhenMissing(object, tag);
     // Unknown for a source that names no side: empty, as the series module allows.
     SetEmptyWhenMissing(object, kLaterality);
+    // A picture of what was shown, not what the modality acquired, whatever the source says.
+    object.DeleteAttribute(kImageType);
+    object.SetValue(kImageType, L"DERIVED");
+    object.SetNextValue(kImageType, L"SECONDARY");
 }
 
 // Signed samples of 16 bits moved up by kSignedShift: the sign bit of each little-endian

@@ -184,6 +184,8 @@ public:
     // 1 while every annotation given to the record could be stored in it; the annotation
     // conversion only ever clears it.
     int m_nConversionMark = 1;
+    // The kinds of the annotations that could not be stored, one entry each, in order.
+    std::vector<int> m_unsavedKinds;
 
     // Appends the object to its list; the record frees it in DeleteAnnotations or at its end.
     void TakeTextObject(std::unique_ptr<GSPS_TEXT_OBJECT> text)

@@ -65,11 +65,14 @@ const CTextTable::Entry kTexts[] = {
     {1072, L"Key Images"},
     {1074, L"Key Objects"},
     {1075, L"Study Preview"},
+    // The capture entries, named for what each captures: the selected images alone, the
+    // active screen's panes with their bars, each selected cell as shown, the monitor, all
+    // monitors, the monitor's presentation.
     {1076, L"Selected Images"},
-    {1077, L"Current Image"},
-    {1078, L"Current Page"},
-    {1079, L"Current Cell"},
-    {1080, L"Whole View"},
+    {1077, L"Image Set"},
+    {1078, L"Selected Cells"},
+    {1079, L"Monitor"},
+    {1080, L"All Monitors"},
     {1081, L"Capture"},
     {1092, L"On"},
     {1093, L"Off"},
@@ -141,7 +144,7 @@ const CTextTable::Entry kTexts[] = {
     {1311, L"Capture List"},
     {1329, L"Scout Lines"},
     {1356, L"Study Notice"},
-    {1358, L"All Images"},
+    {1358, L"Presentation"},
     {1376, L"Capture Image Only"},
     {1100, L"Images sent."},
     {1226, L"The images could not be handed to the mail program."},
@@ -294,6 +297,8 @@ const CTextTable::Entry kTexts[] = {
     {1334, L"Copy to Pelidor"},
     {1357, L"Ignore padding value"},
     {1400, L"The prefix, suffix and replacement text cannot hold \";\" or \"/\"."},
+    // The host's key-object save, beside the key-image note.
+    {1401, L"Save Key Images"},
 };
 
 } // namespace v2d_ml_support

@@ -265,7 +265,7 @@ TEST_F(Saving, AStoredStateSaysSuccessAndLeavesNoFileBehind)
     boxes.clear();
     EXPECT_EQ(Save(0), 0);
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0], L"Success\nThe image may include the annotations that were not saved as GSPS");
+    EXPECT_EQ(boxes[0], L"Success\nNot saved in the presentation state: memo on image 1.");
     EXPECT_TRUE(Written().empty());
     // Each save speaks for itself.
     image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 11119, 0), nullptr, nullptr);

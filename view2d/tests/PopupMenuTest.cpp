@@ -384,6 +384,10 @@ TEST_F(PopupMenuTest, MenuHoldsTheViewEntriesAndMarksTheDisplayFlags)
     const Entry* keys = Find(menu, Text(1074));
     ASSERT_NE(keys, nullptr);
     EXPECT_NE(keys->items[0].state & MF_GRAYED, 0U);
+    // The save beside it stays greyed while no image is marked key.
+    ASSERT_EQ(keys->items.size(), 2U);
+    EXPECT_EQ(keys->items[1].id, 103U);
+    EXPECT_NE(keys->items[1].state & MF_GRAYED, 0U);
     // No structured report or ECG in the study, no study-list answers: their entries stay out.
     EXPECT_EQ(Find(menu, Text(1126)), nullptr);
     EXPECT_EQ(Find(menu, Text(1129)), nullptr);

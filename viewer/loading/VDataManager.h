@@ -262,6 +262,9 @@ public:
     CVDataUnit* CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy) override;
     // The series joins the study (which owns it then) with its presentation states: 2.
     int AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series) override;
+    // A key-object series just saved: filed with the study and shown; 0 when the study did not
+    // take it (the caller keeps it then).
+    int AddKeyObjectSeries(CVDataStudyInfo* study, CVDataSeriesInfo* series) override;
     // A series read from the DICOM files at those paths joins the study: 2.
     int CreateSeries(CVDataStudyInfo* study, CString* paths, int count) override;
     // With the open-related-exam setting on, the key of the first loaded study of that patient;

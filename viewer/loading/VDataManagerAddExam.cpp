@@ -14,6 +14,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VKeptKeyObjects.h"
 #include "api/study/VKeptPresentationStates.h"
 #include "base/CodePage.h"
 #include "viewer/loading/LoaderTypes.h"
@@ -234,8 +235,10 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
 // this computer for the study (saved where no archive took them) join them.
 int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
 {
-    if (study != nullptr)
+    if (study != nullptr) {
         CVKeptPresentationStates::LoadInto(*study);
+        CVKeptKeyObjects::LoadInto(*study);
+    }
     auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
     if (study == nullptr || loader == nullptr)
         return 1;

@@ -97,6 +97,15 @@ int CVDataManager::AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* se
     return 2;
 }
 
+int CVDataManager::AddKeyObjectSeries(CVDataStudyInfo* study, CVDataSeriesInfo* series)
+{
+    if (study == nullptr || series == nullptr || study->AddSeries(series, 0) == 0)
+        return 0;
+    if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
+        layout->DoCommand(8102, study, nullptr, nullptr);
+    return 1;
+}
+
 int CVDataManager::CreateSeries(CVDataStudyInfo* study, CString* paths, int count)
 {
     if (study == nullptr || paths == nullptr || count <= 0)

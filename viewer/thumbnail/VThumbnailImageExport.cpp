@@ -2,7 +2,6 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
-#include "Ostrel/xDcmMaker.h"
 #include "Ostrel/xDcmParser.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
@@ -16,6 +15,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/video/VFileDownloader.h"
 #include "base/FileCopy.h"
+#include "base/CodePage.h"
 #include "base/FileSystem.h"
 #include "base/NewFile.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -27,6 +27,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace thumbnailimageexport {
 
@@ -60,6 +63,40 @@ public:
 private:
     CString m_path;
 };
+
+std::vector<char> BytesOf(const CString& path)
+{
+    std::ifstream in(base::ToNarrow(path.GetString(), CP_UTF8), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where a Part 10 file's data set starts: after the preamble, "DICM" and the file meta group
+// its first element (0002,0000) counts; 0 for a file that does not start so.
+size_t DataSetStart(const std::vector<char>& bytes)
+{
+    static const unsigned char groupLength[] = {0x02, 0x00, 0x00, 0x00, 'U', 'L', 0x04, 0x00};
+    if (bytes.size() < 144 || std::memcmp(bytes.data() + 128, "DICM", 4) != 0 ||
+        std::memcmp(bytes.data() + 132, groupLength, sizeof(groupLength)) != 0)
+        return 0;
+    const auto* value = reinterpret_cast<const unsigned char*>(bytes.data() + 140);
+    const size_t length = value[0] | (value[1] << 8) | (value[2] << 16) | (static_cast<size_t>(value[3]) << 24);
+    return length <= bytes.size() - 144 ? 144 + length : 0;
+}
+
+// The written file's data set behind the source's own preamble and file meta: the toolkit
+// writes its own implementation's names into every meta it writes.
+bool PutBackFileMeta(const std::vector<char>& source, const CString& written)
+{
+    const std::vector<char> made = BytesOf(written);
+    const size_t keep = DataSetStart(source);
+    const size_t from = DataSetStart(made);
+    if (keep == 0 || from == 0)
+        return true;
+    std::ofstream out(base::ToNarrow(written.GetString(), CP_UTF8), std::ios::binary | std::ios::trunc);
+    out.write(source.data(), static_cast<std::streamsize>(keep));
+    out.write(made.data() + from, static_cast<std::streamsize>(made.size() - from));
+    return static_cast<bool>(out.flush());
+}
 
 void ShowFailure()
 {
@@ -173,74 +210,80 @@ bool CVThumbnailImageExport::Fetch(const CString& source, CVDataInstanceInfo* in
     return downloader.Download(instance->GetXMLFileLocation(), instance->GetXMLLoginInfo(), target, 0, 0, 0) == 1;
 }
 
-// The window the copy carries: the first frame's, else the file's own, else the thumbnail's
-// (kept for the frame too).
+// The window shown for the image: the first frame's, else the thumbnail's (kept for the frame
+// too); a width of 0 when there is none.
+void CVThumbnailImageExport::ShownWindow(const Image& image, double& centre, double& width) const
+{
+    CVDataFrameInfo* frame = image.instance->GetFrameInfo(0);
+    centre = frame != nullptr ? frame->GetWindowingCenter() : 0.0;
+    width = frame != nullptr ? frame->GetWindowingWidth() : 0.0;
+    if (width > 0.0 || m_windows == nullptr || image.thumbnail < 0)
+        return;
+    int thumbnailCentre = 0, thumbnailWidth = 0;
+    m_windows->GetParam(CVParamIDGen::GenID(L"2D", 0, CVThumbnailParamWindowing::kCentre, image.thumbnail),
+                        &thumbnailCentre, nullptr);
+    m_windows->GetParam(CVParamIDGen::GenID(L"2D", 0, CVThumbnailParamWindowing::kWidth, image.thumbnail),
+                        &thumbnailWidth, nullptr);
+    centre = thumbnailCentre;
+    width = thumbnailWidth;
+    if (frame != nullptr && thumbnailWidth > 0)
+        frame->SetWindowing(thumbnailCentre, thumbnailWidth);
+}
+
+// The copy's window for the pictures made from it: the file's own, else the one shown.
 void CVThumbnailImageExport::StoreWindow(const CString& target, const Image& image)
+{
+    EditCopy(target, image, false);
+}
+
+// Edits the copy in place: the shown window where the file has none of its own (for a picture,
+// also where the shown one differs), and the accession number emptied when the study list asks
+// for it (DICOM only). Everything else, the file meta included, stays the source's; a copy that
+// needs no edit is not written at all. False when an edit could not be written.
+bool CVThumbnailImageExport::EditCopy(const CString& target, const Image& image, bool dicom) const
 {
     using namespace thumbnailimageexport;
     try {
         auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
-        CxDcmParser parser;
-        if (app == nullptr || parser.Initialize(app, target, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr)
-            return;
-        CDcmObject* object = parser.GetHeader();
-        CVDataFrameInfo* frame = image.instance->GetFrameInfo(0);
-        double centre = frame != nullptr ? frame->GetWindowingCenter() : 0.0;
-        double width = frame != nullptr ? frame->GetWindowingWidth() : 0.0;
-        if (width <= 0.0 && object->GetValue(kWindowWidth, &width) == DCM_SUCCESS && width > 0.0) {
-            object->GetValue(kWindowCenter, &centre);
-            return;
+        // Read as the file it is, its file meta with it (the parser's header has its own).
+        CDcmObject file;
+        if (app == nullptr || file.Open(target) != DCM_SUCCESS || file.ReadFile(*app) != DCM_SUCCESS) {
+            ZeltoTraceEx(L"ProcessConvertImage: initialize failed (by ostrel)\n");
+            return !dicom;
         }
-        if (width <= 0.0 && m_windows != nullptr && image.thumbnail >= 0) {
-            int thumbnailCentre = 0, thumbnailWidth = 0;
-            m_windows->GetParam(CVParamIDGen::GenID(L"2D", 0, CVThumbnailParamWindowing::kCentre, image.thumbnail),
-                                &thumbnailCentre, nullptr);
-            m_windows->GetParam(CVParamIDGen::GenID(L"2D", 0, CVThumbnailParamWindowing::kWidth, image.thumbnail),
-                                &thumbnailWidth, nullptr);
-            centre = thumbnailCentre;
-            width = thumbnailWidth;
-            if (frame != nullptr && thumbnailWidth > 0)
-                frame->SetWindowing(thumbnailCentre, thumbnailWidth);
+        CDcmObject* object = &file;
+        bool edited = false;
+        double own = 0.0;
+        const bool hasOwn = object->GetValue(kWindowWidth, &own) == DCM_SUCCESS && own > 0.0;
+        double centre = 0.0, width = 0.0;
+        ShownWindow(image, centre, width);
+        if (width > 0.0 && (!hasOwn || (!dicom && own != width))) {
+            CString text;
+            text.Format(L"%g", centre);
+            object->SetValue(kWindowCenter, text);
+            text.Format(L"%g", width);
+            object->SetValue(kWindowWidth, text);
+            edited = true;
         }
-        if (width <= 0.0)
-            return;
-        CString text;
-        text.Format(L"%g", centre);
-        object->SetValue(kWindowCenter, text);
-        text.Format(L"%g", width);
-        object->SetValue(kWindowWidth, text);
-        object->RenameFile(target);
-        object->WriteFile(*app);
+        if (dicom) {
+            // The answer, not the call's result, says whether the accession number goes: a module
+            // that answers nothing leaves it 0.
+            int emptyAccession = 0;
+            if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
+                studyList->Request(kAccessionRequest, nullptr, nullptr, &emptyAccession);
+            if (emptyAccession != 0) {
+                object->SetNullValue(kAccessionNumber);
+                edited = true;
+            }
+        }
+        if (!edited)
+            return true;
+        const std::vector<char> source = BytesOf(target);
+        return object->WriteFile(*app) == DCM_SUCCESS && PutBackFileMeta(source, target);
     } catch (...) {
         ZeltoTraceEx(L"[Exception] During Windowing!!!\n");
+        return !dicom;
     }
-}
-
-// The image made anew from the fetched file (the patient's and study's data kept as they are),
-// written over it; the accession number emptied when the study list asks for it.
-bool CVThumbnailImageExport::WriteDicom(const CString& target)
-{
-    using namespace thumbnailimageexport;
-    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
-    CxDcmParser parser;
-    if (app == nullptr || parser.Initialize(app, target, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
-        ZeltoTraceEx(L"ProcessConvertImage: initialize failed (by ostrel)\n");
-        return false;
-    }
-    CDcmObject* object = parser.GetHeader();
-    _USER_SETTING_INFO settings;
-    CxDcmMaker maker;
-    if (maker.MakeDcmObject(app, object, &settings, 0) != DTM_SUCCESS)
-        return false;
-    // The answer, not the call's result, says whether the accession number goes: a module that
-    // answers nothing leaves it 0 (taking the result emptied every copy's accession number).
-    int emptyAccession = 0;
-    if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
-        studyList->Request(kAccessionRequest, nullptr, nullptr, &emptyAccession);
-    if (emptyAccession != 0)
-        object->SetNullValue(kAccessionNumber);
-    object->RenameFile(target);
-    return object->WriteFile(*app) == DCM_SUCCESS;
 }
 
 int CVThumbnailImageExport::ProcessConvertImage(const CString& source, const CString& folder, const CString& base,
@@ -262,13 +305,14 @@ int CVThumbnailImageExport::ProcessConvertImage(const CString& source, const CSt
     Leftover fetched(target);
     if (!Fetch(source, image.instance, target))
         return 0;
-    StoreWindow(target, image);
     if (format == kDicom) {
-        if (!WriteDicom(target))
+        // The original: the source's bytes, with only what the export itself must add.
+        if (!EditCopy(target, image, true))
             return 0;
         fetched.Keep();
         return 1;
     }
+    StoreWindow(target, image);
     // The file has the last word on its frames: a record may list fewer.
     if (!movie && FrameCountOf(target) > 1) {
         movie = true;

@@ -56,7 +56,8 @@ public:
 private:
     static bool Fetch(const CString& source, CVDataInstanceInfo* instance, const CString& target);
     void StoreWindow(const CString& target, const Image& image);
-    static bool WriteDicom(const CString& target);
+    bool EditCopy(const CString& target, const Image& image, bool dicom) const;
+    void ShownWindow(const Image& image, double& centre, double& width) const;
 
     bool WriteMovie(const CString& dicom, const CString& movie) const;
     static int FrameCountOf(const CString& dicom);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,18 @@ TEST(AnnotationGSPSTest, TheConversionMarkSaysWhetherEverythingWasStored)
         {"pelvic incidence",
          [] { return NewElement(kPelvicIncidence, new ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE); }, 0, 0},
         {"profile", [] { return NewElement(kProfile, new ANNOTATE_MEASURE_PROFILE); }, 0, 0},
+        {"profile with a length",
+         [] { return NewElement(kProfile, At(new ANNOTATE_MEASURE_PROFILE, {{10, 20, 0}, {90, 60, 0}})); }, 1, 1},
+        {"freehand region",
+         [] {
+             auto* region = new ANNOTATE_MEASURE_AREA_FREEHAND;
+             for (const auto& [x, y] : {std::pair{10.0, 10.0}, {40.0, 12.0}, {30.0, 45.0}})
+                 region->outline.AddPoint(x, y, 0);
+             region->text = L"Mean 12.3";
+             region->p = {50, 50, 0};
+             return NewElement(kAreaFreehand, region);
+         },
+         1, 1},
         {"multiple Cobb angle", [] { return NewElement(kMultipleCobb, new ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE); }, 0, 0},
         {"curve length with as many labels as points",
          [] {
@@ -308,9 +321,28 @@ TEST(AnnotationGSPSTest, TheConversionMarkSaysWhetherEverythingWasStored)
         EXPECT_EQ(param.SaveAsGSPS(&objects.info), 2);
         EXPECT_EQ(objects.info.m_nConversionMark, c.mark);
         EXPECT_EQ(objects.info.m_graphicObjects.size(), c.graphics);
+        // What was not stored is named by its kind, for the user to be told.
+        EXPECT_EQ(objects.info.m_unsavedKinds.size(), c.mark == 0 ? 1U : 0U);
         if (c.mark == 0) {
             EXPECT_TRUE(objects.info.m_textObjects.empty());
         }
+    }
+    // The region's outline comes back closed, its value where its text stood.
+    {
+        CVParamAnnotate2D param(nullptr);
+        param.AddElement(std::find_if(std::begin(cases), std::end(cases), [](const Case& c) {
+                             return std::string(c.name) == "freehand region";
+                         })->make());
+        Objects objects;
+        ASSERT_EQ(param.SaveAsGSPS(&objects.info), 2);
+        ASSERT_EQ(objects.info.m_graphicObjects.size(), 1U);
+        const auto& outline = objects.info.m_graphicObjects[0]->points;
+        ASSERT_EQ(outline.size(), 4U);
+        EXPECT_EQ(outline.back().x, outline.front().x);
+        EXPECT_EQ(outline.back().y, outline.front().y);
+        ASSERT_EQ(objects.info.m_textObjects.size(), 1U);
+        EXPECT_EQ(objects.info.m_textObjects[0]->strText, L"Mean 12.3");
+        EXPECT_EQ(objects.info.m_textObjects[0]->boxTopLeft.x, 50);
     }
     CVParamAnnotate2D empty(nullptr);
     Objects untouched;

@@ -11,6 +11,7 @@
 #include "api/study/VDataKOSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VKOManager.h"
+#include "api/study/VKeptKeyObjects.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
 #include "xml/MsXml.h"
@@ -77,6 +78,32 @@ IXMLDOMElementPtr ParseElement(const std::wstring& xml)
     EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
     return document->GetdocumentElement();
 }
+
+// XDG_DATA_HOME for one test, put back as it was.
+class KODataHome {
+public:
+    explicit KODataHome(const fs::path& path)
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) {
+            m_had = true;
+            m_old = old;
+        }
+        ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~KODataHome()
+    {
+        if (m_had)
+            ::setenv("XDG_DATA_HOME", m_old.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    KODataHome(const KODataHome&) = delete;
+    KODataHome& operator=(const KODataHome&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
 
 class KOManagerTest : public ::testing::Test {
 protected:
@@ -246,6 +273,8 @@ TEST_F(KOManagerTest, FailuresStoreNothingKeepTheSelectionAndLeaveNoFile)
         {"failing upload", false, false, 0},
     };
     WriteCodeTable("");
+    // A data folder below a plain file cannot be made: nothing can be kept here either.
+    const KODataHome dataHome(folder / "JqCode.xml" / "data");
     for (const auto& c : cases) {
         boxes = 0;
         agent.stored.clear();
@@ -272,6 +301,42 @@ TEST_F(KOManagerTest, FailuresStoreNothingKeepTheSelectionAndLeaveNoFile)
     system.texts[corbant::kSystemInfoTempFolder] = CString((folder / "save/").wstring().c_str());
     EXPECT_EQ(ko.SaveKO(L"Of Interest", L"", L"", study.get(), nullptr), -1);
     EXPECT_TRUE(FilesIn(folder / "save").empty());
+}
+
+// Where no archive takes the document, it is kept with its study in the user's data folder,
+// becomes the study's key-object series at once, and again when the study is read anew.
+TEST_F(KOManagerTest, ADocumentNoArchiveTakesIsKeptWithItsStudy)
+{
+    WriteCodeTable("");
+    const KODataHome dataHome(folder / "data");
+    for (const bool noAgent : {false, true}) {
+        SCOPED_TRACE(noAgent ? "no upload agent" : "upload refused");
+        agent.answer = 0;
+        session.Lookups().SetViewer(corbant::kViewerUploadAgent, noAgent ? nullptr : &agent);
+        boxes = 0;
+        manager.added.clear();
+        ko.ClearSelectList();
+        SelectFixtures();
+        EXPECT_EQ(ko.SaveKO(L"Of Interest", L"", L"Kept", study.get(), nullptr), 0);
+        EXPECT_EQ(ko.GetSelectCount(), 0);
+        EXPECT_EQ(boxes, 1) << "the user is told where it is";
+        EXPECT_TRUE(FilesIn(folder / "save").empty());
+        ASSERT_EQ(manager.added.size(), 1U);
+    }
+    const fs::path kept = folder / "data" / "pelidor" / "key-objects" / "1.9";
+    const std::vector<fs::path> files = FilesIn(kept);
+    ASSERT_EQ(files.size(), 2U);
+    for (const fs::path& file : files) {
+        EXPECT_EQ(file.filename().string(), studytest::DcmdumpValue(file, "0008,0018") + ".dcm");
+        EXPECT_EQ(studytest::DcmdumpValue(file, "0020,000d"), "1.9");
+    }
+    // Read back into the study: each document once, however often it is read.
+    const int before = study->GetSeriesCount();
+    EXPECT_EQ(CVKeptKeyObjects::LoadInto(*study), 2);
+    EXPECT_EQ(CVKeptKeyObjects::LoadInto(*study), 0);
+    EXPECT_EQ(study->GetSeriesCount(), before + 2);
+    std::ofstream(kept / "9.9.dcm") << "not DICOM";
+    EXPECT_EQ(CVKeptKeyObjects::LoadInto(*study), 0);
 }
 
 TEST_F(KOManagerTest, PatientAndStudyComeFromTheSourceObject)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -192,6 +193,11 @@ TEST_F(KeyImageDocumentTest, TheStoredDocumentReferencesTheKeyImagesAndFrames)
 
 TEST_F(KeyImageDocumentTest, ARefusedStoreLeavesNoFileAndAddsNoSeries)
 {
+    // Nowhere to keep it on this computer either: a data folder below a plain file.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string saved = dataHome != nullptr ? dataHome : "";
+    std::ofstream(host.folder / "plain") << "file";
+    ::setenv("XDG_DATA_HOME", (host.folder / "plain" / "data").c_str(), 1);
     single->SetKOState(1);
     agent.answer = 0;
     EXPECT_EQ(data.SaveKeyObjectSelection(study.get(), L"Of Interest", L"", L""), 255);
@@ -200,6 +206,10 @@ TEST_F(KeyImageDocumentTest, ARefusedStoreLeavesNoFileAndAddsNoSeries)
     EXPECT_FALSE(fs::exists(agent.stored[0]));
     EXPECT_TRUE(fs::is_empty(host.folder / "tmp"));
     EXPECT_EQ(study->GetNumOfSeries(), 2);
+    if (dataHome != nullptr)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -124,6 +124,12 @@ public:
                              std::to_string(rows) + " " + std::to_string(columns) + " '" + aspect + "' '" + window +
                              "' " + std::to_string(frames) + " '" + frameTime + "' '" + high + "'") != 0)
             return nullptr;
+        return Adopt(file);
+    }
+
+    // The record of an image file made elsewhere; null when the file cannot be read.
+    CVDataInstanceInfo* Adopt(const fs::path& file)
+    {
         headers.push_back(std::make_unique<CDcmObject>());
         CDcmObject* header = headers.back().get();
         if (header->Open(thumbnailhost::Wide(file.string())) != DCM_SUCCESS || header->ReadFile(*host.App()) != DCM_SUCCESS)
@@ -218,6 +224,48 @@ TEST(ThumbnailExport, DicomCopiesKeepTheirDataTakeTheThumbnailWindowAndNeverOver
     fixture.host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&fixture.studyList));
     EXPECT_EQ(fixture.messages, 0);
     EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}
+
+// The original of each encoding a disc holds is the source's bytes; one without a window of its
+// own gets the shown window and nothing else (the file meta included, by pydicom).
+TEST(ThumbnailExport, OriginalsAreTheSourceFilesInEveryEncoding)
+{
+    if (Output("command -v dcmconv gdcmconv dcmcjpls").empty())
+        GTEST_SKIP() << "DCMTK or GDCM missing";
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    fs::remove_all(Out());
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const char* window : {"900\\1200", "-"}) {
+        const std::string plain = std::string(window) == "-" ? "bare" : "shown";
+        ASSERT_NE(fixture.Make(plain, 48, 40, "-", window), nullptr);
+        for (const char* encoding : {"explicit", "implicit", "big", "jpeg-lossless", "jpeg-ls", "rle", "j2k"}) {
+            const std::string name = plain + "-" + encoding;
+            const fs::path source = thumbnailhost::Folder() / (name + ".dcm");
+            ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " encode " +
+                                       testkit::Quote(thumbnailhost::Folder() / (plain + ".dcm")) + " " +
+                                       testkit::Quote(source) + " " + encoding),
+                      0)
+                << name;
+            CVDataInstanceInfo* image = fixture.Adopt(source);
+            ASSERT_NE(image, nullptr) << name;
+            ASSERT_EQ(fixture.Export(image, CVThumbnailImageExport::kDicom, name.c_str()), 1) << name;
+            const fs::path copy = Out() / (name + ".dcm");
+            if (plain == "shown") {
+                EXPECT_TRUE(bytes(copy) == bytes(source)) << name << ": not the source's bytes";
+                continue;
+            }
+            const std::string differ = Output("/usr/bin/python3 " + testkit::Quote(Script()) + " differ " +
+                                              testkit::Quote(source) + " " + testkit::Quote(copy));
+            EXPECT_EQ(differ, "data WindowCenter\ndata WindowWidth\n") << name;
+            EXPECT_NE(Dump(copy, "0028,1051").find("[1500]"), std::string::npos) << name << ": the thumbnail's window";
+        }
+    }
+    EXPECT_EQ(fixture.messages, 0);
 }
 
 TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)

@@ -5,6 +5,10 @@ With [frames] [frame time] a multi-frame image of that many frames; with [high] 
 half raised by 4096 and Bits Stored 12 (samples that use the bits above the stored ones).
 compare <picture> <reference>: "format width height largest" of a picture (ImageMagick) against a
 PGM reference of the same size.
+encode <file> <out> <encoding>: the file as DCMTK's or GDCM's programs transcode it (explicit,
+implicit, big, jpeg-lossless, jpeg-ls, rle, j2k).
+differ <a> <b>: by pydicom, the file meta elements and the data set elements of b that are not a's
+(the keyword of each, one a line; pixel data compared as bytes).
 movie <avi>...: "width height frames rate codec dark light" by ffprobe, and of its first frame
 decoded to grey by ffmpeg: the largest grey of the rows above and below the middle half and the
 smallest mean of a row inside it."""
@@ -90,6 +94,35 @@ def movie(path):
           int(inside))
 
 
+ENCODERS = {
+    "explicit": ["dcmconv", "+te"],
+    "implicit": ["dcmconv", "+ti"],
+    "big": ["dcmconv", "+tb"],
+    "jpeg-lossless": ["dcmcjpeg", "+e1", "+un"],
+    "jpeg-ls": ["dcmcjpls", "+el", "+un"],
+    "rle": ["dcmcrle"],
+    "j2k": ["gdcmconv", "--j2k", "--lossless"],
+}
+
+
+def encode(path, out, encoding):
+    command = ENCODERS[encoding]
+    subprocess.run(command + [path, out], check=True, capture_output=True)
+
+
+def differ(a, b):
+    import pydicom
+    first, second = pydicom.dcmread(a), pydicom.dcmread(b)
+    names = []
+    for group, left, right in (("meta", first.file_meta, second.file_meta), ("data", first, second)):
+        tags = sorted(set(left.keys()) | set(right.keys()))
+        for tag in tags:
+            one, other = left.get(tag), right.get(tag)
+            if one is None or other is None or one.VR != other.VR or one.value != other.value:
+                names.append(group + " " + (pydicom.datadict.keyword_for_tag(tag) or str(tag)))
+    print("\n".join(names))
+
+
 def halves(path):
     """The mean grey of the left and the right quarter of the first frame's middle rows."""
     raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
@@ -134,6 +167,10 @@ if __name__ == "__main__":
         make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], sys.argv[6],
              int(sys.argv[7]) if len(sys.argv) > 7 else 1, sys.argv[8] if len(sys.argv) > 8 else None,
              len(sys.argv) > 9 and sys.argv[9] == "high")
+    elif sys.argv[1] == "encode":
+        encode(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "differ":
+        differ(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "halves":
         halves(sys.argv[2])
     elif sys.argv[1] == "movie":
