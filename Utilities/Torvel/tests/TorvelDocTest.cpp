@@ -209,7 +209,8 @@ TEST_F(TorvelDocOpenTest, AListShowsItsFirstReportWithAPath)
     EXPECT_EQ(doc.GetRecordCount(), 0);
 }
 
-// The page's patient cell, as xsltproc turns a converted report with that name into the page.
+// The page's patient cell, as xsltproc turns a converted report with that name into the page:
+// the components in the order dsr2html gives them.
 TEST(TorvelPage, ThePatientsNameShowsItsComponentsAsWords)
 {
     const fs::path dir = torveltest::Scratch("names");
@@ -217,8 +218,8 @@ TEST(TorvelPage, ThePatientsNameShowsItsComponentsAsWords)
     const struct {
         const char* stored;
         const char* shown;
-    } cases[] = {{"HARTLEY^ROSE", "HARTLEY ROSE"},
-                 {"DOE^JOHN^Q^DR^JR", "DOE JOHN Q DR JR"},
+    } cases[] = {{"HARTLEY^ROSE", "ROSE HARTLEY"},
+                 {"DOE^JOHN^Q^DR^JR", "DR JOHN Q DOE, JR"},
                  {"DOE^^^^", "DOE"},
                  {"^ROSE", "ROSE"},
                  {"SMITH", "SMITH"},
