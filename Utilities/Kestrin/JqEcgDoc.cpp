@@ -435,3 +435,9 @@ void CJqEcgDoc::OnCloseDocument()
     CDcmApp::DcmExit();
     CDocument::OnCloseDocument();
 }
+
+CString CJqEcgDoc::GainUnitsLabel() const
+{
+    const CString units = CString(m_strUnitsLabel).MakeLower();
+    return units == L"uv" || units == L"mv" ? CString(L"mV") : m_strUnitsLabel;
+}

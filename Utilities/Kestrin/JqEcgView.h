@@ -51,6 +51,8 @@ public:
     int GetColumns() const { return m_nColumns; }
     int GetRowHeight() const { return m_nRowHeight; }
     int GetColumnWidth() const { return m_nColumnWidth; }
+    // The time a column of a layout of columns shows, in seconds.
+    double GetColumnSeconds() const { return m_dColumnSeconds; }
     int GetChannelCount() const { return m_nChannels; }
     int GetChannel(int i) const { return m_channels[i]; }
     double GetStep() const { return m_dStep; }
@@ -88,7 +90,12 @@ private:
     void DrawScreenDots(CDC* dc) const;
     void DrawChannels(CDC* dc, bool printing);
     void DrawTexts(CDC* dc);
-    void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, bool printing);
+    // The 1 mV pulse, when drawn, ends at pulseX: the row's left edge in a layout of columns, so
+    // that it never stands over the trace of the column before.
+    void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, int pulseX,
+                     bool printing);
+    // The first sample of the column that starts at x.
+    int ColumnFirstSample(int x) const;
 
     const CJqEcgDoc* m_doc = nullptr;
     JqEcgViewSettings m_settings;
@@ -103,6 +110,7 @@ private:
     int m_channels[13] = {};
     bool m_bPaging = false;
     double m_dStep = 0;
+    double m_dColumnSeconds = 0;
     double m_dScale = 1.0;
     POINT m_origin{0, 0};
 };

@@ -187,7 +187,9 @@ TEST_F(KestrinFrameTest, StartsWithTheFileShownAndTheBarsFilled)
     Bar().m_speedList.GetLBText(Bar().m_speedList.GetCurSel(), text);
     EXPECT_EQ(FrameText(text), " 25mm/sec");
     Bar().GetDlgItemText(kestrin::IDC_UNIT, text);
-    EXPECT_EQ(FrameText(text), "/" + FrameText(Doc()->m_strUnitsLabel));
+    // The channels are in uV; the gain is drawn per millivolt, and the bar says so.
+    EXPECT_EQ(FrameText(Doc()->m_strUnitsLabel), "uV");
+    EXPECT_EQ(FrameText(text), "/mV");
     EXPECT_EQ(FrameText(Bar().m_open.GetTooltipText()), "Open");
     EXPECT_EQ(Bar().m_open.GetColor(CEcgIconButton::BkOut), RGB(164, 163, 161));
     EXPECT_EQ(Bar().m_open.GetColor(CEcgIconButton::BkPressed), RGB(50, 50, 50));

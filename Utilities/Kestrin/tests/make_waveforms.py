@@ -211,6 +211,17 @@ def main():
 
     (folder / "notdicom.dcm").write_bytes(b"This is not a DICOM file at all.\n" * 10)
 
+    # Ten seconds of twelve flat leads, each group of three (a column of the 3 x 4 layout) with
+    # a 1 mV mark 10 ms long at the time its column starts (0, 2.5, 5 and 7.5 s): in uV and mV.
+    for name, units, sensitivity in (("marks_uv.dcm", "uV", "1"), ("marks_mv.dcm", "mV", "0.001")):
+        ds = base(ECG12, "ECG")
+        data = np.zeros((5000, 12), dtype=np.int16)
+        for c in range(12):
+            start = (c // 3) * 1250
+            data[start:start + 5, c] = 1000
+        waveform(ds, data, LEADS[:12], [units] * 12, sensitivity=[sensitivity] * 12)
+        ds.save_as(folder / name, write_like_original=False)
+
 
 if __name__ == "__main__":
     main()
