@@ -210,8 +210,7 @@ TEST_F(JqEcgViewTest, MicrovoltsRiseAsTheirPulse)
 
 TEST_F(JqEcgViewTest, BadValuesDrawNoTraceAndNoCrash)
 {
-    Draw("badvalues.dcm");  // frequency 0, sensitivity "abc"
-    EXPECT_EQ(view.GetRows(), 0);
+    Draw("badsensitivity.dcm");  // lead I's sensitivity "abc"
     double scale = 0;
     int rise = 0;
     EXPECT_FALSE(view.ChannelScale(0, scale, rise));

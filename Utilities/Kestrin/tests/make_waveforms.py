@@ -222,6 +222,18 @@ def main():
         waveform(ds, data, LEADS[:12], [units] * 12, sensitivity=[sensitivity] * 12)
         ds.save_as(folder / name, write_like_original=False)
 
+    # Headers that their data contradict: 64 channels declared over 12 defined, 8-bit samples
+    # declared over 16-bit data, a negative sampling rate; and a sample count far past the data.
+    leads = np.tile(np.arange(12, dtype=np.int16), (500, 1))
+    for name, changes in (("channels64.dcm", {"NumberOfWaveformChannels": 64}),
+                          ("bits8over16.dcm", {"WaveformBitsAllocated": 8}),
+                          ("negrate.dcm", {"SamplingFrequency": "-500"}),
+                          ("samplesmax.dcm", {"NumberOfWaveformSamples": 2 ** 31 - 1})):
+        ds = base(ECG12, "ECG")
+        waveform(ds, leads, LEADS[:12], ["uV"] * 12)
+        for key, value in changes.items():
+            setattr(ds.WaveformSequence[0], key, value)
+        ds.save_as(folder / name, write_like_original=False)
 
 if __name__ == "__main__":
     main()
