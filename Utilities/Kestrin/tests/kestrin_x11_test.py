@@ -1,8 +1,8 @@
 """The waveform viewer under Xvfb as a cardiologist reads it: for leads in uV and in mV the
 settings line and the bar say the gain per mV and a 1 mV mark rises 10 mm at the 96 dots per
 inch the program draws at; in the 3 x 4 layout (the bar's "3" button) each column starts
-2.5 s after the one before, its marks 2.5 s x 25 mm/s apart within one pixel. Skips when Xvfb,
-xdotool or tesseract cannot be used."""
+2.5 s after the one before, its marks 2.5 s x 25 mm/s apart within one pixel; a damaged file's
+box names the file and the reason. Skips when Xvfb, xdotool or tesseract cannot be used."""
 import os
 import subprocess
 import sys
@@ -48,6 +48,11 @@ class KestrinX11Test(unittest.TestCase):
     def tearDown(self):
         self.kit.close()
 
+    @staticmethod
+    def dark(image, box):
+        left, top, right, bottom = box
+        return image[top:bottom, left:right].mean() < 128
+
     def ocr(self, image, box):
         left, top, right, bottom = box
         raw = os.path.join(self.kit.root, "crop.ppm")
@@ -55,7 +60,8 @@ class KestrinX11Test(unittest.TestCase):
             f.write(b"P6 %d %d 255\n" % (right - left, bottom - top))
             f.write(np.ascontiguousarray(image[top:bottom, left:right]).tobytes())
         picture = os.path.join(self.kit.root, "crop.png")
-        subprocess.run(["convert", raw, "-scale", "400%", "-negate", "-colorspace", "Gray", picture], check=True)
+        subprocess.run(["convert", raw, "-scale", "400%"] + (["-negate"] if self.dark(image, box) else []) +
+                       ["-colorspace", "Gray", picture], check=True)
         return subprocess.run(["tesseract", picture, "-", "--psm", "6"], capture_output=True, text=True,
                               env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
 
@@ -107,6 +113,27 @@ class KestrinX11Test(unittest.TestCase):
         step = 2.5 * 25 * PIXELS_PER_MM
         for column, x in enumerate(found):
             self.assertLessEqual(abs(x - found[0] - column * step), 1.0, (found, column))
+
+    def test_a_damaged_file_is_named_with_the_reason(self):
+        with open(os.path.join(self.fixtures, "ecg12.dcm"), "rb") as f:
+            whole = f.read()
+        cases = [("empty.dcm", b"", "not a readable"), ("cut.dcm", whole[:600], "not a readable"),
+                 ("channels64.dcm", None, "declares 64 waveform channels but defines 12")]
+        for name, data, reason in cases:
+            path = os.path.join(self.fixtures, name)
+            if data is not None:
+                with open(path, "wb") as f:
+                    f.write(data)
+            p = self.kit.start(PROGRAM, path)
+            boxes = wait_for(lambda: self.display.windows("^Waveform Viewer$", p.pid, visible_only=True), 60)
+            self.assertTrue(boxes, self.kit.output(p))
+            place = self.display.connection().attributes(int(boxes[0]))
+            text = " ".join(self.ocr(np.array(self.display.root_pixels()),
+                                     (place.x, place.y, place.x + place.width, place.y + place.height)).split())
+            self.assertIn(name, text)
+            self.assertIn(reason, text, name)
+            p.kill()
+            p.wait()
 
 
 if __name__ == "__main__":
