@@ -99,7 +99,7 @@ class CorvethX11Test(unittest.TestCase):
         p = self.kit.start(PROGRAM, "-f", info)
         main = self.main_window(p)
         # The middle record does not convert: its box comes, answered by Return.
-        box = wait_for(lambda: [w for w in self.display.windows("^Kestrin$", p.pid, visible_only=True)
+        box = wait_for(lambda: [w for w in self.display.windows("^Corveth$", p.pid, visible_only=True)
                                 if w != main], 60)
         self.assertTrue(box, self.kit.output(p))
         self.display.tool("xdotool", "windowfocus", "--sync", box[0])
@@ -532,7 +532,7 @@ class CorvethX11Test(unittest.TestCase):
         for args in (["-f", missing], [not_xml], [not_xml, "-f"], ["-f", not_xml]):
             with self.subTest(args=args):
                 p = self.kit.start(PROGRAM, *args)
-                box = wait_for(lambda: self.display.windows("^Kestrin$", p.pid, visible_only=True), 60)
+                box = wait_for(lambda: self.display.windows("^Corveth$", p.pid, visible_only=True), 60)
                 self.assertTrue(box, self.kit.output(p))
                 self.assertFalse(self.display.windows(TITLE, p.pid))
                 if args == ["-f", missing]:
@@ -541,6 +541,34 @@ class CorvethX11Test(unittest.TestCase):
                 self.display.tool("xdotool", "key", "Return")
                 self.assertEqual(p.wait(timeout=60), 0)
                 self.assertFalse(self.display.windows(TITLE, p.pid))
+
+    def test_a_damaged_record_is_named_with_the_reason(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        cases = [("empty.mwf", "it is empty"), ("truncated.mwf", "does not read"),
+                 ("channelsmax.mwf", "declares 2147483647 channels but describes 12")]
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            for mfer, _ in cases:
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, "full.xml")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        main = self.main_window(p)
+        for name, reason in cases:
+            boxes = wait_for(lambda: [w for w in self.display.windows("^Corveth$", p.pid, visible_only=True)
+                                      if w != main], 60)
+            self.assertTrue(boxes, self.kit.output(p))
+            place = self.display.connection().attributes(int(boxes[0]))
+            text = " ".join(self.ocr((place.x, place.y, place.x + place.width, place.y + place.height),
+                                     300, "6").split())
+            self.assertIn("Fail to convert MFER.", text)
+            self.assertIn(name, text)
+            self.assertIn(reason, text, name)
+            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.display.tool("xdotool", "key", "Return")
+            wait_for(lambda: boxes[0] not in self.display.windows("^Corveth$", p.pid, visible_only=True), 30)
 
 
 if __name__ == "__main__":
