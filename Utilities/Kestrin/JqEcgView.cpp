@@ -83,6 +83,12 @@ CMainFrame* CJqEcgView::Frame() const
     return m_hWnd != nullptr ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
 }
 
+BOOL CJqEcgView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CScrollView::PreCreateWindow(cs);
+}
+
 void CJqEcgView::OnInitialUpdate()
 {
     CScrollView::OnInitialUpdate();

@@ -38,6 +38,9 @@ public:
     // at true scale on screen and on paper; the paging state goes back to the bar.
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
+    // With both scroll bars' styles: the window layer shows a bar only for a window that has its
+    // style, and the page must be reached when the information bar narrows the view.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;

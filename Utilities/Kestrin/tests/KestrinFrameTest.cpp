@@ -705,4 +705,30 @@ TEST_F(KestrinFrameTest, PreviewShowsThePrintedPage)
     EXPECT_EQ(paper, RGB(255, 255, 255));
 }
 
+// The information bar takes its room from the view: the page is not covered, and the part of it
+// that no longer fits is reached by the view's scroll bar.
+TEST_F(KestrinFrameTest, TheInformationBarMakesRoomForThePage)
+{
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    Frame()->MoveWindow(0, 0, 1280, 1000);
+    Pump();
+    Click(Bar(), kestrin::IDC_INFORMATION);
+    ASSERT_TRUE(Info().IsVisible());
+    CRect view, info, overlap;
+    View()->GetWindowRect(&view);
+    Info().GetWindowRect(&info);
+    EXPECT_FALSE(overlap.IntersectRect(&view, &info)) << view.left << " " << view.right << " | " << info.left;
+    CRect client;
+    View()->GetClientRect(&client);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(View()->GetScrollInfo(SB_HORZ, &bar));
+    // The page is wider than what is left: the scroll range spans it.
+    EXPECT_GT(bar.nMax - bar.nMin + 1, client.Width());
+    EXPECT_EQ(static_cast<int>(bar.nPage), client.Width());
+    EXPECT_NE(View()->GetStyle() & WS_HSCROLL, 0u);
+    Stop();
+}
+
 } // namespace
