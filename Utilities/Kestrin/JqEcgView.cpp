@@ -76,7 +76,18 @@ BEGIN_MESSAGE_MAP(CJqEcgView, CScrollView)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
+
+BOOL CJqEcgView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if ((flags & MK_SHIFT) == 0)
+        return CScrollView::OnMouseWheel(flags, delta, point);
+    const int steps = delta / WHEEL_DELTA;
+    for (int i = 0; i < std::abs(steps); ++i)
+        OnHScroll(steps > 0 ? SB_LINELEFT : SB_LINERIGHT, 0, nullptr);
+    return TRUE;
+}
 
 CMainFrame* CJqEcgView::Frame() const
 {

@@ -74,6 +74,8 @@ public:
     double ChannelValue(int channel, short sample) const;
 
 protected:
+    // With Shift the wheel moves the page sideways, to the part that a narrowed view leaves out.
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -728,6 +728,9 @@ TEST_F(KestrinFrameTest, TheInformationBarMakesRoomForThePage)
     EXPECT_GT(bar.nMax - bar.nMin + 1, client.Width());
     EXPECT_EQ(static_cast<int>(bar.nPage), client.Width());
     EXPECT_NE(View()->GetStyle() & WS_HSCROLL, 0u);
+    // Shift and the wheel bring the covered part in.
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA * 40)), 0);
+    EXPECT_EQ(View()->GetScrollPos(SB_HORZ), bar.nMax + 1 - static_cast<int>(bar.nPage));
     Stop();
 }
 
