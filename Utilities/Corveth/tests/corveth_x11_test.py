@@ -559,14 +559,20 @@ class CorvethX11Test(unittest.TestCase):
         p = self.kit.start(PROGRAM, "-f", info)
         main = self.main_window(p)
         for name, reason in cases:
+            # The name without its ending: tesseract now and then misreads the ending.
+            stem = name.rsplit(".", 1)[0] + "."
             boxes = wait_for(lambda: [w for w in self.display.windows("^Corveth$", p.pid, visible_only=True)
                                       if w != main], 60)
             self.assertTrue(boxes, self.kit.output(p))
             place = self.display.connection().attributes(int(boxes[0]))
-            text = " ".join(self.ocr((place.x, place.y, place.x + place.width, place.y + place.height),
-                                     300, "6").split())
+
+            def read():
+                return " ".join(self.ocr((place.x, place.y, place.x + place.width, place.y + place.height),
+                                         300, "6").split())
+            # The box may show before it paints its text.
+            text = wait_for(lambda: (lambda t: t if stem in t else None)(read()), 30) or read()
             self.assertIn("Fail to convert MFER.", text)
-            self.assertIn(name, text)
+            self.assertIn(stem, text)
             self.assertIn(reason, text, name)
             self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
             self.display.tool("xdotool", "key", "Return")

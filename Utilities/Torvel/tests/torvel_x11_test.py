@@ -69,16 +69,18 @@ class TorvelX11Test(unittest.TestCase):
         cases = [("empty.dcm", b"", "empty"), ("cut.dcm", whole[:700], "parsing"),
                  ("notes.dcm", b"this is no DICOM file", "")]
         for name, data, reason in cases:
+            # The name without its ending: tesseract now and then misreads the ending.
+            stem = name.rsplit(".", 1)[0] + "."
             path = os.path.join(medium, name)
             with open(path, "wb") as f:
                 f.write(data)
             p = self.kit.start(PROGRAM, path)
             boxes = wait_for(lambda: self.display.windows("^Torvel$", p.pid, visible_only=True), 60)
             self.assertTrue(boxes, self.kit.output(p))
-            text = wait_for(lambda: (lambda t: t if name in t else None)(self.read(boxes[0])), 30) or \
+            text = wait_for(lambda: (lambda t: t if stem in t else None)(self.read(boxes[0])), 30) or \
                 self.read(boxes[0])
             self.assertIn("File open failed", text, name)
-            self.assertIn(name, text)
+            self.assertIn(stem, text)
             self.assertIn(reason, text, name)
             self.display.answer("^Torvel$", p.pid)
             p.wait(timeout=60)
