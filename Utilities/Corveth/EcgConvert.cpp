@@ -32,19 +32,35 @@ CString ClaimReportPath(const CString& folder, const CString& mferPath)
 
 } // namespace ecg_convert
 
-int ConvertRecord(VyxREFile& file, tagECG_RECORD& record, const CString& folder)
+int ConvertRecord(VyxREFile& file, tagECG_RECORD& record, const CString& folder, CString* reason)
 {
-    if (folder.IsEmpty() || !file.New())
-        return 0;
-    if (!ReadEcgObservation(record.xmlpath, file) || !ReadMferWaves(record.mferpath, file))
-        return 0;
-    const CString path = ecg_convert::ClaimReportPath(folder, record.mferpath);
-    if (path.IsEmpty())
-        return 0;
-    if (!file.SaveAs(path)) {
-        ::DeleteFile(path);
-        return 0;
-    }
-    record.reportpath = path;
-    return 1;
+    CString why;
+    const int converted = [&] {
+        if (folder.IsEmpty() || !file.New()) {
+            why = L"The program has no folder to write the report into.";
+            return 0;
+        }
+        if (!ReadEcgObservation(record.xmlpath, file)) {
+            why = L"The ECG observation document " + record.xmlpath +
+                  L" does not read, or names no ECGObservation or no patient id.";
+            return 0;
+        }
+        if (!ReadMferWaves(record.mferpath, file, &why))
+            return 0;
+        const CString path = ecg_convert::ClaimReportPath(folder, record.mferpath);
+        if (path.IsEmpty()) {
+            why = L"No report file could be made in " + folder + L".";
+            return 0;
+        }
+        if (!file.SaveAs(path)) {
+            ::DeleteFile(path);
+            why = L"The report file " + path + L" could not be written.";
+            return 0;
+        }
+        record.reportpath = path;
+        return 1;
+    }();
+    if (reason != nullptr)
+        *reason = why;
+    return converted;
 }

@@ -10,6 +10,9 @@
 
 namespace ecg_mfer {
 
+// The channel attribute item: one per channel a frame describes.
+constexpr int kAttributeTag = 63;
+
 struct MferLead {
     int code;
     VYX_ECG_LEAD lead;
@@ -33,6 +36,25 @@ int SlotOf(const _LEADDATA& lead, int index)
     return EngineLeadOfMferCode(lead.code);
 }
 
+// Why the first frame's counts cannot be believed; empty when the reader made its leads. The
+// count is a claim of the file: a channel count of 2^31 - 1 over two channel descriptions made
+// the conversion ask for each of its leads in turn.
+CString Contradiction(const Quorra& mfer)
+{
+    const unsigned int declared = mfer.GetWaveCount(0);
+    if (declared == 0 || mfer.GetLeadDataByIdx(0, 0) != nullptr)
+        return CString();
+    int described = 0;
+    for (int i = 0; i < mfer.GetRawTagCount(0); ++i)
+        described += mfer.GetRawTag(0, i) == kAttributeTag ? 1 : 0;
+    CString why;
+    if (static_cast<unsigned int>(described) != declared)
+        why.Format(L"The MFER file declares %u channels but describes %d.", declared, described);
+    else
+        why.Format(L"The MFER file's block and sequence counts for its %u channels are past any recording.", declared);
+    return why;
+}
+
 } // namespace ecg_mfer
 
 int EngineLeadOfMferCode(int code)
@@ -43,15 +65,28 @@ int EngineLeadOfMferCode(int code)
     return VYX_ECG_LEAD_NONE;
 }
 
-int ReadMferWaves(const wchar_t* path, VyxREFile& file)
+int ReadMferWaves(const wchar_t* path, VyxREFile& file, CString* reason)
 {
     Quorra mfer;
-    if (path == nullptr || !mfer.ReadMWF(path))
+    if (path == nullptr || !mfer.ReadMWF(path)) {
+        if (reason != nullptr)
+            *reason = L"The MFER file does not read: it is missing, cut short or no MFER file.";
         return 0;
+    }
     VyxREWaveInfo& info = file.m_WaveInfo;
     info.FilterInfo.LowPass = _bstr_t(mfer.GetFilter(0, 0));
-    if (mfer.GetFrameCount() == 0)
-        return 1;
+    if (mfer.GetFrameCount() == 0) {
+        // An empty file reads as one without frames: a report without a wave, a blank page.
+        if (reason != nullptr)
+            *reason = L"The MFER file holds no frame of waves: it is empty.";
+        return 0;
+    }
+    const CString contradiction = ecg_mfer::Contradiction(mfer);
+    if (!contradiction.IsEmpty()) {
+        if (reason != nullptr)
+            *reason = contradiction;
+        return 0;
+    }
     const int rate = mfer.GetSamplingRate(0);
     if (rate != -1)
         info.nSamplingRate = rate;

@@ -9,6 +9,7 @@
 #include "Res/UtilResRegistration.h"
 
 #include "Wendril/EXResMngr.h"
+#include "base/FileStatus.h"
 #include "ui/CommandLineInfo.h"
 #include "ui/FrameworkIds.h"
 #include "ui/SingleDocTemplate.h"
@@ -88,8 +89,16 @@ BOOL CKestrinApp::InitInstance()
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
         m_bFileInfo = 1;
         if (!LoadFileInfoFromCommandLine()) {
-            MessageBoxW(nullptr, CString(L"Tessarin EKG Viewer Open Failed. ") + L"Not found FileInfo",
-                        m_strAppName, MB_OK);
+            // The box's own text, then which file and why, under the program's own title.
+            const CString path = FileInfoPath(m_argc, m_argv);
+            CString text = CString(L"Tessarin EKG Viewer Open Failed. ") + L"Not found FileInfo\n\n";
+            if (path.IsEmpty())
+                text += L"No file-info document follows \"-f\" on the command line.";
+            else if (::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+                text += path + L"\nThe file does not exist.";
+            else
+                text += path + L"\nThe file is no file-info document: it does not read as XML, or lists no records.";
+            MessageBoxW(nullptr, text, L"Corveth", MB_OK);
             return FALSE;
         }
     }

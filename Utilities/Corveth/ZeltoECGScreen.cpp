@@ -33,6 +33,7 @@ END_MESSAGE_MAP()
 
 namespace zelto_ecg_screen {
 
+constexpr LPCWSTR kBoxTitle = L"Corveth";
 constexpr UINT kThumbnailId = 1004;
 constexpr UINT kDesignToolId = 1005;
 constexpr UINT kReportCtrlId = 1006;
@@ -231,8 +232,11 @@ void ZeltoECGScreen::LoadRecord(tagECG_RECORD* record, int more)
         return;
     {
         VyxREFile file(nullptr, 1, nullptr);
-        if (!ConvertRecord(file, *record, app->GetWorkFolder().Path())) {
-            ::MessageBoxW(GetSafeHwnd(), L"Fail to convert MFER.", L"Kestrin", MB_OK);
+        CString reason;
+        if (!ConvertRecord(file, *record, app->GetWorkFolder().Path(), &reason)) {
+            // The box's own line, then which record and why, under the program's own title.
+            ::MessageBoxW(GetSafeHwnd(), L"Fail to convert MFER.\n\n" + record->mferpath + L"\n" + reason,
+                          zelto_ecg_screen::kBoxTitle, MB_OK);
             return;
         }
     }

@@ -23,7 +23,7 @@ END_MESSAGE_MAP()
 ZeltoECGThumbnail::ZeltoECGThumbnail()
 {
     if (m_folder.Path().IsEmpty())
-        ::MessageBoxW(nullptr, L"Fail to create a thumbnail folder.", L"Kestrin", MB_OK);
+        ::MessageBoxW(nullptr, L"Fail to create a thumbnail folder.", L"Corveth", MB_OK);
 }
 
 // The folder goes with its member: every picture, later pages' too, and the folder itself.

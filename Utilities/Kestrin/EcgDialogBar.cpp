@@ -133,7 +133,7 @@ BOOL CEcgDialogBar::SetDocument(CJqEcgDoc* doc)
     m_b12Channel = m_bUserSelect = m_nChannels > 0;
     m_b6Channel = m_nChannels > 1;
     m_b3Channel = m_nChannels > 3;
-    m_strUnit = L"/" + doc->m_strUnitsLabel;
+    m_strUnit = L"/" + doc->GainUnitsLabel();
 
     m_rhythmList.ResetContent();
     m_nLabelRows = 0;

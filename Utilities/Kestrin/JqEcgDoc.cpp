@@ -111,14 +111,18 @@ public:
     void AcquisitionContext();
     void Waveform();
     void Annotations();
+    // Why the waveform's header cannot be believed; empty when it agrees with its data.
+    const CString& Refusal() const { return m_refusal; }
 
 private:
+    CString Contradiction(CDcmItem& waveform, DWORD fileChannels, DWORD fileSamples) const;
     void Channels(CDcmItem& waveform);
     void Samples(CDcmItem& waveform, DWORD fileChannels, DWORD fileSamples);
     void Annotation(CDcmItem& item, JqEcgAnnotation& record);
 
     CJqEcgDoc& m_doc;
     CDcmObject& m_object;
+    CString m_refusal;
 };
 
 void CJqEcgDoc::Reader::TopLevel()
@@ -170,8 +174,52 @@ void CJqEcgDoc::Reader::Waveform()
     m_doc.m_nSamples = fileSamples;
     m_doc.m_nFrequency = Number(waveform, 0x003A001A);
     m_doc.m_nBitsAllocated = Number(waveform, 0x54001004);
+    m_refusal = Contradiction(waveform, fileChannels, fileSamples);
+    if (!m_refusal.IsEmpty())
+        return;
     Channels(waveform);
     Samples(waveform, fileChannels, fileSamples);
+}
+
+// A header that its data contradict is refused, saying what disagrees: drawn, it gave noise
+// over the patient header or an empty grid. Data shorter than the header says are shown as far
+// as they go.
+CString CJqEcgDoc::Reader::Contradiction(CDcmItem& waveform, DWORD fileChannels, DWORD fileSamples) const
+{
+    CString why;
+    double frequency = 0;
+    if (waveform.GetValue(0x003A001A, &frequency) != DCM_SUCCESS || !(frequency > 0)) {
+        why.Format(L"Its sampling frequency (%s) is not a positive number.",
+                   static_cast<const wchar_t*>(jqecgdoc::Text(waveform, 0x003A001A)));
+        return why;
+    }
+    DWORD defined = 0;
+    CDcmItem definition(1);
+    for (DCMRESULT more = waveform.GetValue(jqecgdoc::kChannelDefinitionSequence, &definition);
+         more == DCM_SUCCESS && defined <= fileChannels;
+         more = waveform.GetNextValue(jqecgdoc::kChannelDefinitionSequence, &definition))
+        ++defined;
+    if (defined != fileChannels) {
+        why.Format(L"It declares %lu waveform channels but defines %s%lu.", static_cast<unsigned long>(fileChannels),
+                   defined > fileChannels ? L"more than " : L"", static_cast<unsigned long>(std::min(defined, fileChannels)));
+        return why;
+    }
+    const DWORD bits = m_doc.m_nBitsAllocated;
+    if (bits != 8 && bits != 16) {
+        why.Format(L"Its samples are declared %lu bits wide, not 8 or 16.", static_cast<unsigned long>(bits));
+        return why;
+    }
+    unsigned long length = 0;
+    waveform.GetValueLength(jqecgdoc::kWaveformData, 1, &length);
+    const unsigned long long expected = 1ULL * fileChannels * fileSamples * (bits / 8);
+    if (length > expected + 1) {
+        why.Format(L"Its waveform data hold %lu bytes, more than the %llu that %lu channels of %lu samples of %lu "
+                   L"bits take.",
+                   length, expected, static_cast<unsigned long>(fileChannels), static_cast<unsigned long>(fileSamples),
+                   static_cast<unsigned long>(bits));
+        return why;
+    }
+    return why;
 }
 
 void CJqEcgDoc::Reader::Channels(CDcmItem& waveform)
@@ -351,6 +399,13 @@ BOOL CJqEcgDoc::ReadWaveformFile(LPCWSTR path)
     reader.TopLevel();
     reader.AcquisitionContext();
     reader.Waveform();
+    if (!reader.Refusal().IsEmpty()) {
+        m_object->Close();
+        m_app->Release();
+        Clear();
+        m_strError = reader.Refusal();
+        return FALSE;
+    }
     reader.Annotations();
 
     m_object->Close();
@@ -434,4 +489,10 @@ void CJqEcgDoc::OnCloseDocument()
     Clear();
     CDcmApp::DcmExit();
     CDocument::OnCloseDocument();
+}
+
+CString CJqEcgDoc::GainUnitsLabel() const
+{
+    const CString units = CString(m_strUnitsLabel).MakeLower();
+    return units == L"uv" || units == L"mv" ? CString(L"mV") : m_strUnitsLabel;
 }

@@ -47,6 +47,10 @@ public:
     // Why the last open failed, for the frame's message; empty after a success.
     const CString& GetLastError() const { return m_strError; }
 
+    // The unit the gain choice is drawn per: volts in uV or mV are both drawn per millivolt, so
+    // "mV" for either; else the units label.
+    CString GainUnitsLabel() const;
+
     // The sample array of a channel slot: null when it was not decoded.
     const short* GetSamples(int channel) const;
 

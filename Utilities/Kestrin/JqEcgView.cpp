@@ -76,11 +76,28 @@ BEGIN_MESSAGE_MAP(CJqEcgView, CScrollView)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
+
+BOOL CJqEcgView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if ((flags & MK_SHIFT) == 0)
+        return CScrollView::OnMouseWheel(flags, delta, point);
+    const int steps = delta / WHEEL_DELTA;
+    for (int i = 0; i < std::abs(steps); ++i)
+        OnHScroll(steps > 0 ? SB_LINELEFT : SB_LINERIGHT, 0, nullptr);
+    return TRUE;
+}
 
 CMainFrame* CJqEcgView::Frame() const
 {
     return m_hWnd != nullptr ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+}
+
+BOOL CJqEcgView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CScrollView::PreCreateWindow(cs);
 }
 
 void CJqEcgView::OnInitialUpdate()
@@ -202,6 +219,15 @@ void CJqEcgView::SetupPage(CDC* dc, const RECT& client, bool printing)
     m_nGainFactor = jqecgview::kGainFactors[std::clamp(m_settings.nGain, 0, 4)];
     m_nSpeedFactor = jqecgview::kSpeedFactors[std::clamp(m_settings.nSpeed, 0, 2)];
     m_dStep = static_cast<double>(m_nSpeedFactor) / m_nFrequency;
+    if (m_nColumns > 1) {
+        // Columns of whole quarter seconds, one after another in time as a printed 12-lead:
+        // 2.5 s each at 25 mm/s, not the 2.62 s a quarter of the grid would hold.
+        const double gridSeconds = static_cast<double>(kGridWidth) / m_nSpeedFactor;
+        m_dColumnSeconds = std::floor(gridSeconds / m_nColumns * 4.0) / 4.0;
+        m_nColumnWidth = static_cast<int>(std::lround(m_dColumnSeconds * m_nSpeedFactor));
+    } else {
+        m_dColumnSeconds = static_cast<double>(kGridWidth) / m_nSpeedFactor;
+    }
     if (m_nSamples > kGridWidth / m_dStep) {
         m_bPaging = true;
         m_nSamplesPerPage = std::max(1, static_cast<int>(kGridWidth / m_dStep));
@@ -314,8 +340,16 @@ double CJqEcgView::ChannelValue(int channel, short sample) const
     return sample * s * correction + baseline;
 }
 
+int CJqEcgView::ColumnFirstSample(int x) const
+{
+    if (m_nColumns == 1 || m_nColumnWidth <= 0)
+        return 0;
+    const int column = (x - kLeft) / m_nColumnWidth;
+    return static_cast<int>(std::lround(column * m_dColumnSeconds * m_nFrequency));
+}
+
 void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse,
-                             bool printing)
+                             int pulseX, bool printing)
 {
     double scale = 0;
     int rise = 0;
@@ -335,13 +369,14 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
         dc->SetBkMode(TRANSPARENT);
         if (volts) {
             const int g = m_nGainFactor;
-            PageMoveTo(dc, x, y);
-            PageLineTo(dc, x - 50, y);
-            PageLineTo(dc, x - 50, y - g);
-            PageLineTo(dc, x - 90, y - g);
-            PageLineTo(dc, x - 90, y);
-            PageLineTo(dc, x - 110, y);
-            RECT text{x - 90, y - g - 50, x - 10, y - g};
+            const int px = pulseX;
+            PageMoveTo(dc, px, y);
+            PageLineTo(dc, px - 50, y);
+            PageLineTo(dc, px - 50, y - g);
+            PageLineTo(dc, px - 90, y - g);
+            PageLineTo(dc, px - 90, y);
+            PageLineTo(dc, px - 110, y);
+            RECT text{px - 90, y - g - 50, px - 10, y - g};
             PageDrawText(dc, CString(L"1 mV"), text, DT_SINGLELINE);
         } else {
             const int h = m_nRowHeight;
@@ -407,16 +442,16 @@ void CJqEcgView::DrawChannels(CDC* dc, bool printing)
             break;
         const int x = kLeft + (i / rowsPerColumn) * m_nColumnWidth;
         const int y = kTop + (i % rowsPerColumn + 1) * m_nRowHeight;
-        const int first = pageStart + (m_nColumns == 1 ? 0 : static_cast<int>((x - kLeft) / m_dStep));
+        const int first = pageStart + ColumnFirstSample(x);
         const int end = std::min(x + m_nColumnWidth, kLeft + kGridWidth);
         const bool pulse = !(m_nChannels == 12 && i != 0 && i != 4 && i != 8);
-        DrawChannel(dc, ch, x, y, m_nColumnWidth, end, first, pulse, printing);
+        DrawChannel(dc, ch, x, y, m_nColumnWidth, end, first, pulse, kLeft, printing);
         dc->SelectObject(&trace);
     }
     if (m_nColumns > 1 && m_nRhythmChannel >= 0 && m_nRhythmChannel < CJqEcgDoc::kMaxChannels &&
         m_doc->GetSamples(m_nRhythmChannel) != nullptr) {
         DrawChannel(dc, m_nRhythmChannel, kLeft, kTop + m_nRows * m_nRowHeight, kGridWidth, kLeft + kGridWidth,
-                    pageStart, m_nChannels != 12, printing);
+                    pageStart, m_nChannels != 12, kLeft, printing);
     }
 }
 
@@ -446,7 +481,7 @@ void CJqEcgView::DrawTexts(CDC* dc)
         PageDrawText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     if (m_settings.bListsEnabled && !m_doc->m_strSopInstanceUID.IsEmpty()) {
-        const CString text = m_settings.strGainText + L"/" + m_doc->m_strUnitsLabel + L"  ,  " + m_settings.strSpeedText;
+        const CString text = m_settings.strGainText + L"/" + m_doc->GainUnitsLabel() + L"  ,  " + m_settings.strSpeedText;
         RECT r{150, 1950, 2770, 2050};
         PageDrawText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }

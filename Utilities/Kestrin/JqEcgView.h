@@ -38,6 +38,9 @@ public:
     // at true scale on screen and on paper; the paging state goes back to the bar.
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
+    // With both scroll bars' styles: the window layer shows a bar only for a window that has its
+    // style, and the page must be reached when the information bar narrows the view.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
@@ -51,6 +54,8 @@ public:
     int GetColumns() const { return m_nColumns; }
     int GetRowHeight() const { return m_nRowHeight; }
     int GetColumnWidth() const { return m_nColumnWidth; }
+    // The time a column of a layout of columns shows, in seconds.
+    double GetColumnSeconds() const { return m_dColumnSeconds; }
     int GetChannelCount() const { return m_nChannels; }
     int GetChannel(int i) const { return m_channels[i]; }
     double GetStep() const { return m_dStep; }
@@ -69,6 +74,8 @@ public:
     double ChannelValue(int channel, short sample) const;
 
 protected:
+    // With Shift the wheel moves the page sideways, to the part that a narrowed view leaves out.
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -88,7 +95,12 @@ private:
     void DrawScreenDots(CDC* dc) const;
     void DrawChannels(CDC* dc, bool printing);
     void DrawTexts(CDC* dc);
-    void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, bool printing);
+    // The 1 mV pulse, when drawn, ends at pulseX: the row's left edge in a layout of columns, so
+    // that it never stands over the trace of the column before.
+    void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, int pulseX,
+                     bool printing);
+    // The first sample of the column that starts at x.
+    int ColumnFirstSample(int x) const;
 
     const CJqEcgDoc* m_doc = nullptr;
     JqEcgViewSettings m_settings;
@@ -103,6 +115,7 @@ private:
     int m_channels[13] = {};
     bool m_bPaging = false;
     double m_dStep = 0;
+    double m_dColumnSeconds = 0;
     double m_dScale = 1.0;
     POINT m_origin{0, 0};
 };

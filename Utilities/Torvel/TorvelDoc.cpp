@@ -92,18 +92,31 @@ CString CTorvelDoc::ReadReportList(const CString& listPath)
     return first;
 }
 
-IXMLDOMDocumentPtr CTorvelDoc::ExportReport() const
+IXMLDOMDocumentPtr CTorvelDoc::ExportReport(CString& reason) const
 {
     CDcmObject object;
-    if (m_reportPath.IsEmpty())
+    if (m_reportPath.IsEmpty()) {
+        reason = L"the report list names no report file";
         return nullptr;
+    }
+    std::error_code sizeError;
+    if (std::filesystem::file_size(torvel_doc::NarrowPath(m_reportPath), sizeError) == 0 && !sizeError) {
+        // The bare read takes an empty file for an empty data set: a blank page.
+        reason = L"the file is empty";
+        return nullptr;
+    }
     if (object.Open(m_reportPath) != DCM_SUCCESS || object.ReadFile(CTorvelApp::DcmApp()) != DCM_SUCCESS) {
+        // The first read's reason: the bare read fails on nearly anything that is no DICOM file.
+        reason = object.GetErrorMessage();
         object.Close();
         unsigned long failingTag = 0;
         if (object.Create() != DCM_SUCCESS ||
             object.ReadStreamFile(0x00080000, 0xFFFCFFFC, IMPLICIT_LITTLE_ENDIAN, &failingTag, m_reportPath) !=
-                DCM_SUCCESS)
+                DCM_SUCCESS) {
+            if (reason.IsEmpty())
+                reason = L"it is neither a DICOM file nor a data set";
             return nullptr;
+        }
     }
     IXMLDOMDocumentPtr exported = IXMLDOMDocumentPtr::Create();
     const CDcmXMLDOMDocument converter(1);
@@ -128,10 +141,14 @@ BOOL CTorvelDoc::OnOpenDocument(LPCWSTR path)
         m_reportPath = ReadReportList(file);
         m_listPath = file;
     }
-    const IXMLDOMDocumentPtr exported = ExportReport();
+    CString reason;
+    const IXMLDOMDocumentPtr exported = ExportReport(reason);
     if (exported == nullptr) {
-        MessageBoxW(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->GetSafeHwnd() : nullptr, L"File open failed",
-                    L"Torvel", MB_OK);
+        // The box's own text first, then which file and why.
+        CString text;
+        text.Format(L"File open failed\n\n%s\n%s", m_reportPath.IsEmpty() ? file.GetString() : m_reportPath.GetString(),
+                    reason.GetString());
+        MessageBoxW(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->GetSafeHwnd() : nullptr, text, L"Torvel", MB_OK);
         return FALSE;
     }
     m_convertedReport = IXMLDOMDocumentPtr::Create();

@@ -49,9 +49,9 @@ public:
     void DropRecords() { m_records.clear(); }
 
 private:
-    // Reads the report as a Part 10 file, else as a bare data set in implicit VR little
-    // endian, and exports it; an empty handle when it is neither.
-    IXMLDOMDocumentPtr ExportReport() const;
+    // Reads the report as a DICOM file, else as a bare data set in implicit VR little
+    // endian, and exports it; an empty handle when it is neither, with the reason.
+    IXMLDOMDocumentPtr ExportReport(CString& reason) const;
     // Style sheets, page and pictures; a step that fails leaves the later ones undone.
     void WriteConversion(const IXMLDOMDocumentPtr& exported);
 

@@ -72,6 +72,11 @@ void CTorvelView::OnInitialUpdate()
 void CTorvelView::OnUpdate(CView*, LPARAM, CObject*)
 {
     CTorvelDoc* doc = GetDocument();
+    if ((doc == nullptr || !doc->HasConvertedReport()) && m_explorer.GetLocationURL().IsEmpty()) {
+        // Nothing shown yet: the page says how to open a report.
+        m_explorer.SetHtml(CString(L"<p>") + CWebBrowser2::kNoReport + L"</p>");
+        return;
+    }
     if (doc == nullptr || !doc->HasConvertedReport() || doc->GetPagePath().IsEmpty())
         return;
     if (doc->IsKeepList()) {

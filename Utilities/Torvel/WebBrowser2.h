@@ -7,6 +7,9 @@
 class CWebBrowser2 : public CHtmlViewCtrl {
 public:
     static constexpr LPCWSTR kMissingPage = L"The report could not be shown.";
+    // What a window that shows no report yet says: the frame has no menu, so the key is named.
+    static constexpr LPCWSTR kNoReport =
+        L"No report is open. Press Ctrl+O to open a structured report or a report list (.dat).";
 
     // The page's path, as the browser takes a local address.
     void Navigate(LPCWSTR url);

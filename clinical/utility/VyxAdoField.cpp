@@ -274,11 +274,8 @@ int VyxAdo::BlobToFile(_variant_t index, LPCTSTR path)
                 Raise(error);
             if (chunk.vt != (VT_ARRAY | VT_UI1) || !chunk.parray || chunk.parray->cElements == 0)
                 break;
-            BYTE buffer[kBlobChunk];
             const ULONG count = chunk.parray->cElements;
-            for (LONG i = 0; i < static_cast<LONG>(count); ++i)
-                SafeArrayGetElement(chunk.parray, &i, &buffer[i]);
-            file.Write(buffer, count);
+            file.Write(chunk.parray->pvData, count);
             offset += static_cast<LONG>(count);
         }
         file.Close();
@@ -330,8 +327,7 @@ int VyxAdo::FileToBlob(_variant_t index, LPCTSTR path)
                 file.Abort();
                 return 0;
             }
-            for (LONG i = 0; i < static_cast<LONG>(count); ++i)
-                SafeArrayPutElement(array, &i, &buffer[i]);
+            std::memcpy(array->pvData, buffer, count);
             chunk.AttachArray(array, VT_UI1);
             db::Error error;
             if (!recordset.AppendChunk(recordset.FindField(index), chunk, error))

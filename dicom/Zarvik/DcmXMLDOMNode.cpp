@@ -6,8 +6,12 @@
 #include "Zarvik/DcmXMLBinaryWriter.h"
 #include "Zarvik/XmlTagText.h"
 #include "Zarvik/XmlVR.h"
+#include "Ambrel/TextConvert.h"
 #include "xml/XMLDOMDocument.h"
 
+#include <climits>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +45,23 @@ MC_STATUS ReceiveBinary(int, unsigned long, void* user, int size, void* data, in
     }
 }
 
+// A first value past the text form's limit (a long report text) is read through a buffer of
+// its own length and decoded as the text form decodes, so the export does not lose it.
+bool ReadLongText(CDcmObjectCommon* object, unsigned long tag, CString& text)
+{
+    unsigned long length = 0;
+    if (object->GetValueLength(tag, 1, &length) != DCM_SUCCESS || length == 0 || length >= INT_MAX)
+        return false;
+    std::string bytes(length + 1, '\0');
+    if (object->GetValue(tag, static_cast<int>(bytes.size()), bytes.data(), 0) != DCM_SUCCESS)
+        return false;
+    bytes.resize(strnlen(bytes.data(), bytes.size()));
+    int code = 0;
+    object->GetAutoNLS(&code);
+    text = code > 0 ? CDcmObjectCommon::DecodeNLS(CDcmString(bytes), code) : ambrel::FromToolkit(bytes.c_str());
+    return true;
+}
+
 void ExportTexts(CDcmObjectCommon* object, unsigned long tag, int count, ExportContext& context,
                  IXMLDOMElementPtr& element)
 {
@@ -48,9 +69,10 @@ void ExportTexts(CDcmObjectCommon* object, unsigned long tag, int count, ExportC
         IXMLDOMElementPtr value = context.document->createElement(L"Value");
         element->appendChild(value);
         CString text;
-        if (i == 1)
-            object->GetValue(tag, text);
-        else
+        if (i == 1) {
+            if (object->GetValue(tag, text) != DCM_SUCCESS)
+                ReadLongText(object, tag, text);
+        } else
             object->GetNextValue(tag, text);
         try {
             value->Puttext(text);

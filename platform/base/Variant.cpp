@@ -394,6 +394,27 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count)
     return array;
 }
 
+HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* bound)
+{
+    if (!array || !bound || array->vt == VT_VARIANT)
+        return E_INVALIDARG;
+    const size_t size = array->cbElements, count = bound->cElements;
+    if (count == 0) {
+        std::free(array->pvData);
+        array->pvData = nullptr;
+    } else if (count != array->cElements) {
+        void* data = std::realloc(array->pvData, count * size);
+        if (!data)
+            return E_OUTOFMEMORY;
+        if (count > array->cElements)
+            std::memset(static_cast<char*>(data) + array->cElements * size, 0, (count - array->cElements) * size);
+        array->pvData = data;
+    }
+    array->cElements = bound->cElements;
+    array->lLbound = bound->lLbound;
+    return S_OK;
+}
+
 HRESULT SafeArrayDestroy(SAFEARRAY* array)
 {
     if (!array)

@@ -101,7 +101,15 @@ PLATFORM_BASE_EXPORT HRESULT VariantCopy(VARIANT* target, const VARIANT* source)
 PLATFORM_BASE_EXPORT HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, USHORT flags,
                                                VARTYPE type);
 
+struct SAFEARRAYBOUND {
+    ULONG cElements;
+    LONG lLbound;
+};
+
 PLATFORM_BASE_EXPORT SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count);
+// A vector of numbers or bytes to the new count and lower bound; elements past the old count
+// are zero. Arrays of variants are refused (E_INVALIDARG).
+PLATFORM_BASE_EXPORT HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* bound);
 PLATFORM_BASE_EXPORT HRESULT SafeArrayDestroy(SAFEARRAY* array);
 PLATFORM_BASE_EXPORT HRESULT SafeArrayCopy(const SAFEARRAY* source, SAFEARRAY** target);
 // Stores a copy of *value (a VARIANT* for VT_VARIANT arrays, a byte for VT_UI1 arrays).

@@ -3,6 +3,7 @@
 #include "db/ValueText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace db {
 namespace {
@@ -149,6 +150,13 @@ bool Recordset::HasCurrent(Error& error) const
     return true;
 }
 
+void Recordset::StartBuffer()
+{
+    m_buffer.assign(m_rows.columns.size(), _variant_t());
+    m_changed.assign(m_rows.columns.size(), false);
+    m_capacity.assign(m_rows.columns.size(), 0);
+}
+
 const _variant_t& Recordset::Current(int field) const
 {
     if (m_edit != Edit::None && m_changed[static_cast<size_t>(field)])
@@ -186,11 +194,11 @@ bool Recordset::SetValue(int field, const VARIANT& value, Error& error)
         return false;
     if (m_edit == Edit::None) {
         m_edit = Edit::Change;
-        m_buffer.assign(m_rows.columns.size(), _variant_t());
-        m_changed.assign(m_rows.columns.size(), false);
+        StartBuffer();
     }
     m_buffer[static_cast<size_t>(field)] = value;
     m_changed[static_cast<size_t>(field)] = true;
+    m_capacity[static_cast<size_t>(field)] = 0;
     return true;
 }
 
@@ -223,8 +231,7 @@ bool Recordset::AddNew(const VARIANT& fields, const VARIANT& values, Error& erro
     if (m_edit != Edit::None && !SaveEdit(error))
         return false;
     m_edit = Edit::Add;
-    m_buffer.assign(m_rows.columns.size(), _variant_t());
-    m_changed.assign(m_rows.columns.size(), false);
+    StartBuffer();
     if (!Assign(fields, values, error)) {
         m_edit = Edit::None;
         return false;
@@ -245,10 +252,18 @@ bool Recordset::SaveEdit(Error& error)
 {
     const bool added = m_edit == Edit::Add;
     const size_t index = added ? m_rows.values.size() : static_cast<size_t>(m_position);
+    // An appended value gives back the room it kept for growing.
+    for (size_t i = 0; i < m_capacity.size(); ++i)
+        if (SAFEARRAY* array = m_capacity[i] ? m_buffer[i].parray : nullptr) {
+            const SAFEARRAYBOUND exact{array->cElements, 0};
+            array->cElements = static_cast<ULONG>(m_capacity[i]);
+            SafeArrayRedim(array, &exact);
+            m_capacity[i] = 0;
+        }
     if (!m_connection->StoreRow(m_table, m_rows, index, added, m_buffer, m_changed, error))
         return false;
     if (added) {
-        m_rows.values.push_back(m_buffer);
+        m_rows.values.push_back(std::move(m_buffer));
         for (auto& value : m_rows.values.back())
             if (value.vt == VT_EMPTY)
                 value.vt = VT_NULL;
@@ -257,7 +272,7 @@ bool Recordset::SaveEdit(Error& error)
         auto& row = m_rows.values[index];
         for (size_t i = 0; i < row.size(); ++i)
             if (m_changed[i])
-                row[i] = m_buffer[i];
+                row[i] = std::move(m_buffer[i]);
     }
     m_edit = Edit::None;
     return true;
@@ -295,34 +310,66 @@ bool Recordset::GetChunk(int field, long size, _variant_t& chunk, Error& error)
 {
     if (!HasCurrent(error))
         return false;
-    std::vector<unsigned char> bytes;
-    if (!BytesOf(Current(field), bytes)) {
+    // The chunk is taken from the value where it lies: a copy of the whole value for each
+    // chunk made reading a long value quadratic.
+    const _variant_t& value = Current(field);
+    if (value.vt != (VT_ARRAY | VT_UI1)) {
         chunk.Clear();
         chunk.vt = VT_NULL;
         return true;
     }
+    const long length = value.parray ? static_cast<long>(value.parray->cElements) : 0;
     long& offset = m_chunkOffsets[static_cast<size_t>(field)];
-    const long count = std::max(0L, std::min<long>(size, static_cast<long>(bytes.size()) - offset));
-    chunk = ByteArray(bytes.data() + offset, static_cast<size_t>(count));
+    const long count = std::max(0L, std::min<long>(size, length - offset));
+    const auto* data = count > 0 ? static_cast<const unsigned char*>(value.parray->pvData) + offset : nullptr;
+    chunk = ByteArray(data, static_cast<size_t>(count));
     offset += count;
     return true;
 }
 
 bool Recordset::AppendChunk(int field, const VARIANT& chunk, Error& error)
 {
-    std::vector<unsigned char> added;
-    if (!BytesOf(chunk, added)) {
+    if (chunk.vt != (VT_ARRAY | VT_UI1)) {
         error = {DISP_E_TYPEMISMATCH, L"A chunk must be an array of bytes.", false};
         return false;
     }
     if (!Updatable(error) || !HasCurrent(error))
         return false;
-    std::vector<unsigned char> bytes;
-    const bool started = m_edit != Edit::None && m_changed[static_cast<size_t>(field)];
-    if (started)
-        BytesOf(m_buffer[static_cast<size_t>(field)], bytes);
-    bytes.insert(bytes.end(), added.begin(), added.end());
-    return SetValue(field, ByteArray(bytes.data(), bytes.size()), error);
+    const size_t f = static_cast<size_t>(field);
+    const size_t added = chunk.parray ? chunk.parray->cElements : 0;
+    const auto* data = added ? static_cast<const unsigned char*>(chunk.parray->pvData) : nullptr;
+    SAFEARRAY* array = m_edit != Edit::None && m_changed[f] && m_capacity[f] ? m_buffer[f].parray : nullptr;
+    if (array == nullptr) {
+        // The first chunk, or one after a value set whole: the value so far and the chunk.
+        std::vector<unsigned char> bytes;
+        if (m_edit != Edit::None && m_changed[f])
+            BytesOf(m_buffer[f], bytes);
+        if (added)
+            bytes.insert(bytes.end(), data, data + added);
+        if (!SetValue(field, ByteArray(bytes.data(), bytes.size()), error))
+            return false;
+        m_capacity[f] = std::max<size_t>(bytes.size(), 1);
+        return true;
+    }
+    const size_t size = array->cElements, needed = size + added;
+    if (needed > 0xFFFFFFFFu) {
+        error = {E_OUTOFMEMORY, L"A long value cannot grow past 4 GiB.", false};
+        return false;
+    }
+    if (needed > m_capacity[f]) {
+        const size_t room = std::min<size_t>(std::max(needed, m_capacity[f] * 2), 0xFFFFFFFFu);
+        const SAFEARRAYBOUND bound{static_cast<ULONG>(room), 0};
+        if (FAILED(SafeArrayRedim(array, &bound))) {
+            error = {E_OUTOFMEMORY, L"Out of memory.", false};
+            return false;
+        }
+        array->cElements = static_cast<ULONG>(size);  // the room past the value is not yet its own
+        m_capacity[f] = room;
+    }
+    if (added)
+        std::memcpy(static_cast<unsigned char*>(array->pvData) + size, data, added);
+    array->cElements = static_cast<ULONG>(needed);
+    return true;
 }
 
 } // namespace db

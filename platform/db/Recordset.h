@@ -68,6 +68,8 @@ private:
     bool Move(long long to, Error& error);
     bool StreamTo(long long to, bool last, Error& error);
     const _variant_t& Current(int field) const;
+    // A new edit buffer: no field changed, none appended to.
+    void StartBuffer();
 
     std::shared_ptr<Connection> m_connection;
     Rows m_rows;
@@ -79,6 +81,9 @@ private:
     enum class Edit { None, Change, Add } m_edit = Edit::None;
     std::vector<_variant_t> m_buffer;
     std::vector<bool> m_changed;
+    // For a field whose value is being appended to in chunks: the bytes its array holds room
+    // for (it grows by doubling, so appending is amortised constant time a byte); 0 otherwise.
+    std::vector<size_t> m_capacity;
     std::vector<long> m_chunkOffsets;
     // With a stream m_rows.values holds the current row alone (none past the end).
     std::unique_ptr<RowStream> m_stream;

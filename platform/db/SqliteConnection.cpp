@@ -222,12 +222,15 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
         return sqlite3_bind_int64(statement, at, value.lVal);
     if (value.vt == VT_R8)
         return sqlite3_bind_double(statement, at, value.dblVal);
-    std::vector<unsigned char> bytes;
     if (IsNullValue(value))
         return sqlite3_bind_null(statement, at);
-    if (BytesOf(value, bytes))
-        return sqlite3_bind_blob64(statement, at, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
-                                   bytes.size(), SQLITE_TRANSIENT);
+    if (value.vt == (VT_ARRAY | VT_UI1)) {
+        // SQLite copies the bytes: they are handed over from the array, not copied twice.
+        const SAFEARRAY* array = value.parray;
+        const bool empty = array == nullptr || array->cElements == 0;
+        return sqlite3_bind_blob64(statement, at, empty ? "" : array->pvData, empty ? 0 : array->cElements,
+                                   SQLITE_TRANSIENT);
+    }
     switch (value.vt) {
     case VT_I2: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
     case VT_I8: case VT_BOOL: {

@@ -225,19 +225,33 @@ TEST_F(CorvethConvertTest, ReportsGoToTheProgramsFolderNeverBesideTheSource)
     EXPECT_EQ(Sha256(users), before);
 }
 
+// Each failure says why; counts that the file's channel descriptions contradict are refused
+// without asking for each declared lead.
 TEST_F(CorvethConvertTest, BadInputIsNotConvertedAndLeavesNothing)
 {
     const struct {
         const char* mfer;
         const char* xml;
+        const char* why;  // a part of the reason
     } cases[] = {
-        {"twelve.mwf", "noid.xml"},    {"twelve.mwf", "notxml.xml"},   {"twelve.mwf", "missing.xml"},
-        {"truncated.mwf", "full.xml"}, {"missing.mwf", "full.xml"},    {"twelve.mwf", "twelve.mwf"},
+        {"twelve.mwf", "noid.xml", "no patient id"},
+        {"twelve.mwf", "notxml.xml", "does not read"},
+        {"twelve.mwf", "missing.xml", "does not read"},
+        {"truncated.mwf", "full.xml", "MFER file does not read"},
+        {"missing.mwf", "full.xml", "MFER file does not read"},
+        {"twelve.mwf", "twelve.mwf", "does not read"},
+        {"empty.mwf", "full.xml", "it is empty"},
+        {"channels255.mwf", "full.xml", "declares 255 channels but describes 12"},
+        {"channelsmax.mwf", "full.xml", "declares 2147483647 channels but describes 12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mfer) + " " + c.xml);
         tagECG_RECORD record = Record(c.mfer, c.xml);
-        EXPECT_EQ(Convert(record), 0);
+        VyxREFile file(nullptr, 1, nullptr);
+        CString reason;
+        EXPECT_EQ(ConvertRecord(file, record, m_folder.Path(), &reason), 0);
+        EXPECT_NE(base::ToNarrow(reason.GetString(), CP_UTF8).find(c.why), std::string::npos)
+            << base::ToNarrow(reason.GetString(), CP_UTF8);
         EXPECT_TRUE(record.reportpath.IsEmpty());
         EXPECT_TRUE(FolderFiles().empty());
     }

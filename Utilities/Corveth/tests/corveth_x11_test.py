@@ -1,7 +1,8 @@
 """The EKG viewer under Xvfb: its frame over the work area with its minimum size, the menu
 band's buttons where they belong (pixel probes) with their tooltips, the start with a file-info
-document without the band, the failure box of a start without a loadable document, and a run
-of three records (the middle one not convertible) shown in tabs with their thumbnails.
+document without the band, the failure box of a start without a loadable document, a run
+of three records (the middle one not convertible) shown in tabs with their thumbnails, damaged
+records named in their boxes with the reason, and the vertical caliper and compare.
 Skips when Xvfb or xdotool cannot be used."""
 import glob
 import os
@@ -30,6 +31,7 @@ COLUMN = (50, 52, 68)
 GRID = (255, 205, 205)
 UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
 ZOOM_IN, ZOOM_OUT, HORZ_CALIPER, SMART_CALIPER, MAGNIFIER, HORZ_COMPARE = 2, 3, 5, 7, 10, 11
+VERT_CALIPER, VERT_COMPARE = 6, 12
 
 
 def tesseract(picture, mode):
@@ -99,7 +101,7 @@ class CorvethX11Test(unittest.TestCase):
         p = self.kit.start(PROGRAM, "-f", info)
         main = self.main_window(p)
         # The middle record does not convert: its box comes, answered by Return.
-        box = wait_for(lambda: [w for w in self.display.windows("^Kestrin$", p.pid, visible_only=True)
+        box = wait_for(lambda: [w for w in self.display.windows("^Corveth$", p.pid, visible_only=True)
                                 if w != main], 60)
         self.assertTrue(box, self.kit.output(p))
         self.display.tool("xdotool", "windowfocus", "--sync", box[0])
@@ -532,7 +534,7 @@ class CorvethX11Test(unittest.TestCase):
         for args in (["-f", missing], [not_xml], [not_xml, "-f"], ["-f", not_xml]):
             with self.subTest(args=args):
                 p = self.kit.start(PROGRAM, *args)
-                box = wait_for(lambda: self.display.windows("^Kestrin$", p.pid, visible_only=True), 60)
+                box = wait_for(lambda: self.display.windows("^Corveth$", p.pid, visible_only=True), 60)
                 self.assertTrue(box, self.kit.output(p))
                 self.assertFalse(self.display.windows(TITLE, p.pid))
                 if args == ["-f", missing]:
@@ -541,6 +543,101 @@ class CorvethX11Test(unittest.TestCase):
                 self.display.tool("xdotool", "key", "Return")
                 self.assertEqual(p.wait(timeout=60), 0)
                 self.assertFalse(self.display.windows(TITLE, p.pid))
+
+    def test_a_damaged_record_is_named_with_the_reason(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        cases = [("empty.mwf", "it is empty"), ("truncated.mwf", "does not read"),
+                 ("channelsmax.mwf", "declares 2147483647 channels but describes 12")]
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            for mfer, _ in cases:
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, "full.xml")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        main = self.main_window(p)
+        for name, reason in cases:
+            # The name without its ending: tesseract now and then misreads the ending.
+            stem = name.rsplit(".", 1)[0] + "."
+            boxes = wait_for(lambda: [w for w in self.display.windows("^Corveth$", p.pid, visible_only=True)
+                                      if w != main], 60)
+            self.assertTrue(boxes, self.kit.output(p))
+            place = self.display.connection().attributes(int(boxes[0]))
+
+            def read():
+                return " ".join(self.ocr((place.x, place.y, place.x + place.width, place.y + place.height),
+                                         300, "6").split())
+            # The box may show before it paints its text.
+            text = wait_for(lambda: (lambda t: t if stem in t else None)(read()), 30) or read()
+            self.assertIn("Fail to convert MFER.", text)
+            self.assertIn(stem, text)
+            self.assertIn(reason, text, name)
+            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.display.tool("xdotool", "key", "Return")
+            wait_for(lambda: boxes[0] not in self.display.windows("^Corveth$", p.pid, visible_only=True), 30)
+
+    def test_vertical_caliper_and_vertical_compare(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        shutil.copy(os.path.join(records, "sinus.mwf"), os.path.join(records, "again.mwf"))
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            for mfer in ("again.mwf", "sinus.mwf"):
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, "full.xml")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        origin = self.column_origin()
+        wait_for(lambda: True if np.count_nonzero(np.all(self.screenshot()[:, 200:] == GRID, axis=2)) > 50000
+                 else None, 60)
+        time.sleep(1.0)
+        left, top, right, bottom = self.page_box()
+        left, right = left + 200, right + 200
+        # A vertical caliper down a third of the page: its blue line and the label with the
+        # height in millivolts beside it.
+        self.choose_tool(origin, VERT_CALIPER)
+        x = left + (right - left) // 3
+        start, end = (x, top + (bottom - top) // 3), (x, top + (bottom - top) * 2 // 3)
+        self.drag(start, end)
+
+        def blue_column():
+            image = self.screenshot().astype(int)
+            r, g, b = image[:, :, 0], image[:, :, 1], image[:, :, 2]
+            mask = (b > 200) & (b - r > 70) & (b - g > 70)
+            runs = [np.count_nonzero(mask[start[1]: end[1], c]) for c in range(x - 8, x + 8)]
+            return max(runs) if max(runs) > (end[1] - start[1]) * 0.8 else None
+        self.assertTrue(wait_for(blue_column, 60), "no vertical caliper line")
+        middle = (start[1] + end[1]) // 2
+        # The label "<mm> mm / <mV> mV" right of the line's middle, at 10 mm a millivolt.
+        # Tesseract may part the unit's letters at the label's frame.
+        text = self.ocr((x + 4, middle - 16, x + 220, middle + 14))
+        label = re.search(r"(\d+\.\d+) *mm */ *(\d+\.\d+) *m *V", text)
+        self.assertIsNotNone(label, "no height label: " + text)
+        self.assertAlmostEqual(float(label.group(1)) / 10, float(label.group(2)), delta=0.06)
+        # Vertical compare: the other record's page in a pane under the report's, one
+        # separator row between them.
+        self.click_tool(origin, VERT_COMPARE)
+
+        def separator():
+            # The longest black rows: the pages' header rules are black too, but shorter.
+            counts = (self.screenshot().max(axis=2) < 40)[:, 200:].sum(axis=1)
+            rows = np.nonzero(counts >= max(600, counts.max() - 3))[0]
+            return list(rows) if len(rows) else None
+        rows = wait_for(separator, 60)
+        self.assertIsNotNone(rows, "no pane separator")
+        self.assertLessEqual(rows[-1] - rows[0], 3, "more than one separator")
+        y = rows[0]
+
+        def panes(image):
+            return [(np.count_nonzero(np.all(pane == GRID, axis=2)), np.count_nonzero(pane.max(axis=2) < 60))
+                    for pane in (image[:y, 200:], image[y + 3:, 200:])]
+        drawn = wait_for(lambda: all(grid > 10000 and traces > 500 for grid, traces in panes(self.screenshot())), 60)
+        self.assertTrue(drawn, panes(self.screenshot()))
+        p.kill()
 
 
 if __name__ == "__main__":

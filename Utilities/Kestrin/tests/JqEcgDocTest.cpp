@@ -221,8 +221,7 @@ TEST_F(JqEcgDocTest, DamagedObjectsStayWithinSlotsAndData)
     const std::vector<short> raw = kestrintest::RawSamples("ecg12");
     EXPECT_EQ(doc.GetSamples(11)[40], raw[40 * 12 + 11]);
 
-    ASSERT_TRUE(Open("badvalues.dcm"));
-    EXPECT_EQ(doc.m_nFrequency, 0u);
+    ASSERT_TRUE(Open("badsensitivity.dcm"));
     EXPECT_EQ(Narrow(doc.m_channels[0].strSensitivity), "abc");
 
     ASSERT_TRUE(Open("ecg12.dcm"));
@@ -236,6 +235,31 @@ TEST_F(JqEcgDocTest, DamagedObjectsStayWithinSlotsAndData)
     ASSERT_TRUE(Open("ecg12.dcm"));
     EXPECT_FALSE(Open("missing.dcm"));
     EXPECT_EQ(doc.m_nChannels, 12u);
+}
+
+// A header that its data contradict is refused with what disagrees; a count past the data
+// opens with what the data hold.
+TEST_F(JqEcgDocTest, HeadersThatContradictTheirDataAreRefusedSayingWhy)
+{
+    const struct {
+        const char* file;
+        const char* why;  // a part of the reason; empty: the file opens
+    } cases[] = {{"channels64.dcm", "declares 64 waveform channels but defines 12"},
+                 {"bits8over16.dcm", "hold 12000 bytes, more than the 6000 that 12 channels of 500 samples of 8 bits take"},
+                 {"negrate.dcm", "sampling frequency (-500) is not a positive number"},
+                 {"badvalues.dcm", "sampling frequency (0) is not a positive number"},
+                 {"samplesmax.dcm", ""}};
+    for (const auto& c : cases) {
+        const bool opened = Open(c.file);
+        EXPECT_EQ(opened, *c.why == '\0') << c.file;
+        EXPECT_NE(Narrow(doc.GetLastError()).find(c.why), std::string::npos) << c.file << ": " << Narrow(doc.GetLastError());
+        if (!opened) {
+            EXPECT_EQ(doc.m_nChannels, 0u) << c.file;
+        }
+    }
+    ASSERT_TRUE(Open("samplesmax.dcm"));
+    EXPECT_EQ(doc.m_nSamples, 500u);
+    EXPECT_EQ(doc.GetSamples(11)[499], 11);
 }
 
 } // namespace

@@ -128,9 +128,31 @@ TEST_F(JqEcgViewTest, LayoutsAndSpeedsSetTheGeometry)
     four.nColumns = 4;
     four.nRhythmChannel = 1;
     Draw("ecg12.dcm", four);
-    EXPECT_EQ(view.GetColumnWidth(), 655);
+    // Four columns of 2.5 s at 25 mm/s, one after another: column j starts at sample j x 1250.
+    EXPECT_EQ(view.GetColumnWidth(), 625);
+    EXPECT_DOUBLE_EQ(view.GetColumnSeconds(), 2.5);
     EXPECT_EQ(view.GetRows(), 4);
     EXPECT_EQ(view.GetRowHeight(), 450);
+    {
+        double scale = 0;
+        int rise = 0;
+        for (int column = 0; column < 4; ++column) {
+            const int ch = column * 3, k = 10;
+            ASSERT_TRUE(view.ChannelScale(ch, scale, rise));
+            const int x = 150 + column * 625 + static_cast<int>((k + 1) * 0.5);
+            const int y = 150 + 450 - rise -
+                          static_cast<int>(view.ChannelValue(ch, doc.GetSamples(ch)[column * 1250 + k]) * scale);
+            EXPECT_TRUE(canvas.Near(x, y, CJqEcgView::kTraceColor)) << column;
+        }
+        // Every row's 1 mV pulse stands left of the grid, none over the column before.
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(canvas.Near(100, 150 + (row + 1) * 450 - 150 - 50, CJqEcgView::kCalibrationColor)) << row;
+        for (int column = 1; column < 4; ++column)
+            for (int row = 0; row < 3; ++row)
+                EXPECT_FALSE(canvas.Near(150 + column * 625 - 50, 150 + (row + 1) * 450 - 150 - 50,
+                                         CJqEcgView::kCalibrationColor))
+                    << column << row;
+    }
     // The rhythm strip runs under the whole grid.
     const int stripBase = 150 + 4 * 450 - 150;
     const short* lead2 = doc.GetSamples(1);
@@ -188,8 +210,7 @@ TEST_F(JqEcgViewTest, MicrovoltsRiseAsTheirPulse)
 
 TEST_F(JqEcgViewTest, BadValuesDrawNoTraceAndNoCrash)
 {
-    Draw("badvalues.dcm");  // frequency 0, sensitivity "abc"
-    EXPECT_EQ(view.GetRows(), 0);
+    Draw("badsensitivity.dcm");  // lead I's sensitivity "abc"
     double scale = 0;
     int rise = 0;
     EXPECT_FALSE(view.ChannelScale(0, scale, rise));

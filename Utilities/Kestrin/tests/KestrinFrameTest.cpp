@@ -187,7 +187,9 @@ TEST_F(KestrinFrameTest, StartsWithTheFileShownAndTheBarsFilled)
     Bar().m_speedList.GetLBText(Bar().m_speedList.GetCurSel(), text);
     EXPECT_EQ(FrameText(text), " 25mm/sec");
     Bar().GetDlgItemText(kestrin::IDC_UNIT, text);
-    EXPECT_EQ(FrameText(text), "/" + FrameText(Doc()->m_strUnitsLabel));
+    // The channels are in uV; the gain is drawn per millivolt, and the bar says so.
+    EXPECT_EQ(FrameText(Doc()->m_strUnitsLabel), "uV");
+    EXPECT_EQ(FrameText(text), "/mV");
     EXPECT_EQ(FrameText(Bar().m_open.GetTooltipText()), "Open");
     EXPECT_EQ(Bar().m_open.GetColor(CEcgIconButton::BkOut), RGB(164, 163, 161));
     EXPECT_EQ(Bar().m_open.GetColor(CEcgIconButton::BkPressed), RGB(50, 50, 50));
@@ -701,6 +703,35 @@ TEST_F(KestrinFrameTest, PreviewShowsThePrintedPage)
     EXPECT_EQ(line, CJqEcgView::kGridColor);
     EXPECT_EQ(lineBelow, CJqEcgView::kGridColor);
     EXPECT_EQ(paper, RGB(255, 255, 255));
+}
+
+// The information bar takes its room from the view: the page is not covered, and the part of it
+// that no longer fits is reached by the view's scroll bar.
+TEST_F(KestrinFrameTest, TheInformationBarMakesRoomForThePage)
+{
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    Frame()->MoveWindow(0, 0, 1280, 1000);
+    Pump();
+    Click(Bar(), kestrin::IDC_INFORMATION);
+    ASSERT_TRUE(Info().IsVisible());
+    CRect view, info, overlap;
+    View()->GetWindowRect(&view);
+    Info().GetWindowRect(&info);
+    EXPECT_FALSE(overlap.IntersectRect(&view, &info)) << view.left << " " << view.right << " | " << info.left;
+    CRect client;
+    View()->GetClientRect(&client);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(View()->GetScrollInfo(SB_HORZ, &bar));
+    // The page is wider than what is left: the scroll range spans it.
+    EXPECT_GT(bar.nMax - bar.nMin + 1, client.Width());
+    EXPECT_EQ(static_cast<int>(bar.nPage), client.Width());
+    EXPECT_NE(View()->GetStyle() & WS_HSCROLL, 0u);
+    // Shift and the wheel bring the covered part in.
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA * 40)), 0);
+    EXPECT_EQ(View()->GetScrollPos(SB_HORZ), bar.nMax + 1 - static_cast<int>(bar.nPage));
+    Stop();
 }
 
 } // namespace

@@ -211,6 +211,29 @@ def main():
 
     (folder / "notdicom.dcm").write_bytes(b"This is not a DICOM file at all.\n" * 10)
 
+    # Ten seconds of twelve flat leads, each group of three (a column of the 3 x 4 layout) with
+    # a 1 mV mark 10 ms long at the time its column starts (0, 2.5, 5 and 7.5 s): in uV and mV.
+    for name, units, sensitivity in (("marks_uv.dcm", "uV", "1"), ("marks_mv.dcm", "mV", "0.001")):
+        ds = base(ECG12, "ECG")
+        data = np.zeros((5000, 12), dtype=np.int16)
+        for c in range(12):
+            start = (c // 3) * 1250
+            data[start:start + 5, c] = 1000
+        waveform(ds, data, LEADS[:12], [units] * 12, sensitivity=[sensitivity] * 12)
+        ds.save_as(folder / name, write_like_original=False)
+
+    # Headers that their data contradict: 64 channels declared over 12 defined, 8-bit samples
+    # declared over 16-bit data, a negative sampling rate; and a sample count far past the data.
+    leads = np.tile(np.arange(12, dtype=np.int16), (500, 1))
+    for name, changes in (("channels64.dcm", {"NumberOfWaveformChannels": 64}),
+                          ("bits8over16.dcm", {"WaveformBitsAllocated": 8}),
+                          ("negrate.dcm", {"SamplingFrequency": "-500"}),
+                          ("samplesmax.dcm", {"NumberOfWaveformSamples": 2 ** 31 - 1})):
+        ds = base(ECG12, "ECG")
+        waveform(ds, leads, LEADS[:12], ["uV"] * 12)
+        for key, value in changes.items():
+            setattr(ds.WaveformSequence[0], key, value)
+        ds.save_as(folder / name, write_like_original=False)
 
 if __name__ == "__main__":
     main()

@@ -47,27 +47,119 @@
     </SR>
   </xsl:template>
 
-  <!-- One content item and the items it holds. -->
+  <!-- One content item and the items it holds. Every value is given whole as text, or, where
+       it cannot be shown, as a notice that says what is missing. The whitespace the texts
+       need is written through expressions: the DOM that loads this sheet drops text nodes
+       of whitespace alone. -->
   <xsl:template match="Value">
     <xsl:variable name="type" select="Element[@tag='#x0040A040']/Value[1]"/>
     <Item Type="{$type}" Relationship="{Element[@tag='#x0040A010']/Value[1]}">
       <xsl:attribute name="Concept"><xsl:call-template name="meaning"><xsl:with-param name="tag" select="'#x0040A043'"/></xsl:call-template></xsl:attribute>
       <xsl:choose>
-        <xsl:when test="$type='TEXT'"><Text><xsl:value-of select="Element[@tag='#x0040A160']/Value[1]"/></Text></xsl:when>
-        <xsl:when test="$type='CODE'"><Text><xsl:call-template name="meaning"><xsl:with-param name="tag" select="'#x0040A168'"/></xsl:call-template></Text></xsl:when>
-        <xsl:when test="$type='NUM'">
-          <xsl:variable name="num" select="Element[@tag='#x0040A300']/Value[1]"/>
-          <Text><xsl:value-of select="$num/Element[@tag='#x0040A30A']/Value[1]"/>
-            <xsl:if test="$num/Element[@tag='#x004008EA']"><xsl:text> </xsl:text><xsl:value-of select="$num/Element[@tag='#x004008EA']/Value[1]/Element[@tag='#x00080100']/Value[1]"/></xsl:if>
-          </Text>
-        </xsl:when>
-        <xsl:when test="$type='DATETIME'"><Text><xsl:value-of select="Element[@tag='#x0040A120']/Value[1]"/></Text></xsl:when>
-        <xsl:when test="$type='DATE'"><Text><xsl:value-of select="Element[@tag='#x0040A121']/Value[1]"/></Text></xsl:when>
-        <xsl:when test="$type='TIME'"><Text><xsl:value-of select="Element[@tag='#x0040A122']/Value[1]"/></Text></xsl:when>
-        <xsl:when test="$type='PNAME'"><Text><xsl:value-of select="Element[@tag='#x0040A123']/Value[1]"/></Text></xsl:when>
-        <xsl:when test="$type='UIDREF'"><Text><xsl:value-of select="Element[@tag='#x0040A124']/Value[1]"/></Text></xsl:when>
+        <xsl:when test="$type='CONTAINER'"/>
+        <xsl:when test="$type='TEXT'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A160']/Value[1]"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='CODE'"><xsl:call-template name="code"><xsl:with-param name="item" select="Element[@tag='#x0040A168']/Value[1]"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='NUM'"><xsl:call-template name="num"/></xsl:when>
+        <xsl:when test="$type='DATETIME'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A120']/Value[1]"/><xsl:with-param name="form" select="'datetime'"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='DATE'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A121']/Value[1]"/><xsl:with-param name="form" select="'date'"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='TIME'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A122']/Value[1]"/><xsl:with-param name="form" select="'time'"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='PNAME'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A123']/Value[1]"/><xsl:with-param name="form" select="'name'"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='UIDREF'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A124']/Value[1]"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='IMAGE' or $type='COMPOSITE' or $type='WAVEFORM'"><xsl:call-template name="reference"><xsl:with-param name="type" select="$type"/></xsl:call-template></xsl:when>
+        <xsl:when test="$type='SCOORD' or $type='SCOORD3D' or $type='TCOORD'"><xsl:call-template name="coordinates"/></xsl:when>
+        <xsl:otherwise><Notice><xsl:value-of select="concat('The value type &quot;', $type, '&quot; cannot be shown.')"/></Notice></xsl:otherwise>
       </xsl:choose>
       <xsl:apply-templates select="Element[@tag='#x0040A730']/Value"/>
     </Item>
   </xsl:template>
+
+  <!-- The value with the form the page shows it in (date, time, datetime, name or none); a
+       notice when the item holds none. -->
+  <xsl:template name="text-or-notice">
+    <xsl:param name="value"/>
+    <xsl:param name="form" select="''"/>
+    <xsl:choose>
+      <xsl:when test="string($value) = ''"><Notice>empty (the item holds no value)</Notice></xsl:when>
+      <xsl:otherwise><Text Form="{$form}"><xsl:value-of select="$value"/></Text></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- "meaning (value, scheme)"; the parts that are there. -->
+  <xsl:template name="code">
+    <xsl:param name="item"/>
+    <xsl:variable name="meaning" select="string($item/Element[@tag='#x00080104']/Value[1])"/>
+    <xsl:variable name="value" select="string($item/Element[@tag='#x00080100']/Value[1])"/>
+    <xsl:variable name="scheme" select="string($item/Element[@tag='#x00080102']/Value[1])"/>
+    <xsl:choose>
+      <xsl:when test="$meaning = '' and $value = ''"><Notice>empty (the item holds no code)</Notice></xsl:when>
+      <xsl:otherwise><Text><xsl:value-of select="$meaning"/><xsl:if test="$value != ''"><xsl:value-of select="concat(' (', $value)"/><xsl:if test="$scheme != ''"><xsl:value-of select="concat(', ', $scheme)"/></xsl:if>)</xsl:if></Text></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The number, a space and its unit's code value. -->
+  <xsl:template name="num">
+    <xsl:variable name="num" select="Element[@tag='#x0040A300']/Value[1]"/>
+    <xsl:variable name="value" select="string($num/Element[@tag='#x0040A30A']/Value[1])"/>
+    <xsl:choose>
+      <xsl:when test="$value = ''"><Notice>empty (no measured value)</Notice></xsl:when>
+      <xsl:otherwise><Text><xsl:value-of select="$value"/><xsl:variable name="unit" select="string($num/Element[@tag='#x004008EA']/Value[1]/Element[@tag='#x00080100']/Value[1])"/><xsl:if test="$unit != ''"><xsl:value-of select="concat(' ', $unit)"/></xsl:if></Text></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The referenced object: what it is, its class and instance UIDs and the frames named. -->
+  <xsl:template name="reference">
+    <xsl:param name="type"/>
+    <xsl:variable name="ref" select="Element[@tag='#x00081199']/Value[1]"/>
+    <xsl:variable name="class" select="string($ref/Element[@tag='#x00081150']/Value[1])"/>
+    <xsl:variable name="instance" select="string($ref/Element[@tag='#x00081155']/Value[1])"/>
+    <xsl:choose>
+      <xsl:when test="$class = '' and $instance = ''"><Notice>empty (no referenced object)</Notice></xsl:when>
+      <xsl:otherwise>
+        <Text>
+          <xsl:call-template name="class-name"><xsl:with-param name="uid" select="$class"/><xsl:with-param name="type" select="$type"/></xsl:call-template>
+          <xsl:value-of select="concat(' (SOP class ', $class, ', instance ', $instance)"/>
+          <xsl:for-each select="$ref/Element[@tag='#x00081160']"><xsl:value-of select="', frames '"/><xsl:for-each select="Value"><xsl:if test="position() &gt; 1"><xsl:value-of select="', '"/></xsl:if><xsl:value-of select="."/></xsl:for-each></xsl:for-each>
+          <xsl:for-each select="$ref/Element[@tag='#x0040A0B0']"><xsl:value-of select="', channels '"/><xsl:for-each select="Value"><xsl:if test="position() &gt; 1"><xsl:value-of select="', '"/></xsl:if><xsl:value-of select="."/></xsl:for-each></xsl:for-each>
+          <xsl:value-of select="')'"/>
+        </Text>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- Names of the common storage classes; others are named by their value type. -->
+  <xsl:template name="class-name">
+    <xsl:param name="uid"/>
+    <xsl:param name="type"/>
+    <xsl:choose>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.1'">CR image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.1.1' or $uid = '1.2.840.10008.5.1.4.1.1.1.1.1'">DX image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.1.2' or $uid = '1.2.840.10008.5.1.4.1.1.1.2.1'">MG image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.2'">CT image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.2.1'">Enhanced CT image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.3.1'">US multi-frame image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.4'">MR image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.4.1'">Enhanced MR image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.6.1'">US image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.7'">SC image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.12.1'">XA image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.12.2'">RF image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.20'">NM image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.128'">PET image</xsl:when>
+      <xsl:when test="$uid = '1.2.840.10008.5.1.4.1.1.9.1.1'">12-lead ECG</xsl:when>
+      <xsl:when test="$type = 'IMAGE'">Image</xsl:when>
+      <xsl:when test="$type = 'WAVEFORM'">Waveform</xsl:when>
+      <xsl:otherwise>Object</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The graphic or temporal range type and its numbers. -->
+  <xsl:template name="coordinates">
+    <xsl:variable name="kind" select="string(Element[@tag='#x00700023' or @tag='#x0040A130']/Value[1])"/>
+    <xsl:variable name="data" select="Element[@tag='#x00700022' or @tag='#x0040A132' or @tag='#x0040A138' or @tag='#x0040A13A']"/>
+    <xsl:choose>
+      <xsl:when test="$kind = '' or not($data/Value)"><Notice>empty (no coordinates)</Notice></xsl:when>
+      <xsl:otherwise><Text><xsl:value-of select="$kind"/><xsl:for-each select="$data/Value"><xsl:value-of select="concat(' ', .)"/></xsl:for-each></Text></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
 </xsl:stylesheet>

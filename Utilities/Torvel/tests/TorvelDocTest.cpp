@@ -134,19 +134,41 @@ TEST_F(TorvelDocOpenTest, ReportsConvertAsXsltprocConvertsTheExport)
     }
 }
 
+// Each box keeps its own first line and names the file that could not be shown and why.
 TEST_F(TorvelDocOpenTest, BadInputSaysFileOpenFailed)
 {
     const fs::path dir = torveltest::Scratch("bad");
     torveltest::WriteText(dir / "not.dcm", "this is no DICOM file at all");
+    torveltest::WriteText(dir / "empty.dcm", "");
     torveltest::WriteText(dir / "broken.dat", "<viewer><srinfo>");
+    const fs::path whole = torveltest::MakeReport(dir / "whole.dcm", torveltest::ReportTexts());
+    ASSERT_FALSE(whole.empty());
+    const std::string bytes = torveltest::ReadText(whole);
+    torveltest::WriteText(dir / "cut.dcm", bytes.substr(0, bytes.size() / 2));
+    const struct {
+        const char* name;
+        const char* named;   // the file the box names
+        const char* reason;  // a part of the reason
+    } cases[] = {{"not.dcm", "not.dcm", ""},
+                 {"empty.dcm", "empty.dcm", "the file is empty"},
+                 {"cut.dcm", "cut.dcm", ""},
+                 {"broken.dat", "broken.dat", "names no report file"}};
     CTorvelDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(WidePath(dir / "not.dcm")));
-    EXPECT_FALSE(doc.OnOpenDocument(WidePath(dir / "broken.dat")));
+    for (const auto& c : cases) {
+        Boxes().clear();
+        EXPECT_FALSE(doc.OnOpenDocument(WidePath(dir / c.name))) << c.name;
+        ASSERT_EQ(Boxes().size(), 1u) << c.name;
+        const std::string& box = Boxes()[0];
+        EXPECT_EQ(box.rfind("File open failed\n\n", 0), 0u) << box;
+        EXPECT_NE(box.find((dir / c.named).string()), std::string::npos) << box;
+        const std::string reason = box.substr(box.find('\n', box.find(c.named)) + 1);
+        EXPECT_FALSE(reason.empty()) << box;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << box;
+    }
     EXPECT_EQ(doc.GetRecordCount(), 0);
+    Boxes().clear();
     EXPECT_FALSE(doc.OnOpenDocument(WidePath(dir / "missing.dcm")));
-    EXPECT_EQ(Boxes().size(), 3u);
-    EXPECT_EQ(Boxes()[0], "File open failed");
-    EXPECT_EQ(Boxes()[1], "File open failed");
+    EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_FALSE(doc.HasConvertedReport());
 }
 
@@ -209,7 +231,8 @@ TEST_F(TorvelDocOpenTest, AListShowsItsFirstReportWithAPath)
     EXPECT_EQ(doc.GetRecordCount(), 0);
 }
 
-// The page's patient cell, as xsltproc turns a converted report with that name into the page.
+// The page's patient cell, as xsltproc turns a converted report with that name into the page:
+// the components in the order dsr2html gives them.
 TEST(TorvelPage, ThePatientsNameShowsItsComponentsAsWords)
 {
     const fs::path dir = torveltest::Scratch("names");
@@ -217,8 +240,8 @@ TEST(TorvelPage, ThePatientsNameShowsItsComponentsAsWords)
     const struct {
         const char* stored;
         const char* shown;
-    } cases[] = {{"HARTLEY^ROSE", "HARTLEY ROSE"},
-                 {"DOE^JOHN^Q^DR^JR", "DOE JOHN Q DR JR"},
+    } cases[] = {{"HARTLEY^ROSE", "ROSE HARTLEY"},
+                 {"DOE^JOHN^Q^DR^JR", "DR JOHN Q DOE, JR"},
                  {"DOE^^^^", "DOE"},
                  {"^ROSE", "ROSE"},
                  {"SMITH", "SMITH"},

@@ -1,11 +1,14 @@
 // The report form: a study's list of reports in the combo box over the browser, the chosen
 // report's page shown beneath it, one report alone filling the view, and the list read from
 // its file.
+#include "Torvel/TorvelApp.h"
 #include "Torvel/TorvelDoc.h"
 #include "Torvel/TorvelIds.h"
 #include "Torvel/TorvelView.h"
 
+#include "Ambrel/DcmApp.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "base/CodePage.h"
 
 #include "testkit/TestKit.h"
 #include "ui/ScreenGrab.h"
@@ -17,8 +20,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,56 @@ TEST_F(TorvelViewTest, AnIndexThatIsNoNumberChoosesTheFirstRecordReadAsNought)
     EXPECT_EQ(view->m_cboReport.GetItemData(2), 0u);
     Choose(2);
     EXPECT_EQ(TheApp().opened, (std::vector<CString>{CString(b.c_str())}));
+}
+
+// Runs of white space, line and paragraph breaks as one blank, as a reader compares texts.
+std::wstring Words(const std::wstring& text)
+{
+    std::wstring words;
+    bool blank = false;
+    for (const wchar_t c : text) {
+        if (std::iswspace(c) || c == 0x2029 || c == 0xA0) {
+            blank = !words.empty();
+            continue;
+        }
+        if (blank)
+            words += L' ';
+        words += c;
+        blank = false;
+    }
+    return words;
+}
+
+// A report made with pydicom whose long texts pass the object layer's text limit, with a number
+// without a value and an image reference: the browser shows each item's concept and every text
+// dsr2html gives for its value, in order; where dsr2html says "empty", the page says so too.
+TEST_F(TorvelViewTest, EveryItemOfAReportShowsAsDsr2htmlGivesIt)
+{
+    const std::string report = Path("items.dcm"), script = std::string(PELIDOR_TEST_DATA) + "/sr_items.py";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " make " + testkit::Quote(report)), 0);
+    std::string listing;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " texts " + testkit::Quote(report),
+                               &listing),
+              0);
+    CDcmApp::DcmInit();
+    CTorvelApp::DcmApp().Register(L"AETITLE");
+    const BOOL opened = doc.OnOpenDocument(CString(report.c_str()));
+    CTorvelApp::DcmApp().Release();
+    CDcmApp::DcmExit();
+    ASSERT_TRUE(opened);
+    view->OnInitialUpdate();
+    const std::wstring shown = Words(view->m_explorer.GetPlainText().GetString());
+    std::istringstream lines(listing);
+    std::string line;
+    size_t at = 0, texts = 0;
+    while (std::getline(lines, line)) {
+        const std::wstring wanted = Words(base::ToWide(line, CP_UTF8));
+        const size_t found = shown.find(wanted, at);
+        ASSERT_NE(found, std::wstring::npos) << "not shown after " << at << ": " << line.substr(0, 80);
+        at = found + wanted.size();
+        ++texts;
+    }
+    EXPECT_NE(texts, 0u) << "dsr2html listed no items";
 }
 
 // The form on a real X server: the combo box reads the first report's line at the top and the

@@ -265,7 +265,8 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
     const auto db = MakeDatabase(folder);
     VyxAdo ado;
     ASSERT_EQ(ado.Connect(Jet(db)), 1);
-    for (size_t size : {0u, 1500u, 2500u}) {
+    // Past one chunk, and past many doublings of the room an appended value keeps.
+    for (size_t size : {0u, 1500u, 2500u, 3000001u}) {
         std::vector<char> bytes(size);
         for (size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<char>(i * 7 + 3);
@@ -275,6 +276,12 @@ TEST(VyxAdo, LongBinaryFieldsTravelInChunksBothWays)
         ASSERT_EQ(ado.FileToBlob(L"photo", Wide(in)), 1);
         ASSERT_EQ(ado.Update(vtMissing, vtMissing), 1);
         EXPECT_EQ(Sqlite3(db, "SELECT length(photo) FROM t WHERE id = 1;"), (size ? std::to_string(size) : std::string()) + "\n");  // nothing appended: still null
+        // The stored bytes as sqlite3 itself writes them out.
+        const auto stored = folder / ("stored" + std::to_string(size));
+        Sqlite3(db, "SELECT writefile('" + stored.string() + "', photo) FROM t WHERE id = 1;");
+        if (size) {
+            EXPECT_EQ(saltrektest::ReadAll(stored), std::string(bytes.begin(), bytes.end()));
+        }
         ASSERT_EQ(ado.OpenRecordset(L"SELECT photo FROM t WHERE id = 1", adOpenStatic, adLockReadOnly), 1);
         const auto out = folder / ("out" + std::to_string(size));
         ASSERT_EQ(ado.BlobToFile(LONG(0), Wide(out)), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 namespace {
@@ -88,6 +90,34 @@ TEST(Variant, DecimalsKeepTheirDigitsAndArraysCopyDeeply)
     at = 1;
     ASSERT_EQ(SafeArrayGetElement(copy.parray, &at, &element), S_OK);
     EXPECT_EQ(std::wstring(element.bstrVal), L"kept");
+}
+
+// A byte vector grown and shrunk keeps its bytes and zeroes what it gains; variants refuse.
+TEST(Variant, SafeArrayRedimKeepsTheBytesAndZeroesTheRest)
+{
+    SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, 3);
+    ASSERT_NE(bytes, nullptr);
+    for (LONG i = 0; i < 3; ++i) {
+        const BYTE b = static_cast<BYTE>(7 + i);
+        SafeArrayPutElement(bytes, &i, &b);
+    }
+    const struct {
+        ULONG count;
+        std::vector<BYTE> shown;
+    } steps[] = {{6, {7, 8, 9, 0, 0, 0}}, {2, {7, 8}}, {0, {}}, {2, {0, 0}}};
+    for (const auto& step : steps) {
+        const SAFEARRAYBOUND bound{step.count, 0};
+        ASSERT_EQ(SafeArrayRedim(bytes, &bound), S_OK) << step.count;
+        ASSERT_EQ(bytes->cElements, step.count);
+        const auto* data = static_cast<const BYTE*>(bytes->pvData);
+        EXPECT_EQ(std::vector<BYTE>(data, data + step.count), step.shown) << step.count;
+    }
+    SafeArrayDestroy(bytes);
+    SAFEARRAY* variants = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    const SAFEARRAYBOUND bound{4, 0};
+    EXPECT_EQ(SafeArrayRedim(variants, &bound), E_INVALIDARG);
+    EXPECT_EQ(variants->cElements, 1u);
+    SafeArrayDestroy(variants);
 }
 
 } // namespace
