@@ -803,9 +803,49 @@ TEST_F(ParserTest, ADeclaredFrameCountIsBoundedByThePixelData)
             const std::string words = "Number of Frames " + std::string(c.declared) + " is more than the pixel data holds";
             const size_t first = traced.find(words);
             EXPECT_EQ(first != std::string::npos, c.traced) << traced;
-            if (first != std::string::npos)
+            if (first != std::string::npos) {
                 EXPECT_EQ(traced.find(words, first + 1), std::string::npos) << "traced once: " << traced;
+            }
         }
+    }
+}
+
+// A file meta whose group length is wrong (too short, too long, odd) is read by its elements:
+// the data set after it, and its frame, read as pydicom reads them.
+TEST_F(ParserTest, AWrongMetaGroupLengthReadsTheMetaByItsElements)
+{
+    ImageLayout layout;
+    layout.rows = 16;
+    layout.columns = 12;
+    const Bytes pixels = Pixels(layout);
+    const std::string honest = MakeImage(m_dir, "honest", layout, pixels);
+    const Bytes bytes = ReadBytes(honest);
+    ASSERT_GT(bytes.size(), 144u);
+    ASSERT_EQ(Bytes(bytes.begin() + 132, bytes.begin() + 140), (Bytes{0x02, 0x00, 0x00, 0x00, 'U', 'L', 0x04, 0x00}));
+    const std::uint32_t length = bytes[140] | bytes[141] << 8 | bytes[142] << 16 | static_cast<std::uint32_t>(bytes[143]) << 24;
+    const struct {
+        const char* name;
+        std::uint32_t value;
+    } cases[] = {{"short", 10}, {"shorter-by-one-element", length - 26}, {"long", length + 40}, {"odd", length + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = bytes;
+        for (int i = 0; i < 4; ++i)
+            damaged[140 + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        const std::string file = m_dir + "/" + c.name + ".dcm";
+        WriteBytes(file, damaged);
+        const std::string reference = m_dir + "/" + c.name + ".pydicom";
+        ASSERT_TRUE(RunTool("/usr/bin/python3 -W ignore -c \"import pydicom, sys; "
+                            "open(sys.argv[2], 'wb').write(pydicom.dcmread(sys.argv[1]).pixel_array.tobytes())\" " +
+                            Quote(file) + " " + Quote(reference)));
+        const Bytes expected = ReadBytes(reference);
+        EXPECT_EQ(expected, pixels);
+        CxDcmParser parser;
+        ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
+        CString syntax;
+        ASSERT_EQ(parser.GetHeader()->GetValue(0x00020010, syntax), DCM_SUCCESS);
+        EXPECT_TRUE(syntax.Trim() == L"1.2.840.10008.1.2.1");
+        EXPECT_EQ(Decode(parser, 0), expected);
     }
 }
 
