@@ -73,6 +73,10 @@ public:
                                     BYTE*& bits, DWORD& bitsLength, BITMAPINFOHEADER*& header,
                                     DWORD& headerLength, WORD quality);
 
+    // Why a frame cannot be read from the file, in words for the user ("the file ends inside
+    // its pixel data"); empty when it can.
+    CString FrameProblem(int frame);
+
     int IsPart10() const { return m_bPart10; }
     DWORD GetBufferSize() const { return m_nBufferSize; }
     DWORD GetPixelDataOffset() const { return m_nPixelDataOffset; }
@@ -120,6 +124,9 @@ private:
     void TakeMetaSyntaxOverEncapsulatedPixels();
     // The native frames the pixel data holds whole, and with a frame cut short.
     int NativeFramesHeld(bool withPartFrame = false) const;
+    // The attributes of native pixel data and where its value starts, with the length its
+    // element gives; false for encapsulated or undefined-length data or without a frame size.
+    bool NativePixelValue(ImageAttributes& image, DWORD& valueStart, ULONGLONG& length) const;
     // The frames an encapsulated value can hold: its offset table's entries, and never more
     // than its fragments; -1 where no item is found.
     int EncapsulatedFramesHeld(DWORD valueStart) const;
