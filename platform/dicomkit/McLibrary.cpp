@@ -43,9 +43,6 @@ MC_STATUS MC_Library_Initialization(MC_CONFIG_PROVIDER, MC_CONFIG_PROVIDER, MC_C
         // Archives relabel values as UN (SOP Instance UID, Modality, ...); where the
         // dictionary knows the tag they are read with its VR, as other readers do.
         dcmEnableUnknownVRConversion.set(OFTrue);
-        // The file meta is read by its elements, as long as their group is 0002: a wrong group
-        // length would otherwise end it early or late and misread the data set after it.
-        dcmIgnoreFileMetaInformationGroupLength.set(OFTrue);
         return KitConfig::instance().initialize();
     });
 }

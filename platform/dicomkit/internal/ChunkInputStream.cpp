@@ -54,6 +54,14 @@ bool PieceProducer::ensure(size_t count)
     return true;
 }
 
+bool PieceProducer::overwrite(size_t offset, const unsigned char* bytes, size_t count)
+{
+    if (m_buffer.size() - m_pos < offset || m_buffer.size() - m_pos - offset < count)
+        return false;
+    memcpy(m_buffer.data() + m_pos + offset, bytes, count);
+    return true;
+}
+
 const unsigned char* PieceProducer::history(size_t back) const
 {
     return back <= m_pos ? m_buffer.data() + (m_pos - back) : nullptr;

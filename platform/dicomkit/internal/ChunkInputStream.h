@@ -34,6 +34,8 @@ public:
 
     // Makes at least `count` bytes available unless the source ends first.
     bool ensure(size_t count);
+    // Replaces bytes already buffered, from offset bytes after the read position.
+    bool overwrite(size_t offset, const unsigned char* bytes, size_t count);
     // The bytes from `back` bytes before the read position onwards (for peeking at a
     // position already read); nullptr when they are no longer kept.
     const unsigned char* history(size_t back) const;

@@ -132,19 +132,24 @@ MetaLayout metaLayout(PieceProducer& producer)
     return meta;
 }
 
-// A group length that differs from what the meta's elements take is told once: the meta is
-// read by its elements.
-void warnOfMetaLength(const MetaLayout& meta, const FileReadOptions& options)
+// A group length that differs from what the meta's elements take is told, and the toolkit is
+// handed the length of the elements, so that it reads the meta by them: a length too short or
+// too long would end the meta early or late and misread the data set after it.
+void mendMetaLength(PieceProducer& producer, const MetaLayout& meta, const FileReadOptions& options)
 {
     constexpr size_t kGroupLengthElement = 12;
-    if (!meta.grouped || meta.end == 0 || meta.groupLength == meta.end - kPreambleAndMagic - kGroupLengthElement)
+    if (!meta.grouped || meta.end == 0)
+        return;
+    const size_t taken = meta.end - kPreambleAndMagic - kGroupLengthElement;
+    if (meta.groupLength == taken)
         return;
     const std::string file = options.name.empty() ? std::string("A file") : options.name;
-    KitConfig::instance().log(MC_LOG_WARNING,
-                              file + ": the file meta's group length (0002,0000) says "
-                                  + std::to_string(meta.groupLength) + " bytes, its elements take "
-                                  + std::to_string(meta.end - kPreambleAndMagic - kGroupLengthElement)
-                                  + "; the meta is read by its elements");
+    KitConfig::instance().log(MC_LOG_WARNING, file + ": the file meta's group length (0002,0000) says "
+                                                  + std::to_string(meta.groupLength) + " bytes, its elements take "
+                                                  + std::to_string(taken) + "; the meta is read by its elements");
+    const unsigned char length[4] = {static_cast<unsigned char>(taken), static_cast<unsigned char>(taken >> 8),
+                                     static_cast<unsigned char>(taken >> 16), static_cast<unsigned char>(taken >> 24)};
+    producer.overwrite(kPreambleAndMagic + 8, length, sizeof length);
 }
 
 void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
@@ -231,7 +236,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     memcpy(result.preamble, head, sizeof result.preamble);
 
     const MetaLayout meta = metaLayout(in.producer());
-    warnOfMetaLength(meta, options);
+    mendMetaLength(in.producer(), meta, options);
     in.setByteOrder(meta.order);
     Uint32 maxReadLength = DCM_MaxReadLength;
     setupFactory(in, options, maxReadLength);
