@@ -39,6 +39,15 @@ int CVDataInstanceInfo::GetViewedFrameCount() const
     return viewed;
 }
 
+void CVDataInstanceInfo::SetFramesHeld(int held)
+{
+    m_nFramesHeld = held;
+    if (held >= 1 && m_nFrameCount > held && m_nFrameSelectionMode == 0) {
+        m_nFrameCount = held;
+        KeysChanged();
+    }
+}
+
 void CVDataInstanceInfo::MakeFrames(int count)
 {
     m_frames.clear();

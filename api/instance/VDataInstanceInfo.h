@@ -87,6 +87,9 @@ public:
     CString GetKOSOPInstanceUID() const { return m_strKOSOPInstanceUID; }
     CString GetConcateUID() const { return m_strConcateUID; }
     int GetFrameCount() const { return m_nFrameCount; }
+    // The frames the file's pixel data holds, once the loader has found them: a Number of
+    // Frames past it is a claim, and the frame count never exceeds it.
+    void SetFramesHeld(int held);
     // cx the columns, cy the rows.
     SIZE GetImageSize() const { return SIZE{m_nColumns, m_nRows}; }
     void SetImageSize(SIZE size)
@@ -524,6 +527,7 @@ protected:
     // What building and sorting a data unit reads of every instance, together at the start.
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     int m_nFrameCount = 1;
+    int m_nFramesHeld = -1; // -1 until the loader knows
     int m_nInstanceNo = 0;
     double m_dSliceLocation = 0.0;
     int m_nIndex = 0;

@@ -61,6 +61,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         for (const auto& frame : source->m_frames)
             AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
         m_nFrameCount = source->m_nFrameCount;
+        m_nFramesHeld = source->m_nFramesHeld;
     }
     FinishCopy(source);
 }
@@ -110,6 +111,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         for (const auto& frame : source->m_frames)
             AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
         m_nFrameCount = source->m_nFrameCount;
+        m_nFramesHeld = source->m_nFramesHeld;
         m_strOldAnnotation = source->m_strOldAnnotation;
         m_strOriginalAnnotation = source->m_strOriginalAnnotation;
     }

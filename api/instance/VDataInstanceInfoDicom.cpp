@@ -484,7 +484,7 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
         return 2;
     int frames = 0;
     if (header->GetValue(kNumberOfFrames, &frames) == DCM_SUCCESS && frames >= 1)
-        m_nFrameCount = frames;
+        m_nFrameCount = m_nFramesHeld >= 1 ? std::min(frames, m_nFramesHeld) : frames;
     KeysChanged();
     ReadImagePixelAttributes(header, false);
     ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
@@ -582,7 +582,11 @@ void CVDataInstanceInfo::RefreshPixelAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     int frames = 0;
-    if (header->GetValue(kNumberOfFrames, &frames) == DCM_SUCCESS && frames >= 1 && frames != m_nFrameCount) {
+    if (header->GetValue(kNumberOfFrames, &frames) != DCM_SUCCESS || frames < 1)
+        frames = 0;
+    else if (m_nFramesHeld >= 1)
+        frames = std::min(frames, m_nFramesHeld);
+    if (frames >= 1 && frames != m_nFrameCount) {
         if (m_nFrameSelectionMode == 0)
             m_nFrameCount = frames;
         else if (m_nFrameSelectionMode == 1)

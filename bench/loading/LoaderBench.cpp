@@ -6,6 +6,8 @@
 // the same files on as many threads and the toolkit decoding them in-process. Aim: the native
 // frame stage within 1.5 times the reads. A further peer reads each frame into a fresh block
 // of its own from the system, as a frame kept in memory must be: the stage's floor.
+// A one-frame CT declaring a million and two billion frames, beside the same file declaring
+// one. Aim: within 1.5 times, with no growth of the peak memory.
 #include "VolumeBench.h"
 #include "base/UsableCores.h"
 
@@ -273,6 +275,74 @@ void BM_LoadThroughWorker(benchmark::State& state)
     CVLoaderNotifier::DestroyNotifier();
 }
 
+// The fixture's image as a file whose Number of Frames says `declared`: one frame it holds.
+std::string DeclaringFile(long long declared)
+{
+    const std::string image = Fixture::Get().Files().front();
+    const std::string file = fs::path(image).parent_path() / ("declaring" + std::to_string(declared) + ".dcm");
+    if (!fs::exists(file)) {
+        fs::copy_file(image, file, fs::copy_options::overwrite_existing);
+        const std::string command =
+            "dcmodify -nb -i '(0028,0008)=" + std::to_string(declared) + "' '" + file + "' > /dev/null";
+        if (std::system(command.c_str()) != 0)
+            return {};
+    }
+    return file;
+}
+
+long MaxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A one-frame CT through the loader's worker, its header read and its frame decoded, where its
+// Number of Frames says 1 (the peer), a million or two billion: the count a file declares costs
+// nothing past the frames it holds. Aim: within 1.5 times the honest file, and no growth of the
+// process's peak memory.
+void BM_DeclaredFrames(benchmark::State& state)
+{
+    static BenchSystemInfo info;
+    static BenchSiteProfile profile;
+    static BenchDataManager manager;
+    BenchHost::Objects() = {{1000, Fixture::Get().App()}, {1001, &info}, {1014, &profile}, {5012, &manager}};
+    BenchHost::Install();
+    info.texts[10000] = CString(fs::temp_directory_path().wstring().c_str()) + L"/";
+    info.texts[10005] = info.texts[10000];
+    const std::string file = DeclaringFile(state.range(0));
+    if (file.empty()) {
+        state.SkipWithError("dcmodify failed");
+        return;
+    }
+    const long rssBefore = MaxRssKb();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CVDataStudyInfo> study = MakeStudy(1, false, false);
+        CVDataInstanceInfo* instance = study->GetSeriesInfo(0)->GetInstanceInfo(0);
+        instance->GetFilePathList().front() = CString(fs::path(file).wstring().c_str());
+        manager.current = study.get();
+        manager.uid = L"1.2.826.0.1.3680043.2.1125.99";
+        auto loader = std::make_unique<CVLoader>();
+        state.ResumeTiming();
+        loader->StartLoader();
+        loader->StartLoading();
+        while (!AllDecoded(study->GetSeriesInfo(0)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.PauseTiming();
+        frames = instance->GetFrameCount();
+        loader->StopLoader();
+        loader.reset();
+        manager.current = nullptr;
+        study.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["peak_growth_mb"] = static_cast<double>(MaxRssKb() - rssBefore) / 1024.0;
+    CVLoaderNotifier::DestroyNotifier();
+}
+
 void ReadFrames(int count, bool pause)
 {
     Fixture& fixture = Fixture::Get();
@@ -518,6 +588,7 @@ BENCHMARK(BM_ReadFilesAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FreshMemoryAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolkitDecodeAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadThroughWorker)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeclaredFrames)->Arg(1)->Arg(1000000)->Arg(2000000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytesWithPauses)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -551,6 +622,10 @@ int main(int argc, char** argv)
             reporter.printRatio(what, "pipeline / reading each frame into a fresh block", "BM_PipelineAllCores" + suffix,
                                 "BM_FreshMemoryAllCores/real_time");
     }
+    for (const char* declared : {"1000000", "2000000000"})
+        reporter.printRatio(std::string("one-frame CT declaring ") + declared + " frames", "declaring / honest",
+                            std::string("BM_DeclaredFrames/") + declared + "/real_time", "BM_DeclaredFrames/1/real_time",
+                            "<= 1.5");
     volumebench::PrintVolumeRatios(reporter);
     volumebench::Teardown();
     DJDecoderRegistration::cleanup();

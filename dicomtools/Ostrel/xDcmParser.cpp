@@ -396,6 +396,7 @@ CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
         m_nBufferSize = std::exchange(other.m_nBufferSize, 0);
         m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
         m_nFramesOfUnreadCount = std::exchange(other.m_nFramesOfUnreadCount, 0);
+        m_nFramesHeld = std::exchange(other.m_nFramesHeld, -1);
         m_ownedObject = std::move(other.m_ownedObject);
         m_pObject = std::exchange(other.m_pObject, nullptr);
         m_pApp = other.m_pApp;
@@ -464,6 +465,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
     NormaliseSamplesPerPixel();
     TakeMetaSyntaxOverEncapsulatedPixels();
     CountFramesOfUnreadNumber();
+    BoundFramesByPixelData();
     if (!parsed) {
         ReleaseBuffer();
         Trace(L"DTM_ERROR_FAILED_TO_PARSE_DICOM error\n");
@@ -701,6 +703,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, CDcmObject* object, BYTE
     m_pObject = object;
     NormaliseSamplesPerPixel();
     CountFramesOfUnreadNumber();
+    BoundFramesByPixelData();
     return DTM_SUCCESS;
 }
 
@@ -709,7 +712,55 @@ int CxDcmParser::GetFrameCount() const
     if (m_pObject == nullptr) {
         return 0;
     }
-    return ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, std::max(1, m_nFramesOfUnreadCount));
+    const int declared = ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, std::max(1, m_nFramesOfUnreadCount));
+    return m_nFramesHeld >= 0 ? std::min(declared, std::max(1, m_nFramesHeld)) : declared;
+}
+
+void CxDcmParser::BoundFramesByPixelData()
+{
+    m_nFramesHeld = -1;
+    TRANSFER_SYNTAX syntax{};
+    DWORD valueStart = 0;
+    if (m_pObject == nullptr || m_pBuffer == nullptr || m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS ||
+        !PixelDataValueStart(static_cast<int>(syntax), valueStart)) {
+        return;
+    }
+    const int declared = ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, std::max(1, m_nFramesOfUnreadCount));
+    if (IsEncapsulated(valueStart)) {
+        m_nFramesHeld = EncapsulatedFramesHeld(valueStart);
+    } else if (IsNativeSyntax(static_cast<int>(syntax))) {
+        // A frame cut short counts, to be refused when it is read; zero where the frame size is
+        // not known.
+        m_nFramesHeld = NativeFramesHeld(true);
+    }
+    if (m_nFramesHeld < 0 || declared <= std::max(1, m_nFramesHeld)) {
+        return;
+    }
+    CString line;
+    line.Format(L"Number of Frames %d is more than the pixel data holds; %d frames are read\n", declared,
+                std::max(1, m_nFramesHeld));
+    Trace(line.GetString());
+}
+
+int CxDcmParser::EncapsulatedFramesHeld(DWORD valueStart) const
+{
+    int items = 0;
+    DWORD table = 0;
+    for (ULONGLONG at = valueStart; at + 8 <= m_nBufferSize;) {
+        if (ReadDwordLE(m_pBuffer + at) != 0xE000FFFEU) {
+            break;  // the sequence delimiter, or damage
+        }
+        const DWORD length = ReadDwordLE(m_pBuffer + at + 4);
+        if (items++ == 0) {
+            table = length;
+        }
+        at += 8ULL + length;
+    }
+    if (items == 0) {
+        return -1;
+    }
+    const int fragments = items - 1;
+    return table >= 4 ? std::min<int>(fragments, static_cast<int>(table / 4)) : fragments;
 }
 
 void CxDcmParser::TakeMetaSyntaxOverEncapsulatedPixels()
@@ -758,34 +809,74 @@ void CxDcmParser::CountFramesOfUnreadNumber()
     Trace(line.GetString());
 }
 
-int CxDcmParser::NativeFramesHeld() const
+bool CxDcmParser::NativePixelValue(ImageAttributes& image, DWORD& valueStart, ULONGLONG& length) const
 {
     TRANSFER_SYNTAX syntax{};
     if (m_pObject == nullptr || m_pBuffer == nullptr || m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS ||
         !IsNativeSyntax(static_cast<int>(syntax))) {
-        return 0;
+        return false;
     }
-    ImageAttributes image;
     image.rows = ostrel::ReadInt(*m_pObject, tag::Rows, 0);
     image.columns = ostrel::ReadInt(*m_pObject, tag::Columns, 0);
     image.samplesPerPixel = ostrel::ReadInt(*m_pObject, tag::SamplesPerPixel, 0);
     image.bitsAllocated = ostrel::ReadInt(*m_pObject, tag::BitsAllocated, 0);
     m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
-    DWORD valueStart = 0;
     if (image.rows <= 0 || image.columns <= 0 || image.FrameBits() == 0 ||
         !PixelDataValueStart(static_cast<int>(syntax), valueStart) || IsEncapsulated(valueStart)) {
-        return 0;
+        return false;
     }
     const BYTE* field = m_pBuffer + valueStart - 4;
     const bool bigEndian = m_pBuffer[m_nPixelDataOffset] == 0x7F;
-    const DWORD length = bigEndian ? (static_cast<DWORD>(field[0]) << 24 | static_cast<DWORD>(field[1]) << 16 |
-                                      static_cast<DWORD>(field[2]) << 8 | field[3])
-                                   : ReadDwordLE(field);
-    if (length == 0xFFFFFFFFU) {
+    length = bigEndian ? (static_cast<DWORD>(field[0]) << 24 | static_cast<DWORD>(field[1]) << 16 |
+                          static_cast<DWORD>(field[2]) << 8 | field[3])
+                       : ReadDwordLE(field);
+    return length != 0xFFFFFFFFU;
+}
+
+int CxDcmParser::NativeFramesHeld(bool withPartFrame) const
+{
+    ImageAttributes image;
+    DWORD valueStart = 0;
+    ULONGLONG length = 0;
+    if (!NativePixelValue(image, valueStart, length)) {
         return 0;
     }
     const ULONGLONG held = std::min<ULONGLONG>(length, m_nBufferSize - valueStart);
-    return static_cast<int>(std::min<ULONGLONG>(held * 8 / image.FrameBits(), 0x7FFFFFFF));
+    const ULONGLONG bits = held * 8 + (withPartFrame ? image.FrameBits() - 1 : 0);
+    return static_cast<int>(std::min<ULONGLONG>(bits / image.FrameBits(), 0x7FFFFFFF));
+}
+
+CString CxDcmParser::FrameProblem(int frame)
+{
+    CString problem;
+    DWORD offset = 0;
+    DWORD size = 0;
+    if (m_pObject == nullptr) {
+        problem = L"no DICOM file, or its header is damaged";
+    } else if (ostrel::ReadInt(*m_pObject, tag::Rows, 0) <= 0 || ostrel::ReadInt(*m_pObject, tag::Columns, 0) <= 0) {
+        problem = L"no image: its Rows or Columns are missing";
+    } else if (GetAFrameOffsetSize(frame, offset, size) == DTM_SUCCESS && size > 0) {
+        return problem;
+    }
+    ImageAttributes image;
+    DWORD valueStart = 0;
+    ULONGLONG length = 0;
+    if (!problem.IsEmpty() || !NativePixelValue(image, valueStart, length)) {
+        return problem.IsEmpty() ? CString(L"its pixel data is missing, damaged or cut short") : problem;
+    }
+    ULONGLONG first = 0;
+    ULONGLONG frameSize = 0;
+    int shift = 0;
+    image.NativeFrameBytes(frame, first, frameSize, shift);
+    const ULONGLONG held = m_nBufferSize - valueStart;
+    if (first + frameSize > length) {
+        problem.Format(L"Rows x Columns %d x %d exceed its pixel data", image.rows, image.columns);
+    } else if (first + frameSize > held) {
+        problem = L"the file ends inside its pixel data";
+    } else {
+        problem = L"its pixel data is damaged";
+    }
+    return problem;
 }
 
 bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) const

@@ -73,6 +73,10 @@ public:
                                     BYTE*& bits, DWORD& bitsLength, BITMAPINFOHEADER*& header,
                                     DWORD& headerLength, WORD quality);
 
+    // Why a frame cannot be read from the file, in words for the user ("the file ends inside
+    // its pixel data"); empty when it can.
+    CString FrameProblem(int frame);
+
     int IsPart10() const { return m_bPart10; }
     DWORD GetBufferSize() const { return m_nBufferSize; }
     DWORD GetPixelDataOffset() const { return m_nPixelDataOffset; }
@@ -118,7 +122,17 @@ private:
     // Encapsulated pixel data in a data set read in a native encoding takes the syntax of the
     // file's meta.
     void TakeMetaSyntaxOverEncapsulatedPixels();
-    int NativeFramesHeld() const;
+    // The native frames the pixel data holds whole, and with a frame cut short.
+    int NativeFramesHeld(bool withPartFrame = false) const;
+    // The attributes of native pixel data and where its value starts, with the length its
+    // element gives; false for encapsulated or undefined-length data or without a frame size.
+    bool NativePixelValue(ImageAttributes& image, DWORD& valueStart, ULONGLONG& length) const;
+    // The frames an encapsulated value can hold: its offset table's entries, and never more
+    // than its fragments; -1 where no item is found.
+    int EncapsulatedFramesHeld(DWORD valueStart) const;
+    // Bounds Number of Frames by what the pixel data in the buffer holds, with one trace of
+    // the difference.
+    void BoundFramesByPixelData();
     bool IsEncapsulated(DWORD valueStart) const;
     bool PixelDataValueStart(int transferSyntax, DWORD& valueStart) const;
     DCM_TOOLS_MESSAGE CollectFrame(int frame, const ImageAttributes& image, int transferSyntax,
@@ -158,6 +172,7 @@ private:
     DWORD m_nBufferSize = 0;
     DWORD m_nPixelDataOffset = 0;  // of the Pixel Data tag within the buffer
     int m_nFramesOfUnreadCount = 0;  // frames held when Number of Frames is no number
+    int m_nFramesHeld = -1;          // at most this many frames in the buffer; -1 when not known
     std::unique_ptr<CDcmObject> m_ownedObject;  // null while the object is the caller's
     CDcmObject* m_pObject = nullptr;            // the one read, owned or the caller's
     CDcmApp* m_pApp = nullptr;

@@ -109,6 +109,7 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
     }
     if (options.knownSize == 0)
         options.knownSize = std::exchange(entry->nextReadSize, 0);
+    options.name = options.diskPath.empty() ? entry->fileName : options.diskPath;
     std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
     name.push_back('\0');
     lock.unlockUsingNone();

@@ -20,6 +20,7 @@
 #include "viewer/loading/VFrameLock.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
+#include "viewer/loading/VLocalFileProblem.h"
 #include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
@@ -273,7 +274,7 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
         frame->SetLoaderErrorMsg(L" ");
         data->m_nState = FDS_ERROR;
     } else if (data->m_nRawSize == 0) {
-        frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
+        frame->SetLoaderErrorMsg(vloader::NoBytesMessage(instance, frame));
         data->m_nState = FDS_ERROR;
     } else if (data->m_nPixelLength == 0) {
         frame->SetLoaderErrorMsg(L"Non-DICOM image file");

@@ -24,6 +24,7 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDecompress.h"
 #include "viewer/loading/VLoaderRetriever.h"
+#include "viewer/loading/VLocalFileProblem.h"
 #include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
@@ -253,6 +254,12 @@ void CVLoader::ReserveFrameMemory(CLData* data, CVDataFrameInfo* frame, CLImage*
         return;
     if (AllocateFrame(data, frame, image, 0) != nullptr) {
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
+        return;
+    }
+    // A local file's frame that has no bytes to fetch is no lack of memory: the file says why.
+    if (data->m_nRawSize == 0 && vloader::IsLocalFile(frame->GetParentInstance())) {
+        data->m_nState = FDS_ERROR;
+        frame->SetLoaderErrorMsg(vloader::NoBytesMessage(frame->GetParentInstance(), frame));
         return;
     }
     if (kind == LTT_BACKGROUND)

@@ -262,9 +262,11 @@ bool LocateSingleFragment(CFile& file, ULONGLONG position, ULONGLONG& value, ULO
 }
 
 // A record may hold fewer frame records than its header counts frames: one for each frame the
-// file holds, added after the first.
+// file holds, added after the first. The frames are those the parser found the pixel data to
+// hold, which also bound the record's frame count.
 void EnsureFrameRecords(CVDataInstanceInfo* instance, int frames)
 {
+    instance->SetFramesHeld(frames);
     int records = 0;
     while (instance->GetFrameInfo(records) != nullptr)
         ++records;

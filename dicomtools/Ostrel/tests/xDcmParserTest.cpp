@@ -743,4 +743,110 @@ TEST_F(ParserTest, DamagedBytesNeverBreakTheParser)
     }
 }
 
+// A Number of Frames is a claim: the parser counts no more frames than the pixel data holds,
+// natively (a frame cut short counts, to be refused) or in fragments, and traces the difference
+// once.
+TEST_F(ParserTest, ADeclaredFrameCountIsBoundedByThePixelData)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int framesWritten;
+        const char* declared;
+        bool rle;
+        int expected;
+        bool traced;
+    } const cases[] = {
+        {"million", 6, 1, "1000000", false, 1, true},
+        {"two-billion", 6, 1, "2000000000", false, 1, true},
+        {"three-of-a-million", 6, 3, "1000000", false, 3, true},
+        {"honest", 6, 3, "3", false, 3, false},
+        {"fragments", 6, 2, "1000000", true, 2, true},
+        {"honest-fragments", 6, 2, "2", true, 2, false},
+        {"rows-past-the-data", 60000, 1, "1", false, 1, false},
+        {"rows-and-count-past-the-data", 60000, 1, "1000000", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageLayout layout;
+        layout.rows = 6;
+        layout.columns = 5;
+        layout.frames = c.framesWritten;
+        layout.framesLine = true;
+        const Bytes pixels = Pixels(layout);
+        std::string file = MakeImage(m_dir, c.name, layout, pixels);
+        if (c.rle) {
+            const std::string rle = m_dir + "/" + c.name + "-rle.dcm";
+            ASSERT_TRUE(RunTool("dcmcrle " + Quote(file) + " " + Quote(rle)));
+            file = rle;
+        }
+        ASSERT_TRUE(RunTool("dcmodify -nb -m '(0028,0008)=" + std::string(c.declared) + "' -m '(0028,0010)=" +
+                            std::to_string(c.rows) + "' " + Quote(file)));
+        ::testing::internal::CaptureStderr();
+        CxDcmParser parser;
+        const DCM_TOOLS_MESSAGE opened = parser.Initialize(m_app.Get(), CString(file.c_str()), 0);
+        const int counted = parser.GetFrameCount();
+        const int again = parser.GetFrameCount();
+        const std::string traced = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(opened, DTM_SUCCESS);
+        EXPECT_EQ(counted, c.expected);
+        EXPECT_EQ(again, c.expected);
+        if (c.rows == layout.rows) {
+            for (int f = 0; f < c.expected; ++f)
+                EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(layout))) << f;
+        } else {
+            DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
+            Decode(parser, 0, &result);
+            EXPECT_NE(result, DTM_SUCCESS);
+        }
+        if (IsDebugOutputEnabled()) {
+            const std::string words = "Number of Frames " + std::string(c.declared) + " is more than the pixel data holds";
+            const size_t first = traced.find(words);
+            EXPECT_EQ(first != std::string::npos, c.traced) << traced;
+            if (first != std::string::npos) {
+                EXPECT_EQ(traced.find(words, first + 1), std::string::npos) << "traced once: " << traced;
+            }
+        }
+    }
+}
+
+// A file meta whose group length is wrong (too short, too long, odd) is read by its elements:
+// the data set after it, and its frame, read as pydicom reads them.
+TEST_F(ParserTest, AWrongMetaGroupLengthReadsTheMetaByItsElements)
+{
+    ImageLayout layout;
+    layout.rows = 16;
+    layout.columns = 12;
+    const Bytes pixels = Pixels(layout);
+    const std::string honest = MakeImage(m_dir, "honest", layout, pixels);
+    const Bytes bytes = ReadBytes(honest);
+    ASSERT_GT(bytes.size(), 144u);
+    ASSERT_EQ(Bytes(bytes.begin() + 132, bytes.begin() + 140), (Bytes{0x02, 0x00, 0x00, 0x00, 'U', 'L', 0x04, 0x00}));
+    const std::uint32_t length = bytes[140] | bytes[141] << 8 | bytes[142] << 16 | static_cast<std::uint32_t>(bytes[143]) << 24;
+    const struct {
+        const char* name;
+        std::uint32_t value;
+    } cases[] = {{"short", 10}, {"shorter-by-one-element", length - 26}, {"long", length + 40}, {"odd", length + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = bytes;
+        for (int i = 0; i < 4; ++i)
+            damaged[140 + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        const std::string file = m_dir + "/" + c.name + ".dcm";
+        WriteBytes(file, damaged);
+        const std::string reference = m_dir + "/" + c.name + ".pydicom";
+        ASSERT_TRUE(RunTool("/usr/bin/python3 -W ignore -c \"import pydicom, sys; "
+                            "open(sys.argv[2], 'wb').write(pydicom.dcmread(sys.argv[1]).pixel_array.tobytes())\" " +
+                            Quote(file) + " " + Quote(reference)));
+        const Bytes expected = ReadBytes(reference);
+        EXPECT_EQ(expected, pixels);
+        CxDcmParser parser;
+        ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
+        CString syntax;
+        ASSERT_EQ(parser.GetHeader()->GetValue(0x00020010, syntax), DCM_SUCCESS);
+        EXPECT_TRUE(syntax.Trim() == L"1.2.840.10008.1.2.1");
+        EXPECT_EQ(Decode(parser, 0), expected);
+    }
+}
+
 }  // namespace

@@ -54,6 +54,14 @@ bool PieceProducer::ensure(size_t count)
     return true;
 }
 
+bool PieceProducer::overwrite(size_t offset, const unsigned char* bytes, size_t count)
+{
+    if (m_buffer.size() - m_pos < offset || m_buffer.size() - m_pos - offset < count)
+        return false;
+    memcpy(m_buffer.data() + m_pos + offset, bytes, count);
+    return true;
+}
+
 const unsigned char* PieceProducer::history(size_t back) const
 {
     return back <= m_pos ? m_buffer.data() + (m_pos - back) : nullptr;
@@ -176,31 +184,32 @@ constexpr size_t kLongestHeldCode = 0xFFFF; // what an explicit 16-bit length ca
 // the record: a last value longer than a code string holds makes the correction throw, after
 // the toolkit has built the record and before it is kept anywhere. The header is the eight
 // bytes of any transfer syntax a DICOMDIR may come in: explicit VR little or big endian (tag,
-// "CS", 16-bit length) or implicit VR little endian (tag, 32-bit length). True with the value's
-// length for such a code.
-bool checkedRecordCodeLength(const unsigned char* header, size_t& length)
+// "CS", 16-bit length) or implicit VR little endian (tag, 32-bit length). Each length is read in
+// the data set's byte order. True with the value's length for such a code.
+bool checkedRecordCodeLength(const unsigned char* header, E_ByteOrder order, size_t& length)
 {
     const auto isChecked = [](unsigned group, unsigned element) {
         return group == 0x0004 && (element == 0x1430 || element == 0x1500);
     };
     const bool explicitVr = header[4] == 'C' && header[5] == 'S';
     // Two capitals are another explicit VR (a long one's header is longer): no code string.
-    const bool otherVr = std::isupper(header[4]) && std::isupper(header[5]) && !explicitVr;
-    if (!otherVr && isChecked(header[0] | (header[1] << 8), header[2] | (header[3] << 8))) {
+    if (std::isupper(header[4]) && std::isupper(header[5]) && !explicitVr)
+        return false;
+    if (order != EBO_BigEndian && isChecked(header[0] | (header[1] << 8), header[2] | (header[3] << 8))) {
         length = explicitVr ? size_t(header[6] | (header[7] << 8))
                             : size_t(header[4]) | size_t(header[5]) << 8 | size_t(header[6]) << 16 |
                                   size_t(header[7]) << 24;
         return true;
     }
+    const unsigned element = (header[2] << 8) | header[3];
+    if (!explicitVr || order == EBO_LittleEndian || !isChecked((header[0] << 8) | header[1], element))
+        return false;
+    length = size_t(header[6]) << 8 | header[7];
     // Big endian's (0004,1500) has the bytes of little endian's MAC Algorithm (0400,0015), a
-    // short code string of signed files: taken as big endian only where it is no such string.
+    // short code string of signed files: in a data set of unknown byte order, taken as big
+    // endian only where it is no such string.
     const size_t littleLength = header[6] | (header[7] << 8);
-    if (explicitVr && littleLength > kCodeStringMax
-        && isChecked((header[0] << 8) | header[1], (header[2] << 8) | header[3])) {
-        length = size_t(header[6]) << 8 | header[7];
-        return true;
-    }
-    return false;
+    return order == EBO_BigEndian || element != 0x1500 || littleLength > kCodeStringMax;
 }
 
 // Reads a captured value from memory and keeps the bytes alive as long as it is open.
@@ -233,7 +242,7 @@ bool ChunkInputStream::refusesValueAt() const
     auto& producer = const_cast<PieceProducer&>(m_producer);
     const unsigned char* header = producer.history(kShortHeader);
     size_t length = 0;
-    if (header == nullptr || !checkedRecordCodeLength(header, length))
+    if (header == nullptr || !checkedRecordCodeLength(header, m_byteOrder, length))
         return false;
 
     // An implicit length past what any code string could hold is damage, not a value to fetch.

@@ -5,6 +5,7 @@
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcistrma.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,8 @@ public:
 
     // Makes at least `count` bytes available unless the source ends first.
     bool ensure(size_t count);
+    // Replaces bytes already buffered, from offset bytes after the read position.
+    bool overwrite(size_t offset, const unsigned char* bytes, size_t count);
     // The bytes from `back` bytes before the read position onwards (for peeking at a
     // position already read); nullptr when they are no longer kept.
     const unsigned char* history(size_t back) const;
@@ -91,11 +94,16 @@ public:
     PieceProducer& producer() { return m_producer; }
     bool compressed() const { return currentProducer() != &m_producer; }
 
+    // The byte order of the data set, where the caller knows it: the guard of the record codes
+    // reads their lengths in it.
+    void setByteOrder(E_ByteOrder order) { m_byteOrder = order; }
+
 private:
     bool refusesValueAt() const;
 
     PieceProducer m_producer;
     FactoryMaker m_factoryMaker;
+    E_ByteOrder m_byteOrder = EBO_unknown;
     offile_off_t m_lastMark = 0;
     bool m_captureLongValues = false;
     // The value that the next skip at its position reads into memory instead of skipping.

@@ -8,10 +8,13 @@
 #include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcvr.h>
 #include <dcmtk/dcmdata/dcvrobow.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace dicomkit {
@@ -81,6 +84,72 @@ uint64_t stopOffset(ChunkInputStream& in, E_ByteOrder order, uint32_t stopTag)
     if (stopTag != 0 && in.compressed() && !in.eos())
         return static_cast<uint64_t>(in.lastMark());
     return static_cast<uint64_t>(in.tell());
+}
+
+// The file meta as its elements lay it out (explicit VR little endian after the preamble, as
+// long as their group is 0002), whatever its group length says.
+struct MetaLayout {
+    E_ByteOrder order = EBO_unknown; // of the data set, as the meta's syntax names it
+    size_t end = 0;                  // of the last meta element, 0 when it runs past the data
+    bool grouped = false;            // with a group length element first
+    size_t groupLength = 0;
+};
+
+MetaLayout metaLayout(PieceProducer& producer)
+{
+    constexpr size_t kMetaBound = 65536;
+    const auto word = [](const unsigned char* p) { return static_cast<size_t>(p[0] | (p[1] << 8)); };
+    MetaLayout meta;
+    size_t at = kPreambleAndMagic;
+    while (at < kMetaBound && producer.ensure(at + 8) && word(producer.history(0) + at) == 0x0002) {
+        const unsigned char* p = producer.history(0) + at;
+        const char name[3] = {static_cast<char>(p[4]), static_cast<char>(p[5]), 0};
+        const bool longForm = DcmVR(name).usesExtendedLengthEncoding();
+        const size_t header = longForm ? 12 : 8;
+        if (!producer.ensure(at + header))
+            return meta;
+        p = producer.history(0) + at;
+        const size_t element = word(p + 2);
+        const size_t length = longForm ? word(p + 8) | word(p + 10) << 16 : word(p + 6);
+        // A meta longer than any meta is damage; only the values read here are fetched.
+        const bool read = element == 0x0000 || (element == 0x0010 && !longForm);
+        if (at + header + length > kMetaBound || (read && !producer.ensure(at + header + length)))
+            return MetaLayout{meta.order};
+        if (element == 0x0000 && length == 4 && at == kPreambleAndMagic) {
+            const unsigned char* value = producer.history(0) + at + header;
+            meta.grouped = true;
+            meta.groupLength = word(value) | word(value + 2) << 16;
+        } else if (element == 0x0010 && read) {
+            const unsigned char* value = producer.history(0) + at + header;
+            std::string uid(reinterpret_cast<const char*>(value), length);
+            uid.erase(uid.find_last_not_of(std::string(" \0", 2)) + 1);
+            const DcmXfer xfer(uid.c_str());
+            meta.order = xfer.getXfer() == EXS_Unknown ? EBO_unknown : xfer.getByteOrder();
+        }
+        at += header + length;
+        meta.end = at;
+    }
+    return meta;
+}
+
+// A group length that differs from what the meta's elements take is told, and the toolkit is
+// handed the length of the elements, so that it reads the meta by them: a length too short or
+// too long would end the meta early or late and misread the data set after it.
+void mendMetaLength(PieceProducer& producer, const MetaLayout& meta, const FileReadOptions& options)
+{
+    constexpr size_t kGroupLengthElement = 12;
+    if (!meta.grouped || meta.end == 0)
+        return;
+    const size_t taken = meta.end - kPreambleAndMagic - kGroupLengthElement;
+    if (meta.groupLength == taken)
+        return;
+    const std::string file = options.name.empty() ? std::string("A file") : options.name;
+    KitConfig::instance().log(MC_LOG_WARNING, file + ": the file meta's group length (0002,0000) says "
+                                                  + std::to_string(meta.groupLength) + " bytes, its elements take "
+                                                  + std::to_string(taken) + "; the meta is read by its elements");
+    const unsigned char length[4] = {static_cast<unsigned char>(taken), static_cast<unsigned char>(taken >> 8),
+                                     static_cast<unsigned char>(taken >> 16), static_cast<unsigned char>(taken >> 24)};
+    producer.overwrite(kPreambleAndMagic + 8, length, sizeof length);
 }
 
 void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
@@ -166,6 +235,9 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     }
     memcpy(result.preamble, head, sizeof result.preamble);
 
+    const MetaLayout meta = metaLayout(in.producer());
+    mendMetaLength(in.producer(), meta, options);
+    in.setByteOrder(meta.order);
     Uint32 maxReadLength = DCM_MaxReadLength;
     setupFactory(in, options, maxReadLength);
     const DcmTagKey stopKey = options.mode == FileReadMode::UptoTag && options.stopTag != 0
@@ -208,6 +280,7 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     }
     ChunkInputStream in(source);
     in.producer().setTotalSize(knownSize);
+    in.setByteOrder(DcmXfer(xfer).getByteOrder());
     const Uint32 maxReadLength = guardLengths(in, knownSize);
     DcmDataset parsed;
     parsed.transferInit();

@@ -22,6 +22,7 @@ struct FileReadOptions {
     uint32_t stopTag = 0;      // UptoTag: first tag not read
     std::string diskPath;      // the file behind the pieces, when there is one
     uint64_t knownSize = 0;    // its size, 0 when not known
+    std::string name;          // the file's name, for what is logged of it
 };
 
 struct ReadResult {

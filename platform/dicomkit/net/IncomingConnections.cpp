@@ -76,6 +76,21 @@ int pendingPerHost(int bound)
     return std::max(1, bound / 4);
 }
 
+// Requests of hosts over their share read at once only to be rejected, a bound of their own:
+// past it a connection is closed unread.
+int refusalsInFlight(int bound)
+{
+    return 4 * bound;
+}
+
+// What the slave cap answers too: a transient refusal, which a sender may retry.
+void rejectOverLimit(T_ASC_Association* incoming)
+{
+    T_ASC_RejectParameters rej = {ASC_RESULT_REJECTEDTRANSIENT, ASC_SOURCE_SERVICEPROVIDER_PRESENTATION_RELATED,
+                                  ASC_REASON_SP_PRES_LOCALLIMITEXCEEDED};
+    ASC_rejectAssociation(incoming, &rej);
+}
+
 ino_t socketIdentity(int socket)
 {
     struct stat status {};
@@ -153,21 +168,28 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     const std::string host = peerHostText(from);
     const int bound = std::max(1, configuredValue(MAX_PENDING_CONNECTIONS, 32));
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto fromHost = std::count_if(m_pending.begin(), m_pending.end(),
-                                        [&](const auto& entry) { return entry.second.host == host; });
-    const bool overall = static_cast<int>(m_pending.size()) >= bound;
-    if (overall || fromHost >= pendingPerHost(bound)) {
+    long fromHost = 0;
+    long receiving = 0;
+    long refusing = 0;
+    for (const auto& [id, entry] : m_pending) {
+        refusing += entry.refused ? 1 : 0;
+        receiving += entry.refused ? 0 : 1;
+        fromHost += !entry.refused && entry.host == host ? 1 : 0;
+    }
+    const bool overall = receiving >= bound;
+    const bool overShare = !overall && fromHost >= pendingPerHost(bound);
+    const std::string reason = (overall ? std::to_string(bound) + " connections are"
+                                        : std::to_string(fromHost) + " connections from " + host + " are")
+                               + " still sending their association request (MAX_PENDING_CONNECTIONS)";
+    if (overall || (overShare && refusing >= refusalsInFlight(bound))) {
         lock.unlock();
-        const std::string reason = overall ? std::to_string(bound) + " connections are"
-                                           : std::to_string(fromHost) + " connections from " + host + " are";
-        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: " + reason
-                                                    + " still sending their association request"
-                                                      " (MAX_PENDING_CONNECTIONS)");
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: " + reason);
         ::close(socket);
         return;
     }
     Pending pending;
     pending.host = host;
+    pending.refused = overShare;
     pending.watchSocket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     pending.identity = socketIdentity(socket);
     pending.context = kind.context;
@@ -179,7 +201,9 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     m_changed.notify_all();
     lock.unlock();
     try {
-        std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline, peer).detach();
+        std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline, peer,
+                    overShare ? reason : std::string())
+            .detach();
     } catch (const std::system_error&) {
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: no thread to receive it");
         ::close(socket);
@@ -190,7 +214,7 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
 // The connection's own thread: DCMTK takes the accepted socket as handed over, runs the
 // secure handshake and reads the association request within the deadline.
 void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, RequestCheck check,
-                                  Clock::time_point deadline, std::string peer)
+                                  Clock::time_point deadline, std::string peer, std::string refusal)
 {
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
     const int seconds = left < 1 ? 1 : static_cast<int>(left);
@@ -230,6 +254,11 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
         || (ASC_countPresentationContexts(incoming->params) == 0
             && std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
         dropReceived(incoming);
+    } else if (!refusal.empty()) {
+        rejectOverLimit(incoming);
+        KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer
+                                                      + " rejected: local limit of associations exceeded: " + refusal);
+        dropReceived(incoming);
     } else {
         outcome = check(incoming, kind, peer);
         incoming = nullptr;
@@ -245,7 +274,8 @@ void IncomingConnections::finish(uint64_t id, const WaitKind& kind, IncomingOutc
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto it = m_pending.find(id);
-    const bool dropped = it != m_pending.end() && it->second.dropped;
+    // A refused request leaves no outcome: the waits go on accepting.
+    const bool dropped = it != m_pending.end() && (it->second.dropped || it->second.refused);
     if (!dropped)
         m_outcomes.emplace_back(kind, std::move(outcome));
     lock.unlock();

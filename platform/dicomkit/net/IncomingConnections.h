@@ -80,6 +80,7 @@ private:
         Clock::time_point deadline;
         bool cut = false;
         bool dropped = false; // its outcome is not kept
+        bool refused = false; // a host over its share: its request is read to be rejected
     };
 
     IncomingConnections() = default;
@@ -87,8 +88,9 @@ private:
     // and the watcher, instead of destroying a running thread.
     ~IncomingConnections();
     void accept(int listenSocket, const WaitKind& kind, const RequestCheck& check);
+    // A nonempty refusal is why the request is rejected once it arrives.
     void receive(uint64_t id, int socket, WaitKind kind, RequestCheck check, Clock::time_point deadline,
-                 std::string peer);
+                 std::string peer, std::string refusal);
     void finish(uint64_t id, const WaitKind& kind, IncomingOutcome outcome);
     bool take(const WaitKind& kind, IncomingOutcome& outcome);
     void watch();

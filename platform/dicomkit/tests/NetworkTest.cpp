@@ -17,6 +17,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <filesystem>
+#include <cstdio>
+#include <chrono>
+#include <map>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -342,18 +346,18 @@ TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
         ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         silent.push_back(socket);
     }
-    // 32 pending connections in all, a quarter of them for one host: the other 32 are refused.
-    testkit::WaitUntil([] { return networkLogLines("refused") >= 32; });
+    // 32 pending connections in all, a quarter of them for one host: the other 32 are read to
+    // be rejected, and send nothing either.
     std::vector<std::string> store = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)};
     store.insert(store.end(), files.begin(), files.end());
     EXPECT_EQ(runProgram(store, folder + "/storescu.log"), 0);
     server.join();
     EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
     EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
-    EXPECT_EQ(networkLogLines("refused: 8 connections from 127.0.0.2 are still sending"), 32u);
-    testkit::WaitUntil([] { return networkLogLines("dropped") >= 8; });
+    EXPECT_EQ(networkLogLines("refused"), 0u);
+    testkit::WaitUntil([] { return networkLogLines("dropped") >= 40; });
     EXPECT_EQ(networkLogLines("Connection from 127.0.0.2:"), 40u);
-    EXPECT_EQ(networkLogLines("dropped: no association request within the ARTIM time-out"), 8u);
+    EXPECT_EQ(networkLogLines("dropped: no association request within the ARTIM time-out"), 40u);
     for (const int socket : silent)
         ::close(socket);
     MC_Register_MemoryLog_Function(nullptr);
@@ -399,6 +403,187 @@ TEST_F(Network, EachRefusalIsOneLineWithThePeersAddress)
         EXPECT_NE(g_networkLog[0].find("Association from 127.0.0.1:"), std::string::npos) << g_networkLog[0];
         EXPECT_NE(g_networkLog[0].find(c.line), std::string::npos) << g_networkLog[0];
     }
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
+// What the listener of the busy-host test received: each stored instance's pixel data by its
+// UID, and how many stores came for it.
+struct ReceivedStores {
+    std::mutex mutex;
+    std::map<std::string, std::vector<unsigned char>> pixels;
+    std::map<std::string, int> stores;
+};
+
+std::vector<unsigned char> pixelBytes(int msg)
+{
+    std::vector<unsigned char> bytes(1 << 16);
+    int length = 0;
+    if (MC_Get_Value_To_Buffer(msg, 0x7FE00010, static_cast<int>(bytes.size()), bytes.data(), &length)
+        != MC_NORMAL_COMPLETION)
+        return {};
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+// Answers one accepted association's requests, keeping what each store carried.
+void serveKeeping(int assoc, ReceivedStores& received)
+{
+    MC_Accept_Association(assoc);
+    for (;;) {
+        int msg = 0;
+        char* service = nullptr;
+        unsigned short command = 0;
+        if (MC_Read_Message(assoc, 10, &msg, &service, &command) != MC_NORMAL_COMPLETION) {
+            MC_Close_Association(&assoc);
+            return;
+        }
+        if (std::string(service) == "CTImageStorage") {
+            char uid[128] = {};
+            MC_Get_Value_To_String(msg, 0x00080018, sizeof uid, uid);
+            std::lock_guard<std::mutex> lock(received.mutex);
+            received.pixels[uid] = pixelBytes(msg);
+            ++received.stores[uid];
+        }
+        int rsp = 0;
+        MC_Open_Message(&rsp, service, static_cast<unsigned short>(command | 0x8000));
+        MC_Send_Response_Message(assoc, 0, rsp);
+        MC_Free_Message(&rsp);
+        MC_Free_Message(&msg);
+    }
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A host past its share of the pending connections is answered in DICOM, with the refusal a
+// sender may retry, while other hosts are served at once: one host holds 40 silent
+// connections; stores from it and from another host, each storescu run again while it is
+// refused, all arrive, and each refusal is one A-ASSOCIATE-RJ and one line naming the address.
+TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        g_networkLog.clear();
+    }
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    std::atomic<bool> stop{false};
+    ReceivedStores received;
+    std::thread listener([&] {
+        std::vector<std::thread> sessions;
+        while (!stop) {
+            int application = 0;
+            int association = 0;
+            if (MC_Wait_For_Association("Storage", 1, &application, &association) == MC_NORMAL_COMPLETION)
+                sessions.emplace_back(serveKeeping, association, std::ref(received));
+        }
+        for (std::thread& session : sessions)
+            session.join();
+    });
+    ASSERT_TRUE(waitForPort(listenPort));
+    // Each sending host through a forwarder whose connections come from its own address.
+    struct Host {
+        std::string address;
+        int port = 0;
+        std::unique_ptr<Process> forwarder;
+    };
+    Host hosts[] = {{"127.0.0.2"}, {"127.0.0.3"}};
+    for (Host& host : hosts) {
+        host.port = freePort();
+        host.forwarder = std::make_unique<Process>(
+            std::vector<std::string>{"socat", "TCP-LISTEN:" + std::to_string(host.port) + ",bind=127.0.0.1,fork,reuseaddr",
+                                     "TCP:127.0.0.1:" + std::to_string(listenPort) + ",bind=" + host.address},
+            folder + "/socat-" + host.address + ".log");
+        ASSERT_TRUE(waitForPort(host.port));
+    }
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl(0x7f000002);
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(listenPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(socket);
+    }
+    // The other host's first echo comes after the silent connections and is answered while they
+    // are all still held (ARTIM_TIMEOUT, 5 s, ends them).
+    const auto echoStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(hosts[1].port)},
+                         folder + "/echoscu.log"),
+              0);
+    const auto echoMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - echoStart);
+    EXPECT_EQ(networkLogLines("dropped"), 0u) << "the echo took " << echoMs.count() << " ms";
+    std::printf("the other host's first echo took %lld ms\n", static_cast<long long>(echoMs.count()));
+
+    constexpr int kSenders = 4;
+    constexpr int kFiles = 5;
+    std::vector<std::pair<std::string, std::string>> sent; // UID, file
+    std::vector<std::thread> senders;
+    std::atomic<int> refusals{0};
+    std::atomic<int> failures{0};
+    std::mutex sentMutex;
+    for (const Host& host : hosts)
+        for (int s = 0; s < kSenders; ++s) {
+            std::vector<std::string> store = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(host.port)};
+            for (int f = 0; f < kFiles; ++f) {
+                const std::string name = host.address.substr(8) + "-" + std::to_string(s) + "-" + std::to_string(f);
+                const std::string uid = "1.2.826.0.1.3680043.10.1437.9.6." + std::to_string(host.port) + "."
+                                        + std::to_string(s * kFiles + f);
+                store.push_back(makeCtFile(folder, "ct" + name, uid));
+                sent.emplace_back(uid, store.back());
+            }
+            const std::string log = folder + "/storescu-" + host.address + "-" + std::to_string(s) + ".log";
+            senders.emplace_back([store, log, &refusals, &failures] {
+                // A sender that retries a transient refusal, as an archive does.
+                for (int attempt = 0; attempt < 600; ++attempt) {
+                    if (runProgram(store, log) == 0)
+                        return;
+                    const std::string said = fileText(log);
+                    if (said.find("Association Rejected") == std::string::npos
+                        || said.find("Rejected Transient") == std::string::npos
+                        || said.find("Local Limit Exceeded") == std::string::npos) {
+                        ADD_FAILURE() << said;
+                        ++failures;
+                        return;
+                    }
+                    ++refusals;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                ++failures;
+            });
+        }
+    for (std::thread& sender : senders)
+        sender.join();
+    stop = true;
+    listener.join();
+    EXPECT_EQ(failures.load(), 0);
+    // Until the ARTIM time-out ends its silent connections the busy host is refused.
+    EXPECT_GT(refusals.load(), 0);
+    EXPECT_EQ(networkLogLines("rejected: local limit of associations exceeded: 8 connections from 127.0.0.2"),
+              static_cast<size_t>(refusals.load()));
+    EXPECT_EQ(networkLogLines("rejected"), static_cast<size_t>(refusals.load()));
+    EXPECT_EQ(networkLogLines("refused"), 0u);
+    EXPECT_EQ(networkLogLines("Association from 127.0.0.3"), 0u);
+    // Every file once, intact: the pixels as the file holds them.
+    for (const auto& [uid, path] : sent) {
+        SCOPED_TRACE(uid);
+        EXPECT_EQ(received.stores[uid], 1);
+        int original = messageFromFile(path);
+        const std::vector<unsigned char> expected = pixelBytes(original);
+        MC_Free_Message(&original);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(received.pixels[uid], expected);
+    }
+    for (const int socket : silent)
+        ::close(socket);
     MC_Register_MemoryLog_Function(nullptr);
 }
 

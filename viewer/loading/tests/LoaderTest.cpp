@@ -325,6 +325,74 @@ TEST_F(LoaderTest, AFrameCountThatIsNoNumberLoadsEveryFrameThePixelDataHolds)
     EXPECT_EQ(frame, pixels.substr(14 * 30, 30));
 }
 
+// A Number of Frames is a claim: the frames the pixel data holds load, native or in fragments,
+// and no record is made for a frame the file does not hold; dimensions past the pixel data fail
+// the frame. The frames that load are the bytes the file holds for them.
+TEST_F(LoaderTest, AFrameCountThatLiesLoadsWhatThePixelDataHolds)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int columns;
+        int frames;            // that the pixel data holds
+        const char* declared;  // Number of Frames
+        bool rle;
+        int expectedFrames;
+        int lastStatus;  // of the last frame: decoded, or refused
+    } const cases[] = {
+        {"million", 6, 5, 1, "1000000", false, 1, FDS_DECODED},
+        {"two-billion", 6, 5, 1, "2000000000", false, 1, FDS_DECODED},
+        {"three-of-a-million", 6, 5, 3, "1000000", false, 3, FDS_DECODED},
+        {"fragments", 6, 5, 2, "1000000", true, 2, FDS_DECODED},
+        {"rows-past-the-data", 6000, 5000, 0, "1", false, 1, FDS_ERROR},
+        {"rows-and-count-past-the-data", 6000, 5000, 0, "1000000", false, 1, FDS_ERROR},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.7.6." + std::to_string(++index);
+        // Pixels of 30 bytes a frame; the impossible dimensions keep a frame of those.
+        const int held = std::max(c.frames, 1);
+        std::string pixels;
+        for (int i = 0; i < 30 * held; ++i)
+            pixels += static_cast<char>((i * 13 + index) & 0xFF);
+        const std::vector<std::string> lines = {
+            "(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]", "(0028,0002) US 1",
+            "(0028,0004) CS [MONOCHROME2]", "(0028,0008) IS [" + std::to_string(held) + "]",
+            "(0028,0010) US " + std::to_string(c.rows), "(0028,0011) US " + std::to_string(c.columns),
+            "(0028,0100) US 8", "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
+        const fs::path honest = File(std::string(c.name) + "-honest.dcm");
+        ASSERT_TRUE(MakeRaw(honest, uid, lines, pixels));
+        const fs::path file = File(std::string(c.name) + ".dcm");
+        if (c.rle)
+            ASSERT_EQ(testkit::RunTool("dcmcrle " + testkit::Quote(honest) + " " + testkit::Quote(file)), 0);
+        else
+            fs::copy_file(honest, file);
+        ASSERT_EQ(testkit::RunTool("dcmodify -nb -ie -m \"(0028,0008)=" + std::string(c.declared) + "\" " +
+                                   testkit::Quote(file)),
+                  0);
+        CVDataInstanceInfo* instance = records.Add(file, uid, c.rle ? kRle : kExplicit);
+        ASSERT_EQ(RequestHeader(instance), 3);
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1);
+        EXPECT_EQ(instance->GetFrameCount(), c.expectedFrames);
+        EXPECT_EQ(instance->GetFrameInfo(c.expectedFrames), nullptr);
+        const int last = c.expectedFrames - 1;
+        const int requested = RequestFrame(instance->GetFrameInfo(last), L"view");
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1);
+        std::string frame;
+        if (c.lastStatus == FDS_DECODED) {
+            ASSERT_EQ(requested, 3);
+            ASSERT_EQ(records.Status(instance, last, &frame), FDS_DECODED);
+            EXPECT_EQ(frame, pixels.substr(static_cast<size_t>(last) * 30, 30));
+        } else {
+            // Refused at the request, or failed when read.
+            EXPECT_TRUE(requested == 0 || records.Status(instance, last) == FDS_ERROR) << requested;
+        }
+    }
+}
+
 // The header of a local file is first read up to the first bytes that look like the pixel data
 // element: where they lie inside a value or in an icon's sequence, or past the first KiB, the
 // whole header is read all the same.

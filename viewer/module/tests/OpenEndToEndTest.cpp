@@ -502,8 +502,11 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
         return Settled(FrameState(instances[0], 0)) && Settled(FrameState(instances[1], 0)) && unit.At(0, 0).done &&
                unit.At(1, 0).done;
     }));
-    // Neither file gives a header, so the loader knows no frame size for either.
-    const CString expected[] = {L"Err:Insufficient information from server", L"Err:Insufficient information from server"};
+    // Neither file gives a header, so the loader knows no frame size for either: each frame
+    // names its file, why and where.
+    const std::string folder = Path("missing.dcm").parent_path().string();
+    const CString expected[] = {Wide("missing.dcm: the file cannot be found (" + folder + ")"),
+                                Wide("notdicom.dcm: no DICOM file, or its header is damaged (" + folder + ")")};
     for (size_t i = 0; i < instances.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(FrameState(instances[i], 0), FDS_ERROR);

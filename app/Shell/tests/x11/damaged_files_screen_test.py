@@ -1,0 +1,113 @@
+"""Damaged files on a disc, opened as a user opens the study: a CT study of four one-image series
+in the default 2 x 2 virtual monitors, whose files were damaged after the DICOMDIR was made (a
+header of garbage, an empty file, a file cut inside its pixel data, Rows and Columns past the
+pixel data). Each pane says which file it cannot show and why, read back by tesseract.
+PELIDOR_SHOTS=<folder> keeps the screenshot to look at."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+import numpy as np
+
+import pelidor_screen_test as screen
+from x11kit import wait_for
+
+# The loader's message colour over a failed cell: yellow on black.
+MESSAGE_RGB = (255, 255, 0)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return bytearray(f.read())
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def garbage(path):
+    """The file's bytes replaced by noise of its size: nothing of a DICOM file is left."""
+    size = len(read_bytes(path))
+    write_bytes(path, np.random.default_rng(205).integers(0, 256, size, dtype=np.uint8).tobytes())
+
+
+def empty(path):
+    write_bytes(path, b"")
+
+
+def cut_inside_pixels(path):
+    write_bytes(path, read_bytes(path)[:-200000])
+
+
+def rows_past_pixels(path):
+    data = read_bytes(path)
+    at = data.find(struct.pack("<HH", 0x0028, 0x0010) + b"US")
+    assert at > 0
+    data[at + 8:at + 10] = struct.pack("<H", 60000)
+    write_bytes(path, data)
+
+
+# Series n's file, how it is damaged, and words of the reason its pane must read.
+CASES = [
+    (1, garbage, "NODICOMFILE"),
+    (2, empty, "FILEISEMPTY"),
+    (3, cut_inside_pixels, "ENDSINSIDEITSPIXELDATA"),
+    (4, rows_past_pixels, "60000X512EXCEED"),
+]
+
+
+class DamagedFilesTest(screen.ScreenCase):
+    COUNTS = (1,) * 4
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for series, damage, _ in CASES:
+            damage(cls.files[series][0])
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+
+    def read_message(self, pixels, pane):
+        """What tesseract reads of the yellow text in a pane, squeezed to capitals."""
+        left, top, width, height = pane
+        part = pixels[top:top + height, left:left + width].astype(int)
+        ink = (np.abs(part - np.array(MESSAGE_RGB)).max(axis=2) <= 60)
+        if ink.sum() < 50:
+            return ""
+        rows = np.nonzero(ink.any(axis=1))[0]
+        ink = ink[max(0, rows.min() - 4):rows.max() + 5]
+        crop = os.path.join(self.home.root, "message.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (ink.shape[1], ink.shape[0]))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "message.png")
+        subprocess.run(["convert", crop, "-resize", "300%", big], check=True)
+        done = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True)
+        return screen.squeezed(done.stdout).replace(".", "").replace(",", "")
+
+    def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
+        p = self.start_and_open_first_row()
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
+        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        read = {}
+
+        def all_read():
+            pixels = self.display.root_pixels()
+            for (series, _, words), pane in zip(CASES, panes):
+                read[series] = self.read_message(pixels, pane)
+            # tesseract reads the file name I1 as 11 now and then.
+            return all(words in read[series] and read[series][:3] in ("I1:", "11:") for series, _, words in CASES)
+        shown = wait_for(all_read, 60)
+        self.keep("damaged-files")
+        self.assertTrue(shown, (read, self.home.output(p)[-3000:]))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:])
