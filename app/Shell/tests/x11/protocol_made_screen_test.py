@@ -8,7 +8,10 @@ that CT studies do not use hanging protocols and offers the switch, Yes. The use
 the protocol with the four series numbers and the saved options CT's switch on (xmllint). After a
 restart the CT study opens in the protocol: each of the four panes shows the first image of the
 series its image set names (probes against dcmj2pnm's renders).
-PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+SavedLayoutTest: the screen a stored protocol lays out, series 2 and 1 side by side, saved with
+"Save layout as hanging protocol..." by series number keeps each image set's series.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at. Arguments after the program: the test
+classes to run (all by default)."""
 import glob
 import os
 import shutil
@@ -20,8 +23,10 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import protocol_order_screen_test as order
+import protocol_screen_test
+import protocol_work_screen_test as work
 from protocol_editor_screen_test import EditorCase
-from protocol_screen_test import CT_KEEPS_DEFAULT
+from protocol_screen_test import CT_KEEPS_DEFAULT, ProtocolCase
 from x11kit import wait_for
 
 # The editor on a 1280 x 1024 screen: step 1's modality box, step 2's image-set layout box and
@@ -35,8 +40,9 @@ SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
 # layout would put it.
 SERIES = (4, 3, 2, 1)
 EDIT_BOX = (0, 0, 0)
-# The default layout's rules, one entry each in the list.
-LAYOUT_MODALITIES = 12
+# Inside the save dialog of "Save layout as hanging protocol...", from its top left corner: the
+# image set's "Series number" box and the next image set's button.
+SAVE_SERIES_NUMBER, SAVE_NEXT = (30, 404), (540, 247)
 
 
 class MadeProtocolTest(EditorCase):
@@ -145,6 +151,55 @@ class MadeProtocolTest(EditorCase):
             self.assertIsNotNone(self.wait_for_image(pane, series, 1), "pane %s: series %d\n%s"
                                  % (pane, series, self.home.output(p)[-3000:]))
         self.close(p)
+
+
+class SavedLayoutTest(ProtocolCase):
+    """The screen of a stored protocol showing series 2 and 1 side by side saved with "Save layout
+    as hanging protocol...", each image set by its series number: the saved protocol names
+    series 2 and 1 (xmllint), and at the next start, the stored protocol gone, it lays the study
+    out as the screen was."""
+    KEY = 43
+    NAME = "CT swapped"
+    for name in ("open_protocol_list", "choose_from_list", "origin", "click", "type_into", "window", "gone",
+                 "press_until_stored", "user_store", "close_what_the_toolbox_opened", "list_texts", "pixel"):
+        locals()[name] = getattr(work.OneScreenTest, name)
+
+    def test_the_saved_layout_keeps_the_series_of_each_image_set(self):
+        p = self.start_and_open_first_row()
+        self.side_by_side(p)
+        dialog = self.choose_from_list(p, 1, work.SAVE_DIALOG)
+        x, y = self.origin(dialog)
+        self.type_into(x + work.SAVE_NAME[0], y + work.SAVE_NAME[1], "Swap")
+        self.click(x + work.SAVE_CHECK[0], y + work.SAVE_CHECK[1])
+        for _ in protocol_screen_test.SERIES:
+            self.click(x + SAVE_SERIES_NUMBER[0], y + SAVE_SERIES_NUMBER[1])
+            self.keep("saved-layout-set")
+            self.click(x + SAVE_NEXT[0], y + SAVE_NEXT[1])
+        saved = self.press_until_stored(p, work.SAVE_DIALOG, (x + work.SAVE_BUTTON[0], y + work.SAVE_BUTTON[1]), 1)
+        sets = "/hangprot/hangprot_xml_clob/Hanging_Protocol/*/Image_Sets_Sequence/Item"
+        numbers = [subprocess.run(["xmllint", "--xpath", "string(%s[%d]/Image_Set_Selector_Sequence/Item["
+                                   "Selector_Attribute='(0020,0011)']/Selector_Attribute_Value)" % (sets, n), saved],
+                                  capture_output=True, text=True).stdout.strip() for n in (1, 2)]
+        self.assertEqual(numbers, [str(s) for s in protocol_screen_test.SERIES])
+        self.close(p)
+        # The next start, the medium's protocol gone: the saved one lays the study out, each pane
+        # with the series its image set names, not the first series in both.
+        os.remove(self.stored)
+        p = self.start_and_open_first_row()
+        self.side_by_side(p)
+        self.keep("saved-layout-applied")
+        self.close(p)
+
+    def setUp(self):
+        super().setUp()
+        self.stored = os.path.join(self.medium, "HangingProtocol", f"{self.NAME}({self.KEY}).xml")
+
+    def tearDown(self):
+        # The test takes the medium's protocol away itself.
+        if not os.path.exists(self.stored):
+            with open(self.stored, "w"):
+                pass
+        super().tearDown()
 
 
 if __name__ == "__main__":
