@@ -324,6 +324,8 @@ int CXSettingManager::CloseSetting()
     m_pSaved.Release();
     m_pBaseline.Release();
     m_bBaselineOfThisRun = false;
+    m_pProfile.Release();
+    m_pProfileMerged.Release();
     DeletePages();
     return 1;
 }
@@ -361,6 +363,8 @@ int CXSettingManager::SetUserProfile(void* owner, IXMLDOMNodePtr profile)
     if (IXMLDOMDocumentPtr merged = MergeSavedOptions(viewerConfig, m_pSaved, m_pBaseline)) {
         m_pConfig = merged;
         ConfigChanged();
+        m_pProfile = setting_manager::CopyOf(viewerConfig);
+        m_pProfileMerged = setting_manager::DeepCopyOf(merged);
     }
     return 1;
 }
@@ -370,7 +374,11 @@ void CXSettingManager::ProfileApplied()
     CSingleLock lock(&m_lock, TRUE);
     if (!m_pConfig || !m_pConfig->GetdocumentElement())
         return;
-    m_pBaseline = setting_manager::DeepCopyOf(m_pConfig);
+    // The profile with what the start-up changed in the configuration since the profile came.
+    IXMLDOMDocumentPtr baseline;
+    if (m_pProfile && m_pProfileMerged)
+        baseline = MergeSavedOptions(m_pProfile->GetdocumentElement(), m_pConfig, m_pProfileMerged);
+    m_pBaseline = baseline ? baseline : setting_manager::DeepCopyOf(m_pConfig);
     m_bBaselineOfThisRun = true;
     SaveSetting();
 }

@@ -39,8 +39,9 @@ public:
     // over it: the profile gives the defaults of what the user never changed (what the saved
     // file holds as the baseline does).
     int SetUserProfile(void* owner, IXMLDOMNodePtr profile) override;
-    // Keeps the configuration as the baseline the next start compares the saved one with, and
-    // writes both.
+    // Keeps the profile's configuration with what the start-up wrote of its own as the baseline
+    // the next start compares the saved one with, and writes both. The user's own changes stay
+    // out of it: a baseline that held them would make them look unchanged at the next start.
     void ProfileApplied() override;
     void* GetProfileOwner() override;
     int ReloadViewerSetting() override;
@@ -70,6 +71,10 @@ private:
     // What the saved file is compared with: the options the user has not changed.
     IXMLDOMDocumentPtr m_pBaseline;
     bool m_bBaselineOfThisRun = false;
+    // The last profile's viewer_config as it came, and the configuration made of it with the
+    // saved options laid over: what the start-up changes from there is its own.
+    IXMLDOMDocumentPtr m_pProfile;
+    IXMLDOMDocumentPtr m_pProfileMerged;
     IXMLDOMDocumentPtr m_pSnapshot;
     int m_bModified = 0;
 };

@@ -36,13 +36,16 @@ CString UserTempFolder()
     return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
 }
 
-CString UserDataFolder()
+namespace {
+
+// ($variable, else ~/fallback)/pelidor/, made when missing; empty when it cannot be made.
+CString UserXdgFolder(const char* variable, const char* fallback)
 {
     std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
-        base = data;
+    if (const char* set = std::getenv(variable); set != nullptr && *set == '/')
+        base = set;
     else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
-        base = std::string(home) + "/.local/share";
+        base = std::string(home) + fallback;
     else
         return CString();
     const std::string folder = base + "/pelidor";
@@ -54,6 +57,12 @@ CString UserDataFolder()
         return CString();
     return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
 }
+
+} // namespace
+
+CString UserDataFolder() { return UserXdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+CString UserCacheFolder() { return UserXdgFolder("XDG_CACHE_HOME", "/.cache"); }
 
 BOOL EnsurePrivateFolder(const CString& path)
 {

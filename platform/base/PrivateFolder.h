@@ -13,6 +13,9 @@ PLATFORM_BASE_EXPORT CString UserTempFolder();
 // ($XDG_DATA_HOME, else ~/.local/share)/pelidor/, where results and exports go, made when
 // missing; empty when it cannot be made.
 PLATFORM_BASE_EXPORT CString UserDataFolder();
+// ($XDG_CACHE_HOME, else ~/.cache)/pelidor/, for copies the program can fetch again, made when
+// missing; empty when it cannot be made.
+PLATFORM_BASE_EXPORT CString UserCacheFolder();
 // The folder at that path, made mode 0700 when missing and set to 0700 when it is the user's;
 // FALSE when the name is no folder (a link included) or another user's.
 PLATFORM_BASE_EXPORT BOOL EnsurePrivateFolder(const CString& path);

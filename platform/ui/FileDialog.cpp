@@ -1,5 +1,6 @@
 #include "ui/FileDialog.h"
 
+#include "base/PrivateFolder.h"
 #include "ui/detail/Application.h"
 
 #include <QComboBox>
@@ -47,6 +48,34 @@ QStringList FilterPairs(const CString& filter)
     return parts;
 }
 
+// The extension a caller gives, as the class library's dialog takes it: "csv" from "*.csv" or
+// ".csv" too, so that a bare name gets ".csv" and never ".*.csv".
+CString BareExtension(LPCWSTR extension)
+{
+    CString bare(extension);
+    bare.TrimLeft(L"*.");
+    return bare.FindOneOf(L"*?") >= 0 ? CString() : bare;
+}
+
+// A name of wildcards only filters what the dialog lists: it is no name to offer.
+bool IsPattern(const CString& name)
+{
+    const int slash = name.ReverseFind(L'/');
+    return name.Mid(slash + 1).FindOneOf(L"*?") >= 0;
+}
+
+// The extension of a filter's first pattern, "csv" of "*.csv;*.txt"; empty for "*.*" and the like.
+QString PatternExtension(const QString& filter)
+{
+    const int open = filter.lastIndexOf(QLatin1Char('('));
+    const QString patterns = open >= 0 ? filter.mid(open + 1).chopped(1) : filter;
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString extension = first.mid(2);
+    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;
+}
+
 } // namespace filedialog_detail
 
 void SetFileDialogHook(FileDialogHook hook, void* user)
@@ -59,7 +88,8 @@ void SetFileDialogHook(FileDialogHook hook, void* user)
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExt, LPCWSTR fileName, DWORD flags, LPCWSTR filter,
                          CWnd* parent, DWORD, BOOL)
-    : m_open(openFileDialog), m_defaultExt(defaultExt), m_path(fileName), m_filter(filter)
+    : m_open(openFileDialog), m_defaultExt(filedialog_detail::BareExtension(defaultExt)), m_path(fileName),
+      m_filter(filter)
 {
     if (!m_path.IsEmpty())
         m_paths.assign(1, m_path);
@@ -112,15 +142,16 @@ INT_PTR CFileDialog::DoModal()
     dialog.setWindowTitle(m_ofn.lpstrTitle != nullptr ? QString::fromWCharArray(m_ofn.lpstrTitle)
                           : m_open                  ? QStringLiteral("Open")
                                                     : QStringLiteral("Save As"));
-    if (m_ofn.lpstrInitialDir != nullptr)
-        dialog.setDirectory(QString::fromWCharArray(m_ofn.lpstrInitialDir));
+    const CString start = GetStartFolder();
+    if (!start.IsEmpty())
+        dialog.setDirectory(filedialog_detail::ToQt(start));
     const QStringList filters = filedialog_detail::ToQt(GetQtFilter()).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
         dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
     }
-    if (!m_path.IsEmpty())
+    if (!m_path.IsEmpty() && !filedialog_detail::IsPattern(m_path))
         dialog.selectFile(filedialog_detail::ToQt(m_path));
     // The dialog takes the mouse as a disabled owner would give it up: a hovered button that kept
     // its capture would swallow the first click after the dialog.
@@ -143,8 +174,29 @@ INT_PTR CFileDialog::DoModal()
     std::vector<CString> chosen;
     for (const QString& file : dialog.selectedFiles())
         chosen.push_back(filedialog_detail::FromQt(file));
+    if (!m_open && chosen.size() == 1)
+        chosen[0] = WithExtension(chosen[0], filedialog_detail::FromQt(
+                                                 filedialog_detail::PatternExtension(dialog.selectedNameFilter())));
     SetPathNames(chosen);
     return IDOK;
+}
+
+CString CFileDialog::GetStartFolder() const
+{
+    if (m_ofn.lpstrInitialDir != nullptr && *m_ofn.lpstrInitialDir != L'\0')
+        return m_ofn.lpstrInitialDir;
+    // A name with a folder of its own starts there.
+    if (m_path.Find(L'/') >= 0)
+        return GetFolderPath();
+    return m_open ? CString() : UserDataFolder();
+}
+
+CString CFileDialog::WithExtension(const CString& path, const CString& extension)
+{
+    const int slash = path.ReverseFind(L'/');
+    if (extension.IsEmpty() || path.Mid(slash + 1).IsEmpty() || path.Mid(slash + 1).Find(L'.') >= 0)
+        return path;
+    return path + L"." + extension;
 }
 
 std::vector<QComboBox*> CFileDialog::AddChoiceBoxes(QFileDialog& dialog) const

@@ -81,7 +81,13 @@ public:
     BOOL IsNumberEnabled(int number) const;
 
     BOOL IsOpenDialog() const { return m_open; }
+    // Without its wildcard: "csv" also when the caller gave "*.csv".
     const CString& GetDefaultExt() const { return m_defaultExt; }
+    // Where the dialog opens: the initial folder, else the given name's folder, else (to save)
+    // the user's data folder, never the program's.
+    CString GetStartFolder() const;
+    // A chosen name without any extension gets the chosen filter's ("csv" of "*.csv").
+    static CString WithExtension(const CString& path, const CString& extension);
     // The filter as given, and as Qt's name filters ("desc (pattern)" joined by ";;").
     const CString& GetFilter() const { return m_filter; }
     CString GetQtFilter() const;

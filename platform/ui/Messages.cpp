@@ -364,8 +364,14 @@ namespace ui::detail {
 int RunNestedLoop(QEventLoop& loop)
 {
     Loops().push_back(&loop);
-    const int code = loop.exec();
-    Loops().pop_back();
+    struct Popped {
+        ~Popped() { Loops().pop_back(); }
+    };
+    int code = 0;
+    {
+        const Popped popped;
+        code = loop.exec();
+    }
     if (g_quitPending) {
         g_quitPending = false;
         PostQuitMessage(g_quitCode);

@@ -1,4 +1,5 @@
 #include "ui/Wnd.h"
+#include "base/ComError.h"
 
 #include "ui/DataExchange.h"
 #include "ui/Font.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <exception>
 #include <string>
 #include <memory>
 #include <unordered_map>
@@ -73,6 +75,22 @@ bool IsCtlColor(UINT m) { return m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATI
 
 const bool g_hooked = (ui::detail::SetPreTranslateHook(&PreTranslateThroughApp), true);
 
+// What a window procedure let escape, said on standard error: past here it would cross the
+// toolkit's event loop, which ends the program (a modal loop's state left behind as well).
+void ReportEscapedException(UINT message)
+{
+    try {
+        throw;
+    } catch (const _com_error& error) {
+        std::fprintf(stderr, "pelidor: message 0x%04x failed: %ls (0x%08lx)\n", message,
+                     error.ErrorMessage().GetString(), static_cast<unsigned long>(error.Error()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pelidor: message 0x%04x failed: %s\n", message, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "pelidor: message 0x%04x failed\n", message);
+    }
+}
+
 }  // namespace
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -80,7 +98,13 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* w = CWnd::FromHandlePermanent(hwnd);
     if (!w) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     t_messages.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
-    const LRESULT r = w->WindowProc(message, wParam, lParam);
+    LRESULT r = 0;
+    try {
+        r = w->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        // As the class library's window procedure does: the message ends here, unanswered.
+        ReportEscapedException(message);
+    }
     t_messages.pop_back();
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == w) {
         // A modal window destroyed from outside (with the window that owns it) ends its loop:
@@ -619,9 +643,17 @@ int CWnd::RunModalLoop(DWORD flags)
     if (!(flags & kModalPrepared)) m_modalRunning = true;
     m_modalLoop = &loop;
     const HWND self = m_hWnd;
+    // However the loop ends, no pointer to it stays behind for a later EndModalLoop.
+    struct LoopLeft {
+        CWnd* window;
+        HWND self;
+        ~LoopLeft()
+        {
+            if (::IsWindow(self) && FromHandlePermanent(self) == window) window->m_modalLoop = nullptr;
+            window->m_modalRunning = false;
+        }
+    } left{this, self};
     if (ContinueModal()) ui::detail::RunNestedLoop(loop);
-    if (::IsWindow(self) && FromHandlePermanent(self) == this) m_modalLoop = nullptr;
-    m_modalRunning = false;
     return m_nModalResult;
 }
 

@@ -431,6 +431,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1492, L"Prior"},
     {1493, L"Later"},
     {1494, L"Tool Information"},
+    {1517, L"Hanging protocols are not used for %s studies (Options, Default layout). Use them now?"},
 };
 
 } // namespace viewer_ml_support

@@ -57,7 +57,9 @@ constexpr DWORD kGridLines = 0x00000001;
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Toolbars", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 330, 262, L"Tahoma", 8);
+        // As large as the sheet's page area: the preview holds a preset's groups side by side,
+        // and the controls under it stay clear of them.
+        CDialogTemplate t(L"Toolbars", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 520, 500, L"Tahoma", 8);
         t.AutoRadioButton(L" Simple", Page::kSimple, 8, 6, 60, 10, WS_GROUP | WS_TABSTOP);
         t.AutoRadioButton(L" Advanced", Page::kAdvanced, 70, 6, 60, 10);
         t.EditText(Page::kName, 8, 20, 122, 13, ES_AUTOHSCROLL | WS_TABSTOP);
@@ -65,18 +67,18 @@ void RegisterTemplate()
         t.PushButton(L"Edit", Page::kEdit, 50, 36, 38, 14, WS_TABSTOP);
         t.PushButton(L"Delete", Page::kDelete, 92, 36, 38, 14, WS_TABSTOP);
         t.Control(L"List1", Page::kPresets, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 122, 80);
-        t.Control(L"Tab1", Page::kTabs, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 8, 140, 122, 116);
-        t.GroupBox(L" Toolbar preview ", Page::kPreview, 136, 6, 188, 160);
-        t.PushButton(L" Trash box ", Page::kTrash, 136, 170, 50, 40);
-        t.PushButton(L"Add group", Page::kAddGroup, 192, 170, 60, 14, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as default", Page::kDefault, 192, 188, 132, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as context toolbar", Page::kContext, 192, 200, 132, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as context toolbar - Mammo", Page::kContextMammo, 192, 212, 132, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display related exam list", Page::kRelatedExams, 192, 224, 132, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Only matched HP list", Page::kMatchedHP, 192, 236, 132, 10, WS_TABSTOP);
-        t.PushButton(L"Save", Page::kSave, 220, 246, 50, 14, WS_TABSTOP);
-        t.PushButton(L"Cancel", Page::kCancel, 274, 246, 50, 14, WS_TABSTOP);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 122, 120);
+        t.Control(L"Tab1", Page::kTabs, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 8, 180, 122, 312);
+        t.GroupBox(L" Toolbar preview ", Page::kPreview, 136, 6, 376, 400);
+        t.PushButton(L" Trash box ", Page::kTrash, 136, 412, 50, 40);
+        t.PushButton(L"Add group", Page::kAddGroup, 192, 412, 60, 14, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as default", Page::kDefault, 260, 412, 122, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as context toolbar", Page::kContext, 260, 424, 122, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as context toolbar - Mammo", Page::kContextMammo, 260, 436, 122, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Display related exam list", Page::kRelatedExams, 386, 412, 126, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Only matched HP list", Page::kMatchedHP, 386, 424, 126, 10, WS_TABSTOP);
+        t.PushButton(L"Save", Page::kSave, 408, 482, 50, 14, WS_TABSTOP);
+        t.PushButton(L"Cancel", Page::kCancel, 462, 482, 50, 14, WS_TABSTOP);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();

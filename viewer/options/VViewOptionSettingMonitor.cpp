@@ -120,6 +120,38 @@ std::vector<IXMLDOMNodePtr> ChildElements(IXMLDOMNodePtr parent)
     return children;
 }
 
+// The stored monitor settings; a new, empty element when there are none yet, so that the page
+// shows the monitors and OK stores what the user chose.
+IXMLDOMNodePtr ReadSetting(IXSettingManager* settings)
+{
+    if (settings == nullptr)
+        return IXMLDOMNodePtr();
+    if (IXMLDOMNodePtr setting = settings->GetSettingNode(kSettingPath))
+        return setting;
+    return CreateXMLDocument(L"Setting_Monitor", FALSE);
+}
+
+// The description of this many monitors when none is stored: as the program runs without one,
+// the viewer on every monitor and the study list on the first, by position.
+IXMLDOMNodePtr AppendDefaultType(IXMLDOMNodePtr setting, IXMonitorManager* monitors)
+{
+    const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
+    IXMLDOMNodePtr type = count > 0 ? AppendChildElement(setting, L"Monitor_Type", CString(), 0) : IXMLDOMNodePtr();
+    if (!type)
+        return IXMLDOMNodePtr();
+    SetNumber(type, L"Count", count);
+    SetNumber(type, L"UseMonitorIndex", 0);
+    SetNumber(type, L"AutoHideViewer", 0);
+    for (int k = 0; k < count; ++k) {
+        IXMLDOMNodePtr entry = AppendChildElement(type, L"Monitor", CString(), 0);
+        IXMonitor* monitor = CVViewOptionSettingMonitorWnd::MonitorAtCentre(monitors, k);
+        SetNumber(entry, L"DIndex", monitor != nullptr ? monitor->GetNumber() : k);
+        SetNumber(entry, L"Show_Monitor", 1);
+        SetNumber(entry, L"Show_Worklist", k == 0 ? 1 : 0);
+    }
+    return type;
+}
+
 } // namespace vviewoptionsettingmonitor
 
 CVViewOptionSettingMonitor::CVViewOptionSettingMonitor()
@@ -210,9 +242,10 @@ void CVViewOptionSettingMonitor::InitOption()
     namespace m = vviewoptionsettingmonitor;
     DestroyEntries();
     m_readShown.Empty();
-    IXSettingManager* settings = m::Settings();
-    const IXMLDOMNodePtr setting = settings != nullptr ? settings->GetSettingNode(m::kSettingPath) : IXMLDOMNodePtr();
-    const IXMLDOMNodePtr type = MonitorType(setting);
+    const IXMLDOMNodePtr setting = m::ReadSetting(m::Settings());
+    IXMLDOMNodePtr type = MonitorType(setting);
+    if (!type)
+        type = m::AppendDefaultType(setting, m::Monitors());
     if (!type)
         return;
     CString text;
@@ -374,8 +407,10 @@ void CVViewOptionSettingMonitor::SaveOption()
     namespace m = vviewoptionsettingmonitor;
     IXSettingManager* settings = m::Settings();
     IXMonitorManager* monitors = m::Monitors();
-    const IXMLDOMNodePtr setting = settings != nullptr ? settings->GetSettingNode(m::kSettingPath) : IXMLDOMNodePtr();
-    const IXMLDOMNodePtr type = MonitorType(setting);
+    const IXMLDOMNodePtr setting = m::ReadSetting(settings);
+    IXMLDOMNodePtr type = MonitorType(setting);
+    if (!type)
+        type = m::AppendDefaultType(setting, monitors);
     if (!type)
         return;
     m::SetNumber(type, L"UseMonitorIndex", m::Checked(m_displayNumber) ? 1 : 0);

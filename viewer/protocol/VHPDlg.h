@@ -147,6 +147,9 @@ public:
     int AddSearchList(const _HPRESPONSEINFO& record);
     // 1 stored, 0 refused or failed, -1 nothing to store (no protocol, view mode, no right).
     int SaveHP(int ask);
+    // After a protocol of that modality is stored: where the modality's default-layout rule
+    // does not use hanging protocols, the user is told and may switch them on there.
+    void OfferProtocolsFor(const CString& modality);
     int SaveHPEnvModule(CVHP* protocol);
     int SaveHPDisModule(CVHP* protocol);
     // Matching conditions present and no historic order chosen: -100; none left: back to 0.

@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IXInfoFromServer.h"
+#include "base/PrivateFolder.h"
 #include "ui/CommonControls.h"
 #include "ui/FileDialog.h"
 #include "ui/ListCtrl.h"
@@ -725,7 +726,7 @@ int CVHPDlg::OnImportHP()
         protocols->NewHP(nullptr);
         ChangeMode(kModeView);
     }
-    CFileDialog open(TRUE, L"*.xml", protocols->GetHPFolder() + L"*.xml",
+    CFileDialog open(TRUE, L"*.xml", UserDataFolder() + L"*.xml",
                      OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, kFileFilter, this);
     if (DOMODAL(&open) == IDOK) {
         POSITION position = open.GetStartPosition();
@@ -758,7 +759,7 @@ int CVHPDlg::OnExportHP()
         return 1;
     CString name;
     selected->GetDefinitionValue(corbant::kHPName, &name, nullptr);
-    CFileDialog save(FALSE, L"*.xml", protocols->GetHPFolder() + name + L".xml",
+    CFileDialog save(FALSE, L"*.xml", UserDataFolder() + name + L".xml",
                      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kFileFilter, this);
     if (DOMODAL(&save) == IDOK) {
         POSITION position = save.GetStartPosition();

@@ -3,6 +3,8 @@
 // at most, after which the lists take what the manager holds.
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IXSettingManager.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "base/StringArray.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHPDlg.h"
@@ -55,6 +57,33 @@ Entries Sorted(const CVHPManager& manager, Walk walk)
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.second.CompareNoCase(b.second) < 0; });
     return entries;
+}
+
+// Beside the modalities the stored protocols name, every one the default layout has a rule for:
+// a protocol can be made for a modality before any protocol names it. Sorted as Sorted sorts.
+void AddLayoutModalities(Entries& entries)
+{
+    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    IXMLDOMNodePtr layouts =
+        settings != nullptr ? settings->GetSettingNode(L"//viewer_config/General/Layout_Setting/Default_Layout")
+                            : IXMLDOMNodePtr();
+    if (!layouts)
+        return;
+    CString fallback;
+    GetAttribute(layouts, L"Default_layout", fallback);
+    int key = static_cast<int>(entries.size());
+    IXMLDOMNodeListPtr rules = SelectNodes(layouts, L"Modality_sequence");
+    while (IXMLDOMNodePtr rule = rules ? rules->nextNode() : IXMLDOMNodePtr()) {
+        CString name;
+        GetAttribute(rule, L"Name", name);
+        name.Trim();
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&name](const auto& entry) { return entry.second.CompareNoCase(name) == 0; });
+        if (!name.IsEmpty() && !listed && name.CompareNoCase(fallback) != 0 && name.CompareNoCase(L"COMPARE") != 0)
+            entries.emplace_back(key++, name);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second.CompareNoCase(b.second) < 0; });
 }
 
 void Add(CComboBox* combo, const CString& text, int data)
@@ -171,8 +200,13 @@ void CVHPDlg::FillModalities()
     CVHPManager* protocols = Protocols();
     const Entries modalities = protocols != nullptr ? Sorted(*protocols, &CVHPManager::GetModality) : Entries();
     for (const auto& [key, name] : modalities)
-        for (UINT id : {kModalityFilter, kSMModality, kMatchModality, kSeriesModality, kRelatedModality})
+        for (UINT id : {kModalityFilter, kSMModality, kSeriesModality, kRelatedModality})
             Add(Combo(id), name, key);
+    // A new protocol's modality: also one no stored protocol names yet.
+    Entries offered = modalities;
+    AddLayoutModalities(offered);
+    for (const auto& [key, name] : offered)
+        Add(Combo(kMatchModality), name, key);
     // The filter shows all until the user narrows it.
     for (UINT id : {kModalityFilter, kMatchModality, kRelatedModality, kSeriesModality})
         if (CComboBox* combo = Combo(id))

@@ -109,13 +109,29 @@ CVDataSeriesInfo* FirstSeries(const CVDataStudyInfo* study)
     return study != nullptr && study->GetSeriesCount() > 0 ? study->GetSeriesInfo(0) : nullptr;
 }
 
+// The series an image set names: the layout keeps the series instance UID (the study's UID for
+// a set that shows the study's series together), a caller may give the series key.
+const CVDataSeriesInfo* ShownSeries(const CVDataStudyInfo* study, const CString& seriesKey)
+{
+    if (study == nullptr || seriesKey.IsEmpty())
+        return nullptr;
+    if (const CVDataSeriesInfo* byUID = study->GetSeriesInfo(seriesKey, 0))
+        return byUID;
+    return study->GetSeriesInfoByKey(seriesKey);
+}
+
+bool ShowsWholeStudy(const CVDataStudyInfo* study, const CString& seriesKey)
+{
+    return study != nullptr && (seriesKey == study->GetStudyKey() || seriesKey == study->GetStudyUID());
+}
+
 // The label of an image set: its series' number and description, or the study's description
 // for a set that shows the study's series together.
 CString ImageSetLabel(const CVDataStudyInfo* study, const CString& seriesKey)
 {
     if (study == nullptr)
         return CString();
-    const CVDataSeriesInfo* series = seriesKey.IsEmpty() ? nullptr : study->GetSeriesInfoByKey(seriesKey);
+    const CVDataSeriesInfo* series = ShowsWholeStudy(study, seriesKey) ? nullptr : ShownSeries(study, seriesKey);
     if (series == nullptr)
         return study->GetStudyDescription();
     CString label = series->GetSeriesNO();
@@ -197,9 +213,9 @@ _HPSAVEISINFO CVHPDlgSave::MakeImageSetInfo(const CVDataStudyInfo* current, cons
                                             const CString& seriesKey, int studyListShown, int specialty)
 {
     _HPSAVEISINFO record;
-    const CVDataSeriesInfo* series = study != nullptr && !seriesKey.IsEmpty() ? study->GetSeriesInfoByKey(seriesKey)
-                                                                            : nullptr;
-    if (study == nullptr || (!seriesKey.IsEmpty() && series == nullptr)) {
+    const bool whole = vhpdlgsave::ShowsWholeStudy(study, seriesKey);
+    const CVDataSeriesInfo* series = whole ? nullptr : vhpdlgsave::ShownSeries(study, seriesKey);
+    if (study == nullptr || (!seriesKey.IsEmpty() && !whole && series == nullptr)) {
         record.NoSeries = 1;
         return record;
     }
@@ -217,7 +233,7 @@ _HPSAVEISINFO CVHPDlgSave::MakeImageSetInfo(const CVDataStudyInfo* current, cons
     }
     record.RequestName = study->GetRequestName();
     record.StudyDescription = study->GetStudyDescription();
-    if (series != nullptr && study->GetStudyKey() != seriesKey) {
+    if (series != nullptr) {
         record.SeriesNumber = series->GetSeriesNO();
         record.SeriesDescription = series->GetSeriesDescription();
     } else {

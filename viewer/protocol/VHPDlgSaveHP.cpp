@@ -108,6 +108,12 @@ int CVHPDlg::SaveHP(int ask)
     } else {
         result = protocols->SaveHPToDB(protocol) == 1 ? 1 : 0;
     }
+    if (result == 1) {
+        CString modality;
+        int item = 0;
+        protocol->GetDefinitionValue(corbant::kHPItemModality, &item, &modality);
+        OfferProtocolsFor(modality);
+    }
     ChangeMode(kModeView);
     Trace(L"SaveHP End");
     return result;

@@ -4,10 +4,9 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IXSystemInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileStatus.h"
-#include "base/Library.h"
+#include "base/PrivateFolder.h"
 #include "viewer/protocol/VHP.h"
 
 namespace vhpmanagerlocal {
@@ -38,16 +37,14 @@ void AppendText(IXMLDOMNodePtr parent, const wchar_t* name, const CString& text)
 
 } // namespace vhpmanagerlocal
 
+// The copies are a cache of what the server lists: the user's cache folder holds them, never the
+// program's folder (which may be read-only, and is shared by the machine's users).
 CString CVHPManager::GetHPFolder() const
 {
-    CString folder;
-    if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
-        info->GetInfo(corbant::kSystemInfoProgramFolder, &folder, nullptr);
-    if (folder.IsEmpty())
-        folder = base::ProgramFolder().c_str();
-    if (folder.Right(1) != L"/")
-        folder += L"/";
-    folder += L"HangingProtocol/";
+    const CString cache = UserCacheFolder();
+    if (cache.IsEmpty())
+        return CString();
+    const CString folder = cache + L"HangingProtocol/";
     vhpmanagerlocal::MakeFolders(folder);
     return folder;
 }
@@ -60,7 +57,7 @@ int CVHPManager::IsValidName(const CString& name)
 CString CVHPManager::GetHPPath(int key, const CString& name) const
 {
     const CString folder = GetHPFolder();
-    if (IsValidName(name) == 0)
+    if (folder.IsEmpty() || IsValidName(name) == 0)
         return CString();
     CString file;
     file.Format(L"%s%s(%d).xml", folder.GetString(), name.GetString(), key);

@@ -235,8 +235,11 @@ int CVHPManager::SavePriorityHPToDB(CVHP* protocol, _HPRESPONSEINFO* record)
     IXMLDOMNodePtr fresh = CreateXMLDocument(L"Hanging_Protocol", FALSE);
     if (!fresh || protocol->WriteXML(fresh) == 0)
         return 0;
+    // The stored copy's toolbar, copied into the new document (a node of another document
+    // cannot be appended as it is).
     if (IXMLDOMNodePtr toolbar = SelectSingleNode(local, L"//Hanging_Protocol/Toolbar"))
-        fresh->appendChild(toolbar->cloneNode(VARIANT_TRUE));
+        if (!CopyNodeInto(fresh, toolbar, FALSE))
+            return 0;
     FillResInfo(*protocol, *record);
     return VtqSetHP(*record, fresh) ? 1 : 0;
 }

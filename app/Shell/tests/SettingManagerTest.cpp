@@ -465,6 +465,75 @@ TEST(SettingManager, TheNextStartOnTheSameMediumKeepsTheSavedOptions)
     std::remove(shelltest::Narrow(CXSettingManager::GetBaselineConfigFile()).c_str());
 }
 
+// Each start applies the medium's profile and saves what it made of it: the user's changes of
+// the first run stay over five more starts, and a default the medium changes meanwhile reaches
+// the values the user never touched (xmllint reads the files the last start left).
+TEST(SettingManager, TheUsersChangesOutlastManyStartsAndNewDefaultsReachTheRest)
+{
+    const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
+    const std::string baseline = shelltest::Narrow(CXSettingManager::GetBaselineConfigFile());
+    std::remove(saved.c_str());
+    std::remove(baseline.c_str());
+    const auto profile = [](const wchar_t* duration) {
+        CString text;
+        text.Format(LR"(<p><user_info><user_key>1</user_key></user_info><viewer_config><General>)"
+                    LR"(<GUI_Option><Confirm_before_close>1</Confirm_before_close>)"
+                    LR"(<Message_Display_Duration>%s</Message_Display_Duration></GUI_Option>)"
+                    LR"(<ui_map><key_map key_code="1"/></ui_map>)"
+                    LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="0"/></Layout_Setting>)"
+                    LR"(</General></viewer_config></p>)",
+                    duration);
+        return Parse(text);
+    };
+    const auto start = [&](CXSettingManager& manager, const wchar_t* duration) {
+        manager.LoadSetting();
+        ASSERT_EQ(manager.SetUserProfile(&manager, profile(duration)), 1);
+        // The start-up completes the configuration with a default of its own.
+        if (!manager.GetSettingNode(L"//General/Load_Setting"))
+            manager.SetSettingNode(L"General", L"Load_Setting",
+                                   Parse(LR"(<Load_Setting Type="OFFICE"/>)")->GetdocumentElement());
+        manager.ProfileApplied();
+    };
+    {
+        CXSettingManager manager;
+        start(manager, L"1 sec");
+        manager.SetSettingNode(L"General", L"GUI_Option",
+                               Parse(LR"(<GUI_Option><Confirm_before_close>0</Confirm_before_close>)"
+                                     LR"(<Message_Display_Duration>1 sec</Message_Display_Duration></GUI_Option>)")
+                                   ->GetdocumentElement());
+        manager.SetSettingNode(L"General", L"ui_map",
+                               Parse(LR"(<ui_map><key_map key_code="75"/></ui_map>)")->GetdocumentElement());
+        manager.SetSettingNode(L"General", L"Layout_Setting",
+                               Parse(LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="1"/></Layout_Setting>)")
+                                   ->GetdocumentElement());
+        ASSERT_EQ(manager.SaveSetting(), 1);
+        manager.CloseSetting();
+    }
+    const std::pair<std::string, std::string> kept[] = {
+        {"string(//Confirm_before_close)", "0"},
+        {"string(//key_map/@key_code)", "75"},
+        {"count(//key_map)", "1"},
+        {"string(//Default_Layout/@UseHP)", "1"},
+        {"string(//Load_Setting/@Type)", "OFFICE"},
+    };
+    for (int run = 0; run < 5; ++run) {
+        // From the fourth start on, the medium shows messages for 3 seconds.
+        const wchar_t* duration = run < 3 ? L"1 sec" : L"3 sec";
+        CXSettingManager manager;
+        start(manager, duration);
+        for (const auto& [xpath, answer] : kept)
+            EXPECT_EQ(XPathOfConfig(manager, xpath), answer) << "start " << run + 2 << ": " << xpath;
+        EXPECT_EQ(XPathOfConfig(manager, "string(//Message_Display_Duration)"), shelltest::Narrow(duration))
+            << "start " << run + 2;
+        manager.CloseSetting();
+        for (const auto& [xpath, answer] : kept)
+            EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath '" + xpath + "' " + saved + ")\" = '" + answer + "'"), 0)
+                << "start " << run + 2 << ": " << xpath;
+    }
+    std::remove(saved.c_str());
+    std::remove(baseline.c_str());
+}
+
 // A damaged saved file: the medium's options, the file kept aside and never written over, and
 // a trace that says so.
 TEST(SettingManager, ADamagedSavedFileGivesTheMediumsOptions)

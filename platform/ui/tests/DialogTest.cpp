@@ -1,4 +1,5 @@
 // Dialogs from templates in code: modal loops, data exchange, keys, routing of notifications.
+#include "base/ComError.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/ListCtrl.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,37 @@ TEST(Dialog, AModalDialogDestroyedWithItsOwnerEndsItsLoop)
     EXPECT_FALSE(box.ownerEnabledInside);
     EXPECT_EQ(box.m_hWnd, nullptr);
     EXPECT_EQ(notice.m_hWnd, nullptr);
+}
+
+// A handler that throws inside a modal loop ends its message only: the loop runs on, the
+// dialog ends as the user ends it, and its window ends cleanly afterwards.
+TEST(Dialog, AnExceptionInAHandlerNeverLeavesTheModalLoop)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> thrower;
+    };
+    const Case cases[] = {
+        {"a component's failure", [] { throw _com_error(E_INVALIDARG); }},
+        {"a standard exception", [] { throw std::out_of_range("row 7"); }},
+        {"anything else", [] { throw 42; }},
+    };
+    for (const Case& c : cases) {
+        PersonDlg dlg;
+        dlg.steps.push_back([&c](PersonDlg&) { c.thrower(); });
+        dlg.steps.push_back([](PersonDlg& d) { d.log.push_back("after"); });
+        dlg.steps.push_back([](PersonDlg& d) { static_cast<CButton*>(d.GetDlgItem(IDOK))->Click(); });
+        // The step that throws posts no next one: the timer goes on from there.
+        QObject guard;
+        QTimer::singleShot(200, &guard, [&dlg] {
+            if (::IsWindow(dlg.m_hWnd))
+                dlg.PostMessage(WM_STEP);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << c.name;
+        EXPECT_EQ(dlg.log.back(), "after") << c.name;
+        EXPECT_EQ(dlg.m_hWnd, nullptr) << c.name;
+        dlg.EndModalLoop(IDABORT);  // no loop left behind to end
+    }
 }
 
 TEST(Dialog, FailedValidationKeepsTheDialogOpenAndEscapeCancels)

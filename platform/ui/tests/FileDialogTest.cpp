@@ -1,6 +1,7 @@
 // The file dialog: filters in the class library's form become Qt's name filters, paths split
 // into their parts, and where nobody can answer the dialog is cancelled or the test's hook
 // answers it.
+#include "base/PrivateFolder.h"
 #include "ui/FileDialog.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,42 @@ TEST(FileDialogTest, NumberFieldsKeepTheirLastGoodValueAndPicksAreTold)
     EXPECT_TRUE(dialog.SetChoice(0, 1));
     EXPECT_FALSE(dialog.SetChoice(0, 2));
     EXPECT_EQ(dialog.changes, std::vector<int>{0}) << "told of real changes only";
+}
+
+// A save dialog never starts beside the program: the caller's folder, else the user's data
+// folder; an extension given with its wildcard still gives a bare name the plain extension.
+TEST(FileDialogTest, SaveDialogsStartInTheUsersFolderAndExtendBareNames)
+{
+    struct StartCase {
+        BOOL open;
+        const wchar_t* name;
+        const wchar_t* initial;
+        CString expected;
+    };
+    const StartCase starts[] = {
+        {FALSE, L"Intensity_graph_export.csv", nullptr, UserDataFolder()},
+        {FALSE, L"*.csv", nullptr, UserDataFolder()},
+        {FALSE, nullptr, nullptr, UserDataFolder()},
+        {FALSE, L"/media/cd/exports/roi.csv", nullptr, L"/media/cd/exports"},
+        {FALSE, L"roi.csv", L"/srv/results/", L"/srv/results/"},
+        {TRUE, L"*.xml", nullptr, CString()},
+    };
+    ASSERT_FALSE(UserDataFolder().IsEmpty());
+    for (const StartCase& item : starts) {
+        CFileDialog dialog(item.open, L"csv", item.name, OFN_HIDEREADONLY, L"CSV (*.csv)|*.csv||");
+        dialog.m_ofn.lpstrInitialDir = item.initial;
+        EXPECT_EQ(dialog.GetStartFolder(), item.expected) << (item.name != nullptr ? item.name : L"(none)");
+    }
+    for (const wchar_t* extension : {L"*.csv", L".csv", L"csv"})
+        EXPECT_EQ(CFileDialog(FALSE, extension).GetDefaultExt(), CString(L"csv")) << extension;
+    EXPECT_EQ(CFileDialog(FALSE, L"*.*").GetDefaultExt(), CString());
+    const std::pair<const wchar_t*, const wchar_t*> named[] = {
+        {L"/home/u/tic-enh", L"/home/u/tic-enh.csv"},
+        {L"/home/u/tic-enh.txt", L"/home/u/tic-enh.txt"},
+        {L"/home/u.d/tic", L"/home/u.d/tic.csv"},
+        {L"/home/u/", L"/home/u/"},
+    };
+    for (const auto& [chosen, kept] : named)
+        EXPECT_EQ(CFileDialog::WithExtension(chosen, L"csv"), CString(kept)) << chosen;
+    EXPECT_EQ(CFileDialog::WithExtension(L"/home/u/tic", CString()), CString(L"/home/u/tic"));
 }

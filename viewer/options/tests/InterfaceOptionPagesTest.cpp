@@ -475,7 +475,9 @@ TEST(MonitorSettingPage, BadEntriesShowNothingWrongAndStoreNothingElse)
         int pictures;
         int shown;
     } cases[] = {
-        {MonitorSetting(Type(3, 0, Entry(0, 1, 0) + Entry(1, 1, 0))), 0, 0},
+        // No description of this many monitors (or none at all): the viewer on both, by position.
+        {MonitorSetting(Type(3, 0, Entry(0, 1, 0) + Entry(1, 1, 0))), 2, 2},
+        {"", 2, 2},
         {MonitorSetting(Type(2, 1, Entry(7, 1, 1) + Entry(-4, 1, 0))), 2, 0},
         {MonitorSetting(Type(2, 1, Entry(1, 1, 1) + Entry(0, 0, 0))), 2, 1},
         {MonitorSetting(Type(2, 0, many)), 10, 10},
@@ -493,8 +495,11 @@ TEST(MonitorSettingPage, BadEntriesShowNothingWrongAndStoreNothingElse)
         EXPECT_EQ(shown, c.shown);
         ASSERT_TRUE(Ok(page));
         EXPECT_EQ(host.Gui("Confirm_before_close"), "1");
-        if (c.pictures == 0) {
-            EXPECT_EQ(host.settings.stores, 0);
+        if (c.setting.find("Count=\"3\"") != std::string::npos || c.setting.empty()) {
+            EXPECT_EQ(host.Stored("count(//Monitor_Type[@Count='2']/Monitor[@Show_Monitor='1'])"), "2");
+            EXPECT_EQ(host.Stored("count(//Monitor_Type[@Count='2']/Monitor[@Show_Worklist='1'])"), "1");
+            EXPECT_EQ(host.Stored("string(//Monitor_Type[@Count='2']/@UseMonitorIndex)"), "0");
+            EXPECT_EQ(host.Stored("count(//Monitor_Type[@Count='3'])"), c.setting.empty() ? "0" : "1");
         }
         if (c.pictures == 10) {
             EXPECT_EQ(host.Stored("count(//Monitor_Type/*[@Show_Monitor='1'])"), "12");

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -126,6 +127,8 @@ protected:
         store = std::make_unique<CWLHPService>(Folder(root / "medium" / "HangingProtocol"), Folder(root / "user"), 77);
         studyList.service = store.get();
         info.texts[corbant::kSystemInfoProgramFolder] = Folder(root / "program");
+        // The local copies go to the user's cache, never beside the program.
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
         host.Global(corbant::kGlobalSystemInfo, &info);
         host.Global(corbant::kGlobalInfoFromServer, &profile);
         host.Global(corbant::kGlobalStudyListModule, &studyList);
@@ -224,7 +227,8 @@ TEST_F(HPDiscStoreTest, ASavedProtocolIsStoredRenamedFetchedAndAppliedAtTheNextS
     EXPECT_EQ(XPathText(stored, "count(/hangprot/hangprot_xml_clob/Hanging_Protocol/Environment_Module_Attributes)"), "1");
     EXPECT_EQ(XPathText(stored, "count(/hangprot/hangprot_xml_clob/Hanging_Protocol/Display_Module_Attributes)"), "1");
     EXPECT_EQ(XPathText(stored, "count(/hangprot/hangprot_xml_clob/Hanging_Protocol/Toolbar/@Simple)"), "1");
-    EXPECT_TRUE(fs::exists(root / "program" / "HangingProtocol" / "Chest(13).xml")) << "the local copy";
+    EXPECT_TRUE(fs::exists(root / "cache" / "pelidor" / "HangingProtocol" / "Chest(13).xml")) << "the local copy";
+    EXPECT_TRUE(fs::is_empty(root / "program")) << "nothing beside the program";
     const std::string firstTime = XPathText(stored, "/hangprot/update_dttm");
 
     CString renamed = L"Chest 2";
@@ -236,8 +240,8 @@ TEST_F(HPDiscStoreTest, ASavedProtocolIsStoredRenamedFetchedAndAppliedAtTheNextS
               "SET/13/Chest 2(13)");
     EXPECT_EQ(XPathText(stored, "/hangprot/hangprot_name"), "Chest 2(13)");
     EXPECT_NE(XPathText(stored, "/hangprot/update_dttm"), firstTime) << "every set stamps a new time";
-    EXPECT_FALSE(fs::exists(root / "program" / "HangingProtocol" / "Chest(13).xml"));
-    EXPECT_TRUE(fs::exists(root / "program" / "HangingProtocol" / "Chest 2(13).xml")) << "one local file, the new name";
+    EXPECT_FALSE(fs::exists(root / "cache" / "pelidor" / "HangingProtocol" / "Chest(13).xml"));
+    EXPECT_TRUE(fs::exists(root / "cache" / "pelidor" / "HangingProtocol" / "Chest 2(13).xml")) << "one local file, the new name";
     EXPECT_EQ(manager->GetHPFromDB(13, 1), made) << "up to date: read from the local file";
 
     Restart();
@@ -271,7 +275,7 @@ TEST_F(HPDiscStoreTest, TheMediumsProtocolsRefuseSetAndDeleteWithAText)
     EXPECT_EQ(manager->SaveHPToDB(medium), 0);
     ASSERT_EQ(studyList.requests.size(), before + 1);
     EXPECT_EQ(manager->GetHPResInfo(0)->Name, L"Chest") << "the list keeps what the store holds";
-    EXPECT_TRUE(fs::exists(root / "program" / "HangingProtocol" / "Chest(12).xml")) << "the old local file stays";
+    EXPECT_TRUE(fs::exists(root / "cache" / "pelidor" / "HangingProtocol" / "Chest(12).xml")) << "the old local file stays";
     EXPECT_EQ(manager->DeleteHPToDB(12, L"Chest"), 0);
     EXPECT_NE(manager->FindHP(12), nullptr);
     EXPECT_EQ(manager->GetHPResInfoCount(), 1);
@@ -397,7 +401,7 @@ TEST_F(HPDiscStoreTest, ImportRefusalsAnswerZeroAndCreateNothing)
     _HPRESPONSEINFO record;
     ASSERT_EQ(manager->ImportHP(CString(oneScreen.wstring().c_str()), record, 3), 1);
     EXPECT_EQ(XPathText(Own(record.HPKey), "/hangprot/hangprot_name"), "a/b \"q\"(" + std::to_string(record.HPKey) + ")");
-    EXPECT_FALSE(fs::exists(root / "program" / "HangingProtocol" / "a"));
+    EXPECT_FALSE(fs::exists(root / "cache" / "pelidor" / "HangingProtocol" / "a"));
 }
 
 TEST_F(HPDiscStoreTest, BadStoreFilesAreListedNeverAndFetchedAsNothing)

@@ -250,6 +250,27 @@ TEST_F(HPSaveDialogTest, TheNameIsCheckedBeforeSaveAndTheChoicesGoToTheCaller)
     EXPECT_THROW(dialog.GetImageSetInfo(-1), CInvalidArgException);
 }
 
+// The layout names an image set's series by its instance UID, and a set of the whole study by the
+// study's UID; a caller may give the series key. Each gives the series' number to match by.
+TEST_F(HPSaveDialogTest, TheShownSeriesGivesItsNumberByUIDOrKey)
+{
+    const struct {
+        const wchar_t* seriesKey;
+        const char* number;
+        int combine;
+        int noSeries;
+    } cases[] = {
+        {L"1.2.3.1.2", "2", 0, 0}, {L"S1", "1", 0, 0},  {L"1.2.3.1", "", 1, 0},
+        {L"", "", 1, 0},           {L"9.9", "", 0, 1},
+    };
+    for (const auto& c : cases) {
+        const _HPSAVEISINFO record = D::MakeImageSetInfo(current.get(), current.get(), c.seriesKey, 0, 0);
+        EXPECT_EQ(Narrow(record.SeriesNumber), c.number) << Narrow(c.seriesKey);
+        EXPECT_EQ(record.CombineSeries, c.combine) << Narrow(c.seriesKey);
+        EXPECT_EQ(record.NoSeries, c.noSeries) << Narrow(c.seriesKey);
+    }
+}
+
 TEST_F(HPSaveDialogTest, NamesTheChecksRefuseStayOpen)
 {
     auto listed = std::make_unique<_HPRESPONSEINFO>();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -96,6 +97,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         info.texts[corbant::kSystemInfoProgramFolder] = CString(folder.wstring().c_str()) + L"/";
+        setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
         host.Global(corbant::kGlobalSystemInfo, &info);
         host.Global(corbant::kGlobalInfoFromServer, &profile);
         host.Global(corbant::kGlobalStudyListModule, &service);
@@ -110,7 +112,7 @@ protected:
         protocoltest::WriteBytes(file, sent.request);
         return file;
     }
-    std::filesystem::path LocalFile(const std::string& name) { return folder / "HangingProtocol" / name; }
+    std::filesystem::path LocalFile(const std::string& name) { return folder / "cache" / "pelidor" / "HangingProtocol" / name; }
     void AddMonitors(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -381,7 +383,7 @@ TEST_F(HPServerTest, LocalFilesFollowTheirFormatAndRefuseNamesThatNameNoFile)
         record.Name = bad;
         manager.SaveHPToLocal(record, protocol->GetdocumentElement());
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "HangingProtocol"), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "cache" / "pelidor" / "HangingProtocol"), std::filesystem::directory_iterator()), 1)
         << "no file for a name that cannot name one";
     // An outdated local file is left for the server.
     record.Name = L"Knee";

@@ -40,8 +40,8 @@ APPLY = (978, 998)
 
 class ProtocolCase(screen.ScreenCase):
     PROFILE = CT_USES_PROTOCOLS
-    # The program keeps its local copies of fetched protocols in a folder the runs share: each
-    # test class stores a protocol of its own (both lay CT out alike, whichever is chosen).
+    # Each test class stores a protocol of its own (both lay CT out alike, whichever is chosen);
+    # the program keeps its local copy in the run's cache folder.
     KEY = 41
     NAME = "CT side by side"
 
@@ -59,7 +59,7 @@ class ProtocolCase(screen.ScreenCase):
         screen.write_profile(self.medium)
 
     def local_copy(self):
-        return os.path.join(os.path.dirname(screen.PROGRAM), "HangingProtocol", f"{self.NAME}({self.KEY}).xml")
+        return os.path.join(self.home.root, "cache", "pelidor", "HangingProtocol", f"{self.NAME}({self.KEY}).xml")
 
     def xpath(self, expression):
         return subprocess.run(["xmllint", "--xpath", f"string({expression})", self.local_copy()],

@@ -177,9 +177,6 @@ class WorkCase(screen.ScreenCase):
 
     def setUp(self):
         self.home = ProgramHome(self.display)
-        # The program keeps copies of fetched protocols beside itself: none of an earlier run.
-        for path in glob.glob(os.path.join(os.path.dirname(screen.PROGRAM), "HangingProtocol", "CR*.xml")):
-            os.remove(path)
 
     def user_store(self):
         return sorted(glob.glob(os.path.join(self.home.root, "config", "pelidor", "HangingProtocol", "*.xml")))
@@ -369,6 +366,9 @@ class OneScreenTest(WorkCase):
         self.click(*SAVE)
         saved = wait_for(lambda: self.user_store() or None, 60)
         self.assertTrue(saved, self.home.output(p)[-3000:])
+        # CR studies keep the default layout: the program says so and offers the switch; No.
+        self.assertTrue(self.display.answer("^Information$", p.pid, key="Escape"), "no offer of the CR switch")
+        self.gone("^Information$", p)
         # View mode again once saved: the selected box greys.
         self.assertTrue(wait_for(lambda: not self.is_colour(*LEFT_BOX, EDIT_BOX) and
                                  not self.is_colour(*RIGHT_BOX, EDIT_BOX), 30))

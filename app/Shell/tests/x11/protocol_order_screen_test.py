@@ -1,0 +1,166 @@
+"""The order of the user's own hanging protocols changed in the editor and kept, under Xvfb on the
+CT study made at test time. In the editor ("Hanging protocols..." of the toolbox's protocol list)
+the filters User and CT are chosen and two protocols made with New, a name and Save; the second
+row is selected, moved up with the arrow button and the order saved with Save and Yes to "The
+protocol order has changed. Save the new order?". The program keeps running, the user's store
+holds the new priorities (xmllint), and after a restart the editor lists the protocols in the
+new order (the names read by tesseract).
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+import numpy as np
+
+import pelidor_screen_test as screen
+from protocol_editor_screen_test import SELECTED_ROWS, EditorCase, runs_of
+from x11kit import wait_for
+
+# The editor covers the 1280 x 1024 screen: the level and modality filters, the list's entries
+# below them (one per 19 pixels), New, the up arrow, the name box of step 1, Save and Close.
+LEVEL_FILTER = (50, 68)
+MODALITY_FILTER = (133, 68)
+FILTER_ENTRY = 19
+USER_ENTRY, CT_ENTRY = 3, 2
+NEW = (50, 97)
+UP = (358, 97)
+NAME = (611, 54)
+SAVE = (1061, 999)
+CLOSE = (1224, 999)
+# The list's name column.
+NAMES = (14, 110)
+MADE = ("alpha", "beta")
+
+
+class ProtocolOrderTest(EditorCase):
+    def click(self, x, y):
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def selected_row(self):
+        """The list's highlighted row as (top, pitch), None when no row is: read in the empty
+        description column, as the names are long enough to reach the next columns."""
+        band = self.colour()[:, 300:340]
+        lit = np.zeros(band.shape[0], bool)
+        for colour in SELECTED_ROWS:
+            lit |= np.all(np.abs(band - colour) <= 3, axis=2).mean(axis=1) > 0.9
+        runs = [(top, length + 1) for top, length in runs_of(lit) if length >= 8]
+        return runs[0] if runs else None
+
+    def choose_filter(self, place, entry):
+        """A filter's list dropped and its entry taken, once the list shows."""
+        item = (place[0] - 20, place[1] + 2 + FILTER_ENTRY * entry - FILTER_ENTRY // 2 + 9)
+        before = self.colour()[item[1], item[0]].copy()
+        self.click(*place)
+        self.assertTrue(wait_for(lambda: np.abs(self.colour()[item[1], item[0]] - before).sum() > 30, 30),
+                        "the filter's list did not drop")
+        self.click(*item)
+        self.wait_settled(30)
+
+    def answer_questions(self, p, key="Return"):
+        """Each box the program asks in meanwhile answered with the key."""
+        while wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 5):
+            self.display.answer("^Information$", p.pid, key=key)
+            wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 10)
+
+    def make_protocol(self, p, name):
+        self.click(*NEW)
+        self.wait_settled(30)
+        self.click(*NAME)
+        self.display.tool("xdotool", "type", "--delay", "40", name)
+        self.click(*SAVE)
+        # A question about the modality's hanging-protocol switch, when one comes, keeps it off.
+        self.answer_questions(p, key="Escape")
+        self.wait_settled(30)
+
+    def row_names(self, rows):
+        """The names of the list's first rows, read by tesseract in lower case."""
+        first = wait_for(self.selected_row, 30)
+        self.assertIsNotNone(first, "no row is selected")
+        top, pitch = first
+        # The selected row is the first or a later one: the list starts right under its header.
+        while top - pitch > 130:
+            top -= pitch
+        shot = self.colour()
+        names = []
+        for n in range(rows):
+            band = shot[top + n * pitch + 1:top + (n + 1) * pitch - 1, NAMES[0]:NAMES[1]]
+            ground = np.median(band.reshape(-1, 3), axis=0)
+            ink = np.abs(band - ground).sum(axis=2) > 150
+            crop = os.path.join(self.home.root, "row.pgm")
+            with open(crop, "wb") as f:
+                f.write(b"P5 %d %d 255\n" % (ink.shape[1], ink.shape[0]))
+                f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+            big = os.path.join(self.home.root, "row.png")
+            subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "400%", big], check=True)
+            out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                                 env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+            names.append(out.stdout.strip().lower())
+        return names
+
+    def order(self, names):
+        return [made for name in names for made in MADE if made in name]
+
+    def stored_priorities(self):
+        store = os.path.join(self.home.root, "config", "pelidor", "HangingProtocol")
+        found = {}
+        for path in glob.glob(os.path.join(store, "*.xml")):
+            name = subprocess.run(["xmllint", "--xpath", "string(//hangprot_name)", path], capture_output=True,
+                                  text=True).stdout
+            priority = subprocess.run(["xmllint", "--xpath", "string(//priority)", path], capture_output=True,
+                                      text=True).stdout
+            found.update({made: priority.strip() for made in MADE if made in name})
+        return found
+
+    def open_filtered_editor(self, p):
+        window = self.open_editor(p)
+        self.wait_settled(30)
+        self.choose_filter(LEVEL_FILTER, USER_ENTRY)
+        self.choose_filter(MODALITY_FILTER, CT_ENTRY)
+        return window
+
+    def test_a_new_order_of_the_users_protocols_is_saved_and_kept(self):
+        for name in ("tesseract", "convert"):
+            if not shutil.which(name):
+                self.skipTest(name + " missing")
+        p = self.start_and_open_first_row()
+        self.open_filtered_editor(p)
+        for name in MADE:
+            self.make_protocol(p, name)
+        self.keep("order-made")
+        self.assertEqual(self.order(self.row_names(2)), list(MADE))
+        self.assertEqual(self.stored_priorities(), {"alpha": "0", "beta": "1"})
+        # The second row up, and the order saved.
+        top, pitch = wait_for(self.selected_row, 30)
+        self.click(60, top + pitch // 2)
+        self.assertTrue(wait_for(lambda: (self.selected_row() or (0,))[0] == top, 30), "the second row stayed")
+        self.click(*UP)
+        self.assertTrue(wait_for(lambda: (self.selected_row() or (0,))[0] == top - pitch, 30), "the row did not move up")
+        self.click(*SAVE)
+        self.assertTrue(self.display.answer("^Information$", p.pid), "no question about the new order")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 30))
+        time.sleep(2)
+        self.assertIsNone(p.poll(), "the program ended\n" + self.home.output(p)[-3000:])
+        self.keep("order-saved")
+        self.assertEqual(self.order(self.row_names(2)), ["beta", "alpha"])
+        self.assertEqual(self.stored_priorities(), {"alpha": "1", "beta": "0"})
+        self.click(*CLOSE)
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Hanging protocol configuration$", p.pid,
+                                                                   visible_only=True), 60))
+        self.assertIsNone(p.poll(), "the program ended at Close\n" + self.home.output(p)[-3000:])
+        self.close(p)
+        # The next start lists them in the saved order.
+        p = self.start_and_open_first_row()
+        self.open_filtered_editor(p)
+        self.keep("order-after-restart")
+        self.assertEqual(self.order(self.row_names(2)), ["beta", "alpha"])
+        self.assertEqual(self.stored_priorities(), {"alpha": "1", "beta": "0"})
+        self.click(*CLOSE)
+        self.close(p)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:])
