@@ -341,7 +341,7 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
             // The slice-to-pixel spacing ratio over the slices the volume interpolates.
             const double spacing = volume->GetPixelSpace();
             const double ratio = spacing > 0.0 ? volume->GetSliceInterval() / spacing / volume->GetRatioZ() : 1.0;
-            cc = Record(slot).m_nVolume * spacing * spacing * spacing * ratio * 0.001;
+            cc = Record(slot).m_nVolume * spacing * volume->GetRowSpace() * spacing * ratio * 0.001;
         }
         *static_cast<double*>(value) = cc;
         return true;

@@ -263,7 +263,7 @@ int CVBasicSegmentExManager::ShowHistogram(CVDataUnit* unit, int mode, int index
     record.low = low;
     record.high = high;
     record.spacingX = volume->GetPixelSpace();
-    record.spacingY = volume->GetPixelSpace();
+    record.spacingY = volume->GetRowSpace();
     record.spacingZ = volume->GetPixelSpace() * volume->GetRatioZ();
     {
         using HistogramMask = CVScatteredVolume<unsigned char>;
