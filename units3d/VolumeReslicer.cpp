@@ -77,10 +77,9 @@ CVMatrix4D CVVolumeReslicer::VoxelToPatient(CVVolumeData* volume)
         }
     if (!found)
         return volume->GetCoordinateConverter()->GetMatrixRVStoPCS();
-    const double pixel = volume->GetPixelSpace();
     const double interval = volume->GetSliceInterval();
-    const CVVect4D a = dirs[0] * pixel;
-    const CVVect4D b = dirs[1] * pixel;
+    const CVVect4D a = dirs[0] * volume->GetPixelSpace();
+    const CVVect4D b = dirs[1] * volume->GetRowSpace();
     const CVVect4D c = stack * -interval;
     return CVMatrix4D(a.x, b.x, c.x, first.x, a.y, b.y, c.y, first.y, a.z, b.z, c.z, first.z, 0, 0, 0, 1);
 }

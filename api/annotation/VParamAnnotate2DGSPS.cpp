@@ -3,6 +3,8 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "api/annotation/AnnotationGSPSParts.h"
+#include "api/framework/VParam2D.h"
+#include "api/framework/VParamIDGen.h"
 
 #include <cmath>
 #include <mutex>
@@ -347,12 +349,18 @@ int CVParamAnnotate2D::ConvertMeasureCircleParamToGSPS(const ANNOTATE_MEASURE_AR
 {
     out.AddValueLabel(r->p[2], r->p[2], r->text);
     const double radius = std::hypot(r->p[1].x - r->p[0].x, r->p[1].y - r->p[0].y);
+    // The circle is round as shown, in millimetres: on pixels of another height than width its
+    // radius down is another count of pixels than its radius across.
+    double aspect[2] = {1.0, 1.0};
+    if (m_owner != nullptr)
+        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, 10801, m_owner->GetComponentID()), aspect, nullptr);
+    const double down = aspect[0] > 0.0 && aspect[1] > 0.0 ? radius * aspect[0] / aspect[1] : radius;
     const auto whole = [](double v) { return std::trunc(v); };
     const double cx = r->p[0].x, cy = r->p[0].y;
     out.AddGraphic(GSPS_GRAPHIC_ELLIPSE, {{whole(cx - radius), whole(cy)},
                                           {whole(cx + radius), whole(cy)},
-                                          {whole(cx), whole(cy - radius)},
-                                          {whole(cx), whole(cy + radius)}});
+                                          {whole(cx), whole(cy - down)},
+                                          {whole(cx), whole(cy + down)}});
     return 2;
 }
 

@@ -26,7 +26,7 @@ double NormalizingScale(double extent)
 } // namespace
 
 int CVCoordinateConverter::SetGantryInfo(CVVect4D rowDir, CVVect4D colDir, CVVect4D sliceDir, double zRatio, int cx,
-                                         int cy, int cz)
+                                         int cy, int cz, double yRatio)
 {
     CVMatrix4D t;
     t.Translate((1.0 - cx) / 2.0, (1.0 - cy) / 2.0, (1.0 - cz) / 2.0);
@@ -43,7 +43,7 @@ int CVCoordinateConverter::SetGantryInfo(CVVect4D rowDir, CVVect4D colDir, CVVec
     h.m[0][2] = a;
     h.m[1][2] = b;
     CVMatrix4D scale;
-    scale.Scale(1.0, 1.0, zRatio / (1.0 + a * a + b * b));
+    scale.Scale(1.0, yRatio, zRatio / (1.0 + a * a + b * b));
     m_rvsToGcs = r.Inverse() * h * scale * t;
     return 1;
 }
@@ -95,7 +95,7 @@ int CVCoordinateConverter::RefreshConverter()
     m_volume->GetVolumeOrientation(slice);
     CVVect4D box[2] = {CVVect4D(0.0, 0.0, 0.0), CVVect4D(0.0, 0.0, 0.0)};
     m_volume->GetPatientBoundingBox(box);
-    SetGantryInfo(directions[0], directions[1], slice, m_volume->GetRatioZ(), cx, cy, cz);
+    SetGantryInfo(directions[0], directions[1], slice, m_volume->GetRatioZ(), cx, cy, cz, m_volume->GetRatioY());
     SetNormalizeInfo(cx, cy, cz);
     SetPatientInfo(box[1], box[0], m_volume->GetPixelSpace(), cx, cy, cz);
     m_rvsToNvs = m_gcsToNvs * m_rvsToGcs;

@@ -18,8 +18,10 @@ public:
     CVCoordinateConverter& operator=(const CVCoordinateConverter& other) = default;
     virtual ~CVCoordinateConverter() = default;
 
-    // RVS to GCS. 1.
-    int SetGantryInfo(CVVect4D rowDir, CVVect4D colDir, CVVect4D sliceDir, double zRatio, int cx, int cy, int cz);
+    // RVS to GCS; yRatio, the row spacing over the column spacing, makes a row's step as long in
+    // GCS as it is in the patient, where GCS counts columns' widths. 1.
+    int SetGantryInfo(CVVect4D rowDir, CVVect4D colDir, CVVect4D sliceDir, double zRatio, int cx, int cy, int cz,
+                      double yRatio = 1.0);
     // GCS to NVS from RVS to GCS; an axis of no extent keeps scale 1. 1.
     int SetNormalizeInfo(int cx, int cy, int cz);
     // GCS to PCS from RVS to GCS: the first pixel of the middle slice goes to the middle of

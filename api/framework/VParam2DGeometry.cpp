@@ -331,12 +331,15 @@ int CVParam2D::UpdateDisplayArea()
     m_aspectX = ps.m_dAspectHorizontal;
     m_aspectY = ps.m_dAspectVertical;
     m_magnification = ps.m_dMagnification;
-    if (m_aspectX != 0.0) {
-        m_aspectY /= m_aspectX;
-        m_aspectX = 1.0;
-    } else if (m_spacingX != 0.0) {
+    // A pixel's shape is its spacing's; the aspect ratio stands in where there is no spacing
+    // (an image without an aspect ratio reads as 1 : 1, which would draw a 0.6 x 0.8 mm pixel
+    // square).
+    if (m_spacingX > 0.0 && m_spacingY > 0.0) {
         m_aspectX = 1.0;
         m_aspectY = m_spacingY / m_spacingX;
+    } else if (m_aspectX != 0.0) {
+        m_aspectY /= m_aspectX;
+        m_aspectX = 1.0;
     }
     switch (m_sizeMode) {
     case 0:

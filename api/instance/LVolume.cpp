@@ -90,12 +90,16 @@ int CLVolume::AddSlice(const CLData* data, int order, unsigned int kind)
     m_nSamplesPerPixel = slice.nSamplesPerPixel;
     m_nBytesPerPixel = slice.nBitsAllocated * slice.nSamplesPerPixel / 8;
     m_nSliceSize = m_nWidth * m_nBytesPerPixel * m_nHeight;
-    if (slice.dPixelSpacing[0] != 0.0)
-        m_dPixelSpacing = slice.dPixelSpacing[0];
-    else if (slice.dPixelSpacing[1] != 0.0)
-        m_dPixelSpacing = slice.dPixelSpacing[1];
-    else
+    const double columnSpacing = slice.dPixelSpacing[0], rowSpacing = slice.dPixelSpacing[1];
+    if (columnSpacing != 0.0 || rowSpacing != 0.0) {
+        m_dPixelSpacing = columnSpacing != 0.0 ? columnSpacing : rowSpacing;
+        m_dRowSpacing = rowSpacing != 0.0 ? rowSpacing : columnSpacing;
+    } else {
+        // Without a spacing the pixels keep their shape: the aspect ratio gives the rows' height.
         m_dPixelSpacing = 1.0;
+        const bool aspect = data->m_dAspectHorizontal > 0.0 && data->m_dAspectVertical > 0.0;
+        m_dRowSpacing = aspect ? data->m_dAspectVertical / data->m_dAspectHorizontal : 1.0;
+    }
     for (int i = 0; i < 6; ++i)
         m_dOrientation[i] = slice.dOrientation[i];
     ++m_nSliceCount;

@@ -61,7 +61,10 @@ public:
     int GetCapacity() const { return m_nCapacity; }
     int GetBytesPerPixel() const { return m_nBytesPerPixel; }
     int GetSliceSize() const { return m_nSliceSize; }
+    // The spacing between columns, and that between rows (the column spacing times the pixel
+    // aspect ratio where the slices give no spacing).
     double GetPixelSpacing() const { return m_dPixelSpacing; }
+    double GetRowSpacing() const { return m_dRowSpacing; }
     const double* GetOrientation() const { return m_dOrientation; }
     const double* GetStackingDirection() const { return m_dStackDirection; }
     int GetSamplesPerPixel() const { return m_nSamplesPerPixel; }
@@ -93,6 +96,7 @@ private:
     int m_nBytesPerPixel = 0;
     int m_nSliceSize = 0;
     double m_dPixelSpacing = 1.0;
+    double m_dRowSpacing = 1.0;
     double m_dOrientation[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double m_dStackDirection[3] = {0.0, 0.0, 0.0};
     int m_nSamplesPerPixel = 0;

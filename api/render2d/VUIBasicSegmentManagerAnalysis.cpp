@@ -83,14 +83,15 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
             image.bytesPerPixel == 1
                 ? SumObjectPixels(pixels.get(), mask, count, lower, upper)
                 : SumObjectPixels(reinterpret_cast<const std::int16_t*>(pixels.get()), mask, count, lower, upper);
-        const double spacing = volume->GetPixelSpace();
+        // A pixel of the slices: a column's width by a row's height.
+        const double pixelArea = volume->GetPixelSpace() * volume->GetRowSpace();
         m_statistics[kMinimum] = sums.minimum;
         m_statistics[kMaximum] = sums.maximum;
         if (sums.count > 0.0) {
             const double mean = sums.sum / sums.count;
             m_statistics[kMean] = mean;
             m_statistics[kDeviation] = std::sqrt(std::max(0.0, sums.squares / sums.count - mean * mean));
-            m_statistics[kArea] = sums.count * spacing * spacing;
+            m_statistics[kArea] = sums.count * pixelArea;
         }
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");

@@ -106,22 +106,23 @@ int CVVolumeData::GetPatientBoundingBox(CVVect4D* pos) const
 }
 
 void CVVolumeData::SetVolumeGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
-                                     CVVect4D orientation)
+                                     CVVect4D orientation, double rowSpacing)
 {
     {
         const std::lock_guard<std::mutex> guard(m_volumeLock);
-        AssignGeometry(pixelSpacing, sliceInterval, rowDir, colDir, orientation);
+        AssignGeometry(pixelSpacing, sliceInterval, rowDir, colDir, orientation, rowSpacing);
     }
     m_converter.RefreshConverter();
 }
 
 void CVVolumeData::AssignGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
-                                  CVVect4D orientation)
+                                  CVVect4D orientation, double rowSpacing)
 {
     m_pixelSpacing = pixelSpacing;
     m_sliceInterval = sliceInterval;
     // Without a pixel spacing the slices have no known shape: the volume is not shown in 3D.
     m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
+    m_ratioY = pixelSpacing > 0.0 && rowSpacing > 0.0 ? rowSpacing / pixelSpacing : 1.0;
     if (!(pixelSpacing > 0.0))
         ZeltoTraceEx(L"CVVolumeData: pixel spacing %g, the volume is not shown in 3D\n", pixelSpacing);
     m_rowDir = CVVect4D(rowDir.x, rowDir.y, rowDir.z, 1.0);

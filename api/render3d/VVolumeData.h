@@ -83,11 +83,17 @@ public:
     int GetPatientBoundingBox(CVVect4D* pos) const;
     // Slice interval over pixel spacing; 1 while the pixel spacing is 0.
     double GetRatioZ() const { return m_ratioZ; }
+    // Row spacing over pixel spacing: how much taller than wide a voxel is.
+    double GetRatioY() const { return m_ratioY; }
+    // The spacing between columns, in which the gantry space counts its units.
     double GetPixelSpace() const { return m_pixelSpacing; }
+    // The spacing between rows.
+    double GetRowSpace() const { return m_pixelSpacing * m_ratioY; }
     double GetSliceInterval() const { return m_sliceInterval; }
-    // Takes the geometry of the slices the loader stacked, and refreshes the converter.
+    // Takes the geometry of the slices the loader stacked, and refreshes the converter; a row
+    // spacing of 0 is the pixel spacing (square pixels).
     void SetVolumeGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
-                           CVVect4D orientation);
+                           CVVect4D orientation, double rowSpacing = 0.0);
     CVDataUnit* GetDataUnit() const { return m_pUnit; }
     CVDataSeriesInfo* GetSeries() const { return m_pSeries; }
     unsigned int GetVolumeID() const { return m_nVolumeID; }
@@ -108,6 +114,7 @@ private:
     int m_volX = -1;
     int m_volY = -1;
     double m_ratioZ = 1.0;
+    double m_ratioY = 1.0;
     double m_pixelSpacing = 1.0;
     double m_sliceInterval = 1.0;
     CVVect4D m_rowDir{1.0, 0.0, 0.0};
@@ -204,7 +211,7 @@ private:
     bool InstallRecord(const CLVolume& record, int complete);
     // The setters' bodies; the volume lock is held.
     void AssignGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
-                        CVVect4D orientation);
+                        CVVect4D orientation, double rowSpacing);
     bool AssignSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue,
                        int maxValue, const std::vector<long long>& sliceOffsets);
     // The old volume is gone, a new one is there: tells the related parameters.

@@ -100,7 +100,7 @@ bool CVVolumeData::InstallRecord(const CLVolume& record, int complete)
     const double* iop = record.GetOrientation();
     const double* stack = record.GetStackingDirection();
     AssignGeometry(record.GetPixelSpacing(), record.GetSliceSpacing(), CVVect4D(iop[0], iop[1], iop[2]),
-                   CVVect4D(iop[3], iop[4], iop[5]), CVVect4D(stack[0], stack[1], stack[2]));
+                   CVVect4D(iop[3], iop[4], iop[5]), CVVect4D(stack[0], stack[1], stack[2]), record.GetRowSpacing());
     const CLVolume::_SLICE_INFO* firstSlice = record.GetSlice(0);
     const CLVolume::_SLICE_INFO* lastSlice = record.GetSlice(record.GetSliceCount() - 1);
     m_hasEnds = firstSlice != nullptr && lastSlice != nullptr;

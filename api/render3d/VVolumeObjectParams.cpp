@@ -338,10 +338,10 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
         CVVolumeData* volume = GetVolumeData();
         double cc = 0.0;
         if (slot >= 0 && volume != nullptr) {
-            // The slice-to-pixel spacing ratio over the slices the volume interpolates.
+            // The count is of the slices' voxels: a column's width by a row's height by the
+            // slice interval (the pixel spacing times the slice-to-pixel spacing ratio).
             const double spacing = volume->GetPixelSpace();
-            const double ratio = spacing > 0.0 ? volume->GetSliceInterval() / spacing / volume->GetRatioZ() : 1.0;
-            cc = Record(slot).m_nVolume * spacing * spacing * spacing * ratio * 0.001;
+            cc = Record(slot).m_nVolume * spacing * volume->GetRowSpace() * spacing * volume->GetRatioZ() * 0.001;
         }
         *static_cast<double*>(value) = cc;
         return true;

@@ -238,7 +238,8 @@ unsigned char CVBasicSegmentExManager::HistogramBits(CVVolumeObject* object, int
     }
 }
 
-int CVBasicSegmentExManager::ShowHistogram(CVDataUnit* unit, int mode, int index)
+int CVBasicSegmentExManager::FillHistogram(CVDataUnit* unit, int mode, int index, _SEG_INFO_HISTOGRAM& record,
+                                           std::vector<std::int32_t>& bins)
 {
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
@@ -247,42 +248,50 @@ int CVBasicSegmentExManager::ShowHistogram(CVDataUnit* unit, int mode, int index
     if (mode < 0 || mode > 2)
         return -1;
     const unsigned char bits = HistogramBits(object, mode, index);
-    if (bits == 0) {
-        // One chosen object without a bit has nothing to say; the others tell the user.
-        if (mode != 2)
-            ::MessageBoxW(nullptr, CVAPIMLSupport::GetString(1), nullptr, MB_OK);
+    if (bits == 0)
         return -1;
-    }
     const VOLUME_SAMPLE_VIEW samples = volume->GetSampleView();
     const int low = volume->GetMinValue(), high = volume->GetMaxValue();
     if (samples.samples == nullptr || samples.z == nullptr || samples.slices <= 0 || high < low)
         return 0;
-    std::vector<std::int32_t> bins(static_cast<std::size_t>(static_cast<long long>(high) - low + 1), 0);
-    _SEG_INFO_HISTOGRAM record;
+    bins.assign(static_cast<std::size_t>(static_cast<long long>(high) - low + 1), 0);
+    record = _SEG_INFO_HISTOGRAM();
     record.bins = bins.data();
     record.low = low;
     record.high = high;
+    // A voxel of the slices: a column's width, a row's height, the slice interval.
     record.spacingX = volume->GetPixelSpace();
-    record.spacingY = volume->GetPixelSpace();
+    record.spacingY = volume->GetRowSpace();
     record.spacingZ = volume->GetPixelSpace() * volume->GetRatioZ();
-    {
-        using HistogramMask = CVScatteredVolume<unsigned char>;
-        HistogramMask* mask = nullptr;
-        const wchar_t* owner = L"CVBasicSegmentExManager::ShowHistogram";
-        object->GetParam(corbant::kVolObjMaskRead, &mask, const_cast<wchar_t*>(owner));
-        if (mask == nullptr)
-            return 0;
-        const int depth = std::min(samples.slices, mask->GetSliceCount());
-        std::vector<void*> slices(static_cast<std::size_t>(depth));
-        std::vector<unsigned char*> masks(static_cast<std::size_t>(depth));
-        for (int z = 0; z < depth; ++z) {
-            slices[static_cast<std::size_t>(z)] = const_cast<unsigned char*>(samples.samples + samples.z[z]);
-            masks[static_cast<std::size_t>(z)] = mask->GetSlice(z);
-        }
-        CVBasicSegment::Histogram(slices.data(), volume->GetBytePerVoxel() != 1 ? 1u : 0u, masks.data(), mask->GetWidth(),
-                                  mask->GetHeight(), depth, &record, bits);
-        object->SetParam(corbant::kVolObjMaskRead, nullptr, const_cast<wchar_t*>(owner));
+    using HistogramMask = CVScatteredVolume<unsigned char>;
+    HistogramMask* mask = nullptr;
+    const wchar_t* owner = L"CVBasicSegmentExManager::ShowHistogram";
+    object->GetParam(corbant::kVolObjMaskRead, &mask, const_cast<wchar_t*>(owner));
+    if (mask == nullptr)
+        return 0;
+    const int depth = std::min(samples.slices, mask->GetSliceCount());
+    std::vector<void*> slices(static_cast<std::size_t>(depth));
+    std::vector<unsigned char*> masks(static_cast<std::size_t>(depth));
+    for (int z = 0; z < depth; ++z) {
+        slices[static_cast<std::size_t>(z)] = const_cast<unsigned char*>(samples.samples + samples.z[z]);
+        masks[static_cast<std::size_t>(z)] = mask->GetSlice(z);
     }
+    CVBasicSegment::Histogram(slices.data(), volume->GetBytePerVoxel() != 1 ? 1u : 0u, masks.data(), mask->GetWidth(),
+                              mask->GetHeight(), depth, &record, bits);
+    object->SetParam(corbant::kVolObjMaskRead, nullptr, const_cast<wchar_t*>(owner));
+    return 2;
+}
+
+int CVBasicSegmentExManager::ShowHistogram(CVDataUnit* unit, int mode, int index)
+{
+    _SEG_INFO_HISTOGRAM record;
+    std::vector<std::int32_t> bins;
+    const int filled = FillHistogram(unit, mode, index, record, bins);
+    // Objects without a bit: one chosen object has nothing to say; the others tell the user.
+    if (filled == -1 && (mode == 0 || mode == 1))
+        ::MessageBoxW(nullptr, CVAPIMLSupport::GetString(1), nullptr, MB_OK);
+    if (filled != 2)
+        return filled;
     CVDlgHistogram dialog(nullptr);
     dialog.SetHistogramInfo(&record);
     DOMODAL(&dialog);

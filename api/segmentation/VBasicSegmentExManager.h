@@ -7,7 +7,11 @@
 #include "api/framework/ObjectIds.h"
 #include "base/PtrArray.h"
 
+#include <cstdint>
+#include <vector>
+
 class CVDataUnit;
+struct _SEG_INFO_HISTOGRAM;
 class CVUIBasicSegmentManager;
 class CVVolumeObject;
 class IVLayoutManager;
@@ -57,6 +61,12 @@ public:
     int GetUndoOwner() const { return m_undoOwner; }
     CVUIBasicSegmentManager* GetUndoComponent() const { return m_undoComponent; }
     int GetComponentCount() const { return static_cast<int>(m_components.GetSize()); }
+
+    // The histogram the object menu shows of the mode's objects (the temporary one, the shown
+    // ones, or the index's): bins over the volume's range and one voxel's size in millimetres.
+    // 2; 0 without a volume or its samples; -1 for another mode or objects without a bit.
+    static int FillHistogram(CVDataUnit* unit, int mode, int index, _SEG_INFO_HISTOGRAM& record,
+                             std::vector<std::int32_t>& bins);
 
 private:
     struct Target {

@@ -340,10 +340,12 @@ void CXDIPP::PrepareDisplayAreaTransform()
     const CXGSPSInfo& r = *m_pRecord;
     m_displayedArea = RECT{r.m_nDisplayedTLHCColumn - 1, r.m_nDisplayedTLHCRow - 1, r.m_nDisplayedBRHCColumn,
                            r.m_nDisplayedBRHCRow};
-    if (r.m_dAspectHorizontal != 0.0) {
-        m_dPixelAspect = r.m_dAspectVertical / r.m_dAspectHorizontal;
-    } else if (r.m_dColumnSpacing != 0.0) {
+    // A pixel's shape is its spacing's; the aspect ratio stands in where there is none (an image
+    // without an aspect ratio reads as 1 : 1, which would show a 0.6 x 0.8 mm pixel square).
+    if (r.m_dColumnSpacing > 0.0 && r.m_dRowSpacing > 0.0) {
         m_dPixelAspect = r.m_dRowSpacing / r.m_dColumnSpacing;
+    } else if (r.m_dAspectHorizontal != 0.0) {
+        m_dPixelAspect = r.m_dAspectVertical / r.m_dAspectHorizontal;
     } else {
         m_dPixelAspect = r.m_dAspectVertical;
     }

@@ -303,3 +303,43 @@ TEST(MeasureCalculatorTest, VolumeViewsMeasureInPatientSpace)
     EXPECT_EQ(f.calculator.ConvertRVSInterval2ImgInterval(4, 9.0, &value, 3.0), 1);
     EXPECT_NEAR(value, 3.0, 1e-12);
 }
+
+TEST(MeasureCalculatorTest, VolumeDistancesTakeTheRowAndTheColumnSpacingApart)
+{
+    using namespace measurecalculatortest;
+    // Pixel Spacing row \ column, the slice spacing; a distance along each voxel axis.
+    const struct {
+        double row, column, slice;
+    } cases[] = {{0.6, 0.8, 1.5}, {0.8, 0.6, 2.5}, {0.5, 0.5, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " \\ " << c.column << ", " << c.slice);
+        Fixture f;
+        f.view.fuName = L"MPR";
+        auto study = SliceStudy::OneSeries(5);
+        CVDataUnit unit(study.get(), CString(L"9.9"), CString(), 3, 1, -1);
+        for (int k = 0; k < 5; ++k)
+            unit.GetFrameInfo(static_cast<unsigned int>(k))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, c.slice * k));
+        f.relations.data = &unit;
+        CVVolumeData* volume = unit.GetVolumeData();
+        ASSERT_NE(volume, nullptr);
+        std::vector<short> voxels;
+        InstallTestSamples(volume, voxels, 10, 10, 5);
+        volume->SetVolumeGeometry(c.column, c.slice, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), c.row);
+        const CVCoordinateConverter* converter = volume->GetCoordinateConverter();
+        auto nvs = [&](double i, double j, double k) {
+            const CVVect4D v = converter->ConvertRVStoNVS(CVVect4D(i, j, k, 1));
+            return CVPoint3D<double>(v.x, v.y, v.z);
+        };
+        const struct {
+            CVPoint3D<double> end;
+            double mm;
+        } lines[] = {{nvs(9, 0, 0), 9 * c.column}, {nvs(0, 9, 0), 9 * c.row}, {nvs(0, 0, 4), 4 * c.slice},
+                     {nvs(3, 4, 0), std::hypot(3 * c.column, 4 * c.row)}};
+        for (const auto& l : lines) {
+            CVPoint3D<double> line[2] = {nvs(0, 0, 0), l.end};
+            double value = -1.0;
+            EXPECT_EQ(f.calculator.MeasureLine(4, 0, line, &value, 0), 1);
+            EXPECT_NEAR(value, l.mm, l.mm * 1e-9);
+        }
+    }
+}

@@ -394,3 +394,44 @@ for k in (0, len(stack) - 1):
     }
     EXPECT_EQ(checked, 8);
 }
+
+// Rows and columns keep their own spacing from the slices to the patient: a step along each
+// voxel axis is as long in millimetres as the slices say; the aspect ratio gives the rows'
+// height where there is no spacing.
+TEST(VolumeLoading, RowsAndColumnsKeepTheirOwnSpacing)
+{
+    const struct {
+        double column, row, horizontal, vertical, interval;
+        double wide, high;  // the millimetres of a column's and a row's step
+    } cases[] = {
+        {0.8, 0.6, 0.0, 0.0, 1.5, 0.8, 0.6},
+        {0.6, 0.8, 0.0, 0.0, 2.5, 0.6, 0.8},
+        {0.5, 0.5, 0.0, 0.0, 1.5, 0.5, 0.5},
+        {0.0, 0.0, 3.0, 4.0, 2.5, 1.0, 4.0 / 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " \\ " << c.column << ", aspect " << c.vertical << " \\ "
+                                        << c.horizontal);
+        LoadingScene scene(5);
+        TestVolumeRecord slices(6, 4, 5, 1.0, c.interval);
+        slices.SetSpacing(c.column, c.row, c.horizontal, c.vertical);
+        ASSERT_EQ(scene.volume.unit->SetRawVolume(0, 0, 0, slices.Record(), 1), 2);
+        CVVolumeData* data = scene.Data();
+        EXPECT_DOUBLE_EQ(data->GetPixelSpace(), c.wide);
+        EXPECT_DOUBLE_EQ(data->GetRowSpace(), c.high);
+        const CVCoordinateConverter* converter = data->GetCoordinateConverter();
+        const CVVect4D origin = converter->ConvertRVStoPCS(CVVect4D(0, 0, 0, 1));
+        const double steps[3] = {(converter->ConvertRVStoPCS(CVVect4D(5, 0, 0, 1)) - origin).Magnitude() / 5,
+                                 (converter->ConvertRVStoPCS(CVVect4D(0, 3, 0, 1)) - origin).Magnitude() / 3,
+                                 (converter->ConvertRVStoPCS(CVVect4D(0, 0, 4, 1)) - origin).Magnitude() / 4};
+        EXPECT_NEAR(steps[0], c.wide, 1e-9);
+        EXPECT_NEAR(steps[1], c.high, 1e-9);
+        EXPECT_NEAR(steps[2], c.interval, 1e-9);
+        // The normalised cube's sides in patient millimetres: the volume's extent on each axis.
+        const CVVect4D far = converter->ConvertNVStoPCS(CVVect4D(1, 1, 1, 1)) -
+                             converter->ConvertNVStoPCS(CVVect4D(0, 0, 0, 1));
+        EXPECT_NEAR(std::fabs(far.x), 5 * c.wide, 1e-9);
+        EXPECT_NEAR(std::fabs(far.y), 3 * c.high, 1e-9);
+        EXPECT_NEAR(std::fabs(far.z), 4 * c.interval, 1e-9);
+    }
+}

@@ -7,6 +7,7 @@
 #include "api/host/IVFUManager.h"
 #include "api/render3d/VolumeObjectPick.h"
 
+#include <array>
 #include <deque>
 #include <sstream>
 
@@ -216,3 +217,26 @@ TEST_F(ObjectPickTest, SmallOrFailedPicksLeaveNoObjectBehind)
 }
 
 } // namespace
+
+// A grown region's volume is scipy's count of its voxels times a voxel's true size: a column's
+// width by a row's height by the slice interval. Each spacing (row, column, slice) on a volume
+// of its own, as the loader gives it before any mask is made.
+class ObjectPickSpacingTest : public ObjectPickTest, public ::testing::WithParamInterface<std::array<double, 3>> {};
+
+TEST_P(ObjectPickSpacingTest, AGrownVolumeIsItsVoxelsTimesTheirTrueSize)
+{
+    const auto [row, column, slice] = GetParam();
+    scene.Volume()->SetVolumeGeometry(column, slice, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), row);
+    std::vector<int> ball = {22, 18, 12};
+    long count = 0;
+    Expected(ball, count);
+    ASSERT_GT(count, 0);
+    VPICK_REQUEST pick = Request(1, ball);
+    ASSERT_EQ(scene.object->SetParam(30113, &pick, nullptr), 2);
+    const double expected = count * column * row * slice * 0.001;
+    EXPECT_NEAR(scene.CubicCentimetres(scene.Count() - 1), expected, expected * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, ObjectPickSpacingTest,
+                         ::testing::Values(std::array<double, 3>{0.6, 0.8, 1.5}, std::array<double, 3>{0.8, 0.6, 2.5},
+                                           std::array<double, 3>{0.5, 0.5, 1.5}));

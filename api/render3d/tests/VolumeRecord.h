@@ -28,6 +28,16 @@ public:
             m_frames.push_back(std::move(frame));
         }
     }
+    // Every slice's Pixel Spacing (0 for none) and Pixel Aspect Ratio.
+    void SetSpacing(double column, double row, double horizontal = 0.0, double vertical = 0.0)
+    {
+        for (auto& frame : m_frames) {
+            frame->m_dColumnSpacing = column;
+            frame->m_dRowSpacing = row;
+            frame->m_dAspectHorizontal = horizontal;
+            frame->m_dAspectVertical = vertical;
+        }
+    }
     std::vector<short>& Slice(int k) { return m_pixels[static_cast<size_t>(k)]; }
     const CLData* Frame(int k) const { return m_frames[static_cast<size_t>(k)].get(); }
     // A new record naming the slices, as the loader hands it over (SetRawVolume takes it).

@@ -328,25 +328,40 @@ TEST(SegmentComponent, StatisticsOfTheObjectEqualNumpys)
     EXPECT_EQ(s.component->GetStatistic(CVUIBasicSegmentManager::kMean), 0.0);
 }
 
+namespace segmentcomponenttest {
+
+// Two pixels of an object and a protected one in the box: its text, the area as given.
+void TwoPixelsText(ComponentScene& s, const wchar_t* name, const wchar_t* area)
+{
+    s.param.pixels.assign(64 * 64, 0);
+    s.param.mask.assign(64 * 64, 0);
+    s.param.pixels[5] = 10;
+    s.param.pixels[70] = 20;
+    s.param.pixels[71] = 30;
+    s.param.pixels[72] = -1001; // below the volume's minimum: padding
+    s.param.mask[5] = 0x02;
+    s.param.mask[70] = 0x03;
+    s.param.mask[71] = 0x0A; // protected
+    s.param.mask[72] = 0x02;
+    s.component->CallAnalysisCalculator();
+    const std::wstring lines = L"Area : " + std::wstring(area) +
+                               L" mm\u00B2\r\nMin : 10.00\r\nMax : 20.00\r\nAvg : 15.00\r\nSD : 5.00\r\n";
+    const std::wstring want = std::wstring(name) == L"2D" ? lines : L"(Approximated)\r\n" + lines;
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(s.component->MakeAnalysis2Text())), want);
+}
+
+} // namespace segmentcomponenttest
+
 TEST(SegmentComponent, TheBoxTextOfTwoPixels)
 {
+    using segmentcomponenttest::TwoPixelsText;
     for (const wchar_t* name : {L"2D", L"MPR"}) {
         ComponentScene s(name);
         s.scene.Volume()->SetVolumeGeometry(0.5, 0.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1));
-        s.param.pixels.assign(64 * 64, 0);
-        s.param.mask.assign(64 * 64, 0);
-        s.param.pixels[5] = 10;
-        s.param.pixels[70] = 20;
-        s.param.pixels[71] = 30;
-        s.param.pixels[72] = -1001; // below the volume's minimum: padding
-        s.param.mask[5] = 0x02;
-        s.param.mask[70] = 0x03;
-        s.param.mask[71] = 0x0A; // protected
-        s.param.mask[72] = 0x02;
-        s.component->CallAnalysisCalculator();
-        const std::wstring lines = L"Area : 0.50 mm\u00B2\r\nMin : 10.00\r\nMax : 20.00\r\nAvg : 15.00\r\nSD : 5.00\r\n";
-        const std::wstring want = std::wstring(name) == L"2D" ? lines : L"(Approximated)\r\n" + lines;
-        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(s.component->MakeAnalysis2Text())), want);
+        TwoPixelsText(s, name, L"0.50");
+        // A pixel 0.6 mm wide and 0.8 mm high.
+        s.scene.Volume()->SetVolumeGeometry(0.6, 0.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), 0.8);
+        TwoPixelsText(s, name, L"0.96");
     }
 }
 

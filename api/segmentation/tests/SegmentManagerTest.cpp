@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -541,4 +542,32 @@ TEST(BasicSegmentExManager, HistogramOfAnObjectAndItsCancelledChoice)
     EXPECT_EQ(s.manager.ExecuteHistogram(position + 3), -1);
     EXPECT_EQ(s.manager.ExecuteSubtract(), 0);
     EXPECT_EQ(s.TempVoxels(), 16 * 12 * 6 - 40);
+}
+
+// The histogram's volume is its voxels times a voxel's true size: a column's width by a row's
+// height by the slice interval, for pixels of either shape.
+TEST(BasicSegmentExManager, TheHistogramsVolumeIsItsVoxelsTimesTheirTrueSize)
+{
+    const struct {
+        double row, column, slice;
+    } cases[] = {{0.6, 0.8, 1.5}, {0.8, 0.6, 2.5}, {0.5, 0.5, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " \\ " << c.column << ", " << c.slice);
+        ManagerScene s;
+        s.scene.Volume()->SetVolumeGeometry(c.column, c.slice, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0),
+                                            CVVect4D(0, 0, 1), c.row);
+        int position = -1;
+        s.scene.object->GetParam(corbant::kVolObjTempPosition, &position, nullptr);
+        _SEG_INFO_HISTOGRAM record;
+        std::vector<std::int32_t> bins;
+        ASSERT_EQ(CVBasicSegmentExManager::FillHistogram(s.scene.unit.get(), 2, position, record, bins), 2);
+        // The blob of 5 x 4 x 2 voxels, as the dialog shows it.
+        EXPECT_EQ(record.counted, 40);
+        CVDlgHistogram dialog(nullptr);
+        dialog.SetHistogramInfo(&record);
+        // The totals' column: its volume in the third row.
+        const double shown = std::wcstod(static_cast<const wchar_t*>(dialog.LabelText(2 * 7 + 2)), nullptr);
+        const double expected = 40 * c.column * c.row * c.slice;
+        EXPECT_NEAR(shown, expected, expected * 0.01) << static_cast<const wchar_t*>(dialog.LabelText(2 * 7 + 2));
+    }
 }

@@ -117,6 +117,37 @@ TEST(DisplayPipeline, FitZoomRotateAndState)
     EXPECT_DOUBLE_EQ(1.0, pipeline.GetZoomFactor());
 }
 
+// A pixel is shown in its spacing's proportion, in the aspect ratio's without a spacing: the
+// rendered image's size at zoom 1.
+TEST(DisplayPipeline, PixelsKeepTheirShape)
+{
+    const struct {
+        double column, row, horizontal, vertical;
+        CSize shown;
+    } cases[] = {
+        {0.8, 0.6, 1.0, 1.0, CSize(64, 36)},  // 48 rows of 0.6 mm under 64 columns of 0.8 mm
+        {0.6, 0.8, 1.0, 1.0, CSize(64, 64)},
+        {0.5, 0.5, 1.0, 1.0, CSize(64, 48)},
+        {0.0, 0.0, 3.0, 4.0, CSize(64, 64)},  // no spacing: the aspect ratio's 4 : 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " \\ " << c.column << ", aspect " << c.vertical << " : "
+                                        << c.horizontal);
+        Frame frame(kWidth, kHeight, "MONOCHROME2");
+        frame.data.m_dColumnSpacing = c.column;
+        frame.data.m_dRowSpacing = c.row;
+        frame.data.m_dAspectHorizontal = c.horizontal;
+        frame.data.m_dAspectVertical = c.vertical;
+        CXDIPP pipeline;
+        ASSERT_EQ(DTM_SUCCESS, pipeline.Initialize(&frame.data, CSize(512, 512), 4095, 0, 0, 0, 0));
+        pipeline.UpdateZoom_ABS(1.0);
+        ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
+        CSize size;
+        Result(pipeline, size);
+        EXPECT_EQ(size, c.shown);
+    }
+}
+
 TEST(DisplayPipeline, ResultCopyNeverExceedsTheImage)
 {
     Frame frame(64, 64, "MONOCHROME2");

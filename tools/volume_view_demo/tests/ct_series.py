@@ -6,9 +6,11 @@ from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 
 
-def write_ct_series(folder, volume, pixel, step, order):
+def write_ct_series(folder, volume, pixel, step, order, row_pixel=None):
     """The volume ([slice, row, column] in Hounsfield units, ascending z) as a CT series of one
-    file a slice, named in the given order, with uids.txt ("file sop-uid" a line) beside them."""
+    file a slice, named in the given order, with uids.txt ("file sop-uid" a line) beside them;
+    `pixel` the spacing between columns, `row_pixel` that between rows where it differs."""
+    row_pixel = row_pixel or pixel
     slices, rows, columns = volume.shape
     study, series = generate_uid(), generate_uid()
     with open(os.path.join(folder, "uids.txt"), "w") as uids:
@@ -26,9 +28,9 @@ def write_ct_series(folder, volume, pixel, step, order):
             ds.StudyInstanceUID, ds.SeriesInstanceUID = study, series
             ds.InstanceNumber = k + 1
             ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
-            ds.ImagePositionPatient = [-(columns - 1) * pixel / 2.0, -(rows - 1) * pixel / 2.0,
+            ds.ImagePositionPatient = [-(columns - 1) * pixel / 2.0, -(rows - 1) * row_pixel / 2.0,
                                        -slices * step / 2.0 + step * k]
-            ds.PixelSpacing = [pixel, pixel]
+            ds.PixelSpacing = [row_pixel, pixel]
             ds.SliceThickness = step
             ds.Rows, ds.Columns = rows, columns
             ds.SamplesPerPixel = 1

@@ -4,7 +4,8 @@ pydicom writes at test time (256 x 256 x 160, 0.8 mm pixels, 1.25 mm slices): a 
 with a ring of ribs and a spine of cortical shell and marrow, blurred as a scanner blurs edges,
 with noise. The demo renders its first camera off screen (--render-to); VTK renders the same
 voxels, placement, camera and transfer function. The bone outlines (both unlit) overlap with an
-IoU of at least 0.95, and the spread of grey across the bone (5th to 95th percentile) lies within 20 % of
+IoU of at least 0.95, on those pixels and on pixels 0.6 mm high (the voxel-to-gantry matrix's
+steps checked against the files' spacings first), and the spread of grey across the bone (5th to 95th percentile) lies within 20 % of
 VTK's: a flat rendering, whose light does not reach the colour, spreads far less. Then a dimmer
 material (through the demo's --material) darkens the picture where the light falls."""
 import os
@@ -25,9 +26,14 @@ COLUMNS, ROWS, SLICES, PIXEL, STEP = 256, 256, 160, 0.8, 1.25
 CELL = 512
 
 
-def phantom():
-    """Hounsfield units, [slice, row, column]; y grows to the back, as in the patient's frame."""
-    z, y, x = np.meshgrid((np.arange(SLICES) - (SLICES - 1) / 2.0) * STEP, (np.arange(ROWS) - (ROWS - 1) / 2.0) * PIXEL,
+# Pixels 0.6 mm high and 0.8 mm wide: the same body in fewer, taller rows.
+ROW_PIXEL = 0.6
+
+
+def phantom(row=PIXEL):
+    """Hounsfield units, [slice, row, column]; y grows to the back, as in the patient's frame;
+    `row` the spacing between rows in mm."""
+    z, y, x = np.meshgrid((np.arange(SLICES) - (SLICES - 1) / 2.0) * STEP, (np.arange(ROWS) - (ROWS - 1) / 2.0) * row,
                           (np.arange(COLUMNS) - (COLUMNS - 1) / 2.0) * PIXEL, indexing="ij")
     hu = np.full(z.shape, -1000.0)
     ellipse = (x / 92.0) ** 2 + (y / 72.0) ** 2
@@ -58,26 +64,37 @@ def grey(picture):
     return picture.mean(axis=2)
 
 
+def outline_iou(work, row):
+    """The series written with rows `row` mm apart, rendered by the demo and by VTK: the IoU of
+    the bone outlines, both unlit (the ambient part alone, at 1: the shading, which the two do
+    not share in every detail, decides no pixel of it); the folders, the volume, the IoU and both
+    outlines. VTK places the voxels by the demo's voxel-to-gantry matrix, whose steps must
+    first be the files' spacings in the gantry's units (a column's width)."""
+    series, save = os.path.join(work, "series-%g" % row), os.path.join(work, "cells-%g" % row)
+    os.makedirs(series)
+    os.makedirs(save)
+    volume = phantom(row)
+    write_ct_series(series, volume, PIXEL, STEP, np.arange(SLICES), row)
+    flat = render_ours(series, save, os.path.join(work, "flat-%g.ppm" % row), "--material", "0", "5", "0", "1")
+    rows = open(os.path.join(save, "vr.txt")).read().split()
+    steps = np.linalg.norm(np.array([float(v) for v in rows[0:16]]).reshape(4, 4)[:3, :3], axis=0)
+    np.testing.assert_allclose(steps, (1.0, row / PIXEL, STEP / PIXEL), rtol=1e-9, err_msg="the voxel's steps")
+    their_flat = vtk_rendering(volume, save, CELL, shade=False)
+    our_bone, their_bone = grey(flat) > 12, grey(their_flat) > 12
+    assert their_bone.mean() > 0.02, "VTK drew nothing"
+    iou = (our_bone & their_bone).sum() / float((our_bone | their_bone).sum())
+    assert iou >= 0.95, "bone outline IoU %.4f against VTK's (rows %g mm apart)" % (iou, row)
+    return series, save, volume, iou, our_bone, their_bone
+
+
 def main():
     work = tempfile.mkdtemp(prefix="volume-render-vtk-")
     try:
-        series, save = os.path.join(work, "series"), os.path.join(work, "cells")
-        os.makedirs(series)
-        os.makedirs(save)
-        volume = phantom()
-        write_ct_series(series, volume, PIXEL, STEP, np.arange(SLICES))
+        outline_iou(work, ROW_PIXEL)
+        series, save, volume, iou, our_bone, their_bone = outline_iou(work, PIXEL)
         ours = render_ours(series, save, os.path.join(work, "ours.ppm"))
         theirs = vtk_rendering(volume, save, CELL)
         Image.fromarray(theirs.astype(np.uint8)).save(os.path.join(work, "vtk.png"))
-
-        # The outline of what is drawn, unlit on both sides (the ambient part alone, at 1): the
-        # shading, which the two do not share in every detail, decides no pixel of it.
-        flat = render_ours(series, save, os.path.join(work, "flat.ppm"), "--material", "0", "5", "0", "1")
-        their_flat = vtk_rendering(volume, save, CELL, shade=False)
-        our_bone, their_bone = grey(flat) > 12, grey(their_flat) > 12
-        assert their_bone.mean() > 0.02, "VTK drew nothing"
-        iou = (our_bone & their_bone).sum() / float((our_bone | their_bone).sum())
-        assert iou >= 0.95, "bone outline IoU %.4f against VTK's" % iou
 
         # Away from the outline, where both draw the bone.
         inner = binary_erosion(our_bone & their_bone, np.ones((5, 5), bool))

@@ -2,8 +2,10 @@
 localizer and axial slices in its frame of reference, and axial slices of another one) opened from
 its disc, "MPR" chosen on the axial pane, the toolbox's "Cross-link" switch clicked. The
 localizer pane shows the axial and sagittal reslice planes as yellow lines where numpy cuts them
-with the localizer (the coronal one lies parallel and draws none); a wheel notch in the axial
-reslice moves its line. The pane of the other frame of reference shows none of them.
+with the localizer (the coronal one lies parallel and draws none), the planes the cells show as
+scipy resamples the axial slices; a wheel notch in the axial reslice moves its line. The pane of
+the other frame of reference shows none of them. The same again on a sagittal localizer, which
+the coronal plane cuts, over axial slices of 0.8 \\ 0.6 mm pixels.
 PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import sys
@@ -60,6 +62,7 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
         cls.display = screens.XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-mpr-scout-")
         cls.medium, cls.files = scouts.make_medium(cls.folder)
+        cls.volume, cls.matrix = volumes.phantom.read_volume(cls.files[2])
         screens.write_profile(cls.medium)
         cls.renders = {}
 
@@ -106,6 +109,17 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
             near |= close
         return bool(near.mean() > 0.98)
 
+    def assert_reslices_shown(self, cells):
+        """The axial, coronal and sagittal cells show the planes they trace, as scipy resamples
+        the axial slices: the planes the lines are drawn of are the cells' own."""
+        shot = self.shot_when_bright(cells[0])
+        self.assertIsNotNone(shot)
+        for kind in (0, 1, 2):
+            plane = cells[kind][4]
+            hu = volumes.map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant", cval=-1000.0)
+            self.assert_equal_pictures(self.shown(shot, cells[kind]), self.windowed(hu, plane["window"]),
+                                       "cell %d" % kind)
+
     def test_the_localizer_shows_the_mpr_planes_and_the_other_frame_none(self):
         p = self.open_study()
         panes = self.panes(self.screen_frame(False))
@@ -123,7 +137,9 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
         self.choose(p, panes[1], "MPR")
         self.cells(p, "MPR", 4)
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
-        planes = [c[4] for _, c in sorted(self.cells(p, "MPR", 4).items())]
+        cells = self.cells(p, "MPR", 4)
+        self.assert_reslices_shown(cells)
+        planes = [c[4] for _, c in sorted(cells.items())]
         lines = self.expected_lines(image, planes)
         self.assertGreaterEqual(len(lines), 2)
         shown = wait_for(lambda: self.lines_shown(image, lines), 60)
@@ -147,6 +163,26 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
         left, top, width, height = other
         self.assertEqual(int(yellow(self.screen_colour[top:top + height, left:left + width]).sum()), 0)
         self.close_within(p, 60)
+
+
+class MprScoutLinesOfNonSquarePixelsTest(MprScoutLineTest):
+    """The same on a sagittal localizer, across which the coronal plane draws its line, over
+    axial slices of 0.8 mm rows and 0.6 mm columns."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.kept = scouts.AXIAL_PIXEL, scouts.LOCALIZER
+        scouts.AXIAL_PIXEL, scouts.LOCALIZER = (0.8, 0.6), "sagittal"
+        try:
+            super().setUpClass()
+        except BaseException:
+            scouts.AXIAL_PIXEL, scouts.LOCALIZER = cls.kept
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        scouts.AXIAL_PIXEL, scouts.LOCALIZER = cls.kept
+        super().tearDownClass()
 
 
 if __name__ == "__main__":

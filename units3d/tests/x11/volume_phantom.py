@@ -17,6 +17,8 @@ import tool_cache  # noqa: E402
 
 ROOT = "1.2.826.0.1.3680043.9.7002.55"
 SIZE, SLICES, PIXEL, STEP = 256, 72, 1.0, 2.0
+# The spacing between rows where it differs from PIXEL, the spacing between columns.
+ROW_PIXEL = None
 INTERCEPT = -1024
 WINDOW = (40, 400)
 
@@ -67,7 +69,7 @@ def write_slice(path, hu, position, number, series, orientation=(1, 0, 0, 0, 1, 
     ds.ImageOrientationPatient = [float(v) for v in orientation]
     ds.ImagePositionPatient = [float(v) for v in position]
     ds.SliceLocation = float(position[2])
-    ds.PixelSpacing = [PIXEL, PIXEL]
+    ds.PixelSpacing = [ROW_PIXEL or PIXEL, PIXEL]
     ds.SliceThickness = STEP
     if tilt is not None:
         ds.GantryDetectorTilt = tilt
@@ -88,6 +90,10 @@ def write_slice(path, hu, position, number, series, orientation=(1, 0, 0, 0, 1, 
 
 def origin(size=SIZE):
     return -(size - 1) / 2.0 * PIXEL
+
+
+def row_origin(size=SIZE):
+    return -(size - 1) / 2.0 * (ROW_PIXEL or PIXEL)
 
 
 def bad_series(kind, count=12, size=64):
@@ -126,7 +132,7 @@ def make_medium(root, bad=None):
         order = np.random.default_rng(7).permutation(SLICES)
         for k in range(SLICES):
             path = os.path.join(folder, "I%d" % (order[k] + 1))
-            write_slice(path, hu[k], (o, o, -SLICES + STEP * k), int(order[k]) + 1, 1)
+            write_slice(path, hu[k], (o, row_origin(SIZE), -SLICES + STEP * k), int(order[k]) + 1, 1)
             files.append(path)
     for study, kind in enumerate(bad or (), start=1):
         folder = os.path.join(medium, "DICOM", "S%d" % study)

@@ -68,7 +68,8 @@ class VolumeScreenCase(screens.ScreenCase):
         for name, value in cls.PHANTOM.items():
             setattr(phantom, name, value)
         try:
-            key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW)
+            key = (cls.BAD, phantom.SIZE, phantom.SLICES, phantom.PIXEL, phantom.STEP, phantom.WINDOW,
+                   phantom.ROW_PIXEL)
             if key not in MEDIA:
                 folder = tempfile.mkdtemp(prefix="pelidor-volume-")
                 medium, slices = phantom.make_medium(folder, cls.BAD)

@@ -30,14 +30,23 @@ STUDY = ct_medium.ROOT_UID + ".81"
 FRAMES = {1: STUDY + ".9.1", 2: STUDY + ".9.1", 3: STUDY + ".9.2"}
 # The toolbox's cross-link switch, in the header above the tool groups.
 SWITCH = (56, 54)
+# The Pixel Spacing (row, column) of the axial slices in the localizer's frame of reference,
+# which stay centred on the patient's axis, and the localizer's plane ("coronal" or
+# "sagittal"), 1 mm a pixel as the other slices.
+AXIAL_PIXEL = (1.0, 1.0)
+LOCALIZER = "coronal"
 
 
 def geometry(series, number):
     """Image position and orientation (patient) of image `number` (from 1) of a series: series 1
-    the coronal localizer, 2 and 3 axial slices with the first pixel centre at (-127.5, -127.5)."""
+    the localizer, 2 and 3 axial slices centred on the patient's axis (the first pixel centre at
+    (-127.5, -127.5) with 1 mm pixels)."""
+    if series == 1 and LOCALIZER == "sagittal":
+        return (0.0, -127.5, LOCALIZER_TOP), (0, 1, 0, 0, 0, -1)
     if series == 1:
         return (-127.5, 0.0, LOCALIZER_TOP), (1, 0, 0, 0, 0, -1)
-    return (-127.5, -127.5, FIRST_Z + STEP_Z * (number - 1)), (1, 0, 0, 0, 1, 0)
+    row, column = AXIAL_PIXEL if series == 2 else (1.0, 1.0)
+    return (-(SIZE - 1) / 2.0 * column, -(SIZE - 1) / 2.0 * row, FIRST_Z + STEP_Z * (number - 1)), (1, 0, 0, 0, 1, 0)
 
 
 def pixels(series, number):
@@ -55,6 +64,7 @@ def write_image(path, series, number):
     sop = f"{STUDY}.3.{series}.{number}"
     kind = "LOCALIZER" if series == 1 else "AXIAL"
     iop = "\\".join(str(v) for v in orientation)
+    spacing = "%g\\%g" % AXIAL_PIXEL if series == 2 else "1\\1"
     dump = f"""(0002,0002) UI =CTImageStorage
 (0002,0003) UI [{sop}]
 (0002,0010) UI =LittleEndianExplicit
@@ -85,7 +95,7 @@ def write_image(path, series, number):
 (0028,0004) CS [MONOCHROME2]
 (0028,0010) US {SIZE}
 (0028,0011) US {SIZE}
-(0028,0030) DS [1\\1]
+(0028,0030) DS [{spacing}]
 (0028,0100) US 16
 (0028,0101) US 12
 (0028,0102) US 11

@@ -1,6 +1,6 @@
 """The ratio of two lines, the centre line and the angle between two centre lines on screen: a CT
 study of two series of 512 x 512 (made at test time by numpy and dcmmkdir),
-the first with Pixel Spacing 0.5\\0.4, the second without, opened from the study list into two
+the first with Pixel Spacing 0.45\\0.5, the second without, opened from the study list into two
 panes; the tools chosen on the more-tools dialog's "Annotation" page (the viewer's "Ratio" and
 "Center Line Angle", the 2D view's "Center Line") and drawn with xdotool clicks. Pixel probes
 find the solid lines, the dotted line B over line A while B is placed, the centre lines beyond
@@ -41,8 +41,9 @@ CENTRE_ANGLE_BUTTON = (252, 891)
 FIRST_PANE = (200, 40, 540, 500)
 SECOND_PANE = (740, 40, 540, 500)
 SIZE = 512
-# Pixel Spacing 0.5\0.4: rows 0.5 mm apart, columns 0.4 mm; as (x, y).
-SPACING_XY = np.array([0.4, 0.5])
+# Pixel Spacing 0.45\0.5: rows 0.45 mm apart, columns 0.5 mm; as (x, y). The picture is shown
+# as wide as its pane, 0.9 times as high.
+SPACING_XY = np.array([0.5, 0.45])
 
 
 def helper_white(shot):
@@ -82,7 +83,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
             raise unittest.SkipTest("pydicom missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-centre-")
-        cls.medium, cls.files = clinical_medium.make_medium(cls.folder, spacing=(0.5, 0.4), size=SIZE,
+        cls.medium, cls.files = clinical_medium.make_medium(cls.folder, spacing=(0.45, 0.5), size=SIZE,
                                                             modality="CT")
         keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
         screen.write_profile(cls.medium, general=keys % clinical.SAVE_KEY[1], overlay=True)
@@ -92,26 +93,27 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         os.makedirs(self.home.env["TMPDIR"])
 
-    def picture_now(self, pane):
-        """The picture's square inside a pane from its bright frame: the rows and columns that
-        are bright over most of the frame's side; None until the frame is whole."""
+    def picture_now(self, pane, aspect=1.0):
+        """The picture inside a pane from its bright frame (left, top, width, height): the rows
+        and columns that are bright over most of the frame's side, its height `aspect` times its
+        width; None until the frame is whole."""
         left, top, width, height = pane
         bright = self.screen_colour[top:top + height, left:left + width].min(axis=2) > 200
         rows = np.nonzero(bright.sum(axis=1) > 300)[0]
         cols = np.nonzero(bright.sum(axis=0) > 300)[0]
         if len(rows) < 2 or len(cols) < 2:
             return None
-        side = rows[-1] - rows[0] + 1
-        if side < 300 or abs(side - (cols[-1] - cols[0] + 1)) > 2:
+        high, wide = rows[-1] - rows[0] + 1, cols[-1] - cols[0] + 1
+        if high < 300 or abs(high - wide * aspect) > 2:
             return None
-        return (left + cols[0], top + rows[0], side, side)
+        return (left + cols[0], top + rows[0], wide, high)
 
-    def picture_in(self, pane):
+    def picture_in(self, pane, aspect=1.0):
         """The picture once two looks in a row agree (the panes are drawn while the study opens)."""
         last = [None]
 
         def settled():
-            now = self.picture_now(pane)
+            now = self.picture_now(pane, aspect)
             same = now is not None and now == last[0]
             last[0] = now
             return now if same else None
@@ -136,9 +138,9 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
 
     def test_ratio_centre_line_and_centre_line_angle_drawn_and_saved(self):
         p = self.start_and_open_first_row()
-        first = self.picture_in(FIRST_PANE)
+        first = self.picture_in(FIRST_PANE, SPACING_XY[1] / SPACING_XY[0])
         self.assertIsNotNone(first, self.home.output(p)[-3000:])
-        left, top, width, _ = first
+        left, top, width, height = first
 
         # The centre line: two lines, then the line through their midpoints reaching beyond both.
         self.choose_more_tool(CENTRE_LINE_BUTTON, p)
@@ -199,13 +201,14 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
         texts, lines = self.texts_and_lines(self.save_state(p))
         pairs = [line for line in lines if len(line) == 2]
         self.assertGreaterEqual(len(pairs), 9, lines)
-        # The centre line: its ends int(20 x ratio) window pixels beyond numpy's midpoints.
+        # The centre line: its ends int(20 x ratio) window pixels beyond numpy's midpoints, the
+        # window's pixels of the picture's zoom across and down.
         (q0, q1), (q2, q3), (q4, q5) = pairs[0], pairs[1], pairs[2]
-        zoom = np.linalg.norm(np.subtract(c[1], c[0])) / np.linalg.norm(q1 - q0)
+        zoom = np.array([width, height], float) / SIZE
         n1, n2 = (q0 + q1) / 2, (q2 + q3) / 2
-        nu = (n2 - n1) / np.linalg.norm(n2 - n1)
-        self.assertTrue(np.allclose(q4, n1 - 20 / zoom * nu, atol=0.05), (q4, n1, nu, zoom))
-        self.assertTrue(np.allclose(q5, n2 + 20 / zoom * nu, atol=0.05), (q5, n2, nu, zoom))
+        nu = (n2 - n1) * zoom / np.linalg.norm((n2 - n1) * zoom)
+        self.assertTrue(np.allclose(q4, n1 - 20 * nu / zoom, atol=0.1), (q4, n1, nu, zoom))
+        self.assertTrue(np.allclose(q5, n2 + 20 * nu / zoom, atol=0.1), (q5, n2, nu, zoom))
         length = lambda s, t: float(np.linalg.norm((t - s) * SPACING_XY))  # noqa: E731
         self.assert_text(texts, [length(q0, q1)], "mm", "line 1")
         self.assert_text(texts, [length(q2, q3)], "mm", "line 2")

@@ -218,9 +218,11 @@ class ClinicalLinesScreenTest(MoreTools, screen.ScreenCase):
         lengths = [np.linalg.norm((k1 - f1) * SPACING_XY), np.linalg.norm((k2 - f2) * SPACING_XY)]
         self.assert_text(texts, [lengths[0], lengths[0] - lengths[1]], "mm", "the first limb")
         self.assert_text(texts, [lengths[1], lengths[1] - lengths[0]], "mm", "the second limb")
-        # The stored feet lie on the stored reference line.
+        # The stored feet lie on the stored reference line, perpendicular in millimetres: the
+        # picture shows its pixels 0.25 mm wide and 0.2 mm high.
         for k, f in ((k1, f1), (k2, f2)):
-            self.assertTrue(np.allclose(foot(k, ref0, ref1), f, atol=0.05), (k, f, ref0, ref1))
+            mm = foot(k * SPACING_XY, ref0 * SPACING_XY, ref1 * SPACING_XY) / SPACING_XY
+            self.assertTrue(np.allclose(mm, f, atol=0.05), (k, f, ref0, ref1))
 
         # The series without spacing dragged onto the pane: pixel texts.
         # A drop that went astray on a loaded machine is made again, as a user would.

@@ -90,8 +90,9 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         if keep:
             self.display.tool("import", "-window", "root", os.path.join(keep, name + ".png"))
 
-    def picture_in(self, pane):
-        """The shown picture's rectangle inside a pane (its bright grey frame), once it is shown."""
+    def picture_in(self, pane, aspect=1.0):
+        """The shown picture's rectangle inside a pane (its bright grey frame), once it is shown;
+        its pixels `aspect` (row spacing over column spacing) times as high as wide."""
         def found():
             shot = self.colour_shot()
             left, top, width, height = pane
@@ -101,7 +102,7 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
                 return None
             rect = (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
             # The whole picture, not a part drawn so far: its own shape, most of the pane wide.
-            shape = measure_medium.WIDTH / measure_medium.HEIGHT
+            shape = measure_medium.WIDTH / (measure_medium.HEIGHT * aspect)
             return rect if rect[2] > width // 2 and abs(rect[2] / rect[3] - shape) < 0.03 else None
         return wait_for(found, 60)
 
@@ -180,7 +181,8 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
     def open_pane(self):
         """The study opened from the list's first row as a user does; the first pane's picture."""
         p = self.start_and_open_first_row()
-        picture = self.picture_in(FIRST_PANE)
+        # Pixel Spacing 0.5\0.4: the pixels are shown 1.25 times as high as wide.
+        picture = self.picture_in(FIRST_PANE, 0.5 / 0.4)
         self.assertIsNotNone(picture, self.home.output(p)[-3000:])
         return p, picture
 

@@ -153,7 +153,9 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
 
     def check_profile(self, p):
         self.choose_more_tool(PROFILE_BUTTON, p)
-        start, end = (280, 400), (480, 400)
+        # Inside the picture, which its pixels 0.5 mm high and 0.4 mm wide show narrower than
+        # its pane.
+        start, end = (320, 400), (520, 400)
         self.stroke(start, end)
         self.assertTrue(wait_for(lambda: self.display.windows("^Profile$", p.pid, visible_only=True), 60),
                         "no profile dialog\n" + self.home.output(p)[-3000:])
@@ -179,7 +181,8 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
         """On the MR, whose values run from 6000 to 7000, the minimum is at least 6000; a profile
         wholly outside the image shows its dialog all the same."""
         self.choose_again(PROFILE_BUTTON, p)
-        start, end = (820, 300), (1180, 300)
+        # Inside the picture, narrower than its pane as the CT's.
+        start, end = (840, 300), (1160, 300)
         self.stroke(start, end)
         self.close_box("^Profile$", p)
         rows = self.export_profile(p, ((start[0] + end[0]) // 2, start[1]), "mr.csv")

@@ -174,13 +174,17 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         columns = np.nonzero(lit.mean(axis=0) > 0.5)[0]
         if columns.size == 0:
             return None
+        # The picture's run of columns: the scale bar beside a picture narrower than the cell is
+        # no part of it.
+        columns = max(np.split(columns, np.nonzero(np.diff(columns) > 1)[0] + 1), key=len)
         # The picture fills the cell's height: the selected image's outline lies over its top
         # and bottom rows.
         rows = np.nonzero((lit | outline)[:, columns[0]:columns[-1] + 1].mean(axis=1) > 0.5)[0]
         if rows.size == 0:
             return None
         across, down = columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
-        if shot[rows[0] + 5, columns[-1]].min() < 240 or shot[rows[0] + 5, columns[0]].max() > 60:
+        # The white last column, shrunk across into its neighbour, shows lighter than the ramp.
+        if shot[rows[0] + 5, columns[-1]].min() < 200 or shot[rows[0] + 5, columns[0]].max() > 60:
             return None
         return left + columns[0], top + rows[0], (across / SIZE, down / SIZE)
 

@@ -110,18 +110,18 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def shown_number(self):
         """The image the pane shows, by its grey (1 to 3), or None."""
-        left, top, shown = self.image
+        left, top, wide, high = self.image
         shot = self.screenshot(False)
         # The lower right of the image, clear of the panel and the corner texts.
-        part = shot[int(top + shown * 0.82):int(top + shown * 0.9), int(left + shown * 0.7):int(left + shown * 0.8)]
+        part = shot[int(top + high * 0.82):int(top + high * 0.9), int(left + wide * 0.7):int(left + wide * 0.8)]
         for number, mean in enumerate(self.medium_module.MEANS, start=1):
             if abs(float(np.median(part)) - mean) < 12:
                 return number
         return None
 
     def show_image(self, number):
-        left, top, shown = self.image
-        centre = (left + shown / 2, top + shown * 0.9)
+        left, top, wide, high = self.image
+        centre = (left + wide / 2, top + high * 0.9)
         for _ in range(4):
             now = wait_for(self.shown_number, 30)
             self.assertIsNotNone(now, "the image shown is none of the series'")
@@ -134,9 +134,9 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
         self.assertEqual(wait_for(self.shown_number, 30), number)
 
     def window_point(self, image_point):
-        left, top, shown = self.image
-        scale = shown / self.medium_module.SIZE
-        return (left + image_point[0] * scale, top + image_point[1] * scale)
+        left, top, wide, high = self.image
+        size = self.medium_module.SIZE
+        return (left + image_point[0] * wide / size, top + image_point[1] * high / size)
 
     def marker(self, point, shape, half=4, strict=True):
         """Whether the marker of a shape (0 plus, 1 cross, 2 star) stands at a window point (within
@@ -232,8 +232,9 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
     def test_volume_by_each_formula(self):
         p = self.open_study()
         pane = self.panes(self.screen_frame(False))[0]
-        image_left, image_top, shown, _ = screen.fitted(pane, self.medium_module.SIZE)
-        self.image = (image_left, image_top, shown)
+        # The pixels are shown 0.5 mm high and 0.4 mm wide.
+        row, column = self.medium_module.PIXEL_SPACING
+        self.image = screen.fitted(pane, self.medium_module.SIZE, row / column)
         self.assertTrue(wait_for(self.shown_number, 60), "no image shown\n" + self.home.output(p)[-3000:])
         self.keep("volume-opened")
 

@@ -42,13 +42,13 @@ def outline_pixels(rgb):
             np.all(rgb == np.array(CROSS_OUTLINE_RGB, dtype=rgb.dtype), axis=-1))
 
 
-def fitted(cell, size=ct_medium.SIZE):
+def fitted(cell, size=ct_medium.SIZE, aspect=1.0):
     """Where an image of size x size lands in a cell (left, top, width, height): zoomed to fit and
-    centred."""
+    centred, its pixels `aspect` (row spacing over column spacing) times as high as wide."""
     left, top, width, height = cell
-    zoom = min(width / size, height / size)
-    shown = size * zoom
-    return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
+    zoom = min(width / size, height / (size * aspect))
+    wide, high = size * zoom, size * aspect * zoom
+    return (left + (width - wide) / 2, top + (height - high) / 2, wide, high)
 
 
 def write_profile(medium, general="", overlay=False, display=""):
