@@ -341,7 +341,8 @@ void CVDlgSimpleView::OnSeriesSelChange()
 }
 
 // The study of the entry: the original, or the related exam loaded for it (the record the
-// original keeps has no series until it is loaded); null when it could not be loaded.
+// original keeps has no series until it is loaded); null when it could not be loaded. Without
+// a data manager (no viewer runs) the record is all there is.
 CVDataStudyInfo* CVDlgSimpleView::StudyOfEntry(int entry) const
 {
     if (m_original == nullptr)
@@ -352,7 +353,7 @@ CVDataStudyInfo* CVDlgSimpleView::StudyOfEntry(int entry) const
     CVDataManager* data = vdlgsimpleview::Data();
     CVDataStudyInfo* related = m_original->GetRelatedExam(index);
     if (data == nullptr || related == nullptr)
-        return nullptr;
+        return related;
     data->LoadRelatedExam(index, nullptr, CString(), 0, 0);
     return data->FindStudyByUID(related->GetStudyUID());
 }
