@@ -14,8 +14,8 @@ import pelidor_screen_test as screen
 from pelidor_menu_screen_test import MenuScreenCase
 from x11kit import wait_for
 
-# "Study Preview" counted from the menu's bottom.
-FROM_BOTTOM = 13
+# "Study Preview" counted from the menu's bottom, above "Open Waveform".
+FROM_BOTTOM = 14
 SIMPLE_VIEW = "^E2E1, SCREEN PATIENT1, "
 
 
