@@ -34,8 +34,9 @@ class SpineMenuScreenTest(spine.SpineScreenTest):
         """The label's menu at `at`, its `entry` chosen by the keys, as a user picks it."""
         self.move((at[0] + 1, at[1]))
         self.move(at)
-        self.click(at, "3")
-        self.assertTrue(wait_for(lambda: self.light_face(self.screen_frame(False), *at)), "no menu at the label")
+        # A right click lost while the frame takes the focus back from the panel is given again.
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.light_face(self.screen_frame(False), *at)),
+                        "no menu at the label")
         # The menu is drawn a moment before it takes the keyboard with the pointer.
         self.assertTrue(wait_for(lambda: not self.display.pointer_free(), 30), "the menu took no input")
         self.keep_shot("spine-menu-open-%d" % entry)
