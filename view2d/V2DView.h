@@ -524,6 +524,7 @@ public:
     // function unit); 0.
     int SaveImageForSite(int flag);
     int RunVolumeMeasureCommand(UINT id);
+    int RunScoutManagerCommand(int id);
     int ActionCapture409(UINT count, int value) { return RunCommand(409); }
     int ActionCapture410(UINT count, int value) { return RunCommand(410); }
     int ActionCapture411(UINT count, int value) { return RunCommand(411); }

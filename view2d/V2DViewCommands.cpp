@@ -22,6 +22,7 @@
 #include "api/host/FrameMessageIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/IVUlvant.h"
 #include "api/host/IVVolumeMeasureManager.h"
 #include "api/host/IXCaptureManager.h"
@@ -31,6 +32,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Clipboard.h"
 #include "ui/UiThread.h"
+#include "ui/WinApp.h"
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
@@ -220,6 +222,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     }
     case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
+    case Op::ScoutManager: return RunScoutManagerCommand(first);
     case Op::DSA_Multiframe: return DSA_Multiframe();
     case Op::OnMenuSRView: return OnMenuSRView(first);
     case Op::OpenECGDocument: return OpenECGDocument(first);
@@ -251,6 +254,23 @@ int CV2DView::RunVolumeMeasureCommand(UINT id)
     } else if (id == 32785) {
         if (CVDataStudyInfo* study = GetViewStudy())
             volumes->DeleteVolumeMeasureArr(study->GetStudyKey());
+    }
+    return 2;
+}
+
+// The spine-label menu: the label dialog, or the deletion of the menu's target label, of its
+// study's labels or of every label.
+int CV2DView::RunScoutManagerCommand(int id)
+{
+    auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+    if (scouts == nullptr)
+        return 0;
+    switch (id) {
+    case plimsor::kMenu2DScoutWindow: scouts->ShowScoutWindow(AfxGetMainWnd()); break;
+    case plimsor::kMenu2DScoutProcess: scouts->ProcessSelectedScoutEntries(); break;
+    case plimsor::kMenu2DScoutRemove: scouts->RemoveSelectedScoutEntries(); break;
+    case plimsor::kMenu2DScoutRefresh: scouts->RefreshScoutDisplay(); break;
+    default: return 0;
     }
     return 2;
 }

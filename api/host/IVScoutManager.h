@@ -83,6 +83,12 @@ public:
     virtual void SelectSpineLabel(_SPINE_LABEL_SELECTION /*selection*/) {}
     virtual int HasSpineLabelOnImage(CString /*sopInstanceUID*/) { return 0; }
     virtual int DeleteSelectedSpineLabel() { return -1; }
+    // The spine-label menu's commands: the label dialog shown or hidden (1 when now shown), the
+    // menu's target label deleted, every label of the target's study, every label.
+    virtual int ShowScoutWindow(CWnd* /*parent*/) { return 0; }
+    virtual void ProcessSelectedScoutEntries() {}
+    virtual void RemoveSelectedScoutEntries() {}
+    virtual void RefreshScoutDisplay() {}
     virtual int SetSpineLabelsFromText(CString /*text*/, CVDataInstanceInfo* /*instance*/) { return 0; }
     virtual CString GetSpineLabelsText(CVDataInstanceInfo* /*instance*/) { return CString(); }
     // The colon and MPR positions the synchronised views publish, kept as given.

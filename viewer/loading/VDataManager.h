@@ -138,6 +138,11 @@ public:
     // one is given, asked of the worklist side: 2 when a study was loaded, 0 when there was
     // nothing to do, -1 when it was not found, refused or nothing was answered.
     int RequestOpenRelatedExam(int index, int, CString studyUID, int, CVDataStudyInfo* base) override;
+    // The same, as the simple view asks it: the study (null: the current one) comes second.
+    int LoadRelatedExam(int index, CVDataStudyInfo* study, CString studyUID, int, int)
+    {
+        return RequestOpenRelatedExam(index, 0, studyUID, 0, study);
+    }
 
     // Loading control: the pair brackets a change of the loaded studies and holds the lock
     // between them.

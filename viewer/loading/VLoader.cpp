@@ -850,6 +850,22 @@ void CVLoader::ClearOrderQueue()
     m_QOrderQueue.RemoveAll();
 }
 
+int CVLoader::SuspendOrders()
+{
+    SetPauseState(kPaused);
+    m_QOrderQueue.RemoveAll();
+    ZeltoTraceEx(L"[ CVLoader ] SuspendOrders -------");
+    return 1;
+}
+
+int CVLoader::ResumeOrders()
+{
+    SetPauseState(kRunning);
+    SignalToThread();
+    ZeltoTraceEx(L"[ CVLoader ] ResumeOrders -------");
+    return 1;
+}
+
 int CVLoader::ResumeLoading()
 {
     SetPauseState(kRunning);

@@ -74,6 +74,10 @@ public:
     int StopLoading() override;
     void ClearOrderQueue() override;
     int ResumeLoading() override;
+    // The monitor cine's bracket round its preload: paused with the order queue emptied, then
+    // running again with the worker woken.
+    int SuspendOrders();
+    int ResumeOrders();
 
     int StartTempLoading();
     int StopTempLoading();

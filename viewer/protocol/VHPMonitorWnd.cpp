@@ -1,7 +1,11 @@
 #include "viewer/protocol/VHPMonitorWnd.h"
 
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
+#include "ui/User.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHPDlg.h"
 #include "viewer/protocol/VHPUIParam.h"
@@ -38,6 +42,7 @@ CVHPMonitorWnd::CVHPMonitorWnd(int monitorNo) : m_nMonitorNo(monitorNo) {}
 
 CVHPMonitorWnd::~CVHPMonitorWnd()
 {
+    EndDragPicture();
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
 }
@@ -211,18 +216,67 @@ void CVHPMonitorWnd::OnLButtonDown(UINT flags, CPoint point)
     dialog->OnPreviewSelection();
 }
 
+// The view type's text on white, its top-left corner at the pointer, over every window until
+// the drop.
+bool CVHPMonitorWnd::BeginDragPicture(const CString& viewType, CPoint screen)
+{
+    EndDragPicture();
+    CDC desktop;
+    desktop.Attach(::GetDC(nullptr));
+    CDC target;
+    target.CreateCompatibleDC(&desktop);
+    const CSize size = target.GetTextExtent(viewType);
+    CBitmap picture;
+    const bool made = size.cx > 0 && size.cy > 0 && picture.CreateCompatibleBitmap(&desktop, size.cx, size.cy) != FALSE;
+    if (made) {
+        const CSelectedObject scope(target.GetSafeHdc(), picture.GetSafeHandle());
+        target.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        target.SetBkMode(TRANSPARENT);
+        target.SetTextColor(RGB(0, 0, 0));
+        target.TextOut(0, 0, viewType);
+    }
+    ::ReleaseDC(nullptr, desktop.Detach());
+    if (!made || m_dragImage.Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK, 0, 1) == FALSE)
+        return false;
+    if (m_dragImage.Add(&picture, RGB(0, 255, 0)) < 0) {
+        m_dragImage.DeleteImageList();
+        return false;
+    }
+    m_dragImage.SetBkColor(RGB(255, 255, 255));
+    ImageList_BeginDrag(m_dragImage, 0, 0, 0);
+    ImageList_DragEnter(::GetDesktopWindow(), screen.x, screen.y);
+    return true;
+}
+
+void CVHPMonitorWnd::EndDragPicture()
+{
+    if (m_dragImage.GetSafeHandle() == nullptr)
+        return;
+    ImageList_DragLeave(::GetDesktopWindow());
+    ImageList_EndDrag();
+    m_dragImage.DeleteImageList();
+}
+
 void CVHPMonitorWnd::OnMouseMove(UINT flags, CPoint point)
 {
     (void)flags;
-    (void)point;
-    if (m_bButtonDown == 0 || m_bDragging != 0 || m_bEnabled == 0 || m_pModel == nullptr ||
-        dynamic_cast<CVHPDlg*>(GetParent()) == nullptr)
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (m_bDragging != 0) {
+        if (m_dragImage.GetSafeHandle() != nullptr) {
+            ImageList_DragMove(screen.x, screen.y);
+            ImageList_DragShowNolock(TRUE);
+        }
+        return;
+    }
+    if (m_bButtonDown == 0 || m_bEnabled == 0 || m_pModel == nullptr || dynamic_cast<CVHPDlg*>(GetParent()) == nullptr)
         return;
     const _HPUIVMINFO* record = m_pModel->GetSelectedVirtualMonitor();
     const _HPUIIBINFO* box = m_pModel->GetSelectedImageBox();
     // Only a display set with a view type moves, and only within an image set of several.
     if (record == nullptr || record->Boxes.size() < 2 || box == nullptr || box->ViewType.IsEmpty())
         return;
+    BeginDragPicture(box->ViewType, screen);
     m_bDragging = 1;
     SetCapture();
 }
@@ -234,6 +288,7 @@ void CVHPMonitorWnd::OnLButtonUp(UINT flags, CPoint point)
     if (m_bDragging == 0)
         return;
     m_bDragging = 0;
+    EndDragPicture();
     ReleaseCapture();
     auto* dialog = dynamic_cast<CVHPDlg*>(GetParent());
     const _HPUIIBINFO* source = m_pModel != nullptr ? m_pModel->GetSelectedImageBox() : nullptr;

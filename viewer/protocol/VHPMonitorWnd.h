@@ -6,6 +6,7 @@
 
 #include "api/framework/IVObserver.h"
 #include "base/CString.h"
+#include "ui/ImageList.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
 #include "viewer/module/HalvexExport.h"
@@ -48,6 +49,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool BeginDragPicture(const CString& viewType, CPoint screen);
+    void EndDragPicture();
+
     struct DrawnBox {
         CString viewType;
         RECT rect;
@@ -75,6 +79,8 @@ private:
     // A display set dragged to another place of its image set: the press, then the drag.
     int m_bButtonDown = 0;
     int m_bDragging = 0;
+    // The display set's view type following the pointer while it is dragged.
+    CImageList m_dragImage;
     int m_nMonitorNo;
     int m_bEnabled = 1;
     CVHPUIParam* m_pModel = nullptr;

@@ -99,6 +99,7 @@ void CVMonitorCineProcessor::Play(int command)
     StopTimer(0);
     m_backward = command == 3;
     m_step = m_backward ? -1 : 1;
+    Preload(CollectCineParams(true));
     if (m_synchronised)
         SetupSynchronisedPlay();
     StartTimer();

@@ -91,6 +91,7 @@ private:
     void TickBouncing(const std::vector<CineView>& views);
     void TickSynchronised(const std::vector<CineView>& views);
     void Play(int command);
+    void Preload(const std::vector<CineView>& views);
     void SetupSynchronisedPlay();
     void StartTimer();
     void ShowOptions();

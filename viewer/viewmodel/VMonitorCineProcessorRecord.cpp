@@ -9,6 +9,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
@@ -18,16 +19,23 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
+#include "Ylvane/XMsgBox.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/workflow/VDlgThreadedProgress.h"
+#include "viewer/workflow/VProgressJob.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <cwctype>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -122,6 +130,41 @@ struct Captured {
     CVView* view = nullptr;
 };
 
+// The capture's texts: the dialog's title and first text, the question after a cancel, and
+// the progress with the image number.
+constexpr UINT kCaptureTitle = 1434;
+constexpr UINT kCaptureText = 1435;
+constexpr UINT kKeepAsk = 1436;
+constexpr UINT kCaptureProgress = 1437;
+
+// The capture on the progress dialog's worker: each image is taken on the user-interface
+// thread, where the views draw, while the worker waits for it and reports.
+struct CaptureJob : _PROGRESS_JOB {
+    std::function<void(int)> take;
+    int count = 0;
+};
+
+int RunCapture(int /*userData*/, _PROGRESS_JOB* job)
+{
+    auto* capture = static_cast<CaptureJob*>(job);
+    job->SetMessage(CVViewerMLSupport::GetString(kCaptureProgress), false, true);
+    for (int image = 0; image < capture->count && job->running != 0; ++image) {
+        auto taken = std::make_shared<std::promise<void>>();
+        std::future<void> done = taken->get_future();
+        RunOnUiThread([capture, image, taken] {
+            try {
+                capture->take(image);
+            } catch (...) {
+            }
+            taken->set_value();
+        });
+        done.wait();
+        job->position = image + 1;
+        job->Post(_PROGRESS_JOB::kProgress);
+    }
+    return 0;
+}
+
 } // namespace vmonitorcinerecord
 
 CSize CVMonitorCineProcessor::MosaicGrid(int views, CSize cell)
@@ -185,6 +228,7 @@ void CVMonitorCineProcessor::Record(const std::vector<CineView>& views)
 {
     using namespace vmonitorcinerecord;
     StopTimer(0);
+    Preload(views);
     // One image per view: a view of several cells shows the image the mosaic takes alone.
     for (const CineView& each : views)
         if (each.view != nullptr) {
@@ -197,7 +241,14 @@ void CVMonitorCineProcessor::Record(const std::vector<CineView>& views)
         most = std::max(most, ImageCount(*each.parameters));
     ZeltoTraceEx(L"[Monitor cine] Record %d views, %d images\n", static_cast<int>(views.size()), most);
     std::vector<Captured> captured;
-    for (int image = 0; image < most; ++image) {
+    CaptureJob job;
+    job.count = most;
+    job.total = most;
+    job.worker = &RunCapture;
+    job.waitOnCancel = true;
+    job.SetCaption(CVViewerMLSupport::GetString(kCaptureTitle));
+    job.SetMessage(CVViewerMLSupport::GetString(kCaptureText), false, false);
+    job.take = [this, &views, &captured](int image) {
         for (const CineView& each : views)
             MoveTo(*each.parameters, image);
         WaitUntilShown(views);
@@ -207,16 +258,30 @@ void CVMonitorCineProcessor::Record(const std::vector<CineView>& views)
             if (PictureOf(views[v].view, pictures[v]) && cell.cx == 0)
                 cell = CSize(pictures[v].GetDimensions().cx, std::abs(static_cast<int>(pictures[v].GetDimensions().cy)));
         if (cell.cx <= 0 || cell.cy <= 0)
-            continue;
+            return;
         const CSize grid = RecordGrid(views, cell);
         auto mosaic = std::make_unique<CVDib>(CSize(cell.cx * grid.cx, cell.cy * grid.cy), 32);
         if (mosaic->GetBMPImage() == nullptr)
-            continue;
+            return;
         std::memset(mosaic->GetBMPImage(), 0, static_cast<size_t>(mosaic->GetImageBitSize()));
         for (size_t v = 0; v < views.size() && static_cast<int>(v) < grid.cx * grid.cy; ++v)
             if (pictures[v].GetBMPImage() != nullptr && pictures[v].GetBitCount() == 32)
                 Place(*mosaic, pictures[v], static_cast<int>(v) % grid.cx, static_cast<int>(v) / grid.cx, cell);
         captured.push_back({std::move(mosaic), views.front().view});
+    };
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(m_monitorIndex) : nullptr;
+    CWnd* parent = monitor != nullptr ? monitor->GetFrame() : nullptr;
+    // The zoom is the monitor's ratio; the dialog takes a percentage.
+    CVDlgThreadedProgress dialog(m_zoom * 100.0F, parent, TRUE);
+    dialog.SetJob(&job);
+    const INT_PTR answer = DOMODAL(&dialog);
+    ZeltoTraceEx(L"[Monitor cine] Capture %s after %d images\n", answer == IDOK ? L"done" : L"cancelled",
+                 static_cast<int>(captured.size()));
+    if (answer != IDOK && !captured.empty()) {
+        CXMsgBox box(CVViewerMLSupport::GetString(kKeepAsk), 1, parent);
+        if (box.DoModal() != IDOK)
+            captured.clear();
     }
     ZeltoTraceEx(L"[Monitor cine] Recorded %d images\n", static_cast<int>(captured.size()));
     if (captured.empty())

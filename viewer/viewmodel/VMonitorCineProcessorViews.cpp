@@ -11,6 +11,10 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/study/CallerID.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/loading/VLoader.h"
 #include "viewer/layout/VLayoutManager.h"
 
 #include <algorithm>
@@ -224,4 +228,52 @@ void CVMonitorCineProcessor::SetupSynchronisedPlay()
         most = std::max(most, ImageCount(*each.parameters));
     m_syncPosition = m_backward ? std::max(0, most - 1) : 0;
     Step(0, views);
+}
+
+// Every image of the taking part views asked for in playing order, each view from the image it
+// shows (all from the first in synchronised play), the views in turn, while the loader's other
+// orders wait: its queue is emptied first, so that the cine's orders come first.
+void CVMonitorCineProcessor::Preload(const std::vector<CineView>& views)
+{
+    using namespace vmonitorcineviews;
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    auto* loader = dynamic_cast<CVLoader*>(GetViewerObject<IVLoader>(corbant::kViewerLoader));
+    if (relations == nullptr || loader == nullptr)
+        return;
+    struct Requests {
+        CVDataUnit* unit = nullptr;
+        _CALLERID caller;
+        std::vector<int> rows;
+    };
+    std::vector<Requests> lists;
+    size_t longest = 0;
+    for (const CineView& each : views) {
+        auto* unit = each.view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(each.view, 0)) : nullptr;
+        const int count = ImageCount(*each.parameters);
+        if (unit == nullptr || count <= 0)
+            continue;
+        Requests list;
+        list.unit = unit;
+        list.caller.relationId = relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(each.parameters));
+        const int start = m_synchronised ? 0 : std::clamp(CurrentImage(*each.parameters), 0, count - 1);
+        for (int i = 0; i < count; ++i)
+            list.rows.push_back((start + i) % count);
+        if (m_backward)
+            std::reverse(list.rows.begin(), list.rows.end());
+        longest = std::max(longest, list.rows.size());
+        lists.push_back(std::move(list));
+    }
+    loader->SuspendOrders();
+    for (size_t r = 0; r < longest; ++r)
+        for (Requests& list : lists) {
+            if (r >= list.rows.size() || list.unit->GetFrameInfo(list.rows[r], 0) == nullptr)
+                continue;
+            // The caller a one-cell view names for that image, so that the image it shows later
+            // is the one asked for here.
+            list.caller.row = list.rows[r];
+            list.caller.imageIndex = list.rows[r];
+            list.unit->GetRawImage(list.rows[r], list.caller, 0, false, true);
+        }
+    ZeltoTraceEx(L"[Monitor cine] Preload %d views, %d images\n", static_cast<int>(lists.size()), static_cast<int>(longest));
+    loader->ResumeOrders();
 }

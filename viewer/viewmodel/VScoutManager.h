@@ -104,6 +104,10 @@ public:
     void SelectSpineLabel(_SPINE_LABEL_SELECTION selection) override { m_spineLabels.SelectSpineLabel(selection); }
     int HasSpineLabelOnImage(CString sopInstanceUID) override { return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID); }
     int DeleteSelectedSpineLabel() override { return m_spineLabels.DeleteSelectedSpineLabel(); }
+    int ShowScoutWindow(CWnd* parent) override { return ToggleSpineLabelDialog(parent); }
+    void ProcessSelectedScoutEntries() override { DeleteSelectedSpineLabel(); }
+    void RemoveSelectedScoutEntries() override { DeleteSelectedStudySpineLabels(); }
+    void RefreshScoutDisplay() override { DeleteAllSpineLabels(); }
     int SetSpineLabelsFromText(CString text, CVDataInstanceInfo* instance) override
     {
         return m_spineLabels.SetSpineLabelsFromText(text, instance);

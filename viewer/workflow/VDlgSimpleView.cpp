@@ -340,8 +340,9 @@ void CVDlgSimpleView::OnSeriesSelChange()
     ShowCurrentImage(true);
 }
 
-// The related exam of the entry: its loaded study when the viewer holds it, else the record the
-// original study keeps.
+// The study of the entry: the original, or the related exam loaded for it (the record the
+// original keeps has no series until it is loaded); null when it could not be loaded. Without
+// a data manager (no viewer runs) the record is all there is.
 CVDataStudyInfo* CVDlgSimpleView::StudyOfEntry(int entry) const
 {
     if (m_original == nullptr)
@@ -349,12 +350,12 @@ CVDataStudyInfo* CVDlgSimpleView::StudyOfEntry(int entry) const
     if (entry == m_originalEntry)
         return m_original;
     const int index = entry > m_originalEntry ? entry - 1 : entry;
-    CVDataStudyInfo* related = m_original->GetRelatedExam(index);
-    if (related == nullptr)
-        return nullptr;
     CVDataManager* data = vdlgsimpleview::Data();
-    CVDataStudyInfo* loaded = data != nullptr ? data->FindStudyByUID(related->GetStudyUID()) : nullptr;
-    return loaded != nullptr ? loaded : related;
+    CVDataStudyInfo* related = m_original->GetRelatedExam(index);
+    if (data == nullptr || related == nullptr)
+        return related;
+    data->LoadRelatedExam(index, nullptr, CString(), 0, 0);
+    return data->FindStudyByUID(related->GetStudyUID());
 }
 
 void CVDlgSimpleView::OnExamSelChange()

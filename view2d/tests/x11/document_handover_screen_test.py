@@ -24,10 +24,11 @@ import pelidor_screen_test as screen  # noqa: E402
 from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-# Counted from the menu's bottom: the study's documents follow "Study Preview", the 13th entry
-# without them; "ECG" comes last of them, after "Structured Reports".
+# Counted from the menu's bottom: the study's documents follow "Study Preview"; "ECG" comes last
+# of them, after "Open Waveform" (offered with the EKG viewer beside the program) and
+# "Structured Reports".
 ECG_FROM_BOTTOM = 13
-REPORTS_FROM_BOTTOM = 14
+REPORTS_FROM_BOTTOM = 15
 # The "Outside Programs" popup stands first; its entries in their order for the programs made here.
 PROGRAMS = ("OrthoView", "mediCAD", "QMass: Study", "QMass: Series", "TallKid", "VCeph")
 STARTED = ("OrthoView", "mediCAD", "QMass: Series", "TallKid", "VCeph")

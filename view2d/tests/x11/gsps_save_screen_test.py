@@ -22,8 +22,9 @@ from x11kit import wait_for  # noqa: E402
 
 # The arrow of the toolbox's "Default3" on a 1280 x 1024 screen.
 ARROW_TOOL = (30, 488)
-# "Presentation States" counted from the bottom of the menu of a CT image on a medium.
-STATES_FROM_BOTTOM = 15
+# "Presentation States" counted from the bottom of the menu of a CT image on a medium ("Open
+# Waveform" below it, with the EKG viewer beside the program).
+STATES_FROM_BOTTOM = 16
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
 
 

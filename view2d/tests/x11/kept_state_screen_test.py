@@ -29,9 +29,10 @@ except ImportError:  # pragma: no cover - the check below skips
 # The selection tool of "Default1" and the distance of "Default3" on a 1280 x 1024 screen.
 SELECT_TOOL = (30, 186)
 DISTANCE_TOOL = (70, 488)
-# "Presentation States" counted from the bottom of the menu of a CT image on a medium; its popup
-# opens on "Apply Presentation State", the kept states follow, then the two saves.
-STATES_FROM_BOTTOM = 15
+# "Presentation States" counted from the bottom of the menu of a CT image on a medium ("Open
+# Waveform" below it, with the EKG viewer beside the program); its popup opens on "Apply
+# Presentation State", the kept states follow, then the two saves.
+STATES_FROM_BOTTOM = 16
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
 # Key C closes the exam and brings the study list.
 CLOSE = ("<General><GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option><Exam_close_option>"

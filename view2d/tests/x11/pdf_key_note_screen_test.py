@@ -146,8 +146,9 @@ class PdfKeyNoteScreenTest(ScreenCase):
                                          lambda: self.menu_opened(self.screen_frame(False), before, at[0], at[1] - 64)),
                         "no menu over the key-object pane")
         self.keep("ko-menu")
-        # "Key Images" stands fourteenth from the menu's end; its one entry opens the note.
-        self.key(*["Up"] * 14)
+        # "Key Images" stands fifteenth from the menu's end (above "Open Waveform", offered
+        # with the EKG viewer beside the program); its one entry opens the note.
+        self.key(*["Up"] * 15)
         self.keep("ko-menu-key-images")
         self.key("Right", "Return")
         note = wait_for(lambda: self.display.windows("^Key Image$", p.pid, visible_only=True), 60)

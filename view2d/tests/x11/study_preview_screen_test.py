@@ -13,8 +13,9 @@ import pelidor_screen_test as screen  # noqa: E402
 from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-# "Study Preview" counted from the menu's bottom: the 13th entry of the CT study's menu.
-FROM_BOTTOM = 13
+# "Study Preview" counted from the menu's bottom: the 14th entry of the CT study's menu ("Open
+# Waveform" below it, with the EKG viewer beside the program).
+FROM_BOTTOM = 14
 
 
 # The simple view names the shown study in its caption: patient ID, name, study date, series.

@@ -17,10 +17,11 @@ from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 ORTHANC = "/usr/sbin/Orthanc"
-# Counted from the menu's bottom: "Study Reports" is the 2nd entry, the "Select" popup the 21st
-# (its first entry selects the page's images).
+# Counted from the menu's bottom: "Study Reports" is the 2nd entry, the "Select" popup the 22nd
+# ("Open Waveform" among those below it, with the EKG viewer beside the program; its first entry
+# selects the page's images).
 REPORTS_FROM_BOTTOM = 2
-SELECT_FROM_BOTTOM = 21
+SELECT_FROM_BOTTOM = 22
 
 
 def free_port():

@@ -265,7 +265,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         before = self.screen_before_menu(*menu_at)
         self.assertTrue(self.click_until(menu_at[0], menu_at[1], 3,
                                          lambda: self.menu_opened(self.screen_frame(False), before, *menu_at)))
-        self.key(*(["Up"] * 17), "Right", "Down", "Down", "Return")
+        # "Zoom Factor", 18th from the bottom with "Open Waveform" below it.
+        self.key(*(["Up"] * 18), "Right", "Down", "Down", "Return")
         origin = wait_for(lambda: self.picture(1.0), 60)
         self.assertIsNotNone(origin, "the picture is not shown at 100%")
         self.assertTrue(self.wait_settled())

@@ -55,9 +55,10 @@ class PopupMenuTest(MenuScreenCase):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         self.assertTrue(self.open_menu(x, y), self.home.output(p)[-3000:])
         self.keep("menu")
-        # From the bottom up, the entries that always stand there: "Zoom Factor" is the 17th;
-        # its popup opens on its steps dialog, then 50%, 100%, 200%.
-        self.key(*(["Up"] * 17), "Right")
+        # From the bottom up, the entries that always stand there ("Open Waveform" among them,
+        # with the EKG viewer beside the program): "Zoom Factor" is the 18th; its popup opens on
+        # its steps dialog, then 50%, 100%, 200%.
+        self.key(*(["Up"] * 18), "Right")
         self.keep("zoom-popup")
         self.key("Down", "Down", "Down", "Return")
         cell = screen.cells(pane, 1, 1)[0]
