@@ -1,0 +1,18 @@
+// The colon path library's points lie on its half-resolution grid and follow the voxel flood:
+// along a bend or near a closed end they drift towards the wall. Each point is moved onto the
+// middle of the lumen's cross-section across the path there.
+#pragma once
+
+#include "api/framework/VPoint3D.h"
+
+#include <vector>
+
+class CVVolumeData;
+
+namespace colonlumen {
+
+// Points in normalised volume coordinates, moved in place; a point whose cross-section the
+// rays do not close (open to the volume's edge, or not in air) stays where it is.
+void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points);
+
+} // namespace colonlumen
