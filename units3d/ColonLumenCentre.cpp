@@ -20,6 +20,8 @@ constexpr double kStep = 0.25;  // mm along a ray
 constexpr double kReach = 80.0; // mm; a lumen wider than this is not closed by the rays
 constexpr int kPasses = 3;
 constexpr int kSteps = 8;
+constexpr double kRepeat = 2.0;      // mm
+constexpr double kTurnedBack = -0.5; // the cosine past which a path turns back
 
 using Vec = std::array<double, 3>;
 
@@ -105,6 +107,78 @@ private:
     CVMatrix4D m_toPatient, m_toNormal, m_toVoxel;
 };
 
+double Length(const std::vector<Vec>& at)
+{
+    double sum = 0.0;
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const Vec d = Sub(at[i], at[i - 1]);
+        sum += std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    return sum;
+}
+
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Points that stand where the last one stands add only a zig-zag; the last point stays.
+void DropRepeats(std::vector<Vec>& at)
+{
+    std::vector<Vec> kept;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const bool last = i + 1 == at.size();
+        if (!kept.empty() && kept.size() > 1 && last) {
+            const Vec d = Sub(at[i], kept.back());
+            if (Dot(d, d) < kRepeat * kRepeat)
+                kept.pop_back();
+        } else if (!kept.empty() && !last) {
+            const Vec d = Sub(at[i], kept.back());
+            if (Dot(d, d) < kRepeat * kRepeat)
+                continue;
+        }
+        kept.push_back(at[i]);
+    }
+    at = std::move(kept);
+}
+
+// The library's path may begin partway along the lumen, run to one end, then jump back and go
+// on to the other: a hook where the path turns back on itself. The part before (or after) the
+// turn is reversed when that makes the path shorter.
+void Unhook(std::vector<Vec>& at)
+{
+    for (std::size_t round = 0; round < at.size(); ++round) {
+        std::size_t k = 1;
+        for (; k + 1 < at.size(); ++k) {
+            Vec in = Sub(at[k], at[k - 1]), out = Sub(at[k + 1], at[k]);
+            if (Normalise(in) && Normalise(out) && Dot(in, out) < kTurnedBack)
+                break;
+        }
+        if (k + 1 >= at.size())
+            return;
+        std::vector<Vec> head = at, tail = at;
+        std::reverse(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        std::reverse(tail.begin() + static_cast<std::ptrdiff_t>(k), tail.end());
+        const double now = Length(at), first = Length(head), second = Length(tail);
+        if (std::min(first, second) >= now - 1e-9)
+            return;
+        at = first <= second ? std::move(head) : std::move(tail);
+    }
+}
+
+// What still turns back after that is the flood's zig-zag in a wide part or at a closed end:
+// the points that would take the path back the way it came are left out.
+void DropTurnsBack(std::vector<Vec>& at)
+{
+    if (at.size() < 3)
+        return;
+    std::vector<Vec> kept{at[0], at[1]};
+    for (std::size_t i = 2; i < at.size(); ++i) {
+        Vec in = Sub(kept.back(), kept[kept.size() - 2]), out = Sub(at[i], kept.back());
+        if (Normalise(in) && Normalise(out) && Dot(in, out) < kTurnedBack)
+            continue;
+        kept.push_back(at[i]);
+    }
+    at = std::move(kept);
+}
+
 } // namespace
 
 void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points)
@@ -140,8 +214,12 @@ void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points)
         move(0, n > 2 ? Sub(at[2], at[1]) : Sub(at[1], at[0]));
         move(n - 1, n > 2 ? Sub(at[n - 2], at[n - 3]) : Sub(at[n - 1], at[n - 2]));
     }
-    for (std::size_t i = 0; i < n; ++i)
-        points[i] = lumen.Normal(at[i]);
+    DropRepeats(at);
+    Unhook(at);
+    DropTurnsBack(at);
+    points.clear();
+    for (const Vec& p : at)
+        points.push_back(lumen.Normal(p));
 }
 
 } // namespace colonlumen

@@ -12,7 +12,8 @@ class CVVolumeData;
 namespace colonlumen {
 
 // Points in normalised volume coordinates, moved in place; a point whose cross-section the
-// rays do not close (open to the volume's edge, or not in air) stays where it is.
+// rays do not close (open to the volume's edge, or not in air) stays where it is. Points within
+// 2 mm of the one before are dropped, and a path that turns back on itself is put in order.
 void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points);
 
 } // namespace colonlumen

@@ -19,6 +19,10 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
+#include "ui/DC.h"
+#include "ui/Font.h"
+#include "ui/GdiConst.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,8 +287,10 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     if (m_params == nullptr)
         return false;
     CVVect4D seed;
+    m_notice.Empty();
     if (!LumenCentre(pixel, seed)) {
         ZeltoTraceEx(L"units3d colon no lumen under %ld %ld\n", static_cast<long>(pixel.x), static_cast<long>(pixel.y));
+        Notice(static_cast<int>(CV3DUnitColonPaths::Outcome::NotInLumen));
         return false;
     }
     CV3DUnitColonPaths& paths = m_params->Paths();
@@ -295,6 +301,7 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     const CV3DUnitColonPaths::Outcome outcome = paths.Compute(volume, seed);
     if (outcome != CV3DUnitColonPaths::Outcome::Made) {
         ZeltoTraceEx(L"units3d colon no centre line %d\n", static_cast<int>(outcome));
+        Notice(static_cast<int>(outcome));
         return false;
     }
     for (const CV3DUnitColonPaths::Path& path : paths.Paths())
@@ -306,6 +313,45 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     Tell(corbant::kColonPathSynced);
     ChooseAction(corbant::kColonActionEditPoints);
     return true;
+}
+
+void CV3DUnitColonTools::Notice(int outcome)
+{
+    using Outcome = CV3DUnitColonPaths::Outcome;
+    switch (static_cast<Outcome>(outcome)) {
+    case Outcome::NoBody:
+        m_notice = L"No body found in the volume: no centre line can be made.";
+        break;
+    case Outcome::TooLarge:
+        m_notice = L"The volume is too large for a centre line.";
+        break;
+    default:
+        m_notice = L"No lumen at the seed: click where the colon's air shows.";
+        break;
+    }
+    ZeltoTraceEx(L"units3d colon notice %s\n", m_notice.GetString());
+    m_view->Redraw();
+}
+
+void CV3DUnitColonTools::DrawNotice(CDC* dc) const
+{
+    if (m_notice.IsEmpty())
+        return;
+    // Across the middle third of the top, clear of the corner texts, on a dark band.
+    const CRect view = m_view->GetPosition();
+    CRect band(view.left + view.Width() / 6, view.top + 44, view.right - view.Width() / 6, view.top + 92);
+    CFont font;
+    font.CreateFont(15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    const CSelectedObject scope(dc->GetSafeHdc(), font.GetSafeHandle());
+    dc->FillSolidRect(&band, RGB(64, 0, 0));
+    dc->SetTextColor(RGB(255, 255, 160));
+    dc->SetBkMode(TRANSPARENT);
+    CRect text = band;
+    text.DeflateRect(6, 4);
+    dc->DrawText(m_notice, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    ZeltoTraceEx(L"units3d colon notice drawn %ld %ld %ld %ld\n", static_cast<long>(band.left),
+                 static_cast<long>(band.top), static_cast<long>(band.right), static_cast<long>(band.bottom));
 }
 
 bool CV3DUnitColonTools::Fly(int delta)
@@ -469,6 +515,7 @@ void CV3DUnitColonTools::DrawTools(CDC* dc)
     // on the screen, so the path is shown from outside only.
     if (!m_flying)
         m_set->Draw(dc);
+    DrawNotice(dc);
     TraceMatrix();
     if (m_traceDrawn) {
         m_traceDrawn = false;

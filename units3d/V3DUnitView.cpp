@@ -255,11 +255,11 @@ void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
 {
     if (m_camera == nullptr || m_volume == nullptr)
         return;
-    // At first in front of the patient looking back at the volume's centre, head up; the
-    // endoscopic units start inside the body.
-    // Far enough that the field of 60 degrees takes in the volume's widest extent.
-    const double reach = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
-    const double distance = m_unitName == L"VR" ? reach : reach * 0.3;
+    // At first in front of the patient looking back at the volume's centre, head up, far enough
+    // that the field of 60 degrees takes in the volume's widest extent. The endoscopic units
+    // too: from inside the body their first picture was one flat field of tissue, with nothing
+    // to orient by or to seed on; the wheel takes the camera in.
+    const double distance = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     CString field(L"60");
     m_camera->SetParam(34033, &field, nullptr);
     double place[9] = {-forward.x * distance, -forward.y * distance, -forward.z * distance,

@@ -186,8 +186,8 @@ TEST_F(ColonPathsTest, EditsOfThePathComponentsReachThePath)
 }
 
 // Tubes of air of a table, straight and bent, each closed at both ends: the path from a seed on
-// the axis stays within 2 mm of the axis from its first point to its last and covers more than
-// half of it.
+// the axis stays within 2 mm of the axis from its first point to its last, runs one way along
+// it and covers more than half of it.
 struct Tube {
     const char* name;
     double sliceInterval;
@@ -309,13 +309,20 @@ TEST(ColonTubeTableTest, EachCentreLineStaysWithinTwoMillimetresOfItsAxisToItsEn
         const CV3DUnitColonPaths::Path* path = paths.FlyPath();
         ASSERT_NE(path, nullptr);
         ASSERT_GE(path->points.size(), 3u);
-        double low = total, high = 0.0;
+        double low = total, high = 0.0, last = 0.0, way = 0.0;
         for (std::size_t i = 0; i < path->points.size(); ++i) {
             const CVPoint3D<double> v = volume.GetCoordinateConverter()->GetMatrixNVStoRVS() * path->points[i];
             const Nearest n = NearestOnAxis(tube, v);
             EXPECT_LE(n.distance, 2.0) << "point " << i << " of " << path->points.size() << " at " << v.x << " "
                                        << v.y << " " << v.z;
             low = std::min(low, n.along), high = std::max(high, n.along);
+            // One way along the axis from end to end: no hook turns back.
+            if (i > 0) {
+                if (way == 0.0)
+                    way = n.along > last ? 1.0 : -1.0;
+                EXPECT_GT((n.along - last) * way, 0.0) << "point " << i << " turns back";
+            }
+            last = n.along;
         }
         EXPECT_GT(high - low, 0.55 * total) << low << " " << high << " of " << total;
     }
