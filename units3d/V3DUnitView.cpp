@@ -362,7 +362,7 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.dirty = coarse;
     if (!coarse)
         TraceCell(cell);
-    if (m_tools != nullptr && (cell.kind == CV3DCellView::kAxial || cell.kind == CV3DCellView::kProjection) && !coarse)
+    if (m_tools != nullptr && (cell.kind == m_pathCell || cell.kind == CV3DCellView::kProjection) && !coarse)
         m_tools->Place(cell.rect, cell.plane, m_volume);
 }
 
@@ -551,6 +551,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
     m_dragButton = flags & (MK_LBUTTON | MK_RBUTTON);
     if (point == nullptr || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
+    if (m_tools != nullptr)
+        TakeToolCell(*point);
     if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
         return 2;
     if (m_sculpt != nullptr && m_sculpt->OfferPress(flags, point) != 0)
@@ -568,6 +570,24 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
     m_dragging = true;
     m_last = *point;
     return 2;
+}
+
+void CV3DUnitView::TakeToolCell(POINT point)
+{
+    // The curved reslice follows a path on any of the three plane cells; the oblique one shows
+    // the curved image once there is one.
+    const V3DMPRTool tool = m_tools->GetTool();
+    const int index = CellAt(point);
+    if ((tool != V3DMPRTool::Freehand && tool != V3DMPRTool::Polyline) || index < 0 || m_volume == nullptr)
+        return;
+    const Cell& cell = m_cells[static_cast<size_t>(index)];
+    const bool plane = cell.kind == CV3DCellView::kAxial || cell.kind == CV3DCellView::kCoronal ||
+                       cell.kind == CV3DCellView::kSagittal;
+    if (!plane || cell.kind == m_pathCell || cell.dirty)
+        return;
+    m_pathCell = cell.kind;
+    m_tools->Place(cell.rect, cell.plane, m_volume);
+    ZeltoTraceEx(L"units3d path tools on cell %d\n", static_cast<int>(cell.kind));
 }
 
 int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)

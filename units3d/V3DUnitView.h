@@ -138,6 +138,8 @@ private:
     void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
     // The turning drags; the overrides add the volume's box outlines and the crop box to them.
     int StartTurn(unsigned int flags, POINT* point);
+    // A path tool's press on another reslice cell takes the tools there.
+    void TakeToolCell(POINT point);
     int DragTurn(unsigned int flags, POINT* point);
     int EndTurn(unsigned int flags, POINT* point);
     void AddVolumeBoxes();
@@ -191,6 +193,7 @@ private:
     int m_boxCell = -1;
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
+    CV3DCellView::Kind m_pathCell = CV3DCellView::kAxial; // the reslice the path tools draw on
     CV3DUnitSculptTools* m_sculpt = nullptr; // the VR unit's, likewise
     CV3DUnitColonTools* m_colon = nullptr; // the colon unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;
