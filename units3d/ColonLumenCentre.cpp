@@ -222,4 +222,33 @@ void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points)
         points.push_back(lumen.Normal(p));
 }
 
+bool InAir(CVVolumeData& volume, const CVPoint3D<double>& gantry)
+{
+    if (volume.GetRawSamples() == nullptr || volume.GetBytePerVoxel() != 2 || volume.GetCoordinateConverter() == nullptr)
+        return false;
+    const CVPoint3D<double> p = volume.GetCoordinateConverter()->GetMatrixGCStoPCS() * gantry;
+    return Lumen(volume).Air({p.x, p.y, p.z}) == 1;
+}
+
+bool InClosedAir(CVVolumeData& volume, const CVPoint3D<double>& gantry)
+{
+    if (!InAir(volume, gantry))
+        return false;
+    const CVPoint3D<double> p = volume.GetCoordinateConverter()->GetMatrixGCStoPCS() * gantry;
+    const Lumen lumen(volume);
+    const double reach = 2.0 * (volume.GetVolX() + volume.GetVolY() + volume.GetSliceNum()) * 4.0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const double way : {-1.0, 1.0}) {
+            Vec at{p.x, p.y, p.z};
+            int state = 1;
+            for (double t = 0.0; state == 1 && t < reach; t += 0.5) {
+                at[static_cast<std::size_t>(axis)] += way * 0.5;
+                state = lumen.Air(at);
+            }
+            if (state != 0)
+                return false; // out of the volume through air: the air round the body
+        }
+    return true;
+}
+
 } // namespace colonlumen

@@ -16,4 +16,10 @@ namespace colonlumen {
 // 2 mm of the one before are dropped, and a path that turns back on itself is put in order.
 void CentreInLumen(CVVolumeData& volume, std::vector<CVPoint3D<double>>& points);
 
+// Whether a gantry-space point lies in air inside the volume.
+bool InAir(CVVolumeData& volume, const CVPoint3D<double>& gantry);
+// Whether it lies in air that tissue closes round along the six axes: a lumen, not the air
+// round the body.
+bool InClosedAir(CVVolumeData& volume, const CVPoint3D<double>& gantry);
+
 } // namespace colonlumen

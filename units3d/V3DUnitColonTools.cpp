@@ -19,10 +19,6 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "ui/DC.h"
-#include "ui/Font.h"
-#include "ui/GdiConst.h"
-#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,6 +284,7 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
         return false;
     CVVect4D seed;
     m_notice.Empty();
+    m_view->SetNotice(m_notice);
     if (!LumenCentre(pixel, seed)) {
         ZeltoTraceEx(L"units3d colon no lumen under %ld %ld\n", static_cast<long>(pixel.x), static_cast<long>(pixel.y));
         Notice(static_cast<int>(CV3DUnitColonPaths::Outcome::NotInLumen));
@@ -330,28 +327,8 @@ void CV3DUnitColonTools::Notice(int outcome)
         break;
     }
     ZeltoTraceEx(L"units3d colon notice %s\n", m_notice.GetString());
+    m_view->SetNotice(m_notice);
     m_view->Redraw();
-}
-
-void CV3DUnitColonTools::DrawNotice(CDC* dc) const
-{
-    if (m_notice.IsEmpty())
-        return;
-    // Across the middle third of the top, clear of the corner texts, on a dark band.
-    const CRect view = m_view->GetPosition();
-    CRect band(view.left + view.Width() / 6, view.top + 44, view.right - view.Width() / 6, view.top + 92);
-    CFont font;
-    font.CreateFont(15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    const CSelectedObject scope(dc->GetSafeHdc(), font.GetSafeHandle());
-    dc->FillSolidRect(&band, RGB(64, 0, 0));
-    dc->SetTextColor(RGB(255, 255, 160));
-    dc->SetBkMode(TRANSPARENT);
-    CRect text = band;
-    text.DeflateRect(6, 4);
-    dc->DrawText(m_notice, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
-    ZeltoTraceEx(L"units3d colon notice drawn %ld %ld %ld %ld\n", static_cast<long>(band.left),
-                 static_cast<long>(band.top), static_cast<long>(band.right), static_cast<long>(band.bottom));
 }
 
 bool CV3DUnitColonTools::Fly(int delta)
@@ -515,7 +492,6 @@ void CV3DUnitColonTools::DrawTools(CDC* dc)
     // on the screen, so the path is shown from outside only.
     if (!m_flying)
         m_set->Draw(dc);
-    DrawNotice(dc);
     TraceMatrix();
     if (m_traceDrawn) {
         m_traceDrawn = false;

@@ -59,7 +59,6 @@ private:
     void PlaceFlyCamera();
     // Tells the user on the view why a seed made no centre line (a path outcome).
     void Notice(int outcome);
-    void DrawNotice(CDC* dc) const;
     void TraceDrawn();
     void TraceMatrix();
     CPoint ScreenOrigin() const;

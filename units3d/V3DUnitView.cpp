@@ -467,6 +467,26 @@ void CV3DUnitView::DrawMessage(CDC* dc, const CString& text)
     dc->DrawText(text, &place, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
 }
 
+void CV3DUnitView::DrawNotice(CDC* dc)
+{
+    if (m_notice.IsEmpty())
+        return;
+    const CRect view = m_position;
+    CRect band(view.left + view.Width() / 6, view.top + 44, view.right - view.Width() / 6, view.top + 92);
+    CFont font;
+    font.CreateFont(15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    const CSelectedObject scope(dc->GetSafeHdc(), font.GetSafeHandle());
+    dc->FillSolidRect(&band, RGB(64, 0, 0));
+    dc->SetTextColor(RGB(255, 255, 160));
+    dc->SetBkMode(TRANSPARENT);
+    CRect text = band;
+    text.DeflateRect(6, 4);
+    dc->DrawText(m_notice, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    ZeltoTraceEx(L"units3d notice drawn %ld %ld %ld %ld\n", static_cast<long>(band.left), static_cast<long>(band.top),
+                 static_cast<long>(band.right), static_cast<long>(band.bottom));
+}
+
 int CV3DUnitView::Draw(CDC* dc)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
@@ -497,6 +517,7 @@ int CV3DUnitView::Draw(CDC* dc)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
     DrawViewOverlays(dc);
+    DrawNotice(dc);
     DrawLocalizer(dc);
     if (!m_capturing)
         DrawOTFPanel(dc);

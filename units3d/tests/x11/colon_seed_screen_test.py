@@ -5,7 +5,8 @@ outside, its outline and the tube's dent showing against the background. A click
 where no lumen lies behind it makes no centre line and says so on the view, in a band of its own
 clear of the cell's texts; a click where the tube's bend shows makes a centre line whose every
 point, ends included, lies within 2 mm of numpy's axis, which runs one way along it and over
-more than half the tube. Skips when Xvfb, xdotool or DCMTK are missing."""
+more than half the tube. The fly-through camera put on it and driven ahead by the wheel stops at the bend's wall,
+inside the lumen, and the view says so. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import shutil
@@ -22,7 +23,8 @@ import colon_phantom  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 NOTICE = re.compile(r"units3d colon notice (No .+)")
-BAND = re.compile(r"units3d colon notice drawn (-?\d+) (-?\d+) (-?\d+) (-?\d+)")
+KEPT = "units3d camera kept in the lumen"
+BAND = re.compile(r"units3d notice drawn (-?\d+) (-?\d+) (-?\d+) (-?\d+)")
 
 
 class ColonSeedTest(VolumeScreenCase):
@@ -82,9 +84,10 @@ class ColonSeedTest(VolumeScreenCase):
         self.assertTrue(band, self.log(p)[-3000:])
         # The view's own pixels: the pane's from its corner.
         bl, bt, br, bb = (int(v) + o for v, o in zip(band, (left, top, left, top)))
+        bands = [(bl, bt, br, bb)]
 
         def shown():
-            area = self.colour_shot()[bt:bb, bl:br, :3]
+            area = self.colour_shot()[bands[0][1]:bands[0][3], bands[0][0]:bands[0][2], :3]
             ground = (np.abs(area - [64, 0, 0]).max(axis=2) < 24).mean()
             letters = ((area[..., 0] > 200) & (area[..., 1] > 200) & (area[..., 2] < 200)).mean()
             return ground > 0.5 and letters > 0.01
@@ -111,6 +114,25 @@ class ColonSeedTest(VolumeScreenCase):
         steps = np.diff(along)
         self.assertTrue((steps > 0).all() or (steps < 0).all(), along)
         self.keep("colon-bent-path")
+
+        # The fly-through camera put on the path, then the wheel takes it ahead down the tube: at
+        # the wall of the bend it stops inside and the view says so, still a view of the lumen.
+        self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
+        self.key("Up")
+        self.assertTrue(wait_for(lambda: "units3d colon camera" in self.log(p), 30), self.log(p)[-3000:])
+        for _ in range(40):
+            self.display.tool("xdotool", "click", "4")
+            if KEPT in self.log(p):
+                break
+        self.assertTrue(wait_for(lambda: KEPT in self.log(p), 30), "the camera left the lumen: " + self.log(p)[-3000:])
+        band = wait_for(lambda: self.last(p, BAND), 30)
+        bl, bt, br, bb = (int(v) + o for v, o in zip(band, (left, top, left, top)))
+        bands[0] = (bl, bt, br, bb)
+        self.assertTrue(wait_for(shown, 30), "the camera's notice is not on the screen")
+        self.assertTrue(self.wait_settled())
+        view = self.colour_shot()[bb + 10:top + height - 40, left + 10:left + width - 10, :3].max(axis=2)
+        self.keep("colon-bent-kept")
+        self.assertGreater(np.percentile(view, 95) - np.percentile(view, 5), 40, "one flat field past the wall")
         self.close_within(p, 60)
 
 
