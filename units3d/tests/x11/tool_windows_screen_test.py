@@ -1,6 +1,7 @@
 """The 3D tools' windows on a 1280 x 1024 screen: on the measuring test's block made at test time,
 "MPR" chosen in the pane's list as a user does, the line profile drawn across the axial cell opens
-"Profile", and the frame's menu opened low over the toolbox opens the tool information. Each
+"Profile", "VR"'s "OTF" button opens the transfer-function editor (clear of the toolbox), and the
+frame's menu opened low over the toolbox opens the tool information. Each
 window lies wholly within the screen, and a drag on its caption moves it by the drag. Skips when
 Xvfb, xdotool or DCMTK are missing."""
 import os
@@ -10,12 +11,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import volume_measure_screen_test as measure  # noqa: E402  takes the x11 helpers' folder off the command line
+import volume_otf_screen_test as otf  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 SCREEN = (1280, 1024)
 # Low over the toolbox, below its groups: a menu opened there runs up from the bottom.
 LOW_ON_THE_TOOLBOX = (50, 820)
 DRAG = (-60, -40)
+# The toolbox's band down the screen's left edge.
+TOOLBOX_RIGHT = 98
 
 
 class ToolWindowsTest(measure.VolumeMeasureScreenTest):
@@ -65,6 +69,22 @@ class ToolWindowsTest(measure.VolumeMeasureScreenTest):
         self.assert_on_screen_and_dragged_by_its_caption(dialog[0], "Profile")
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0], "key", "Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Profile$", p.pid, visible_only=True), 30))
+
+        # The transfer-function editor from the rendering's "OTF" button, clear of the toolbox.
+        self.show_unit(p, pane, "VR")
+        left, top, width, height = pane
+        right = left + width - otf.MARGIN - (otf.BUTTON_W + otf.MARGIN)
+        bottom = top + height - otf.MARGIN
+        self.display.tool("xdotool", "mousemove", str(right - otf.BUTTON_W // 2 - 20), str(bottom - otf.BUTTON_H // 2 - 20))
+        self.display.tool("xdotool", "mousemove", str(right - otf.BUTTON_W // 2), str(bottom - otf.BUTTON_H // 2))
+        self.assertTrue(wait_for(lambda: self.screen_grey[bottom - otf.BUTTON_H:bottom, right - otf.BUTTON_W:right].max()
+                                 > 200, 20), "no OTF button near the mouse")
+        self.display.tool("xdotool", "click", "1")
+        editor = wait_for(lambda: self.display.windows(otf.TITLE, p.pid, visible_only=True), 30)
+        self.keep("tool-window-otf")
+        self.assertTrue(editor, "no transfer-function editor: " + self.log(p)[-2000:])
+        self.assertGreaterEqual(self.geometry(editor[0])[0], TOOLBOX_RIGHT, "the editor covers the toolbox")
+        self.assert_on_screen_and_dragged_by_its_caption(editor[0], "the transfer-function editor")
 
         # The tool information from the frame's menu, its last entry, opened low on the screen.
         x, y = LOW_ON_THE_TOOLBOX
