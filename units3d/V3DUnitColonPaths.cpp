@@ -1,5 +1,7 @@
 #include "units3d/V3DUnitColonPaths.h"
 
+#include "units3d/ColonLumenCentre.h"
+
 #include "api/framework/ColonPathIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
@@ -104,8 +106,10 @@ CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, co
             const CVVect4D p = toNormal * CVVect4D(voxel.x, voxel.y, voxel.z, 1.0);
             path.points.emplace_back(p.x, p.y, p.z);
         }
-        if (n > 1)
+        if (n > 1) {
+            colonlumen::CentreInLumen(*volume, path.points);
             paths.push_back(std::move(path));
+        }
     }
     if (added && !paths.empty())
         through = paths.back().id;

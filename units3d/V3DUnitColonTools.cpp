@@ -283,8 +283,11 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     if (m_params == nullptr)
         return false;
     CVVect4D seed;
+    m_notice.Empty();
+    m_view->SetNotice(m_notice);
     if (!LumenCentre(pixel, seed)) {
         ZeltoTraceEx(L"units3d colon no lumen under %ld %ld\n", static_cast<long>(pixel.x), static_cast<long>(pixel.y));
+        Notice(static_cast<int>(CV3DUnitColonPaths::Outcome::NotInLumen));
         return false;
     }
     CV3DUnitColonPaths& paths = m_params->Paths();
@@ -295,6 +298,7 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     const CV3DUnitColonPaths::Outcome outcome = paths.Compute(volume, seed);
     if (outcome != CV3DUnitColonPaths::Outcome::Made) {
         ZeltoTraceEx(L"units3d colon no centre line %d\n", static_cast<int>(outcome));
+        Notice(static_cast<int>(outcome));
         return false;
     }
     for (const CV3DUnitColonPaths::Path& path : paths.Paths())
@@ -306,6 +310,25 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     Tell(corbant::kColonPathSynced);
     ChooseAction(corbant::kColonActionEditPoints);
     return true;
+}
+
+void CV3DUnitColonTools::Notice(int outcome)
+{
+    using Outcome = CV3DUnitColonPaths::Outcome;
+    switch (static_cast<Outcome>(outcome)) {
+    case Outcome::NoBody:
+        m_notice = L"No body found in the volume: no centre line can be made.";
+        break;
+    case Outcome::TooLarge:
+        m_notice = L"The volume is too large for a centre line.";
+        break;
+    default:
+        m_notice = L"No lumen at the seed: click where the colon's air shows.";
+        break;
+    }
+    ZeltoTraceEx(L"units3d colon notice %s\n", m_notice.GetString());
+    m_view->SetNotice(m_notice);
+    m_view->Redraw();
 }
 
 bool CV3DUnitColonTools::Fly(int delta)

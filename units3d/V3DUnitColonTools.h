@@ -57,6 +57,8 @@ private:
     void Flush();
     bool Snap(CVPoint3D<double>& point) const;
     void PlaceFlyCamera();
+    // Tells the user on the view why a seed made no centre line (a path outcome).
+    void Notice(int outcome);
     void TraceDrawn();
     void TraceMatrix();
     CPoint ScreenOrigin() const;
@@ -70,6 +72,7 @@ private:
     CVVect4D m_up{0.0, 0.0, 1.0, 0.0};
     bool m_traceDrawn = false;
     bool m_flying = false;
+    CString m_notice;
     bool m_busy = false;
     std::vector<unsigned int> m_pending;
     bool m_traced = false;

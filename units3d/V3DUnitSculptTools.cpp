@@ -139,6 +139,11 @@ int CV3DUnitSculptTools::KeyDown(unsigned int key, unsigned int repeat, unsigned
     key &= 0xFFFF;
     if (key == kUndoKey) {
         CVVolumeObject* object = VolumeObject();
+        // The store's exchange redoes a step already undone: the key undoes only, once a cut.
+        if (object != nullptr && object->GetSculptUndoState() != 1) {
+            ZeltoTraceEx(L"units3d sculpt nothing to undo\n");
+            return 2;
+        }
         if (object == nullptr || object->SetParam(kSculptUndo, nullptr, nullptr) != 2)
             return 0;
         ZeltoTraceEx(L"units3d sculpt undo\n");

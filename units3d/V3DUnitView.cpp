@@ -255,11 +255,11 @@ void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
 {
     if (m_camera == nullptr || m_volume == nullptr)
         return;
-    // At first in front of the patient looking back at the volume's centre, head up; the
-    // endoscopic units start inside the body.
-    // Far enough that the field of 60 degrees takes in the volume's widest extent.
-    const double reach = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
-    const double distance = m_unitName == L"VR" ? reach : reach * 0.3;
+    // At first in front of the patient looking back at the volume's centre, head up, far enough
+    // that the field of 60 degrees takes in the volume's widest extent. The endoscopic units
+    // too: from inside the body their first picture was one flat field of tissue, with nothing
+    // to orient by or to seed on; the wheel takes the camera in.
+    const double distance = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     CString field(L"60");
     m_camera->SetParam(34033, &field, nullptr);
     double place[9] = {-forward.x * distance, -forward.y * distance, -forward.z * distance,
@@ -362,7 +362,7 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.dirty = coarse;
     if (!coarse)
         TraceCell(cell);
-    if (m_tools != nullptr && (cell.kind == CV3DCellView::kAxial || cell.kind == CV3DCellView::kProjection) && !coarse)
+    if (m_tools != nullptr && (cell.kind == m_pathCell || cell.kind == CV3DCellView::kProjection) && !coarse)
         m_tools->Place(cell.rect, cell.plane, m_volume);
 }
 
@@ -467,6 +467,26 @@ void CV3DUnitView::DrawMessage(CDC* dc, const CString& text)
     dc->DrawText(text, &place, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
 }
 
+void CV3DUnitView::DrawNotice(CDC* dc)
+{
+    if (m_notice.IsEmpty())
+        return;
+    const CRect view = m_position;
+    CRect band(view.left + view.Width() / 6, view.top + 44, view.right - view.Width() / 6, view.top + 92);
+    CFont font;
+    font.CreateFont(15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    const CSelectedObject scope(dc->GetSafeHdc(), font.GetSafeHandle());
+    dc->FillSolidRect(&band, RGB(64, 0, 0));
+    dc->SetTextColor(RGB(255, 255, 160));
+    dc->SetBkMode(TRANSPARENT);
+    CRect text = band;
+    text.DeflateRect(6, 4);
+    dc->DrawText(m_notice, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    ZeltoTraceEx(L"units3d notice drawn %ld %ld %ld %ld\n", static_cast<long>(band.left), static_cast<long>(band.top),
+                 static_cast<long>(band.right), static_cast<long>(band.bottom));
+}
+
 int CV3DUnitView::Draw(CDC* dc)
 {
     const V3DUnitStateScope scope(GetStateName(), this);
@@ -497,6 +517,7 @@ int CV3DUnitView::Draw(CDC* dc)
         m_colon->DrawTools(dc);
     DrawOverlays(dc);
     DrawViewOverlays(dc);
+    DrawNotice(dc);
     DrawLocalizer(dc);
     if (!m_capturing)
         DrawOTFPanel(dc);
@@ -551,6 +572,8 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
     m_dragButton = flags & (MK_LBUTTON | MK_RBUTTON);
     if (point == nullptr || !m_reason.IsEmpty() || !AttachVolume())
         return 0;
+    if (m_tools != nullptr)
+        TakeToolCell(*point);
     if (m_tools != nullptr && m_tools->OfferPress(flags, point) != 0)
         return 2;
     if (m_sculpt != nullptr && m_sculpt->OfferPress(flags, point) != 0)
@@ -568,6 +591,24 @@ int CV3DUnitView::StartTurn(unsigned int flags, POINT* point)
     m_dragging = true;
     m_last = *point;
     return 2;
+}
+
+void CV3DUnitView::TakeToolCell(POINT point)
+{
+    // The curved reslice follows a path on any of the three plane cells; the oblique one shows
+    // the curved image once there is one.
+    const V3DMPRTool tool = m_tools->GetTool();
+    const int index = CellAt(point);
+    if ((tool != V3DMPRTool::Freehand && tool != V3DMPRTool::Polyline) || index < 0 || m_volume == nullptr)
+        return;
+    const Cell& cell = m_cells[static_cast<size_t>(index)];
+    const bool plane = cell.kind == CV3DCellView::kAxial || cell.kind == CV3DCellView::kCoronal ||
+                       cell.kind == CV3DCellView::kSagittal;
+    if (!plane || cell.kind == m_pathCell || cell.dirty)
+        return;
+    m_pathCell = cell.kind;
+    m_tools->Place(cell.rect, cell.plane, m_volume);
+    ZeltoTraceEx(L"units3d path tools on cell %d\n", static_cast<int>(cell.kind));
 }
 
 int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)

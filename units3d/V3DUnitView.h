@@ -60,6 +60,8 @@ public:
     void ResetVolume();
     // Why the shown series makes no volume (empty when it does, or before it is known).
     CString GetReason() const { return m_reason; }
+    // A line over the view that tells why a step was not taken; empty takes it off.
+    void SetNotice(const CString& notice) { m_notice = notice; }
     void SetReason(const CString& reason) { m_reason = reason; }
     // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
     bool GetPlane(int index, PICTURE_PLANE& plane) const;
@@ -129,6 +131,8 @@ private:
     void TraceCell(const Cell& cell);
     void DrawScoutLines(CDC* dc, const Cell& cell);
     void DrawMessage(CDC* dc, const CString& text);
+    // A line that tells why a step was not taken, on a band across the top, clear of the texts.
+    void DrawNotice(CDC* dc);
     // The patient texts of each cell and the object's dots, over the drawn cells.
     void DrawOverlays(CDC* dc);
     int CellAt(POINT point) const;
@@ -138,6 +142,8 @@ private:
     void TurnPlane(PICTURE_PLANE& plane, int dx, int dy) const;
     // The turning drags; the overrides add the volume's box outlines and the crop box to them.
     int StartTurn(unsigned int flags, POINT* point);
+    // A path tool's press on another reslice cell takes the tools there.
+    void TakeToolCell(POINT point);
     int DragTurn(unsigned int flags, POINT* point);
     int EndTurn(unsigned int flags, POINT* point);
     void AddVolumeBoxes();
@@ -191,6 +197,8 @@ private:
     int m_boxCell = -1;
     bool m_cropping = false;
     CV3DUnitMPRTools* m_tools = nullptr; // the MPR unit's tools, owned as a component
+    CV3DCellView::Kind m_pathCell = CV3DCellView::kAxial; // the reslice the path tools draw on
+    CString m_notice;
     CV3DUnitSculptTools* m_sculpt = nullptr; // the VR unit's, likewise
     CV3DUnitColonTools* m_colon = nullptr; // the colon unit's tools, owned as a component
     CV3DUnitRawImage* m_raw = nullptr;

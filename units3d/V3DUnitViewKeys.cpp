@@ -7,6 +7,7 @@
 
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/Viewing3DParamIds.h"
+#include "units3d/ColonLumenCentre.h"
 #include "units3d/V3DUnitCaster.h"
 #include "units3d/V3DUnitPaneStates.h"
 #include "units3d/V3DUnitVOI.h"
@@ -73,9 +74,25 @@ int CV3DUnitView::UnitNotch(Cell& cell, short delta)
     if (delta == 0)
         return 0;
     if (cell.kind == CV3DCellView::kRendering) {
+        double before[9] = {};
+        const bool placed = m_camera->GetCameraParam(corbant::kCameraAll, before, nullptr) == 2;
+        // A camera in a lumen stays in it: a step into the wall or past a closed end is taken
+        // back, and the view says why the camera stopped.
+        const bool inside = placed && m_volume != nullptr &&
+                            colonlumen::InClosedAir(*m_volume, CVPoint3D<double>(before[0], before[1], before[2]));
         short forward = delta > 0 ? v3dunitviewkeys::kCameraStep : static_cast<short>(-v3dunitviewkeys::kCameraStep);
         m_camera->SetParam(corbant::kCameraForwardStep, &forward, nullptr);
+        double after[9] = {};
+        if (inside && m_camera->GetCameraParam(corbant::kCameraAll, after, nullptr) == 2 &&
+            !colonlumen::InAir(*m_volume, CVPoint3D<double>(after[0], after[1], after[2]))) {
+            m_camera->SetParam(corbant::kCameraAll, before, nullptr);
+            m_notice = L"The camera stops at the lumen's wall: it stays inside.";
+            ZeltoTraceEx(L"units3d camera kept in the lumen\n");
+        } else {
+            m_notice.Empty();
+        }
         RequestRendering(true);
+        Redraw();
         return 2;
     }
     if (cell.kind == CV3DCellView::kProjection)

@@ -56,6 +56,9 @@ public:
     int PrepareObjectMask(int force, int ghost);
     int AutoRibCageRemoval();
     int SculptObject();
+    // The sculpt undo store's state: 0 nothing kept, 1 a step to undo, 2 a step undone (the
+    // next exchange redoes it).
+    int GetSculptUndoState() const;
 
 private:
     struct Outcome;

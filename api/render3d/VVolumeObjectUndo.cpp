@@ -45,6 +45,11 @@ int CVVolumeObject::SculptObject()
     return 2;
 }
 
+int CVVolumeObject::GetSculptUndoState() const
+{
+    return m_pMaskManager != nullptr ? m_pMaskManager->GetSculptState() : 0;
+}
+
 int CVVolumeObject::SculptUndoRedo(unsigned int id)
 {
     const bool undo = id == corbant::kVolObjSculptUndo;

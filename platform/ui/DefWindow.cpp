@@ -5,6 +5,9 @@
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -291,13 +294,59 @@ void SysCommand(HWND hwnd, WPARAM command)
     }
 }
 
+// Without a window manager that moves windows for their clients (a bare X server), the caption
+// moves its window itself: the pointer is held by the window until the button goes up.
+class CaptionDrag : public QObject {
+public:
+    CaptionDrag(HWND hwnd, QWidget* widget) : m_hwnd(hwnd), m_widget(widget), m_press(QCursor::pos())
+    {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        m_origin = QPoint(r.left, r.top);
+        widget->installEventFilter(this);
+        widget->grabMouse();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            if ((me->buttons() & Qt::LeftButton) == 0) return Stop();
+            const QPoint to = m_origin + me->globalPosition().toPoint() - m_press;
+            SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) return Stop();
+        return false;
+    }
+
+private:
+    bool Stop()
+    {
+        if (m_widget) {
+            m_widget->releaseMouse();
+            m_widget->removeEventFilter(this);
+        }
+        deleteLater();
+        return true;
+    }
+
+    HWND m_hwnd;
+    QPointer<QWidget> m_widget;
+    QPoint m_press;
+    QPoint m_origin;
+};
+
 // A press on the frame: the caption moves the window, the borders resize it, the boxes post
 // their system commands.
 void NcButtonDown(HWND hwnd, const WindowObj& w, WPARAM hit, LPARAM lParam)
 {
     QWindow* qw = w.widget && !w.parent ? w.widget->windowHandle() : nullptr;
     switch (hit) {
-    case HTCAPTION: if (qw) qw->startSystemMove(); break;
+    case HTCAPTION:
+        if (qw && !qw->startSystemMove()) new CaptionDrag(hwnd, w.widget.data());
+        break;
     case HTCLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
     case HTMINBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
     case HTMAXBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;

@@ -546,7 +546,17 @@ void CWnd::CenterWindow(CWnd* alternate)
         area = mi.rcWork;
     }
     const int w = me.right - me.left, h = me.bottom - me.top;
-    const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
+    int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
+    if (!(GetStyle() & WS_CHILD)) {
+        // Over a small owner near the screen's edge the middle lies partly off the screen: the
+        // window is kept within the work area of the monitor it centres on.
+        const POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        MONITORINFO mi{sizeof(mi), {}, {}, 0};
+        if (::GetMonitorInfoW(::MonitorFromPoint(middle, MONITOR_DEFAULTTONEAREST), &mi)) {
+            x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
+            y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
+        }
+    }
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -72,8 +72,12 @@ CPoint CVDlgOTFControl::PlaceBeside(const CRect& view, const CRect& monitor)
             x = monitor.right - (kWidth + 5);
     } else {
         x = view.right - o - kWidth;
-        if (!(x > monitor.left))
-            x = monitor.left + 5;
+        // Past the monitor's left edge it keeps to the view's own edge where it fits: at the
+        // monitor's edge it covered the toolbox left of a view that fills the screen.
+        if (!(x > monitor.left)) {
+            const int inner = std::max(view.left, monitor.left) + 5;
+            x = inner + kWidth < monitor.right ? inner : monitor.left + 5;
+        }
     }
     return CPoint(x, view.top + 5);
 }

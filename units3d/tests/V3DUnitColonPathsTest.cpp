@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -69,9 +70,9 @@ TEST_F(ColonPathsTest, ASeedInTheTubeGivesACentreLineAlongItsAxis)
     double low = 1e9, high = -1e9;
     for (std::size_t i = 0; i < path->points.size(); ++i) {
         const CVPoint3D<double> v = Voxel(path->points[i]);
-        // The ends are the tube's far voxels, where the tracing starts and stops.
+        // The ends as well: the tracing's far voxels are moved onto the lumen's middle.
         const double across = std::hypot(v.x - kAxis, v.y - kAxis);
-        EXPECT_LT(across, i == 0 || i + 1 == path->points.size() ? kRadius : 2.0) << i;
+        EXPECT_LT(across, 2.0) << i;
         EXPECT_GE(v.z, kFirst - 0.5);
         EXPECT_LE(v.z, kLast + 0.5);
         low = std::min(low, v.z), high = std::max(high, v.z);
@@ -182,6 +183,149 @@ TEST_F(ColonPathsTest, EditsOfThePathComponentsReachThePath)
     // Ids the unit does not hold are left to the camera.
     EXPECT_EQ(paths.Set(10051, nullptr, nullptr), -1);
     paths.SetNotice(nullptr);
+}
+
+// Tubes of air of a table, straight and bent, each closed at both ends: the path from a seed on
+// the axis stays within 2 mm of the axis from its first point to its last, runs one way along
+// it and covers more than half of it.
+struct Tube {
+    const char* name;
+    double sliceInterval;
+    std::vector<CVPoint3D<double>> axis; // voxels (column, row, slice)
+    double radius;                       // mm
+    double seedAt;                       // the seed's place along the axis, 0 to 1
+};
+
+// The nearest point of a polyline to p in mm, its arc length there and whether it is an end.
+struct Nearest {
+    double distance = std::numeric_limits<double>::max();
+    double along = 0.0;
+    bool end = false;
+};
+
+Nearest NearestOnAxis(const Tube& tube, const CVPoint3D<double>& p)
+{
+    const auto mm = [&tube](const CVPoint3D<double>& v) {
+        return CVPoint3D<double>(v.x, v.y, v.z * tube.sliceInterval);
+    };
+    const CVPoint3D<double> q = mm(p);
+    Nearest best;
+    double walked = 0.0;
+    const std::size_t segments = tube.axis.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const CVPoint3D<double> a = mm(tube.axis[i]), b = mm(tube.axis[i + 1]);
+        const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+        const double length2 = dx * dx + dy * dy + dz * dz, length = std::sqrt(length2);
+        const double t = std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy + (q.z - a.z) * dz) / length2, 0.0, 1.0);
+        const double d = std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy, q.z - a.z - t * dz);
+        if (d < best.distance - 1e-9)
+            best = Nearest{d, walked + t * length, (i == 0 && t <= 0.0) || (i + 1 == segments && t >= 1.0)};
+        walked += length;
+    }
+    return best;
+}
+
+std::vector<CVPoint3D<double>> Arc(double x0, double z0, double bend, int steps, double y)
+{
+    // Up the slices at column x0, then a quarter turn of `bend` voxels towards higher columns.
+    std::vector<CVPoint3D<double>> axis;
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = 1.5707963267948966 * i / steps;
+        axis.emplace_back(x0 + bend * (1.0 - std::cos(angle)), y, z0 + bend * std::sin(angle));
+    }
+    return axis;
+}
+
+std::vector<CVPoint3D<double>> Bent()
+{
+    std::vector<CVPoint3D<double>> axis{{40.0, 74.5, 4.0}};
+    for (const CVPoint3D<double>& p : Arc(40.0, 20.0, 24.0, 24, 74.5))
+        axis.push_back(p);
+    axis.emplace_back(100.0, 74.5, 44.0);
+    return axis;
+}
+
+std::vector<CVPoint3D<double>> Swerving()
+{
+    // Along the slices, swerving sideways by half a wavelength of 40 columns.
+    std::vector<CVPoint3D<double>> axis;
+    for (int z = 8; z <= 51; ++z)
+        axis.emplace_back(64.0 + 16.0 * std::sin(3.141592653589793 * (z - 8) / 43.0), 74.0, z);
+    return axis;
+}
+
+TEST(ColonTubeTableTest, EachCentreLineStaysWithinTwoMillimetresOfItsAxisToItsEnds)
+{
+    const Tube tubes[] = {
+        {"straight between voxels", 2.0, {{74.5, 74.5, 8.0}, {74.5, 74.5, 51.0}}, 12.0, 0.5},
+        {"straight, seed on a voxel of the axis", 2.0, {{74.0, 74.0, 8.0}, {74.0, 74.0, 51.0}}, 12.0, 0.5},
+        {"straight, seed near an end", 2.0, {{74.5, 74.5, 8.0}, {74.5, 74.5, 51.0}}, 12.0, 0.15},
+        {"bent a quarter turn", 1.0, Bent(), 8.0, 0.5},
+        {"swerving across the slices", 2.0, Swerving(), 9.0, 0.5},
+    };
+    for (const Tube& tube : tubes) {
+        SCOPED_TRACE(tube.name);
+        double total = 0.0;
+        for (std::size_t i = 1; i < tube.axis.size(); ++i)
+            total += std::hypot(tube.axis[i].x - tube.axis[i - 1].x, tube.axis[i].y - tube.axis[i - 1].y,
+                                (tube.axis[i].z - tube.axis[i - 1].z) * tube.sliceInterval);
+        std::vector<std::int16_t> voxels(static_cast<std::size_t>(kSide) * kSide * kSlices, -1000);
+        const double c = (kSide - 1) / 2.0;
+        for (int z = 0; z < kSlices; ++z)
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    if (std::hypot((x - c) / 58.0, (y - c) / 50.0) > 1.0)
+                        continue;
+                    const Nearest n = NearestOnAxis(tube, CVPoint3D<double>(x, y, z));
+                    const bool air = n.distance <= tube.radius && !n.end;
+                    voxels[(static_cast<std::size_t>(z) * kSide + y) * kSide + x] = air ? -1000 : 40;
+                }
+        std::vector<long long> offsets;
+        for (int z = 0; z < kSlices; ++z)
+            offsets.push_back(2LL * kSide * kSide * z);
+        CVVolumeData volume;
+        ASSERT_EQ(volume.SetSamples(reinterpret_cast<const unsigned char*>(voxels.data()), kSide, kSide, 2, -1000, 40,
+                                    offsets),
+                  2);
+        volume.SetVolumeGeometry(1.0, tube.sliceInterval, CVVect4D(1, 0, 0, 0), CVVect4D(0, 1, 0, 0),
+                                 CVVect4D(0, 0, 1, 0));
+        // The seed on the axis, at its place along it.
+        double left = tube.seedAt * total;
+        CVPoint3D<double> seed = tube.axis.back();
+        for (std::size_t i = 1; i < tube.axis.size(); ++i) {
+            const CVPoint3D<double> &a = tube.axis[i - 1], &b = tube.axis[i];
+            const double length = std::hypot(b.x - a.x, b.y - a.y, (b.z - a.z) * tube.sliceInterval);
+            if (left <= length) {
+                const double f = left / length;
+                seed = CVPoint3D<double>(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+                break;
+            }
+            left -= length;
+        }
+        CVVect4D normal = volume.GetCoordinateConverter()->ConvertRVStoNVS(CVVect4D(seed.x, seed.y, seed.z, 1.0));
+        normal.w = 1.0;
+        CV3DUnitColonPaths paths;
+        ASSERT_EQ(paths.Compute(&volume, normal), CV3DUnitColonPaths::Outcome::Made);
+        const CV3DUnitColonPaths::Path* path = paths.FlyPath();
+        ASSERT_NE(path, nullptr);
+        ASSERT_GE(path->points.size(), 3u);
+        double low = total, high = 0.0, last = 0.0, way = 0.0;
+        for (std::size_t i = 0; i < path->points.size(); ++i) {
+            const CVPoint3D<double> v = volume.GetCoordinateConverter()->GetMatrixNVStoRVS() * path->points[i];
+            const Nearest n = NearestOnAxis(tube, v);
+            EXPECT_LE(n.distance, 2.0) << "point " << i << " of " << path->points.size() << " at " << v.x << " "
+                                       << v.y << " " << v.z;
+            low = std::min(low, n.along), high = std::max(high, n.along);
+            // One way along the axis from end to end: no hook turns back.
+            if (i > 0) {
+                if (way == 0.0)
+                    way = n.along > last ? 1.0 : -1.0;
+                EXPECT_GT((n.along - last) * way, 0.0) << "point " << i << " turns back";
+            }
+            last = n.along;
+        }
+        EXPECT_GT(high - low, 0.55 * total) << low << " " << high << " of " << total;
+    }
 }
 
 } // namespace

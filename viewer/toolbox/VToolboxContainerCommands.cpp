@@ -17,6 +17,7 @@
 #include "viewer/module/ViewerObject.h"
 #include "viewer/protocol/VHPManager.h"
 #include "Wendril/EXComboBox.h"
+#include "Wendril/MonitorRect.h"
 #include "ui/User.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
@@ -26,6 +27,8 @@
 #include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/viewmodel/VParamLayout.h"
+
+#include <algorithm>
 
 namespace vtoolboxcontainercommands {
 
@@ -146,7 +149,17 @@ void CVToolboxContainer::ShowToolInfoAtCursor()
     ::GetCursorPos(&cursor);
     CRect rect;
     m_infoDlg->GetWindowRect(&rect);
-    m_infoDlg->MoveWindow(cursor.x, cursor.y, rect.Width(), rect.Height());
+    // At the cursor, kept within the monitor it stands on: from a menu low on the screen the
+    // window went two thirds below the screen's bottom, its caption out of reach.
+    CRect place(cursor.x, cursor.y, cursor.x + rect.Width(), cursor.y + rect.Height());
+    CRect monitor;
+    if (GetMonitorRectFromPoint(cursor, monitor) != 0) {
+        place.OffsetRect(std::min(0L, static_cast<long>(monitor.right - place.right)),
+                         std::min(0L, static_cast<long>(monitor.bottom - place.bottom)));
+        place.OffsetRect(std::max(0L, static_cast<long>(monitor.left - place.left)),
+                         std::max(0L, static_cast<long>(monitor.top - place.top)));
+    }
+    m_infoDlg->MoveWindow(place.left, place.top, rect.Width(), rect.Height());
     m_infoDlg->ShowWindow(SW_SHOW);
     m_infoDlg->UpdateWindow();
 }

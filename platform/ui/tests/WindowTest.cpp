@@ -1163,3 +1163,36 @@ TEST(Window, DestroyingAnOwnerLoopDestroysEveryWindowOnce)
         }
     }
 }
+
+TEST(Window, ACentredWindowStaysWithinItsMonitorsWorkArea)
+{
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT work = mi.rcWork;
+    const int width = work.right - work.left, height = work.bottom - work.top;
+    // A small owner at each edge and in the middle; the middle one leaves the window centred.
+    struct Case {
+        int x, y;
+        bool centred;
+    } cases[] = {{work.left, work.top, false},
+                 {work.right - 40, work.bottom - 30, false},
+                 {work.left + width / 2 - 20, work.top + height / 2 - 15, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        Recorder owner, dialog;
+        ASSERT_TRUE(owner.CreateTop(c.x, c.y, 40, 30, WS_POPUP | WS_VISIBLE));
+        ASSERT_TRUE(dialog.CreateTop(0, 0, 300, 200, WS_POPUP | WS_CAPTION));
+        ::SetWindowLongPtr(dialog.m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner.m_hWnd));
+        dialog.CenterWindow(&owner);
+        CRect placed;
+        dialog.GetWindowRect(&placed);
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+        if (c.centred) {
+            EXPECT_EQ(placed.left, c.x + 20 - 150);
+            EXPECT_EQ(placed.top, c.y + 15 - 100);
+        }
+    }
+}

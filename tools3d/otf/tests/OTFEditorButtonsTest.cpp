@@ -220,6 +220,9 @@ TEST(OTFEditorButtons, TheEditorStandsBesideTheView)
         {CRect(1000, 0, 1800, 600), CPoint(560, 5)},         // right half: left of its right quarter
         {CRect(200, 50, 1700, 650), CPoint(1920 - 645, 55)}, // would pass the right edge
         {CRect(1100, 0, 1300, 300), CPoint(510, 5)},
+        // A view over most of the screen, right of a toolbox: the editor keeps to the view's
+        // edge, not the monitor's where the toolbox stands.
+        {CRect(100, 48, 1920, 1000), CPoint(105, 53)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CVDlgOTFControl::PlaceBeside(c.view, monitor), c.at) << c.view.left;

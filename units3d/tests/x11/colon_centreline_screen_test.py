@@ -95,12 +95,11 @@ class ColonCentreLineTest(VolumeScreenCase):
         path_id, points = found
         self.assertEqual(int(self.last(p, FLY)), path_id)
 
-        # Along the axis within two voxels across, inside the tube, over most of its length; the
-        # ends are the tube's far voxels where the tracing starts and stops, in the tube.
+        # Along the axis within two voxels across, inside the tube, over most of its length, to
+        # its ends.
         across, inside = colon_phantom.axis_distance(points)
         self.assertTrue(inside.all(), points)
-        self.assertLessEqual(across[1:-1].max(initial=0.0), 2.0, points)
-        self.assertLess(across.max(), colon_phantom.RADIUS, points)
+        self.assertLessEqual(across.max(initial=0.0), 2.0, points)
         self.assertGreater(np.ptp(points[:, 2]), 0.6 * (colon_phantom.LAST - colon_phantom.FIRST))
         self.assertGreaterEqual(len(points), 3)
 

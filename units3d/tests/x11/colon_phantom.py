@@ -17,12 +17,58 @@ RADIUS = 12.0
 FIRST, LAST = 8, SLICES - 9
 
 
-def volume():
+# The bent tube: up the slices, a quarter turn towards the patient's left, then across the
+# slices, closed at both ends; its axis a polyline of (column, row, slice), its radius in pixels.
+BENT_RADIUS = 9.0
+
+
+def bent_axis():
+    turn = np.radians(np.linspace(0.0, 90.0, 31))
+    bend, x0, z0 = 30.0, 44.0, 50.0  # millimetres: the slices lie STEP apart
+    arc = np.c_[x0 + bend * (1.0 - np.cos(turn)), np.full(len(turn), 74.5), z0 + bend * np.sin(turn)]
+    mm = np.vstack([[x0, 74.5, 16.0], arc, [104.0, 74.5, z0 + bend]])
+    return mm / [1.0, 1.0, phantom.STEP]
+
+
+def _nearest_on_axis(axis, points):
+    """Each point's distance in millimetres from a polyline of voxel points, its arc length
+    there and whether the nearest place is an end of it (past a closed end)."""
+    scale = np.array([phantom.PIXEL, phantom.PIXEL, phantom.STEP])
+    a, b = axis[:-1] * scale, axis[1:] * scale
+    q = np.asarray(points, dtype=float).reshape(-1, 3) * scale
+    ab = b - a
+    length = np.linalg.norm(ab, axis=1)
+    t = np.clip(np.einsum("pij,ij->pi", q[:, None, :] - a[None], ab) / length ** 2, 0.0, 1.0)
+    near = a[None] + t[..., None] * ab[None]
+    d = np.linalg.norm(q[:, None, :] - near, axis=2)
+    k = d.argmin(axis=1)
+    rows = np.arange(len(q))
+    walked = np.concatenate([[0.0], np.cumsum(length)])
+    end = ((k == 0) & (t[rows, k] <= 0.0)) | ((k == len(ab) - 1) & (t[rows, k] >= 1.0))
+    return d[rows, k], walked[k] + t[rows, k] * length[k], end
+
+
+def bent_distance(points):
+    """Each voxel point's distance in millimetres from the bent tube's axis, and its arc length
+    along it."""
+    d, along, _ = _nearest_on_axis(bent_axis(), points)
+    return d, along
+
+
+def volume(bent=False):
     """Hounsfield values, slice index first, then rows and columns."""
     z, y, x = np.mgrid[0:SLICES, 0:SIZE, 0:SIZE].astype(np.float64)
     c = (SIZE - 1) / 2.0
     hu = np.full((SLICES, SIZE, SIZE), -1000.0)
     hu[((x - c) / 58.0) ** 2 + ((y - c) / 50.0) ** 2 <= 1.0] = 40.0
+    if bent:
+        # Only the voxels near the tube's plane are looked at.
+        near = np.abs(y - 74.5) <= BENT_RADIUS + 1
+        d, _, end = _nearest_on_axis(bent_axis(), np.c_[x[near], y[near], z[near]])
+        inside = np.zeros(hu.shape, bool)
+        inside[near] = (d <= BENT_RADIUS * phantom.PIXEL) & ~end
+        hu[inside] = -1000.0
+        return hu
     tube = ((x - AXIS[0]) ** 2 + (y - AXIS[1]) ** 2 <= RADIUS ** 2) & (z >= FIRST) & (z <= LAST)
     hu[tube] = -1000.0
     return hu
@@ -37,12 +83,12 @@ def axis_distance(points):
     return across, inside
 
 
-def make_medium(root):
+def make_medium(root, bent=False):
     """The medium folder and its files in slice order."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
-    hu = volume()
+    hu = volume(bent)
     o = phantom.origin(SIZE)
     files = []
     for k in range(SLICES):

@@ -7,7 +7,8 @@ the first sphere on the axial reslice marks its disc blue there and on the coron
 plane passes through the seeded slice, and leaves the second sphere green; "Undo" clears the
 object, a second "Undo" brings it back. Last, the frame's menu over the toolbox opens the tool
 information, whose segmentation box shows a toggle per object once "Done" takes the object under
-edit, marks one protected from its object menu, and opens the advanced dialog, which only its
+edit, marks one protected from its object menu, opens its histogram (wholly on the 1280 x 1024
+screen, its caption dragging it), and opens the advanced dialog, which only its
 close button closes. Alt+F4 ends the program with 0. One start of the program.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips where the screen tests skip."""
 import os
@@ -26,6 +27,7 @@ from pydicom.uid import ExplicitVRLittleEndian
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The volume units' case takes the x11 helpers' folder off the command line.
 from volume_units_screen_test import VolumeScreenCase, screens  # noqa: E402
+import tool_windows_screen_test as windows  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 ROOT = "1.2.826.0.1.3680043.9.7002.162"
@@ -111,6 +113,8 @@ def write_medium(root):
 
 
 class SegmentationScreenTest(VolumeScreenCase):
+    geometry = windows.ToolWindowsTest.geometry
+    assert_on_screen_and_dragged_by_its_caption = windows.ToolWindowsTest.assert_on_screen_and_dragged_by_its_caption
     @classmethod
     def setUpClass(cls):
         for name in ("dcmmkdir", "xdotool"):
@@ -292,6 +296,18 @@ class SegmentationScreenTest(VolumeScreenCase):
         self.key(*(["Down"] * 9 + ["Return"]))
         self.assertTrue(wait_for(lambda: self.marked_protected(origin, 0), 60), "the toggle shows no protected mark")
         self.keep("segment-object-protected")
+        # The object's histogram: on the screen, its caption dragging it; Escape closes it.
+        opened = self.click_until(first[0], first[1], 3,
+                                  lambda: self.light_face(self.screen_frame(False), first[0], first[1]))
+        self.assertTrue(opened, "no object menu")
+        self.key("Down", "Down", "Return")
+        histogram = wait_for(lambda: self.display.windows("^Histogram$", p.pid, visible_only=True), 60)
+        self.keep("segment-object-histogram")
+        self.assertTrue(histogram, "no histogram: " + self.log(p)[-2000:])
+        self.assert_on_screen_and_dragged_by_its_caption(histogram[0], "the object's histogram")
+        self.display.tool("xdotool", "windowfocus", "--sync", histogram[0], "key", "Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Histogram$", p.pid, visible_only=True), 30),
+                        "Escape left the histogram open")
         face = self.toggle_square(origin, 0)
         self.push(first)
         self.assertTrue(wait_for(lambda: np.abs(self.toggle_square(origin, 0) - face).mean() > 8, 60),

@@ -4,10 +4,10 @@ pointer inside hatches the inside, and a right click cuts it away through the wh
 rendering must then have lost exactly the drawn region: numpy's account of the cut, the picture
 before with the pixels whose rays pass through the rectangle (the cut follows every ray to the
 eye, so its projection is the rectangle itself) turned to the background, equals the new
-picture at probes inside and outside it; U undoes the cut and the picture comes back. A closed
-freehand stroke (H) cuts its inside the same way, and the excavating circle (J) and square (K)
-dragged over the spine and a freehand line (M) dig the bone under them through the depth; U
-undoes each cut before the next, all in one start. Then the
+picture at probes inside and outside it; U undoes the cut and the picture comes back, and a
+second U leaves it so. A closed freehand stroke (H) cuts its inside the same way, and the
+excavating circle (J) and square (K) dragged over the spine and a freehand line (M) dig the bone
+under them through the depth; U undoes each cut before the next, all in one start. Then the
 objects: O opens their menu (driven by its keys), a new object (shown alone), a cut that takes
 only it, the first shown again (the picture as before the cut), and the second coloured
 red: the bone outside the rectangle turns red, inside it stays the first object's grey; "Bone"
@@ -29,6 +29,7 @@ TOOL = re.compile(r"units3d tool (\d+)")
 OBJECTS = re.compile(r"units3d objects (\d+) (\d+)")
 MENU = "units3d objects menu"
 UNDO = "units3d sculpt undo"
+NOTHING_TO_UNDO = "units3d sculpt nothing to undo"
 OUTLINE = (0, 255, 0)
 HATCH = (0, 100, 50)
 HOVER = (255, 80, 255)
@@ -478,6 +479,15 @@ class VolumeSculptTest(VolumeScreenCase):
         self.keep("sculpt-undone")
         back = np.abs(undone.astype(float) - before.astype(float)).max(axis=2)[pane_mask]
         self.assertLessEqual(np.percentile(back, 99.9), 2, "undo did not bring the bone back")
+        # A second U has nothing left to undo: the cut does not come back.
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy))
+        nothing = self.log(p).count(NOTHING_TO_UNDO)
+        self.key("u")
+        self.assertTrue(wait_for(lambda: self.log(p).count(NOTHING_TO_UNDO) > nothing), self.log(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", str(left + width + 30), str(top + 10))
+        self.assertTrue(self.wait_settled())
+        again = np.abs(self.colour_shot().astype(float) - before.astype(float)).max(axis=2)[pane_mask]
+        self.assertLessEqual(np.percentile(again, 99.9), 2, "a second U put the cut back")
         self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
         self.key("b")  # back to the pointer
         self.off_pane(p)
