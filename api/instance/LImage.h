@@ -83,6 +83,7 @@ public:
 
     CString GetSOPInstanceUID() const { return m_strSOPInstanceUID; }
     void SetSOPInstanceUID(const CString& uid) { m_strSOPInstanceUID = uid; }
+    void SetSOPInstanceUID(const CLAsciiText& uid) { m_strSOPInstanceUID = uid; }
     CString GetStudyKey() const { return m_strStudyKey; }
     void SetStudyKey(const CString& key) { m_strStudyKey = key; }
     int GetSeriesIndex() const { return m_nSeriesIndex; }

@@ -332,11 +332,16 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
     static const CString kNoStudy;
     // A reference to the series' own text: no copy of it per record.
     const CString& studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : kNoStudy;
-    const CString uid = m_nFrameSelectionMode == 1 ? EnhanceUID() : m_strSOPInstanceUID.Get();
-    // "<study UID>_<instance UID>_<frame>", joined without a format pass: one per frame read.
+    // "<study UID>_<instance UID>_<frame>", joined without a format pass or a copy of the
+    // instance UID: one per frame read.
     std::wstring key;
-    key.reserve(static_cast<size_t>(studyUID.GetLength() + uid.GetLength()) + 14);
-    key.append(studyUID.str()).append(1, L'_').append(uid.str()).append(1, L'_').append(std::to_wstring(frameIndex));
+    key.reserve(static_cast<size_t>(studyUID.GetLength() + m_strSOPInstanceUID.GetLength()) + 14);
+    key.append(studyUID.str()).append(1, L'_');
+    if (m_nFrameSelectionMode == 1)
+        key.append(EnhanceUID().str());
+    else
+        m_strSOPInstanceUID.AppendTo(key);
+    key.append(1, L'_').append(std::to_wstring(frameIndex));
     record->SetDataKey(CString(std::move(key)));
     record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
     if (const CVDataFrameInfo* frame = GetFrameInfo(frameIndex))

@@ -221,6 +221,24 @@ struct CVDataInstanceInfo::TextScratch {
         return index >= 0;
     }
 
+    // The child's text stored straight into an ASCII field, with each from character turned
+    // into to; emptied when there is no such child. Whether there is; text as Read gives it.
+    bool ReadInto(const CXmlChildren& children, std::string_view name, CLAsciiText& field, std::wstring_view& text,
+                  wchar_t from = L'\0', wchar_t to = L'\0')
+    {
+        const bool found = Read(children, name, text);
+        if (from != L'\0' && !text.empty()) {
+            if (text.data() == buffer) {
+                std::replace(buffer, buffer + text.size(), from, to);
+            } else {
+                overflow.Replace(from, to);
+                text = std::wstring_view(overflow.GetString(), text.size());
+            }
+        }
+        field.Assign(text.data(), text.size());
+        return found;
+    }
+
     static constexpr std::size_t kSize = 512;
     wchar_t buffer[kSize];
     CString overflow;
@@ -261,7 +279,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
 {
     using namespace instancexml;
     std::wstring_view text;
-    ReadChild(children, "instance_key", m_strInstanceKey.Fill());
+    scratch.ReadInto(children, "instance_key", m_strInstanceKey, text);
     if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
         m_strOncallPath = CString(text);
@@ -271,24 +289,24 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
     }
-    if (ReadChild(children, "file_location", m_strXMLFileLocation.Fill())) {
+    if (scratch.ReadInto(children, "file_location", m_strXMLFileLocation, text)) {
+        const CString location(text);
         if (m_nOpenType == 3)
-            m_filePaths.insert(m_filePaths.begin(), m_strXMLFileLocation);
+            m_filePaths.insert(m_filePaths.begin(), location);
         else
-            ParseFilePathInfo(m_strXMLFileLocation);
+            ParseFilePathInfo(location);
     }
-    if (ReadChild(children, "sop_instance_uid", m_strSOPInstanceUID.Fill()))
+    if (scratch.ReadInto(children, "sop_instance_uid", m_strSOPInstanceUID, text))
         m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
-    ReadChild(children, "sop_class_uid", m_strSOPClassUID.Fill());
+    scratch.ReadInto(children, "sop_class_uid", m_strSOPClassUID, text);
     scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
     ReadChild(children, "concate_uid", m_strConcateUID.Fill());
     if (ReadChild(children, "annotation_lob", m_strOldAnnotation.Fill()))
         m_strOriginalAnnotation = m_strOldAnnotation;
-    ReadChild(children, "type", m_strImageType.Fill());
-    m_strImageType.Fill().Text().Replace(L'\\', L'/');
-    ReadChild(children, "acq_dttm", m_strAcqDttm.Fill());
+    scratch.ReadInto(children, "type", m_strImageType, text, L'\\', L'/');
+    scratch.ReadInto(children, "acq_dttm", m_strAcqDttm, text);
     ReadChild(children, "acq_no", m_strAcqNo.Fill());
     scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
@@ -300,12 +318,15 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     ReadChild(children, "verify_stat", m_strVerifyStat);
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    // The record keeps its image and video texts: those are read where they are kept.
-    if (ReadChild(children, "image_info", m_strImageInfo.Fill())) {
+    // The record keeps its image and video texts: the image text is kept by its parsers.
+    CString imageInfo;
+    if (!ReadChild(children, "image_info", imageInfo)) {
+        m_strImageInfo.Empty();
+    } else {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(m_strImageInfo);
+            ParseImageInfoOldDB(imageInfo);
         } else {
-            ParseImageInfo(m_strImageInfo);
+            ParseImageInfo(imageInfo);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
                 m_pParentSeries->SetMultiFrameFlag(1);
         }

@@ -8,6 +8,7 @@
 #include "base/CString.h"
 
 #include <memory>
+#include <utility>
 
 class CORBANT_EXPORT CVRareText {
 public:
@@ -22,6 +23,11 @@ public:
     CVRareText& operator=(const CString& text)
     {
         Set(text);
+        return *this;
+    }
+    CVRareText& operator=(CString&& text)
+    {
+        Set(std::move(text));
         return *this;
     }
     CVRareText& operator=(LPCWSTR text) { return *this = CString(text); }

@@ -48,11 +48,12 @@ public:
 
     using Slot = CLTextSlot<CLAsciiText>;
     Slot Fill() { return Slot(*this); }
+    // The characters stored straight from where a reader holds them, with no CString between.
+    void Assign(const wchar_t* text, size_t length);
 
 private:
     friend Slot;
     void Set(const CString& text);
-    void Assign(const wchar_t* text, size_t length);
     bool Equals(const wchar_t* text, size_t length) const;
 
     // A header of the length, its top bit set for wide characters; then the characters and a
