@@ -107,6 +107,7 @@ public:
     CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
 };
 
+// The outline drawn around pixels left..right, top..bottom.
 std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double top, double right, double bottom)
 {
     auto record = std::make_unique<_TIME_INTENSITY_CURVE>();
@@ -116,7 +117,7 @@ std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double
     record->studyKey = L"ST1";
     record->instanceKey = L"I0";
     record->firstCorner = {left, top, 0, 0};
-    record->secondCorner = {right, bottom, 0, 0};
+    record->secondCorner = {right + 1, bottom + 1, 0, 0};
     return record;
 }
 
