@@ -1,7 +1,7 @@
 """Clips and cine rates on screen. A 30-frame RGB ultrasound clip made with pydicom (each frame one
 colour of its own, 25 frames a second by its Recommended Display Frame Rate) opened from the study
 list plays when its cine bar plays: a pixel in the middle of the image changes at the clip's rate;
-the wheel and Down step it by one frame. A clip of 30 frames a second by its Cine Rate and Frame Time
+the wheel and Down step it by one frame, End and Home go to its last frame and its first. A clip of 30 frames a second by its Cine Rate and Frame Time
 alone plays within 1 % of that rate over ten seconds. A CT series played at the speed slider's "20fps" shows
 20 images a second. Rates come from the timestamps of the changes seen at one screen pixel, read
 straight from the X server's frame file many times a second. Skips when Xvfb, xdotool, DCMTK or
@@ -208,9 +208,13 @@ class ClipPlayTest(ClipCase):
             steps.append(wait_for(lambda: self.frame_at(*middle) == number, 30) is not None)
         self.display.tool("xdotool", "key", "Down")
         steps.append(wait_for(lambda: self.frame_at(*middle) == 3, 30) is not None)
+        # End and Home: the clip's last frame and its first.
+        for key, number in (("End", FRAMES), ("Home", 1)):
+            self.display.tool("xdotool", "key", key)
+            steps.append(wait_for(lambda: self.frame_at(*middle) == number, 30) is not None)
         self.keep("clip-stepped")
         self.close(p)
-        self.assertEqual(steps, [True] * 4, self.home.output(p)[-3000:])
+        self.assertEqual(steps, [True] * 6, self.home.output(p)[-3000:])
 
 
 class ClipFrameTimeTest(ClipCase):
