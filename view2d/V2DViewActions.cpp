@@ -182,7 +182,13 @@ int CV2DView::ActionZoomOut(UINT count, int value)
 int CV2DView::ActionFirstImage(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, -v2dviewactions::ReadInt(set, 10419, -1, 0)) : 0;
+    if (set == nullptr)
+        return 0;
+    // A set of one multi-frame image (an Enhanced CT shown folded) goes to its first frame.
+    CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
+    if (only != nullptr && only->GetFrameCount() > 1)
+        return MoveBy(set, -only->GetFrameIndex());
+    return MoveBy(set, -v2dviewactions::ReadInt(set, 10419, -1, 0));
 }
 
 int CV2DView::ActionLastImage(UINT count, int value)
@@ -190,6 +196,9 @@ int CV2DView::ActionLastImage(UINT count, int value)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
+    CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
+    if (only != nullptr && only->GetFrameCount() > 1)
+        return MoveBy(set, only->GetFrameCount() - 1 - only->GetFrameIndex());
     return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, 10419, -1, 0) - 1);
 }
 

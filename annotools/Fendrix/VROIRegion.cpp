@@ -24,6 +24,13 @@ CVROIRegion CVROIRegion::Ellipse(int x1, int y1, int x2, int y2)
     return region;
 }
 
+CVROIRegion CVROIRegion::Drawn(const CVRegionPixels& shape)
+{
+    CVROIRegion region;
+    region.m_drawn = shape;
+    return region;
+}
+
 CVROIRegion CVROIRegion::Polygon(const std::vector<std::pair<int, int>>& vertices)
 {
     CVROIRegion region;
@@ -42,7 +49,13 @@ void CVROIRegion::FillRow(int y, int x0, int x1, std::vector<unsigned char>& mas
     mask.assign(x1 >= x0 ? static_cast<std::size_t>(x1 - x0 + 1) : 0, 0);
     if (mask.empty())
         return;
-    if (m_elliptic)
+    int from = 0;
+    int to = -1;
+    if (m_drawn) {
+        if (m_drawn->Row(y, from, to))
+            for (int x = std::max(from, x0); x <= std::min(to, x1); ++x)
+                mask[static_cast<std::size_t>(x - x0)] = 1;
+    } else if (m_elliptic)
         FillEllipseRow(y, x0, x1, mask);
     else
         FillPolygonRow(y, x0, x1, mask);

@@ -12,8 +12,10 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
+#include "api/annotation/RegionPixels.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@ class FENDRIX_EXPORT CVROIRegion {
 public:
     // Elliptic region of the box; the corners in any order.
     static CVROIRegion Ellipse(int x1, int y1, int x2, int y2);
+    // The pixels of a shape drawn between image points (the region's own outline at any zoom).
+    static CVROIRegion Drawn(const CVRegionPixels& shape);
     // Winding-rule region of the closed polygon (the last vertex joins the first).
     static CVROIRegion Polygon(const std::vector<std::pair<int, int>>& vertices);
 
@@ -37,6 +41,7 @@ private:
     void FillPolygonRow(int y, int x0, int x1, std::vector<unsigned char>& mask) const;
 
     bool m_elliptic = false;
+    std::optional<CVRegionPixels> m_drawn;
     std::int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     std::vector<Edge> m_edges;
     // Crossings of the current row: first pixel at or right of the crossing, winding step.

@@ -420,8 +420,8 @@ int CVUIAnnotation2D::EndMove()
 
 int CVUIAnnotation2D::CreateOnRelease(POINT point)
 {
-    if (std::fabs(point.x - m_anchor.x) < 1 && std::fabs(point.y - m_anchor.y) < 1)
-        return 100;
+    // A click asks for the text as a drag does, its box at the point: left without a box, the
+    // letters the user goes on to type would reach the view's hot keys.
     POINT cursor{};
     ::GetCursorPos(&cursor);
     CString text;

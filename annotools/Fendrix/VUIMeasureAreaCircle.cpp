@@ -26,6 +26,19 @@ CRect CVUIMeasureAreaCircle::BoxOf(const Point& centre, double radius)
                  static_cast<int>(centre.x + radius), static_cast<int>(centre.y + radius));
 }
 
+CVROIStatistics::Box CVUIMeasureAreaCircle::PixelBox() const
+{
+    const Point a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
+    const Point b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
+    return CVROIStatistics::RectangleBox(CVROIStatistics::BoundsOf(a, b));
+}
+
+std::unique_ptr<CVROIRegion> CVUIMeasureAreaCircle::PixelRegion(const CVROIStatistics::Box& box) const
+{
+    // The box is half-open on the right and bottom: the ellipse spans x0 .. x1 + 1.
+    return std::make_unique<CVROIRegion>(CVROIRegion::Ellipse(box.x0, box.y0, box.x1 + 1, box.y1 + 1));
+}
+
 // ---- points: centre and edge ----
 
 void CVUIMeasureAreaCircle::SyncPointsFromCorners()

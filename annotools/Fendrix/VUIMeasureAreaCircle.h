@@ -45,6 +45,9 @@ protected:
                       int& areaResult, int& lengthResult) override;
     bool HasCurveLink() const override { return false; }
     LPCWSTR ClassName() const override { return L"CVUIMeasureAreaCircle"; }
+    // The circle keeps the whole-pixel ellipse of its window box, the shape its state stores.
+    CVROIStatistics::Box PixelBox() const override;
+    std::unique_ptr<CVROIRegion> PixelRegion(const CVROIStatistics::Box& box) const override;
     void SyncPointsFromCorners() override;
     void SyncCornersFromPoints() override;
     int BeginCreate(const POINT& point) override;

@@ -51,10 +51,9 @@ bool CVUIMeasureAreaEllipse::OnOutline(int x, int y, int t) const
     return band.PtInRegion(x, y) != 0;
 }
 
-std::unique_ptr<CVROIRegion> CVUIMeasureAreaEllipse::PixelRegion(const CVROIStatistics::Box& box) const
+std::unique_ptr<CVROIRegion> CVUIMeasureAreaEllipse::PixelRegion(const CVROIStatistics::Box& /*box*/) const
 {
-    // The box is half-open on the right and bottom: the ellipse spans x0 .. x1 + 1.
-    return std::make_unique<CVROIRegion>(CVROIRegion::Ellipse(box.x0, box.y0, box.x1 + 1, box.y1 + 1));
+    return std::make_unique<CVROIRegion>(CVROIRegion::Drawn(DrawnPixels(true)));
 }
 
 void CVUIMeasureAreaEllipse::MeasureShape(CVMeasureCalculator& calculator, unsigned int relation, int image,

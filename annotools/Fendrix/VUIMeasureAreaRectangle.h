@@ -141,7 +141,10 @@ protected:
     CString GetTICKey() { return Cell().TICKey(); }
     int IsCombine() { return Cell().IsCombine(); }
     int IsSelectedCombine() { return Cell().IsSelectedCombine(); }
-    CVROIStatistics::Box PixelBox() const;
+    virtual CVROIStatistics::Box PixelBox() const;
+    // The outline's corners in image pixels, and the pixels whose centres lie inside it.
+    void DrawnCorners(Point& a, Point& b) const;
+    CVRegionPixels DrawnPixels(bool elliptic) const;
 
     int m_ticCurrent = 0;
     CRect m_corner{0, 0, 0, 0};

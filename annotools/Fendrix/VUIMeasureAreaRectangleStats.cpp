@@ -23,11 +23,35 @@
 
 #include <memory>
 
+void CVUIMeasureAreaRectangle::DrawnCorners(Point& a, Point& b) const
+{
+    a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
+    b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
+    // The image points kept (drawn, or read from a state) stand for the outline while the window
+    // corners are theirs: the window's whole pixels would move it by up to a pixel at a zoom.
+    if (m_image.size() < 2)
+        return;
+    const Point wa = m_manager->VP2IP(m_image[0]);
+    const Point wb = m_manager->VP2IP(m_image[1]);
+    const CRect kept(static_cast<int>(wa.x), static_cast<int>(wa.y), static_cast<int>(wb.x), static_cast<int>(wb.y));
+    if (kept == m_corner) {
+        a = m_image[0];
+        b = m_image[1];
+    }
+}
+
+CVRegionPixels CVUIMeasureAreaRectangle::DrawnPixels(bool elliptic) const
+{
+    Point a;
+    Point b;
+    DrawnCorners(a, b);
+    return elliptic ? CVRegionPixels::Ellipse(a.x, a.y, b.x, b.y) : CVRegionPixels::Rectangle(a.x, a.y, b.x, b.y);
+}
+
 CVROIStatistics::Box CVUIMeasureAreaRectangle::PixelBox() const
 {
-    const Point a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
-    const Point b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
-    return CVROIStatistics::RectangleBox(CVROIStatistics::BoundsOf(a, b));
+    const CVRegionPixels shape = DrawnPixels(false);
+    return CVROIStatistics::Box{shape.Left(), shape.Top(), shape.Right(), shape.Bottom()};
 }
 
 std::unique_ptr<CVROIRegion> CVUIMeasureAreaRectangle::PixelRegion(const CVROIStatistics::Box& /*box*/) const
@@ -173,8 +197,12 @@ int CVUIMeasureAreaRectangle::SetTICInfo()
     entry->studyKey = GetStudyKey();
     entry->seriesKey = GetSeriesKey();
     entry->instanceKey = GetInstKey();
-    entry->firstCorner = {m_image[0].x, m_image[0].y, m_image[0].z, 1.0};
-    entry->secondCorner = {m_image[1].x, m_image[1].y, m_image[1].z, 1.0};
+    // The corners the statistics count from, so the curve's means are theirs.
+    Point a;
+    Point b;
+    DrawnCorners(a, b);
+    entry->firstCorner = {a.x, a.y, m_image[0].z, 1.0};
+    entry->secondCorner = {b.x, b.y, m_image[1].z, 1.0};
     entry->ticKey = GetTICKey();
     curves->AddTICInfo(std::move(entry), 1);
     return 1;

@@ -60,6 +60,15 @@ int DecimalValue(CDcmObjectCommon* object, unsigned long tag)
     return object != nullptr && object->GetValue(tag, &value) == DCM_SUCCESS ? static_cast<int>(value) : 0;
 }
 
+bool IsTextVR(MC_VR vr)
+{
+    switch (vr) {
+    case AE: case AS: case CS: case DA: case DS: case DT: case IS: case LO: case LT: case PN: case SH: case ST:
+    case TM: case UC: case UI: case UR: case UT: return true;
+    default: return false;
+    }
+}
+
 DCMRESULT AddAttributeRow(CDcmObjectCommon* object, unsigned long tag, MC_VR vr, int count, void* data);
 
 void AddItems(CDcmObjectCommon* object, unsigned long tag, TreeWalk& walk, HTREEITEM row)
@@ -100,13 +109,21 @@ DCMRESULT AddAttributeRow(CDcmObjectCommon* object, unsigned long tag, MC_VR vr,
     } else {
         if (count <= 0)
             return DCM_SUCCESS;
+        unsigned long total = 0;
+        int read = 0;
         for (int i = 1; i <= count; ++i) {
             CString one;
             if ((i == 1 ? object->GetValue(tag, one) : object->GetNextValue(tag, one)) != DCM_SUCCESS)
                 break;
             object->GetValueLength(tag, i, &length);
+            total += length;
+            ++read;
             value += (i == 1 ? L"" : L"\\") + one;
         }
+        // A text element's length is the whole value as the file holds it: every value, the
+        // backslashes between them and the pad to an even length (not the last value's).
+        if (IsTextVR(vr) && read > 0)
+            length = (total + static_cast<unsigned long>(read - 1) + 1) & ~1UL;
     }
     CTreeListCtrl& tree = *walk.tree;
     const HTREEITEM row = tree.InsertItem(TagText(tag), walk.parent);

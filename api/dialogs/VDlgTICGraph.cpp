@@ -383,10 +383,14 @@ bool CVDlgTICGraph::Positions(std::vector<Position>& positions) const
     if (unit == nullptr)
         return false;
     if (unit->GetSequenceCount() <= 1) {
-        // The stack's images, one frame per row of the unit.
-        const int frames = unit->GetNumOfInstance();
-        for (int i = 0; i < frames; ++i)
+        // The stack's images, one row of the unit each; a multi-frame image shown folded in
+        // one row gives every frame of it.
+        const int rows = unit->GetNumOfInstance();
+        for (int i = 0; i < rows; ++i) {
             positions.push_back({unit->GetFrameInfo(static_cast<unsigned int>(i)), false});
+            for (int j = 1; CVDataFrameInfo* frame = unit->GetFrameInfo(i, j); ++j)
+                positions.push_back({frame, false});
+        }
         return true;
     }
     if (m_pSecondView == nullptr)

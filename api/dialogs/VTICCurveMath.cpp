@@ -1,5 +1,7 @@
 #include "api/dialogs/VTICCurveMath.h"
 
+#include "api/annotation/RegionPixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -76,54 +78,46 @@ bool CVTICCurveMath::RegionMean(const TICPixels& pixels, const TICRegion& region
 {
     if (pixels.data == nullptr || pixels.width <= 0 || pixels.height <= 0)
         return false;
-    std::vector<std::array<int, 2>> points;
-    if (region.kind == 16 || region.kind == 17) {
-        points = {{static_cast<int>(region.first[0]), static_cast<int>(region.first[1])},
-                  {static_cast<int>(region.second[0]), static_cast<int>(region.second[1])}};
-    } else {
-        for (const auto& p : region.outline)
-            points.push_back({static_cast<int>(p[0]), static_cast<int>(p[1])});
-    }
-    if (points.empty())
-        return false;
-    int left = points[0][0], right = left, top = points[0][1], bottom = top;
-    for (const auto& p : points) {
-        left = std::min(left, p[0]);
-        right = std::max(right, p[0]);
-        top = std::min(top, p[1]);
-        bottom = std::max(bottom, p[1]);
-    }
-    // Only the part of the box over the image is visited, so a region far outside costs nothing.
-    const int x0 = std::max(left, 0), x1 = std::min(right, pixels.width - 1);
-    const int y0 = std::max(top, 0), y1 = std::min(bottom, pixels.height - 1);
-    const double cx = (left + right + 1) / 2.0, cy = (top + bottom + 1) / 2.0;
-    const double rx = (right - left + 1) / 2.0, ry = (bottom - top + 1) / 2.0;
     double sum = 0;
     long long count = 0;
-    for (int y = y0; y <= y1; ++y) {
-        // The row's run of pixels inside the region; an outline is judged pixel by pixel.
-        int from = x0, to = x1;
-        if (region.kind == 17) {
-            const double dy = (y + 0.5 - cy) / ry;
-            if (dy * dy > 1.0)
+    if (region.kind == 16 || region.kind == 17) {
+        // The pixels the region's statistics count, at any zoom it was drawn at.
+        const auto& a = region.first;
+        const auto& b = region.second;
+        const CVRegionPixels shape = region.kind == 16 ? CVRegionPixels::Rectangle(a[0], a[1], b[0], b[1])
+                                                       : CVRegionPixels::Ellipse(a[0], a[1], b[0], b[1]);
+        const int y0 = std::max(shape.Top(), 0), y1 = std::min(shape.Bottom(), pixels.height - 1);
+        for (int y = y0; y <= y1; ++y) {
+            int from = 0, to = -1;
+            if (!shape.Row(y, from, to))
                 continue;
-            const double half = rx * std::sqrt(1.0 - dy * dy);
-            from = std::max(x0, static_cast<int>(std::ceil(cx - half - 0.5)));
-            to = std::min(x1, static_cast<int>(std::floor(cx + half - 0.5)));
-        }
-        if (region.kind == 16 || region.kind == 17) {
+            from = std::max(from, 0);
+            to = std::min(to, pixels.width - 1);
             if (from <= to) {
                 sum += vticcurvemath::RowSum(pixels, y, from, to);
                 count += to - from + 1;
             }
-            continue;
         }
-        for (int x = x0; x <= x1; ++x) {
-            if (vticcurvemath::InsideOutline(points, x, y)) {
-                sum += vticcurvemath::Sample(pixels, x, y);
-                ++count;
-            }
+    } else {
+        std::vector<std::array<int, 2>> points;
+        for (const auto& p : region.outline)
+            points.push_back({static_cast<int>(p[0]), static_cast<int>(p[1])});
+        if (points.empty())
+            return false;
+        int left = points[0][0], right = left, top = points[0][1], bottom = top;
+        for (const auto& p : points) {
+            left = std::min(left, p[0]);
+            right = std::max(right, p[0]);
+            top = std::min(top, p[1]);
+            bottom = std::max(bottom, p[1]);
         }
+        // Only the part of the box over the image is visited, so a region far outside costs nothing.
+        for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height - 1); ++y)
+            for (int x = std::max(left, 0); x <= std::min(right, pixels.width - 1); ++x)
+                if (vticcurvemath::InsideOutline(points, x, y)) {
+                    sum += vticcurvemath::Sample(pixels, x, y);
+                    ++count;
+                }
     }
     if (count == 0)
         return false;

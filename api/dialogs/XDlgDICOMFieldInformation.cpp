@@ -2,6 +2,7 @@
 
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/config/DcmFieldInfo.h"
 #include "api/dialogs/DialogScaling.h"
 #include "api/dialogs/XDlgDICOMDictionary.h"
 #include "api/framework/ApiHelpers.h"

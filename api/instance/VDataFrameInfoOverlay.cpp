@@ -335,7 +335,12 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
         text = study->GetCompName().IsEmpty() ? study->GetPatientName() : study->GetCompName();
         return true;
     case 0x00180050: return nonZero(L"SL : ", m_dSliceThickness, Number(m_dSliceThickness, format));
-    case 0x00180060: text = L"kV:" + Number(m_strKVP, format); return true;
+    // The voltage as the file writes it unless a format is asked for; none, no label.
+    case 0x00180060: {
+        CString kvp = m_strKVP;
+        kvp.Trim();
+        return labelled(L"kV:", kvp, format.IsEmpty() ? kvp : Number(kvp, format));
+    }
     case 0x00180080:
         return labelled(L"TR ", instance->GetRepetitionTime(), Number(instance->GetRepetitionTime(), format));
     case 0x00180081: return labelled(L"TE ", instance->GetEchoTime(), Number(instance->GetEchoTime(), format));

@@ -207,7 +207,9 @@ public:
     int ParsingRetakeReason(CDcmObject* header, CString& reason);
     // 1 when the image size, samples and bit depths are all known.
     int CheckValidateImageInfo() const;
+    // 1 for a movie: any video transfer syntax (MPEG-2, H.264, HEVC), not MPEG-2 alone.
     int IsMPEG2DICOM();
+    static bool IsVideoTransferSyntax(const CString& syntax);
     int IsEncapsulatedPDF() const;
     // Unpacks the ECG archive of the private attribute (0051,xx01) of "Tessarin_ECG_NK" into a
     // new folder under targetFolder (the program's temporary folder when empty): 2 with result

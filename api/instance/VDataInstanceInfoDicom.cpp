@@ -73,7 +73,12 @@ constexpr unsigned long kDentalTemplate = 0x00151010;
 constexpr unsigned long kDentalSlide = 0x00151011;
 
 constexpr const wchar_t* kIntraOralClass = L"1.2.840.10008.5.1.4.1.1.1.3";
-constexpr const wchar_t* kMPEG2Syntax = L"1.2.840.10008.1.2.4.100";
+// The video transfer syntaxes, each with its fragmentable form (".1"): MPEG-2 main and high
+// level (100, 101), MPEG-4 AVC / H.264 (102 to 106) and HEVC / H.265 (107, 108), the codecs the
+// video layer decodes.
+constexpr const wchar_t* kVideoSyntaxRoot = L"1.2.840.10008.1.2.4.";
+constexpr int kFirstVideoSyntax = 100;
+constexpr int kLastVideoSyntax = 108;
 constexpr const wchar_t* kEncapsulatedPDFClass = L"1.2.840.10008.5.1.4.1.1.104.1";
 
 using corbant::ToDouble;
@@ -845,7 +850,21 @@ int CVDataInstanceInfo::CheckValidateImageInfo() const
 
 int CVDataInstanceInfo::IsMPEG2DICOM()
 {
-    return GetTransferSyntax(GetLocationID()) == instanceinfodicom::kMPEG2Syntax ? 1 : 0;
+    return IsVideoTransferSyntax(GetTransferSyntax(GetLocationID())) ? 1 : 0;
+}
+
+bool CVDataInstanceInfo::IsVideoTransferSyntax(const CString& syntax)
+{
+    const CString root = instanceinfodicom::kVideoSyntaxRoot;
+    if (syntax.Left(root.GetLength()) != root)
+        return false;
+    CString rest = syntax.Mid(root.GetLength());
+    if (rest.Right(2) == L".1")
+        rest = rest.Left(rest.GetLength() - 2);
+    if (rest.GetLength() != 3 || rest.SpanIncluding(L"0123456789") != rest)
+        return false;
+    const int number = corbant::ToInt(rest);
+    return number >= instanceinfodicom::kFirstVideoSyntax && number <= instanceinfodicom::kLastVideoSyntax;
 }
 
 int CVDataInstanceInfo::IsEncapsulatedPDF() const

@@ -193,7 +193,9 @@ void CV2DUIDisplayDICOM::DrawViewState(v2duidisplaydicom::DrawState& s)
         line.OffsetRect(0, -s.lineHeight);
         DrawTextW(s.dc, text, line, format, s.textColour, 0);
     };
-    if (s.windowing != 0)
+    // A cell past the images shown has no window and no loading to tell of.
+    const bool hasImage = s.cellRow >= 0 && s.unit->GetFrameInfo(static_cast<unsigned int>(s.cellRow)) != nullptr;
+    if (s.windowing != 0 && hasImage)
         DrawWindowLines(s, line);
     if (s.zoomLine != 0) {
         const double zoom = ViewValue<double>(s.params, Id2DOfCell(10101, s.cellRow), 0.0);
@@ -216,7 +218,10 @@ void CV2DUIDisplayDICOM::DrawViewState(v2duidisplaydicom::DrawState& s)
     }
     if (!freeText.IsEmpty())
         next(freeText, kRightSingleLine);
-    DrawProgressLine(s, line);
+    if (hasImage)
+        DrawProgressLine(s, line);
+    else
+        m_hotRect.SetRectEmpty();
 }
 
 void CV2DUIDisplayDICOM::DrawWindowLines(v2duidisplaydicom::DrawState& s, CRect& line)

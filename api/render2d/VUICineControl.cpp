@@ -443,8 +443,17 @@ int CVUICineControl::GetFrameSpeed()
 
 void CVUICineControl::StartTimer()
 {
-    if (m_timer != nullptr)
-        m_timer->StartTimer(kTimerId, static_cast<UINT>(GetTimerInterval()));
+    if (m_timer == nullptr)
+        return;
+    const int interval = GetTimerInterval();
+    m_schedule.Start(m_speedIndex + 1);
+    m_timer->StartTimer(kTimerId, static_cast<UINT>(interval));
+}
+
+void CVUICineControl::TimerProc(UINT id)
+{
+    if (id != kTimerId || m_recording != 0 || m_schedule.Due())
+        ProcessTimerAction(id);
 }
 
 int CVUICineControl::StartCine()

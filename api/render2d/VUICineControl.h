@@ -13,6 +13,8 @@
 #include "ui/WinDef.h"
 #include "xml/XMLDOMNode.h"
 
+#include "api/render2d/CineSchedule.h"
+
 #include <memory>
 
 struct SGripInfo;
@@ -48,7 +50,8 @@ public:
     int Enable(int enable) override;
     int SetPosition(RECT* rect) override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
-    void TimerProc(UINT id) override { ProcessTimerAction(id); }
+    // The timer's ticks; a step tick only when its step is due.
+    void TimerProc(UINT id) override;
 
     // The cell rendered: the next step may come.
     int SetDibInfo();
@@ -145,6 +148,7 @@ private:
     int m_hovered = -1;
     int m_currentFrame = -1;
     int m_speedIndex = 2;
+    CVCineSchedule m_schedule;
     int m_frameCount = 0;
     int m_direction = 1;
     int m_lastRecorded = -1;

@@ -187,15 +187,23 @@ bool CVUIEncapsulatedPDFctrl::WriteDocument(const CString& path, const std::vect
     return false;
 }
 
-CString CVUIEncapsulatedPDFctrl::OpenerPath() { return FindProgramOnPath(L"xdg-open"); }
+CString CVUIEncapsulatedPDFctrl::OpenerPath() { return FindProgramOnPath(kOpenerName); }
 
-bool CVUIEncapsulatedPDFctrl::OpenDocument(const CString& path)
+bool CVUIEncapsulatedPDFctrl::OpenDocument(const CString& opener, const CString& path)
 {
-    const CString opener = OpenerPath();
-    const DWORD started = opener.IsEmpty() ? 0 : StartRecordedProcess(opener, {path});
+    const DWORD started = StartRecordedProcess(opener, {path});
     ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] document %s opened with '%s' (process %u)\n", path.GetString(),
                  opener.GetString(), static_cast<unsigned>(started));
     return started != 0;
+}
+
+CString CVUIEncapsulatedPDFctrl::ShownLocation(CVDataInstanceInfo& instance)
+{
+    // A local medium's instance has no archive location: its file is the document's source.
+    CString location = instance.GetXMLFileLocation();
+    if (location.IsEmpty())
+        location = instance.GetFileLocation(instance.GetLocationID());
+    return location;
 }
 
 int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)
@@ -207,10 +215,7 @@ int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)
     auto* root = dynamic_cast<CVView*>(GetRoot());
     if (root == nullptr || root->GetToolAttribute() != kPointerTool)
         return 0;
-    // A local medium's instance has no archive location: its file is the document's source.
-    CString location = instance->GetXMLFileLocation();
-    if (location.IsEmpty())
-        location = instance->GetFileLocation(instance->GetLocationID());
+    const CString location = ShownLocation(*instance);
     if (location.IsEmpty())
         return 0;
     ZeltoTraceEx(L"strTag : %s\n", instance->GetSOPInstanceUID().GetString());
@@ -229,9 +234,14 @@ int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)
         }
     }
     // Only what was written here is handed to the opener.
-    if (m_lastDocument.IsEmpty() || !OpenDocument(m_lastDocument)) {
+    const CString opener = OpenerPath();
+    if (m_lastDocument.IsEmpty() || opener.IsEmpty() || !OpenDocument(opener, m_lastDocument)) {
         CString text;
         text.Format(L"%s", CVAPIMLSupport::GetString(kOpenFailedText).GetString());
+        // The user can mend a missing opener: the box names it.
+        if (opener.IsEmpty() && !m_lastDocument.IsEmpty())
+            text += L"\nNo program opens it: " + CString(kOpenerName) + L" was not found.";
+        ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] %s\n", text.GetString());
         CXMsgBox box(text, 2, nullptr);
         box.DoModal();
     }
@@ -240,8 +250,14 @@ int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)
 
 int CVUIEncapsulatedPDFctrl::Update(CVSubject*, std::uint64_t packedId)
 {
-    if (IsEnabled() == 0 || IsEncapsulatedPDF() == 0)
+    if (IsEnabled() == 0)
         return 0;
+    CVDataInstanceInfo* instance = ShownInstance(nullptr);
+    if (instance == nullptr || instance->IsEncapsulatedPDF() == 0) {
+        // A document shown again later is a new showing.
+        m_handedOver.Empty();
+        return 0;
+    }
     IVRelationManager* relations = vuiencapsulatedpdf::Relations();
     auto* root = dynamic_cast<CVView*>(GetRoot());
     if (relations == nullptr || root == nullptr || relations->GetParamSet(root, 0) == nullptr)
@@ -249,8 +265,16 @@ int CVUIEncapsulatedPDFctrl::Update(CVSubject*, std::uint64_t packedId)
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     if (id != 0 && id != 1 && id != vuiencapsulatedpdf::kInstanceShown)
         return 0;
+    // The cell's refreshes come many times a second: the document it comes to show is handed
+    // over once, and again only on a click. Taken before the open, so that the notices that
+    // come while its message box waits find it taken.
+    const CString location = ShownLocation(*instance);
+    if (location.IsEmpty() || location == m_handedOver)
+        return 2;
+    m_handedOver = location;
     POINT origin{0, 0};
-    EndDragging(0x1, &origin);
+    if (EndDragging(0x1, &origin) != 2)
+        m_handedOver.Empty();
     return 2;
 }
 

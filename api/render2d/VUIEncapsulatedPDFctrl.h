@@ -1,6 +1,7 @@
 // The document symbol of a cell that shows an encapsulated PDF instance; a click with the
 // pointer tool writes the document to the program's temporary folder and opens it in the
-// desktop's own PDF program.
+// desktop's own PDF program; a cell that comes to show a document hands it over once, not on
+// every refresh.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -20,6 +21,7 @@ public:
     static constexpr int kSmallestCell = 120;
     static constexpr DWORD kPointerTool = 10101;
     static constexpr UINT kOpenFailedText = 118;
+    static constexpr const wchar_t* kOpenerName = L"xdg-open";
 
     CVUIEncapsulatedPDFctrl();
     ~CVUIEncapsulatedPDFctrl() override;
@@ -57,9 +59,12 @@ private:
     CVDataInstanceInfo* ShownInstance(CVView** cell);
     static CString TempFolder();
     static bool WriteDocument(const CString& path, const std::vector<unsigned char>& bytes);
-    static bool OpenDocument(const CString& path);
+    static bool OpenDocument(const CString& opener, const CString& path);
+    static CString ShownLocation(CVDataInstanceInfo& instance);
 
     // The server location of the instance whose document was last written, and its file.
     CString m_lastLocation;
     CString m_lastDocument;
+    // The location of the document last handed over for the cell's showing it.
+    CString m_handedOver;
 };

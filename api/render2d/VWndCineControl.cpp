@@ -461,7 +461,9 @@ void CVWndCineControl::SetPlayStatus(int status)
 
 void CVWndCineControl::StartPlayTimer()
 {
-    SetTimer(vwndcinecontrol::kPlayTimer, static_cast<UINT>(DeterminInterval()));
+    const int interval = DeterminInterval();
+    m_schedule.Start(m_speedPosition + 1);
+    SetTimer(vwndcinecontrol::kPlayTimer, static_cast<UINT>(interval));
     SetPlayStatus(1);
 }
 
@@ -598,6 +600,8 @@ void CVWndCineControl::OnTimer(UINT_PTR id)
 {
     if (id != vwndcinecontrol::kPlayTimer)
         return;
+    if (m_recording == 0 && !m_schedule.Due())
+        return;
     if (m_recording != 0) {
         // The view's picture of a step comes from its renderer later: a tick before it records
         // nothing and does not step on.
@@ -653,8 +657,10 @@ LRESULT CVWndCineControl::OnGripMove(WPARAM wParam, LPARAM lParam)
     if (m_frameSlider && from == m_frameSlider->GetSafeHwnd()) {
         MoveFrameByOffset(value - m_currentFrame - 1, 1);
     } else if (m_speedSlider && from == m_speedSlider->GetSafeHwnd()) {
-        if (m_playStatus != 0)
+        if (m_playStatus != 0) {
+            m_schedule.Start(value + 1);
             SetTimer(vwndcinecontrol::kPlayTimer, static_cast<UINT>(IntervalOfSpeed(value)));
+        }
         m_speedPosition = value;
     }
     return 0;

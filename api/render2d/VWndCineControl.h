@@ -6,6 +6,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "api/render2d/CineSchedule.h"
 #include "base/CString.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
@@ -147,6 +148,7 @@ protected:
     int m_recording = 0;
     int m_lastRecordedFrame = -1;
     std::chrono::steady_clock::time_point m_stepTime;
+    CVCineSchedule m_schedule;
     int m_sweepReversed = 0;
     int m_frameImage = -1;
     int m_maximumSpeed = 45;

@@ -395,6 +395,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     auto& table = w ? w->timers : threadTimers;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(static_cast<int>(std::clamp<UINT>(elapse, 10, 0x7FFFFFFF)));
+    // As on Windows, the interval is kept to the millisecond: a coarse timer's 33 ms falls on 32,
+    // and a clip of 30 frames a second played at 31.25.
+    timer->setTimerType(Qt::PreciseTimer);
     auto deliver = [hwnd, id, proc] {
         if (hwnd && !IsWindow(hwnd)) return;
         static QElapsedTimer clock;

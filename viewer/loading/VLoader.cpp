@@ -54,8 +54,7 @@ void SleepMs(int ms)
 
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
 {
-    const CString syntax = instance->GetTransferSyntax(instance->GetLocationID());
-    return syntax == L"1.2.840.10008.1.2.4.100" || instance->GetSOPClassUID() == L"1.2.840.10008.5.1.4.1.1.104.1";
+    return instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0;
 }
 
 CString ModalityOf(CVDataFrameInfo* frame)

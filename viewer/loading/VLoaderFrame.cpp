@@ -60,8 +60,7 @@ void CompactKeptHeader(CLImage* image, int state)
 
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
 {
-    return instance->GetTransferSyntax(instance->GetLocationID()) == L"1.2.840.10008.1.2.4.100" ||
-           instance->GetSOPClassUID() == L"1.2.840.10008.5.1.4.1.1.104.1";
+    return instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0;
 }
 
 int StepCount(const CVLoadOrder* order)

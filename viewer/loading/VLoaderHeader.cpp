@@ -178,8 +178,7 @@ int FindTag(const BYTE* buffer, DWORD length, const BYTE (&tag)[4])
 
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
 {
-    return instance->GetTransferSyntax(instance->GetLocationID()) == L"1.2.840.10008.1.2.4.100" ||
-           instance->GetSOPClassUID() == L"1.2.840.10008.5.1.4.1.1.104.1";
+    return instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0;
 }
 
 int ReadNumber(CDcmObject* header, unsigned long tag)

@@ -82,7 +82,20 @@ TEST_F(TextNoteTest, DragAndTextStoresAnchorBoxAndTextInImagePoints)
     EXPECT_EQ(param.Images(0).GetAt(0)->kind, annotatekind::kTextBox);
 }
 
-TEST_F(TextNoteTest, ClickCancelOrEmptyTextAsksForRemoval)
+TEST_F(TextNoteTest, AClickAsksForTheTextAsADragDoes)
+{
+    AnsweredNote& note = Add();
+    note.answer = L"NOTE1";
+    ASSERT_EQ(Drag(note, {50, 60}, {50, 60}), 2);
+    EXPECT_EQ(note.asked, 1);
+    EXPECT_EQ(note.GetStatus(), CVUIAnnotation2D::kDone);
+    ASSERT_NE(note.GetTextBox(), nullptr);
+    EXPECT_EQ(note.GetTextBox()->GetPosition().TopLeft(), CPoint(50, 60));
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->text, CString(L"NOTE1"));
+}
+
+TEST_F(TextNoteTest, CancelOrEmptyTextAsksForRemoval)
 {
     struct Case {
         POINT to;
@@ -90,7 +103,7 @@ TEST_F(TextNoteTest, ClickCancelOrEmptyTextAsksForRemoval)
         const wchar_t* answer;
         int asked;
     };
-    const Case cases[] = {{{50, 60}, true, L"x", 0}, {{90, 90}, false, L"x", 1}, {{90, 90}, true, L"", 1}};
+    const Case cases[] = {{{50, 60}, false, L"x", 1}, {{90, 90}, false, L"x", 1}, {{90, 90}, true, L"", 1}};
     for (const Case& c : cases) {
         AnsweredNote& note = Add();
         note.ok = c.ok;

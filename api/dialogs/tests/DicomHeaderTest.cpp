@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,39 @@ void TreeRows(CTreeListCtrl& tree, HTREEITEM item, int depth, std::vector<std::s
     }
 }
 
+// "tag length" of dcmdump's top-level text elements ("(0008,0018) UI [..] #  26, 1 ...").
+std::vector<std::string> DumpLengths(const std::string& dump)
+{
+    const std::regex line(R"(^\(([0-9a-fA-F]{4},[0-9a-fA-F]{4})\) (AE|AS|CS|DA|DS|DT|IS|LO|LT|PN|SH|ST|TM|UC|UI|UR|UT) .*#\s*(\d+),)");
+    std::vector<std::string> lengths;
+    std::istringstream in(dump);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, line) && m[1].str().rfind("0002", 0) != 0) {
+            std::string tag = m[1].str();
+            for (char& c : tag)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            lengths.push_back("(" + tag + ") " + m[3].str());
+        }
+    }
+    return lengths;
+}
+
+// The same of the tree's first level.
+std::vector<std::string> TreeLengths(CTreeListCtrl& tree)
+{
+    using D = CVDlgDicomHeader;
+    static const std::set<std::string> text = {"AE", "AS", "CS", "DA", "DS", "DT", "IS", "LO", "LT",
+                                                "PN", "SH", "ST", "TM", "UC", "UI", "UR", "UT"};
+    std::vector<std::string> lengths;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        const std::string tag = Narrow(tree.GetItemText(item));
+        if (tag.rfind("(0002,", 0) != 0 && text.count(Narrow(tree.GetItemText(item, D::kColVR))) != 0)
+            lengths.push_back(tag + " " + Narrow(tree.GetItemText(item, D::kColLength)));
+    }
+    return lengths;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -231,6 +266,8 @@ TEST(DicomHeader, ListingTreeAndSummaryOfAnImage)
         std::vector<std::string> rows;
         TreeRows(d.Tree(), d.Tree().GetRootItem(), 0, rows);
         EXPECT_EQ(rows, walk);
+        // Each text element's Length is its length in the file, as dcmdump gives it.
+        EXPECT_EQ(TreeLengths(d.Tree()), DumpLengths(dump));
         EXPECT_EQ(d.ImageSummary(), L"Width=64  Height=64  W/Level=40  W/Width=400  BitsStored=12");
         EXPECT_EQ(d.CompressionLine(), L" No compression");
         EXPECT_EQ(d.FileSizeText(), CVDlgDicomHeader::ToCommaSeparatedInteger(size) + L" bytes");

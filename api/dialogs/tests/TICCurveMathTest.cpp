@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,13 +51,15 @@ std::vector<std::string> Oracle(const std::string& arguments)
 }
 
 struct Region {
-    int kind, l, t, r, b;
+    int kind;
+    double x0, y0, x1, y1;
 };
 
 std::string RegionArgument(const Region& r)
 {
-    return std::to_string(r.kind) + ":" + std::to_string(r.l) + ":" + std::to_string(r.t) + ":" +
-           std::to_string(r.r) + ":" + std::to_string(r.b);
+    char text[128];
+    std::snprintf(text, sizeof text, "%d:%.17g:%.17g:%.17g:%.17g", r.kind, r.x0, r.y0, r.x1, r.y1);
+    return text;
 }
 
 void CheckMeans(const TICPixels& pixels, const fs::path& raw, const char* dtype, const std::vector<Region>& regions)
@@ -72,8 +75,8 @@ void CheckMeans(const TICPixels& pixels, const fs::path& raw, const char* dtype,
         TICRegion region;
         region.kind = regions[i].kind;
         // Corners in either order, as the area tool hands them.
-        region.first = {static_cast<double>(regions[i].r) + 0.7, static_cast<double>(regions[i].b) + 0.2};
-        region.second = {static_cast<double>(regions[i].l), static_cast<double>(regions[i].t)};
+        region.first = {regions[i].x1, regions[i].y1};
+        region.second = {regions[i].x0, regions[i].y0};
         double mean = 0;
         const bool got = CVTICCurveMath::RegionMean(pixels, region, mean);
         if (expected[i] == "none") {
@@ -85,8 +88,13 @@ void CheckMeans(const TICPixels& pixels, const fs::path& raw, const char* dtype,
     }
 }
 
-const std::vector<Region> kRegions = {{16, 10, 10, 12, 12}, {16, 0, 0, 63, 63}, {17, 20, 8, 41, 30},
-                                      {17, -10, 40, 15, 75}, {16, 60, -5, 90, 3}, {16, 70, 70, 80, 80}};
+// Corners drawn between pixel edges (a zoomed view's points), edges within a hair of a centre,
+// regions partly off the image and one wholly off it.
+const std::vector<Region> kRegions = {{16, 10, 10, 13, 13},         {16, 0, 0, 64, 64},
+                                      {16, 10.6, 10.4, 12.55, 13.7}, {16, 20.49, 7.51, 41.2, 30.8},
+                                      {17, 20, 8, 42, 31},           {17, 20.25, 8.6, 45.27, 41.79},
+                                      {17, -10.3, 40.2, 15.9, 75.5}, {16, 60.2, -5, 90, 3.4},
+                                      {16, 70, 70, 80, 80},          {17, 30.5, 30.5, 30.5, 40}};
 
 } // namespace ticcurvemathtest
 
@@ -107,11 +115,11 @@ TEST(TICCurveMath, RegionMeansFollowThePixelRepresentationAsNumpyDoes)
     CheckMeans({ct.data(), w, h, 16, 1, 1}, WriteRaw(ct, "ct.raw"), "int16", kRegions);
     CheckMeans({rgb.data(), w, h, 8, 3, 0}, WriteRaw(rgb, "rgb.raw"), "rgb", kRegions);
 
-    // A rectangle of corners (10, 10) and (12, 12) averages nine pixels; the cursor's 3 x 3 at
-    // a corner sums the four inside over 9.
+    // A rectangle of corners (10, 10) and (13, 13) averages the nine pixels it outlines; the
+    // cursor's 3 x 3 at a corner sums the four inside over 9.
     TICRegion nine;
     nine.first = {10, 10};
-    nine.second = {12, 12};
+    nine.second = {13, 13};
     double mean = 0;
     ASSERT_TRUE(CVTICCurveMath::RegionMean({ct.data(), w, h, 16, 1, 1}, nine, mean));
     double sum = 0;

@@ -58,6 +58,49 @@ public:
     }
 };
 
+// A multi-frame image: frame j's pixel (x, y) is 100 j + x - 5.
+class MultiFrameImage : public CVDataInstanceInfo {
+public:
+    MultiFrameImage(CVDataSeriesInfo* series, std::vector<std::vector<std::int16_t>>& frames)
+    {
+        m_pParentSeries = series;
+        m_strInstanceKey = L"I0";
+        m_strImageTime = L"101010";
+        m_nFrameCount = static_cast<int>(frames.size());
+        m_pImage = std::make_shared<CLImage>();
+        m_frames.clear();
+        for (int j = 0; j < m_nFrameCount; ++j) {
+            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, j, j + 1));
+            auto record = std::make_unique<CLData>(L"CVDataInstanceInfo");
+            record->m_bMemoryManaged = 0;
+            record->m_pPixels = reinterpret_cast<BYTE*>(frames[static_cast<size_t>(j)].data());
+            record->m_nPixelLength = static_cast<DWORD>(frames[static_cast<size_t>(j)].size() * 2);
+            record->m_nColumns = record->m_nRows = kSide;
+            record->m_nSamplesPerPixel = 1;
+            record->m_nBitsAllocated = record->m_nBitsStored = 16;
+            record->m_nPixelRepresentation = 1;
+            record->m_nLoadFlags = 0x22;
+            m_pImage->AddFrameData(std::move(record), 0);
+        }
+    }
+    CVDataFrameInfo* Frame(int j) const { return m_frames[static_cast<size_t>(j)].get(); }
+};
+
+// The unit of one multi-frame image shown folded: its frames in one row.
+class FoldedImage : public CVDataUnit {
+public:
+    explicit FoldedImage(const MultiFrameImage& image)
+    {
+        Row row;
+        for (int j = 0; j < image.GetFrameCount(); ++j)
+            row.push_back(image.Frame(j));
+        std::vector<std::unique_ptr<Row>> rows;
+        rows.push_back(std::make_unique<Row>(row));
+        SetRows(std::move(rows));
+        m_nFolded = 1;
+    }
+};
+
 class Stack : public CVDataUnit {
 public:
     explicit Stack(const std::vector<CVDataFrameInfo*>& frames)
@@ -107,6 +150,7 @@ public:
     CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
 };
 
+// The outline drawn around pixels left..right, top..bottom.
 std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double top, double right, double bottom)
 {
     auto record = std::make_unique<_TIME_INTENSITY_CURVE>();
@@ -116,7 +160,7 @@ std::unique_ptr<_TIME_INTENSITY_CURVE> Rectangle(int number, double left, double
     record->studyKey = L"ST1";
     record->instanceKey = L"I0";
     record->firstCorner = {left, top, 0, 0};
-    record->secondCorner = {right, bottom, 0, 0};
+    record->secondCorner = {right + 1, bottom + 1, 0, 0};
     return record;
 }
 
@@ -167,6 +211,26 @@ protected:
     std::unique_ptr<Stack> unit;
     std::unique_ptr<CVDlgTICGraph> graph;
 };
+
+TEST_F(TICGraph, AMultiFrameImageGivesAPointPerFrame)
+{
+    Build(1);
+    std::vector<std::vector<std::int16_t>> frames(40, std::vector<std::int16_t>(kSide * kSide));
+    for (size_t j = 0; j < frames.size(); ++j)
+        for (int i = 0; i < kSide * kSide; ++i)
+            frames[j][static_cast<size_t>(i)] = static_cast<std::int16_t>(100 * static_cast<int>(j) + i % kSide - 5);
+    MultiFrameImage image(&series, frames);
+    FoldedImage folded(image);
+    relations.data = &folded;
+    manager.AddTICInfo(Rectangle(1, 2, 2, 4, 4), 1); // x 2..4: mean 100 j - 2
+    CVDlgTICGraph& g = Graph();
+    ASSERT_TRUE(g.Calculate());
+    ASSERT_EQ(g.GetCurves().size(), 1u);
+    ASSERT_EQ(g.GetCurves()[0]->values.size(), frames.size());
+    for (size_t j = 0; j < frames.size(); ++j)
+        EXPECT_DOUBLE_EQ(g.GetCurves()[0]->values[j], 100.0 * static_cast<double>(j) - 2) << j;
+    EXPECT_EQ(g.GetImageCount(), 40);
+}
 
 TEST_F(TICGraph, CurvesAreTheRegionsMeansOverTheStackWithACheckBoxEach)
 {

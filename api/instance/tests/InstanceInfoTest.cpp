@@ -209,4 +209,23 @@ TEST(InstanceInfoTest, LoginTextsBecomeSharedLogins)
     EXPECT_TRUE(secret.IsEmpty());
 }
 
+TEST(InstanceInfo, EveryVideoTransferSyntaxIsAMovie)
+{
+    const struct {
+        const wchar_t* syntax;
+        bool movie;
+    } cases[] = {
+        {L"1.2.840.10008.1.2.4.100", true},   {L"1.2.840.10008.1.2.4.100.1", true},
+        {L"1.2.840.10008.1.2.4.101", true},   {L"1.2.840.10008.1.2.4.102", true},
+        {L"1.2.840.10008.1.2.4.103", true},   {L"1.2.840.10008.1.2.4.104.1", true},
+        {L"1.2.840.10008.1.2.4.106", true},   {L"1.2.840.10008.1.2.4.107", true},
+        {L"1.2.840.10008.1.2.4.108", true},   {L"1.2.840.10008.1.2.4.109", false},
+        {L"1.2.840.10008.1.2.4.99", false},   {L"1.2.840.10008.1.2.4.70", false},
+        {L"1.2.840.10008.1.2.4.1000", false}, {L"1.2.840.10008.1.2.4.100.2", false},
+        {L"1.2.840.10008.1.2.1", false},      {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVDataInstanceInfo::IsVideoTransferSyntax(c.syntax), c.movie) << CStringA(c.syntax).GetString();
+}
+
 } // namespace instanceinfotest

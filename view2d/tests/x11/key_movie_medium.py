@@ -114,8 +114,9 @@ def mpeg2_stream(folder, seconds=MOVIE_SECONDS):
     return out
 
 
-def write_movie(path, stream, seconds=MOVIE_SECONDS):
-    """The stream as a video photographic image in series 91 of the CT study."""
+def write_movie(path, stream, seconds=MOVIE_SECONDS, syntax=MPEG2_MPML, method="ISO_13818_2", frames=None):
+    """The stream as a video photographic image in series 91 of the CT study, in that video
+    transfer syntax (its compression method named so), of that many frames (25 a second)."""
     root = ct_medium.ROOT_UID
     with open(stream, "rb") as f:
         data = f.read()
@@ -133,13 +134,13 @@ def write_movie(path, stream, seconds=MOVIE_SECONDS):
     ds.PatientOrientation = ""
     ds.LossyImageCompression = "01"
     ds.LossyImageCompressionRatio = "30"
-    ds.LossyImageCompressionMethod = "ISO_13818_2"
+    ds.LossyImageCompressionMethod = method
     ds.SamplesPerPixel = 3
     ds.PhotometricInterpretation = "YBR_PARTIAL_420"
     ds.PlanarConfiguration = 0
     ds.Columns, ds.Rows = MOVIE_SIZE
     ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
-    frames = 25 * seconds
+    frames = frames or 25 * seconds
     ds.NumberOfFrames = frames
     ds.FrameIncrementPointer = 0x00181063
     ds.FrameTime = 40
@@ -153,7 +154,7 @@ def write_movie(path, stream, seconds=MOVIE_SECONDS):
     ds.AnatomicRegionSequence = Sequence([code("T-D1100", "SRT", "Head")])
     ds.PixelData = encapsulate([data])
     ds["PixelData"].VR = "OB"
-    save(ds, VIDEO_CLASS, f"{root}.3.1.91.1", MPEG2_MPML, path)
+    save(ds, VIDEO_CLASS, f"{root}.3.1.91.1", syntax, path)
 
 
 def make_medium(root, counts=(6,), key_images=(2, 4), movie=True):

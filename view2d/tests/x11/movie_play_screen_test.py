@@ -1,7 +1,8 @@
-"""A DICOM movie plays in its 2D cell on screen: the CT study with an MPEG-2 movie of six solid
-colours, one a second, made at test time (ffmpeg, wrapped by pydicom, listed by dcmmkdir). The
+"""A DICOM movie plays in its 2D cell on screen: the CT study with a movie of six solid colours,
+one a second, made at test time (ffmpeg, wrapped by pydicom, listed by dcmmkdir), as MPEG-2
+(1.2.840.10008.1.2.4.100) and as H.264 (4.102 and 4.103), its frame count by ffprobe. The
 cell's middle play button starts it; probes inside the rectangle the player's placement gives
-show the colours in their order; the bar's pause holds the colour; its stop takes the movie's
+show every colour in its order; the bar's pause holds the colour; its stop takes the movie's
 window away; the program ends with 0."""
 import os
 import shutil
@@ -27,25 +28,43 @@ PLAY_FACE = (215, 215, 225)  # the middle play button's disc
 BUTTON = 20
 
 
-def colour_stream(folder):
-    """Six seconds at 25 frames a second, one solid colour a second, as an MPEG-2 program stream."""
-    out = os.path.join(folder, "colours.mpg")
+# The encoders, ffmpeg's output formats, the transfer syntaxes and the compression methods.
+MPEG2 = ("mpeg2video", "mpeg", key_movie_medium.MPEG2_MPML, "ISO_13818_2")
+H264 = ("libx264", "h264", "1.2.840.10008.1.2.4.102", "ISO_14496_10")
+H264_BD = ("libx264", "h264", "1.2.840.10008.1.2.4.103", "ISO_14496_10")
+
+
+def colour_stream(folder, codec=MPEG2):
+    """Six seconds at 25 frames a second, one solid colour a second, as an MPEG-2 program stream
+    or an H.264 elementary stream."""
+    encoder, form = codec[:2]
+    out = os.path.join(folder, "colours." + form)
     w, h = SIZE
     graph = ";".join(f"color=c=0x{r:02x}{g:02x}{b:02x}:s={w}x{h}:r=25:d=1[c{i}]" for i, (r, g, b) in enumerate(COLOURS))
     graph += ";" + "".join(f"[c{i}]" for i in range(len(COLOURS))) + f"concat=n={len(COLOURS)}[v]"
+    quality = ["-q:v", "2"] if encoder == "mpeg2video" else ["-profile:v", "high", "-level", "4.1", "-crf", "18"]
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-filter_complex", graph, "-map", "[v]", "-c:v",
-                    "mpeg2video", "-g", "12", "-q:v", "2", "-pix_fmt", "yuv420p", "-f", "mpeg", out], check=True)
+                    encoder, "-g", "12", *quality, "-pix_fmt", "yuv420p", "-f", form, out], check=True)
     return out
 
 
-def make_medium(root):
+def frame_count(stream):
+    """The stream's frames as ffprobe counts them."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                          "stream=nb_read_frames", "-of", "csv=p=0", stream], capture_output=True, text=True, check=True)
+    return int(out.stdout.strip().split(",")[0])
+
+
+def make_medium(root, codec=MPEG2):
     """The CT study and the colour movie in DICOM/MOVIE, in one DICOMDIR."""
     medium, files = ct_medium.make_medium(root, (4,))
     os.remove(os.path.join(medium, "DICOMDIR"))
     folder = os.path.join(medium, "DICOM", "MOVIE")
     os.makedirs(folder)
     movie = os.path.join(folder, "V1")
-    key_movie_medium.write_movie(movie, colour_stream(root), seconds=len(COLOURS))
+    stream = colour_stream(root, codec)
+    key_movie_medium.write_movie(movie, stream, seconds=len(COLOURS), syntax=codec[2], method=codec[3],
+                                 frames=frame_count(stream))
     names = [os.path.relpath(p, medium) for key in files for p in files[key]] + [os.path.relpath(movie, medium)]
     subprocess.run(["dcmmkdir", "-q", "-Nxc", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, movie
@@ -70,14 +89,16 @@ def nearest_colour(pixel):
 
 
 class MoviePlayTest(ScreenCase):
+    CODEC = MPEG2
+
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dcmmkdir", "ffmpeg", "xdotool"):
+        for name in ("import", "dcmmkdir", "ffmpeg", "ffprobe", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-movie-")
-        cls.medium, cls.movie = make_medium(cls.folder)
+        cls.medium, cls.movie = make_medium(cls.folder, cls.CODEC)
         screens.write_profile(cls.medium)
 
     def pixels(self):
@@ -150,7 +171,21 @@ class MoviePlayTest(ScreenCase):
         self.assertTrue(wait_for(lambda: face() == PLAY_FACE, 20), face())
         self.assertTrue(wait_for(lambda: all(c is None for c in self.probes(rect)), 20), self.probes(rect))
         self.shot("movie-stopped")
+        # Played again from its start to its end: every colour in its order.
+        self.click(*middle)
+        seen.clear()
+        self.assertTrue(wait_for(lambda: next_colours() and seen[-1] == len(COLOURS) - 1, 30),
+                        (seen, self.home.output(p)[-3000:]))
+        self.assertEqual(seen, list(range(len(COLOURS))), seen)
         self.close(p)
+
+
+class H264PlayTest(MoviePlayTest):
+    CODEC = H264
+
+
+class H264BluRayPlayTest(MoviePlayTest):
+    CODEC = H264_BD
 
 
 if __name__ == "__main__":

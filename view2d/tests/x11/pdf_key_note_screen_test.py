@@ -3,7 +3,10 @@
 Teaching"): the PDF's cell shows the document symbol at its middle; a click with the pointer tool
 runs the desktop's opener (a stub xdg-open first on PATH) on a file that equals dcm2pdf's output
 and passes pdfinfo; the DICOM-header tool on a CT image lists what dcmdump lists; the pane menu's
-"Key Images" entry on the key-object series shows its note with the title.
+"Key Images" entry on the key-object series shows its note with the title. The opener starts once
+as the PDF's cell comes to show it, once per click on the cell and never as the cells are drawn
+again (the pointer moved over them, the CT paged and windowed); with no opener on PATH, one box
+says which program is missing.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import filecmp
 import os
@@ -173,6 +176,52 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.check_header_tool(p, ct)
         self.close(p)
 
+
+    def redraw_cells(self, ct, document):
+        """The cells drawn again as a user works beside the document: the pointer over both
+        cells, the CT paged by the wheel and windowed by a right drag."""
+        centre = (ct[0] + ct[2] // 2, ct[1] + ct[3] // 2)
+        for _ in range(3):
+            for pane in (document, ct):
+                self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 3), str(pane[1] + pane[3] // 3),
+                                  "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + 2 * pane[3] // 3))
+            self.display.tool("xdotool", "mousemove", str(centre[0]), str(centre[1]), "click", "5", "click", "4")
+            self.drag("3", centre, [(0, 8)] * 3 + [(8, 0)] * 2)
+        self.assertTrue(self.wait_settled())
+
+    def test_opener_starts_once_per_request_and_a_missing_one_is_named_once(self):
+        before = len(self.opened_files())
+        p = self.open_study()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        panes = self.panes(self.screen_frame(False))
+        ct, document = panes[0], panes[1]
+        self.assertIsNotNone(wait_for(lambda: self.red_band(document), 60), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.wait_for_image(ct, 1, 1), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) > before, 60), "no start as the document showed")
+        self.redraw_cells(ct, document)
+        self.assertEqual(len(self.opened_files()) - before, 1, "starts as the study opened and its cells were drawn")
+        self.display.tool("xdotool", "mousemove", str(document[0] + document[2] // 4),
+                          str(document[1] + document[3] // 4), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) - before > 1, 60), "no start on the click")
+        self.redraw_cells(ct, document)
+        self.assertEqual(len(self.opened_files()) - before, 2, "starts after one click and the cells drawn again")
+        self.close(p)
+
+        # No opener on PATH: the box that says so comes once, and names the program.
+        self.home.env["PATH"] = os.path.join(self.folder, "no-programs")
+        p = self.open_study()
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+        self.assertTrue(boxes, self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.keep("pdf-no-opener")
+        self.assertEqual(len(boxes), 1, boxes)
+        self.assertIn("xdg-open was not found", self.home.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0], "key", "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
+        panes = self.panes(self.screen_frame(False))
+        self.redraw_cells(panes[0], panes[1])
+        self.assertEqual(self.display.windows("^Information$", p.pid, visible_only=True), [], "a second box")
+        self.close(p)
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

@@ -155,10 +155,32 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
                                                 left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         self.check_text(p, pane)
+        self.check_text_by_click(p, pane)
         self.check_memo(p, pane)
         self.check_marks(p, pane)
         self.check_histogram(p, pane)
         self.close(p)
+
+    def check_text_by_click(self, p, pane):
+        """A click with the text tool asks for the text as a drag does: the letters go into the
+        dialog, none to the view's keys, and the text stands at the point."""
+        left, top, width, height = pane
+        point = (left + width // 5, top + 3 * height // 4)
+        self.choose_tool(TEXT_TOOL)
+        before = self.colour_shot()
+        self.click(point)
+        window = self.dialog("Annotation", p)
+        self.type_text("NOTE1")
+        self.click_in(window, 32 / 117, 52 / 63)  # OK
+        self.gone("Annotation", p)
+        self.move((left + width - 20, top + height - 20))
+        self.assertTrue(wait_for(lambda: self.changed(before)[point[1]:point[1] + 40, point[0]:point[0] + 80].sum() > 40),
+                        "no text at the click\n" + self.home.output(p)[-3000:])
+        self.keep("notes-text-click")
+        # Only the text came: the rest of the pane still shows the image it showed.
+        drawn = self.changed(before)
+        drawn[point[1] - 20:point[1] + 60, point[0] - 20:point[0] + 120] = False
+        self.assertLess(drawn[top:top + height, left:left + width].mean(), 0.02, "the pane changed beyond the text")
 
     def check_text(self, p, pane):
         left, top, width, height = pane

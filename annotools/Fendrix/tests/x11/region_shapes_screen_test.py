@@ -99,7 +99,18 @@ def make_medium(root):
 
 
 def ellipse_mask(x0, y0, x1, y1):
-    """Pixel centres inside the ellipse inscribed in the half-open box [x0, x1) x [y0, y1)."""
+    """Pixels whose centres lie inside the ellipse drawn in the box of image points (x0, y0) to
+    (x1, y1), its outline included."""
+    ys, xs = np.mgrid[0:SIZE, 0:SIZE] + 0.5
+    a, b = (x1 - x0) / 2, (y1 - y0) / 2
+    if a <= 0 or b <= 0:
+        return np.zeros(xs.shape, dtype=bool)
+    return ((xs - (x0 + x1) / 2) / a) ** 2 + ((ys - (y0 + y1) / 2) / b) ** 2 <= 1
+
+
+def whole_pixel_ellipse_mask(x0, y0, x1, y1):
+    """Pixel centres inside the ellipse inscribed in the half-open box [x0, x1) x [y0, y1) of
+    whole pixels (the circle's)."""
     ys, xs = np.mgrid[0:SIZE, 0:SIZE]
     a, b = x1 - x0, y1 - y0
     X, Y = 2 * xs + 1 - x0 - x1, 2 * ys + 1 - y0 - y1
@@ -257,16 +268,20 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
                     ellipses.append(np.reshape(list(map(float, graphic.GraphicData)), (-1, 2)))
         return texts, ellipses
 
-    def assert_ellipse_statistics(self, texts, axes, candidates=((0, 0, 0, 0),)):
-        """The text next to the region's far corner against numpy over the elliptic set of its
-        stored corners (for the circle, a corner may lie a whole pixel off the stored axes)."""
-        low, high = np.floor(axes.min(axis=0)).astype(int), np.floor(axes.max(axis=0)).astype(int)
+    def assert_ellipse_statistics(self, texts, axes, candidates=((0, 0, 0, 0),), whole=False):
+        """The text next to the region's far corner against numpy over the pixels whose centres lie
+        inside the ellipse of its stored axes; for the circle (whole), the elliptic set of its
+        stored corners, a corner of which may lie a whole pixel off the stored axes."""
+        low, high = axes.min(axis=0), axes.max(axis=0)
+        if whole:
+            low, high = np.floor(low).astype(int), np.floor(high).astype(int)
+        shape = whole_pixel_ellipse_mask if whole else ellipse_mask
         near = min(texts, key=lambda t: np.hypot(t[0][0] - high[0], t[0][1] - high[1]))
         shown = shown_statistics(near[1])
         hu = stored() + INTERCEPT
         tried = []
         for d in candidates:
-            mask = ellipse_mask(low[0] + d[0], low[1] + d[1], high[0] + d[2], high[1] + d[3])
+            mask = shape(low[0] + d[0], low[1] + d[1], high[0] + d[2], high[1] + d[3])
             expected = numpy_statistics(hu[mask])
             tried.append(expected)
             if np.allclose(shown, expected, atol=0.011):
@@ -312,7 +327,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         ellipse, circle = sorted(ellipses, key=lambda axes: axes[:, 0].min())
         self.assert_ellipse_statistics(texts, ellipse)
         offsets = [(a, b, c, d) for a in (-1, 0) for b in (-1, 0) for c in (0, 1) for d in (0, 1)]
-        self.assert_ellipse_statistics(texts, circle, offsets)
+        self.assert_ellipse_statistics(texts, circle, offsets, whole=True)
 
     def freehand_path(self, x0, y0, zoom):
         """An outline from inside the image out past its right edge and back, a point every few

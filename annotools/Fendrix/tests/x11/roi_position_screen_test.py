@@ -8,7 +8,10 @@ corners lie within half a pixel of the drag's image points, and DCMTK's dcmp2pgm
 that state shows, just inside the stored outline, the pixels the screen shows just inside the
 drawn one, and the whole CT within a grey level of numpy's linear DICOM window at the window the
 pane shows, the CT's own and one set by a right drag; dciodvfy finds nothing wrong with the states
-beyond what the CT itself leaves out.
+beyond what the CT itself leaves out. Rectangles and ellipses drawn fitted, at 100% and at 160% (a
+zoom step of the profile) count the pixels whose centres lie inside the drawn outline: their
+statistics and their time-intensity curve's means (the curve window's CSV export) equal numpy's
+over those pixels of the outline the state stores.
 Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are missing."""
 import os
 import re
@@ -39,6 +42,12 @@ except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
 ROOT_UID = "1.2.826.0.1.3680043.9.7041"
+# The ellipse button of the "Annotation" page, and the selection tool of "Default1".
+ELLIPSE_BUTTON = (413, 851)
+SELECT_TOOL = (30, 186)
+# A zoom step of the profile, first in the pane menu's "Zoom Factor" popup.
+ZOOM_STEPS = '<custom_zoom_seq><custom_zoom index="0" name="160%" zoom="1.60"/></custom_zoom_seq>'
+
 SIZE = 512
 INTERCEPT = -1024
 WINDOW = (200, 2400)
@@ -109,6 +118,22 @@ def make_medium(root):
     return medium, path
 
 
+def centres_inside(box, elliptic):
+    """The mask of the pixels whose centres lie inside the outline of corners box (edges in)."""
+    (x0, y0), (x1, y1) = box
+    y, x = np.mgrid[0:SIZE, 0:SIZE] + 0.5
+    mask = (x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)
+    if elliptic:
+        cx, cy, rx, ry = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+        mask &= ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+    return mask
+
+
+def numpy_statistics(mask):
+    pixels = hounsfield()[mask].astype(float)
+    return pixels.min(), pixels.max(), round(pixels.mean(), 2), round(pixels.std(ddof=1), 2)
+
+
 def statistics(state, corner):
     """The minimum, maximum, mean and standard deviation of the region text whose box lies
     nearest the corner (a region's text stands beside its far corner)."""
@@ -166,6 +191,11 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         cls.medium, cls.file = make_medium(cls.folder)
         keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
         screen.write_profile(cls.medium, general=keys % 89, overlay=True)
+        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
+        with open(profile) as f:
+            text = f.read()
+        with open(profile, "w") as f:
+            f.write(text.replace("</viewer_config>", "<_2D>" + ZOOM_STEPS + "</_2D></viewer_config>", 1))
         cls.renders = {}
 
     def bright(self):
@@ -189,6 +219,15 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
             top -= int(round(MARKER * zoom))
         right = FIRST_PANE[0] + columns[-1] + 1
         return (left, top) if abs(right - left - shown) <= 1 else None
+
+    def zoom_from_menu(self, menu_at, downs):
+        """An entry of the pane menu's "Zoom Factor" popup (the 18th entry from the bottom, with
+        "Open Waveform" below it), downs below the first: the profile's step, the steps dialog,
+        50%, 100%."""
+        before = self.screen_before_menu(*menu_at)
+        self.assertTrue(self.click_until(menu_at[0], menu_at[1], 3,
+                                         lambda: self.menu_opened(self.screen_frame(False), before, *menu_at)))
+        self.key(*(["Up"] * 18), "Right", *(["Down"] * downs), "Return")
 
     def choose_rectangle_again(self, p):
         """The rectangle chosen once more: the more-tools dialog opens on the page it showed last."""
@@ -227,10 +266,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
             np.testing.assert_allclose(got, want, atol=0.5, err_msg="zoom %.4f" % zoom)
         shown = statistics(state, stored[1])
         self.assertIsNotNone(shown, state.GraphicAnnotationSequence)
-        (x0, y0), (x1, y1) = (np.floor(c).astype(int) for c in stored)
-        pixels = hounsfield()[y0:y1, x0:x1].astype(float)
-        numpy_says = (pixels.min(), pixels.max(), round(pixels.mean(), 2), round(pixels.std(ddof=1), 2))
-        np.testing.assert_allclose(shown, numpy_says, atol=0.011, err_msg="zoom %.4f" % zoom)
+        np.testing.assert_allclose(shown, numpy_statistics(centres_inside(stored, False)), atol=0.011,
+                                   err_msg="zoom %.4f" % zoom)
         return state
 
     def rendered_by_dcmtk(self, state):
@@ -259,14 +296,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         self.drag_rectangle(start, end)
         self.assert_rendered_at(self.check_region(p, origin, fitted, start, end), WINDOW)
 
-        # "100%" from the pane menu ("Zoom Factor" is the 17th entry from the bottom; its popup
-        # opens on its steps dialog, then 50%, 100%).
-        menu_at = (origin[0] + 40, origin[1] + 400)
-        before = self.screen_before_menu(*menu_at)
-        self.assertTrue(self.click_until(menu_at[0], menu_at[1], 3,
-                                         lambda: self.menu_opened(self.screen_frame(False), before, *menu_at)))
-        # "Zoom Factor", 18th from the bottom with "Open Waveform" below it.
-        self.key(*(["Up"] * 18), "Right", "Down", "Down", "Return")
+        # "100%" from the pane menu.
+        self.zoom_from_menu((origin[0] + 40, origin[1] + 400), 3)
         origin = wait_for(lambda: self.picture(1.0), 60)
         self.assertIsNotNone(origin, "the picture is not shown at 100%")
         self.assertTrue(self.wait_settled())
@@ -302,6 +333,114 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         np.testing.assert_allclose(ours, windowed(window)[y0 + 3:y0 + 13, x0 + 3:x0 + 40], atol=2.5,
                                    err_msg="the screen at the stored window %s" % (window,))
         self.assert_rendered_at(again, window)
+        self.close(p)
+
+    def drag_region(self, start, end):
+        """A rectangle or ellipse dragged from start to end: its outline shows at the top middle."""
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for k in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
+                              str(start[1] + (end[1] - start[1]) * k // 4))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.display.tool("xdotool", "mousemove", str(start[0] - 60), str(start[1] - 30))
+        middle = (start[0] + end[0]) // 2
+
+        def outlined():
+            mask = self.screen_mask(measure_screen_test.yellow)
+            return mask[start[1] - 2:start[1] + 3, middle - 3:middle + 4].any()
+        self.assertTrue(wait_for(outlined, 60), "no outline along the drag")
+
+    def add_curve(self, p, mark):
+        """"Time-Intensity Curve" from the region's menu (its second entry): the region joins the
+        curve window, which is hidden again by Escape; the window's id."""
+        self.choose_tool(SELECT_TOOL)
+        self.assertTrue(wait_for(self.panes_settled(), 60))
+        self.display.tool("xdotool", "mousemove", str(mark[0] + 1), str(mark[1]))
+        self.display.tool("xdotool", "mousemove", str(mark[0]), str(mark[1]))
+        self.assertTrue(self.click_until(mark[0], mark[1], "3", lambda: self.light_face(self.screen_frame(False), *mark)),
+                        "no menu at the region")
+        self.key("Down", "Down", "Return")
+        shown = wait_for(lambda: self.display.windows("^Time Intensity Curve$", p.pid, True), 60)
+        self.assertTrue(shown, self.home.output(p)[-3000:])
+        return shown[0]
+
+    def curve_means(self, p, window):
+        """The curve window's "Calculate", then its "Export" to a CSV file: the first image's value
+        of every curve."""
+        out = self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout
+        geometry = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        x, y, width = int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"])
+        self.display.tool("xdotool", "mousemove", str(x + 40), str(y + 30), "click", "1")
+        target = os.path.join(self.home.root, "curves.csv")
+        # "Export" is the fifth button of the top row, at 280 to 315 of the window's 360 units.
+        export = (x + width * 297 // 360, y + 30)
+        dialog = self.click_until(export[0], export[1], "1",
+                                  lambda: self.display.windows("^Save As$", p.pid, visible_only=True))
+        self.assertTrue(dialog, "no save dialog\n" + self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.display.tool("sh", "-c", "printf %s '" + target + "' | xclip -selection clipboard >/dev/null 2>&1")
+        self.display.tool("xdotool", "key", "ctrl+a", "ctrl+v")
+        self.assertTrue(wait_for(lambda: self.display.tool("xclip", "-selection", "clipboard", "-o").stdout == target, 10))
+        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: os.path.exists(target), 60), "no curve CSV\n" + self.home.output(p)[-3000:])
+        with open(target) as f:
+            rows = [line.split(",") for line in f.read().splitlines() if line.startswith("1,")]
+        return [float(v) for v in rows[0][2:] if v.strip()]
+
+    def test_regions_count_the_pixels_whose_centres_lie_inside_at_every_zoom(self):
+        if not shutil.which("xclip"):
+            self.skipTest("xclip missing")
+        p = self.start_and_open_first_row()
+        fitted = CELL_HEIGHT / SIZE
+        origin = wait_for(lambda: self.picture(fitted), 60)
+        self.assertIsNotNone(origin, self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
+        # Per zoom, a rectangle and an ellipse in image pixels (corners, apart from the others and
+        # from their texts); the pane menu's entry that sets the zoom (downs in "Zoom Factor").
+        plans = [(fitted, None, [((100, 100), (180, 170)), ((100, 300), (170, 395))]),
+                 (1.0, 3, [((220, 150), (290, 210)), ((220, 300), (285, 380))]),
+                 (1.6, 0, [((330, 140), (380, 180)), ((335, 335), (380, 395))])]
+        drawn = []
+        window = None
+        for zoom, downs, regions in plans:
+            if downs is not None:
+                centre = (origin[0] + SIZE * zoom_before / 2, origin[1] + SIZE * zoom_before / 2)
+                self.zoom_from_menu((FIRST_PANE[0] + 40, FIRST_PANE[1] + 400), downs)
+                found = wait_for(lambda: self.picture(zoom), 20) if zoom * SIZE <= FIRST_PANE[2] else None
+                # Wider than the pane, the picture keeps its centre.
+                origin = found or (centre[0] - SIZE * zoom / 2, centre[1] - SIZE * zoom / 2)
+                self.assertTrue(self.wait_settled())
+                self.keep("roi-zoomed-%d" % round(zoom * 100))
+            zoom_before = zoom
+            for (a, b), button in zip(regions, (RECTANGLE_BUTTON, ELLIPSE_BUTTON)):
+                start = tuple(int(round(o + v * zoom)) for o, v in zip(origin, a))
+                end = tuple(int(round(o + v * zoom)) for o, v in zip(origin, b))
+                self.choose_more_tool(button, p)
+                self.drag_region(start, end)
+                self.keep("roi-zoom-%d-%d" % (round(zoom * 100), len(drawn)))
+                state = self.save_state(p)
+                expected = [np.subtract(point, origin) / zoom for point in (start, end)]
+                stored = [c for c in boxes(state) if np.abs(c[0] - expected[0]).max() < 4]
+                self.assertEqual(len(stored), 1, (boxes(state), expected))
+                stored = stored[0]
+                # The outline kept is the drag's, a pixel of the screen across being 1 / zoom.
+                np.testing.assert_allclose(np.subtract(*stored[::-1]), np.subtract(end, start) / zoom, atol=0.5,
+                                           err_msg="zoom %.4f" % zoom)
+                mask = centres_inside(stored, button == ELLIPSE_BUTTON)
+                shown = statistics(state, stored[1])
+                self.assertIsNotNone(shown, state.GraphicAnnotationSequence)
+                np.testing.assert_allclose(shown, numpy_statistics(mask), atol=0.011,
+                                           err_msg="zoom %.4f, button %s" % (zoom, button))
+                drawn.append(round(hounsfield()[mask].mean(), 2))
+                window = self.add_curve(p, ((start[0] + end[0]) // 2, start[1]))
+                if len(drawn) < 6:
+                    self.key("Escape")
+                    self.assertTrue(wait_for(lambda: not self.display.windows("^Time Intensity Curve$", p.pid, True), 60))
+        # The curve window's means are the statistics' own, region by region.
+        means = self.curve_means(p, window)
+        self.assertEqual(len(means), len(drawn), means)
+        for mean in drawn:
+            self.assertLess(min(abs(np.subtract(means, mean))), 0.006, (means, drawn))
         self.close(p)
 
     def assert_rendered_at(self, state, window):

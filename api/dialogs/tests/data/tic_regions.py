@@ -1,6 +1,6 @@
 """Means of regions with numpy. Arguments: raw file, width, height, dtype (uint16, int16,
-rgb), then regions "kind:l:t:r:b" (kind 16 rectangle, 17 ellipse inscribed in the inclusive
-box, judged at pixel centres). Colour pixels count as 0.299 R + 0.587 G + 0.114 B. Prints one
+rgb), then regions "kind:x0:y0:x1:y1" (kind 16 rectangle, 17 ellipse inscribed in the drawn box
+of those image points; a pixel counts when its centre lies inside the outline, edges included). Colour pixels count as 0.299 R + 0.587 G + 0.114 B. Prints one
 mean per region ("none" when no pixel of it lies in the image); CSV mode: "csv <file>" prints
 the rows Python's csv module reads."""
 import csv
@@ -22,9 +22,13 @@ else:
     image = np.fromfile(path, dtype=np.dtype(kind)).reshape(height, width).astype(np.float64)
 ys, xs = np.mgrid[0:height, 0:width]
 for region in sys.argv[5:]:
-    k, l, t, r, b = (int(v) for v in region.split(":"))
-    mask = (xs >= l) & (xs <= r) & (ys >= t) & (ys <= b)
-    if k == 17:
-        cx, cy, rx, ry = (l + r + 1) / 2, (t + b + 1) / 2, (r - l + 1) / 2, (b - t + 1) / 2
-        mask &= ((xs + 0.5 - cx) / rx) ** 2 + ((ys + 0.5 - cy) / ry) ** 2 <= 1
+    k, *corners = region.split(":")
+    x0, y0, x1, y1 = (float(v) for v in corners)
+    l, r, t, b = min(x0, x1), max(x0, x1), min(y0, y1), max(y0, y1)
+    cxs, cys = xs + 0.5, ys + 0.5
+    mask = (cxs >= l) & (cxs <= r) & (cys >= t) & (cys <= b)
+    if k == "17":
+        cx, cy, rx, ry = (l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2
+        # A flat ellipse holds nothing.
+        mask &= (rx > 0 and ry > 0) and ((cxs - cx) / max(rx, 1e-300)) ** 2 + ((cys - cy) / max(ry, 1e-300)) ** 2 <= 1
     print(f"{image[mask].mean():.9f}" if mask.any() else "none")

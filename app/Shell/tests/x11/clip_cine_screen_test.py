@@ -1,7 +1,8 @@
 """Clips and cine rates on screen. A 30-frame RGB ultrasound clip made with pydicom (each frame one
 colour of its own, 25 frames a second by its Recommended Display Frame Rate) opened from the study
 list plays when its cine bar plays: a pixel in the middle of the image changes at the clip's rate;
-the wheel and Down step it by one frame. A CT series played at the speed slider's "20fps" shows
+the wheel and Down step it by one frame, End and Home go to its last frame and its first. A clip of 30 frames a second by its Cine Rate and Frame Time
+alone plays within 1 % of that rate over ten seconds. A CT series played at the speed slider's "20fps" shows
 20 images a second. Rates come from the timestamps of the changes seen at one screen pixel, read
 straight from the X server's frame file many times a second. Skips when Xvfb, xdotool, DCMTK or
 pydicom are missing."""
@@ -40,7 +41,7 @@ def frame_colour(number):
     return (40 + 7 * number, 230 - 6 * number, 60 + (number % 5) * 30)
 
 
-def write_clip(path):
+def write_clip(path, frame_time=1000.0 / CLIP_RATE, recommended=CLIP_RATE, cine_rate=None):
     from pydicom.dataset import Dataset, FileMetaDataset
     from pydicom.uid import ExplicitVRLittleEndian
     meta = FileMetaDataset()
@@ -59,8 +60,11 @@ def write_clip(path):
     ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "CLIP^PATIENT", "US96", "19700101", "O"
     ds.StudyInstanceUID, ds.SeriesInstanceUID = UID + ".1", UID + ".2"
     ds.StudyID, ds.SeriesNumber, ds.InstanceNumber = "U1", 1, 1
-    ds.FrameTime = 1000.0 / CLIP_RATE
-    ds.RecommendedDisplayFrameRate = CLIP_RATE
+    ds.FrameTime = frame_time
+    if recommended is not None:
+        ds.RecommendedDisplayFrameRate = recommended
+    if cine_rate is not None:
+        ds.CineRate = cine_rate
     ds.FrameIncrementPointer = 0x00181063
     ds.NumberOfFrames = FRAMES
     ds.SamplesPerPixel, ds.PhotometricInterpretation, ds.PlanarConfiguration = 3, "RGB", 0
@@ -135,6 +139,9 @@ def check_rate(case, sampled, rate):
 
 
 class ClipCase(xa.CineCase):
+    # The clip's Frame Time, Recommended Display Frame Rate and Cine Rate.
+    CLIP = (1000.0 / CLIP_RATE, CLIP_RATE, None)
+
     @classmethod
     def setUpClass(cls):
         for name in ("dcmmkdir", "dcmj2pnm"):
@@ -152,7 +159,7 @@ class ClipCase(xa.CineCase):
         folder = os.path.join(cls.medium, "DICOM", "US1")
         os.makedirs(folder)
         cls.clip = os.path.join(folder, "I1")
-        write_clip(cls.clip)
+        write_clip(cls.clip, *cls.CLIP)
         subprocess.run(["dcmmkdir", "-q", "+r", "+I", "+D", "DICOMDIR", "DICOM"], cwd=cls.medium, check=True)
         cls.renders = {}
 
@@ -201,9 +208,38 @@ class ClipPlayTest(ClipCase):
             steps.append(wait_for(lambda: self.frame_at(*middle) == number, 30) is not None)
         self.display.tool("xdotool", "key", "Down")
         steps.append(wait_for(lambda: self.frame_at(*middle) == 3, 30) is not None)
+        # End and Home: the clip's last frame and its first.
+        for key, number in (("End", FRAMES), ("Home", 1)):
+            self.display.tool("xdotool", "key", key)
+            steps.append(wait_for(lambda: self.frame_at(*middle) == number, 30) is not None)
         self.keep("clip-stepped")
         self.close(p)
-        self.assertEqual(steps, [True] * 4, self.home.output(p)[-3000:])
+        self.assertEqual(steps, [True] * 6, self.home.output(p)[-3000:])
+
+
+class ClipFrameTimeTest(ClipCase):
+    # 30 frames a second by the Cine Rate and the Frame Time alone, a rate whose frame time is no
+    # whole number of milliseconds.
+    CLIP = ("33.3333", None, 30)
+
+    def test_the_clip_plays_at_its_frame_time(self):
+        p, pane, middle = self.open_clip()
+        self.show_bar(pane)
+        self.press(pane, PLAY)
+        probe = PixelProbe(self.display, middle[0] - 100, middle[1], 200)
+        try:
+            times, longest = change_times(probe, 100000, 10)
+        finally:
+            probe.close()
+        self.keep("clip-frame-time")
+        self.press(pane, STOP)
+        self.close(p)
+        shown = rate_of(times)
+        how = "%.2f pictures a second over %d changes, the longest time between two reads %.0f ms" % (
+            shown, len(times), 1000 * longest)
+        self.assertLess(shown, 30 * 1.01, how)
+        if not UNOPTIMISED:
+            self.assertGreater(shown, 30 * 0.99, how)
 
 
 class CTRateTest(screen.ScreenCase):
