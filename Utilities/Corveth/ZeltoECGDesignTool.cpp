@@ -38,6 +38,9 @@ namespace zelto_design_tool {
 constexpr UINT kListThemeId = 902000022;
 constexpr UINT kButtonThemeId = 901000022;
 constexpr COLORREF kFill = RGB(108, 111, 133);
+// Normal, hover and pressed texts of the band's controls: a contrast above 4.5 on their faces
+// and on the band.
+constexpr COLORREF kBandText[] = {RGB(245, 246, 250), RGB(255, 255, 255), RGB(245, 246, 250)};
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_HASSTRINGS | CBS_AUTOHSCROLL | CBS_DROPDOWNLIST;
 
@@ -75,16 +78,43 @@ int ZeltoECGDesignTool::OnCreate(LPCREATESTRUCT cs)
     m_btnCustom.Create(L"Custom Design", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(), this,
                        IDC_CUSTOM);
     m_btnImport.Create(L"...", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(), this, IDC_IMPORT);
-    if (CEXResMngr* manager = CKestrinApp::ResourceManager(1)) {
-        if (ITheme* list = manager->GetTheme(kListThemeId))
-            for (CEXComboBox* combo : {&m_cboDesign, &m_cboSpeed, &m_cboLimbGain, &m_cboChestGain})
-                combo->SetTheme(list);
-        if (ITheme* button = manager->GetTheme(kButtonThemeId)) {
-            m_btnCustom.SetTheme(button);
-            m_btnImport.SetTheme(button);
-        }
-    }
+    if (CEXResMngr* manager = CKestrinApp::ResourceManager(1))
+        TakeThemes(manager->GetTheme(kListThemeId), manager->GetTheme(kButtonThemeId));
     return 0;
+}
+
+void ZeltoECGDesignTool::TakeThemes(ITheme* list, ITheme* button)
+{
+    using namespace zelto_design_tool;
+    // Each set's enabled states in the band's text colours; the fonts are the set's own.
+    auto lighten = [this](const CRFontSet* from, int index) -> CRFontSet* {
+        if (from == nullptr)
+            return nullptr;
+        CRFontSet& to = m_bandFontSets[static_cast<std::size_t>(index)];
+        to = *from;
+        for (int state = 0; state < CRFontSet::STATE_COUNT - 1; ++state) {
+            if (const CRFont* font = from->GetFont(state)) {
+                CRFont& copy = m_bandFonts[static_cast<std::size_t>(index * CRFontSet::STATE_COUNT + state)];
+                copy = *font;
+                copy.SetTextColor(kBandText[state]);
+                to.SetFont(state, &copy);
+            }
+        }
+        return &to;
+    };
+    if (auto* theme = dynamic_cast<CEXComboBoxTheme*>(list)) {
+        m_listTheme = *theme;
+        m_listTheme.m_pFontSet = lighten(theme->m_pFontSet, 0);
+        for (CEXComboBox* combo : {&m_cboDesign, &m_cboSpeed, &m_cboLimbGain, &m_cboChestGain})
+            combo->SetTheme(&m_listTheme);
+    }
+    if (auto* theme = dynamic_cast<CEXButtonTheme*>(button)) {
+        m_buttonTheme = *theme;
+        m_buttonTheme.m_pFontSetPush = lighten(theme->m_pFontSetPush, 1);
+        m_buttonTheme.m_pFontSetCheck = lighten(theme->m_pFontSetCheck, 2);
+        m_btnCustom.SetTheme(&m_buttonTheme);
+        m_btnImport.SetTheme(&m_buttonTheme);
+    }
 }
 
 void ZeltoECGDesignTool::Initialize()

@@ -4,10 +4,16 @@
 #pragma once
 
 #include "Wendril/EXButton.h"
+#include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXComboBox.h"
+#include "Wendril/EXComboBoxTheme.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
 
 #include "base/CString.h"
 #include "ui/Wnd.h"
+
+#include <array>
 
 class VyxRECtrl;
 class VyxRECtrlOption;
@@ -59,7 +65,16 @@ private:
     // The settings' speed and gains into the display information, then applied.
     void SpeedOrGainChosen();
     void Apply();
+    // Gives the controls the band's own copies of the shared list and button themes.
+    void TakeThemes(ITheme* list, ITheme* button);
 
+    // The shared themes draw dark text that reads as disabled on the band's faces: the copies
+    // draw the enabled states light, a disabled control keeps the theme's dim text. Declared
+    // before the controls, which keep pointers to them.
+    CEXComboBoxTheme m_listTheme;
+    CEXButtonTheme m_buttonTheme;
+    std::array<CRFontSet, 3> m_bandFontSets;  // the lists', the push buttons', the check boxes'
+    std::array<CRFont, 3 * CRFontSet::STATE_COUNT> m_bandFonts;
     CEXComboBox m_cboDesign;
     CEXComboBox m_cboSpeed;
     CEXComboBox m_cboLimbGain;

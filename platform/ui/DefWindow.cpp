@@ -2,6 +2,7 @@
 #include "ui/ResourceModule.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/ListViewExtra.h"
+#include "ui/detail/NcScrollBar.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kCaption = 20;
 constexpr int kToolCaption = 17;
-constexpr int kScrollBar = 17;
+constexpr int kScrollBar = kScrollBarSize;
 constexpr UINT kCaptionButtonsBitmap = 32001;
 
 struct ClassTable {
@@ -216,15 +217,7 @@ void DefaultNcPaint(WindowObj& w)
         RECT edge{m.left() - e, m.top() - e, width - m.right() + e, height - m.bottom() + e};
         DrawEdge(dc, &edge, (w.exStyle & WS_EX_CLIENTEDGE) ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
     }
-    HBRUSH bar = GetSysColorBrush(COLOR_SCROLLBAR);
-    if ((w.style & WS_VSCROLL) && w.scrollShown[SB_VERT]) {
-        RECT r{w.client.right() + 1, w.client.top(), w.client.right() + 1 + kScrollBar, w.client.bottom() + 1};
-        FillRect(dc, &r, bar);
-    }
-    if ((w.style & WS_HSCROLL) && w.scrollShown[SB_HORZ]) {
-        RECT r{w.client.left(), w.client.bottom() + 1, w.client.right() + 1, w.client.bottom() + 1 + kScrollBar};
-        FillRect(dc, &r, bar);
-    }
+    PaintScrollBars(dc, w);
     ReleaseDC(w.hwnd, dc);
 }
 
@@ -452,8 +445,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSCOMMAND: def_window::SysCommand(hwnd, wParam); return 0;
-    case WM_NCLBUTTONDOWN: def_window::NcButtonDown(hwnd, *w, wParam, lParam); return 0;
+    case WM_NCLBUTTONDOWN:
+        if (!PressScrollBar(hwnd, wParam, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
+            def_window::NcButtonDown(hwnd, *w, wParam, lParam);
+        return 0;
     case WM_NCLBUTTONDBLCLK:
+        // A second quick press on a bar is one more press, as on the system's bars.
+        if (PressScrollBar(hwnd, wParam, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) return 0;
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;

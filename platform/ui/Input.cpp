@@ -4,6 +4,7 @@
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/PaintUnderWay.h"
+#include "ui/detail/NcScrollBar.h"
 #include "ui/detail/WindowState.h"
 #include "ui/WinUserConst.h"
 
@@ -199,6 +200,8 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
     }
     FocusTakenByPress(hwnd, w, me);
     if (!FindWindowObj(hwnd)) return *result = true;
+    // A press held on the window's own scroll bar takes the mouse until its release.
+    if (TrackScrollBar(hwnd, me->type(), me->button(), screen)) return *result = true;
     const QPoint local = me->position().toPoint();
     const bool captured = g_capture == hwnd;
     LRESULT hit = HTCLIENT;

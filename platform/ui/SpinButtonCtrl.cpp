@@ -4,6 +4,7 @@
 #include "ui/GdiConst.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
+#include "ui/detail/NcScrollBar.h"
 
 #include <algorithm>
 #include <map>
@@ -39,31 +40,6 @@ Range& Of(HWND hwnd)
 
 int Clamp(const Range& r, int pos) { return std::clamp(pos, std::min(r.lower, r.upper), std::max(r.lower, r.upper)); }
 
-void Arrow(HDC dc, const RECT& box, bool horizontal, bool toUpper, COLORREF color)
-{
-    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-    const int s = std::max(2, std::min(box.right - box.left, box.bottom - box.top) / 4);
-    POINT p[3];
-    if (horizontal) {
-        const int d = toUpper ? s : -s;
-        p[0] = POINT{cx + d, cy};
-        p[1] = POINT{cx - d, cy - s};
-        p[2] = POINT{cx - d, cy + s};
-    } else {
-        const int d = toUpper ? -s : s;
-        p[0] = POINT{cx, cy + d};
-        p[1] = POINT{cx - s, cy - d};
-        p[2] = POINT{cx + s, cy - d};
-    }
-    HBRUSH brush = CreateSolidBrush(color);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Polygon(dc, p, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
-}
-
 // The lower button is on the left (horizontal) or at the bottom.
 void Halves(HWND hwnd, RECT& lowerBox, RECT& upperBox)
 {
@@ -92,7 +68,7 @@ void Paint(HWND hwnd)
         FillRect(dc, &box, face);
         DeleteObject(face);
         DrawEdge(dc, &box, r.pressed == side ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        Arrow(dc, box, horizontal, side > 0, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        ui::detail::DrawArrow(dc, box, horizontal, side > 0, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     }
     EndPaint(hwnd, &ps);
 }

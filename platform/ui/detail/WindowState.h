@@ -75,6 +75,14 @@ struct WindowObj {
     HFONT font = nullptr;
     SCROLLINFO scroll[2]{};
     bool scrollShown[2] = {true, true};
+    // A press held on one of the window's own scroll bars.
+    struct ScrollTrack {
+        int bar = -1;  // SB_HORZ or SB_VERT while tracked
+        int part = 0;
+        int grab = 0;  // the press's distance from the thumb's start
+        QPoint cursor;  // on the screen
+        std::unique_ptr<QTimer> repeat;
+    } scrollTrack;
     QRect restore;  // rectangle before maximise or minimise
     std::unique_ptr<ControlState> control;
 };
