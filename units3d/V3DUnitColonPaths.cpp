@@ -39,9 +39,10 @@ bool PairTable(const long long* offsets, int count, std::vector<int>& table)
     return true;
 }
 
-double Distance2(const CVPoint3D<double>& a, const CVPoint3D<double>& b, double zScale)
+// In column spacings: rows and slices each scaled by their own spacing.
+double Distance2(const CVPoint3D<double>& a, const CVPoint3D<double>& b, double yScale, double zScale)
 {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = (a.z - b.z) * zScale;
+    const double dx = a.x - b.x, dy = (a.y - b.y) * yScale, dz = (a.z - b.z) * zScale;
     return dx * dx + dy * dy + dz * dz;
 }
 
@@ -100,7 +101,7 @@ CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, co
         const int *x = generator.GetPathX(k), *y = generator.GetPathY(k), *z = generator.GetPathZ(k);
         for (int i = 0; i < n; ++i) {
             const CVPoint3D<double> voxel(x[i], y[i], z[i]);
-            const double d = Distance2(voxel, at, factor);
+            const double d = Distance2(voxel, at, volume->GetRatioY(), factor);
             if (d < nearest)
                 nearest = d, through = path.id;
             const CVVect4D p = toNormal * CVVect4D(voxel.x, voxel.y, voxel.z, 1.0);
@@ -166,7 +167,7 @@ void CV3DUnitColonPaths::Resample()
     double carried = 0.0; // how far along the current piece the next sample lies
     for (std::size_t i = 1; i < path->points.size(); ++i) {
         const CVPoint3D<double> a = gantry(path->points[i - 1]), b = gantry(path->points[i]);
-        const double length = std::sqrt(Distance2(a, b, 1.0));
+        const double length = std::sqrt(Distance2(a, b, 1.0, 1.0));
         double t = kFlyStep - carried;
         for (; t < length; t += kFlyStep) {
             const double f = t / length;

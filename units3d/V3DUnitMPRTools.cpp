@@ -178,6 +178,7 @@ void CV3DUnitMPRTools::Place(const CRect& cell, const PICTURE_PLANE& plane, CVVo
         return;
     m_cell = cell;
     m_ratioZ = volume->GetRatioZ();
+    m_ratioY = volume->GetRatioY();
     // A cell pixel (X, Y) at depth D shows the patient point of the picture's pixel, D pixels
     // along the plane's normal.
     const double s = plane.mmPerPixel * plane.width / cell.Width();
@@ -297,7 +298,7 @@ void CV3DUnitMPRTools::TraceDefinedPath()
     m_tracedPath = traced;
     // The control points on the curved image, then the volume point kept for each.
     CString text;
-    text.Format(L"units3d defined path %.12g %d %d", m_ratioZ, controls, path.GetNumPoint());
+    text.Format(L"units3d defined path %.12g %.12g %d %d", m_ratioY, m_ratioZ, controls, path.GetNumPoint());
     CVCurve& curve = m_definePath->GetCurve();
     for (int i = 0; i < controls; ++i) {
         const CVPoint3D<double> c = curve.GetPointAt(i);

@@ -88,6 +88,7 @@ private:
     CVDib m_curve;
     int m_tracedPath = -1;
     double m_ratioZ = 1.0;
+    double m_ratioY = 1.0;
     bool m_placed = false;
     CRect m_placedCell;
     CVVect4D m_placedRight, m_placedDown, m_placedCentre;

@@ -99,6 +99,7 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     constexpr double kPi = 3.14159265358979323846;
     VolumeGeometry geometry;
     geometry.slices = options.slices;
+    geometry.rowSpacing = options.rowSpacing;
     const double tilt = options.tilt * kPi / 180.0;
     geometry.stack = CVVect4D(0.0, std::sin(tilt), std::cos(tilt));
     m_data = host.MakeVolume(geometry);

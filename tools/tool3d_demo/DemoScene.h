@@ -30,6 +30,8 @@ struct SceneOptions {
     double zoom = 1.0;
     // Left of this view x the volume shows a surface at depth 0.5 (none when negative).
     double surface = -1.0;
+    // The volume's row spacing; 0 gives square pixels.
+    double rowSpacing = 0.0;
 };
 
 class DemoScene {

@@ -300,7 +300,7 @@ CVDataUnit* ToolHost::MakeVolume(const VolumeGeometry& g)
         m_volume->GetVolumeData()->SetSamples(reinterpret_cast<const unsigned char*>(m_slice.data()), g.x, g.y, 2, 0,
                                               1, std::vector<long long>(static_cast<size_t>(g.slices), 0));
     }
-    m_volume->GetVolumeData()->SetVolumeGeometry(g.spacing, g.interval, g.row, g.column, g.stack);
+    m_volume->GetVolumeData()->SetVolumeGeometry(g.spacing, g.interval, g.row, g.column, g.stack, g.rowSpacing);
     return m_volume.get();
 }
 

@@ -156,6 +156,8 @@ struct VolumeGeometry {
     int slices = 80;
     double spacing = 0.7;
     double interval = 1.75;
+    // The spacing between rows; 0 is the spacing between columns.
+    double rowSpacing = 0.0;
     CVVect4D row{1.0, 0.0, 0.0};
     CVVect4D column{0.0, 1.0, 0.0};
     CVVect4D stack{0.0, 0.0, 1.0};

@@ -325,11 +325,12 @@ int CVUICurveMPR::CalculateXYDirection(CPtrArray* first, CPtrArray* second)
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (first == nullptr || second == nullptr || first->GetSize() < 1 || second->GetSize() < 1 || volume == nullptr)
         return 0;
-    const double ratio = volume->GetRatioZ();
-    auto direction = [ratio](CPtrArray* points) {
+    // Voxel steps to millimetres' proportions: rows and slices each by their own spacing.
+    const double ratioY = volume->GetRatioY(), ratioZ = volume->GetRatioZ();
+    auto direction = [ratioY, ratioZ](CPtrArray* points) {
         const auto* a = static_cast<CVPoint3D<double>*>(points->GetAt(0));
         const auto* b = static_cast<CVPoint3D<double>*>(points->GetAt(points->GetSize() - 1));
-        CVVect4D d(b->x - a->x, b->y - a->y, (b->z - a->z) * ratio);
+        CVVect4D d(b->x - a->x, (b->y - a->y) * ratioY, (b->z - a->z) * ratioZ);
         return d;
     };
     CVVect4D u = direction(first);

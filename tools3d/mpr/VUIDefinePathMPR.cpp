@@ -97,17 +97,22 @@ void CVUIDefinePathMPR::GetCurveSamplePointInfo()
     m_path.Reset();
     IVParameter* params = ViewParams();
     CVVolumeData* volume = definepathmpr::VolumeOf(m_pView);
-    if (params == nullptr || volume == nullptr)
+    if (params == nullptr || volume == nullptr || volume->GetCoordinateConverter() == nullptr)
         return;
-    m_ratioZ = volume->GetRatioZ();
-    if (!std::isfinite(m_ratioZ) || m_ratioZ == 0.0)
-        m_ratioZ = 1.0;
     params->GetParam(MPR3Id(corbant::kMPRSamples), &m_samples.array, nullptr);
     if (m_samples.Size() < 2)
         return;
     params->GetParam(MPR3Id(corbant::kMPRDepthAxis), &m_axis.array, nullptr);
     if (m_axis.Size() < 2)
         return;
+    // Rows are one gantry unit apart as the unit draws them: a voxel step along the axis
+    // is longer by the row and slice spacings' share of it.
+    const CVVect4D d = definepathmpr::Unit(m_axis.At(0), m_axis.At(1));
+    CVVect4D gantry = volume->GetCoordinateConverter()->GetMatrixRVStoGCS() * d;
+    gantry.w = 0.0;
+    const double length = gantry.Magnitude();
+    const double scale = std::isfinite(length) && length > 0.0 ? 1.0 / length : 1.0;
+    m_depthStep = CVPoint3D<double>(d.x * scale, d.y * scale, d.z * scale);
     CalculateDirection(m_samples, m_axis);
     CVDib picture;
     params->GetParam(MPR3Id(definepathmpr::kPicture), &picture, nullptr);
@@ -133,8 +138,7 @@ CVPoint3D<double> CVUIDefinePathMPR::IP2VP(CPoint point)
     const double v = (point.y - pan.y - offy) / zoom;
     if (u < 0.0 || v < 0.0)
         return kNoPoint;
-    CVVect4D d = Unit(m_axis.At(0), m_axis.At(1));
-    d.z /= m_ratioZ;
+    const CVPoint3D<double>& d = m_depthStep;
     const double along = m_transposed != 0 ? v : u;
     const double t = m_transposed != 0 ? u : v;
     const INT_PTR n = m_samples.Size();
@@ -327,25 +331,31 @@ int CVUIDefinePathMPR::MakeSamplePoint()
     const CVPoint3D<double> first = m_path.GetPointAt(0), last = m_path.GetPointAt(m_path.GetNumPoint() - 1);
     mpr::FindSampleFlips(CVVect4D(last.x - first.x, last.y - first.y, last.z - first.z, 0.0),
                          CVVect4D(e1.x - e0.x, e1.y - e0.y, e1.z - e0.z, 0.0), &flipPath, &flipDepth);
-    CVVect4D d0 = converter->ConvertNVStoRVS(e0), d1 = converter->ConvertNVStoRVS(e1);
-    d0.z *= m_ratioZ;
-    d1.z *= m_ratioZ;
+    const CVVect4D d0 = converter->ConvertNVStoRVS(e0), d1 = converter->ConvertNVStoRVS(e1);
     const double depth = flipDepth != 0 ? extent[1] : extent[0];
+    // Laid on the view's plane and sampled one gantry unit apart, as the curved tools send
+    // theirs, then handed over in RVS.
+    const CVMatrix4D toGantry = converter->GetMatrixNVStoGCS() * inverse;
     CVCurve projected;
     const int n = m_path.GetNumPoint();
     for (int k = 0; k < n; ++k) {
         const CVPoint3D<double> p = m_path.GetPointAt(flipPath != 0 ? n - 1 - k : k);
-        CVVect4D view = m * converter->ConvertRVStoNVS(CVVect4D(p.x, p.y, p.z / m_ratioZ, 1.0));
-        view.z = depth;
-        CVVect4D back = converter->ConvertNVStoRVS(inverse * CVVect4D(view.x, view.y, view.z, 1.0));
-        back.z *= m_ratioZ;
-        if (!std::isfinite(back.x) || !std::isfinite(back.y) || !std::isfinite(back.z))
+        const CVVect4D view = m * converter->ConvertRVStoNVS(CVVect4D(p.x, p.y, p.z, 1.0));
+        const CVVect4D g = toGantry * CVVect4D(view.x, view.y, depth, 1.0);
+        if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z))
             return 0;
-        projected.AddPoint(back.x, back.y, back.z);
+        projected.AddPoint(g.x, g.y, g.z);
     }
     projected.MakeSamplePoint(1.0);
+    mpr::PointArray gantrySamples;
+    projected.GetSamplePoint(&gantrySamples.array);
     mpr::PointArray samples;
-    projected.GetSamplePoint(&samples.array);
+    const CVMatrix4D toVoxel = converter->GetMatrixGCStoRVS();
+    for (INT_PTR k = 0; k < gantrySamples.Size(); ++k) {
+        const CVPoint3D<double>& g = gantrySamples.At(k);
+        const CVVect4D v = toVoxel * CVVect4D(g.x, g.y, g.z, 1.0);
+        samples.Add(CVPoint3D<double>(v.x, v.y, v.z));
+    }
     mpr::PointArray axis;
     axis.Add(flipDepth != 0 ? CVPoint3D<double>(d1.x, d1.y, d1.z) : CVPoint3D<double>(d0.x, d0.y, d0.z));
     axis.Add(flipDepth != 0 ? CVPoint3D<double>(d0.x, d0.y, d0.z) : CVPoint3D<double>(d1.x, d1.y, d1.z));

@@ -57,7 +57,8 @@ private:
     void SetPathPoint(int index, CPoint point);
     void RestartPath(CPoint point);
 
-    double m_ratioZ = 1.0;
+    // One row of the curved image along the depth axis, in RVS: one gantry unit long.
+    CVPoint3D<double> m_depthStep{0.0, 0.0, 0.0};
     mpr::PointArray m_samples;
     mpr::PointArray m_axis;
     int m_transposed = 0;

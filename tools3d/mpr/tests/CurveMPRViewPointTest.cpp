@@ -14,12 +14,13 @@ constexpr int kFU = 2;
 // A view of a function unit by name over a volume of the spacing and slice interval, with a
 // curved MPR tool of its own.
 struct NamedViewBed {
-    NamedViewBed(const wchar_t* name, double spacing, double interval)
+    NamedViewBed(const wchar_t* name, double spacing, double interval, double rowSpacing = 0.0)
         : view(CString(name), kFU, tool3d::DemoScene::kRelationId)
     {
         tool3d::VolumeGeometry geometry;
         geometry.spacing = spacing;
         geometry.interval = interval;
+        geometry.rowSpacing = rowSpacing;
         host.Relate(&view, nullptr, host.MakeVolume(geometry), &toolWindow);
         tool = new CVUICurveMPR(&view);
         view.AddComponent(tool);
@@ -106,8 +107,8 @@ TEST(CurveMPRViewPoint, ViewsWithoutAMappingAnswerTheOrigin)
     }
 }
 
-// The chord rule of two lists: each first-to-last direction with z scaled by the volume's
-// slice ratio (2.5 and 0.2 here), its signed principal axis, and the code set to 1 where the
+// The chord rule of two lists: each first-to-last direction with y and z scaled by the
+// volume's row and slice ratios (z 2.5 and 0.2 here, y 1 and 0.75), its signed principal axis, and the code set to 1 where the
 // chord lies against the axis the table names; numpy finds the axes and applies the table.
 TEST(CurveMPRViewPoint, DirectionsOfTwoListsSetTheCodeAsNumpyHasIt)
 {
@@ -129,6 +130,9 @@ TEST(CurveMPRViewPoint, DirectionsOfTwoListsSetTheCodeAsNumpyHasIt)
         // The slice ratio decides the axis: z with 2.5, x with 0.2.
         {{o, {10, 0, 6}}, {o, {0, 10, 0}}},
         {{o, {-10, 0, 6}}, {o, {0, 10, 0}}},
+        // The row ratio decides it: y on square pixels, x on rows 0.75 of a column apart.
+        {{o, {9, 10, 0}}, {o, {0, 0, 10}}},
+        {{o, {-9, -10, 0}}, {o, {0, 0, 10}}},
         // Middle points do not count.
         {{{5, 5, 5}, {100, -90, 3}, {-5, 5, 5}}, {{1, 1, 1}, {40, 40, 40}, {1, 9, 1}}},
         // Both on x: the second's next axis; opposite signs on one axis: no row.
@@ -141,13 +145,14 @@ TEST(CurveMPRViewPoint, DirectionsOfTwoListsSetTheCodeAsNumpyHasIt)
     const struct {
         double spacing;
         double interval;
-    } volumes[] = {{0.7, 1.75}, {1.0, 0.2}};
+        double rowSpacing;
+    } volumes[] = {{0.7, 1.75, 0.0}, {1.0, 0.2, 0.0}, {0.8, 1.5, 0.6}};
     std::ostringstream input;
     input.precision(17);
     std::vector<std::vector<double>> ours;
     for (const auto& volume : volumes) {
         for (const auto& c : cases) {
-            NamedViewBed bed(L"MPR", volume.spacing, volume.interval);
+            NamedViewBed bed(L"MPR", volume.spacing, volume.interval, volume.rowSpacing);
             mpr::PointArray first, second;
             for (const auto& p : c.first)
                 first.Add(p);
@@ -155,7 +160,8 @@ TEST(CurveMPRViewPoint, DirectionsOfTwoListsSetTheCodeAsNumpyHasIt)
                 second.Add(p);
             const int result = bed.tool->CalculateXYDirection(&first.array, &second.array);
             ours.push_back({static_cast<double>(result), static_cast<double>(bed.tool->GetOrientationCode())});
-            input << "xy_direction " << volume.interval / volume.spacing;
+            const double rows = volume.rowSpacing > 0.0 ? volume.rowSpacing : volume.spacing;
+            input << "xy_direction " << rows / volume.spacing << ' ' << volume.interval / volume.spacing;
             for (const Points* list : {&c.first, &c.second})
                 for (const auto& p : {list->front(), list->back()})
                     input << ' ' << p.x << ' ' << p.y << ' ' << p.z;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using curvemprtest::CurveBed;
 using curvemprtest::Id;
@@ -454,7 +455,9 @@ void PutCurvedImage(CurveBed& bed, const std::vector<CVPoint3D<double>>& samples
 } // namespace freehandmprtest
 
 // Image points to volume points on a curved image along x (depth along z) and on one along z
-// with the depth along x, which is transposed: numpy's mapping, off-image clicks give none.
+// with the depth along x, which is transposed, on square pixels and on rows 0.5 and 0.9 mm
+// apart to columns 0.7 mm: numpy's mapping (a row one column spacing deep in millimetres),
+// off-image clicks give none.
 TEST(DefinePathMPR, ImagePointsMapToVolumePointsAsNumpy)
 {
     struct Case {
@@ -462,11 +465,14 @@ TEST(DefinePathMPR, ImagePointsMapToVolumePointsAsNumpy)
         CVPoint3D<double> step;
         CVPoint3D<double> a0, a1;
         int transposed;
+        double rowSpacing;
     };
     const Case cases[] = {
-        {"along x, depth along z", {1.0, 0.1, 0.0}, {0, 0, 0}, {0, 0, 40}, 0},
-        {"along z, depth along x", {0.0, 0.2, 1.0}, {10, 20, 5}, {90, 20, 5}, 1},
-        {"along y, depth along z", {0.0, 1.0, 0.0}, {0, 0, 0}, {0, 0, 40}, 0},
+        {"along x, depth along z", {1.0, 0.1, 0.0}, {0, 0, 0}, {0, 0, 40}, 0, 0.0},
+        {"along z, depth along x", {0.0, 0.2, 1.0}, {10, 20, 5}, {90, 20, 5}, 1, 0.0},
+        {"along y, depth along z", {0.0, 1.0, 0.0}, {0, 0, 0}, {0, 0, 40}, 0, 0.0},
+        {"along x, depth along y, rows 0.5 mm", {1.0, 0.0, 0.1}, {0, 0, 0}, {0, 40, 0}, 0, 0.5},
+        {"along x, depth oblique in y and z, rows 0.9 mm", {1.0, 0.0, 0.0}, {0, 0, 0}, {0, 30, 40}, 0, 0.9},
     };
     const std::vector<CPoint> clicks = {{206, 226}, {250, 260}, {305, 285}, {306, 300}, {205, 240},
                                         {240, 225}, {380, 330}, {220, 400}, {211, 270}};
@@ -474,7 +480,9 @@ TEST(DefinePathMPR, ImagePointsMapToVolumePointsAsNumpy)
     input.precision(17);
     std::vector<std::vector<double>> ours;
     for (const Case& c : cases) {
-        CurveBed bed(Options("define-path"));
+        tool3d::SceneOptions options = Options("define-path");
+        options.rowSpacing = c.rowSpacing;
+        CurveBed bed(options);
         auto* tool = dynamic_cast<CVUIDefinePathMPR*>(bed.scene.GetTool());
         ASSERT_NE(tool, nullptr);
         std::vector<CVPoint3D<double>> samples;
@@ -484,8 +492,9 @@ TEST(DefinePathMPR, ImagePointsMapToVolumePointsAsNumpy)
         PutCurvedImage(bed, samples, c.a0, c.a1, picture);
         EXPECT_EQ(tool->Update(nullptr, Id(L"", 1, 32045)), 2) << c.name;
         EXPECT_EQ(tool->GetTransposed(), c.transposed) << c.name;
-        const double ratio = bed.scene.GetData()->GetVolumeData()->GetRatioZ();
-        input << "ip2vp " << picture.cx << ' ' << picture.cy << " 512 512 " << ratio << ' ' << c.transposed << ' '
+        const CVVolumeData* volume = bed.scene.GetData()->GetVolumeData();
+        input << "ip2vp " << picture.cx << ' ' << picture.cy << " 512 512 " << volume->GetRatioY() << ' '
+              << volume->GetRatioZ() << ' ' << c.transposed << ' '
               << samples.size();
         for (const auto& s : samples)
             input << ' ' << s.x << ' ' << s.y << ' ' << s.z;
@@ -551,4 +560,58 @@ TEST(DefinePathMPR, PathKeepsOnePointPerControlPoint)
     EXPECT_EQ(axis->text, "extra 2");
     EXPECT_TRUE(freehandmprtest::AllFinite(bed.Last(Id(L"MPR", 3, 32008))));
     EXPECT_GT(bed.Last(Id(L"MPR", 3, 32008)).size(), 3u * 100);
+}
+
+// The path sent as a new curved image's samples, on rows 0.5 mm apart to columns 0.7 mm and on
+// square pixels: RVS points one gantry unit (a column spacing) apart, the path's ends its first
+// and last, all on the view's plane at the depth axis's start.
+TEST(DefinePathMPR, SentSamplesAreOneColumnSpacingApartInMillimetres)
+{
+    for (const double rowSpacing : {0.0, 0.5}) {
+        SCOPED_TRACE(rowSpacing);
+        tool3d::SceneOptions options = Options("define-path");
+        options.rowSpacing = rowSpacing;
+        CurveBed bed(options);
+        auto* tool = dynamic_cast<CVUIDefinePathMPR*>(bed.scene.GetTool());
+        ASSERT_NE(tool, nullptr);
+        std::vector<CVPoint3D<double>> samples;
+        for (int k = 0; k < 300; ++k)
+            samples.emplace_back(100 + k * 0.2, 60 + k, 8);
+        PutCurvedImage(bed, samples, {0, 0, 0}, {0, 0, 40}, CSize(300, 60));
+        ASSERT_EQ(tool->Update(nullptr, Id(L"", 1, 32045)), 2);
+        // On the picture, centred in the view: 106 to 406 across, 226 to 286 down.
+        for (const CPoint& p : {CPoint(130, 230), CPoint(230, 270), CPoint(330, 240)})
+            bed.Click(p.x, p.y);
+        bed.Move(390, 280);
+        bed.Press(390, 280, MK_RBUTTON);
+        bed.Release(390, 280, MK_RBUTTON);
+        ASSERT_EQ(tool->GetPath().GetNumPoint(), 4);
+        ASSERT_EQ(tool->MakeSamplePoint(), 2);
+        const std::vector<double> sent = bed.Last(Id(L"MPR", 3, 32008));
+        ASSERT_GT(sent.size(), 3u * 10);
+        const CVCoordinateConverter* converter = bed.scene.GetData()->GetVolumeData()->GetCoordinateConverter();
+        const CVMatrix4D toGantry = converter->GetMatrixRVStoGCS();
+        const auto gantry = [&](std::size_t k) {
+            return toGantry * CVVect4D(sent[3 * k], sent[3 * k + 1], sent[3 * k + 2], 1.0);
+        };
+        const std::size_t n = sent.size() / 3;
+        for (std::size_t k = 1; k + 1 < n; ++k) {
+            CVVect4D step = gantry(k) - gantry(k - 1);
+            step.w = 0.0;
+            // Chords of the spline through the points: a hair short of 1 at its bends.
+            EXPECT_NEAR(step.Magnitude(), 1.0, 1e-3) << "sample " << k;
+        }
+        // The view is axial: the path lies in one slice.
+        for (std::size_t k = 0; k < n; ++k)
+            EXPECT_NEAR(sent[3 * k + 2], sent[2], 1e-6) << "sample " << k;
+        // The path's ends, in either order (the path may run against the view's axis).
+        CVPoint3D<double> first = tool->GetPath().GetPointAt(0), last = tool->GetPath().GetPointAt(3);
+        if (std::fabs(sent[0] - first.x) > std::fabs(sent[0] - last.x))
+            std::swap(first, last);
+        EXPECT_NEAR(sent[0], first.x, 1e-6);
+        EXPECT_NEAR(sent[1], first.y, 1e-6);
+        // The last sample within a step of the end: one column across, a column's millimetres down.
+        EXPECT_NEAR(sent[3 * n - 3], last.x, 1.0);
+        EXPECT_NEAR(sent[3 * n - 2], last.y, rowSpacing > 0.0 ? 0.7 / rowSpacing : 1.0);
+    }
 }

@@ -8,9 +8,10 @@ polyline gcs_to_rvs(16) n x y z (n points in gantry space)
 freehand M(16) nvs_to_gcs(16) gcs_to_rvs(16) z flip n x y (n points in view pixels)
     -> numpy's arc-length resample every 1.0 in gantry space of the path through M^-1 at the
        depth z (walked backwards when flip is 1), in RVS
-ip2vp W H width height ratio transposed n samples(3n) a0(3) a1(3) m clicks(2m)
+ip2vp W H width height ratio_y ratio_z transposed n samples(3n) a0(3) a1(3) m clicks(2m)
     -> for each click on a view of width x height showing the W x H curved image centred, the
-       volume point under it: sample[index] + t d (d the unit depth axis with z over the ratio),
+       volume point under it: sample[index] + t d (d the depth axis one column spacing long
+       with y and z times their ratios),
        index and t the column and the row (the row and the column when transposed); "-1 -1 -1"
        left of or above the image and past the last sample
 plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
@@ -22,8 +23,8 @@ plane_at M(16) nvs_to_gcs(16) gcs_to_rvs(16) cx cy degrees x0 x1 y0 y1 z0 z1
 view_point M(16) qx qy qz px py at_current
     -> the volume point under the view point: M^-1 (px, py, d), d the view depth of q when
        at_current is 1, else 0
-xy_direction ratio ax0 ay0 az0 ax1 ay1 az1 bx0 by0 bz0 bx1 by1 bz1
-    -> "result code": the first-to-last directions of A and B with z times the ratio, their
+xy_direction ratio_y ratio_z ax0 ay0 az0 ax1 ay1 az1 bx0 by0 bz0 bx1 by1 bz1
+    -> "result code": the first-to-last directions of A and B with y and z times their ratios, their
        signed principal axes, and whether the chord must flip to the axis the table names
 """
 import sys
@@ -57,9 +58,9 @@ def signed_axis(v, skip=None):
     return (k + 1) * (1 if v[k] >= 0 else -1)
 
 
-def xy_direction(ratio, a0, a1, b0, b1):
-    u = (np.array(a1) - np.array(a0)) * [1.0, 1.0, ratio]
-    w = (np.array(b1) - np.array(b0)) * [1.0, 1.0, ratio]
+def xy_direction(ratios, a0, a1, b0, b1):
+    u = (np.array(a1) - np.array(a0)) * np.r_[1.0, ratios]
+    w = (np.array(b1) - np.array(b0)) * np.r_[1.0, ratios]
     if not np.linalg.norm(u) > 0 or not np.linalg.norm(w) > 0:
         return 0, 0
     a = signed_axis(u / np.linalg.norm(u))
@@ -107,14 +108,15 @@ for line in sys.stdin:
             view = view[::-1]
         say(apply(g2r, resample(apply(n2g @ np.linalg.inv(m), view))))
     elif kind == 'ip2vp':
-        w, h, width, height, ratio, transposed, n = v[:7]
+        w, h, width, height = v[:4]
+        ratios, (transposed, n), v = np.r_[1.0, v[4:6]], v[6:8], v[8:]
         n = int(n)
-        samples = np.array(v[7:7 + 3 * n]).reshape(n, 3)
-        a0, a1 = np.array(v[7 + 3 * n:10 + 3 * n]), np.array(v[10 + 3 * n:13 + 3 * n])
-        m = int(v[13 + 3 * n])
-        clicks = np.array(v[14 + 3 * n:14 + 3 * n + 2 * m]).reshape(m, 2)
+        samples = np.array(v[:3 * n]).reshape(n, 3)
+        a0, a1 = np.array(v[3 * n:3 + 3 * n]), np.array(v[3 + 3 * n:6 + 3 * n])
+        m = int(v[6 + 3 * n])
+        clicks = np.array(v[7 + 3 * n:7 + 3 * n + 2 * m]).reshape(m, 2)
         d = (a1 - a0) / np.linalg.norm(a1 - a0)
-        d[2] /= ratio
+        d /= np.linalg.norm(d * ratios)
         offset = np.trunc([(width - w) / 2.0, (height - h) / 2.0])
         out = []
         for click in clicks:
@@ -161,5 +163,5 @@ for line in sys.stdin:
         depth = (m @ np.append(q, 1.0))[2] if at_current else 0.0
         say(apply(np.linalg.inv(m), np.array([[px, py, depth]])))
     elif kind == 'xy_direction':
-        print('%d %d' % xy_direction(v[0], v[1:4], v[4:7], v[7:10], v[10:13]))
+        print('%d %d' % xy_direction(v[0:2], v[2:5], v[5:8], v[8:11], v[11:14]))
     sys.stdout.flush()

@@ -33,7 +33,7 @@ def bent_axis():
 def _nearest_on_axis(axis, points):
     """Each point's distance in millimetres from a polyline of voxel points, its arc length
     there and whether the nearest place is an end of it (past a closed end)."""
-    scale = np.array([phantom.PIXEL, phantom.PIXEL, phantom.STEP])
+    scale = np.array([phantom.PIXEL, phantom.ROW_PIXEL or phantom.PIXEL, phantom.STEP])
     a, b = axis[:-1] * scale, axis[1:] * scale
     q = np.asarray(points, dtype=float).reshape(-1, 3) * scale
     ab = b - a
@@ -93,7 +93,7 @@ def make_medium(root, bent=False):
     files = []
     for k in range(SLICES):
         path = os.path.join(folder, "I%d" % (k + 1))
-        phantom.write_slice(path, hu[k], (o, o, -SLICES + phantom.STEP * k), k + 1, 1)
+        phantom.write_slice(path, hu[k], (o, phantom.row_origin(SIZE), -SLICES + phantom.STEP * k), k + 1, 1)
         files.append(path)
     names = [os.path.relpath(p, medium) for p in files]
     subprocess.run(["dcmmkdir", "-q", "-Pdv", "+D", "DICOMDIR"] + names, cwd=medium, check=True)

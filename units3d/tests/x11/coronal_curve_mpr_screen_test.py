@@ -4,7 +4,9 @@ chosen in the pane's list, F pressed over the coronal cell and a stroke dragged 
 that cell shows it, then P and a polyline clicked along it. Each time the green path follows the
 mouse on the coronal cell, the samples the unit keeps are numpy's arc-length resample of the path,
 one gantry unit apart, and the straightened image appears with one column a sample: its length is
-the path's in millimetres within 2 %. Skips when Xvfb, xdotool or DCMTK are missing."""
+the path's in millimetres within 2 %. On pixels 0.6 mm high and 0.8 mm wide the samples are also
+numpy's resample, one column spacing apart, of the path as the cell shows it in millimetres.
+Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import shutil
@@ -26,6 +28,8 @@ TOOL = re.compile(r"units3d tool (.+)")
 
 
 class CoronalCurveMPRTest(units.VolumeScreenCase):
+    # The spacing between columns and between rows of the series made.
+    COLUMN, ROW = phantom.PIXEL, None
     near_green = freehand.FreehandMPRTest.near_green
     points = freehand.FreehandMPRTest.points
     last = freehand.FreehandMPRTest.last
@@ -37,7 +41,12 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = screens.XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-coronal-curve-")
-        cls.medium, cls.slices = colon_phantom.make_medium(cls.folder, bent=True)
+        kept = phantom.PIXEL, phantom.ROW_PIXEL
+        phantom.PIXEL, phantom.ROW_PIXEL = cls.COLUMN, cls.ROW
+        try:
+            cls.medium, cls.slices = colon_phantom.make_medium(cls.folder, bent=True)
+        finally:
+            phantom.PIXEL, phantom.ROW_PIXEL = kept
         screens.write_profile(cls.medium)
 
     @classmethod
@@ -48,16 +57,21 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
     def on_screen(self, cell, voxels):
         """Voxel points (column, row, slice) where the cell shows them, in screen pixels."""
         left, top, width, height, plane = cell
-        o = phantom.origin(colon_phantom.SIZE)
-        voxels = np.asarray(voxels, dtype=float)
-        patient = np.c_[o + voxels[:, 0] * phantom.PIXEL, o + voxels[:, 1] * phantom.PIXEL,
-                        -colon_phantom.SLICES + phantom.STEP * voxels[:, 2]]
+        patient = self.patient(voxels)
         scale = width / plane["size"][0] / plane["mm"]
         x = left + width / 2.0 + (patient - plane["centre"]) @ plane["right"] * scale
         y = top + height / 2.0 + (patient - plane["centre"]) @ plane["down"] * scale
         return np.c_[x, y]
 
-    def check_curve(self, p, before, stroke, what):
+    def patient(self, voxels):
+        """Voxel points (column, row, slice) in the patient's millimetres, as the files place them."""
+        voxels = np.asarray(voxels, dtype=float)
+        row = self.ROW or self.COLUMN
+        return np.c_[-(colon_phantom.SIZE - 1) / 2.0 * self.COLUMN + voxels[:, 0] * self.COLUMN,
+                     -(colon_phantom.SIZE - 1) / 2.0 * row + voxels[:, 1] * row,
+                     -colon_phantom.SLICES + phantom.STEP * voxels[:, 2]]
+
+    def check_curve(self, p, before, stroke, what, cell):
         """The path the unit kept after a stroke, its samples and the straightened image."""
         self.assertTrue(wait_for(lambda: self.points(p, "path")[1] > before), what + ": " + self.log(p)[-3000:])
         # The path is traced as it grows: the one kept is the last once the picture settles.
@@ -90,10 +104,29 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
         self.assertTrue(found, self.log(p)[-3000:])
         columns = int(found[0])
         self.assertEqual(columns, len(samples))
-        to_gcs = nvs_to_gcs @ np.linalg.inv(to_view)
-        mm = freehand.apply(to_gcs, np.c_[view[:, :2], np.full(len(view), z0)]) * phantom.PIXEL
+        # The path in the patient's millimetres where the cell shows it: a screen pixel (its
+        # centre) is the plane's centre moved along its right and down.
+        left, top, width, height, plane = cell
+        scale = width / plane["size"][0] / plane["mm"]
+        mm = plane["centre"] + np.outer(on_screen[:, 0] - left - width / 2.0 + 0.5, plane["right"]) / scale + \
+            np.outer(on_screen[:, 1] - top - height / 2.0 + 0.5, plane["down"]) / scale
         length = np.linalg.norm(np.diff(mm, axis=0), axis=1).sum()
-        self.assertLess(abs((columns - 1) * phantom.PIXEL - length), 0.02 * length + phantom.PIXEL, (columns, length))
+        self.assertLess(abs((columns - 1) * self.COLUMN - length), 0.02 * length + self.COLUMN, (columns, length))
+        # The samples across the cell's plane: numpy's resample of that path one column spacing
+        # apart (along the depth they lie at the volume's front).
+        walked = np.r_[0.0, np.cumsum(np.linalg.norm(np.diff(mm, axis=0), axis=1))]
+        at = np.arange(len(samples)) * self.COLUMN
+        inplane = np.c_[plane["right"], plane["down"]]
+        resampled = np.c_[[np.interp(at, walked, mm @ inplane[:, k]) for k in range(2)]].T
+        ours = self.patient(samples) @ inplane
+        np.testing.assert_allclose(ours, resampled, atol=0.05, err_msg=what)
+        # Down the straightened image the volume's depth through the cell, its rows
+        # (SIZE - 1) row spacings deep, a row a column's spacing: all the samples lie on its front.
+        rows = int(found[1])
+        depth = (colon_phantom.SIZE - 1) * (self.ROW or self.COLUMN)
+        self.assertLess(abs(rows * self.COLUMN - depth), 1.5 * self.COLUMN, (rows, depth))
+        self.assertLess(np.ptp(samples[:, 1]), 1e-6)
+        self.assertLess(min(abs(samples[0, 1]), abs(samples[0, 1] - colon_phantom.SIZE + 1)), 1e-6)
         return samples
 
     def test_freehand_and_polyline_paths_on_the_coronal_cell_give_their_straightened_images(self):
@@ -122,7 +155,7 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
         self.display.tool("xdotool", "mouseup", "1")
-        self.check_curve(p, before, stroke, "freehand")
+        self.check_curve(p, before, stroke, "freehand", coronal)
         self.keep("coronal-freehand")
 
         # Polyline: P, left clicks at the tube's bends along the coronal cell, a right click ends it.
@@ -138,11 +171,15 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         before = self.points(p, "path")[1]
         self.display.tool("xdotool", "mousemove", str(clicks[-1][0]), str(clicks[-1][1]), "click", "3")
-        samples = self.check_curve(p, before, clicks, "polyline")
+        samples = self.check_curve(p, before, clicks, "polyline", coronal)
         self.assertEqual(len(self.points(p, "path")[0]), len(clicks) - 1)
         self.assertGreater(len(samples), 3)
         self.keep("coronal-polyline")
         self.close_within(p, 60)
+
+
+class CoronalCurveMPRNonSquareTest(CoronalCurveMPRTest):
+    COLUMN, ROW = 0.8, 0.6
 
 
 if __name__ == "__main__":

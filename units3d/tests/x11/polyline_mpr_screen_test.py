@@ -21,14 +21,14 @@ from x11kit import wait_for  # noqa: E402
 CURVED = re.compile(r"units3d curved image (\d+) (\d+) (-?\d+) (-?\d+) (\d+) (\d+) ([\d.e+-]+)")
 TOOL = re.compile(r"units3d tool (.+)")
 AXIS = re.compile(r"units3d freehand axis 2 0((?: -?[\d.e+-]+){6})")
-DEFINED = re.compile(r"units3d defined path ([\d.e+-]+) (\d+) (\d+)((?: -?[\d.e+-]+)*)")
+DEFINED = re.compile(r"units3d defined path ([\d.e+-]+) ([\d.e+-]+) (\d+) (\d+)((?: -?[\d.e+-]+)*)")
 
 
-def ip2vp(u, v, samples, axis, ratio_z):
+def ip2vp(u, v, samples, axis, ratios):
     """The volume point under a curved-image point: the sample of its column moved by its row
-    along the depth axis, whose z is taken back to voxel rows."""
+    along the depth axis, a row one column's spacing long in millimetres."""
     d = (axis[1] - axis[0]) / np.linalg.norm(axis[1] - axis[0])
-    d[2] /= ratio_z
+    d /= np.linalg.norm(d * np.r_[1.0, ratios])
     return samples[int(u)] + v * d
 
 
@@ -109,22 +109,22 @@ class PolylineMPRTest(freehand.FreehandMPRTest):
         def ended():
             # The path once its last control point stands at the right click.
             found = DEFINED.findall(self.log(p))
-            if not found or int(found[-1][1]) != len(marks):
+            if not found or int(found[-1][2]) != len(marks):
                 return None
-            numbers = found[-1][3].split()
+            numbers = found[-1][4].split()
             last = np.array(numbers[2 * len(marks) - 2:2 * len(marks)], dtype=float) + offset
             return found[-1] if np.allclose(last, marks[-1], atol=1e-6) else None
 
         defined = wait_for(ended)
         self.assertTrue(defined, self.log(p)[-3000:])
-        ratio_z, controls, count = float(defined[0]), int(defined[1]), int(defined[2])
+        ratios, controls, count = np.array(defined[:2], dtype=float), int(defined[2]), int(defined[3])
         self.assertEqual(count, controls)
-        numbers = np.array(defined[3].split(), dtype=float)
+        numbers = np.array(defined[4].split(), dtype=float)
         control = numbers[:2 * controls].reshape(controls, 2) + offset
         kept = numbers[2 * controls:].reshape(count, 3)
         np.testing.assert_allclose(control, marks, atol=1e-6)
         for (sx, sy), point in zip(control, kept):
-            predicted = ip2vp((sx - x) / scale, (sy - y) / scale, samples, axis, ratio_z)
+            predicted = ip2vp((sx - x) / scale, (sy - y) / scale, samples, axis, ratios)
             np.testing.assert_allclose(point, predicted, atol=1e-6)
         # The control points' grey squares cover the line at the marks: it shows beside them.
         self.assertTrue(wait_for(lambda: self.near_green(freehand.green(self.colour_shot()), marks, 5) > 0.6),
