@@ -41,7 +41,7 @@ PROFILE_BUTTON = (252, 811)
 FREEHAND_BUTTON = (493, 851)
 # "Presentation States" counted from the bottom of the menu of a CT image on a medium; its popup
 # opens on "Apply Presentation State", the kept state follows.
-STATES_FROM_BOTTOM = 15
+STATES_FROM_BOTTOM = 16
 GSPS_CLASS = "1.2.840.10008.5.1.4.1.1.11.1"
 SAVE_KEY = ("y", 89)
 NOTE = "NOTE42"

@@ -29,8 +29,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from read_only_disc import dciodvfy_errors, set_writable  # noqa: E402
 
 KO_CLASS = "1.2.840.10008.5.1.4.1.1.88.59"
-# "Key Objects" counted from the bottom of the menu of a CT image on a medium.
-KEYS_FROM_BOTTOM = 14
+# "Key Objects" counted from the bottom of the menu of a CT image on a medium ("Open Waveform"
+# among them).
+KEYS_FROM_BOTTOM = 15
 # K marks the image; C closes the exam and brings the study list.
 GENERAL = ('<General><ui_map><key_map module_id="2D" key_code="75" action_id="40081"/></ui_map>'
            "<GUI_Option><Confirm_before_close>0</Confirm_before_close></GUI_Option><Exam_close_option>"
