@@ -104,9 +104,9 @@ protected:
     virtual IXSettingManager* SettingManager();
 
 private:
-    // The chosen monitor as this run's Monitor_Type under the Setting_Monitor copy, in place of
-    // one written before for as many monitors.
-    IXMLDOMNodePtr DescribeSelection(const IXMLDOMNodePtr& setting);
+    // The chosen monitor as this run's Monitor_Type under the Setting_Monitor copy; `kept` is
+    // the first description stored before for as many monitors, or null.
+    IXMLDOMNodePtr DescribeSelection(const IXMLDOMNodePtr& setting, IXMLDOMNodePtr& kept);
     // Takes the monitors the description leaves out off the list; the study list's position.
     int ApplySelection(const IXMLDOMNodePtr& monitorType, bool& firstLeftOut);
     void FitFramesToTaskbar(const IXMLDOMNodePtr& setting);

@@ -63,7 +63,8 @@ void CXMonitorManager::SelectMonitor()
         BuildMergePatterns();
         return;
     }
-    const IXMLDOMNodePtr monitorType = DescribeSelection(setting);
+    IXMLDOMNodePtr kept;
+    const IXMLDOMNodePtr monitorType = DescribeSelection(setting, kept);
     m_bUseMonitorIndex = sel::AttributeNumber(monitorType, L"UseMonitorIndex");
     m_bAutoHideViewer = sel::AttributeNumber(monitorType, L"AutoHideViewer");
     LoadMonitorIni();
@@ -80,24 +81,33 @@ void CXMonitorManager::SelectMonitor()
         info->GetInfo(sel::kShowWorklistKey, &showWorklist, nullptr);
     if (worklist >= 0)
         ShowWorklistOnMonitor(worklist, showWorklist != 0 ? SW_SHOW : SW_HIDE, 1);
+    // The description the Monitors page shows and changes stays; this run's own is stored only
+    // when there was none.
+    if (kept)
+        RemoveNode(monitorType);
     settings->SetSettingNode(L"General", L"Setting_Monitor", setting);
     BuildMergePatterns();
 }
 
-IXMLDOMNodePtr CXMonitorManager::DescribeSelection(const IXMLDOMNodePtr& setting)
+IXMLDOMNodePtr CXMonitorManager::DescribeSelection(const IXMLDOMNodePtr& setting, IXMLDOMNodePtr& kept)
 {
     const int count = GetMonitorCount();
     CString countText;
     countText.Format(L"%d", count);
-    // One description per monitor count: a new run replaces the last one's.
+    // One description per monitor count, the first: the one the Monitors page reads and writes.
     IXMLDOMNodeListPtr earlier = SelectNodes(setting, L"./Monitor_Type");
     std::vector<IXMLDOMNodePtr> stale;
+    kept = IXMLDOMNodePtr();
     while (earlier) {
         IXMLDOMNodePtr node = earlier->nextNode();
         if (!node)
             break;
-        if (monitor_selection::AttributeNumber(node, L"Count") == count)
+        if (monitor_selection::AttributeNumber(node, L"Count") != count)
+            continue;
+        if (kept)
             stale.push_back(node);
+        else
+            kept = node;
     }
     for (const IXMLDOMNodePtr& node : stale)
         RemoveNode(node);

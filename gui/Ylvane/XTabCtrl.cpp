@@ -99,12 +99,19 @@ int CXTabCtrl::SetCurItem(CString name)
 
 int CXTabCtrl::Reposition(int index)
 {
-    CRect area = GetFrameRect();
-    area.DeflateRect(5, 5);
+    CRect client;
+    GetClientRect(&client);
+    CRect frame = CEXTabCtrl::GetFrameRect(client);
+    frame.DeflateRect(5, 5);
     for (int i = 0; i < GetPageCount(); ++i) {
         if (index != -1 && i != index) continue;
         CWnd* page = m_pages[static_cast<std::size_t>(i)].get();
-        if (page && ::IsWindow(page->m_hWnd)) page->MoveWindow(&area, FALSE);
+        if (!page || !::IsWindow(page->m_hWnd)) continue;
+        // A page may be the control's own child or its parent's: it takes the frame in the
+        // coordinates of its own parent.
+        CRect area = frame;
+        if (CWnd* parent = page->GetParent(); parent != nullptr && parent != this) MapWindowPoints(parent, &area);
+        page->MoveWindow(&area, FALSE);
     }
     return 1;
 }

@@ -23,7 +23,8 @@ public:
     CWnd* GetItemWnd(CString name) const;
     int SetCurItem(int index);
     int SetCurItem(CString name);
-    // -1 all pages, else that page, into the page frame less 5 pixels on every side.
+    // -1 all pages, else that page, into the page frame less 5 pixels on every side (in the
+    // coordinates of the page's parent, the control itself or its parent).
     int Reposition(int index);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
 

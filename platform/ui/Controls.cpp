@@ -7,6 +7,7 @@
 #include "ui/detail/ListViewExtra.h"
 #include "ui/detail/TreeViewImages.h"
 #include "ui/detail/OwnerDrawDelegate.h"
+#include "ui/detail/TabStripStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +137,7 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         auto* t = new Host<QTabBar>(h, parent);
         if (s & TCS_VERTICAL) t->setShape((s & TCS_RIGHT) ? QTabBar::RoundedEast : QTabBar::RoundedWest);
         else t->setShape((s & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        UseTabStripStyle(t);
         return t;
     }
     case WidgetKind::ListView: {

@@ -102,7 +102,7 @@ protected:
     std::unique_ptr<TestManager> manager;
 };
 
-TEST_F(MonitorSelectionTest, TheChosenMonitorStaysAndItsDescriptionReplacesTheLast)
+TEST_F(MonitorSelectionTest, TheChosenMonitorStaysAndTheStoredDescriptionIsKept)
 {
     settings.xml = L"<Setting_Monitor><Monitor_property Show_Taskbar=\"1\" Enable_Merge_with_Taskbar=\"0\"/>"
                    L"<Monitor_Type Count=\"2\" UseMonitorIndex=\"1\"><Monitor Show_Monitor=\"1\"/></Monitor_Type>"
@@ -130,25 +130,29 @@ TEST_F(MonitorSelectionTest, TheChosenMonitorStaysAndItsDescriptionReplacesTheLa
     EXPECT_EQ(manager->GetTaskbarMonitor(), 0);
     EXPECT_EQ(manager->GetWorklistMonitor(), 0);
 
+    // The stored description of three monitors (the Monitors page's) is kept as it stood.
     EXPECT_EQ(settings.Count(L"//Monitor_Type"), 2);
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3' and @UseMonitorIndex='0' and @AutoHideViewer='0']"), 1);
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor"), 3);
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor[2][@Show_Monitor='1' and @Show_Worklist='1']"), 1);
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor[@Show_Monitor='0' and @Show_Worklist='0']"), 2);
+    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3' and @UseMonitorIndex='1' and not(*)]"), 1);
     EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='2']/Monitor"), 1);
     EXPECT_EQ(settings.Count(L"//Monitor_property"), 1);
 
-    // The next run writes its description in place of this one.
-    TearDown();
-    SetUp();
-    manager->SetSelectedMonitor(2);
-    manager->SelectMonitor();
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']"), 1);
-    EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor[3][@Show_Monitor='1']"), 1);
-    ASSERT_EQ(manager->GetMonitorCount(), 1);
-    RECT third{};
-    manager->GetMonitor(0)->GetMonitorRect(&third);
-    EXPECT_EQ(third.left, 3968);
+    // Without one, the run stores its own; the next run keeps it and applies its own choice.
+    settings.xml = L"<Setting_Monitor/>";
+    for (const int chosen : {1, 2}) {
+        TearDown();
+        SetUp();
+        manager->SetSelectedMonitor(chosen);
+        manager->SelectMonitor();
+        EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']"), 1);
+        EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3' and @UseMonitorIndex='0' and @AutoHideViewer='0']"), 1);
+        EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor"), 3);
+        EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor[2][@Show_Monitor='1' and @Show_Worklist='1']"), 1);
+        EXPECT_EQ(settings.Count(L"//Monitor_Type[@Count='3']/Monitor[@Show_Monitor='0' and @Show_Worklist='0']"), 2);
+        ASSERT_EQ(manager->GetMonitorCount(), 1);
+        RECT shown{};
+        manager->GetMonitor(0)->GetMonitorRect(&shown);
+        EXPECT_EQ(shown.left, chosen == 1 ? 1920 : 3968);
+    }
 }
 
 TEST_F(MonitorSelectionTest, ChoicesOutsideTheListAndConfigurationsWithoutMonitorSettings)

@@ -72,6 +72,29 @@ TEST(XTabCtrl, PagesFollowTheirTabsByName)
     EXPECT_EQ(tabs.GetPageCount(), 0);
 }
 
+// Pages made as the control's own children or as its parent's lie in the same place on screen,
+// the frame below the tabs 5 pixels in, wherever the control stands in its parent.
+TEST(XTabCtrl, PagesLieInTheFrameWhoeverTheirParent)
+{
+    CHost host;
+    CXTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(30, 120, 230, 290), &host, 700));
+    CWnd* own = MakePage(tabs);
+    CWnd* beside = MakePage(host);
+    tabs.AddItem(L"Own", own);
+    tabs.AddItem(L"Beside", beside);
+    tabs.Reposition(-1);
+    CRect frame = tabs.GetFrameRect();
+    frame.DeflateRect(5, 5);
+    host.ClientToScreen(&frame);
+    for (CWnd* page : {own, beside}) {
+        CRect placed;
+        page->GetWindowRect(&placed);
+        EXPECT_EQ(placed, frame);
+    }
+    tabs.DestroyWindow();
+}
+
 TEST(XOleDataSource, IdsStandForObjectsOfThisProcessOnly)
 {
     int a = 0, b = 0;

@@ -1,5 +1,6 @@
 // What the standard controls give programs that draw or place them: colours asked of the
-// parent, owner-drawn list items, a combo box's parts and notifications, the font families.
+// parent, owner-drawn list items, a combo box's parts and notifications, the font families, the
+// place of a tab control's tabs.
 #include "ui/ClientDC.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonControls.h"
@@ -7,6 +8,7 @@
 #include "ui/Gdi.h"
 #include "ui/ListBox.h"
 #include "ui/StatusBar.h"
+#include "ui/TabCtrl.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,36 @@ int CountFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM cou
 }
 
 int StopAtOnce(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }
+
+// A tab control spans its strip and its page area, so a strip along the top is mostly taller than
+// wide and one down the side wider than tall; with more tabs than fit, the first still starts the
+// strip, and the strip keeps the depth of one tab.
+TEST_F(ControlParts, TabsStartTheirStripWhateverTheControlsShape)
+{
+    struct Case {
+        DWORD style;
+        CRect place;
+    };
+    const Case cases[] = {
+        {0, CRect(10, 10, 190, 290)},
+        {TCS_VERTICAL, CRect(10, 10, 390, 110)},
+    };
+    for (const Case& c : cases) {
+        CTabCtrl tabs;
+        ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | c.style, c.place, &parent, 9));
+        for (const wchar_t* name : {L"Common", L"2D", L"Annotation", L"Measure", L"Multi-planar", L"Other"})
+            tabs.InsertItem(tabs.GetItemCount(), name);
+        tabs.SetCurSel(0);
+        PumpControlParts();
+        CRect first;
+        ASSERT_TRUE(tabs.GetItemRect(0, &first));
+        const bool side = (c.style & TCS_VERTICAL) != 0;
+        EXPECT_EQ(side ? first.top : first.left, 0) << c.style;
+        EXPECT_LT(side ? first.right : first.bottom, 40) << c.style;
+        EXPECT_GT(first.Width() * first.Height(), 0) << c.style;
+        tabs.DestroyWindow();
+    }
+}
 
 TEST(FontFamilies, EveryFamilyOnceAndTheNamedOneAlone)
 {

@@ -2,7 +2,9 @@
 on the CT study made at test time whose profile and saved options hold no description of the
 monitors: the page shows the monitor's picture (its dark inner fill) with its boxes; "Use display
 number" ticked and OK store the description of one monitor (xmllint: Count 1, UseMonitorIndex 1,
-the viewer and the study list on it), and the page opened again shows the box ticked.
+the viewer and the study list on it), and the page opened again shows the box ticked. Two more
+starts in the same folders keep that description as the only one of one monitor, and the page
+shows the box ticked again.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
@@ -38,6 +40,13 @@ class MonitorPageTest(screen.ScreenCase):
     tree_rows = pages.OptionPagesTest.tree_rows
     choose_page = pages.OptionPagesTest.choose_page
 
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # A medium's General settings without a description of the monitors.
+        screen.write_profile(cls.medium, general="<General><GUI_Option><Confirm_before_close>0"
+                                                  "</Confirm_before_close></GUI_Option></General>")
+
     def open_page(self, p):
         x, y = self.open_sheet(p)
         self.choose_page(x, y, MONITORS, "monitors")
@@ -72,6 +81,23 @@ class MonitorPageTest(screen.ScreenCase):
         self.click(*self.cancel)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
         self.close(p)
+
+        # Two starts later the stored choice is still the page's and the only description of one
+        # monitor, and the study opens on it.
+        for start in (2, 3):
+            # The study's first image shows in the first pane.
+            p, _ = self.opened_pane()
+            self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+            for xpath, answer in stored.items():
+                self.assertEqual(self.saved(xpath), answer, "start %d: %s" % (start, xpath))
+            self.assertEqual(self.saved("count(//General/Setting_Monitor/Monitor_Type)"), "1")
+            x, y, box = self.open_page(p)
+            self.keep("monitor-page-start-%d" % start)
+            self.assertFalse(np.array_equal(self.painted(box), unticked),
+                             "start %d: the box is not ticked" % start)
+            self.click(*self.cancel)
+            self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
+            self.close(p)
 
 
 if __name__ == "__main__":
