@@ -12,11 +12,7 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/render2d/VUIBasicSegmentManager.h"
-#include "api/render2d/VView.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/render3d/VolumeObjectParamIds.h"
-#include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
@@ -441,8 +437,6 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
     const auto& notices = vtoolsinfoboxsegment::kObjectNotices;
     if (std::find(std::begin(notices), std::end(notices), id) != std::end(notices)) {
         UpdateObjects(0);
-        if (id == corbant::kVolObjProtected || id == corbant::kVolObjShown)
-            ReloadSegmentedCells(id);
         return 2;
     }
     switch (id) {
@@ -467,24 +461,6 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
         break;
     }
     return 2;
-}
-
-// An object shown, hidden or protected here changes what the segmenting cells of its unit
-// draw (their slice masks carry the protected objects), but the 2D renderer hands such a
-// notice on only to a cell whose segmentation flag it has read: every segmenting cell is told
-// as its unit would tell it, and painted again.
-void CVToolsInfoBoxSegment::ReloadSegmentedCells(unsigned int id)
-{
-    auto* segment = static_cast<CVBasicSegmentExManager*>(GetHostViewerObject(corbant::kViewerSegmentManager));
-    if (segment == nullptr || m_unit == nullptr)
-        return;
-    for (int i = 0; i < segment->GetComponentCount(); ++i) {
-        CVUIBasicSegmentManager* component = segment->GetComponent(i);
-        // A cell of another unit reloads its own objects, unchanged.
-        if (component != nullptr && component->Update(m_unit, id) >= 2)
-            if (CVView* view = component->GetView())
-                view->ReDrawView(-1);
-    }
 }
 
 void CVToolsInfoBoxSegment::UpdateUnit(CVSubject* subject)

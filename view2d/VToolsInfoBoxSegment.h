@@ -74,7 +74,6 @@ private:
     void OnDestroyWindow();
     void UpdateToolState(CVSubject* subject);
     void UpdateUnit(CVSubject* subject);
-    void ReloadSegmentedCells(unsigned int id);
     void UpdateAdvancedState(CVSubject* subject);
     LRESULT ColourStatic(HDC dc, HWND control);
 

@@ -61,11 +61,6 @@ public:
     int GetUndoOwner() const { return m_undoOwner; }
     CVUIBasicSegmentManager* GetUndoComponent() const { return m_undoComponent; }
     int GetComponentCount() const { return static_cast<int>(m_components.GetSize()); }
-    CVUIBasicSegmentManager* GetComponent(int index) const
-    {
-        return index >= 0 && index < GetComponentCount() ? static_cast<CVUIBasicSegmentManager*>(m_components[index])
-                                                         : nullptr;
-    }
 
     // The histogram the object menu shows of the mode's objects (the temporary one, the shown
     // ones, or the index's): bins over the volume's range and one voxel's size in millimetres.

@@ -9,8 +9,7 @@ object, a second "Undo" brings it back. Last, the frame's menu over the toolbox 
 information, whose segmentation box shows a toggle per object once "Done" takes the object under
 edit, marks one protected from its object menu, opens its histogram (wholly on the 1280 x 1024
 screen, its caption dragging it), and opens the advanced dialog, which only its
-close button closes. Protecting the 2D pane's object from the box paints its balls red there at
-once, and taking the protection back clears them. Alt+F4 ends the program with 0. One start of the program.
+close button closes. Alt+F4 ends the program with 0. One start of the program.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips where the screen tests skip."""
 import os
 import re
@@ -150,11 +149,6 @@ class SegmentationScreenTest(VolumeScreenCase):
         green = ((area[..., 0] < 40) & (area[..., 1] > 215) & (area[..., 2] < 40)).mean()
         return blue, green
 
-    def red_near(self, x, y, half=6):
-        """The share of pure red pixels (a protected object's mask) around a screen point."""
-        area = self.display.root_pixels()[y - half:y + half + 1, x - half:x + half + 1, :3].astype(int)
-        return ((area[..., 0] > 215) & (area[..., 1] < 40) & (area[..., 2] < 40)).mean()
-
     @staticmethod
     def image_point(picture, voxel):
         """Where pixel (row, column) of the first image shows in the 2D pane's picture."""
@@ -272,35 +266,10 @@ class SegmentationScreenTest(VolumeScreenCase):
     def advanced_dialog(self, p):
         return self.display.windows("^Advanced segmentation dialog$", p.pid, visible_only=True)
 
-    def object_menu(self, p, point, downs):
-        """The object menu of the toggle at a point, its entry `downs` steps down chosen."""
-        opened = self.click_until(point[0], point[1], 3,
-                                  lambda: self.light_face(self.screen_frame(False), point[0], point[1]))
-        self.assertTrue(opened, "no object menu: " + self.log(p)[-2000:])
-        self.key(*(["Down"] * downs + ["Return"]))
-
-    def protected_balls_turn_red(self, p, origin, picture):
-        """The second toggle holds the 2D pane's balls: its "Protected" marks them red in the
-        pane at once, and "Protected" again clears the red."""
-        second = (origin[0] + 40, origin[1] + 17)
-        balls = [self.image_point(picture, c) for c in (GROWN, BOXED)]
-        red = lambda: min(self.red_near(*b) for b in balls)
-        self.assertEqual(red(), 0.0)
-        # Show, Histogram, Add New, Duplicate, Delete, Rename, Dilate, Erode, Protected.
-        self.object_menu(p, second, 9)
-        self.assertTrue(wait_for(lambda: self.marked_protected(origin, 1), 60), "the toggle shows no protected mark")
-        self.assertTrue(wait_for(lambda: red() > 0.05, 60), "the protected balls are not red: " + self.log(p)[-2000:])
-        self.keep("segment-balls-protected")
-        self.object_menu(p, second, 9)
-        self.assertTrue(wait_for(lambda: not self.marked_protected(origin, 1), 60), "the protected mark stayed")
-        self.assertTrue(wait_for(lambda: max(self.red_near(*b) for b in balls) == 0.0, 60),
-                        "the balls stayed red once no longer protected")
-
-    def objects_in_the_tool_information(self, p, picture):
+    def objects_in_the_tool_information(self, p):
         """The frame's menu over the toolbox opens the tool information with the segmentation
         box: no toggle while the seeded object is under edit; the box's "Done" makes the objects
-        toggles; protecting the second toggle's object paints the 2D pane's balls red and taking
-        it back clears them; the object menu's "Protected" marks the first toggle; a click on a toggle shows
+        toggles; the object menu's "Protected" marks the first toggle; a click on a toggle shows
         its object; "Advanced..." opens the advanced dialog, which Escape leaves open and its
         close button hides."""
         x, y = TOOLBOX_SPOT
@@ -317,7 +286,6 @@ class SegmentationScreenTest(VolumeScreenCase):
         self.assertTrue(wait_for(lambda: self.toggle_shown(origin, 0) and self.toggle_shown(origin, 1), 60),
                         "no object toggles after Done: " + self.log(p)[-2000:])
         self.assertFalse(self.toggle_shown(origin, 2))
-        self.protected_balls_turn_red(p, origin, picture)
         first = (origin[0] + 13, origin[1] + 17)
         self.assertFalse(self.marked_protected(origin, 0))
         opened = self.click_until(first[0], first[1], 3,
@@ -431,7 +399,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the box marks the second ball blue"):
             self.assertTrue(wait_for(lambda: self.colours_near(*boxed)[0] > 0.05, 60), self.log(p)[-3000:])
         if not (shutil.which("tesseract") and shutil.which("convert")):
-            self.tool_information(p, picture)
+            self.tool_information(p)
             self.close_within(p, 30)
             self.skipTest("tesseract or convert missing: the statistics box is not read")
         want = self.expected_statistics()
@@ -440,13 +408,13 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the statistics box shows numpy's values of both discs, five lines without the approximation"):
             got = read if read else self.box_values(picture, want)
             self.assertEqual(got[0], want, got[1])
-        self.tool_information(p, picture)
+        self.tool_information(p)
         self.close_within(p, 30)
 
-    def tool_information(self, p, picture):
+    def tool_information(self, p):
         # Last: the box's commands change the objects the steps above look at.
         with self.subTest("the tool information's segmentation box shows the objects and opens the advanced dialog"):
-            self.objects_in_the_tool_information(p, picture)
+            self.objects_in_the_tool_information(p)
 
 
 if __name__ == "__main__":
