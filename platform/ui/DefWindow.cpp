@@ -288,10 +288,12 @@ void SysCommand(HWND hwnd, WPARAM command)
 }
 
 // Without a window manager that moves windows for their clients (a bare X server), the caption
-// moves its window itself: the pointer is held by the window until the button goes up.
+// moves its window itself: the pointer is held by the window until the button goes up. The
+// drag is the window's child, so a press whose release never comes goes with the window.
 class CaptionDrag : public QObject {
 public:
-    CaptionDrag(HWND hwnd, QWidget* widget) : m_hwnd(hwnd), m_widget(widget), m_press(QCursor::pos())
+    CaptionDrag(HWND hwnd, QWidget* widget)
+        : QObject(widget), m_hwnd(hwnd), m_widget(widget), m_press(QCursor::pos())
     {
         RECT r{};
         GetWindowRect(hwnd, &r);

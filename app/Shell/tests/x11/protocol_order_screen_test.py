@@ -104,6 +104,13 @@ class ProtocolOrderTest(EditorCase):
     def order(self, names):
         return [made for name in names for made in MADE if made in name]
 
+    def listed_order(self):
+        """The order of the made protocols in the list's first rows, once both rows are drawn: on
+        a loaded machine the list can still be repainting when it is first read."""
+        found = wait_for(lambda: (lambda order: order if len(order) == len(MADE) else None)(
+            self.order(self.row_names(len(MADE)))), 30)
+        return found or self.order(self.row_names(len(MADE)))
+
     def stored_priorities(self):
         store = os.path.join(self.home.root, "config", "pelidor", "HangingProtocol")
         found = {}
@@ -131,7 +138,7 @@ class ProtocolOrderTest(EditorCase):
         for name in MADE:
             self.make_protocol(p, name)
         self.keep("order-made")
-        self.assertEqual(self.order(self.row_names(2)), list(MADE))
+        self.assertEqual(self.listed_order(), list(MADE))
         self.assertEqual(self.stored_priorities(), {"alpha": "0", "beta": "1"})
         # The second row up, and the order saved.
         top, pitch = wait_for(self.selected_row, 30)
@@ -145,7 +152,7 @@ class ProtocolOrderTest(EditorCase):
         time.sleep(2)
         self.assertIsNone(p.poll(), "the program ended\n" + self.home.output(p)[-3000:])
         self.keep("order-saved")
-        self.assertEqual(self.order(self.row_names(2)), ["beta", "alpha"])
+        self.assertEqual(self.listed_order(), ["beta", "alpha"])
         self.assertEqual(self.stored_priorities(), {"alpha": "1", "beta": "0"})
         self.click(*CLOSE)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Hanging protocol configuration$", p.pid,
@@ -156,7 +163,7 @@ class ProtocolOrderTest(EditorCase):
         p = self.start_and_open_first_row()
         self.open_filtered_editor(p)
         self.keep("order-after-restart")
-        self.assertEqual(self.order(self.row_names(2)), ["beta", "alpha"])
+        self.assertEqual(self.listed_order(), ["beta", "alpha"])
         self.assertEqual(self.stored_priorities(), {"alpha": "1", "beta": "0"})
         self.click(*CLOSE)
         self.close(p)
