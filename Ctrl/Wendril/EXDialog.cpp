@@ -167,9 +167,9 @@ void CEXDialog::OnNcLButtonDown(UINT hitTest, CPoint point)
     } else if (hitTest == HTMAXBUTTON && m_elements.maximize.PtInRect(point)) {
         SendMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
         if (::IsWindow(self)) CalcElementPos();
-    } else if (hitTest == HTCLOSE && m_elements.close.PtInRect(point)) {
-        SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     } else {
+        // The close box too: the layer closes at the release, which then never reaches the
+        // window below the dialog.
         sent = false;
     }
     if (!sent && ::IsWindow(self)) Default();

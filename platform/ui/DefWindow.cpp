@@ -335,14 +335,16 @@ private:
 
 // A press on the frame: the caption moves the window, the borders resize it, the boxes post
 // their system commands.
-void NcButtonDown(HWND hwnd, const WindowObj& w, WPARAM hit, LPARAM lParam)
+void NcButtonDown(HWND hwnd, WindowObj& w, WPARAM hit, LPARAM lParam)
 {
     QWindow* qw = w.widget && !w.parent ? w.widget->windowHandle() : nullptr;
+    // The close box acts at the release, as on Windows: a window gone at the press would leave
+    // the release to the window below it, which takes it for a click of its own.
+    w.closePressed = hit == HTCLOSE;
     switch (hit) {
     case HTCAPTION:
         if (qw && !qw->startSystemMove()) new CaptionDrag(hwnd, w.widget.data());
         break;
-    case HTCLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
     case HTMINBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
     case HTMAXBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
     case HTLEFT: if (qw) qw->startSystemResize(Qt::LeftEdge); break;
@@ -450,6 +452,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (!PressScrollBar(hwnd, wParam, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
             def_window::NcButtonDown(hwnd, *w, wParam, lParam);
+        return 0;
+    case WM_NCLBUTTONUP:
+        if (wParam == HTCLOSE && w->closePressed) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        w->closePressed = false;
         return 0;
     case WM_NCLBUTTONDBLCLK:
         // A second quick press on a bar is one more press, as on the system's bars.

@@ -277,6 +277,29 @@ TEST_F(Dialog, APressOnTheCloseButtonSendsCloseAndTheDialogGoes)
     EXPECT_EQ(m_dialog.commands.size(), 1u);
 }
 
+// The close box acts at the release: a dialog gone at the press left the release to the window
+// below it, which took it for a click of its own (a tool's first point on an image).
+TEST_F(Dialog, TheCloseButtonClosesAtTheReleaseNotAtThePress)
+{
+    Open();
+    CEXDialogTheme& theme = Theme();
+    m_dialog.SetTheme(&theme);
+    m_dialog.ShowWindow(SW_SHOW);
+    PumpMessages();
+    const HWND hwnd = m_dialog.m_hWnd;
+    CPoint client = m_dialog.GetCloseButtonRect().CenterPoint();
+    m_dialog.ScreenToClient(&client);
+    MouseTo(m_dialog, client);
+    LeftButton(true);
+    PumpMessages(20);
+    EXPECT_TRUE(::IsWindow(hwnd) && ::IsWindowVisible(hwnd));
+    EXPECT_TRUE(m_dialog.commands.empty());
+    LeftButton(false);
+    PumpMessages(20);
+    EXPECT_FALSE(::IsWindow(hwnd) && ::IsWindowVisible(hwnd));
+    EXPECT_EQ(m_dialog.commands, std::vector<WPARAM>{SC_CLOSE});
+}
+
 TEST(EXDialog, WithoutAThemeItPaintsAsThePlainDialog)
 {
     const CDialogTemplate t = DialogTemplate(kCaptionStyle);

@@ -63,6 +63,7 @@ struct WindowObj {
     QRegion update;  // invalid part of the client area, client coordinates
     bool erase = false;
     bool ncDirty = true;
+    bool closePressed = false;  // a press on the close box, which closes at its release
     bool painted = false;  // the surface has been painted once
     bool unshown = false;  // drawn on outside a paint since Qt last showed the surface
     bool inPaint = false;

@@ -11,6 +11,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -20,7 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
 
 import measure_medium  # noqa: E402
-from more_tools import MoreTools  # noqa: E402
+from more_tools import MORE_TOOLS, MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
 
@@ -36,6 +37,8 @@ except ImportError:  # pragma: no cover - the check below skips
 SELECT_TOOL = (30, 186)
 DISTANCE_TOOL = (70, 488)
 ANGLE_BUTTON = (374, 852)
+# The more-tools dialog's close box, over the third pane.
+CLOSE_BOX = (611, 754)
 PANES = ((200, 48, 540, 464), (740, 48, 540, 464), (200, 560, 540, 464), (740, 560, 540, 464))
 FIRST_PANE = PANES[0]
 # The key bound to action 40044 (save the view's annotations as a presentation state).
@@ -253,6 +256,48 @@ class MeasureScreenTest(MoreTools, screen.ScreenCase):
         dx, dy = distance[0][1] - distance[0][0]
         self.assertAlmostEqual(dx, (moved[0] - start[0]) / zoom, delta=2)
         self.assertIn("%.2fmm" % np.hypot(0.4 * dx, 0.5 * dy), texts)
+        self.close(p)
+
+    def test_a_click_on_the_dialogs_close_box_never_reaches_the_pane_below(self):
+        """The angle chosen in the more-tools dialog, the dialog opened again and closed by its
+        close box over the third pane: the tool is still the angle, and its three clicks on the
+        first pane are its only points (the close box's click once became a first point there)."""
+        p, picture = self.open_pane()
+        left, top, width, height = picture
+        self.choose_more_tool(ANGLE_BUTTON, p)
+        self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+        self.assertTrue(wait_for(self.more_tools_shown, 60), "no more-tools dialog\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(self.page_settled(), 60), "the dialog's page never stood still")
+        # A click as a person makes it: the release a while after the press.
+        self.display.tool("xdotool", "mousemove", str(CLOSE_BOX[0]), str(CLOSE_BOX[1]), "mousedown", "1")
+        time.sleep(0.5)
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: not self.more_tools_shown(), 60), "the close box left the dialog")
+        self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
+        vertex = (left + width // 2 - 40, top + 4 * height // 5)
+        first = (vertex[0] + 120, vertex[1])
+        second = (vertex[0] + 60, vertex[1] - 90)
+        for point in (vertex, first, second):
+            self.move(point)
+            self.click(point)
+        self.move((vertex[0] - 150, vertex[1] + 60))
+        fractions = np.linspace(0.15, 0.85, 8)
+        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow), vertex, first, fractions) >= 7 and
+                                 self.along(self.screen_mask(yellow), vertex, second, fractions) >= 7),
+                        "no legs\n" + self.home.output(p)[-3000:])
+        self.keep_shot("measure-angle-after-the-close-box")
+        # Nothing of a figure where the close box was.
+        x, y = CLOSE_BOX
+        self.assertEqual(int(self.screen_mask(yellow)[y - 30:y + 30, x - 30:x + 30].sum()), 0)
+        texts, lines = self.texts_and_lines(self.save_state(p))
+        zoom = width / measure_medium.WIDTH
+        shown = [((px - left) / zoom, (py - top) / (zoom * 0.5 / 0.4)) for px, py in (vertex, first, vertex, second)]
+        # The angle's legs first, then the marks drawn with it.
+        legs = [line for line in lines if len(line) == 4]
+        self.assertTrue(legs, lines)
+        np.testing.assert_allclose(legs[0], shown, atol=2)
+        degrees = angle_degrees(legs[0][0], legs[0][1], legs[0][3], np.array([0.4, 0.5]))
+        self.assertIn("@%.2f(%.2f)" % (degrees, 360 - degrees), texts)
         self.close(p)
 
     def test_a_distance_ending_near_the_edge_has_its_length_above_its_end(self):
