@@ -58,9 +58,28 @@ void CopyAttributes(IXMLDOMElementPtr target, const IXMLDOMNodePtr& saved, const
     }
 }
 
+// A group the profile lacks: the user's options count it as a whole against the baseline; a
+// start's baseline takes in only what the start changed in it, entry by entry, since a start-up
+// that hands one entry of such a group back must not make the user's others its own.
+enum class Lacking { AsAWhole, EntryByEntry };
+
+void LaySavedOver(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXMLDOMNodePtr& saved,
+                  const IXMLDOMNodePtr& baseline, Lacking lacking);
+
+// A group of the saved side the profile lacks, laid over an empty one of its name; the group
+// stays out when nothing in it changed.
+void LayGroupOfChanges(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXMLDOMNodePtr& saved,
+                       const IXMLDOMNodePtr& baseline)
+{
+    IXMLDOMNodePtr group = document->createElement(saved->GetnodeName());
+    LaySavedOver(document, group, saved, baseline, Lacking::EntryByEntry);
+    if (!group->GetchildElements().empty() || group->selectNodes(L"@*")->Getlength() > 0)
+        target->appendChild(group);
+}
+
 // The handles are taken by value: the DOM calls that change a tree need non-const ones.
 void LaySavedOver(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXMLDOMNodePtr& saved,
-                  const IXMLDOMNodePtr& baseline)
+                  const IXMLDOMNodePtr& baseline, Lacking lacking)
 {
     CopyAttributes(target, saved, baseline);
     for (const CString& name : ChildNamesOf(saved)) {
@@ -69,7 +88,12 @@ void LaySavedOver(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXML
         const std::vector<IXMLDOMNodePtr> baselineOnes = ChildElementsOf(baseline, name);
         if (savedOnes.size() == 1 && targetOnes.size() == 1 && IsGroup(savedOnes[0]) && IsGroup(targetOnes[0])) {
             LaySavedOver(document, targetOnes[0], savedOnes[0],
-                         baselineOnes.size() == 1 ? baselineOnes[0] : IXMLDOMNodePtr());
+                         baselineOnes.size() == 1 ? baselineOnes[0] : IXMLDOMNodePtr(), lacking);
+            continue;
+        }
+        if (lacking == Lacking::EntryByEntry && targetOnes.empty() && savedOnes.size() == 1 &&
+            baselineOnes.size() == 1 && IsGroup(savedOnes[0]) && IsGroup(baselineOnes[0])) {
+            LayGroupOfChanges(document, target, savedOnes[0], baselineOnes[0]);
             continue;
         }
         if (baseline && TextOfAll(savedOnes) == TextOfAll(baselineOnes))
@@ -90,8 +114,10 @@ void LaySavedOver(IXMLDOMDocumentPtr document, IXMLDOMNodePtr target, const IXML
 
 } // namespace saved_options_merge
 
-IXMLDOMDocumentPtr MergeSavedOptions(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& saved,
-                                     const IXMLDOMDocumentPtr& baseline)
+namespace {
+
+IXMLDOMDocumentPtr Merge(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& saved,
+                         const IXMLDOMDocumentPtr& baseline, saved_options_merge::Lacking lacking)
 {
     if (!profileConfig)
         return IXMLDOMDocumentPtr();
@@ -105,10 +131,24 @@ IXMLDOMDocumentPtr MergeSavedOptions(const IXMLDOMNodePtr& profileConfig, const 
         if (baseRoot && baseRoot->GetnodeName() != rootName)
             baseRoot.Release();
         if (savedRoot && savedRoot->GetnodeName() == rootName)
-            saved_options_merge::LaySavedOver(merged, merged->GetdocumentElement(), savedRoot, baseRoot);
+            saved_options_merge::LaySavedOver(merged, merged->GetdocumentElement(), savedRoot, baseRoot, lacking);
     } catch (const _com_error& error) {
         DumpComError(error);
         return IXMLDOMDocumentPtr();
     }
     return merged;
+}
+
+} // namespace
+
+IXMLDOMDocumentPtr MergeSavedOptions(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& saved,
+                                     const IXMLDOMDocumentPtr& baseline)
+{
+    return Merge(profileConfig, saved, baseline, saved_options_merge::Lacking::AsAWhole);
+}
+
+IXMLDOMDocumentPtr BaselineOfStart(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& current,
+                                   const IXMLDOMDocumentPtr& asMerged)
+{
+    return Merge(profileConfig, current, asMerged, saved_options_merge::Lacking::EntryByEntry);
 }

@@ -13,3 +13,9 @@
 // the profile's. Null when the profile's element cannot be copied.
 IXMLDOMDocumentPtr MergeSavedOptions(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& saved,
                                      const IXMLDOMDocumentPtr& baseline = IXMLDOMDocumentPtr());
+
+// A start's baseline: the profile's viewer_config with what the start-up changed in the
+// configuration since the merge above gave asMerged. What the profile lacks counts entry by
+// entry, so a start-up that writes one entry of such a group back takes in none of the others.
+IXMLDOMDocumentPtr BaselineOfStart(const IXMLDOMNodePtr& profileConfig, const IXMLDOMDocumentPtr& current,
+                                   const IXMLDOMDocumentPtr& asMerged);

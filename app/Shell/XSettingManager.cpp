@@ -377,7 +377,7 @@ void CXSettingManager::ProfileApplied()
     // The profile with what the start-up changed in the configuration since the profile came.
     IXMLDOMDocumentPtr baseline;
     if (m_pProfile && m_pProfileMerged)
-        baseline = MergeSavedOptions(m_pProfile->GetdocumentElement(), m_pConfig, m_pProfileMerged);
+        baseline = BaselineOfStart(m_pProfile->GetdocumentElement(), m_pConfig, m_pProfileMerged);
     m_pBaseline = baseline ? baseline : setting_manager::DeepCopyOf(m_pConfig);
     m_bBaselineOfThisRun = true;
     SaveSetting();

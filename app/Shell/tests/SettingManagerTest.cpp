@@ -472,63 +472,90 @@ TEST(SettingManager, TheUsersChangesOutlastManyStartsAndNewDefaultsReachTheRest)
 {
     const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
     const std::string baseline = shelltest::Narrow(CXSettingManager::GetBaselineConfigFile());
-    std::remove(saved.c_str());
-    std::remove(baseline.c_str());
-    const auto profile = [](const wchar_t* duration) {
-        CString text;
-        text.Format(LR"(<p><user_info><user_key>1</user_key></user_info><viewer_config><General>)"
-                    LR"(<GUI_Option><Confirm_before_close>1</Confirm_before_close>)"
-                    LR"(<Message_Display_Duration>%s</Message_Display_Duration></GUI_Option>)"
-                    LR"(<ui_map><key_map key_code="1"/></ui_map>)"
-                    LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="0"/></Layout_Setting>)"
-                    LR"(</General></viewer_config></p>)",
-                    duration);
-        return Parse(text);
+    // The medium's options with a default it changes from the fourth start on: in the group the
+    // user changes, or in a group of its own when it brings no General at all, which the
+    // start-up then makes.
+    struct Medium {
+        const wchar_t* config;
+        std::string defaultXPath;
     };
-    const auto start = [&](CXSettingManager& manager, const wchar_t* duration) {
-        manager.LoadSetting();
-        ASSERT_EQ(manager.SetUserProfile(&manager, profile(duration)), 1);
-        // The start-up completes the configuration with a default of its own.
-        if (!manager.GetSettingNode(L"//General/Load_Setting"))
-            manager.SetSettingNode(L"General", L"Load_Setting",
-                                   Parse(LR"(<Load_Setting Type="OFFICE"/>)")->GetdocumentElement());
-        manager.ProfileApplied();
+    const Medium media[] = {
+        {LR"(<General><GUI_Option><Confirm_before_close>1</Confirm_before_close>)"
+         LR"(<Message_Display_Duration>%s</Message_Display_Duration></GUI_Option>)"
+         LR"(<ui_map><key_map key_code="1"/></ui_map>)"
+         LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="0"/></Layout_Setting></General>)",
+         "string(//General/GUI_Option/Message_Display_Duration)"},
+        {LR"(<View2D><Message_Display_Duration>%s</Message_Display_Duration></View2D>)",
+         "string(//View2D/Message_Display_Duration)"},
     };
-    {
-        CXSettingManager manager;
-        start(manager, L"1 sec");
-        manager.SetSettingNode(L"General", L"GUI_Option",
-                               Parse(LR"(<GUI_Option><Confirm_before_close>0</Confirm_before_close>)"
-                                     LR"(<Message_Display_Duration>1 sec</Message_Display_Duration></GUI_Option>)")
-                                   ->GetdocumentElement());
-        manager.SetSettingNode(L"General", L"ui_map",
-                               Parse(LR"(<ui_map><key_map key_code="75"/></ui_map>)")->GetdocumentElement());
-        manager.SetSettingNode(L"General", L"Layout_Setting",
-                               Parse(LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="1"/></Layout_Setting>)")
-                                   ->GetdocumentElement());
-        ASSERT_EQ(manager.SaveSetting(), 1);
-        manager.CloseSetting();
-    }
-    const std::pair<std::string, std::string> kept[] = {
-        {"string(//Confirm_before_close)", "0"},
-        {"string(//key_map/@key_code)", "75"},
-        {"count(//key_map)", "1"},
-        {"string(//Default_Layout/@UseHP)", "1"},
-        {"string(//Load_Setting/@Type)", "OFFICE"},
-    };
-    for (int run = 0; run < 5; ++run) {
-        // From the fourth start on, the medium shows messages for 3 seconds.
-        const wchar_t* duration = run < 3 ? L"1 sec" : L"3 sec";
-        CXSettingManager manager;
-        start(manager, duration);
-        for (const auto& [xpath, answer] : kept)
-            EXPECT_EQ(XPathOfConfig(manager, xpath), answer) << "start " << run + 2 << ": " << xpath;
-        EXPECT_EQ(XPathOfConfig(manager, "string(//Message_Display_Duration)"), shelltest::Narrow(duration))
-            << "start " << run + 2;
-        manager.CloseSetting();
-        for (const auto& [xpath, answer] : kept)
-            EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath '" + xpath + "' " + saved + ")\" = '" + answer + "'"), 0)
-                << "start " << run + 2 << ": " << xpath;
+    for (const Medium& medium : media) {
+        std::remove(saved.c_str());
+        std::remove(baseline.c_str());
+        const auto profile = [&](const wchar_t* duration) {
+            CString config;
+            config.Format(medium.config, duration);
+            return Parse(LR"(<p><user_info><user_key>1</user_key></user_info><viewer_config>)" + config +
+                         LR"(</viewer_config></p>)");
+        };
+        const auto start = [&](CXSettingManager& manager, const wchar_t* duration) {
+            manager.LoadSetting();
+            ASSERT_EQ(manager.SetUserProfile(&manager, profile(duration)), 1);
+            // The start-up completes the configuration with defaults of its own, and hands the
+            // monitors' entry back, which moves it to the end of its group.
+            if (!manager.GetSettingNode(L"//General"))
+                manager.SetSettingNode(L"viewer_config", L"General",
+                                       Parse(LR"(<General><Setting_Monitor Count="1"/><GUI_Option>)"
+                                             LR"(<Confirm_before_close>1</Confirm_before_close></GUI_Option>)"
+                                             LR"(<ui_map><key_map key_code="1"/></ui_map><Layout_Setting>)"
+                                             LR"(<Default_Layout Modality="CT" UseHP="0"/></Layout_Setting></General>)")
+                                           ->GetdocumentElement());
+            if (!manager.GetSettingNode(L"//General/Load_Setting"))
+                manager.SetSettingNode(L"General", L"Load_Setting",
+                                       Parse(LR"(<Load_Setting Type="OFFICE"/>)")->GetdocumentElement());
+            const IXMLDOMNodePtr monitors = manager.GetSettingNode(L"//General/Setting_Monitor");
+            manager.SetSettingNode(L"General", L"Setting_Monitor",
+                                   monitors ? monitors
+                                            : Parse(LR"(<Setting_Monitor Count="1"/>)")->GetdocumentElement());
+            manager.ProfileApplied();
+        };
+        {
+            CXSettingManager manager;
+            start(manager, L"1 sec");
+            manager.SetSettingNode(L"General", L"GUI_Option",
+                                   Parse(LR"(<GUI_Option><Confirm_before_close>0</Confirm_before_close>)"
+                                         LR"(<Message_Display_Duration>1 sec</Message_Display_Duration></GUI_Option>)")
+                                       ->GetdocumentElement());
+            manager.SetSettingNode(L"General", L"ui_map",
+                                   Parse(LR"(<ui_map><key_map key_code="75"/></ui_map>)")->GetdocumentElement());
+            manager.SetSettingNode(
+                L"General", L"Layout_Setting",
+                Parse(LR"(<Layout_Setting><Default_Layout Modality="CT" UseHP="1"/></Layout_Setting>)")
+                    ->GetdocumentElement());
+            ASSERT_EQ(manager.SaveSetting(), 1);
+            manager.CloseSetting();
+        }
+        const std::pair<std::string, std::string> kept[] = {
+            {"string(//Confirm_before_close)", "0"},
+            {"string(//key_map/@key_code)", "75"},
+            {"count(//key_map)", "1"},
+            {"string(//Default_Layout/@UseHP)", "1"},
+            {"string(//Load_Setting/@Type)", "OFFICE"},
+            {"count(//Setting_Monitor)", "1"},
+        };
+        for (int run = 0; run < 5; ++run) {
+            const wchar_t* duration = run < 3 ? L"1 sec" : L"3 sec";
+            const std::string where = "start " + std::to_string(run + 2) + " of " + medium.defaultXPath + ": ";
+            CXSettingManager manager;
+            start(manager, duration);
+            for (const auto& [xpath, answer] : kept)
+                EXPECT_EQ(XPathOfConfig(manager, xpath), answer) << where << xpath;
+            EXPECT_EQ(XPathOfConfig(manager, medium.defaultXPath), shelltest::Narrow(duration)) << where;
+            manager.CloseSetting();
+            for (const auto& [xpath, answer] : kept)
+                EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath '" + xpath + "' " + saved + ")\" = '" + answer + "'"),
+                          0)
+                    << where << xpath;
+        }
     }
     std::remove(saved.c_str());
     std::remove(baseline.c_str());

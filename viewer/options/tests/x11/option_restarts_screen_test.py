@@ -5,7 +5,8 @@ then OK. Five more starts follow; after the third the medium's profile changes i
 duration, which the user never touched. Each start leaves the user's three choices in the saved
 viewer_config.xml (xmllint) and K asks to close the exam; from the fourth start on the file
 holds the profile's new duration. The last start opens the CT study in the user's layout
-(screenshot probes against dcmj2pnm's renders).
+(screenshot probes against dcmj2pnm's renders). The same holds for a medium whose profile brings
+no General at all (the start-up makes it), with the changed default in a group of its own.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
@@ -37,6 +38,9 @@ USERS_CHOICES = {
     "string(%s/@Use_Hangingprotocol)" % CT: "1",
 }
 DURATION = "string(//General/GUI_Option/Message_Display_Duration)"
+# A medium without General: its only option, in a group of its own.
+OWN_GROUP = "<View2D><Zoom>%s</Zoom></View2D>"
+ZOOM = "string(//View2D/Zoom)"
 
 
 class OptionRestartsTest(screen.ScreenCase):
@@ -55,11 +59,6 @@ class OptionRestartsTest(screen.ScreenCase):
     choose = layout_page.DefaultLayoutPageTest.choose
     cell_areas = layout_page.DefaultLayoutPageTest.cell_areas
     wrong_cells = layout_page.DefaultLayoutPageTest.wrong_cells
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        screen.write_profile(cls.medium, general=GENERAL % "1 sec")
 
     def set_the_ct_layout(self, p, x, y):
         """CT edited on the default-layout page: its top right image set selected, "2 X 1", the
@@ -82,15 +81,24 @@ class OptionRestartsTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: not np.array_equal(self.colour()[box], unticked), 60), "the box stayed")
         self.keep("restarts-ct-layout")
 
-    def check_saved(self, start, duration):
+    def check_saved(self, start, default_xpath, default):
         for xpath, answer in USERS_CHOICES.items():
             self.assertEqual(self.saved(xpath), answer, "start %d: %s" % (start, xpath))
-        self.assertEqual(self.saved(DURATION), duration, "start %d" % start)
+        self.assertEqual(self.saved(default_xpath), default, "start %d" % start)
 
     def test_the_users_options_outlast_five_restarts_and_new_defaults_reach_the_rest(self):
+        self.restarts(GENERAL, DURATION, ("1 sec", "3 sec"))
+
+    def test_the_same_on_a_medium_without_general_options(self):
+        self.restarts(OWN_GROUP, ZOOM, ("1", "2"))
+
+    def restarts(self, config, default_xpath, defaults):
+        """The run above on a medium whose profile is `config` with its default filled in, the
+        second of `defaults` from the fifth start on."""
         for name in ("xmllint", "xdotool"):
             if not screen.shutil.which(name):
                 self.skipTest(name + " missing")
+        screen.write_profile(self.medium, general=config % defaults[0])
         p, pane = self.opened_pane()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         x, y = self.open_sheet(p)
@@ -98,20 +106,20 @@ class OptionRestartsTest(screen.ScreenCase):
         self.set_the_ct_layout(p, x, y)
         self.click(*self.ok)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60))
-        self.check_saved(1, "1 sec")
+        self.check_saved(1, default_xpath, defaults[0])
         self.close(p)
         for start in range(2, 7):
             if start == 5:
-                screen.write_profile(self.medium, general=GENERAL % "3 sec")
+                screen.write_profile(self.medium, general=config % defaults[1])
             p = self.open_study()
             self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-            self.check_saved(start, "1 sec" if start < 5 else "3 sec")
+            self.check_saved(start, default_xpath, defaults[0] if start < 5 else defaults[1])
             self.keep("restarts-start-%d" % start)
             self.assertEqual(self.wrong_cells(), [], "start %d\n%s" % (start, self.home.output(p)[-3000:]))
             pane = self.cell_areas(self.screenshot(False))[0]
             self.close_asks(p, pane, "k")
             self.close(p)
-            self.check_saved(start, "1 sec" if start < 5 else "3 sec")
+            self.check_saved(start, default_xpath, defaults[0] if start < 5 else defaults[1])
 
 
 if __name__ == "__main__":
