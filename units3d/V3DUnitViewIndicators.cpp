@@ -4,6 +4,7 @@
 // progress are the unit parameter's answers from here.
 #include "units3d/V3DUnitView.h"
 
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
@@ -103,6 +104,11 @@ bool CV3DUnitView::OverlayParam(std::uint64_t id, void* value, int& result)
     if (which == ind::kProgress) {
         // Nothing reported before the first request: no level the indicator draws.
         *static_cast<int*>(value) = m_renderLevel;
+        result = 2;
+        return true;
+    }
+    if (which == corbant::kCellTextBand && m_viewInfo != nullptr) {
+        *static_cast<int*>(value) = m_viewInfo->BandHeight();
         result = 2;
         return true;
     }

@@ -37,5 +37,6 @@ constexpr unsigned int kMPRPlaneFlag = 32044;
 constexpr unsigned int kMPRDefinePath = 32045;      // while set, the curve goes to the tool's own unit
 constexpr unsigned int kMPRImageIsSlab = 32047;     // of image i
 constexpr unsigned int kMPRSlabText = 32051;        // the slab thickness as text, read with "%lf"
+constexpr unsigned int kCellTextBand = 32090;       // an int: pixels the cell's own texts take at its foot
 
 } // namespace corbant

@@ -180,6 +180,7 @@ private:
     void ClearForReset();
     void RemoveEmptyDraws();
     void KeepTextBoxInView(RECT& box);
+    void KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot);
     // The box as the text will fill it, kept in the view before anything is drawn.
     void PlaceTextBox(CDC* dc, const CString& text);
     // Every third view pixel of the slice in the colour of its mask byte (previewOnly: bit

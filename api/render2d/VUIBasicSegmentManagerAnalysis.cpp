@@ -1,6 +1,7 @@
 // The statistics of the current object (bit 0x02, not protected 0x08) in the shown slice.
 #include "api/render2d/VUIBasicSegmentManager.h"
 
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
@@ -244,5 +245,26 @@ void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
         box.top = std::min(box.top, top);
         if (bottom > box.bottom)
             box.top += bottom - box.bottom;
+        KeepTextBoxAboveBand(box, position.top, position.bottom);
     }
+}
+
+void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot)
+{
+    // The cell's own texts (its label, zoom and window) fill a band at its foot; the box rises
+    // above it rather than cover them, though never past the cell's top.
+    int band = 0;
+    IVParameter* param = GetViewParam();
+    if (param == nullptr || param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2 || band <= 0)
+        return;
+    const CVPoint3D<double> a = VP2IP(CVPoint3D<double>(box.left, box.top, 0));
+    const CVPoint3D<double> b = VP2IP(CVPoint3D<double>(box.right, box.bottom, 0));
+    const double over = std::min(std::max(a.y, b.y) - static_cast<double>(foot - band),
+                                 std::min(a.y, b.y) - static_cast<double>(head));
+    if (over <= 0)
+        return;
+    const CVPoint3D<double> raised = IP2VP(CVPoint3D<double>(a.x, a.y - over, 0));
+    const LONG shift = SegRoundCoordinate(raised.y) - box.top;
+    box.top += shift;
+    box.bottom += shift;
 }

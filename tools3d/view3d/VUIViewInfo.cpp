@@ -144,6 +144,8 @@ CSize CVUIViewInfo::DrawViewAngle(CDC* dc, int x, int y)
     return size;
 }
 
+int CVUIViewInfo::BandHeight() { return 5 * (GetTextSize(L"Test").cy + 5); }
+
 int CVUIViewInfo::Draw(CDC* dc)
 {
     namespace vi = viewinfo;
@@ -183,9 +185,8 @@ int CVUIViewInfo::Draw(CDC* dc)
     {
         const CSelectedObject scope(dc->GetSafeHdc(), font.GetSafeHandle());
         const CRect r = parent->GetPosition();
-        const int h = GetTextSize(L"Test").cy;
         const int x = r.left + 5;
-        int y = r.bottom - 5 * (h + 5);
+        int y = r.bottom - BandHeight();
         const auto line = [&](const CString& text) {
             const CSize size = GetTextSize(text);
             CRect box(x, y, x + size.cx, y + size.cy);

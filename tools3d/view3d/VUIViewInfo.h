@@ -11,6 +11,8 @@ public:
     ~CVUIViewInfo() override;
 
     int Draw(CDC* dc) override;
+    // Pixels the label block takes above the cell's foot, so other texts can keep clear of it.
+    int BandHeight();
     virtual void UpdateData() {}
 
     // "LAO"/"RAO" and "CRA"/"CAU" with their degrees, "(IN)" or "(OUT)" along an axis.

@@ -231,6 +231,15 @@ class SegmentationScreenTest(VolumeScreenCase):
         white[self.overlay_regions(height, width)] = False
         return int(white[skip:height - skip].sum())
 
+    def label_band_white(self, cell):
+        """The pure white pixels where the cell's label, zoom and window texts stand: its
+        bottom-left corner."""
+        left, top, width, height = cell[:4]
+        band = self.display.root_pixels()[top:top + height, left:left + width, :3].min(axis=2) >= 250
+        band[:max(0, height - 125), :] = False
+        band[:, min(width, 160):] = False
+        return band
+
     def push(self, button):
         """A command button of the toolbox clicked (it shows no tooltip to wait for)."""
         self.display.tool("xdotool", "mousemove", "--sync", str(button[0]), str(button[1]))
@@ -347,6 +356,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the tool's window shows green on both spheres before any seed"):
             self.assertTrue(wait_for(lambda: self.colours_near(*seeded)[1] > 0.05 and
                                      self.colours_near(*apart)[1] > 0.05, 60), self.log(p)[-3000:])
+        band_before = self.label_band_white(cells[0])
         self.display.tool("xdotool", "mousemove", str(seeded[0]), str(seeded[1]), "click", "1")
         marked = lambda: self.colours_near(*seeded)[0] > 0.05 and self.colours_near(*coronal)[0] > 0.02
         with self.subTest("the seeded disc is blue on the axial and on the coronal cell, the other sphere green"):
@@ -359,6 +369,10 @@ class SegmentationScreenTest(VolumeScreenCase):
             blue, green = near
             self.assertEqual(blue, 0.0)
             self.assertGreater(green, 0.05)
+        with self.subTest("the axial cell's statistics box keeps clear of its label, zoom and window texts"):
+            self.assertTrue(wait_for(lambda: self.white_text(cells[0], skip=0) > 0, 60), self.log(p)[-3000:])
+            # The crossing lines may hide a few of the label's pixels; none may be added.
+            self.assertLess(int((self.label_band_white(cells[0]) & ~band_before).sum()), 20)
         with self.subTest("each statistics box stays in its own cell: none stands in the sagittal cell, which shows no object"):
             # Below the sagittal cell's corner texts; the axial box above it starts half-way down
             # its own cell, and once reached past its bottom.
