@@ -394,10 +394,8 @@ int CVUICineControl::ResetCine()
     params->GetParam(CVParamIDGen::GenID(L"2D", 0, vuicine::kCineOn, -1), &enabled, nullptr);
     m_cineEnabled = enabled != 0 ? 1 : 0;
     const int image = ImageIndex(params);
-    // A root view that shows its own cine bar plays these frames there: one bar per pane.
-    const CVView* root = RootView();
-    const bool wanted = m_cineEnabled != 0 && (root == nullptr || root->IsShowCineControl() == 0) &&
-                        ImageIndexValid(params, image) && ReadImage(params, vuicine::kFrameCount, image) > 1;
+    const bool wanted = m_cineEnabled != 0 && ImageIndexValid(params, image) &&
+                        ReadImage(params, vuicine::kFrameCount, image) > 1;
     if (wanted && m_shown == 0) {
         CreateCtrl();
         UpdateCtrl();

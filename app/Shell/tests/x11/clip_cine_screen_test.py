@@ -184,15 +184,6 @@ class ClipCase(xa.CineCase):
         return p, pane, middle
 
 
-    def bar_bands(self, pane):
-        """The runs of rows of the pane's top 80 that are mostly the
-        cine buttons' fill over the pane's middle 300 pixels: one per cine bar shown."""
-        middle = pane[0] + pane[2] // 2
-        area = self.screen_colour[pane[1]:pane[1] + 80, middle - 150:middle + 150].astype(int)
-        filled = (np.abs(area - np.array(xa.BUTTON_FILL)).max(axis=2) <= 2).sum(axis=1) > 60
-        return int(np.count_nonzero(filled[1:] & ~filled[:-1]) + filled[0])
-
-
 class ClipPlayTest(ClipCase):
     def test_the_clip_plays_at_its_rate(self):
         p, pane, middle = self.open_clip()
@@ -204,8 +195,6 @@ class ClipPlayTest(ClipCase):
         finally:
             probe.close()
         self.keep("clip-playing")
-        # The pane's cine button shows one bar, not the window's and the image's own together.
-        self.assertEqual(self.bar_bands(pane), 1)
         self.press(pane, STOP)
         self.close(p)
         check_rate(self, sampled, CLIP_RATE)
