@@ -344,15 +344,8 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height) / cell.zoom;
     std::vector<unsigned int> pixels(static_cast<size_t>(width) * height);
     SLAB_CLIP clip;
-    if (cell.kind == CV3DCellView::kProjection && (m_voi == nullptr || !m_voi->Clip(m_volume, clip)))
-        clip = SLAB_CLIP();
-    if (cell.kind == CV3DCellView::kProjection)
-        ClipToCropBox(cell, clip);
-    if (cell.kind == CV3DCellView::kProjection && clip.count > 0) {
+    if (cell.kind == CV3DCellView::kProjection && m_voi != nullptr && m_voi->Clip(m_volume, clip))
         m_reslicer.MaximumProjectionWithin(cell.plane, m_window, clip, pixels.data());
-        if (!coarse)
-            TraceClip(clip);
-    }
     else if (cell.kind == CV3DCellView::kProjection)
         m_reslicer.MaximumProjection(cell.plane, m_window, pixels.data());
     else
@@ -371,18 +364,6 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
         TraceCell(cell);
     if (m_tools != nullptr && (cell.kind == m_pathCell || cell.kind == CV3DCellView::kProjection) && !coarse)
         m_tools->Place(cell.rect, cell.plane, m_volume);
-}
-
-void CV3DUnitView::TraceClip(const SLAB_CLIP& clip) const
-{
-    CString text;
-    text.Format(L"units3d projection clip %d", clip.count);
-    for (int k = 0; k < clip.count; ++k) {
-        CString plane;
-        plane.Format(L" %.12f %.12f %.12f %.12f", clip.normal[k].x, clip.normal[k].y, clip.normal[k].z, clip.constant[k]);
-        text += plane;
-    }
-    ZeltoTraceEx(L"%s\n", text.GetString());
 }
 
 void CV3DUnitView::TraceCell(const Cell& cell)
@@ -415,9 +396,6 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
     if (m_tools != nullptr && cell.kind == CV3DCellView::kOblique &&
         m_tools->DrawCurved(dc, cell.rect, m_reslicer, m_window, m_volume))
         return;
-    // The crop tool's drag moves the box the projection keeps.
-    if (cell.kind == CV3DCellView::kProjection && TakeCropBox(cell))
-        cell.dirty = true;
     if (cell.dirty && !(m_dragging && &cell == &m_cells[static_cast<size_t>(std::max(0, m_dragCell))]))
         RenderCell(cell, false);
     if (cell.picture.GetDimensions() == cell.rect.Size())
@@ -559,8 +537,8 @@ int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
         Redraw();
         return 2;
     }
-    // A tool chosen shows or hides its overlays: the segmentation masks, the crop box.
-    if (subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
+    // A tool chosen shows or hides the segmentation masks.
+    if (m_segmentation != nullptr && subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
         Redraw();
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;

@@ -116,7 +116,6 @@ private:
         CVDib picture;
         bool dirty = true;
         double zoom = 1.0; // the tools' zoom over the whole-volume scale
-        double cropped[6] = {0, 1, 0, 1, 0, 1}; // the crop box a projection was made within
     };
     CVDataUnit* DataUnit();
     CVVolumeData* Volume();
@@ -149,11 +148,6 @@ private:
     int EndTurn(unsigned int flags, POINT* point);
     void AddVolumeBoxes();
     void DrawVolumeBoxes(CDC* dc);
-    // The crop box (normalised volume space) into the cell's record; true when it changed.
-    bool TakeCropBox(Cell& cell);
-    // The crop box's faces that lie inside the volume, added to the clip as half-spaces.
-    void ClipToCropBox(const Cell& cell, SLAB_CLIP& clip) const;
-    void TraceClip(const SLAB_CLIP& clip) const;
     int BoxCell() const;
     // The toolbox's pan, zoom and turn tools under a left drag, through the base view's
     // operations and the camera's viewing hook.

@@ -14,13 +14,7 @@
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitVOI.h"
 
-#include <algorithm>
-#include <tuple>
-
 namespace v3dunitboxes {
-
-// The view's crop box, six doubles in normalised volume space.
-constexpr unsigned int kVolumeBox = 30002;
 
 // The perspective camera's device square (-1 to 1 each way) onto the cell.
 CVMatrix4D DeviceToCell(const CRect& cell)
@@ -199,49 +193,4 @@ int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
     if (shown)
         Redraw();
     return result;
-}
-
-bool CV3DUnitView::TakeCropBox(Cell& cell)
-{
-    double box[6] = {0, 1, 0, 1, 0, 1};
-    if (m_camera == nullptr || m_camera->GetParam(v3dunitboxes::kVolumeBox, box, nullptr) != 2 ||
-        std::equal(box, box + 6, cell.cropped))
-        return false;
-    std::copy_n(box, 6, cell.cropped);
-    return true;
-}
-
-void CV3DUnitView::ClipToCropBox(const Cell& cell, SLAB_CLIP& clip) const
-{
-    CVCoordinateConverter* converter = m_volume != nullptr ? m_volume->GetCoordinateConverter() : nullptr;
-    if (converter == nullptr)
-        return;
-    // The whole volume's extent on each normalised axis: a face on it or past it cuts nothing,
-    // so an uncropped projection stays the plain one.
-    const CVMatrix4D toNormal = converter->GetMatrixRVStoNVS();
-    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
-    for (int corner = 0; corner < 8; ++corner) {
-        const CVVect4D c = toNormal * CVVect4D((corner & 1) ? m_volume->GetVolX() - 1 : 0,
-                                               (corner & 2) ? m_volume->GetVolY() - 1 : 0,
-                                               (corner & 4) ? m_volume->GetSliceNum() - 1 : 0, 1.0);
-        const double v[3] = {c.x, c.y, c.z};
-        for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], v[a]);
-            high[a] = std::max(high[a], v[a]);
-        }
-    }
-    // n . q + c <= 0 in normalised space is (M^T n) . p + c + n . t <= 0 in the patient's.
-    const CVMatrix4D m = converter->GetMatrixPCStoNVS();
-    constexpr double kSlack = 1e-6;
-    for (int a = 0; a < 3 && clip.count + 2 <= SLAB_CLIP::kMaxPlanes; ++a) {
-        const double lo = cell.cropped[2 * a], hi = cell.cropped[2 * a + 1];
-        for (const auto& [sign, bound, cuts] : {std::tuple{-1.0, lo, lo > low[a] + kSlack},
-                                                std::tuple{1.0, hi, hi < high[a] - kSlack}}) {
-            if (!cuts)
-                continue;
-            clip.normal[clip.count] = CVVect4D(sign * m.m[a][0], sign * m.m[a][1], sign * m.m[a][2], 0.0);
-            clip.constant[clip.count] = sign * (m.m[a][3] - bound);
-            ++clip.count;
-        }
-    }
 }
