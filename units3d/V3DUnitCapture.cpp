@@ -1,14 +1,17 @@
 #include "units3d/V3DUnitCapture.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPoint3D.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeSampler.h"
 #include "base/PtrArray.h"
 #include "units3d/V3DUnitView.h"
@@ -77,7 +80,7 @@ int CV3DUnitRawImage::Answer(std::uint64_t id, void* value)
     normal.w = 0.0;
     normal.Normalize();
     switch (CVParamIDGen::FetchID(id)) {
-    case 10053: {
+    case corbant::kViewing3DTransform: {
         // Image axes to patient directions: right, down, normal; this is its inverse.
         const CVMatrix4D toPatient(plane.right.x, plane.down.x, normal.x, 0.0, plane.right.y, plane.down.y, normal.y,
                                    0.0, plane.right.z, plane.down.z, normal.z, 0.0, 0.0, 0.0, 0.0, 1.0);
@@ -87,7 +90,7 @@ int CV3DUnitRawImage::Answer(std::uint64_t id, void* value)
         *static_cast<CVMatrix4D*>(value) = inverse;
         return 2;
     }
-    case 32040: {
+    case corbant::kMPRPlane: {
         // Origin (bottom left), end of the first edge (bottom right), end of the second (top left).
         CVMatrix4D toVoxel;
         if (CVVolumeReslicer::VoxelToPatient(volume).TryInverse(toVoxel) == 0)
@@ -100,7 +103,7 @@ int CV3DUnitRawImage::Answer(std::uint64_t id, void* value)
         }
         return 2;
     }
-    case 32013: {
+    case corbant::kMPRPlaneCentre: {
         const CVVect4D centre = volume->GetCoordinateConverter()->ConvertPCStoNVS(
             CVVect4D(plane.centre.x, plane.centre.y, plane.centre.z, 1.0));
         auto* out = static_cast<double*>(value);
@@ -109,17 +112,17 @@ int CV3DUnitRawImage::Answer(std::uint64_t id, void* value)
         out[2] = centre.z;
         return 2;
     }
-    case 10800:
+    case corbant::kViewing3DPixelSpacing:
         static_cast<double*>(value)[0] = plane.mmPerPixel;
         static_cast<double*>(value)[1] = plane.mmPerPixel;
         return 2;
-    case 10101:
+    case corbant::kViewing3DZoom:
         *static_cast<double*>(value) = 1.0;
         return 2;
-    case 10701:
-    case 10702: {
+    case corbant::kWindowWidth:
+    case corbant::kWindowCentre: {
         const GREY_WINDOW window = m_view->GetWindow();
-        static_cast<int*>(value)[0] = static_cast<int>(CVParamIDGen::FetchID(id) == 10701 ? window.width : window.centre);
+        static_cast<int*>(value)[0] = static_cast<int>(CVParamIDGen::FetchID(id) == corbant::kWindowWidth ? window.width : window.centre);
         return 2;
     }
     default:

@@ -17,8 +17,8 @@
 
 namespace v3dunitcolonpaths {
 
-constexpr unsigned int kFlyIndex = 37112;
-constexpr unsigned int kSeed = 37118;
+constexpr unsigned int kFlyIndex = corbant::kColonPathIndex;
+constexpr unsigned int kSeed = corbant::kColonSeed;
 // Hounsfield units above which a voxel is no longer air.
 constexpr int kAirAbove = -400;
 // The fly-through's step in pixels of the gantry space.

@@ -1,6 +1,7 @@
 #include "units3d/V3DUnitColonTools.h"
 
 #include "colon/ColonViewMapping.h"
+#include "colon/VColonPathMenu.h"
 #include "colon/VUIColonMultiPath3D.h"
 #include "units3d/Units3DTools.h"
 #include "units3d/V3DUnitColonParam.h"
@@ -461,12 +462,12 @@ int CV3DUnitColonTools::Command(unsigned int id)
     if (m_set == nullptr || m_params == nullptr)
         return 0;
     switch (id) {
-    case 32784: // "Cut 1": the part after the point stays
-    case 32785: // "Cut 2": the part before it
-        if (!m_params->Paths().Cut(id == 32784 ? 0 : 1))
+    case CVColonPathMenu::kCut1:
+    case CVColonPathMenu::kCut2:
+        if (!m_params->Paths().Cut(id == CVColonPathMenu::kCut1 ? 0 : 1))
             return 0;
         break;
-    case 32786:
+    case CVColonPathMenu::kLink:
         m_busy = true;
         m_set->LinkPath();
         Flush();

@@ -1,5 +1,6 @@
 #include "units3d/V3DUnitMPRStates.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/VParamIDGen.h"
 
 void CV3DUnitMPRStates::Choose(DWORD action)
@@ -22,10 +23,10 @@ int CV3DUnitMPRStates::GetParam(std::uint64_t id, void* value, void* extra)
         if (extra != nullptr)
             *static_cast<DWORD*>(extra) = m_action;
         return 2;
-    case 10500:
+    case corbant::kActionGroupMPRTools:
         *static_cast<DWORD*>(value) = m_lastMPRTool;
         return 2;
-    case 10100:
+    case corbant::kActionGroupView:
         *static_cast<DWORD*>(value) = m_lastViewTool;
         return 2;
     default:

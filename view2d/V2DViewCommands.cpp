@@ -101,8 +101,9 @@ void ShowText(UINT text, UINT time)
 // The ids whose operations change 2D settings, which are written back afterwards.
 bool ChangesSettings(int id)
 {
-    return id == 127 || id == 128 || id == 132 || id == 133 || id == 145 || id == 146 || (id >= 150 && id <= 161) ||
-           id == 164 || (id >= 180 && id <= 182);
+    return id == 127 || id == 128 || id == 132 || id == 133 || id == 145 || id == 146 ||
+           (id >= plimsor::kMenu2DWindowingPresetFirst && id <= plimsor::kMenu2DWindowingPresetLast) ||
+           id == plimsor::kMenu2DWindowingDefault || (id >= 180 && id <= 182);
 }
 
 // The wait cursor over the program while a long operation blocks the message loop.
@@ -596,8 +597,8 @@ bool CV2DView::DispatchMenuIds(int id)
     case 146: RunOperation(Op::SetAnnotationDisplay, id == 145 ? 1 : 0, 0); break;
     case 148: RunOperation(Op::KeepSelectedImages, 0, 0); break;
     case 149: RunOperation(Op::MoveKeptImagesHere, 0, 0); break;
-    case 162: RunOperation(Op::ShowWindowingPresetSheet, 0, 0); break;
-    case 163: RunOperation(Op::ConfigureModalities, 0, 0); break;
+    case plimsor::kMenu2DWindowingPresetSheet: RunOperation(Op::ShowWindowingPresetSheet, 0, 0); break;
+    case plimsor::kMenu2DConfigureModalities: RunOperation(Op::ConfigureModalities, 0, 0); break;
     case 250: RunOperation(Op::ZoomOrTool, id, 0); break;
     case 180:
     case 181:
@@ -751,8 +752,10 @@ bool CV2DView::DispatchSecondPass(int id)
             set->GetParam(CVParamIDGen::GenID(L" ", 0, corbant::kImage2DVOIExplanation, index), &name, &number);
             set->SetParam(CVParamIDGen::GenID(L" ", 0, corbant::kWindowDescription, index), &name, nullptr);
         }
-    } else if ((id >= 150 && id <= 161) || id == 164)
-        RunOperation(Op::ApplyWindowingPreset, id == 164 ? -1 : id - 150, 0);
+    } else if ((id >= plimsor::kMenu2DWindowingPresetFirst && id <= plimsor::kMenu2DWindowingPresetLast) ||
+               id == plimsor::kMenu2DWindowingDefault)
+        RunOperation(Op::ApplyWindowingPreset,
+                     id == plimsor::kMenu2DWindowingDefault ? -1 : id - plimsor::kMenu2DWindowingPresetFirst, 0);
     else if (id >= 2000 && id <= 22998)
         RunArchiveOnly(id);
     else if (id == 22999)

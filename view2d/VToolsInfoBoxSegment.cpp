@@ -13,6 +13,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
@@ -442,7 +443,7 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
     switch (id) {
     case 100: UpdateUnit(subject); break;
     case 102: UpdateToolState(subject); break;
-    case 30199:
+    case corbant::kVolObjVolumeLoaded:
         UpdateObjects(0);
         ResetControls();
         break;

@@ -5,6 +5,12 @@
 
 namespace plimsor {
 
+// Windowing presets 0 to 11, the default windowing, the presets' sheet and the modalities' set-up.
+constexpr int kMenu2DWindowingPresetFirst = 150;
+constexpr int kMenu2DWindowingPresetLast = 161;
+constexpr int kMenu2DWindowingDefault = 164;
+constexpr int kMenu2DWindowingPresetSheet = 162;
+constexpr int kMenu2DConfigureModalities = 163;
 // 40000 to 40003 delete the selected annotation, those of the image or of the series, or copy
 // them; 40005 to 40008 pass the command on to the image's annotations.
 constexpr int kMenu2DAnnotationFirst = 40000;

@@ -28,6 +28,7 @@
 #include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -416,7 +417,15 @@ void CVWnd2DFUTool::RunPreset(int item)
     const int count = wnd2dfutool::IsBoxWindow(m_presetBox.get()) ? m_presetBox->GetCount() : 0;
     if (view == nullptr || item < 0 || item >= count)
         return;
-    view->CmdExcute(item < count - 3 ? 150 + item : item == count - 3 ? 164 : item == count - 2 ? 162 : 163);
+    // The presets, then the default windowing, the presets' sheet and the modalities' set-up.
+    int command = plimsor::kMenu2DWindowingPresetFirst + item;
+    if (item == count - 3)
+        command = plimsor::kMenu2DWindowingDefault;
+    else if (item == count - 2)
+        command = plimsor::kMenu2DWindowingPresetSheet;
+    else if (item == count - 1)
+        command = plimsor::kMenu2DConfigureModalities;
+    view->CmdExcute(command);
 }
 
 void CVWnd2DFUTool::SelectPageQuietly(int page)

@@ -29,4 +29,16 @@ constexpr unsigned int kColonPathGroup = 37142;         // value: the group id; 
 constexpr unsigned int kColonPathDelete = 37143;        // set: asks to delete; get: whether deleted
 constexpr unsigned int kColonPathsUpdated = 37144;      // notice: status back to 0
 
+constexpr unsigned int kColonPathIndex = 37112;         // the camera's point index on the path
+constexpr unsigned int kColonCameraAtIndex = 37107;     // nine doubles: the camera at the path index
+constexpr unsigned int kColonSeed = 37118;              // a CVVect4D, normalised volume coordinates
+
+// The lesion marks the colon unit keeps.
+constexpr unsigned int kColonMarks = 37001;             // get: a CPtrArray of copies the receiver frees
+constexpr unsigned int kColonMark = 37002;              // a COLON_MARKING_INFO; get: extra is the id
+constexpr unsigned int kColonCurrentMark = 37005;       // the current mark's id
+constexpr unsigned int kColonDeleteMark = 37007;        // value: the id
+constexpr unsigned int kColonDeleteAllMarks = 37009;
+constexpr unsigned int kColonMarkViewValue = 37054;     // double stored with a new or moved mark
+
 } // namespace corbant

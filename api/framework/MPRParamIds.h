@@ -29,6 +29,7 @@ constexpr unsigned int kMPRSlab = 32003;            // slab thickness in voxels,
 constexpr unsigned int kMPRSamples = 32008;         // a CPtrArray of points along the curve
 constexpr unsigned int kMPRDepthAxis = 32009;       // two points; extra: the path kind
 constexpr unsigned int kMPRPlaneCentre = 32013;     // three doubles, normalised volume coordinates
+constexpr unsigned int kMPRPlaneNotice = 32055;     // notice of an MPR view whose plane the lesion marks follow
 constexpr unsigned int kMPRBatchSamples = 32030;    // sample points of batch image i
 constexpr unsigned int kMPRPlane = 32040;           // three points: origin and the two edge ends
 constexpr unsigned int kMPRBatchPlane = 32041;      // one batch plane, as kMPRPlane

@@ -4,6 +4,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/IVParameter.h"
@@ -15,6 +16,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndSlider4Cine.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -71,7 +73,9 @@ int PropertyOf(const CString& set, UINT id, int fallback)
 bool StopsCine(unsigned int id)
 {
     switch (id) {
-    case 10106: case 10107: case 10116: case 10420: case 10421: case 10422: case 10450: case 10451: case 10703:
+    case corbant::kImage2DZoomTo: case corbant::kImage2DPanTo: case corbant::kImage2DZoomAndPan:
+    case corbant::kImage2DFlip: case corbant::kImage2DRotation: case corbant::kWindowInvert:
+    case corbant::kImage2DColourTable: case corbant::kImage2DColourTableOn: case corbant::kWindowWidthAndCentre:
         return true;
     default:
         return false;

@@ -2,6 +2,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
@@ -628,7 +629,7 @@ int CVUIMpegControl::Update(CVSubject*, std::uint64_t packedId)
             StartTimer();
         }
         return 2;
-    case 10002:
+    case corbant::kView2DScroll:
         if (m_opened) {
             CSingleLock lock(&m_lock, TRUE);
             m_opened = 0;
@@ -637,7 +638,7 @@ int CVUIMpegControl::Update(CVSubject*, std::uint64_t packedId)
             DeleteCtrl();
         }
         return 2;
-    case 10424: {
+    case corbant::kImage2DReady: {
         CVDataInstanceInfo* instance = ShownInstance();
         if (instance == nullptr || instance->GetSOPInstanceUID().IsEmpty())
             return 2;
@@ -649,9 +650,9 @@ int CVUIMpegControl::Update(CVSubject*, std::uint64_t packedId)
         CreateCtrl();
         return 2;
     }
-    case 31121:
-    case 31122:
-    case 31123: return 2;
+    case corbant::kImage2DMovieNotice1:
+    case corbant::kImage2DMovieNotice2:
+    case corbant::kImage2DMovieNotice3: return 2;
     default: return 0;
     }
 }

@@ -13,6 +13,21 @@ int VyxREMapper::s_Inited = 0;
 namespace {
 
 constexpr unsigned kReMapperFirstId = 1001;
+// Items composed from several examination texts, after the stored ones.
+constexpr unsigned kMapRRFromHeartRate = 1011;  // milliseconds
+constexpr unsigned kMapQTAndCorrected = 1012;
+constexpr unsigned kMapAxes = 1013;             // P, R and T
+constexpr unsigned kMapRV5AndSV1 = 1014;
+constexpr unsigned kMapRS = 1015;
+constexpr unsigned kMapPRSeconds = 1016;
+constexpr unsigned kMapQRSSeconds = 1017;
+constexpr unsigned kMapQTSeconds = 1018;
+constexpr unsigned kMapQTCorrectedSeconds = 1019;
+constexpr unsigned kMapRRSeconds = 1020;
+// The filter line in its three styles.
+constexpr unsigned kMapFilterWithMains = 2001;  // "F 50~ 0.05-150 Hz W"
+constexpr unsigned kMapFilterWithAC = 2002;     // "F 0.05 - 150 Hz, AC 50 Hz"
+constexpr unsigned kMapFilterBare = 2003;       // as kMapFilterWithAC without "F "
 const wchar_t* const kReMapperLabels[] = {
     L"ExamInfo/HeartRate", L"ExamInfo/PRInterval", L"ExamInfo/QRSDuration", L"ExamInfo/QTInterval",
     L"ExamInfo/QTCorrected", L"ExamInfo/PAxis", L"ExamInfo/RAxis", L"ExamInfo/TAxis",
@@ -56,7 +71,7 @@ CString ReMapperFilterText(const VyxREFilterInfo& filter, int style)
     const CString high = ReMapperText(filter.HighPass);
     const CString low = ReMapperText(filter.LowPass);
     CString out;
-    if (style == 2001) {
+    if (style == static_cast<int>(kMapFilterWithMains)) {
         out = L"F ";
         if (!mains.IsEmpty())
             out += mains + L"~ ";
@@ -66,7 +81,7 @@ CString ReMapperFilterText(const VyxREFilterInfo& filter, int style)
             out += low + L" Hz W";
         return out;
     }
-    if (style == 2002)
+    if (style == static_cast<int>(kMapFilterWithAC))
         out = L"F ";
     if (!high.IsEmpty())
         out += high + L" - ";
@@ -167,22 +182,22 @@ _bstr_t VyxREMapper::GetMapFromXml(VyxREFile& file, unsigned long id)
     case 91:
         out = L"[ PID : " + ReMapperText(patient.ID) + L" / Date : " + ReMapperText(study.Date) + L" ]";
         return _bstr_t(out);
-    case 1011: return ReMapperRRFromHeartRate(exam.HeartRate);
-    case 1012: return _bstr_t(ReMapperPartOrStar(exam.QTInterval) + L"/" + ReMapperPartOrStar(exam.QTCorrected));
-    case 1013:
+    case kMapRRFromHeartRate: return ReMapperRRFromHeartRate(exam.HeartRate);
+    case kMapQTAndCorrected: return _bstr_t(ReMapperPartOrStar(exam.QTInterval) + L"/" + ReMapperPartOrStar(exam.QTCorrected));
+    case kMapAxes:
         return _bstr_t(ReMapperPartOrStar(exam.PAxis) + L" " + ReMapperPartOrStar(exam.RAxis) + L" " +
                        ReMapperPartOrStar(exam.TAxis));
-    case 1014: return _bstr_t(ReMapperText(exam.RV5) + L"/" + ReMapperText(exam.SV1));
-    case 1015: return exam.RS;
-    case 1016: return VyxREExamination::msec_to_sec(exam.PRInterval);
-    case 1017: return VyxREExamination::msec_to_sec(exam.QRSDuration);
-    case 1018: return VyxREExamination::msec_to_sec(exam.QTInterval);
-    case 1019: return VyxREExamination::msec_to_sec(exam.QTCorrected);
-    case 1020:
+    case kMapRV5AndSV1: return _bstr_t(ReMapperText(exam.RV5) + L"/" + ReMapperText(exam.SV1));
+    case kMapRS: return exam.RS;
+    case kMapPRSeconds: return VyxREExamination::msec_to_sec(exam.PRInterval);
+    case kMapQRSSeconds: return VyxREExamination::msec_to_sec(exam.QRSDuration);
+    case kMapQTSeconds: return VyxREExamination::msec_to_sec(exam.QTInterval);
+    case kMapQTCorrectedSeconds: return VyxREExamination::msec_to_sec(exam.QTCorrected);
+    case kMapRRSeconds:
         return exam.RRInterval.length() ? exam.RRInterval : VyxREExamination::msec_to_sec(ReMapperRRFromHeartRate(exam.HeartRate));
-    case 2001:
-    case 2002:
-    case 2003: return _bstr_t(ReMapperFilterText(file.m_WaveInfo.FilterInfo, static_cast<int>(id)));
+    case kMapFilterWithMains:
+    case kMapFilterWithAC:
+    case kMapFilterBare: return _bstr_t(ReMapperFilterText(file.m_WaveInfo.FilterInfo, static_cast<int>(id)));
     default: break;
     }
     if (_bstr_t* field = ExaminationField(file, id))

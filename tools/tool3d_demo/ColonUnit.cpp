@@ -1,6 +1,7 @@
 #include "tool3d_demo/ColonUnit.h"
 
 #include "api/framework/ColonPathIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/Viewing3DParamIds.h"
@@ -20,31 +21,31 @@ int ColonViewParams::GetParam(std::uint64_t id, void* value, void* extra)
     case corbant::kViewing3DMatrix:
         *static_cast<CVMatrix4D*>(value) = m_toView;
         return 2;
-    case 32013: {
+    case corbant::kMPRPlaneCentre: {
         const auto it = m_unit.centres.find(CVParamIDGen::FetchFUIndex(id));
         if (it == m_unit.centres.end())
             return 0;
         std::copy(it->second.begin(), it->second.end(), static_cast<double*>(value));
         return 2;
     }
-    case 10072:
+    case corbant::kCameraVolumeToImage:
         if (extra == nullptr)
             return 0;
         *static_cast<CVVect4D*>(extra) = m_toView * *static_cast<const CVVect4D*>(value);
         return 2;
-    case 10073: {
+    case corbant::kCameraImageToVolume: {
         if (extra == nullptr)
             return 0;
         const auto* p = static_cast<const CVVect4D*>(value);
         *static_cast<CVVect4D*>(extra) = m_toView.Inverse() * CVVect4D(p->x, p->y, 0.0, 1.0);
         return 2;
     }
-    case 10076:
+    case corbant::kCameraVisibleVoxel:
         if (extra == nullptr)
             return 0;
         *static_cast<int*>(extra) = seen;
         return 2;
-    case 10077: {
+    case corbant::kCameraFirstHit: {
         if (!wallHit || extra == nullptr)
             return 0;
         const auto* pixel = static_cast<const int*>(value);
@@ -159,26 +160,26 @@ int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
         *ints = path != nullptr ? static_cast<int>(path->points.size()) : 0;
         return 2;
     }
-    case 37112: *ints = cameraIndex; return 2;
-    case 37107: {
+    case corbant::kColonPathIndex: *ints = cameraIndex; return 2;
+    case corbant::kColonCameraAtIndex: {
         auto* block = static_cast<double*>(value);
         const double at[9] = {static_cast<double>(cameraIndex), 0, 0, 0, 1, 0, 0, 0, 1};
         std::copy(at, at + 9, block);
         return 2;
     }
-    case 34000: {
+    case corbant::kCameraPosition: {
         auto* xyz = static_cast<double*>(value);
         xyz[0] = cameraIndex, xyz[1] = 0.0, xyz[2] = 0.0;
         return 2;
     }
-    case 34001: *static_cast<CVVect4D*>(value) = direction; return 2;
-    case 34002: *static_cast<CVVect4D*>(value) = up; return 2;
-    case 37118:
+    case corbant::kCameraDirection: *static_cast<CVVect4D*>(value) = direction; return 2;
+    case corbant::kCameraViewUp: *static_cast<CVVect4D*>(value) = up; return 2;
+    case corbant::kColonSeed:
         if (!seedSet)
             return 0;
         *static_cast<CVVect4D*>(value) = seed;
         return 2;
-    case 37001: case 37002: case 37005: case 37054:
+    case corbant::kColonMarks: case corbant::kColonMark: case corbant::kColonCurrentMark: case corbant::kColonMarkViewValue:
         return GetMarks(id, value, extra);
     case corbant::kColonPathDisplay: *ints = display; return 2;
     case corbant::kColonPathLastChanged: *ints = lastChanged; return 2;
@@ -271,13 +272,13 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
             path->deleted = 1;
         Record(id, {static_cast<double>(ints[0])});
         return 2;
-    case 37112:
+    case corbant::kColonPathIndex:
         if (ints == nullptr)
             return 0;
         cameraIndex = ints[0];
         Record(id, {static_cast<double>(cameraIndex)});
         return 2;
-    case 34003: {
+    case corbant::kCameraAll: {
         if (value == nullptr)
             return 0;
         const auto* block = static_cast<const double*>(value);
@@ -285,7 +286,7 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
         Record(id, camera);
         return 2;
     }
-    case 37118: {
+    case corbant::kColonSeed: {
         if (value == nullptr)
             return 0;
         seed = *static_cast<const CVVect4D*>(value);
@@ -293,12 +294,12 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
         Record(id, {seed.x, seed.y, seed.z});
         return 2;
     }
-    case 32013: {
+    case corbant::kMPRPlaneCentre: {
         const auto* xyz = static_cast<const double*>(value);
         Record(id, {xyz[0], xyz[1], xyz[2]});
         return 2;
     }
-    case 37002: case 37007: case 37009:
+    case corbant::kColonMark: case corbant::kColonDeleteMark: case corbant::kColonDeleteAllMarks:
         return SetMarks(id, value, extra);
     default:
         Record(id, {});
@@ -309,12 +310,12 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
 int ColonUnit::GetMarks(unsigned int id, void* value, void* extra)
 {
     switch (id) {
-    case 37001:
+    case corbant::kColonMarks:
         // Copies the receiver frees.
         for (const COLON_MARKING_INFO& mark : marks)
             static_cast<CPtrArray*>(value)->Add(new COLON_MARKING_INFO(mark));
         return 2;
-    case 37002: {
+    case corbant::kColonMark: {
         const int wanted = extra != nullptr ? *static_cast<const int*>(extra) : -1;
         for (const COLON_MARKING_INFO& mark : marks)
             if (mark.markingId == wanted) {
@@ -323,8 +324,8 @@ int ColonUnit::GetMarks(unsigned int id, void* value, void* extra)
             }
         return 0;
     }
-    case 37005: *static_cast<int*>(value) = currentMark; return 2;
-    case 37054: *static_cast<double*>(value) = 0.25; return 2;
+    case corbant::kColonCurrentMark: *static_cast<int*>(value) = currentMark; return 2;
+    case corbant::kColonMarkViewValue: *static_cast<double*>(value) = 0.25; return 2;
     default: return 0;
     }
 }
@@ -332,7 +333,7 @@ int ColonUnit::GetMarks(unsigned int id, void* value, void* extra)
 int ColonUnit::SetMarks(unsigned int id, void* value, void* extra)
 {
     switch (id) {
-    case 37002: {
+    case corbant::kColonMark: {
         if (value == nullptr || !acceptMarks)
             return 0;
         COLON_MARKING_INFO mark = *static_cast<const COLON_MARKING_INFO*>(value);
@@ -350,7 +351,7 @@ int ColonUnit::SetMarks(unsigned int id, void* value, void* extra)
         Record(id, {static_cast<double>(mark.markingId), mark.lesionPoint.x, mark.lesionPoint.y, mark.lesionPoint.z});
         return 2;
     }
-    case 37007: {
+    case corbant::kColonDeleteMark: {
         const int wanted = value != nullptr ? *static_cast<const int*>(value) : -1;
         auto it = std::find_if(marks.begin(), marks.end(), [wanted](const auto& m) { return m.markingId == wanted; });
         if (!acceptDeletes || it == marks.end())
@@ -359,7 +360,7 @@ int ColonUnit::SetMarks(unsigned int id, void* value, void* extra)
         Record(id, {static_cast<double>(wanted)});
         return 2;
     }
-    case 37009:
+    case corbant::kColonDeleteAllMarks:
         if (!acceptDeletes)
             return 0;
         marks.clear();

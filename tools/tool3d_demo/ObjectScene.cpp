@@ -3,9 +3,12 @@
 #include "tool3d_demo/SurfaceUnit.h"
 
 #include "Gorvane/VUIDisplayObject.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 
 #include <cmath>
 
@@ -33,17 +36,17 @@ MaskObject::MaskObject(CVDataUnit* unit, int size, double radius, int objectBit)
 int MaskObject::GetParam(std::uint64_t id, void* value, void* extra)
 {
     switch (CVParamIDGen::FetchID(id)) {
-    case 30136:
+    case corbant::kVolObjTempPosition:
         *static_cast<int*>(value) = temporary;
         return 2;
-    case 30105:
+    case corbant::kVolObjSlot:
         *static_cast<int*>(value) = extra != nullptr && *static_cast<int*>(extra) == temporary ? bit : -1;
         return 2;
-    case 30139:
+    case corbant::kVolObjMaskRead:
         ++reads;
         *static_cast<CVScatteredVolume<unsigned char>**>(value) = &mask;
         return 2;
-    case 30190:
+    case corbant::kVolObjDisplay:
         std::copy(region, region + 6, static_cast<int*>(value));
         if (extra != nullptr)
             *static_cast<void**>(extra) = handsMask ? &mask : nullptr;
@@ -65,17 +68,17 @@ int MaskObject::SetParam(std::uint64_t id, void* value, void* extra)
 int ObjectParameter::GetParam(std::uint64_t id, void* value, void*)
 {
     switch (CVParamIDGen::FetchID(id)) {
-    case 10051:
+    case corbant::kViewing3DMatrix:
         *static_cast<CVMatrix4D*>(value) = toView;
         return 2;
-    case 30000:
+    case corbant::kCropPlanes:
         static_cast<CVPlane*>(value)[0] = planes[0];
         static_cast<CVPlane*>(value)[1] = planes[1];
         return 2;
-    case 30001:
+    case corbant::kCropMode:
         *static_cast<int*>(value) = voiType;
         return 2;
-    case 30004:
+    case corbant::kCropEnable:
         *static_cast<int*>(value) = voiOn;
         return 2;
     default:

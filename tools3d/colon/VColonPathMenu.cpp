@@ -11,11 +11,11 @@
 
 namespace colonpathmenu {
 
-constexpr UINT kSetStart = 32782;
-constexpr UINT kSetEnd = 32783;
-constexpr UINT kCut1 = 32784;
-constexpr UINT kCut2 = 32785;
-constexpr UINT kLink = 32786;
+constexpr UINT kSetStart = CVColonPathMenu::kSetStart;
+constexpr UINT kSetEnd = CVColonPathMenu::kSetEnd;
+constexpr UINT kCut1 = CVColonPathMenu::kCut1;
+constexpr UINT kCut2 = CVColonPathMenu::kCut2;
+constexpr UINT kLink = CVColonPathMenu::kLink;
 constexpr UINT kSelect = CVUIColonMultiPath3D::kSelect;
 constexpr UINT kDeselect = CVUIColonMultiPath3D::kDeselect;
 

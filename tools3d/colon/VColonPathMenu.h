@@ -12,6 +12,12 @@ public:
     static constexpr UINT kLineMenu = 2080;
     // The lesion marks' menu: "Delete" 45100, "Delete All" 45101.
     static constexpr UINT kMarkMenu = 2073;
+    // The commands of the point and line menus.
+    static constexpr UINT kSetStart = 32782;
+    static constexpr UINT kSetEnd = 32783;
+    static constexpr UINT kCut1 = 32784;   // the part after the point stays
+    static constexpr UINT kCut2 = 32785;   // the part before it
+    static constexpr UINT kLink = 32786;
 
     // This library's menu resource of that id, or the built-in one; none for another id.
     explicit CVColonPathMenu(UINT id);

@@ -3,12 +3,16 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "mpr/MPRToolLookups.h"
 
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/ColonPathIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataUnit.h"
@@ -24,8 +28,8 @@
 namespace coloninputseedpoint {
 
 constexpr unsigned long kSeedAction = 12920;
-constexpr unsigned int kSeed = 37118;
-constexpr unsigned int kPlaneCentre = 32013;
+constexpr unsigned int kSeed = corbant::kColonSeed;
+constexpr unsigned int kPlaneCentre = corbant::kMPRPlaneCentre;
 constexpr unsigned int kLumenCentre = 30158;
 constexpr unsigned short kCursor = 2078;
 
@@ -160,7 +164,7 @@ int CVUIColonInputSeedPoint::Update(CVSubject* subject, std::uint64_t packedId)
 {
     (void)subject;
     switch (CVParamIDGen::FetchID(packedId)) {
-    case 12900: {
+    case corbant::kActionGroupColon: {
         m_seedSet = 0;
         const int visible = GetToolAttribute() == coloninputseedpoint::kSeedAction ? 1 : 0;
         const int changed = visible != m_visible ? 1 : 0;
@@ -170,7 +174,8 @@ int CVUIColonInputSeedPoint::Update(CVSubject* subject, std::uint64_t packedId)
     case coloninputseedpoint::kSeed:
         m_seedSet = 1;
         return UpdateData();
-    case 10055: case 10101: case 10102: case 10106: case 10107: case coloninputseedpoint::kPlaneCentre:
+    case corbant::kViewing3DRotation: case corbant::kViewing3DZoom: case corbant::kViewing3DPan:
+    case corbant::kViewing3DZoomAbsolute: case corbant::kViewing3DPanAbsolute: case coloninputseedpoint::kPlaneCentre:
         return UpdateData();
     default:
         return 0;

@@ -3,6 +3,8 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "mpr/MPRToolLookups.h"
 
+#include "api/framework/ColonPathIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -13,6 +15,7 @@
 #include "api/host/ScoutRecords.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVect4D.h"
 
@@ -24,14 +27,14 @@ constexpr unsigned int kShift = 4;
 constexpr unsigned int kSyncId = 2;
 constexpr unsigned int kColonSync = 12929;
 constexpr unsigned int kMPRSync = 10608;
-constexpr unsigned int kImageToVolume = 10073;
-constexpr unsigned int kPathPoints = 37103;
-constexpr unsigned int kPathIndex = 37112;
-constexpr unsigned int kCameraAtIndex = 37107;
-constexpr unsigned int kCamera = 34003;
-constexpr unsigned int kDirection = 34001;
-constexpr unsigned int kUp = 34002;
-constexpr unsigned int kPlaneCentre = 32013;
+constexpr unsigned int kImageToVolume = corbant::kCameraImageToVolume;
+constexpr unsigned int kPathPoints = corbant::kColonPathPointCount;
+constexpr unsigned int kPathIndex = corbant::kColonPathIndex;
+constexpr unsigned int kCameraAtIndex = corbant::kColonCameraAtIndex;
+constexpr unsigned int kCamera = corbant::kCameraAll;
+constexpr unsigned int kDirection = corbant::kCameraDirection;
+constexpr unsigned int kUp = corbant::kCameraViewUp;
+constexpr unsigned int kPlaneCentre = corbant::kMPRPlaneCentre;
 constexpr unsigned int kPlaneMoving = 32023;
 constexpr unsigned int kSyncOption = 10600;
 constexpr unsigned int kSyncOptionValue = 10607;

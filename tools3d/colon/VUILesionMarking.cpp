@@ -4,6 +4,10 @@
 #include "colon/VColonPathMenu.h"
 #include "mpr/MPRToolLookups.h"
 
+#include "Gorvane/V3DView.h"
+
+#include "api/framework/ColonPathIds.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -11,6 +15,8 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeNoticeIds.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
@@ -27,21 +33,21 @@
 
 namespace lesionmarking {
 
-constexpr unsigned int kMarks = 37001;
-constexpr unsigned int kMark = 37002;
-constexpr unsigned int kCurrent = 37005;
-constexpr unsigned int kDeleteMark = 37007;
-constexpr unsigned int kDeleteAll = 37009;
+constexpr unsigned int kMarks = corbant::kColonMarks;
+constexpr unsigned int kMark = corbant::kColonMark;
+constexpr unsigned int kCurrent = corbant::kColonCurrentMark;
+constexpr unsigned int kDeleteMark = corbant::kColonDeleteMark;
+constexpr unsigned int kDeleteAll = corbant::kColonDeleteAllMarks;
 constexpr unsigned int kAllDeleted = 37227;
 constexpr unsigned int kChanged = 37014;
-constexpr unsigned int kViewValue = 37054;
+constexpr unsigned int kViewValue = corbant::kColonMarkViewValue;
 constexpr unsigned int kMarksEnabled = 37137;
-constexpr unsigned int kCameraPosition = 34000;
-constexpr unsigned int kCameraDirection = 34001;
-constexpr unsigned int kCameraUp = 34002;
-constexpr unsigned int kVolumeToImage = 10072;
-constexpr unsigned int kVisible = 10076;
-constexpr unsigned int kFirstHit = 10077;
+constexpr unsigned int kCameraPosition = corbant::kCameraPosition;
+constexpr unsigned int kCameraDirection = corbant::kCameraDirection;
+constexpr unsigned int kCameraUp = corbant::kCameraViewUp;
+constexpr unsigned int kVolumeToImage = corbant::kCameraVolumeToImage;
+constexpr unsigned int kVisible = corbant::kCameraVisibleVoxel;
+constexpr unsigned int kFirstHit = corbant::kCameraFirstHit;
 constexpr unsigned int kMarkingAction = 12913;
 constexpr unsigned int kDeleteKey = 46;
 constexpr int kHitMark = 4;
@@ -474,15 +480,17 @@ int CVUILesionMarking::Update(CVSubject* subject, std::uint64_t packedId)
     const CString name = root != nullptr ? mpr::FUNameOf(root) : CString();
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     switch (id) {
-    case 2: case 10417:
+    case 2: case corbant::kVolumeNoticeNew:
         if (name == L"MPR" || name == L"VR")
             Reset();
         return 0;
-    case 11: case 10055: case 10057: case 10101: case 10102: case 10103: case 10106: case 10107: case 10414:
+    case 11: case corbant::kViewing3DRotation: case corbant::kViewing3DOrientationPreset:
+    case corbant::kViewing3DZoom: case corbant::kViewing3DPan: case corbant::kViewing3DRotateAxis:
+    case corbant::kViewing3DZoomAbsolute: case corbant::kViewing3DPanAbsolute: case gorvane::kParamRefresh:
         return m_enabledMarks != 0 && name != L"Colon" ? UpdateData(id) : 0;
-    case 10074: case 10078:
+    case corbant::kCameraDepthMap: case corbant::kCameraPositionMap:
         return m_enabledMarks != 0 ? UpdateData(id) : 0;
-    case 32013: case 32055:
+    case corbant::kMPRPlaneCentre: case corbant::kMPRPlaneNotice:
         return m_enabledMarks != 0 && name == L"MPR" ? UpdateData(id) : 0;
     case kChanged:
         return m_enabledMarks != 0 ? UpdateData(id) : 0;

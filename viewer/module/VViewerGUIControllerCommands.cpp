@@ -72,6 +72,8 @@ constexpr UINT kMonitorValueCommand = 8204;
 constexpr UINT kCurrentUnitCommand = 32834;
 constexpr UINT kCurrentUnitValue = 5728;
 constexpr UINT kAboutCommand = 7200;
+constexpr UINT kApplyPrevProtocolCommand = 32826;
+constexpr UINT kApplyNextProtocolCommand = 32827;
 
 struct HotKeyRow {
     UINT button;
@@ -352,9 +354,9 @@ bool RunSpecial(UINT button, UINT action, HWND window)
     case kCurveCommand:
         SetState(CVParamIDGen::GenID(L"BASIC", kSelectTool), kCurveTool);
         return true;
-    case 32826:
-    case 32827:
-        ApplyProtocolStep(button == 32826 ? 1 : 2);
+    case kApplyPrevProtocolCommand:
+    case kApplyNextProtocolCommand:
+        ApplyProtocolStep(button == kApplyPrevProtocolCommand ? 1 : 2);
         return true;
     case kAutoLoadingCommand:
         RunAutoLoading();

@@ -36,7 +36,11 @@ constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kListTheme = 902000122;
 constexpr UINT kSliderTheme = 915000022;
 constexpr UINT kButtonTheme = 901000022;
-constexpr UINT kOptionIds[3] = {6004, 6003, 6005};
+// The three view-option buttons share their ids with the tool buttons whose images they show.
+constexpr UINT kViewOption1Button = 6004;
+constexpr UINT kViewOption2Button = 6003;
+constexpr UINT kViewOption3Button = 6005;
+constexpr UINT kOptionIds[3] = {kViewOption1Button, kViewOption2Button, kViewOption3Button};
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr const wchar_t* kOriginal = L"Exam(Original)";
 
@@ -561,7 +565,7 @@ void CVDlgSimpleView::OnOptionButton(UINT id)
         m_options[i]->SetCheck(pressed ? 1 : 0, 1);
         m_options[i]->Invalidate();
         if (pressed)
-            option = id == 6004 ? 1 : id == 6003 ? 2 : 3;
+            option = id == vdlgsimpleview::kViewOption1Button ? 1 : id == vdlgsimpleview::kViewOption2Button ? 2 : 3;
     }
     if (m_preview && option != 0)
         m_preview->SetViewOption(option);
@@ -596,9 +600,9 @@ LRESULT CVDlgSimpleView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (code == BN_CLICKED) {
             switch (id) {
-            case 6004:
-            case 6003:
-            case 6005: OnOptionButton(id); return 0;
+            case vdlgsimpleview::kViewOption1Button:
+            case vdlgsimpleview::kViewOption2Button:
+            case vdlgsimpleview::kViewOption3Button: OnOptionButton(id); return 0;
             case kImageNext: m_imageSlider.MoveNext(1.0); return 0;
             case kImageBack: m_imageSlider.MovePrev(1.0); return 0;
             case kSeriesNext: m_seriesSlider.MoveNext(1.0); return 0;

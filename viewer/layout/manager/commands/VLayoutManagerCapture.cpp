@@ -71,9 +71,9 @@ bool IsCaptureKind(int kind)
 CString KindText(int kind)
 {
     switch (kind) {
-    case 10141: return L"ImageSet";
-    case 10142: return L"Monitor";
-    case 10143: return L"All";
+    case corbant::kCaptureImageSet: return L"ImageSet";
+    case corbant::kCaptureMonitor: return L"Monitor";
+    case corbant::kCaptureAllMonitors: return L"All";
     default: return CString();
     }
 }
