@@ -75,12 +75,13 @@ void RegisterCommonTemplate()
     static const bool registered = [] {
         CDialogTemplate t(L"Common1", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 330, 250, L"Tahoma", 9);
         AddCommonChecks(t);
-        t.LText(L"Outline width", 30281, 14, 115, 64, 10);
-        t.ComboBox(Page::kOutlineWidth, 80, 113, 70, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
-        t.LText(L"Outline color", 30283, 14, 130, 64, 10);
-        t.PushButton(L"", Page::kOutlineColor, 80, 128, 70, 12, WS_TABSTOP);
-        t.LText(L"Cross-Ref Outline color", 30349, 14, 143, 64, 18);
-        t.PushButton(L"", Page::kCrossOutlineColor, 80, 143, 70, 12, WS_TABSTOP);
+        // The themed labels draw one line: the longest, "Cross-Ref Outline color", sets the column.
+        t.LText(L"Outline width", 30281, 14, 115, 80, 10);
+        t.ComboBox(Page::kOutlineWidth, 96, 113, 60, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+        t.LText(L"Outline color", 30283, 14, 130, 80, 10);
+        t.PushButton(L"", Page::kOutlineColor, 96, 128, 60, 12, WS_TABSTOP);
+        t.LText(L"Cross-Ref Outline color", 30349, 14, 145, 80, 10);
+        t.PushButton(L"", Page::kCrossOutlineColor, 96, 143, 60, 12, WS_TABSTOP);
         t.LText(L"First", -1, 14, 180, 32, 10);
         t.EditText(Page::kFirstEdit, 50, 178, 100, 12, ES_AUTOHSCROLL | WS_BORDER);
         t.LText(L"Middle", -1, 14, 194, 32, 10);

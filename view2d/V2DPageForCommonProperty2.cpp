@@ -76,14 +76,15 @@ constexpr int kButtons[] = {30336, 30339, 30329, 30338, 30352, 4017, 4018, 4019,
 
 void AddMouseControls(CDialogTemplate& t)
 {
-    t.AutoRadioButton(L"Pan", Page::kRightPan, 14, 15, 65, 10, WS_GROUP | WS_TABSTOP);
-    t.AutoRadioButton(L"Zoom", Page::kRightZoom, 14, 27, 65, 10);
-    t.AutoRadioButton(L"Windowing", Page::kRightWindowing, 14, 39, 65, 10);
-    t.AutoRadioButton(L"Windowing", Page::kRightWindowing2, 14, 51, 65, 10);
-    t.LText(L"Up / Down", 30332, 85, 15, 70, 10);
-    t.ComboBox(Page::kVertical, 85, 25, 70, 80, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP);
-    t.LText(L"Left / Right", 30333, 85, 42, 70, 10);
-    t.ComboBox(Page::kHorizontal, 85, 52, 70, 80, CBS_DROPDOWNLIST | WS_TABSTOP);
+    // Room for the last radio's "Windowing (reversed)"; the lists keep their texts in 62.
+    t.AutoRadioButton(L"Pan", Page::kRightPan, 14, 15, 80, 10, WS_GROUP | WS_TABSTOP);
+    t.AutoRadioButton(L"Zoom", Page::kRightZoom, 14, 27, 80, 10);
+    t.AutoRadioButton(L"Windowing", Page::kRightWindowing, 14, 39, 80, 10);
+    t.AutoRadioButton(L"Windowing", Page::kRightWindowing2, 14, 51, 80, 10);
+    t.LText(L"Up / Down", 30332, 95, 15, 62, 10);
+    t.ComboBox(Page::kVertical, 95, 25, 62, 80, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP);
+    t.LText(L"Left / Right", 30333, 95, 42, 62, 10);
+    t.ComboBox(Page::kHorizontal, 95, 52, 62, 80, CBS_DROPDOWNLIST | WS_TABSTOP);
     t.AutoCheckBox(L"Opposite function with Pan and Zoom", 30363, 14, 66, 145, 10, WS_TABSTOP);
     t.AutoRadioButton(L"Pan", 30359, 14, 97, 34, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L"Zoom", 30360, 50, 97, 34, 10);

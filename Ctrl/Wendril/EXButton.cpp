@@ -14,6 +14,7 @@
 #include "ui/SelectedObject.h"
 
 #include <algorithm>
+#include <vector>
 
 using wendril::kStateDisabled;
 
@@ -297,7 +298,24 @@ void CEXButton::DrawCaption(CDC* dc, CRect& rect)
     if (text.IsEmpty() || !font) return;
     const UINT saved = font->GetAlign();
     font->SetAlign(m_nAlign);
-    font->Draw(dc, rect, text, 0, 1, 1, 1, 1);
+    std::vector<CString> lines = (GetStyle() & BS_MULTILINE) != 0 && font->GetTextSize(dc, text, 0).cx > rect.Width()
+                                     ? font->WrapLines(dc, text, rect.Width())
+                                     : std::vector<CString>{text};
+    // A multi-line caption is a block of rows centred in the control; what the control has no
+    // row for joins the last row, which then ends in an ellipsis.
+    const int row = std::max<int>(1, lines.size() > 1 ? font->GetTextSize(dc, L"Ag", 0).cy : rect.Height());
+    const size_t rows = static_cast<size_t>(std::max(1, (rect.Height() + row / 2) / row));
+    while (lines.size() > rows) {
+        lines[lines.size() - 2] += L" " + lines.back();
+        lines.pop_back();
+    }
+    const int top = rect.top + std::max(0, (rect.Height() - row * static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CRect band = lines.size() > 1 ? CRect(rect.left, top + static_cast<int>(i) * row, rect.right,
+                                                    top + static_cast<int>(i + 1) * row)
+                                            : rect;
+        font->Draw(dc, band, lines[i], 0, 1, 1, 1, 1);
+    }
     font->SetAlign(saved);
 }
 

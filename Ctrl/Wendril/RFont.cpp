@@ -142,6 +142,32 @@ CSize CRFont::GetTextSizeCaseOfFixWidth(CDC* dc, const CString& text, int width,
     return CSize(width, extent.cy * rows);
 }
 
+std::vector<CString> CRFont::WrapLines(CDC* dc, const CString& text, int width) const
+{
+    std::vector<CString> lines;
+    if (!dc)
+        return lines;
+    CString line;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L' ', start + 1);
+        if (end < 0)
+            end = text.GetLength();
+        CString word = text.Mid(start, end - start);
+        const CString joined = line + word;
+        if (!line.IsEmpty() && MeasureInOwnFont(*dc, joined, 0).cx > width) {
+            lines.push_back(line);
+            line = word.TrimLeft();
+        } else {
+            line = joined;
+        }
+        start = end;
+    }
+    if (!line.IsEmpty())
+        lines.push_back(line);
+    return lines;
+}
+
 int CRFont::CalcRowCountCaseOfFixWidth(CDC* dc, const CString& text, int width) const
 {
     if (!dc)

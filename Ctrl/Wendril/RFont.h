@@ -11,6 +11,7 @@
 #include "ui/Size.h"
 
 #include <memory>
+#include <vector>
 
 class CArchive;
 class CDC;
@@ -67,6 +68,9 @@ public:
     CSize GetTextSizeCaseOfFixWidth(CDC* dc, const CString& text, int width, int angle) const;
     int CalcRowCountCaseOfFixWidth(CDC* dc, const CString& text, int width) const;
     CString Abridge(CDC* dc, const CString& text, CRect rect, int angle) const;
+    // The text broken at spaces into lines no wider than width in this font (a word wider than
+    // width stands alone on its line).
+    std::vector<CString> WrapLines(CDC* dc, const CString& text, int width) const;
 
     int Draw(CDC* dc, CRect rect, CString text, int angle, int useOwnFont, int mnemonic,
              int abridge, int clip) const;

@@ -15,6 +15,7 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "testkit/TestKit.h"
+#include "ui/ClientDC.h"
 #include "ui/ComboBox.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
@@ -694,4 +695,47 @@ TEST(SettingsPages, TheSheetListsEachPageByTheTitleItWasGiven)
     const wchar_t* expected[] = {L"DICOM Display", L"Common1", L"Common2", L"Reset"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list.GetItemText(i, 0), CString(expected[i])) << i;
+}
+
+// Each label of the two common pages shows its whole text on one line (the themed labels draw
+// one line) and stays clear of the control right of it; check and radio texts leave room for
+// their box.
+TEST(SettingsPages, CommonPageLabelsFitTheirControls)
+{
+    const struct {
+        int page;
+        int label;
+        int right;
+        int box;
+        const wchar_t* text;
+    } cases[] = {
+        {1, 30281, CV2DPageForCommonProperty::kOutlineWidth, 0, L"Outline width"},
+        {1, 30283, CV2DPageForCommonProperty::kOutlineColor, 0, L"Outline color"},
+        {1, 30349, CV2DPageForCommonProperty::kCrossOutlineColor, 0, L"Cross-Ref Outline color"},
+        {2, CV2DPageForCommonProperty2::kRightWindowing2, CV2DPageForCommonProperty2::kHorizontal, 16,
+         L"Windowing (reversed)"},
+        {2, CV2DPageForCommonProperty2::kRightPan, CV2DPageForCommonProperty2::kVertical, 16, L"Pan"},
+    };
+    for (const auto& c : cases) {
+        SheetHost host("<_2D/>");
+        CV2DPageForCommonProperty common(L"Common1");
+        CV2DPageForCommonProperty2 common2(L"Common2");
+        CPropertyPage& page = c.page == 1 ? static_cast<CPropertyPage&>(common) : common2;
+        host.Open(page);
+        CWnd* label = page.GetDlgItem(c.label);
+        CWnd* right = page.GetDlgItem(c.right);
+        ASSERT_NE(label, nullptr) << c.label;
+        ASSERT_NE(right, nullptr) << c.right;
+        const CString text(c.text);
+        CClientDC dc(label);
+        CFont* old = dc.SelectObject(label->GetFont());
+        const int width = dc.GetTextExtent(text).cx + c.box;
+        dc.SelectObject(old);
+        CRect box;
+        label->GetWindowRect(&box);
+        CRect next;
+        right->GetWindowRect(&next);
+        EXPECT_LE(width, box.Width()) << c.label;
+        EXPECT_LE(box.right, next.left) << c.label;
+    }
 }

@@ -347,3 +347,22 @@ TEST(RFontSet, FontPerControlState)
 }
 
 } // namespace
+
+TEST(RFont, WrapLinesKeepEveryWordInLinesThatFit)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    const CRFont font;
+    const CString text = L" Always confirm before closing exams.(The exams are closed without saving any changes if it "
+                         L"is not checked.)";
+    const int width = font.GetTextSize(&dc, L" Always confirm before closing", 0).cx;
+    const std::vector<CString> lines = font.WrapLines(&dc, text, width);
+    ASSERT_GT(lines.size(), 1u);
+    CString joined;
+    for (const CString& line : lines) {
+        EXPECT_LE(font.GetTextSize(&dc, line, 0).cx, width) << lines.size();
+        joined += (joined.IsEmpty() ? L"" : L" ") + line;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(font.WrapLines(&dc, L"Short", 500), std::vector<CString>{L"Short"});
+}
