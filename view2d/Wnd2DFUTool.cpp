@@ -294,9 +294,9 @@ void CVWnd2DFUTool::ToggleFrameMode()
     CV2DView* view = RootView();
     if (m_cine != 0 && m_frameMode == 1) {
         int cine = m_cine;
-        set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnit), &cine, nullptr);
         if (view != nullptr)
             view->ShowCineControl(m_cine, 1);
+        set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnit), &cine, nullptr);
     } else if (m_cine != 0) {
         int off = 0;
         set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnitToo), &off, nullptr);
@@ -507,14 +507,15 @@ int CVWnd2DFUTool::RunLayoutConfig()
 void CVWnd2DFUTool::ApplyCine()
 {
     Invalidate();
+    // A multi-frame image shown as one image plays its own frames in the same strip; the strip is
+    // placed first, so that a view of that one image sees it and keeps no bar of its own.
+    if (CV2DView* view = RootView())
+        view->ShowCineControl(m_cine, 1);
     CV2DParamSet* set = ParamSet();
     if (m_frameMode == 1 && set != nullptr) {
         int flag = m_cine;
         set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag, nullptr);
     }
-    // A multi-frame image shown as one image plays its own frames in the same bar.
-    if (CV2DView* view = RootView())
-        view->ShowCineControl(m_cine, 1);
 }
 
 void CVWnd2DFUTool::ResetTool()

@@ -398,7 +398,11 @@ int CVUICineControl::ResetCine()
     params->GetParam(CVParamIDGen::GenID(L"2D", 0, vuicine::kCineOn, -1), &enabled, nullptr);
     m_cineEnabled = enabled != 0 ? 1 : 0;
     const int image = ImageIndex(params);
-    const bool wanted = m_cineEnabled != 0 && ImageIndexValid(params, image) &&
+    // A view of one image whose pane shows the cine strip plays its frames there; the cells of a
+    // view of several keep their own bars.
+    const CVView* root = RootView();
+    const bool paneBar = root != nullptr && Cell() == root && root->IsShowCineControl() != 0;
+    const bool wanted = m_cineEnabled != 0 && !paneBar && ImageIndexValid(params, image) &&
                         ReadImage(params, vuicine::kFrameCount, image) > 1;
     if (wanted && m_shown == 0) {
         CreateCtrl();

@@ -1,6 +1,7 @@
 // The in-view cine bar of a cell: intervals and speed limits, loop and sweep, the buttons and
 // sliders a cell's width leaves, the automatic start rules, stepping only after a rendering,
-// clicks on the buttons, hiding, the pane's stop, and recording into the capture set.
+// clicks on the buttons, hiding, the pane's stop, the pane's strip in its place for a view of one
+// image, and recording into the capture set.
 #include "CineBarFixture.h"
 
 #include "Wendril/EXMultiSliderCtrl.h"
@@ -486,6 +487,34 @@ TEST(InViewCine, ARecordingWaitsOnATimerAndAddsEveryFrameOnce)
 } // namespace inview_cine_test
 
 namespace inview_cine_test {
+
+TEST(InViewCine, AViewOfOneImageLeavesItsFramesToThePanesStripACellKeepsItsBar)
+{
+    const struct {
+        bool cell;
+        bool shownWithStrip;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell ? "a cell of the pane's view" : "the pane's view itself");
+        CineBed bed;
+        view_fixture::PlainView* holder = &bed.view;
+        if (c.cell) {
+            holder = new view_fixture::PlainView(0);
+            bed.view.AddComponent(holder);
+        }
+        Bar bar(bed, *holder, 30);
+        bar.cine->ResetCine();
+        ASSERT_EQ(bar.cine->IsShown(), 1);
+        // The strip placed resizes the view, which sets its bar again.
+        bed.view.PrepareCineControl(1, 1);
+        ASSERT_EQ(bed.view.IsShowCineControl(), 1);
+        bar.cine->ResetCine();
+        EXPECT_EQ(bar.cine->IsShown() != 0, c.shownWithStrip);
+        bed.view.PrepareCineControl(0, 0);
+        bar.cine->ResetCine();
+        EXPECT_EQ(bar.cine->IsShown(), 1) << "the strip gone, the bar is back";
+    }
+}
 
 TEST(InViewCine, ALoneBarWithoutViewOrServicesDoesNothing)
 {

@@ -1,6 +1,7 @@
 """Clips and cine rates on screen. A 30-frame RGB ultrasound clip made with pydicom (each frame one
 colour of its own, 25 frames a second by its Recommended Display Frame Rate) opened from the study
-list plays when its cine bar plays: a pixel in the middle of the image changes at the clip's rate;
+list plays when its cine bar plays, the pane's cine strip the only bar over it: a pixel in the
+middle of the image changes at the clip's rate;
 the wheel and Down step it by one frame, End and Home go to its last frame and its first. A clip of 30 frames a second by its Cine Rate and Frame Time
 alone plays within 1 % of that rate over ten seconds. A CT series played at the speed slider's "20fps" shows
 20 images a second. Rates come from the timestamps of the changes seen at one screen pixel, read
@@ -184,6 +185,15 @@ class ClipCase(xa.CineCase):
         return p, pane, middle
 
 
+    def bar_bands(self, pane):
+        """The runs of rows of the pane's top 80 that are mostly the cine buttons' fill over the
+        pane's middle 300 pixels: one per cine bar shown."""
+        middle = pane[0] + pane[2] // 2
+        area = self.screen_colour[pane[1]:pane[1] + 80, middle - 150:middle + 150].astype(int)
+        filled = (np.abs(area - np.array(xa.BUTTON_FILL)).max(axis=2) <= 2).sum(axis=1) > 60
+        return int(np.count_nonzero(filled[1:] & ~filled[:-1]) + filled[0])
+
+
 class ClipPlayTest(ClipCase):
     def test_the_clip_plays_at_its_rate(self):
         p, pane, middle = self.open_clip()
@@ -195,6 +205,8 @@ class ClipPlayTest(ClipCase):
         finally:
             probe.close()
         self.keep("clip-playing")
+        # The pane's cine strip alone: the image's own bar stays away while the strip plays it.
+        self.assertEqual(self.bar_bands(pane), 1)
         self.press(pane, STOP)
         self.close(p)
         check_rate(self, sampled, CLIP_RATE)
