@@ -51,10 +51,11 @@ def fitted(cell, size=ct_medium.SIZE, aspect=1.0):
     return (left + (width - wide) / 2, top + (height - high) / 2, wide, high)
 
 
-def write_profile(medium, general="", overlay=False, display=""):
+def write_profile(medium, general="", overlay=False, display="", sections=""):
     """The medium's viewer settings: the 2D views' texts and scale bar over the images (off unless
     asked for, so that the image probes see images only), further 2D display settings (elements
-    of `display`), and the General settings given."""
+    of `display`), further elements of the 2D settings (`sections`), and the General settings
+    given."""
     switches = "".join("<%s>0</%s>" % (key, key)
                        for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
     shown = ("" if overlay else switches) + display
@@ -63,7 +64,7 @@ def write_profile(medium, general="", overlay=False, display=""):
         font = "<GUI_Option><Demographic_Font_Color>%d</Demographic_Font_Color></GUI_Option>" % OVERLAY_COLOUR
         general = general.replace("<General>", "<General>" + font, 1) if "<General>" in general \
             else general + "<General>" + font + "</General>"
-    two_d = "<_2D><display>%s</display></_2D>" % shown if shown else ""
+    two_d = ("<_2D><display>%s</display>%s</_2D>" % (shown, sections)) if shown or sections else ""
     profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
 <component><viewer_config>{general}{two_d}</viewer_config>
 </component></response></worklist></value></response></root>"""
