@@ -310,12 +310,17 @@ int CV3DUnitView::SetPosition(RECT* rect, int flag)
     CV3DView::SetPosition(rect, flag);
     m_placing = false;
     m_position = *rect;
-    LayOutCells();
+    // The base's placement drew the view while its cells still stood where they were before (a
+    // layout change hides the pane first, leaving them empty): the pane stayed black until a
+    // click drew it again.
+    if (LayOutCells() && !m_position.IsRectEmpty())
+        Redraw();
     return 2;
 }
 
-void CV3DUnitView::LayOutCells()
+bool CV3DUnitView::LayOutCells()
 {
+    bool moved = false;
     const CRect all = m_position;
     const int columns = m_cells.size() == 4 ? 2 : 1;
     const int rows = columns;
@@ -329,9 +334,11 @@ void CV3DUnitView::LayOutCells()
         if (place != m_cells[i].rect) {
             m_cells[i].rect = place;
             m_cells[i].dirty = true;
+            moved = true;
         }
     }
     PlaceAnnotations();
+    return moved;
 }
 
 void CV3DUnitView::RenderCell(Cell& cell, bool coarse)

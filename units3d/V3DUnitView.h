@@ -123,7 +123,8 @@ private:
     bool AttachVolume();
     // Readies the ray caster on the attached volume and asks for its first picture.
     void PrepareCaster(CVVolumeData* volume);
-    void LayOutCells();
+    // Places the cells in the view's rectangle; true when one of them moved.
+    bool LayOutCells();
     void ResetPlanes();
     static GREY_WINDOW SeriesWindow(CVVolumeData* volume);
     void RenderCell(Cell& cell, bool coarse);
