@@ -15,7 +15,7 @@ constexpr ToolEntry kTools[] = {
     {7302, kToolZoom, true, 1, L"Zoom", kUnitsAll},
     {7303, kToolRotate, true, 2, L"Rotate", kUnitVR | kUnitMIP},
     {7304, kToolFit, false, 3, L"Fit to window", kUnitsAll},
-    {7305, kToolCrop, true, 4, L"Crop", kUnitVR},
+    {7305, kToolCrop, true, 4, L"Crop", kUnitVR | kUnitMIP},
     {7306, kToolVOI, false, 5, L"VOI", kUnitVR | kUnitMIP},
     // The distance is drawn on the rendering and edited on the reslices; the curve on the
     // rendering only; the profile samples a reslice.

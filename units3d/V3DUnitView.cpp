@@ -310,12 +310,17 @@ int CV3DUnitView::SetPosition(RECT* rect, int flag)
     CV3DView::SetPosition(rect, flag);
     m_placing = false;
     m_position = *rect;
-    LayOutCells();
+    // The base's placement drew the view while its cells still stood where they were before (a
+    // layout change hides the pane first, leaving them empty): the pane stayed black until a
+    // click drew it again.
+    if (LayOutCells() && !m_position.IsRectEmpty())
+        Redraw();
     return 2;
 }
 
-void CV3DUnitView::LayOutCells()
+bool CV3DUnitView::LayOutCells()
 {
+    bool moved = false;
     const CRect all = m_position;
     const int columns = m_cells.size() == 4 ? 2 : 1;
     const int rows = columns;
@@ -329,9 +334,11 @@ void CV3DUnitView::LayOutCells()
         if (place != m_cells[i].rect) {
             m_cells[i].rect = place;
             m_cells[i].dirty = true;
+            moved = true;
         }
     }
     PlaceAnnotations();
+    return moved;
 }
 
 void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
@@ -343,11 +350,8 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
     cell.plane.height = height;
     cell.plane.mmPerPixel = m_reslicer.FitScale(cell.plane.right, cell.plane.down, width, height) / cell.zoom;
     std::vector<unsigned int> pixels(static_cast<size_t>(width) * height);
-    SLAB_CLIP clip;
-    if (cell.kind == CV3DCellView::kProjection && m_voi != nullptr && m_voi->Clip(m_volume, clip))
-        m_reslicer.MaximumProjectionWithin(cell.plane, m_window, clip, pixels.data());
-    else if (cell.kind == CV3DCellView::kProjection)
-        m_reslicer.MaximumProjection(cell.plane, m_window, pixels.data());
+    if (cell.kind == CV3DCellView::kProjection)
+        ProjectCell(cell, coarse, pixels.data());
     else
         m_reslicer.Reslice(cell.plane, m_window, pixels.data());
     if (cell.picture.GetDimensions() != CSize(width, height) || cell.picture.GetBitCount() != 32)
@@ -364,6 +368,32 @@ void CV3DUnitView::RenderCell(Cell& cell, bool coarse)
         TraceCell(cell);
     if (m_tools != nullptr && (cell.kind == m_pathCell || cell.kind == CV3DCellView::kProjection) && !coarse)
         m_tools->Place(cell.rect, cell.plane, m_volume);
+}
+
+void CV3DUnitView::ProjectCell(Cell& cell, bool coarse, unsigned int* pixels)
+{
+    // The projection keeps to the volume of interest's slab and to the crop box.
+    SLAB_CLIP clip;
+    if (m_voi != nullptr)
+        m_voi->Clip(m_volume, clip);
+    CropBox(cell.cropped);
+    ClipToBox(cell.cropped, clip);
+    if (clip.count == 0) {
+        m_reslicer.MaximumProjection(cell.plane, m_window, pixels);
+        return;
+    }
+    m_reslicer.MaximumProjectionWithin(cell.plane, m_window, clip, pixels);
+    if (coarse)
+        return;
+    // The half-spaces the picture keeps to, for the traces of a run under test.
+    CString text;
+    text.Format(L"units3d projection clip %d", clip.count);
+    for (int k = 0; k < clip.count; ++k) {
+        CString plane;
+        plane.Format(L" %.12f %.12f %.12f %.12f", clip.normal[k].x, clip.normal[k].y, clip.normal[k].z, clip.constant[k]);
+        text += plane;
+    }
+    ZeltoTraceEx(L"%s\n", text.GetString());
 }
 
 void CV3DUnitView::TraceCell(const Cell& cell)
@@ -396,6 +426,9 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
     if (m_tools != nullptr && cell.kind == CV3DCellView::kOblique &&
         m_tools->DrawCurved(dc, cell.rect, m_reslicer, m_window, m_volume))
         return;
+    // A drag of the crop box's face moves what the projection keeps.
+    if (double box[6]; cell.kind == CV3DCellView::kProjection && CropBox(box) && !std::equal(box, box + 6, cell.cropped))
+        cell.dirty = true;
     if (cell.dirty && !(m_dragging && &cell == &m_cells[static_cast<size_t>(std::max(0, m_dragCell))]))
         RenderCell(cell, false);
     if (cell.picture.GetDimensions() == cell.rect.Size())
@@ -537,8 +570,8 @@ int CV3DUnitView::Update(CVSubject* subject, std::uint64_t packedId)
         Redraw();
         return 2;
     }
-    // A tool chosen shows or hides the segmentation masks.
-    if (m_segmentation != nullptr && subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
+    // A tool chosen shows or hides what it draws: the crop box, the segmentation masks.
+    if (subject != nullptr && subject->GetSubjectType() == CVStateVariables::kSubjectType)
         Redraw();
     if (!m_scoutPlanes.Update(subject, packedId))
         return 0;

@@ -116,6 +116,7 @@ private:
         CVDib picture;
         bool dirty = true;
         double zoom = 1.0; // the tools' zoom over the whole-volume scale
+        double cropped[6] = {0, 1, 0, 1, 0, 1}; // the crop box the projection was made within
     };
     CVDataUnit* DataUnit();
     CVVolumeData* Volume();
@@ -123,10 +124,12 @@ private:
     bool AttachVolume();
     // Readies the ray caster on the attached volume and asks for its first picture.
     void PrepareCaster(CVVolumeData* volume);
-    void LayOutCells();
+    // Places the cells in the view's rectangle; true when one of them moved.
+    bool LayOutCells();
     void ResetPlanes();
     static GREY_WINDOW SeriesWindow(CVVolumeData* volume);
     void RenderCell(Cell& cell, bool coarse);
+    void ProjectCell(Cell& cell, bool coarse, unsigned int* pixels);
     void DrawCell(CDC* dc, Cell& cell);
     void TraceCell(const Cell& cell);
     void DrawScoutLines(CDC* dc, const Cell& cell);
@@ -148,6 +151,10 @@ private:
     int EndTurn(unsigned int flags, POINT* point);
     void AddVolumeBoxes();
     void DrawVolumeBoxes(CDC* dc);
+    // The crop box in normalised volume space (the whole volume when the view has none).
+    bool CropBox(double box[6]) const;
+    // The box's faces that cut the volume, added to the clip as half-spaces.
+    void ClipToBox(const double box[6], SLAB_CLIP& clip) const;
     int BoxCell() const;
     // The toolbox's pan, zoom and turn tools under a left drag, through the base view's
     // operations and the camera's viewing hook.

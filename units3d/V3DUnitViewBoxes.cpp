@@ -1,6 +1,6 @@
 // The unit view's volume boxes: the whole volume and its crop box outlined while a drag turns
 // the rendering, the projection or the oblique reslice, and the crop box under the crop tool,
-// both over the cell they are drawn for.
+// both over the cell they are drawn for; the projection keeps within the crop box.
 #include "units3d/V3DUnitView.h"
 #include "units3d/V3DUnitPaneStates.h"
 
@@ -13,6 +13,8 @@
 #include "ui/WinUserConst.h"
 #include "units3d/V3DUnitParam.h"
 #include "units3d/V3DUnitVOI.h"
+
+#include <algorithm>
 
 namespace v3dunitboxes {
 
@@ -193,4 +195,48 @@ int CV3DUnitView::EndDragging(unsigned int flags, POINT* point)
     if (shown)
         Redraw();
     return result;
+}
+
+bool CV3DUnitView::CropBox(double box[6]) const
+{
+    constexpr double kWhole[6] = {0, 1, 0, 1, 0, 1};
+    std::copy_n(kWhole, 6, box);
+    return m_camera != nullptr && m_camera->GetParam(gorvane::kParamVolumeBox, box, nullptr) == 2;
+}
+
+void CV3DUnitView::ClipToBox(const double box[6], SLAB_CLIP& clip) const
+{
+    CVCoordinateConverter* converter = m_volume != nullptr ? m_volume->GetCoordinateConverter() : nullptr;
+    if (converter == nullptr)
+        return;
+    // The voxels' own extent on each normalised axis: a face on it or beyond cuts nothing, so
+    // the whole box leaves the plain projection.
+    const CVMatrix4D toNormal = converter->GetMatrixRVStoNVS();
+    double low[3] = {1e300, 1e300, 1e300};
+    double high[3] = {-1e300, -1e300, -1e300};
+    for (int corner = 0; corner < 8; ++corner) {
+        const CVVect4D c = toNormal * CVVect4D((corner & 1) ? m_volume->GetVolX() - 1 : 0,
+                                               (corner & 2) ? m_volume->GetVolY() - 1 : 0,
+                                               (corner & 4) ? m_volume->GetSliceNum() - 1 : 0, 1.0);
+        const double v[3] = {c.x, c.y, c.z};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], v[a]);
+            high[a] = std::max(high[a], v[a]);
+        }
+    }
+    // Row a of the patient-to-normalised matrix gives q_a = m_a . p + t_a; the face at b keeps
+    // b - q_a <= 0 (a minimum) or q_a - b <= 0 (a maximum).
+    const CVMatrix4D m = converter->GetMatrixPCStoNVS();
+    constexpr double kSlack = 1e-6;
+    for (int a = 0; a < 3; ++a)
+        for (const bool maximum : {false, true}) {
+            const double bound = box[2 * a + (maximum ? 1 : 0)];
+            const bool cuts = maximum ? bound < high[a] - kSlack : bound > low[a] + kSlack;
+            if (!cuts || clip.count >= SLAB_CLIP::kMaxPlanes)
+                continue;
+            const double sign = maximum ? 1.0 : -1.0;
+            clip.normal[clip.count] = CVVect4D(sign * m.m[a][0], sign * m.m[a][1], sign * m.m[a][2], 0.0);
+            clip.constant[clip.count] = sign * (m.m[a][3] - bound);
+            ++clip.count;
+        }
 }

@@ -16,11 +16,12 @@
 class CVVolumeData;
 
 // Half-spaces normal . x + constant <= 0 in patient millimetres that a clipped projection keeps:
-// the slab's two planes, or a cut plane's one.
+// the slab's two planes or a cut plane's one, and the crop box's faces.
 struct SLAB_CLIP {
+    static constexpr int kMaxPlanes = 8;
     int count = 0;
-    CVVect4D normal[2];
-    double constant[2] = {0.0, 0.0};
+    CVVect4D normal[kMaxPlanes];
+    double constant[kMaxPlanes] = {};
 };
 
 struct PICTURE_PLANE {

@@ -24,14 +24,14 @@ unsigned int Grey(double hu, const GREY_WINDOW& window)
 // The clip's half-spaces in voxel indexes: n . ijk + c <= 0.
 struct VoxelClip {
     int count = 0;
-    double n[2][3] = {};
-    double c[2] = {};
+    double n[SLAB_CLIP::kMaxPlanes][3] = {};
+    double c[SLAB_CLIP::kMaxPlanes] = {};
 };
 
 VoxelClip ToVoxels(const SLAB_CLIP& clip, const CVMatrix4D& rvsToPcs)
 {
     VoxelClip out;
-    out.count = std::clamp(clip.count, 0, 2);
+    out.count = std::clamp(clip.count, 0, SLAB_CLIP::kMaxPlanes);
     for (int k = 0; k < out.count; ++k) {
         const CVVect4D& n = clip.normal[k];
         const double normal[3] = {n.x, n.y, n.z};

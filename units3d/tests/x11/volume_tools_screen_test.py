@@ -43,17 +43,14 @@ def of_colour(shot, colour):
     return np.all(shot == np.array(colour, dtype=float), axis=2)
 
 
-class VolumeToolsTest(VolumeScreenCase):
-    @classmethod
-    def setUpClass(cls):
-        kept = phantom.PIXEL, phantom.STEP
-        phantom.PIXEL, phantom.STEP = 0.7, 2.5
-        try:
-            super().setUpClass()
-        finally:
-            phantom.PIXEL, phantom.STEP = kept
-        # No patient texts over the rendering, so that its extent is the bone's alone.
-        screens.write_profile(cls.medium, general=NO_VR_TEXTS)
+def solid_lines(mask):
+    """The mask's pixels that have one above or below: the box's solid outlines, without the
+    dots of the whole volume's dotted outline (one pixel in three along an upright line)."""
+    return mask & (np.roll(mask, 1, axis=0) | np.roll(mask, -1, axis=0))
+
+
+class ToolboxCase(VolumeScreenCase):
+    """The 3D group of the toolbox, its buttons found on the screen and clicked as a user does."""
 
     def pictures(self, p):
         return [(int(n), int(r)) for n, r in PICTURE.findall(self.log(p))]
@@ -103,6 +100,27 @@ class VolumeToolsTest(VolumeScreenCase):
         plain[self.overlay_regions(height, width)[2:height - 2, 2:width - 2]] = 0
         return plain
 
+    def left_drag(self, start, moves):
+        x, y = start
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        for dx, dy in moves:
+            x, y = x + dx, y + dy
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+
+
+class VolumeToolsTest(ToolboxCase):
+    @classmethod
+    def setUpClass(cls):
+        kept = phantom.PIXEL, phantom.STEP
+        phantom.PIXEL, phantom.STEP = 0.7, 2.5
+        try:
+            super().setUpClass()
+        finally:
+            phantom.PIXEL, phantom.STEP = kept
+        # No patient texts over the rendering, so that its extent is the bone's alone.
+        screens.write_profile(cls.medium, general=NO_VR_TEXTS)
+
     @staticmethod
     def extent(mask):
         """The width and height of the mask's pixels."""
@@ -120,14 +138,6 @@ class VolumeToolsTest(VolumeScreenCase):
         in the left half."""
         counts = box[:, :box.shape[1] // 2].sum(axis=0)
         return int(np.argmax(counts)), int(counts.max())
-
-    def left_drag(self, start, moves):
-        x, y = start
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        for dx, dy in moves:
-            x, y = x + dx, y + dy
-            self.display.tool("xdotool", "mousemove", str(x), str(y))
-        self.display.tool("xdotool", "mouseup", "1")
 
     def test_zoom_and_crop_tools_of_the_toolbox(self):
         p, pane = self.open_pane()
@@ -187,8 +197,9 @@ class VolumeToolsTest(VolumeScreenCase):
         self.rendered(p, last)
         cropped = self.inside(self.colour_shot(), pane)
         self.keep("tools-cropped")
-        # Half way down, the box's first solid pixel from the left is now the moved face's edge.
-        solid = of_colour(cropped, CROP) | of_colour(cropped, HIGHLIGHT)
+        # Half way down, the box's first solid pixel from the left is now the moved face's edge;
+        # the whole volume's dotted outline stays where the face was.
+        solid = solid_lines(of_colour(cropped, CROP) | of_colour(cropped, HIGHLIGHT))
         row = np.nonzero(solid[grab[1] - top - 2])[0]
         self.assertGreater(len(row), 0)
         moved = int(row.min())
