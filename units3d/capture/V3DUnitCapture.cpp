@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitCapture.h"
+#include "units3d/capture/V3DUnitCapture.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/MPRParamIds.h"
@@ -14,7 +14,7 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeSampler.h"
 #include "base/PtrArray.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 #include "view3d/VUICapture.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "api/render3d/VRenderer.h"
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "units3d/ColonLumenCentre.h"
+#include "units3d/colon/ColonLumenCentre.h"
 
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitColonParam.h"
+#include "units3d/colon/V3DUnitColonParam.h"
 
 #include "api/framework/ColonPathIds.h"
 #include "api/framework/VParamIDGen.h"

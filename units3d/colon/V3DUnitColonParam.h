@@ -2,8 +2,8 @@
 // the unit's centre-line paths, which the colon path components read and edit through it.
 #pragma once
 
-#include "units3d/V3DUnitColonPaths.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/colon/V3DUnitColonPaths.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "units3d/V3DUnitColonPaths.h"
+#include "units3d/colon/V3DUnitColonPaths.h"
 
-#include "units3d/ColonLumenCentre.h"
+#include "units3d/colon/ColonLumenCentre.h"
 
 #include "api/framework/ColonPathIds.h"
 #include "api/framework/VCoordinateConverter.h"

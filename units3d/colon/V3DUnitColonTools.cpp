@@ -1,11 +1,11 @@
-#include "units3d/V3DUnitColonTools.h"
+#include "units3d/colon/V3DUnitColonTools.h"
 
 #include "colon/ColonViewMapping.h"
 #include "colon/VColonPathMenu.h"
 #include "colon/VUIColonMultiPath3D.h"
-#include "units3d/Units3DTools.h"
-#include "units3d/V3DUnitColonParam.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/common/Units3DTools.h"
+#include "units3d/colon/V3DUnitColonParam.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/ColonPathIds.h"

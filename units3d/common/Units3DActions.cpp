@@ -1,7 +1,7 @@
 // The key map learns the seven actions of the 3D view for each unit: the arrows turn the volume
 // by 5 degrees, the keypad's plus and minus zoom by a step of 20 pixels' drag, Home fits it.
 // (Keys above 145, the main row's plus and minus among them, never reach a view.)
-#include "units3d/Units3DActions.h"
+#include "units3d/common/Units3DActions.h"
 
 #include "Gorvane/V3DView.h"
 #include "api/framework/CorbantEntry.h"
@@ -9,7 +9,7 @@
 #include "api/host/ActionInfo.h"
 #include "api/host/IVUIMapManager.h"
 #include "ui/WinUserConst.h"
-#include "units3d/Units3DEntry.h"
+#include "units3d/common/Units3DEntry.h"
 
 #include <iterator>
 

@@ -1,9 +1,9 @@
-#include "units3d/Units3DEntry.h"
-#include "units3d/V3DUnitPropertySets.h"
+#include "units3d/common/Units3DEntry.h"
+#include "units3d/common/V3DUnitPropertySets.h"
 
 #include "api/framework/VDisplay.h"
-#include "units3d/Units3DToolsEntry.h"
-#include "units3d/V3DUnit.h"
+#include "units3d/common/Units3DToolsEntry.h"
+#include "units3d/common/V3DUnit.h"
 
 #include <algorithm>
 #include <iterator>

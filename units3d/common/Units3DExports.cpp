@@ -1,9 +1,9 @@
 // The plug-in's five entry points, the only names the library exports; the viewer shell binds
 // them by name.
 #include "api/host/FUInfo.h"
-#include "units3d/Units3DActions.h"
-#include "units3d/Units3DEntry.h"
-#include "units3d/Units3DExport.h"
+#include "units3d/common/Units3DActions.h"
+#include "units3d/common/Units3DEntry.h"
+#include "units3d/common/Units3DExport.h"
 
 extern "C" {
 

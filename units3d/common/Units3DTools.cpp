@@ -1,4 +1,4 @@
-#include "units3d/Units3DTools.h"
+#include "units3d/common/Units3DTools.h"
 
 #include "base/CString.h"
 

@@ -1,7 +1,7 @@
 // The plug-in's tools in the viewer: its GUI controller with the GUI controller manager, one
 // tool-state group per unit name with the state-variable manager, which keeps a state for each
 // unit's view; both taken back on Close.
-#include "units3d/Units3DToolsEntry.h"
+#include "units3d/common/Units3DToolsEntry.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -9,9 +9,9 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"
-#include "units3d/V3DGUIController.h"
-#include "units3d/V3DUnit.h"
-#include "units3d/V3DUnitPaneStates.h"
+#include "units3d/common/V3DGUIController.h"
+#include "units3d/common/V3DUnit.h"
+#include "units3d/common/V3DUnitPaneStates.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "units3d/V3DGUIController.h"
+#include "units3d/common/V3DGUIController.h"
 
 #include "api/config/ButtonInfo.h"
 #include "api/config/LoadedModule.h"
@@ -14,11 +14,11 @@
 #include "api/host/IVLayoutManager.h"
 #include "base/Module.h"
 #include "ui/ResourceModule.h"
-#include "units3d/Units3DEntry.h"
-#include "units3d/Units3DTools.h"
-#include "units3d/V3DUnit.h"
-#include "units3d/V3DUnitVOI.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/common/Units3DEntry.h"
+#include "units3d/common/Units3DTools.h"
+#include "units3d/common/V3DUnit.h"
+#include "units3d/voi/V3DUnitVOI.h"
+#include "units3d/view/V3DUnitView.h"
 
 const ResourceBitmap* Units3DButtonBitmaps(std::size_t* count);
 

@@ -1,10 +1,10 @@
-#include "units3d/V3DUnitPaneStates.h"
+#include "units3d/common/V3DUnitPaneStates.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
-#include "units3d/V3DUnitStates.h"
+#include "units3d/common/V3DUnitStates.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"

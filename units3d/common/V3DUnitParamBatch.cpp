@@ -1,7 +1,7 @@
 // The camera parameter keeps the view's batch switch and the progress of the batch being made,
 // which the VOI reads and the unit writes, and the compass scout of each image of a rotating
 // batch, which the VOI frees right after writing it.
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"

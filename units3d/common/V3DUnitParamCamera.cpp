@@ -1,7 +1,7 @@
 // The 3D view's zoom, pan and turn on the perspective camera. The view's operations speak of a
 // scale, of pixels and of an axis of the screen; the camera has a place, a direction and an
 // up vector in the gantry space, the volume's centre at its origin.
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/Viewing3DParamIds.h"

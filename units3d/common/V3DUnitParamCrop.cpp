@@ -1,6 +1,6 @@
 // The camera parameter's hand-over of the volume of interest to the crop parameter of the data
 // unit shown, which the component of the view and the projection both read.
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"

@@ -1,10 +1,10 @@
-#include "units3d/V3DUnitPropertySets.h"
+#include "units3d/common/V3DUnitPropertySets.h"
 
 #include "Gorvane/V3DProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
-#include "units3d/Units3DEntry.h"
+#include "units3d/common/Units3DEntry.h"
 
 #include <memory>
 #include <vector>

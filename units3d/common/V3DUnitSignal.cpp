@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitSignal.h"
+#include "units3d/common/V3DUnitSignal.h"
 
 #include "ui/User.h"
 #include "ui/WinApp.h"

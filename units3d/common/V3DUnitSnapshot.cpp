@@ -1,7 +1,7 @@
 // The camera a pass of the ray caster renders from: a copy of the unit's camera that also
 // answers the box the volume is cropped to, so that the rays start and end within it, and the
 // volume of interest as it stood, so that they keep to its slab.
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitStates.h"
+#include "units3d/common/V3DUnitStates.h"
 
 #include "api/framework/VParamIDGen.h"
 

@@ -1,4 +1,4 @@
-#include "units3d/VolumeSeriesCheck.h"
+#include "units3d/common/VolumeSeriesCheck.h"
 
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

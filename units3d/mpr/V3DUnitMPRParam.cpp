@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitMPRParam.h"
+#include "units3d/mpr/V3DUnitMPRParam.h"
 
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/VParamIDGen.h"

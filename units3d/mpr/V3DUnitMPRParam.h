@@ -6,7 +6,7 @@
 // traced for a run under test.
 #pragma once
 
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VMatrix4D.h"

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitMPRStates.h"
+#include "units3d/mpr/V3DUnitMPRStates.h"
 
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/VParamIDGen.h"

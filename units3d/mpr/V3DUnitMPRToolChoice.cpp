@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitMPRToolChoice.h"
+#include "units3d/mpr/V3DUnitMPRToolChoice.h"
 
 namespace v3dmprtool {
 namespace {

@@ -1,12 +1,12 @@
-#include "units3d/V3DUnitMPRTools.h"
+#include "units3d/mpr/V3DUnitMPRTools.h"
 
 #include "mpr/VUIDefinePathMPR.h"
 #include "mpr/VUIFreehandMPR.h"
 #include "mpr/VUIFreehandPolylineMPR.h"
-#include "units3d/V3DUnitMPRParam.h"
-#include "units3d/V3DUnitMPRStates.h"
-#include "units3d/V3DUnitView.h"
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/V3DUnitMPRParam.h"
+#include "units3d/mpr/V3DUnitMPRStates.h"
+#include "units3d/view/V3DUnitView.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

@@ -7,7 +7,7 @@
 // tools as the view's components.
 #pragma once
 
-#include "units3d/V3DUnitMPRToolChoice.h"
+#include "units3d/mpr/V3DUnitMPRToolChoice.h"
 
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/VVect4D.h"

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitScoutPlanes.h"
+#include "units3d/mpr/V3DUnitScoutPlanes.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -14,7 +14,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 // manager, so that the 2D panes of the same frame of reference draw them as scout lines.
 #pragma once
 
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/VolumeReslicer.h"
 #include "base/UsableCores.h"
 
 #include "api/framework/VCoordinateConverter.h"

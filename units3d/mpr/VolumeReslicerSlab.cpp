@@ -1,7 +1,7 @@
 // The maximum projection clipped to the volume of interest: each ray keeps only the stretch
 // that lies inside every half-space of the clip, found in closed form, so a thin slab costs
 // only its own voxels.
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitSegmentation.h"
+#include "units3d/segmentation/V3DUnitSegmentation.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
@@ -6,7 +6,7 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 #include "api/segmentation/VParamBasicSegment.h"
 #include "ui/DC.h"
-#include "units3d/V3DCellView.h"
+#include "units3d/view/V3DCellView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,6 +7,7 @@
 
 #include "api/framework/IVObserver.h"
 #include "base/Types.h"
+#include "ui/Point.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "units3d/CameraOrbit.h"
+#include "units3d/view/CameraOrbit.h"
 
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitAnnotations.h"
+#include "units3d/view/V3DUnitAnnotations.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUILocalizer.h"
@@ -9,7 +9,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/User.h"
-#include "units3d/V3DCellView.h"
+#include "units3d/view/V3DCellView.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 
 #include "Gorvane/V3DView.h"
 #include "api/render2d/VDib.h"
-#include "units3d/V3DCellView.h"
-#include "units3d/V3DUnitScoutPlanes.h"
-#include "units3d/VolumeReslicer.h"
+#include "units3d/view/V3DCellView.h"
+#include "units3d/mpr/V3DUnitScoutPlanes.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include <cstdint>
 #include <memory>

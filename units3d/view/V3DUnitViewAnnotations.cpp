@@ -4,7 +4,7 @@
 // (10060), and hands the shared 3D list (11102 and its family) to the data unit shown. A
 // plane point written to MPR (a measurement's marked end, the localizer's point) moves that
 // reslice; written to the rendering it goes to the MPR unit shown.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "Fendrix/VUILocalizer.h"
 #include "api/annotation/AnnotateRecords.h"
@@ -15,11 +15,11 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
-#include "units3d/Units3DEntry.h"
-#include "units3d/V3DUnit.h"
-#include "units3d/V3DUnitAnnotations.h"
-#include "units3d/V3DUnitCapture.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/Units3DEntry.h"
+#include "units3d/common/V3DUnit.h"
+#include "units3d/view/V3DUnitAnnotations.h"
+#include "units3d/capture/V3DUnitCapture.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include <algorithm>
 #include <cmath>

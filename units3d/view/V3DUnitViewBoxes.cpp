@@ -1,8 +1,8 @@
 // The unit view's volume boxes: the whole volume and its crop box outlined while a drag turns
 // the rendering, the projection or the oblique reslice, and the crop box under the crop tool,
 // both over the cell they are drawn for.
-#include "units3d/V3DUnitView.h"
-#include "units3d/V3DUnitPaneStates.h"
+#include "units3d/view/V3DUnitView.h"
+#include "units3d/common/V3DUnitPaneStates.h"
 
 #include "Gorvane/VUI3DBoundingBox.h"
 #include "Gorvane/VUI3DCrop.h"
@@ -11,8 +11,8 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
 #include "ui/WinUserConst.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitVOI.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/voi/V3DUnitVOI.h"
 
 namespace v3dunitboxes {
 

@@ -1,6 +1,6 @@
 // The unit view's commands: the colon path popups' commands go to the colon unit's tools.
-#include "units3d/V3DUnitColonTools.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/colon/V3DUnitColonTools.h"
+#include "units3d/view/V3DUnitView.h"
 
 int CV3DUnitView::ProcessCommand(UINT id)
 {

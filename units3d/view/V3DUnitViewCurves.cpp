@@ -1,10 +1,10 @@
-#include "units3d/V3DUnitViewCurves.h"
+#include "units3d/view/V3DUnitViewCurves.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/host/IVLayoutManager.h"
-#include "units3d/V3DUnitMPRParam.h"
+#include "units3d/mpr/V3DUnitMPRParam.h"
 
 namespace units3d {
 

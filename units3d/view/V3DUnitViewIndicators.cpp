@@ -2,7 +2,7 @@
 // the scale bar and the view texts. Each cell is a view of its own to them; what they read of
 // the cell being drawn (its rotation, window, label, zoom and scale) and the rendering's
 // progress are the unit parameter's answers from here.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/VCoordinateConverter.h"
@@ -10,7 +10,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/V3DUnitParam.h"
 #include "view3d/VUIOrientationCube.h"
 #include "view3d/VUIRenderProgress.h"
 #include "view3d/VUIScaleBar.h"

@@ -3,15 +3,15 @@
 // viewing axis; the key map's actions zoom, turn and fit. The writes reach the cell under the
 // mouse through the camera's viewing hook. The reslices of "MPR" and the fly-through cameras
 // of "Endo" and "Colon" keep their own notch: a voxel through the volume, a step ahead.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "units3d/ColonLumenCentre.h"
-#include "units3d/V3DUnitCaster.h"
-#include "units3d/V3DUnitPaneStates.h"
-#include "units3d/V3DUnitVOI.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/colon/ColonLumenCentre.h"
+#include "units3d/vr/V3DUnitCaster.h"
+#include "units3d/common/V3DUnitPaneStates.h"
+#include "units3d/voi/V3DUnitVOI.h"
+#include "units3d/common/V3DUnitParam.h"
 
 namespace v3dunitviewkeys {
 

@@ -1,15 +1,15 @@
 // The rendering view under its transfer-function editor: the buttons in the rendering's corner
 // open the editor on the view's data, and every change of the data's transfer functions renders
 // the view again and redraws the editor's graph.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VWnd.h"
 #include "otf/VDlgOTFControl.h"
-#include "units3d/V3DUnitCaster.h"
-#include "units3d/V3DUnitOTFPanel.h"
+#include "units3d/vr/V3DUnitCaster.h"
+#include "units3d/vr/V3DUnitOTFPanel.h"
 #include "ui/WinUserConst.h"
 
 #include <thread>

@@ -1,7 +1,7 @@
 // The unit view's common components over its cells: each cell's patient texts, laid out in the
 // cell as in a view of its own, and the temporary object's dots; the view drawn into a picture
 // for the captures as shown; and what a capture of a rendered or projected view reads of it.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "Gorvane/VUIDisplayDICOM.h"
 #include "Gorvane/VUIDisplayObject.h"
@@ -14,8 +14,8 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitVOI.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/voi/V3DUnitVOI.h"
 
 namespace v3dunitviewoverlays {
 

@@ -2,7 +2,7 @@
 // head up from the front, back and sides, front up from the head and feet. Screen right is the
 // viewing direction crossed with the screen's up, so the projection from the front is the
 // coronal one and from the feet the axial one, as radiologists read them.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/ZeltoTrace.h"
 

@@ -3,11 +3,11 @@
 // voxels to the reslice's pixels (10059, rows bottom first), those pixels to the window
 // (10060), the plane matrix and point (10051, 32013 of "MPR") and the zoom (10101); a plane
 // point the layer writes (a slice step) moves that reslice.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/VParamIDGen.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitSegmentation.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/segmentation/V3DUnitSegmentation.h"
 
 #include <cmath>
 

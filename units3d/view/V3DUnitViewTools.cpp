@@ -2,7 +2,7 @@
 // view's operations, which write the view parameter; the parameter hands those writes back
 // here, and each goes to what the cell under the drag shows: the perspective camera of a
 // rendering, or the plane of a reslice or of the projection.
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 #include "ui/WinUserConst.h"
 
 #include "Gorvane/VUI3DBoundingBox.h"
@@ -13,8 +13,8 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/WinUserConst.h"
-#include "units3d/Units3DTools.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/common/Units3DTools.h"
+#include "units3d/common/V3DUnitParam.h"
 #include "ui/WinUserConst.h"
 
 #include <algorithm>

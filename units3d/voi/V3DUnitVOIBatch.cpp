@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitVOIBatch.h"
+#include "units3d/voi/V3DUnitVOIBatch.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/CropParamIds.h"
@@ -15,8 +15,8 @@
 #include "api/render3d/VVolumeData.h"
 #include "ui/DC.h"
 #include "ui/WinUserConst.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/view/V3DUnitView.h"
 #include "view3d/VUICapture.h"
 
 namespace v3dunitvoibatch {

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitCaster.h"
+#include "units3d/vr/V3DUnitCaster.h"
 #include "base/UsableCores.h"
 
 #include "api/framework/IVParameter.h"

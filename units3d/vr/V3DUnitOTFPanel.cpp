@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitOTFPanel.h"
+#include "units3d/vr/V3DUnitOTFPanel.h"
 
 #include "otf/VDlgOTFControl.h"
 #include "ui/DC.h"

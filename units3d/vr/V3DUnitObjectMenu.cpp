@@ -1,6 +1,6 @@
-#include "units3d/V3DUnitObjectMenu.h"
+#include "units3d/vr/V3DUnitObjectMenu.h"
 
-#include "units3d/V3DUnitView.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

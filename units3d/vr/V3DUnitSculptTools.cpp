@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitSculptTools.h"
+#include "units3d/vr/V3DUnitSculptTools.h"
 
 #include "sculpt/VUISculptExcavatingEllipse.h"
 #include "sculpt/VUISculptExcavatingFreehand.h"
@@ -9,8 +9,8 @@
 #include "sculpt/VUISculptRegionEllipse.h"
 #include "sculpt/VUISculptRegionFreehand.h"
 #include "sculpt/VUISculptRegionRectangle.h"
-#include "units3d/V3DUnitObjectMenu.h"
-#include "units3d/V3DUnitView.h"
+#include "units3d/vr/V3DUnitObjectMenu.h"
+#include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
