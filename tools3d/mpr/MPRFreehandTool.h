@@ -1,8 +1,9 @@
 // What the freehand and the polyline MPR tools share over their line component: the path
 // stored with its owner under the tool's unit index, the lookups through the view, the
 // forwarding of the component operations the batch base also names, the cleared path, the
-// owner's change and the view actions that keep or hide the path, and the drawn batch copies.
-// Each tool keeps how it lays its path, when it is active, and its copies' offset.
+// notices both answer alike (a turn, the slab, the path's owner, the view actions, the batch
+// switch), and the drawn batch copies. Each tool keeps how it lays its path, when it is
+// active, the notices it answers its own way, and its copies' offset.
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
