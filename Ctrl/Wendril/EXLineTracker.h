@@ -58,6 +58,8 @@ protected:
     UINT OnMouseMove(UINT flags, LPARAM point);
     UINT OnLButtonUp(UINT flags, LPARAM point);
     static LRESULT MouseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Tracker>
+    friend LRESULT wendril::TrackerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool wholePaintOnly);
 
 private:
     struct Segment {

@@ -1,5 +1,6 @@
 #include "Wendril/EXRectTracker.h"
 
+#include "Wendril/TrackerProc.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
@@ -194,24 +195,5 @@ void CEXRectTracker::OnLButtonUp(UINT, LPARAM)
 
 LRESULT CEXRectTracker::MouseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* tracker = static_cast<CEXRectTracker*>(CTrackedWindow::OwnerOf(hwnd));
-    if (!tracker || tracker->m_tracked.Handle() != hwnd) return 0;
-    switch (message) {
-    case WM_MOUSEMOVE: tracker->OnMouseMove(static_cast<UINT>(wParam), lParam); break;
-    case WM_LBUTTONDOWN:
-        if (tracker->OnLButtonDown(static_cast<UINT>(wParam), lParam)) return 1;
-        break;
-    case WM_LBUTTONUP: tracker->OnLButtonUp(static_cast<UINT>(wParam), lParam); break;
-    case WM_NCDESTROY: {
-        // The window goes before the tracker: it gets its own procedure back and is forgotten.
-        const CTrackedWindow saved = tracker->m_tracked;
-        tracker->Release();
-        return saved.CallSaved(hwnd, message, wParam, lParam);
-    }
-    default: break;
-    }
-    const LRESULT result = tracker->m_tracked.CallSaved(hwnd, message, wParam, lParam);
-    if (message == WM_PAINT && wParam == 0 && CTrackedWindow::OwnerOf(hwnd) == tracker && tracker->m_tracked.Handle() == hwnd)
-        tracker->Draw();
-    return result;
+    return wendril::TrackerProc<CEXRectTracker>(hwnd, message, wParam, lParam, true);
 }

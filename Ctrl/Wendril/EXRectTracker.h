@@ -57,6 +57,8 @@ protected:
     void OnMouseMove(UINT flags, LPARAM lParam);
     void OnLButtonUp(UINT flags, LPARAM lParam);
     static LRESULT MouseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Tracker>
+    friend LRESULT wendril::TrackerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool wholePaintOnly);
 
 private:
     void CopyFrom(const CEXRectTracker& other);

@@ -10,6 +10,12 @@
 class CDC;
 class CWnd;
 
+namespace wendril {
+// The procedure a tracker puts on the window it tracks (TrackerProc.h).
+template <class Tracker>
+LRESULT TrackerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool wholePaintOnly);
+} // namespace wendril
+
 class WENDRIL_EXPORT CTrackedWindow {
 public:
     using Procedure = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);

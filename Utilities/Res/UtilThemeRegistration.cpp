@@ -18,6 +18,7 @@
 #include "Wendril/EXTabCtrlTheme.h"
 #include "Wendril/RGrip.h"
 #include "Wendril/ResClassCode.h"
+#include "Wendril/ThemeRegistrationOrder.h"
 
 #include <memory>
 
@@ -259,19 +260,8 @@ void CUtilThemeRegistration::RegThemeToResMngr(CEXResMngr* resMngr)
 {
     if (resMngr == nullptr)
         return;
-    RegTheme4ListCtrlToResMngr(resMngr);
-    RegTheme4TabCtrlToResMngr(resMngr);
-    RegTheme4ButtonToResMngr(resMngr);
-    RegTheme4ComboBoxToResMngr(resMngr);
-    RegTheme4StaticToResMngr(resMngr);
-    ResTheme4MSliderCtrlToResMngr(resMngr);
-    RegTheme4DialogToResMngr(resMngr);
-    RegTheme4PropertySheetToResMngr(resMngr);
-    RegTheme4PropertyPageToResMngr(resMngr);
-    RegTheme4ProgressCtrlToResMngr(resMngr);
-    RegTheme4StatusBarToResMngr(resMngr);
-    RegTheme4FrameWndToResMngr(resMngr);
-    RegTheme4EditToResMngr(resMngr);
+    CUtilThemeRegistration registrar;
+    wendril::RegisterThemesInOrder(registrar, resMngr);
 }
 
 void CUtilThemeRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)

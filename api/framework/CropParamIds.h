@@ -17,6 +17,7 @@ constexpr unsigned int kCropMask = 30010;
 constexpr unsigned int kCropModeText = 30020;
 constexpr unsigned int kCropThicknessText = 30021;
 constexpr unsigned int kCropMoveByIntervalText = 30022;
+constexpr unsigned int kCropChanged = 30009;        // not sent here; the 2D segmentation follows it
 
 constexpr int kCropModeSlab = 10808;
 constexpr int kCropModeCutPlane = 10809;

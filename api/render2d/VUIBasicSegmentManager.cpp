@@ -2,10 +2,12 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/SegmentToolIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VUIBasicSegBrush.h"
 #include "api/render2d/VUIBasicSegCurve.h"
@@ -15,9 +17,9 @@
 #include "api/render2d/VUIBasicSegSeed.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
-#include "api/segmentation/VSegmentInfo.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
+#include "api/segmentation/VSegmentInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 
@@ -156,8 +158,17 @@ int CVUIBasicSegmentManager::HitTest(POINT* point) { return IsValidToolAttribute
 bool CVUIBasicSegmentManager::IsViewChangeId(unsigned int id)
 {
     switch (id) {
-    case 11: case 10002: case 10101: case 10102: case 10104: case 10106: case 10107: case 10116: case 10412:
-    case 10420: case 10421: return true;
+    case 11:
+    case corbant::kView2DScroll:
+    case corbant::kImage2DZoom:
+    case corbant::kImage2DPan:
+    case corbant::kView2DViewRect:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
+    case corbant::kImage2DZoomAndPan:
+    case corbant::kImage2DNewImage:
+    case corbant::kImage2DFlip:
+    case corbant::kImage2DRotation: return true;
     default: return false;
     }
 }
@@ -199,22 +210,27 @@ int CVUIBasicSegmentManager::DoClickProcess(int execute)
 {
     const int attribute = CurrentAttribute();
     switch (attribute) {
-    case 12257:
-    case 12259:
+    case corbant::kSegmentApplyTemplates:
+    case corbant::kSegmentClearTemplates:
         if (execute != 0)
-            CallSegmentModule(attribute == 12257 ? 6 : 9, 0);
+            CallSegmentModule(attribute == corbant::kSegmentApplyTemplates ? 6 : 9, 0);
         return 0;
-    case 12270: case 12271: case 12272: case 12273: case 12277:
+    case corbant::kSegmentDilate:
+    case corbant::kSegmentErode:
+    case corbant::kSegmentSubtract:
+    case corbant::kSegmentFillHoles:
+    case corbant::kSegment3DNoOperation:
         if (execute != 0)
             CallSegmentModule(8, attribute);
         else
             UpdateMouseCursor(0);
         return 1;
-    case 12274: case 12275:
+    case corbant::kSegmentUndo:
+    case corbant::kSegmentUndoToo:
         if (execute != 0)
             Undo();
         return 1;
-    case 12281:
+    case corbant::kSegmentClearSliceObject:
         if (execute != 0)
             CallSegmentModule(7, attribute);
         else

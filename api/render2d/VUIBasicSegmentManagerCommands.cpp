@@ -10,6 +10,7 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/render2d/SegmentToolIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VScatteredVolume.h"
@@ -42,10 +43,10 @@ void CopySegmentPoints(const CPtrArray* from, CPtrArray& to)
 int SegmentToolOfAttribute(int attribute)
 {
     switch (attribute) {
-    case 12270: return SEG_TOOL_DILATE;
-    case 12271: return SEG_TOOL_ERODE;
-    case 12272: return SEG_TOOL_SUBTRACT;
-    case 12273: return SEG_TOOL_FILL_HOLES;
+    case corbant::kSegmentDilate: return SEG_TOOL_DILATE;
+    case corbant::kSegmentErode: return SEG_TOOL_ERODE;
+    case corbant::kSegmentSubtract: return SEG_TOOL_SUBTRACT;
+    case corbant::kSegmentFillHoles: return SEG_TOOL_FILL_HOLES;
     default: return 0;
     }
 }

@@ -4,15 +4,20 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/Action2DIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeNoticeIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VParamBasicSegment.h"
 #include "api/study/VDataUnit.h"
 
@@ -25,9 +30,29 @@ constexpr int kSegmentStateSubject = 13;
 bool IsVolumeObjectChange(unsigned int id)
 {
     switch (id) {
-    case 30101: case 30103: case 30112: case 30113: case 30115: case 30116: case 30117: case 30118: case 30128:
-    case 30129: case 30130: case 30131: case 30132: case 30134: case 30138: case 30141: case 30142: case 30143:
-    case 30144: case 30151: case 30152: case 30153: case 30154: return true;
+    case corbant::kVolObjProtected:
+    case corbant::kVolObjShown:
+    case corbant::kVolObjDuplicate:
+    case corbant::kVolObjPick:
+    case corbant::kVolObjDelete:
+    case corbant::kVolObjDilate:
+    case corbant::kVolObjErode:
+    case corbant::kVolObjSculptSave:
+    case corbant::kVolObjTempAccept:
+    case corbant::kVolObjTempRemove:
+    case corbant::kVolObjTemporary:
+    case corbant::kVolObjTempAdd:
+    case corbant::kVolObjTempCut:
+    case corbant::kVolObjTempInvert:
+    case corbant::kVolObjPickC:
+    case corbant::kVolObjUnion:
+    case corbant::kVolObjIntersection:
+    case corbant::kVolObjExclusiveOr:
+    case corbant::kVolObjDifference:
+    case corbant::kVolObjTempDilate:
+    case corbant::kVolObjTempErode:
+    case corbant::kVolObjTempInvertOnly:
+    case corbant::kVolObjTempFillHoles: return true;
     default: return false;
     }
 }
@@ -129,11 +154,15 @@ int CVUIBasicSegmentManager::Update(CVSubject* subject, std::uint64_t packedId)
     }
     int result = 2;
     switch (id) {
-    case 10121:
-    case 10417: Reset(); break;
-    case 10412:
-    case 10473: SliceChanged(id); break;
-    case 30000: case 30004: case 30006: case 30008: case 30009:
+    case corbant::kAction2DReset:
+    case corbant::kVolumeNoticeNew: Reset(); break;
+    case corbant::kImage2DNewImage:
+    case corbant::kImage2DSegmentRefresh: SliceChanged(id); break;
+    case corbant::kCropPlanes:
+    case corbant::kCropEnable:
+    case corbant::kCropThickness:
+    case corbant::kCropMoveByInterval:
+    case corbant::kCropChanged:
         MaskUpdate(104, 1);
         return 0;
     case MV_BASIC_SEGMENT_TEMPLATE: result = CallSegmentModule(3, 0); break;

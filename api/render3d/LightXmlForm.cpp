@@ -59,4 +59,12 @@ int LoadRecordStream(CVPresentationStateAgent* agent, unsigned short elementTag,
     }
 }
 
+void SaveRecordStream(CVPresentationStateAgent* agent, unsigned short startTag, unsigned short elementTag,
+                      unsigned short endTag, const void* record, unsigned int size)
+{
+    agent->SaveElement(startTag, 0, nullptr);
+    agent->SaveElement(elementTag, size, static_cast<const unsigned char*>(record));
+    agent->SaveElement(endTag, 0, nullptr);
+}
+
 } // namespace lightxmlform

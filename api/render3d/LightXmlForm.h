@@ -1,6 +1,7 @@
 // The XML text of the light and material colours: "%f %f %f" for r, g, b.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/render3d/LightRecords.h"
 
 class CVPresentationStateAgent;
@@ -15,7 +16,10 @@ void ReadColorElement(void* node, const wchar_t* name, VLIGHT_COLOR& color);
 void ReadFloatElement(void* node, const wchar_t* name, float& value);
 // The tag loop of a record stream: the element tag fills the record, the end tag answers the
 // tag after it, any other tag (or -1) is answered as it stands.
-int LoadRecordStream(CVPresentationStateAgent* agent, unsigned short elementTag, unsigned short endTag, void* record,
-                     unsigned int size);
+CORBANT_EXPORT int LoadRecordStream(CVPresentationStateAgent* agent, unsigned short elementTag, unsigned short endTag,
+                                    void* record, unsigned int size);
+// The record stream: the start tag, the record under its element tag, the end tag.
+CORBANT_EXPORT void SaveRecordStream(CVPresentationStateAgent* agent, unsigned short startTag, unsigned short elementTag,
+                                     unsigned short endTag, const void* record, unsigned int size);
 
 } // namespace lightxmlform

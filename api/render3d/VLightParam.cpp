@@ -1,10 +1,7 @@
 #include "api/render3d/VLightParam.h"
 
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render3d/LightXmlForm.h"
-#include "api/render3d/ParamStreamElement.h"
 #include "api/render3d/VVect4D.h"
 
 namespace {
@@ -18,31 +15,22 @@ constexpr unsigned int kLightDirection = 34017;
 using render3dparam::ParamLockScope;
 
 CVLightParam::CVLightParam()
+    : CVRecordParam({kLightStart, kLightEnd, static_cast<unsigned short>(kLightRecord)})
 {
-    m_light.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-    m_light.specular = {1.0f, 1.0f, 1.0f, 0.0f};
-    m_light.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
-    m_light.direction = {0.0f, 0.0f, 1.0f};
+    m_record.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    m_record.specular = {1.0f, 1.0f, 1.0f, 0.0f};
+    m_record.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
+    m_record.direction = {0.0f, 0.0f, 1.0f};
 }
 
-CVLightParam::CVLightParam(const CVLightParam& source) : CVParameter(source), m_light(source.m_light), m_flag(source.m_flag)
-{
-}
+CVLightParam::CVLightParam(const CVLightParam& source) : CVRecordParam(source), m_flag(source.m_flag) {}
 
 CVLightParam& CVLightParam::operator=(const CVLightParam& source)
 {
     if (this != &source) {
-        CVParameter::operator=(source);
-        m_light = source.m_light;
+        CVRecordParam::operator=(source);
         m_flag = source.m_flag;
     }
-    return *this;
-}
-
-CVParameter& CVLightParam::operator=(const CVParameter& source)
-{
-    if (const auto* light = dynamic_cast<const CVLightParam*>(&source))
-        m_light = light->m_light;
     return *this;
 }
 
@@ -56,10 +44,10 @@ int CVLightParam::GetParam(std::uint64_t id, void* value, void* /*extra*/)
         *static_cast<int*>(value) = m_flag;
         return 2;
     case kLightRecord:
-        *static_cast<VLIGHT_RECORD*>(value) = m_light;
+        *static_cast<VLIGHT_RECORD*>(value) = m_record;
         return 2;
     case kLightDirection:
-        *static_cast<CVVect4D*>(value) = CVVect4D(m_light.direction.x, m_light.direction.y, m_light.direction.z, 0.0);
+        *static_cast<CVVect4D*>(value) = CVVect4D(m_record.direction.x, m_record.direction.y, m_record.direction.z, 0.0);
         return 2;
     default:
         return 0;
@@ -76,11 +64,11 @@ int CVLightParam::SetParam(std::uint64_t id, void* value, void* /*extra*/)
         m_flag = *static_cast<const int*>(value);
         return 2;
     case kLightRecord:
-        m_light = *static_cast<const VLIGHT_RECORD*>(value);
+        m_record = *static_cast<const VLIGHT_RECORD*>(value);
         return 2;
     case kLightDirection: {
         const auto* d = static_cast<const double*>(value);
-        m_light.direction = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+        m_record.direction = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
         return 2;
     }
     default:
@@ -92,24 +80,9 @@ IVParameter* CVLightParam::Duplicate()
 {
     auto* copy = new CVLightParam();
     const ParamLockScope lock(*this);
-    copy->m_light = m_light;
+    copy->m_record = m_record;
     copy->m_flag = m_flag;
     return copy;
-}
-
-int CVLightParam::CopyParam(CVParameter* target)
-{
-    auto* light = dynamic_cast<CVLightParam*>(target);
-    if (light == nullptr || light == this)
-        return light == this ? 2 : 0;
-    VLIGHT_RECORD record;
-    {
-        const ParamLockScope lock(*this);
-        record = m_light;
-    }
-    const ParamLockScope lock(*light);
-    light->m_light = record;
-    return 2;
 }
 
 int CVLightParam::SaveParam(void* node)
@@ -118,9 +91,9 @@ int CVLightParam::SaveParam(void* node)
     if (element == nullptr || !*element)
         return 0;
     const ParamLockScope lock(*this);
-    lightxmlform::AppendColorElement(node, L"Diffuse", m_light.diffuse);
-    lightxmlform::AppendColorElement(node, L"Ambient", m_light.ambient);
-    lightxmlform::AppendColorElement(node, L"Specular", m_light.specular);
+    lightxmlform::AppendColorElement(node, L"Diffuse", m_record.diffuse);
+    lightxmlform::AppendColorElement(node, L"Ambient", m_record.ambient);
+    lightxmlform::AppendColorElement(node, L"Specular", m_record.specular);
     return 2;
 }
 
@@ -130,29 +103,8 @@ int CVLightParam::LoadParam(void* node)
     if (element == nullptr || !*element)
         return 0;
     const ParamLockScope lock(*this);
-    lightxmlform::ReadColorElement(node, L"Diffuse", m_light.diffuse);
-    lightxmlform::ReadColorElement(node, L"Ambient", m_light.ambient);
-    lightxmlform::ReadColorElement(node, L"Specular", m_light.specular);
+    lightxmlform::ReadColorElement(node, L"Diffuse", m_record.diffuse);
+    lightxmlform::ReadColorElement(node, L"Ambient", m_record.ambient);
+    lightxmlform::ReadColorElement(node, L"Specular", m_record.specular);
     return 2;
-}
-
-int CVLightParam::SaveParam(CVPresentationStateAgent* agent)
-{
-    if (agent == nullptr)
-        return 0;
-    const ParamLockScope lock(*this);
-    agent->SaveElement(kLightStart, 0, nullptr);
-    agent->SaveElement(static_cast<unsigned short>(kLightRecord), sizeof m_light,
-                       reinterpret_cast<const unsigned char*>(&m_light));
-    agent->SaveElement(kLightEnd, 0, nullptr);
-    return 2;
-}
-
-int CVLightParam::LoadParam(CVPresentationStateAgent* agent)
-{
-    if (agent == nullptr)
-        return -1;
-    const ParamLockScope lock(*this);
-    return lightxmlform::LoadRecordStream(agent, static_cast<unsigned short>(kLightRecord), kLightEnd, &m_light,
-                                          sizeof m_light);
 }

@@ -2,29 +2,22 @@
 // streams and XML.
 #pragma once
 
-#include "api/framework/VParameter.h"
 #include "api/render3d/LightRecords.h"
+#include "api/render3d/RecordParam.h"
 
-class CORBANT_EXPORT CVMaterialParam : public CVParameter {
+class CORBANT_EXPORT CVMaterialParam : public CVRecordParam<CVMaterialParam, VMATERIAL_RECORD> {
 public:
     CVMaterialParam();
-    CVMaterialParam(const CVMaterialParam& source);
-    CVMaterialParam& operator=(const CVMaterialParam& source);
+    CVMaterialParam(const CVMaterialParam& source) = default;
+    CVMaterialParam& operator=(const CVMaterialParam& source) = default;
     ~CVMaterialParam() override = default;
 
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
-    int Reset(int flag) override { return 0; }
-    int Refresh() override { return 0; }
     IVParameter* Duplicate() override;
+    using CVRecordParam::LoadParam;
+    using CVRecordParam::SaveParam;
     int SaveParam(void* node) override;
-    int SaveParam(CVPresentationStateAgent* agent) override;
     int LoadParam(void* node) override;
-    int LoadParam(CVPresentationStateAgent* agent) override;
-    // Copies this material into the target.
-    int CopyParam(CVParameter* target) override;
-    CVParameter& operator=(const CVParameter& source) override;
 
-private:
-    VMATERIAL_RECORD m_material{};
 };

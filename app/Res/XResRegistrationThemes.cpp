@@ -23,6 +23,7 @@
 #include "Wendril/EXTabCtrlTheme.h"
 #include "Wendril/ResClassCode.h"
 #include "Wendril/RGrip.h"
+#include "Wendril/ThemeRegistrationOrder.h"
 
 namespace xresregistrationthemes {
 
@@ -193,19 +194,7 @@ int CXResRegistration::RegThemeToResMngr(CEXResMngr* resMngr)
 {
     if (resMngr == nullptr)
         return 0;
-    RegTheme4ListCtrlToResMngr(resMngr);
-    RegTheme4TabCtrlToResMngr(resMngr);
-    RegTheme4ButtonToResMngr(resMngr);
-    RegTheme4ComboBoxToResMngr(resMngr);
-    RegTheme4StaticToResMngr(resMngr);
-    ResTheme4MSliderCtrlToResMngr(resMngr);
-    RegTheme4DialogToResMngr(resMngr);
-    RegTheme4PropertySheetToResMngr(resMngr);
-    RegTheme4PropertyPageToResMngr(resMngr);
-    RegTheme4ProgressCtrlToResMngr(resMngr);
-    RegTheme4StatusBarToResMngr(resMngr);
-    RegTheme4FrameWndToResMngr(resMngr);
-    RegTheme4EditToResMngr(resMngr);
+    wendril::RegisterThemesInOrder(*this, resMngr);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "common/TimedPeer.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -72,8 +73,8 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 10419: return *static_cast<int*>(value) = 0, 2;
-        case 10411: {
+        case corbant::kView2DFirstImage: return *static_cast<int*>(value) = 0, 2;
+        case corbant::kImage2DPixels: {
             auto* image = static_cast<_IMAGE_2D*>(value);
             image->bytesPerPixel = 2;
             image->width = kSide;
@@ -83,12 +84,12 @@ public:
             image->pixels = copy;
             return 2;
         }
-        case 10470:
+        case corbant::kImage2DByteMask:
             *static_cast<unsigned char**>(value) = mask.data();
             static_cast<int*>(extra)[0] = kSide;
             static_cast<int*>(extra)[1] = kSide;
             return 2;
-        case 10059: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
+        case corbant::kImage2DVolumeToRaw: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
         default: return 0;
         }
     }

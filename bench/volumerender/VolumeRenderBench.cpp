@@ -24,7 +24,7 @@
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
-#include "units3d/VolumeReslicer.h"
+#include "units3d/mpr/VolumeReslicer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -40,7 +40,7 @@
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
-#include "units3d/CameraOrbit.h"
+#include "units3d/view/CameraOrbit.h"
 
 #include "base/CodePage.h"
 #include "ui/DC.h"

@@ -107,18 +107,7 @@ int CVUICurveMPR::MakeSamplePoint_Batch(double slabVoxels)
         return 0;
     const CString fu = ViewFUName();
     const int u = m_pView->GetFUIndex();
-    int zero = 0;
-    if (m_slabFlag != 0)
-        for (int i = 0; i < m_nBatchNumber; ++i) {
-            int on = 1;
-            double voxels = slabVoxels;
-            int mode = 0;
-            int hasModes = 0;
-            GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
-        }
+    WriteBatchSlabs(params, fu, u, slabVoxels);
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
         const CVPoint3D<double> shift(k * offset.x, k * offset.y, 0.0);

@@ -45,7 +45,7 @@ enum Hit { kHitNone = 0, kHitDrawing = 1, kHitCentre = 2, kHitLine = 3, kHitPoin
 
 } // namespace freehandmpr
 
-CVUIFreehandMPR::CVUIFreehandMPR(CVView* view) : CVUIFreehand(view, 1), m_pView(view)
+CVUIFreehandMPR::CVUIFreehandMPR(CVView* view) : CVMPRFreehandTool(view, 1)
 {
     m_fuIndex = view != nullptr ? view->GetFUIndex() : 0;
     m_pointHitTest = 1;
@@ -55,24 +55,6 @@ CVUIFreehandMPR::CVUIFreehandMPR(CVView* view) : CVUIFreehand(view, 1), m_pView(
 CVUIFreehandMPR::~CVUIFreehandMPR() = default;
 
 // ---- lookups ----
-
-IVParameter* CVUIFreehandMPR::ViewParams() const
-{
-    return mpr::ParamsOf(m_pView);
-}
-
-CVView* CVUIFreehandMPR::RootView()
-{
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    return root != nullptr ? root : m_pView;
-}
-
-CString CVUIFreehandMPR::GetOwnerName()
-{
-    CString owner;
-    owner.Format(L"%s%d", static_cast<LPCWSTR>(mpr::FUNameOf(RootView())), m_fuIndex);
-    return owner;
-}
 
 std::uint64_t CVUIFreehandMPR::FUId(unsigned int param)
 {
@@ -130,16 +112,6 @@ int CVUIFreehandMPR::IsValidToolAttribute()
     return 0;
 }
 
-void CVUIFreehandMPR::ShowByAttribute()
-{
-    Show(IsValidToolAttribute() != 0 ? 1 : 0);
-}
-
-int CVUIFreehandMPR::IsExist3DMPRView()
-{
-    return mpr::Is3DMPRShown();
-}
-
 void CVUIFreehandMPR::UpdateMouseCursor()
 {
     using namespace freehandmpr;
@@ -159,13 +131,6 @@ void CVUIFreehandMPR::UpdateMouseCursor()
 }
 
 // ---- exchange of the path ----
-
-// The path and its owner go under the tool's own unit index both ways (as the curve does):
-// written under index 0 and read under the tool's, a reload would not find what was written.
-int CVUIFreehandMPR::SetFreehandToParam()
-{
-    return m_sampler.Store(ViewParams(), m_line, m_fuIndex, GetComponentID(), GetOwnerName());
-}
 
 int CVUIFreehandMPR::UpdateDataFreehand(IVParameter* params)
 {
@@ -197,30 +162,7 @@ int CVUIFreehandMPR::UpdateData()
     return 2;
 }
 
-void CVUIFreehandMPR::ClearFreehandLine()
-{
-    IVParameter* params = ViewParams();
-    if (params == nullptr)
-        return;
-    mpr::ClearStoredPath(params, m_line, GetComponentID());
-    m_line.Reset();
-    Show(0);
-}
-
 // ---- sampling ----
-
-int CVUIFreehandMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipPath, int* flipDepth)
-{
-    mpr::FindSampleFlips(chord, depth, flipPath, flipDepth);
-    return 0;
-}
-
-CVPoint3D<double> CVUIFreehandMPR::CalcCenterOffset(double distance)
-{
-    if (m_line.GetNumPoint() <= 0)
-        return CVPoint3D<double>(0.0, 0.0, 0.0);
-    return mpr::CenterOffset(m_line.GetPointAt(0), m_line.GetPointAt(m_line.GetNumPoint() - 1), distance);
-}
 
 bool CVUIFreehandMPR::WriteSamples(const CVPoint3D<double>& shift, std::uint64_t axisId, int* axisExtra,
                                    std::uint64_t samplesId)
@@ -239,33 +181,6 @@ int CVUIFreehandMPR::MakeSamplePoint()
 }
 
 // ---- component operations ----
-
-int CVUIFreehandMPR::Show(int show)
-{
-    return CVUIFreehand::Show(show);
-}
-
-int CVUIFreehandMPR::Enable(int enable)
-{
-    return CVUIFreehand::Enable(enable);
-}
-
-int CVUIFreehandMPR::IsSelected()
-{
-    return CVUIFreehand::IsSelected();
-}
-
-int CVUIFreehandMPR::UnSelectAll()
-{
-    return CVUIFreehand::UnSelectAll();
-}
-
-int CVUIFreehandMPR::HitTest(POINT* point)
-{
-    if (m_enabled == 0 || IsExist3DMPRView() == 0)
-        return 0;
-    return CVUIFreehand::HitTest(point);
-}
 
 int CVUIFreehandMPR::Select(POINT* point)
 {
@@ -293,17 +208,6 @@ int CVUIFreehandMPR::StartDragging(unsigned int flags, POINT* point)
     if (m_nBatchState == 1 && (flags & MK_LBUTTON) && m_hit == freehandmpr::kHitNone)
         return 2;
     return CVUIFreehand::StartDragging(flags, point);
-}
-
-int CVUIFreehandMPR::DragScout(unsigned int flags, POINT* point)
-{
-    if ((flags & MK_LBUTTON) == 0)
-        return HitTestScoutView(*point);
-    if (m_pointerInScout == 0)
-        return 0;
-    const CPoint offset(m_last.x - point->x, m_last.y - point->y);
-    m_last = *point;
-    return MoveScoutView(offset, m_pView->GetPosition());
 }
 
 int CVUIFreehandMPR::Dragging(unsigned int flags, POINT* point)
@@ -428,22 +332,6 @@ int CVUIFreehandMPR::Wheel(unsigned int flags, short delta, CPoint point)
     return 0;
 }
 
-int CVUIFreehandMPR::Reset()
-{
-    const int result = CVUIFreehand::Reset();
-    m_nBatchState = 0;
-    ShowByAttribute();
-    return result;
-}
-
-int CVUIFreehandMPR::SetPosition(RECT* rect)
-{
-    (void)rect;
-    if (m_visible != 0)
-        UpdateData();
-    return 2;
-}
-
 // ---- drawing ----
 
 int CVUIFreehandMPR::Draw(CDC* dc)
@@ -495,26 +383,6 @@ bool CVUIFreehandMPR::CopyOffset(CVPoint3D<double>& offset)
     return true;
 }
 
-int CVUIFreehandMPR::DrawBatchLine(CDC* dc)
-{
-    CVPoint3D<double> offset;
-    if (dc == nullptr || m_line.GetNumPoint() < 2 || !CopyOffset(offset))
-        return 0;
-    for (int i = 0; i < m_nBatchNumber; ++i)
-        mpr::DrawPathCopy(dc, m_line, i - m_nBatchNumber / 2, 1.0, offset, m_lineWidth, m_lineColour);
-    return 1;
-}
-
-int CVUIFreehandMPR::DrawScoutPlane(CDC* dc, int image)
-{
-    CVPoint3D<double> offset;
-    if (dc == nullptr || !CopyOffset(offset))
-        return 0;
-    return mpr::DrawPathCopy(dc, m_line, image - m_nBatchNumber / 2, m_scoutScale, offset, m_lineWidth, m_lineColour)
-               ? 2
-               : 0;
-}
-
 int CVUIFreehandMPR::MakeSamplePoint_Batch(double slabVoxels)
 {
     IVParameter* params = ViewParams();
@@ -523,18 +391,7 @@ int CVUIFreehandMPR::MakeSamplePoint_Batch(double slabVoxels)
         return 0;
     const CString fu(L"MPR");
     const int u = m_pView->GetFUIndex();
-    int zero = 0;
-    if (m_slabFlag != 0)
-        for (int i = 0; i < m_nBatchNumber; ++i) {
-            int on = 1;
-            double voxels = slabVoxels;
-            int mode = 0;
-            int hasModes = 0;
-            GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, nullptr);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
-        }
+    WriteBatchSlabs(params, fu, u, slabVoxels, false);
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
         WriteSamples(CVPoint3D<double>(k * offset.x, k * offset.y, 0.0),

@@ -17,23 +17,6 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
 
-namespace freehandmprupdate {
-
-constexpr int kStateGroupSubject = 13;
-
-} // namespace freehandmprupdate
-
-int CVUIFreehandMPR::UpdatePathOwner(IVParameter* params)
-{
-    if (ReadOwner(params) == GetOwnerName())
-        return 2;
-    IVRelationManager* relations = mpr::Relations();
-    if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
-        tool->Process(8310, nullptr, nullptr);
-    m_line.Reset();
-    return 2;
-}
-
 int CVUIFreehandMPR::UpdateProjection()
 {
     if (IsValidToolAttribute() != 0) {
@@ -63,24 +46,6 @@ int CVUIFreehandMPR::UpdateOrientation(IVParameter* params)
     return 2;
 }
 
-int CVUIFreehandMPR::UpdateViewAction()
-{
-    if (m_visible == 0)
-        return 2;
-    if (CVUIFreehand::m_mode == 1) {
-        ClearFreehandLine();
-        return 2;
-    }
-    CVStateVariables* group = mpr::StateGroupOf(RootView());
-    if (group == nullptr)
-        return 0;
-    DWORD last = 0;
-    group->GetParam(corbant::kActionGroupView, &last, nullptr);
-    if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
-        Show(0);
-    return 2;
-}
-
 int CVUIFreehandMPR::UpdateViewChange(unsigned int id, int fuIndex)
 {
     (void)id;
@@ -91,17 +56,8 @@ int CVUIFreehandMPR::UpdateViewChange(unsigned int id, int fuIndex)
     return 2;
 }
 
-int CVUIFreehandMPR::Update(CVSubject* subject, std::uint64_t packedId)
+int CVUIFreehandMPR::UpdateOwn(unsigned int id, int fuIndex, int unhandled)
 {
-    IVParameter* params = ViewParams();
-    if (mpr::Relations() == nullptr || params == nullptr)
-        return 0;
-    int visibilityChanged = 0;
-    if (subject != nullptr && subject->GetSubjectType() == freehandmprupdate::kStateGroupSubject &&
-        UpdateStateGroup(visibilityChanged) == 0)
-        return 0;
-    const unsigned int id = CVParamIDGen::FetchID(packedId);
-    const int fuIndex = CVParamIDGen::FetchFUIndex(packedId);
     switch (id) {
     case 11:
         if (m_visible != 0 && UpdateData() == 2) {
@@ -111,17 +67,6 @@ int CVUIFreehandMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (m_nBatchState >= 2)
             CalcScoutView(m_pView->GetPosition(), 1);
         return 2;
-    case corbant::kViewing3DRotation:
-        if (IsValidToolAttribute() != 0) {
-            MakeSamplePoint();
-            SetFreehandToParam();
-        }
-        return 2;
-    case corbant::kViewing3DOrientationPreset:
-    case corbant::kViewing3DRotateAxis:
-        return UpdateOrientation(params);
-    case corbant::kActionGroupView:
-        return UpdateViewAction();
     case corbant::kImage2DZoom:
     case corbant::kImage2DPan:
     case corbant::kImage2DZoomTo:
@@ -140,16 +85,7 @@ int CVUIFreehandMPR::Update(CVSubject* subject, std::uint64_t packedId)
     case corbant::kActionGroupMPRTools:
     case corbant::kWindowTable:
         return UpdateProjection();
-    case corbant::kMPRSlab:
-    case corbant::kMPRSlabText:
-        return UpdateDataThickness(params);
-    case corbant::kMPRFreehand:
-        return UpdatePathOwner(params);
-    case corbant::kBatchActiveTool:
-        return UpdateBatchSwitch();
-    case corbant::kBatchEnd:
-        return EndBatch();
     default:
-        return visibilityChanged;
+        return unhandled;
     }
 }

@@ -32,7 +32,7 @@ enum Hit { kHitNone = 0, kHitLaying = 1, kHitCentre = 2 };
 
 } // namespace freehandpolylinempr
 
-CVUIFreehandPolylineMPR::CVUIFreehandPolylineMPR(CVView* view) : CVUIFreehandPolyLine(view), m_pView(view)
+CVUIFreehandPolylineMPR::CVUIFreehandPolylineMPR(CVView* view) : CVMPRFreehandTool(view)
 {
     m_fuIndex = view != nullptr ? view->GetFUIndex() : 0;
     m_showCentre = 1;
@@ -42,27 +42,9 @@ CVUIFreehandPolylineMPR::~CVUIFreehandPolylineMPR() = default;
 
 // ---- lookups ----
 
-IVParameter* CVUIFreehandPolylineMPR::ViewParams() const
-{
-    return mpr::ParamsOf(m_pView);
-}
-
-CVView* CVUIFreehandPolylineMPR::RootView()
-{
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    return root != nullptr ? root : m_pView;
-}
-
 CString CVUIFreehandPolylineMPR::ViewFUName() const
 {
     return mpr::FUNameOf(m_pView);
-}
-
-CString CVUIFreehandPolylineMPR::GetOwnerName()
-{
-    CString owner;
-    owner.Format(L"%s%d", static_cast<LPCWSTR>(mpr::FUNameOf(RootView())), m_fuIndex);
-    return owner;
 }
 
 std::uint64_t CVUIFreehandPolylineMPR::MPR3Id(unsigned int param)
@@ -91,19 +73,9 @@ int CVUIFreehandPolylineMPR::IsValidToolAttribute()
     return result;
 }
 
-void CVUIFreehandPolylineMPR::ShowByAttribute()
-{
-    Show(IsValidToolAttribute() != 0 ? 1 : 0);
-}
-
 int CVUIFreehandPolylineMPR::IsBatchOn()
 {
     return mpr::IsBatchOnFor(m_pView);
-}
-
-int CVUIFreehandPolylineMPR::IsExist3DMPRView()
-{
-    return mpr::Is3DMPRShown();
 }
 
 void CVUIFreehandPolylineMPR::UpdateMouseCursor()
@@ -116,11 +88,6 @@ void CVUIFreehandPolylineMPR::UpdateMouseCursor()
 }
 
 // ---- exchange of the path ----
-
-int CVUIFreehandPolylineMPR::SetFreehandToParam()
-{
-    return m_sampler.Store(ViewParams(), m_line, m_fuIndex, GetComponentID(), GetOwnerName());
-}
 
 int CVUIFreehandPolylineMPR::UpdateDataFreehand(IVParameter* params)
 {
@@ -151,30 +118,7 @@ int CVUIFreehandPolylineMPR::UpdateData()
     return 2;
 }
 
-void CVUIFreehandPolylineMPR::ClearFreehandPolyline()
-{
-    IVParameter* params = ViewParams();
-    if (params == nullptr)
-        return;
-    mpr::ClearStoredPath(params, m_line, GetComponentID());
-    m_line.Reset();
-    Show(0);
-}
-
 // ---- sampling ----
-
-int CVUIFreehandPolylineMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipPath, int* flipDepth)
-{
-    mpr::FindSampleFlips(chord, depth, flipPath, flipDepth);
-    return 0;
-}
-
-CVPoint3D<double> CVUIFreehandPolylineMPR::CalcCenterOffset(double distance)
-{
-    if (m_line.GetNumPoint() <= 0)
-        return CVPoint3D<double>(0.0, 0.0, 0.0);
-    return mpr::CenterOffset(m_line.GetPointAt(0), m_line.GetPointAt(m_line.GetNumPoint() - 1), distance);
-}
 
 int CVUIFreehandPolylineMPR::MakeSamplePoint()
 {
@@ -192,33 +136,6 @@ int CVUIFreehandPolylineMPR::MakeSamplePoint()
 }
 
 // ---- component operations ----
-
-int CVUIFreehandPolylineMPR::Show(int show)
-{
-    return CVUIFreehandPolyLine::Show(show);
-}
-
-int CVUIFreehandPolylineMPR::Enable(int enable)
-{
-    return CVUIFreehandPolyLine::Enable(enable);
-}
-
-int CVUIFreehandPolylineMPR::IsSelected()
-{
-    return CVUIFreehandPolyLine::IsSelected();
-}
-
-int CVUIFreehandPolylineMPR::UnSelectAll()
-{
-    return CVUIFreehandPolyLine::UnSelectAll();
-}
-
-int CVUIFreehandPolylineMPR::HitTest(POINT* point)
-{
-    if (m_enabled == 0 || IsExist3DMPRView() == 0)
-        return 0;
-    return CVUIFreehandPolyLine::HitTest(point);
-}
 
 int CVUIFreehandPolylineMPR::Select(POINT* point)
 {
@@ -256,17 +173,6 @@ int CVUIFreehandPolylineMPR::StartDragging(unsigned int flags, POINT* point)
     if (m_nBatchState == 3)
         return m_pointerInScout;
     return CVUIFreehandPolyLine::StartDragging(flags, point);
-}
-
-int CVUIFreehandPolylineMPR::DragScout(unsigned int flags, POINT* point)
-{
-    if ((flags & MK_LBUTTON) == 0)
-        return HitTestScoutView(*point);
-    if (m_pointerInScout == 0)
-        return 0;
-    const CPoint offset(m_last.x - point->x, m_last.y - point->y);
-    m_last = *point;
-    return MoveScoutView(offset, m_pView->GetPosition());
 }
 
 int CVUIFreehandPolylineMPR::Dragging(unsigned int flags, POINT* point)
@@ -383,22 +289,6 @@ int CVUIFreehandPolylineMPR::Wheel(unsigned int flags, short delta, CPoint point
     return 0;
 }
 
-int CVUIFreehandPolylineMPR::Reset()
-{
-    const int result = CVUIFreehandPolyLine::Reset();
-    m_nBatchState = 0;
-    ShowByAttribute();
-    return result;
-}
-
-int CVUIFreehandPolylineMPR::SetPosition(RECT* rect)
-{
-    (void)rect;
-    if (m_visible != 0)
-        UpdateData();
-    return 2;
-}
-
 // ---- drawing ----
 
 int CVUIFreehandPolylineMPR::Draw(CDC* dc)
@@ -450,26 +340,6 @@ bool CVUIFreehandPolylineMPR::CopyOffset(CVPoint3D<double>& offset)
     return true;
 }
 
-int CVUIFreehandPolylineMPR::DrawBatchLine(CDC* dc)
-{
-    CVPoint3D<double> offset;
-    if (dc == nullptr || m_line.GetNumPoint() < 2 || !CopyOffset(offset))
-        return 0;
-    for (int i = 0; i < m_nBatchNumber; ++i)
-        mpr::DrawPathCopy(dc, m_line, i - m_nBatchNumber / 2, 1.0, offset, m_lineWidth, m_lineColour);
-    return 1;
-}
-
-int CVUIFreehandPolylineMPR::DrawScoutPlane(CDC* dc, int image)
-{
-    CVPoint3D<double> offset;
-    if (dc == nullptr || !CopyOffset(offset))
-        return 0;
-    return mpr::DrawPathCopy(dc, m_line, image - m_nBatchNumber / 2, m_scoutScale, offset, m_lineWidth, m_lineColour)
-               ? 2
-               : 0;
-}
-
 int CVUIFreehandPolylineMPR::MakeSamplePoint_Batch(double slabVoxels)
 {
     IVParameter* params = ViewParams();
@@ -478,18 +348,7 @@ int CVUIFreehandPolylineMPR::MakeSamplePoint_Batch(double slabVoxels)
         return 0;
     const CString fu = ViewFUName();
     const int u = m_pView->GetFUIndex();
-    int zero = 0;
-    if (m_slabFlag != 0)
-        for (int i = 0; i < m_nBatchNumber; ++i) {
-            int on = 1;
-            double voxels = slabVoxels;
-            int mode = 0;
-            int hasModes = 0;
-            GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
-        }
+    WriteBatchSlabs(params, fu, u, slabVoxels);
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
         m_sampler.Write(m_pView, m_line, m_fuIndex, GetComponentID(), CVPoint3D<double>(k * offset.x, k * offset.y, 0.0),

@@ -18,23 +18,6 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
 
-namespace freehandpolylinemprupdate {
-
-constexpr int kStateGroupSubject = 13;
-
-} // namespace freehandpolylinemprupdate
-
-int CVUIFreehandPolylineMPR::UpdatePathOwner(IVParameter* params)
-{
-    if (mpr::ReadPathOwner(params, GetComponentID()) == GetOwnerName())
-        return 2;
-    IVRelationManager* relations = mpr::Relations();
-    if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
-        tool->Process(8310, nullptr, nullptr);
-    m_line.Reset();
-    return 2;
-}
-
 int CVUIFreehandPolylineMPR::UpdateProjection(unsigned int id)
 {
     if (IsValidToolAttribute() != 0) {
@@ -60,7 +43,7 @@ int CVUIFreehandPolylineMPR::UpdateOrientation(IVParameter* params)
     }
     // A turned rendering leaves the path behind.
     const CString owner = mpr::ReadPathOwner(params, GetComponentID());
-    ClearFreehandPolyline();
+    ClearFreehandLine();
     if (owner.Left(3) != L"MPR") {
         int zero = 0;
         params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kMPRKeptValueB, GetComponentID()), &zero, nullptr);
@@ -68,35 +51,8 @@ int CVUIFreehandPolylineMPR::UpdateOrientation(IVParameter* params)
     return 2;
 }
 
-int CVUIFreehandPolylineMPR::UpdateViewAction()
+int CVUIFreehandPolylineMPR::UpdateOwn(unsigned int id, int fuIndex, int unhandled)
 {
-    if (m_visible == 0)
-        return 2;
-    if (CVUIFreehandPolyLine::m_mode == 1) {
-        ClearFreehandPolyline();
-        return 2;
-    }
-    CVStateVariables* group = mpr::StateGroupOf(RootView());
-    if (group == nullptr)
-        return 0;
-    DWORD last = 0;
-    group->GetParam(corbant::kActionGroupView, &last, nullptr);
-    if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
-        Show(0);
-    return 2;
-}
-
-int CVUIFreehandPolylineMPR::Update(CVSubject* subject, std::uint64_t packedId)
-{
-    IVParameter* params = ViewParams();
-    if (mpr::Relations() == nullptr || params == nullptr)
-        return 0;
-    int visibilityChanged = 0;
-    if (subject != nullptr && subject->GetSubjectType() == freehandpolylinemprupdate::kStateGroupSubject &&
-        UpdateStateGroup(visibilityChanged) == 0)
-        return 0;
-    const unsigned int id = CVParamIDGen::FetchID(packedId);
-    const int fuIndex = CVParamIDGen::FetchFUIndex(packedId);
     switch (id) {
     case 11:
         if (m_visible == 0)
@@ -108,17 +64,6 @@ int CVUIFreehandPolylineMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (m_nBatchState == 2 || m_nBatchState == 3)
             CalcScoutView(m_pView->GetPosition(), 1);
         return 2;
-    case corbant::kViewing3DRotation:
-        if (IsValidToolAttribute() != 0) {
-            MakeSamplePoint();
-            SetFreehandToParam();
-        }
-        return 2;
-    case corbant::kViewing3DOrientationPreset:
-    case corbant::kViewing3DRotateAxis:
-        return UpdateOrientation(params);
-    case corbant::kActionGroupView:
-        return UpdateViewAction();
     case corbant::kImage2DZoom:
     case corbant::kImage2DPan:
     case corbant::kImage2DZoomTo:
@@ -135,16 +80,7 @@ int CVUIFreehandPolylineMPR::Update(CVSubject* subject, std::uint64_t packedId)
     case corbant::kActionGroupMPRTools:
     case corbant::kWindowTable:
         return UpdateProjection(id);
-    case corbant::kMPRSlab:
-    case corbant::kMPRSlabText:
-        return UpdateDataThickness(params);
-    case corbant::kMPRFreehand:
-        return UpdatePathOwner(params);
-    case corbant::kBatchActiveTool:
-        return UpdateBatchSwitch();
-    case corbant::kBatchEnd:
-        return EndBatch();
     default:
-        return visibilityChanged;
+        return unhandled;
     }
 }

@@ -347,3 +347,20 @@ int CVUIMPRBatch::UpdateStateGroup(int& changed)
     changed = before != ToolVisible() ? 1 : 0;
     return 1;
 }
+
+void CVUIMPRBatch::WriteBatchSlabs(IVParameter* params, const CString& fu, int u, double slabVoxels, bool flagExtra)
+{
+    if (m_slabFlag == 0)
+        return;
+    int zero = 0;
+    for (int i = 0; i < m_nBatchNumber; ++i) {
+        int on = 1;
+        double voxels = slabVoxels;
+        int mode = 0;
+        int hasModes = 0;
+        GetBatchMPRModeInfo(hasModes, mode);
+        params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, flagExtra ? &zero : nullptr);
+        params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
+        params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
+    }
+}

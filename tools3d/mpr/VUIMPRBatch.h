@@ -5,12 +5,14 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/render2d/VUIBatch.h"
+#include "base/CString.h"
 #include "base/Types.h"
 
 #include <cstdint>
 
 class CVComposite;
 class CVDib;
+class IVParameter;
 
 class GORVANE_EXPORT CVUIMPRBatch : public CVUIBatch {
 public:
@@ -61,6 +63,10 @@ protected:
     // A left drag in batch editing: the interval between the copies follows the larger of the
     // two moves from last, a tenth of a pixel a pixel; 2.
     int OffsetBatchInterval(POINT* point, CPoint& last);
+    // With the slab flag set, each image of the batch a slab under the unit's name and index:
+    // on, the thickness, the rendering mode. Without `flagExtra` the slab's on value goes with
+    // no extra, as the freehand tool hands it over.
+    void WriteBatchSlabs(IVParameter* params, const CString& fu, int u, double slabVoxels, bool flagExtra = true);
 
     // The freehand tool's way: its making needs no parent view, takes the view's picture from
     // the view's MPR unit and the root view's engine, shows its scout before the copies are

@@ -142,15 +142,7 @@ int CVUIObliqueMPR::MakeSamplePoint_Batch(double slabVoxels)
     const CString fu = mpr::FUNameOf(m_pView);
     const int u = m_pView->GetFUIndex();
     int zero = 0;
-    if (m_slabFlag != 0)
-        for (int i = 0; i < m_nBatchNumber; ++i) {
-            int on = 1, hasModes = 0, mode = 0;
-            double voxels = slabVoxels;
-            GetBatchMPRModeInfo(hasModes, mode);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRImageIsSlab, i), &on, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlab, i), &voxels, &zero);
-            params->SetParam(CVParamIDGen::GenID(fu, u, corbant::kMPRSlabRenderingMode, i), &mode, &zero);
-        }
+    WriteBatchSlabs(params, fu, u, slabVoxels);
     for (int i = 0; i < m_nBatchNumber; ++i) {
         const int k = i - m_nBatchNumber / 2;
         const CPoint centre(static_cast<int>(std::lround(m_centre.x + k * offset.x)),

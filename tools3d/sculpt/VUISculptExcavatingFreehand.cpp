@@ -31,7 +31,7 @@ private:
 } // namespace
 
 CVUISculptExcavatingFreehand::CVUISculptExcavatingFreehand(CVView* view)
-    : CVUIFreehand(view, 1), m_view(view), m_frame(view, this, kAttribute)
+    : CVSculptOutlineTool(view, 1)
 {
     m_showCentre = 1;
     m_lineWidth = 2;
@@ -148,10 +148,6 @@ int CVUISculptExcavatingFreehand::Wheel(unsigned int flags, short delta, CPoint 
     return Active() ? CVUIFreehand::Wheel(flags, delta, point) : 0;
 }
 
-int CVUISculptExcavatingFreehand::IsSelected() { return Active() ? CVUIFreehand::IsSelected() : 0; }
-
-int CVUISculptExcavatingFreehand::Select(POINT* point) { return Active() ? CVUIFreehand::Select(point) : 0; }
-
 int CVUISculptExcavatingFreehand::DClick(unsigned int flags, CPoint point)
 {
     if (!Active())
@@ -159,14 +155,6 @@ int CVUISculptExcavatingFreehand::DClick(unsigned int flags, CPoint point)
     const int result = CVUIFreehand::DClick(flags, point);
     UpdateVolFreehand();
     return result;
-}
-
-int CVUISculptExcavatingFreehand::KeyDown(unsigned int key, unsigned int, unsigned int)
-{
-    if (key != sculpt::kEscape || !Active() || m_line.GetNumPoint() == 0)
-        return 0;
-    Reset();
-    return 2;
 }
 
 int CVUISculptExcavatingFreehand::MakeFreehandRgn()

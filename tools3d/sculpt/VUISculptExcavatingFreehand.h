@@ -8,14 +8,14 @@
 #include "api/render3d/VVect4D.h"
 #include "base/CriticalSection.h"
 #include "base/PtrArray.h"
-#include "sculpt/SculptFrame.h"
+#include "sculpt/SculptOutlineTool.h"
 
 #include <memory>
 
 class CRgn;
 class CVView;
 
-class GORVANE_EXPORT CVUISculptExcavatingFreehand : public CVUIFreehand {
+class GORVANE_EXPORT CVUISculptExcavatingFreehand : public CVSculptOutlineTool<CVUISculptExcavatingFreehand, CVUIFreehand> {
 public:
     static constexpr unsigned int kAttribute = 10308;
 
@@ -29,14 +29,10 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
-    int Select(POINT* point) override;
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    int IsValidToolAttribute() const { return m_frame.IsValidToolAttribute(); }
     void UpdateMouseCursor();
     int UpdateVolFreehand();
     int UpdateImgFreehand();
@@ -51,15 +47,11 @@ public:
     const CPtrArray& GetSurfacePoints() const { return m_surface; }
 
 private:
-    bool Active() const { return IsValidToolAttribute() && m_enabled; }
     bool RegionContains(int x, int y);
 
-    CVView* m_view;
-    CVSculptFrame m_frame;
     CCriticalSection m_regionLock;
     CVFreehandLine m_anchor;
     std::unique_ptr<CRgn> m_region;
     int m_inside = 0;
     CPtrArray m_surface; // CVVect4D*, owned
-    int m_cutSent = 0;
 };

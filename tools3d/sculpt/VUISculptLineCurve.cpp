@@ -9,15 +9,14 @@
 #include <memory>
 
 CVUISculptLineCurve::CVUISculptLineCurve(CVView* view)
-    : CVUICurve(view), m_view(view), m_frame(view, this, kAttribute)
+    : CVSculptOutlineTool(view)
 {
     m_visible = 0;
     Reset();
 }
 
 CVUISculptLineCurve::CVUISculptLineCurve(const CVUISculptLineCurve& other)
-    : CVUICurve(other), m_view(other.m_view), m_frame(other.m_view, this, kAttribute), m_anchor(other.m_anchor),
-      m_anchored(other.m_anchored), m_cutSent(other.m_cutSent)
+    : CVSculptOutlineTool(other), m_anchor(other.m_anchor), m_anchored(other.m_anchored)
 {
 }
 
@@ -25,12 +24,9 @@ CVUISculptLineCurve& CVUISculptLineCurve::operator=(const CVUISculptLineCurve& o
 {
     if (this == &other)
         return *this;
-    CVUICurve::operator=(other);
-    m_view = other.m_view;
-    m_frame = CVSculptFrame(other.m_view, this, kAttribute);
+    CVSculptOutlineTool::operator=(other);
     m_anchor = other.m_anchor;
     m_anchored = other.m_anchored;
-    m_cutSent = other.m_cutSent;
     return *this;
 }
 
@@ -53,10 +49,6 @@ int CVUISculptLineCurve::Show(int show)
 }
 
 int CVUISculptLineCurve::HitTest(POINT* point) { return IsValidToolAttribute() ? CVUICurve::HitTest(point) : 0; }
-
-int CVUISculptLineCurve::IsSelected() { return Active() ? CVUICurve::IsSelected() : 0; }
-
-int CVUISculptLineCurve::Select(POINT* point) { return Active() ? CVUICurve::Select(point) : 0; }
 
 void CVUISculptLineCurve::UpdateMouseCursor() { m_frame.ChangeCurveCursor(m_curveMode, m_hitPart, false); }
 
@@ -128,14 +120,6 @@ int CVUISculptLineCurve::Wheel(unsigned int flags, short delta, CPoint point)
     if (!m_anchored || m_hitPart != kHitCentre)
         return CVUICurve::Wheel(flags, delta, point);
     CVSculptLineCut::StepWidth(m_lineWidth, delta);
-    return 2;
-}
-
-int CVUISculptLineCurve::KeyDown(unsigned int key, unsigned int, unsigned int)
-{
-    if (key != sculpt::kEscape || !Active() || m_curve.GetNumPoint() == 0)
-        return 0;
-    Reset();
     return 2;
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 CVUISculptLineFreehand::CVUISculptLineFreehand(CVView* view)
-    : CVUIFreehandPolyLine(view), m_view(view), m_frame(view, this, kAttribute)
+    : CVSculptOutlineTool(view)
 {
     m_lineWidth = 2;
     m_showCentre = 1;
@@ -17,8 +17,7 @@ CVUISculptLineFreehand::CVUISculptLineFreehand(CVView* view)
 }
 
 CVUISculptLineFreehand::CVUISculptLineFreehand(const CVUISculptLineFreehand& other)
-    : CVUIFreehandPolyLine(other), m_view(other.m_view), m_frame(other.m_view, this, kAttribute),
-      m_anchor(other.m_anchor), m_anchored(other.m_anchored), m_cutSent(other.m_cutSent)
+    : CVSculptOutlineTool(other), m_anchor(other.m_anchor), m_anchored(other.m_anchored)
 {
 }
 
@@ -26,12 +25,9 @@ CVUISculptLineFreehand& CVUISculptLineFreehand::operator=(const CVUISculptLineFr
 {
     if (this == &other)
         return *this;
-    CVUIFreehandPolyLine::operator=(other);
-    m_view = other.m_view;
-    m_frame = CVSculptFrame(other.m_view, this, kAttribute);
+    CVSculptOutlineTool::operator=(other);
     m_anchor = other.m_anchor;
     m_anchored = other.m_anchored;
-    m_cutSent = other.m_cutSent;
     return *this;
 }
 
@@ -45,10 +41,6 @@ int CVUISculptLineFreehand::Reset()
 }
 
 int CVUISculptLineFreehand::Draw(CDC* dc) { return m_visible ? CVUIFreehandPolyLine::Draw(dc) : 0; }
-
-int CVUISculptLineFreehand::IsSelected() { return Active() ? CVUIFreehandPolyLine::IsSelected() : 0; }
-
-int CVUISculptLineFreehand::Select(POINT* point) { return Active() ? CVUIFreehandPolyLine::Select(point) : 0; }
 
 void CVUISculptLineFreehand::UpdateMouseCursor()
 {
@@ -122,14 +114,6 @@ int CVUISculptLineFreehand::Wheel(unsigned int flags, short delta, CPoint point)
     if (!m_anchored || m_hit != 2)
         return CVUIComponent::Wheel(flags, delta, point);
     CVSculptLineCut::StepWidth(m_lineWidth, delta);
-    return 2;
-}
-
-int CVUISculptLineFreehand::KeyDown(unsigned int key, unsigned int, unsigned int)
-{
-    if (key != sculpt::kEscape || !Active() || m_line.GetNumPoint() == 0)
-        return 0;
-    Reset();
     return 2;
 }
 

@@ -6,12 +6,12 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/render2d/VUIFreehandPolyLine.h"
-#include "sculpt/SculptFrame.h"
+#include "sculpt/SculptOutlineTool.h"
 
 class CPtrArray;
 class CVView;
 
-class GORVANE_EXPORT CVUISculptLineFreehand : public CVUIFreehandPolyLine {
+class GORVANE_EXPORT CVUISculptLineFreehand : public CVSculptOutlineTool<CVUISculptLineFreehand, CVUIFreehandPolyLine> {
 public:
     static constexpr unsigned int kAttribute = 10310;
 
@@ -25,14 +25,10 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
-    int Select(POINT* point) override;
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    int IsValidToolAttribute() const { return m_frame.IsValidToolAttribute(); }
     void UpdateMouseCursor();
     int UpdateVolFP();
     int UpdateImgFP();
@@ -48,12 +44,8 @@ public:
     const CVFreehandLine& GetAnchor() const { return m_anchor; }
 
 private:
-    bool Active() const { return IsValidToolAttribute() && m_enabled; }
     int Cut();
 
-    CVView* m_view;
-    CVSculptFrame m_frame;
     CVFreehandLine m_anchor; // the points in NVS
     int m_anchored = 0;
-    int m_cutSent = 0;
 };

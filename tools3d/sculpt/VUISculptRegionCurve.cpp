@@ -16,7 +16,7 @@ constexpr int kClosedSquared = 200;
 } // namespace
 
 CVUISculptRegionCurve::CVUISculptRegionCurve(CVView* view)
-    : CVUICurve(view), m_view(view), m_frame(view, this, kAttribute)
+    : CVSculptRegionTool(view)
 {
     Reset();
 }
@@ -43,8 +43,6 @@ int CVUISculptRegionCurve::Wheel(unsigned int flags, short delta, CPoint point)
 {
     return Active() ? CVUICurve::Wheel(flags, delta, point) : 0;
 }
-
-int CVUISculptRegionCurve::IsSelected() { return Active() ? CVUICurve::IsSelected() : 0; }
 
 int CVUISculptRegionCurve::Draw(CDC* dc)
 {
@@ -197,14 +195,6 @@ int CVUISculptRegionCurve::DClick(unsigned int flags, CPoint point)
         return 2;
     }
     return result;
-}
-
-int CVUISculptRegionCurve::KeyDown(unsigned int key, unsigned int, unsigned int)
-{
-    if (key != sculpt::kEscape || !Active() || m_curve.GetNumPoint() == 0)
-        return 0;
-    Reset();
-    return 2;
 }
 
 int CVUISculptRegionCurve::DivideClosed(int start, int end, POINT point, const std::vector<POINT>& sparse)

@@ -5,13 +5,12 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VCurve.h"
 #include "api/render2d/VUICurve.h"
-#include "sculpt/SculptDivision.h"
-#include "sculpt/SculptFrame.h"
+#include "sculpt/SculptRegionTool.h"
 
 class CPtrArray;
 class CVView;
 
-class GORVANE_EXPORT CVUISculptRegionCurve : public CVUICurve {
+class GORVANE_EXPORT CVUISculptRegionCurve : public CVSculptRegionTool<CVUISculptRegionCurve, CVUICurve> {
 public:
     static constexpr unsigned int kAttribute = 10301;
 
@@ -27,18 +26,12 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
     int Select(POINT* point) override;
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    int IsValidToolAttribute() const { return m_frame.IsValidToolAttribute(); }
     void UpdateMouseCursor();
-    int ChangeMaskPlane(CPoint point) { return m_division.ChangeMaskPlane(point); }
-    void DrawSlantingLine(CDC* dc) const { m_division.DrawSlantingLine(dc); }
-    int StartSculpt(CPoint point) { return m_division.StartSculpt(m_frame, point); }
     int DivideTwoRegion();
     // The sparse points of the array (CVPoint3D of doubles, the caller's) in the outline.
     int DivideTwoRegion_ClosedPath(int start, int end, CPoint point, CPtrArray* sparse);
@@ -56,11 +49,7 @@ public:
     CVPoint2D<double>* MakeOffsetList(double zoom, int& count) const;
     int FindSamePoint(CVVect4D point, int count, double tolerance, CPtrArray* list) const;
 
-    int IsDivided() const { return m_divided; }
-    const CVSculptDivision& GetDivision() const { return m_division; }
-
 private:
-    bool Active() const { return IsValidToolAttribute() && m_enabled; }
     bool CloseOnCrossing();
     int DivideClosed(int start, int end, POINT point, const std::vector<POINT>& sparse);
     int DivideOpen(POINT start, POINT end, const std::vector<POINT>& sparse);
@@ -68,11 +57,5 @@ private:
     static int CrossSparse(const POINT* segment, const std::vector<POINT>& sparse, int from, int to, POINT& at);
     std::vector<POINT> Sparse();
 
-    CVView* m_view;
-    CVSculptFrame m_frame;
-    CVSculptDivision m_division;
     CVCurve m_anchor; // the control points in NVS
-    int m_divided = 0;
-    int m_closedByClick = 0;
-    int m_cutSent = 0;
 };

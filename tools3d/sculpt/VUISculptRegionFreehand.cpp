@@ -19,7 +19,7 @@ double Apart(POINT a, POINT b) { return std::hypot(double(a.x - b.x), double(a.y
 } // namespace
 
 CVUISculptRegionFreehand::CVUISculptRegionFreehand(CVView* view)
-    : CVUIFreehandPolyLine(view), m_view(view), m_frame(view, this, kAttribute)
+    : CVSculptRegionTool(view)
 {
     m_lineWidth = 2;
     Reset();
@@ -39,8 +39,6 @@ int CVUISculptRegionFreehand::Wheel(unsigned int flags, short delta, CPoint poin
 {
     return Active() ? CVUIComponent::Wheel(flags, delta, point) : 0;
 }
-
-int CVUISculptRegionFreehand::IsSelected() { return Active() ? CVUIFreehandPolyLine::IsSelected() : 0; }
 
 int CVUISculptRegionFreehand::Draw(CDC* dc)
 {
@@ -207,14 +205,6 @@ int CVUISculptRegionFreehand::DClick(unsigned int flags, CPoint point)
         return 2;
     }
     return result;
-}
-
-int CVUISculptRegionFreehand::KeyDown(unsigned int key, unsigned int, unsigned int)
-{
-    if (key != sculpt::kEscape || !Active() || m_line.GetNumPoint() == 0)
-        return 0;
-    Reset();
-    return 2;
 }
 
 int CVUISculptRegionFreehand::DivideTwoRegion_ClosedPath(int start, int end, CPoint point)

@@ -6,15 +6,14 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/render2d/VUIFreehandPolyLine.h"
-#include "sculpt/SculptDivision.h"
-#include "sculpt/SculptFrame.h"
+#include "sculpt/SculptRegionTool.h"
 
 #include <vector>
 
 class CPtrArray;
 class CVView;
 
-class GORVANE_EXPORT CVUISculptRegionFreehand : public CVUIFreehandPolyLine {
+class GORVANE_EXPORT CVUISculptRegionFreehand : public CVSculptRegionTool<CVUISculptRegionFreehand, CVUIFreehandPolyLine> {
 public:
     static constexpr unsigned int kAttribute = 10302;
 
@@ -28,18 +27,12 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
     int Select(POINT* point) override;
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    int IsValidToolAttribute() const { return m_frame.IsValidToolAttribute(); }
     void UpdateMouseCursor();
-    int ChangeMaskPlane(CPoint point) { return m_division.ChangeMaskPlane(point); }
-    void DrawSlantingLine(CDC* dc) const { m_division.DrawSlantingLine(dc); }
-    int StartSculpt(CPoint point) { return m_division.StartSculpt(m_frame, point); }
     int DivideTwoRegion();
     int DivideTwoRegion_ClosedPath(int start, int end, CPoint point);
     int DivideTwoRegion_OpenPath(CPoint start, CPoint end);
@@ -55,13 +48,10 @@ public:
     CVPoint2D<double>* MakeOffsetList(double zoom, int& count) const;
     int FindSamePoint(CVVect4D point, int count, CPtrArray* list) const;
 
-    int IsDivided() const { return m_divided; }
     int GetState() const { return m_mode; }
     const CVFreehandLine& GetLine() const { return m_line; }
-    const CVSculptDivision& GetDivision() const { return m_division; }
 
 private:
-    bool Active() const { return IsValidToolAttribute() && m_enabled; }
     std::vector<POINT> Pixels() const;
     double Distance(int a, int b) const;
     // The first point after q at least 10 pixels (in truncated pixels) from it, or -1.
@@ -71,11 +61,5 @@ private:
     int DivideAtStartCrossing(const std::vector<POINT>& pixels, int first, const POINT* extension);
     int DivideAtEndCrossing(const std::vector<POINT>& pixels, int last, const POINT* extension);
 
-    CVView* m_view;
-    CVSculptFrame m_frame;
-    CVSculptDivision m_division;
     CVFreehandLine m_anchor; // the points in NVS
-    int m_divided = 0;
-    int m_closedByClick = 0;
-    int m_cutSent = 0;
 };

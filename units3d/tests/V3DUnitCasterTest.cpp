@@ -5,9 +5,9 @@
 #include "api/render2d/VDib.h"
 #include "api/render3d/tests/ParamFixture.h"
 #include "testkit/TestKit.h"
-#include "units3d/CameraOrbit.h"
-#include "units3d/V3DUnitCaster.h"
-#include "units3d/V3DUnitParam.h"
+#include "units3d/view/CameraOrbit.h"
+#include "units3d/vr/V3DUnitCaster.h"
+#include "units3d/common/V3DUnitParam.h"
 
 #include <gtest/gtest.h>
 

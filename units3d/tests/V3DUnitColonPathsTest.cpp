@@ -1,6 +1,6 @@
 // The colon unit's paths on a tube of air in soft tissue: the centre line from a seed in the
 // tube along its axis, seeds outside the lumen refused, and the edits the path components send.
-#include "units3d/V3DUnitColonPaths.h"
+#include "units3d/colon/V3DUnitColonPaths.h"
 
 #include "api/framework/ColonPathIds.h"
 #include "api/framework/VCoordinateConverter.h"

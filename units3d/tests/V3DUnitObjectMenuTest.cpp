@@ -6,7 +6,7 @@
 #include "api/framework/OTFParamIds.h"
 #include "api/framework/VOTFParam.h"
 #include "api/framework/VOTFParamSet.h"
-#include "units3d/V3DUnitObjectMenu.h"
+#include "units3d/vr/V3DUnitObjectMenu.h"
 
 #include <cmath>
 

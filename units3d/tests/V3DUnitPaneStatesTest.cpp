@@ -4,8 +4,8 @@
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "base/PtrArray.h"
-#include "units3d/V3DUnitMPRParam.h"
-#include "units3d/V3DUnitPaneStates.h"
+#include "units3d/mpr/V3DUnitMPRParam.h"
+#include "units3d/common/V3DUnitPaneStates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "units3d/V3DUnitPropertySets.h"
+#include "units3d/common/V3DUnitPropertySets.h"
 
 #include "Gorvane/V3DProperties.h"
 #include "api/config/Layout4Demographic.h"

@@ -2,8 +2,8 @@
 // perspective camera under the 3D view's zoom, pan and turn.
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVect4D.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitStates.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/common/V3DUnitStates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "api/framework/IVObserver.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"
-#include "units3d/V3DUnitParam.h"
-#include "units3d/V3DUnitVOIBatch.h"
+#include "units3d/common/V3DUnitParam.h"
+#include "units3d/voi/V3DUnitVOIBatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "units3d/VolumeSeriesCheck.h"
+#include "units3d/common/VolumeSeriesCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,0 @@
-// The unit view's commands: the colon path popups' commands go to the colon unit's tools.
-#include "units3d/V3DUnitColonTools.h"
-#include "units3d/V3DUnitView.h"
-
-int CV3DUnitView::ProcessCommand(UINT id)
-{
-    return m_colon != nullptr ? m_colon->Command(id) : 0;
-}

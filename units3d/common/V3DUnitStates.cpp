@@ -1,0 +1,64 @@
+#include "units3d/common/V3DUnitStates.h"
+
+#include "api/framework/VParamIDGen.h"
+
+namespace v3dunitstates {
+// The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
+// endoscopic ones, the volume of interest's operations.
+constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700, 10800};
+constexpr unsigned int kCurrentState = 1;
+constexpr unsigned int kValueState = 2;
+constexpr unsigned int kCaptureView = 10115;
+constexpr unsigned int kCaptureShown = 10117;
+} // namespace v3dunitstates
+
+CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAsShown)
+{
+    AddStateRecord(10100, 10101);
+    AddStateRecord(10300, 0);
+    AddStateRecord(10500, 0);
+    AddStateRecord(10700, 0);
+    AddStateRecord(10800, 0);
+    AddStateRecord(12900, 0); // the colon paths' mouse actions
+    AddStateRecord(11200, 0); // the localizer cursor (11220)
+    AddStateRecord(10200, 0); // the measurements of the annotation layers
+    AddStateRecord(12200, 0); // the segmentation tools of the MPR cells' layers
+}
+
+int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)
+{
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (param == v3dunitstates::kCurrentState) {
+        if (value == nullptr || extra == nullptr)
+            return 0;
+        *static_cast<unsigned int*>(value) = m_currentGroup;
+        GetSateID(m_currentGroup, static_cast<unsigned int*>(extra));
+        *static_cast<unsigned int*>(extra) = Shown(*static_cast<unsigned int*>(extra));
+        return 2;
+    }
+    if (value == nullptr)
+        return -1;
+    return GetSateID(param, static_cast<unsigned int*>(value)) != 0 ? 2 : -1;
+}
+
+int CV3DUnitStates::SetParam(std::uint64_t id, void* value, void* extra)
+{
+    (void)extra;
+    if (value == nullptr)
+        return -1;
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (param == v3dunitstates::kValueState)
+        return 0;
+    if (GetSateID(param, nullptr) == 0)
+        return -1;
+    const unsigned int state = *static_cast<const unsigned int*>(value) & 0xFFFF;
+    SetStateID(param, state);
+    m_currentGroup = param;
+    Notify(id);
+    return 2;
+}
+
+unsigned int CV3DUnitStates::Shown(unsigned int state) const
+{
+    return m_captureAsShown && state == v3dunitstates::kCaptureView ? v3dunitstates::kCaptureShown : state;
+}
