@@ -2,6 +2,7 @@
 
 #include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
+#include "api/dialogs/DemographicCell.h"
 #include "api/dialogs/DemographicTagTable.h"
 #include "api/dialogs/XDlgDICOMFieldInformation.h"
 #include "ui/CommonControls.h"
@@ -55,13 +56,6 @@ void RegisterDemographicTemplate()
         return true;
     }();
     (void)registered;
-}
-
-CString HexHalf(std::uint32_t half)
-{
-    CString text;
-    text.Format(L"0x%04x", half & 0xFFFFu);
-    return text;
 }
 
 CDcmFieldInfoArray* CornerList(SLayout4Demographic& layout, int corner)
@@ -280,20 +274,7 @@ BOOL CV2DPageForDemographic::PreTranslateMessage(MSG* msg)
 void CV2DPageForDemographic::FillFieldDialog(CXDlgDICOMFieldInformation& dialog, int corner, int row,
                                              const CString& name, std::uint32_t tag, const SDcmFieldInfo& entry) const
 {
-    namespace d = v2dpagefordemographic;
-    dialog.m_strLayoutAlign = d::kCornerNames[corner];
-    dialog.m_nLineNumber = row;
-    dialog.m_strFieldName = name;
-    dialog.m_strGroupCode = d::HexHalf(tag >> 16);
-    dialog.m_strElementCode = d::HexHalf(tag);
-    dialog.m_strNumberFormat = entry.m_format;
-    dialog.m_strPrefix = entry.m_prefix;
-    dialog.m_strEmptyReplace = entry.m_default;
-    dialog.m_strSuffix = entry.m_suffix;
-    dialog.m_strFontSize = entry.m_fontSize;
-    dialog.m_strFontFace = entry.m_fontFace;
-    dialog.m_bAlwaysShow = entry.m_alwaysShow;
-    dialog.m_bHeaderValue = entry.m_headerValue;
+    dialog.ShowEntry(v2dpagefordemographic::kCornerNames[corner], row, name, tag, entry);
 }
 
 int CV2DPageForDemographic::EditCell(CEXSimpleGrid* grid)
@@ -303,22 +284,16 @@ int CV2DPageForDemographic::EditCell(CEXSimpleGrid* grid)
         return 0;
     SLayout4Demographic* layout = LayoutOfRow(SelectedRow());
     CDcmFieldInfoArray* list = layout != nullptr ? v2dpagefordemographic::CornerList(*layout, corner) : nullptr;
-    const int row = grid->GetCurRow();
-    const int col = grid->GetCurCol();
-    const int index = grid->GetCountOfCol() * row + col;
-    if (list == nullptr || row < 0 || col < 0 || index >= static_cast<int>(list->size()))
+    SDemographicCell cell;
+    if (!cell.Read(*grid, list))
         return 1;
-    SDcmFieldInfo& entry = (*list)[static_cast<size_t>(index)];
-    CString name;
-    unsigned long data = 0;
-    grid->GetTextOfCell(row, col, name);
-    grid->GetDataOfCell(row, col, data);
+    SDcmFieldInfo& entry = *cell.entry;
     CXDlgDICOMFieldInformation dialog(this);
-    FillFieldDialog(dialog, corner, row, name, static_cast<std::uint32_t>(data), entry);
+    FillFieldDialog(dialog, corner, cell.row, cell.name, cell.tag, entry);
     if (RunFieldDialog(dialog) != IDOK || TakeFieldDialog(dialog, entry) == 0)
         return 1;
-    grid->SetDataOfCell(row, col, entry.m_tag, 0);
-    grid->SetTextOfCell(row, col, GetDcmNameByTag(entry.m_tag), 0);
+    grid->SetDataOfCell(cell.row, cell.col, entry.m_tag, 0);
+    grid->SetTextOfCell(cell.row, cell.col, GetDcmNameByTag(entry.m_tag), 0);
     Invalidate();
     grid->Invalidate();
     MarkChanged();

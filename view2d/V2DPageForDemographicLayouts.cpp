@@ -280,15 +280,7 @@ int CV2DPageForDemographic::TakeFieldDialog(const CXDlgDICOMFieldInformation& di
         CXMsgBox(CV2DMLSupport::GetString(d::kTextSeparator), 2, this).DoModal();
         return 0;
     }
-    entry.m_tag = dialog.GetTag();
-    entry.m_format = dialog.m_strNumberFormat;
-    entry.m_prefix = dialog.m_strPrefix;
-    entry.m_default = dialog.m_strEmptyReplace;
-    entry.m_suffix = dialog.m_strSuffix;
-    entry.m_fontSize = dialog.m_strFontSize;
-    entry.m_fontFace = dialog.m_strFontFace;
-    entry.m_alwaysShow = dialog.m_bAlwaysShow;
-    entry.m_headerValue = dialog.m_bHeaderValue;
+    dialog.TakeEntry(entry);
     return 1;
 }
 

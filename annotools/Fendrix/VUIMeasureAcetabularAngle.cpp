@@ -44,7 +44,7 @@ bool Positive(const Point& p)
 } // namespace vuimeasureacetabularangle
 
 CVUIMeasureAcetabularAngle::CVUIMeasureAcetabularAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kAcetabular, 6, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kAcetabular, 6, 12010, true)
 {
     Reset();
 }
@@ -243,19 +243,6 @@ int CVUIMeasureAcetabularAngle::UpdateImgData(int /*force*/)
     return 2;
 }
 
-int CVUIMeasureAcetabularAngle::UpdateVolData()
-{
-    if (m_manager == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 6; ++i)
-        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
-    for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 2; ++c)
-            m_imageBoxes[k][c] = m_manager->IP2VP(Point(m_boxes[k][c].x, m_boxes[k][c].y, 0));
-    return 2;
-}
-
 void CVUIMeasureAcetabularAngle::UpdateAnnotateValue()
 {
     UpdateAngleText(-1);
@@ -290,14 +277,6 @@ int CVUIMeasureAcetabularAngle::Reset()
         m_texts[k].Empty();
         m_workTexts[k].Empty();
     }
-    return 2;
-}
-
-int CVUIMeasureAcetabularAngle::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    UpdateAngleText(-1);
     return 2;
 }
 
@@ -345,38 +324,6 @@ int CVUIMeasureAcetabularAngle::DClick(unsigned int /*flags*/, CPoint point)
 {
     const int hit = HitTest(&point);
     return hit != 0 && hit != kHitCreating ? 100 : 0;
-}
-
-void CVUIMeasureAcetabularAngle::TakeWorkingBoxes()
-{
-    for (int k = 0; k < 4; ++k) {
-        m_workBoxes[k][0] = m_boxes[k][0];
-        m_workBoxes[k][1] = m_boxes[k][1];
-        m_workTexts[k] = m_texts[k];
-    }
-}
-
-int CVUIMeasureAcetabularAngle::SetMultiSelected(int flag)
-{
-    m_multiSelected = flag;
-    if (flag != 0) {
-        m_status = kSelected;
-        TakeWorkingPoints();
-        TakeWorkingBoxes();
-    }
-    return 0;
-}
-
-int CVUIMeasureAcetabularAngle::MoveThis(CPoint offset)
-{
-    if (m_multiSelected == 0)
-        return 0;
-    for (Point& p : m_working)
-        p = vuimeasureacetabularangle::Shifted(p, -offset.x, -offset.y);
-    for (auto& box : m_workBoxes)
-        for (Point& c : box)
-            c = vuimeasureacetabularangle::Shifted(c, -offset.x, -offset.y);
-    return 2;
 }
 
 int CVUIMeasureAcetabularAngle::ArrangeThis()

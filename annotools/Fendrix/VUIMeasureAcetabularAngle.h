@@ -4,11 +4,11 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "Fendrix/VUIMeasureClinical.h"
+#include "Fendrix/VUIMeasureBoxTexts.h"
 
 #include <memory>
 
-class FENDRIX_EXPORT CVUIMeasureAcetabularAngle : public CVUIMeasureClinical {
+class FENDRIX_EXPORT CVUIMeasureAcetabularAngle : public CVUIMeasureBoxTexts<6, 4> {
 public:
     // Statuses while placing: line 01 (6, 7), line 23 (8, 9), line 45 (10, 11).
     static constexpr int kFirstPressed = 6, kLastPlacing = 11;
@@ -24,26 +24,18 @@ public:
     // Annotation side.
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
     int HitTestThis(CPoint point) override;
-    int SetMultiSelected(int flag) override;
-    int MoveThis(CPoint offset) override;
     int ArrangeThis() override;
     void UpdateAnnotateValue() override;
     void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
                          const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     int UpdateImgData(int force) override;
-    int UpdateVolData() override;
 
     // Component side.
     int HitTest(POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    // Text k (0 to 3: boxes 1 to 4) and its corners.
-    const CString& GetBoxText(int k) const { return m_texts[k]; }
-    const Point& GetBoxCorner(int k, int corner) const { return m_boxes[k][corner]; }
-    const CString& GetWorkingBoxText(int k) const { return m_workTexts[k]; }
     // Guide point m0 to m7.
     const Point& GetGuidePoint(int i) const { return m_guides[i]; }
 
@@ -81,16 +73,10 @@ private:
     void DrawMovingObject(CDC* dc);
     void DrawGuideLines(CDC* dc);
     void DrawAngleArcs(CDC* dc);
-    void TakeWorkingBoxes();
     void SetPoints(int first, const Point& point);
     void LookUpCalibration(const Point& point);
     bool Placing() const { return m_status >= kFirstPressed && m_status <= kLastPlacing; }
 
-    Point m_boxes[4][2];
-    Point m_workBoxes[4][2];
-    Point m_imageBoxes[4][2];
-    CString m_texts[4];
-    CString m_workTexts[4];
     Point m_guides[8];
     double m_theta01 = 0.0;
     double m_theta23 = 0.0;

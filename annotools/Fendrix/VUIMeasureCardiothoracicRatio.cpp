@@ -225,14 +225,6 @@ int CVUIMeasureCardiothoracicRatio::Reset()
     return 2;
 }
 
-int CVUIMeasureCardiothoracicRatio::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    m_text = MeasureText();
-    return 2;
-}
-
 // ---- hit test and selection ----
 
 int CVUIMeasureCardiothoracicRatio::HitTest(POINT* point)

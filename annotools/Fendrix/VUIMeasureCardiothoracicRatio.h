@@ -40,7 +40,6 @@ public:
     int EndDragging(unsigned int flags, POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     int GetLastHitCode() const { return m_lastHit; }
 

@@ -32,7 +32,7 @@ bool Inside(const Point& first, const Point& second, const POINT& p)
 } // namespace vuimeasurecenterline
 
 CVUIMeasureCenterLine::CVUIMeasureCenterLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kCenterLine, 6, 12008, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kCenterLine, 6, 12008, true)
 {
     Reset();
 }
@@ -169,19 +169,6 @@ int CVUIMeasureCenterLine::UpdateImgData(int /*force*/)
     return 2;
 }
 
-int CVUIMeasureCenterLine::UpdateVolData()
-{
-    if (m_manager == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 6; ++i)
-        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
-    for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 2; ++c)
-            m_imageBoxes[k][c] = m_manager->IP2VP(Point(m_boxes[k][c].x, m_boxes[k][c].y, 0));
-    return 2;
-}
-
 void CVUIMeasureCenterLine::UpdateAnnotateValue()
 {
     UpdateText(-1);
@@ -210,14 +197,6 @@ int CVUIMeasureCenterLine::Reset()
         m_workTexts[k].Empty();
     }
     return 0;
-}
-
-int CVUIMeasureCenterLine::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    UpdateText(-1);
-    return 2;
 }
 
 // ---- texts ----
@@ -303,44 +282,12 @@ int CVUIMeasureCenterLine::HitTestThis(CPoint point)
     return hit >= kHitLine && hit <= kHitBox2 ? 4 : 0;
 }
 
-void CVUIMeasureCenterLine::TakeWorkingBoxes()
-{
-    for (int k = 0; k < 3; ++k) {
-        m_workBoxes[k][0] = m_boxes[k][0];
-        m_workBoxes[k][1] = m_boxes[k][1];
-        m_workTexts[k] = m_texts[k];
-    }
-}
-
 void CVUIMeasureCenterLine::RestoreWorkingBoxes()
 {
     for (int k = 0; k < 3; ++k) {
         m_workBoxes[k][0] = m_boxes[k][0];
         m_workBoxes[k][1] = m_boxes[k][1];
     }
-}
-
-int CVUIMeasureCenterLine::SetMultiSelected(int flag)
-{
-    m_multiSelected = flag;
-    if (flag != 0) {
-        m_status = kSelected;
-        TakeWorkingPoints();
-        TakeWorkingBoxes();
-    }
-    return 0;
-}
-
-int CVUIMeasureCenterLine::MoveThis(CPoint offset)
-{
-    if (m_multiSelected == 0)
-        return 0;
-    for (Point& p : m_working)
-        p = vuimeasurecenterline::Moved(p, -offset.x, -offset.y);
-    for (auto& box : m_workBoxes)
-        for (Point& c : box)
-            c = vuimeasurecenterline::Moved(c, -offset.x, -offset.y);
-    return 2;
 }
 
 int CVUIMeasureCenterLine::ArrangeThis()

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "Fendrix/VUIMeasureClinical.h"
+#include "Fendrix/VUIMeasureBoxTexts.h"
 
 #include <memory>
 
-class FENDRIX_EXPORT CVUIMeasureCenterLine : public CVUIMeasureClinical {
+class FENDRIX_EXPORT CVUIMeasureCenterLine : public CVUIMeasureBoxTexts<6, 3> {
 public:
     // Statuses while the four points are placed.
     static constexpr int kFirstPressed = 6, kPlacingP1 = 7, kLineOneDone = 8, kPlacingP3 = 9;
@@ -30,25 +30,18 @@ public:
     // Annotation side.
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
     int HitTestThis(CPoint point) override;
-    int SetMultiSelected(int flag) override;
-    int MoveThis(CPoint offset) override;
     int ArrangeThis() override;
     void UpdateAnnotateValue() override;
     void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
                          const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     int UpdateImgData(int force) override;
-    int UpdateVolData() override;
 
     // Component side.
     int HitTest(POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    const CString& GetBoxText(int k) const { return m_texts[k]; }
-    const Point& GetBoxCorner(int k, int corner) const { return m_boxes[k][corner]; }
-    const CString& GetWorkingBoxText(int k) const { return m_workTexts[k]; }
 
 protected:
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
@@ -78,15 +71,9 @@ private:
     void DrawLines(CDC* dc);
     void DrawPoints(CDC* dc, bool handles);
     void DrawCenterMovingLines(CDC* dc);
-    void TakeWorkingBoxes();
     void RestoreWorkingBoxes();
     void FitBox(int k);
     void SetPoints(int first, const Point& point);
     bool RegionAt(const Point& point);
 
-    Point m_boxes[3][2];
-    Point m_workBoxes[3][2];
-    Point m_imageBoxes[3][2];
-    CString m_texts[3];
-    CString m_workTexts[3];
 };

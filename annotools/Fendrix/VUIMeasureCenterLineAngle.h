@@ -45,7 +45,6 @@ protected:
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
     int SelectionCode(int hit) const override;
-    CString MeasureText() override { return m_text; }
     void DrawByStatus(CDC* dc) override;
     int BeginCreate(const POINT& point) override;
     int PressWhileCreating(const POINT& point) override;

@@ -2,6 +2,8 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/VParamIDGen.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
@@ -277,6 +279,27 @@ void CVUIMeasureClinical::FillPairRecord(ANNOTATE_POINTS_RECORD<10, 2>& record, 
         record.texts[k] = TextRef(k);
     }
     record.status = status == kSelected ? kDone : status;
+}
+
+int CVUIMeasureClinical::Update(CVSubject* /*subject*/, std::uint64_t packedId)
+{
+    if (CVParamIDGen::FetchID(packedId) != corbant::kImage2DPixelSpacing)
+        return 0;
+    UpdateAnnotateValue();
+    return 2;
+}
+
+int CVUIMeasureClinical::StoreInImage(size_t points, const Point (*boxes)[2], Point (*imageBoxes)[2], int count)
+{
+    if (m_manager == nullptr)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (size_t i = 0; i < points; ++i)
+        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
+    for (int k = 0; k < count; ++k)
+        for (int c = 0; c < 2; ++c)
+            imageBoxes[k][c] = m_manager->IP2VP(Point(boxes[k][c].x, boxes[k][c].y, 0));
+    return 2;
 }
 
 void CVUIMeasureClinical::ReadPairRecord(const ANNOTATE_POINTS_RECORD<10, 2>& record)

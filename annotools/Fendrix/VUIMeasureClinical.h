@@ -24,6 +24,8 @@ public:
     int SetMultiSelected(int flag) override;
     int MoveThis(CPoint offset) override;
     int ArrangeThis() override;
+    // A new pixel spacing measures the texts again as UpdateAnnotateValue does; 2, else 0.
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     // Text k (0 the first, 1 the second) and its corners (0 top-left, 1 bottom-right).
     const CString& GetTextAt(int k) const { return k == 0 ? m_text : m_text2; }
@@ -32,6 +34,8 @@ public:
     const Point& GetWorkingTextCorner(int k, int corner) const { return (k == 0 ? m_workBox : m_workBox2)[corner]; }
 
 protected:
+    // The first text, unless the tool measures into another.
+    CString MeasureText() override { return m_text; }
     // The extent of the text in the tool's font on its view's window; an empty text measures as
     // empty; (0, 0) without the window or a device context.
     CSize GetTextSize(const CString& text);
@@ -98,6 +102,9 @@ protected:
     // highlight colour; highlight: the highlight pen of a moving copy.
     enum class Stroke { Solid, Dotted, Highlight };
     void DrawStroke(CDC* dc, const Point& a, const Point& b, Stroke stroke);
+    // The image points of the first points and of the boxes' corners, from the window ones; 2,
+    // or 0 without the manager.
+    int StoreInImage(size_t points, const Point (*boxes)[2], Point (*imageBoxes)[2], int count);
     // The six points, four corners, two texts and status of a record of two texts.
     void FillPairRecord(ANNOTATE_POINTS_RECORD<10, 2>& record, const std::vector<Point>& points, int status);
     // Image points and corners from such a record; non-empty texts replace the current ones.

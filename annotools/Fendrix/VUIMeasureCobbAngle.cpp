@@ -23,7 +23,7 @@ CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id)
 }
 
 CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind)
-    : CVUIMeasureClinical(manager, id, kind, 4, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, kind, 4, 12010, true)
 {
     m_fill.applicable = 0;
     Reset();
@@ -123,19 +123,6 @@ int CVUIMeasureCobbAngle::UpdateImgData(int /*force*/)
     return 2;
 }
 
-int CVUIMeasureCobbAngle::UpdateVolData()
-{
-    if (m_manager == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 4; ++i)
-        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
-    for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 2; ++c)
-            m_imageBoxes[k][c] = m_manager->IP2VP(Point(m_boxes[k][c].x, m_boxes[k][c].y, 0));
-    return 2;
-}
-
 void CVUIMeasureCobbAngle::UpdateAnnotateValue()
 {
     UpdateText(-1);
@@ -191,26 +178,6 @@ int CVUIMeasureCobbAngle::HitTestThis(CPoint point)
         return 0;
     const int hit = HitTest(&point);
     return hit >= kHitBox0 && hit <= kHitLine ? 4 : 0;
-}
-
-void CVUIMeasureCobbAngle::TakeWorkingBoxes()
-{
-    for (int k = 0; k < 3; ++k) {
-        m_workBoxes[k][0] = m_boxes[k][0];
-        m_workBoxes[k][1] = m_boxes[k][1];
-        m_workTexts[k] = m_texts[k];
-    }
-}
-
-int CVUIMeasureCobbAngle::SetMultiSelected(int flag)
-{
-    m_multiSelected = flag;
-    if (flag != 0) {
-        m_status = kSelected;
-        TakeWorkingPoints();
-        TakeWorkingBoxes();
-    }
-    return 0;
 }
 
 int CVUIMeasureCobbAngle::MoveThis(CPoint offset)

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "Fendrix/VUIMeasureClinical.h"
+#include "Fendrix/VUIMeasureBoxTexts.h"
 
 #include <memory>
 
 class CPen;
 
-class FENDRIX_EXPORT CVUIMeasureCobbAngle : public CVUIMeasureClinical {
+class FENDRIX_EXPORT CVUIMeasureCobbAngle : public CVUIMeasureBoxTexts<4, 3> {
 public:
     // Statuses while the four points are placed.
     static constexpr int kFirstPressed = 6, kPlacingP1 = 7, kLineOneDone = 8, kPlacingP3 = 9;
@@ -25,14 +25,12 @@ public:
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
     int IsThisInRect(CRect rect) override;
     int HitTestThis(CPoint point) override;
-    int SetMultiSelected(int flag) override;
     int MoveThis(CPoint offset) override;
     int ArrangeThis() override;
     void UpdateAnnotateValue() override;
     void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
                          const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     int UpdateImgData(int force) override;
-    int UpdateVolData() override;
 
     // Component side.
     int HitTest(POINT* point) override;
@@ -44,8 +42,6 @@ public:
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    const CString& GetBoxText(int k) const { return m_texts[k]; }
-    const Point& GetBoxCorner(int k, int corner) const { return m_boxes[k][corner]; }
 
     void DrawHandles(CDC* dc);
 
@@ -74,7 +70,6 @@ protected:
     void DrawCobbTexts(CDC* dc);
     void DrawCobbMovingLines(CDC* dc);
     void DrawSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen);
-    void TakeWorkingBoxes();
     // Box k (of a non-empty text) sized to its text from its top-left corner, working copy too.
     void FitBoxToText(int k);
     // p moved by (dx, dy) in its plane.
@@ -83,11 +78,6 @@ protected:
     void SetAllPoints(int first, const Point& point);
     void RecomputeAndPlace(int k);
 
-    Point m_boxes[3][2];
-    Point m_workBoxes[3][2];
-    Point m_imageBoxes[3][2];
-    CString m_texts[3];
-    CString m_workTexts[3];
     int m_byHand[3] = {0, 0, 0};
     int m_justCreated = 0;
     int m_simpleAngle = 0;

@@ -61,6 +61,9 @@ public:
     int HitTestTextBox(POINT* point);
 
 protected:
+    // 100 for a double click on a placed curve's handles or text box, else the curve's answer
+    // with the status following the curve's mode.
+    int CurveDClick(unsigned int flags, CPoint point);
     int SetParamAnnotate(int flag) override;
     int AddTextBox(int index, int recalc);
     int SyncTextBoxes();

@@ -259,10 +259,8 @@ int CVUIMeasureCurve2D::KeyDown(unsigned int key, unsigned int repeat, unsigned 
     return result;
 }
 
-int CVUIMeasureCurve2D::DClick(unsigned int flags, CPoint point)
+int CVUIMeasureCurve2D::CurveDClick(unsigned int flags, CPoint point)
 {
-    if (m_enabled == 0)
-        return 0;
     POINT p{point.x, point.y};
     if (m_curveMode != kModeDrawing) {
         const int hit = CVUICurve::HitTest(&p);
@@ -273,6 +271,14 @@ int CVUIMeasureCurve2D::DClick(unsigned int flags, CPoint point)
     }
     const int result = CVUICurve::DClick(flags, point);
     m_status = m_curveMode;
+    return result;
+}
+
+int CVUIMeasureCurve2D::DClick(unsigned int flags, CPoint point)
+{
+    if (m_enabled == 0)
+        return 0;
+    const int result = CurveDClick(flags, point);
     if (result == 7) {
         m_regionOutline = 0;
         SyncTextBoxes();

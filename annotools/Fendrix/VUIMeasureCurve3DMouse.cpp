@@ -204,16 +204,7 @@ int CVUIMeasureCurve3D::DClick(unsigned int flags, CPoint point)
 {
     if (m_enabled == 0)
         return 0;
-    POINT p{point.x, point.y};
-    if (m_curveMode != kModeDrawing) {
-        const int hit = CVUICurve::HitTest(&p);
-        if (hit != kHitNone && hit != kHitDrawing)
-            return 100;
-        if (m_curveMode == kModePlaced && HitTestTextBox(&p) != 0)
-            return 100;
-    }
-    const int result = CVUICurve::DClick(flags, point);
-    m_status = m_curveMode;
+    const int result = CurveDClick(flags, point);
     if (result == 7) {
         const int last = m_curve.GetNumPoint() - 1;
         SnapToSurface(last);

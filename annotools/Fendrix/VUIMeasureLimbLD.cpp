@@ -10,7 +10,7 @@
 #include "ui/User.h"
 
 CVUIMeasureLimbLD::CVUIMeasureLimbLD(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kLimbLD, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, 12008, true)
 {
     Reset();
 }
@@ -77,42 +77,23 @@ void CVUIMeasureLimbLD::ComputeLimbTexts(bool moving)
 
 // ---- record exchange ----
 
-ANNOTATE_BASIC* CVUIMeasureLimbLD::MakeRecord(const std::vector<Point>& points, const Point* /*box*/,
-                                              const CString& /*text*/, int status)
+ANNOTATE_POINTS_RECORD<10, 2>* CVUIMeasureLimbLD::NewRecord() const
 {
-    auto* record = new ANNOTATE_MEASURE_LIMB_LD();
-    FillPairRecord(*record, points, status);
-    return record;
+    return new ANNOTATE_MEASURE_LIMB_LD();
 }
 
-bool CVUIMeasureLimbLD::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point* /*box*/,
-                                   CString& /*text*/)
+const ANNOTATE_POINTS_RECORD<10, 2>* CVUIMeasureLimbLD::OwnRecord(const ANNOTATE_BASIC* record) const
 {
-    const auto* limb = dynamic_cast<const ANNOTATE_MEASURE_LIMB_LD*>(record);
-    if (limb == nullptr)
-        return false;
-    ReadPairRecord(*limb);
-    points = m_image;
-    return true;
+    return dynamic_cast<const ANNOTATE_MEASURE_LIMB_LD*>(record);
 }
 
 int CVUIMeasureLimbLD::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherView*/)
 {
-    if (info == nullptr || m_manager == nullptr)
+    if (info == nullptr || m_manager == nullptr || !TakeStoredPair(*info))
         return 0;
-    {
+    if (m_caliFlag != 0) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        std::vector<Point> points;
-        Point unused[2];
-        CString none;
-        if (!ReadRecord(info->record, points, unused, none))
-            return 0;
-        UpdateImgData(1);
-        if (m_caliFlag != 0)
-            LookUpRegion(Point(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y), 0));
-        // A stored object is a finished one; a construction status would leave it half made.
-        m_status = kDone;
-        SetProperty(&info->property);
+        LookUpRegion(Point(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y), 0));
     }
     if (m_text.IsEmpty() || m_text2.IsEmpty())
         ComputeLimbTexts(false);
@@ -130,29 +111,9 @@ int CVUIMeasureLimbLD::UpdateImgData(int /*force*/)
     return 2;
 }
 
-int CVUIMeasureLimbLD::UpdateVolData()
-{
-    if (m_manager == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 6; ++i)
-        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
-    TextCornersToImage();
-    return 2;
-}
-
 void CVUIMeasureLimbLD::UpdateAnnotateValue()
 {
     ComputeLimbTexts(false);
-}
-
-void CVUIMeasureLimbLD::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
-                                        const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box)
-{
-    CVUIAnnotate::SetPropertyDiff(line, font, fill, box);
-    FitTextCorners(0);
-    FitTextCorners(1);
-    SetParamAnnotate(0);
 }
 
 int CVUIMeasureLimbLD::Reset()
@@ -164,14 +125,6 @@ int CVUIMeasureLimbLD::Reset()
     return 2;
 }
 
-int CVUIMeasureLimbLD::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    ComputeLimbTexts(false);
-    return 2;
-}
-
 int CVUIMeasureLimbLD::Show(int show)
 {
     m_visible = show;
@@ -179,32 +132,6 @@ int CVUIMeasureLimbLD::Show(int show)
 }
 
 // ---- hit testing and selection ----
-
-int CVUIMeasureLimbLD::HitTest(POINT* point)
-{
-    if (point == nullptr || m_status == kNew || m_manager == nullptr)
-        return 0;
-    if (m_status > kSelected)
-        return kHitCreating;
-    const int text = TextAt(*point);
-    if (text != 0)
-        return 11 + text;
-    const int handle = HandleAt(*point, 0, 6);
-    if (handle >= 0)
-        return 5 + handle;
-    for (int first : {0, 2, 4})
-        if (m_manager->HitTestLine(*point, &m_points[static_cast<size_t>(first)]) != 0)
-            return kHitLine;
-    return 0;
-}
-
-int CVUIMeasureLimbLD::HitTestThis(CPoint point)
-{
-    if (m_multiSelected == 0)
-        return 0;
-    const int hit = HitTest(&point);
-    return hit >= kHitLine && hit <= kHitText2 ? 4 : 0;
-}
 
 int CVUIMeasureLimbLD::SelectionCode(int hit) const
 {
@@ -225,12 +152,6 @@ int CVUIMeasureLimbLD::IsSelected()
     return SelectionCode(m_hitCode);
 }
 
-int CVUIMeasureLimbLD::DClick(unsigned int /*flags*/, CPoint point)
-{
-    const int hit = HitTest(&point);
-    return hit != 0 && hit != kHitCreating ? 100 : 0;
-}
-
 int CVUIMeasureLimbLD::SelectionPress(unsigned int flags)
 {
     if (m_hitCode == 0 && m_multiSelected == 0) {
@@ -247,12 +168,6 @@ int CVUIMeasureLimbLD::SelectionPress(unsigned int flags)
 }
 
 // ---- construction ----
-
-void CVUIMeasureLimbLD::SetFrom(int first, const Point& p)
-{
-    for (size_t i = static_cast<size_t>(first); i < 6; ++i)
-        m_points[i] = m_working[i] = p;
-}
 
 void CVUIMeasureLimbLD::PlaceLimb(int k, const Point& p)
 {

@@ -5,41 +5,31 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "Fendrix/VUIMeasureClinical.h"
+#include "Fendrix/VUIMeasurePairedLines.h"
 
 #include <memory>
 
-class FENDRIX_EXPORT CVUIMeasureLimbLD : public CVUIMeasureClinical {
+class FENDRIX_EXPORT CVUIMeasureLimbLD : public CVUIMeasurePairedLines {
 public:
     static constexpr int kFirstEnd = 6, kSecondEnd = 7, kFirstLimb = 8, kSecondLimb = 10;
-    static constexpr int kHitLine = 11, kHitText1 = 12, kHitText2 = 13;
 
     CVUIMeasureLimbLD(CVUIAnnotateManager* manager, int id);
     ~CVUIMeasureLimbLD() override;
 
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
-    int HitTestThis(CPoint point) override;
     void UpdateAnnotateValue() override;
-    void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
-                         const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     int UpdateImgData(int force) override;
-    int UpdateVolData() override;
 
-    int HitTest(POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
-    int DClick(unsigned int flags, CPoint point) override;
     int IsSelected() override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
     int Show(int show) override;
 
 protected:
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
-    ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
-                               int status) override;
-    bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
+    ANNOTATE_POINTS_RECORD<10, 2>* NewRecord() const override;
+    const ANNOTATE_POINTS_RECORD<10, 2>* OwnRecord(const ANNOTATE_BASIC* record) const override;
     int SelectionCode(int hit) const override;
-    CString MeasureText() override { return m_text; }
     void DrawByStatus(CDC* dc) override;
     int BeginCreate(const POINT& point) override;
     int PressWhileCreating(const POINT& point) override;
@@ -57,7 +47,6 @@ private:
     void DragLimb(const POINT& point);
     // Picked point k (2 or 4) at p and its foot, in both copies.
     void PlaceLimb(int k, const Point& p);
-    void SetFrom(int first, const Point& p);
     void DrawLimbLines(CDC* dc);
     void DrawLimbDragCopy(CDC* dc);
     void DrawLimbMarks(CDC* dc, bool withHandles);

@@ -32,7 +32,7 @@ bool InEllipse(int left, int top, int right, int bottom, const POINT& p)
 } // namespace vuimeasureparallelline
 
 CVUIMeasureParallelLine::CVUIMeasureParallelLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kParallelLine, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kParallelLine, 6, 12008, true)
 {
     Reset();
 }
@@ -167,41 +167,20 @@ void CVUIMeasureParallelLine::ComputeParallelTexts(int which)
 
 // ---- record exchange ----
 
-ANNOTATE_BASIC* CVUIMeasureParallelLine::MakeRecord(const std::vector<Point>& points, const Point* /*box*/,
-                                                    const CString& /*text*/, int status)
+ANNOTATE_POINTS_RECORD<10, 2>* CVUIMeasureParallelLine::NewRecord() const
 {
-    auto* record = new ANNOTATE_MEASURE_PARALLEL_LINE();
-    FillPairRecord(*record, points, status);
-    return record;
+    return new ANNOTATE_MEASURE_PARALLEL_LINE();
 }
 
-bool CVUIMeasureParallelLine::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point* /*box*/,
-                                         CString& /*text*/)
+const ANNOTATE_POINTS_RECORD<10, 2>* CVUIMeasureParallelLine::OwnRecord(const ANNOTATE_BASIC* record) const
 {
-    const auto* parallel = dynamic_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(record);
-    if (parallel == nullptr)
-        return false;
-    ReadPairRecord(*parallel);
-    points = m_image;
-    return true;
+    return dynamic_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(record);
 }
 
 int CVUIMeasureParallelLine::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherView*/)
 {
-    if (info == nullptr || m_manager == nullptr)
+    if (info == nullptr || m_manager == nullptr || !TakeStoredPair(*info))
         return 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        std::vector<Point> points;
-        Point unused[2];
-        CString none;
-        if (!ReadRecord(info->record, points, unused, none))
-            return 0;
-        UpdateImgData(1);
-        // A stored object is a finished one; a construction status would leave it half made.
-        m_status = kDone;
-        SetProperty(&info->property);
-    }
     TakeDirection(m_points[0], m_points[1]);
     PlaceRotationHandle();
     if (m_text.IsEmpty() || m_text2.IsEmpty())
@@ -223,30 +202,9 @@ int CVUIMeasureParallelLine::UpdateImgData(int /*force*/)
     return 2;
 }
 
-int CVUIMeasureParallelLine::UpdateVolData()
-{
-    if (m_manager == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < 6; ++i)
-        m_image[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
-    TextCornersToImage();
-    return 2;
-}
-
 void CVUIMeasureParallelLine::UpdateAnnotateValue()
 {
     ComputeParallelTexts(-1);
-}
-
-void CVUIMeasureParallelLine::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
-                                              const _ANNOTATE_PROPERTY_FILL* fill,
-                                              const _ANNOTATE_PROPERTY_TEXTBOX* box)
-{
-    CVUIAnnotate::SetPropertyDiff(line, font, fill, box);
-    FitTextCorners(0);
-    FitTextCorners(1);
-    SetParamAnnotate(0);
 }
 
 int CVUIMeasureParallelLine::Reset()
@@ -259,32 +217,14 @@ int CVUIMeasureParallelLine::Reset()
     return 2;
 }
 
-int CVUIMeasureParallelLine::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    ComputeParallelTexts(-1);
-    return 2;
-}
-
 // ---- hit testing and selection ----
 
-int CVUIMeasureParallelLine::HitTest(POINT* point)
+int CVUIMeasureParallelLine::HitFigure(const POINT& point)
 {
-    if (point == nullptr || m_status == kNew || m_manager == nullptr)
-        return 0;
-    if (m_status > kSelected)
-        return kHitCreating;
-    const int text = TextAt(*point);
-    if (text != 0)
-        return 11 + text;
-    const int handle = HandleAt(*point, 0, 6);
-    if (handle >= 0)
-        return 5 + handle;
-    for (int first : {0, 2, 4})
-        if (m_manager->HitTestLine(*point, &m_points[static_cast<size_t>(first)]) != 0)
-            return kHitLine;
-    return HitTestRotationRing(*point) ? kHitRing : 0;
+    const int hit = CVUIMeasurePairedLines::HitFigure(point);
+    if (hit != 0)
+        return hit;
+    return HitTestRotationRing(point) ? kHitRing : 0;
 }
 
 bool CVUIMeasureParallelLine::HitTestRotationRing(const POINT& point) const
@@ -299,25 +239,11 @@ bool CVUIMeasureParallelLine::HitsRotationRing(const CRect& h, float ratio, cons
            !vuimeasureparallelline::InEllipse(h.left + a, h.top + a, h.right - a, h.bottom - a, point);
 }
 
-int CVUIMeasureParallelLine::HitTestThis(CPoint point)
-{
-    if (m_multiSelected == 0)
-        return 0;
-    const int hit = HitTest(&point);
-    return hit >= kHitLine && hit <= kHitText2 ? 4 : 0;
-}
-
 int CVUIMeasureParallelLine::SelectionCode(int hit) const
 {
     if (hit == 0)
         return 0;
     return hit >= kHitLine ? 4 : 3;
-}
-
-int CVUIMeasureParallelLine::DClick(unsigned int /*flags*/, CPoint point)
-{
-    const int hit = HitTest(&point);
-    return hit != 0 && hit != kHitCreating ? 100 : 0;
 }
 
 int CVUIMeasureParallelLine::SelectionPress(unsigned int flags)
@@ -341,12 +267,6 @@ int CVUIMeasureParallelLine::SelectionPress(unsigned int flags)
 }
 
 // ---- construction ----
-
-void CVUIMeasureParallelLine::SetFrom(int first, const Point& p)
-{
-    for (size_t i = static_cast<size_t>(first); i < 6; ++i)
-        m_points[i] = m_working[i] = p;
-}
 
 void CVUIMeasureParallelLine::PlaceParallel(const Point& p)
 {

@@ -7,15 +7,15 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "Fendrix/VUIMeasureClinical.h"
+#include "Fendrix/VUIMeasurePairedLines.h"
 
 #include <memory>
 
-class FENDRIX_EXPORT CVUIMeasureParallelLine : public CVUIMeasureClinical {
+class FENDRIX_EXPORT CVUIMeasureParallelLine : public CVUIMeasurePairedLines {
 public:
     static constexpr int kFirstEnd = 6, kSecondEnd = 7, kPlacingParallel = 9;
-    // Hit codes: 5 + point index, a line, the texts, the rotation ring.
-    static constexpr int kHitLine = 11, kHitText1 = 12, kHitText2 = 13, kHitRing = 14;
+    // Beside the figure's hit codes: the rotation ring.
+    static constexpr int kHitRing = 14;
 
     CVUIMeasureParallelLine(CVUIAnnotateManager* manager, int id);
     ~CVUIMeasureParallelLine() override;
@@ -35,28 +35,21 @@ public:
     static void DrawRotationRing(CDC* dc, const CRect& handle);
 
     int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
-    int HitTestThis(CPoint point) override;
     void UpdateAnnotateValue() override;
-    void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
-                         const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     int UpdateImgData(int force) override;
-    int UpdateVolData() override;
 
-    int HitTest(POINT* point) override;
-    int DClick(unsigned int flags, CPoint point) override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     CRect GetRotationHandle() const { return m_handle; }
     double GetStoredSlope() const { return m_slope; }
 
 protected:
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;
-    ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
-                               int status) override;
-    bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
+    ANNOTATE_POINTS_RECORD<10, 2>* NewRecord() const override;
+    const ANNOTATE_POINTS_RECORD<10, 2>* OwnRecord(const ANNOTATE_BASIC* record) const override;
     int SelectionCode(int hit) const override;
-    CString MeasureText() override { return m_text; }
+    // The figure's parts, then the rotation ring.
+    int HitFigure(const POINT& point) override;
     void DrawByStatus(CDC* dc) override;
     int BeginCreate(const POINT& point) override;
     int PressWhileCreating(const POINT& point) override;
@@ -81,7 +74,6 @@ private:
     bool HitTestRotationRing(const POINT& point) const;
     // The parallel through p in both copies; the midpoint 3 too.
     void PlaceParallel(const Point& p);
-    void SetFrom(int first, const Point& p);
     // The stored slope and the first line's direction from two points.
     void TakeDirection(const Point& a, const Point& b);
     void DrawParallelLines(CDC* dc);

@@ -116,14 +116,6 @@ int CVUIMeasureRatio::Reset()
     return 0;
 }
 
-int CVUIMeasureRatio::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    UpdateRatioText(-1);
-    return 2;
-}
-
 // ---- lengths and text ----
 
 double CVUIMeasureRatio::MeasureSegment(const Point& p, const Point& q)

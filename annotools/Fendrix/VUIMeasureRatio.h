@@ -30,7 +30,6 @@ public:
     int HitTest(POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int Reset() override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     double GetLengthA() const { return m_lengthA; }
     double GetLengthB() const { return m_lengthB; }
@@ -45,7 +44,6 @@ protected:
                                int status) override;
     bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
     int SelectionCode(int hit) const override;
-    CString MeasureText() override { return m_text; }
     void DrawByStatus(CDC* dc) override;
     int BeginCreate(const POINT& point) override;
     int PressWhileCreating(const POINT& point) override;

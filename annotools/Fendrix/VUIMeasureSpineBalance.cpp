@@ -74,14 +74,6 @@ int CVUIMeasureSpineBalance::UpdateImgData(int force)
     return result;
 }
 
-int CVUIMeasureSpineBalance::Update(CVSubject* /*subject*/, std::uint64_t packedId)
-{
-    if (CVParamIDGen::FetchID(packedId) != 10800)
-        return 0;
-    UpdateBalanceLabel();
-    return 2;
-}
-
 void CVUIMeasureSpineBalance::UpdateAnnotateValue()
 {
     UpdateBalanceLabel();

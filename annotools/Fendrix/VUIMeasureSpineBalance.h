@@ -18,7 +18,6 @@ public:
     int HitTest(POINT* point) override;
     int HitTestThis(CPoint point) override;
     int UpdateImgData(int force) override;
-    int Update(CVSubject* subject, std::uint64_t packedId) override;
     void UpdateAnnotateValue() override;
 
     // Geometry 0 V, 1 the foot of V's plumb line, 2 and 3 the horizontal line, 4 the top of S's

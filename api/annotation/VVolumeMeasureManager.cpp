@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXSettingManager.h"
@@ -113,29 +114,6 @@ CString ChildText(const IXMLDOMNodePtr& node, LPCWSTR name)
 {
     const IXMLDOMNodePtr child = SelectSingleNode(node, name);
     return child ? GetNodeText(child) : CString();
-}
-
-// The top-left corner of the first monitor whose rectangle holds the pointer; (0, 0) without one.
-POINT CursorMonitorCorner()
-{
-    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    if (GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager) == nullptr || monitors == nullptr)
-        return POINT{0, 0};
-    POINT cursor{0, 0};
-    ::GetCursorPos(&cursor);
-    ZeltoTraceEx(L"Find cursored monitor :\n");
-    for (int i = 0; i < monitors->GetMonitorCount(); ++i) {
-        IXMonitor* monitor = monitors->GetMonitor(i);
-        RECT rect{};
-        if (monitor == nullptr || monitor->GetMonitorRect(&rect) == nullptr)
-            continue;
-        ZeltoTraceEx(L"\tmonitor (%d) : %d,%d -> %d, %d\n", i, rect.left, rect.top, rect.right, rect.bottom);
-        if (::PtInRect(&rect, cursor)) {
-            ZeltoTraceEx(L"\tI got it (%d, %d)\n", rect.left, rect.top);
-            return POINT{rect.left, rect.top};
-        }
-    }
-    return POINT{0, 0};
 }
 
 CWnd* PanelParent()
@@ -292,7 +270,7 @@ int CVVolumeMeasureManager::ActivateVolumeMeasure(int show, CWnd* view)
         ::SetWindowPos(m_dialog.GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!HasPanelWindow() || show == 0 || m_dialog.IsWindowVisible() != FALSE)
         return show;
-    const POINT corner = vvolumemeasuremanager::CursorMonitorCorner();
+    const POINT corner = CursorMonitorCorner();
     m_dialog.PrepareNewMeasure();
     m_dialog.SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_dialog.ShowWindow(SW_SHOW);

@@ -121,6 +121,37 @@ void CXDlgDICOMFieldInformation::AddDicomDict(std::uint32_t tag, const CString& 
     m_extraDicts.emplace_back(tag, name);
 }
 
+void CXDlgDICOMFieldInformation::ShowEntry(const CString& corner, int row, const CString& name, std::uint32_t tag,
+                                           const SDcmFieldInfo& entry)
+{
+    m_strLayoutAlign = corner;
+    m_nLineNumber = row;
+    m_strFieldName = name;
+    m_strGroupCode.Format(L"0x%04x", (tag >> 16) & 0xFFFFu);
+    m_strElementCode.Format(L"0x%04x", tag & 0xFFFFu);
+    m_strNumberFormat = entry.m_format;
+    m_strEmptyReplace = entry.m_default;
+    m_strPrefix = entry.m_prefix;
+    m_strSuffix = entry.m_suffix;
+    m_strFontSize = entry.m_fontSize;
+    m_strFontFace = entry.m_fontFace;
+    m_bAlwaysShow = entry.m_alwaysShow;
+    m_bHeaderValue = entry.m_headerValue;
+}
+
+void CXDlgDICOMFieldInformation::TakeEntry(SDcmFieldInfo& entry) const
+{
+    entry.m_tag = GetTag();
+    entry.m_format = m_strNumberFormat;
+    entry.m_default = m_strEmptyReplace;
+    entry.m_prefix = m_strPrefix;
+    entry.m_suffix = m_strSuffix;
+    entry.m_fontSize = m_strFontSize;
+    entry.m_fontFace = m_strFontFace;
+    entry.m_alwaysShow = m_bAlwaysShow;
+    entry.m_headerValue = m_bHeaderValue;
+}
+
 std::uint32_t CXDlgDICOMFieldInformation::TagOfCodes(const CString& group, const CString& element)
 {
     return (xdlgdicomfieldinfo::ReadHexCode(group) << 16) | xdlgdicomfieldinfo::ReadHexCode(element);

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+struct SDcmFieldInfo;
+
 class CORBANT_EXPORT CXDlgDICOMFieldInformation : public CEXDialog {
 public:
     enum { kTemplate = 30069, kLayoutAlignEdit = 30053, kLineNumberEdit = 30054, kFieldNameEdit = 30059,
@@ -38,6 +40,12 @@ public:
     // The attributes whose value may come from the header instead of the image.
     static int ShowsHeaderValue(std::uint32_t tag);
     static CString WithoutSeparators(CString text);
+    // The fields of an entry of a corner's list: the corner's name, the entry's row and field
+    // name, its tag as hexadecimal group and element codes, its format and texts.
+    void ShowEntry(const CString& corner, int row, const CString& name, std::uint32_t tag,
+                   const SDcmFieldInfo& entry);
+    // The entry's tag, format and texts from the fields.
+    void TakeEntry(SDcmFieldInfo& entry) const;
     // What a dictionary pick does to the fields: "User define" empties the codes.
     void ApplyDictionaryChoice(std::uint32_t tag, const CString& name);
 

@@ -3,6 +3,7 @@
 #include "Wendril/EXListCtrl.h"
 #include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
+#include "api/dialogs/DemographicCell.h"
 #include "api/dialogs/DemographicTagTable.h"
 #include "api/dialogs/XDlgDICOMFieldInformation.h"
 #include "api/dialogs/XSheetForProperties.h"
@@ -33,13 +34,6 @@ constexpr int kGridIds[CXPageForDemographic::kCornerCount] = {
     CXPageForDemographic::kBottomRightGrid};
 constexpr const wchar_t* kCornerNames[CXPageForDemographic::kCornerCount] = {L"Top Left", L"Top Right",
                                                                               L"Bottom Left", L"Bottom Right"};
-
-CString HexCode(std::uint32_t half)
-{
-    CString text;
-    text.Format(L"0x%04x", half & 0xFFFFu);
-    return text;
-}
 
 } // namespace xpagefordemographic
 
@@ -299,19 +293,7 @@ BOOL CXPageForDemographic::PreTranslateMessage(MSG* msg)
 void CXPageForDemographic::FillFieldDialog(CXDlgDICOMFieldInformation& dialog, int corner, int row,
                                            const CString& name, std::uint32_t tag, const SDcmFieldInfo& entry) const
 {
-    dialog.m_strLayoutAlign = xpagefordemographic::kCornerNames[corner];
-    dialog.m_nLineNumber = row;
-    dialog.m_strFieldName = name;
-    dialog.m_strGroupCode = xpagefordemographic::HexCode(tag >> 16);
-    dialog.m_strElementCode = xpagefordemographic::HexCode(tag);
-    dialog.m_strNumberFormat = entry.m_format;
-    dialog.m_strEmptyReplace = entry.m_default;
-    dialog.m_strPrefix = entry.m_prefix;
-    dialog.m_strSuffix = entry.m_suffix;
-    dialog.m_strFontSize = entry.m_fontSize;
-    dialog.m_strFontFace = entry.m_fontFace;
-    dialog.m_bAlwaysShow = entry.m_alwaysShow;
-    dialog.m_bHeaderValue = entry.m_headerValue;
+    dialog.ShowEntry(xpagefordemographic::kCornerNames[corner], row, name, tag, entry);
 }
 
 int CXPageForDemographic::EditCell(CEXSimpleGrid* grid)
@@ -321,32 +303,17 @@ int CXPageForDemographic::EditCell(CEXSimpleGrid* grid)
         return 0;
     SLayout4Demographic* layout = DefaultLayout();
     CDcmFieldInfoArray* list = layout != nullptr ? CornerList(*layout, corner) : nullptr;
-    const int row = grid->GetCurRow();
-    const int col = grid->GetCurCol();
-    const int index = grid->GetCountOfCol() * row + col;
-    if (list == nullptr || row < 0 || col < 0 || index >= static_cast<int>(list->size()))
+    SDemographicCell cell;
+    if (!cell.Read(*grid, list))
         return 1;
-    SDcmFieldInfo& entry = (*list)[static_cast<size_t>(index)];
-    CString name;
-    unsigned long data = 0;
-    grid->GetTextOfCell(row, col, name);
-    grid->GetDataOfCell(row, col, data);
+    SDcmFieldInfo& entry = *cell.entry;
     CXDlgDICOMFieldInformation dialog(this);
-    FillFieldDialog(dialog, corner, row, name, static_cast<std::uint32_t>(data), entry);
+    FillFieldDialog(dialog, corner, cell.row, cell.name, cell.tag, entry);
     if (RunFieldDialog(dialog) != IDOK)
         return 1;
-    const std::uint32_t tag = dialog.GetTag();
-    grid->SetDataOfCell(row, col, tag, 0);
-    grid->SetTextOfCell(row, col, GetDcmNameByTag(tag), 0);
-    entry.m_tag = tag;
-    entry.m_format = dialog.m_strNumberFormat;
-    entry.m_default = dialog.m_strEmptyReplace;
-    entry.m_prefix = dialog.m_strPrefix;
-    entry.m_suffix = dialog.m_strSuffix;
-    entry.m_fontSize = dialog.m_strFontSize;
-    entry.m_fontFace = dialog.m_strFontFace;
-    entry.m_alwaysShow = dialog.m_bAlwaysShow;
-    entry.m_headerValue = dialog.m_bHeaderValue;
+    dialog.TakeEntry(entry);
+    grid->SetDataOfCell(cell.row, cell.col, entry.m_tag, 0);
+    grid->SetTextOfCell(cell.row, cell.col, GetDcmNameByTag(entry.m_tag), 0);
     Invalidate();
     grid->Invalidate();
     if (auto* sheet = dynamic_cast<CXSheetForProperties*>(GetParent()))

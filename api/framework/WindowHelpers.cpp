@@ -4,6 +4,8 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/IVLayoutManager.h"
+#include "ui/User.h"
 
 #include <atomic>
 
@@ -125,4 +127,26 @@ HWND GetMonitorFrm(POINT point)
         return nullptr;
     IXMonitor* monitor = manager->GetMonitor(manager->GetMonitorIndexAtPoint(point.x, point.y, 0));
     return monitor != nullptr ? windows->GetSafeHwnd(monitor->GetFrame()) : nullptr;
+}
+
+POINT CursorMonitorCorner()
+{
+    IXMonitorManager* monitors = MonitorManager();
+    if (GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager) == nullptr || monitors == nullptr)
+        return POINT{0, 0};
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    ZeltoTraceEx(L"Find cursored monitor :\n");
+    for (int i = 0; i < monitors->GetMonitorCount(); ++i) {
+        IXMonitor* monitor = monitors->GetMonitor(i);
+        RECT rect{};
+        if (monitor == nullptr || monitor->GetMonitorRect(&rect) == nullptr)
+            continue;
+        ZeltoTraceEx(L"\tmonitor (%d) : %d,%d -> %d, %d\n", i, rect.left, rect.top, rect.right, rect.bottom);
+        if (::PtInRect(&rect, cursor)) {
+            ZeltoTraceEx(L"\tI got it (%d, %d)\n", rect.left, rect.top);
+            return POINT{rect.left, rect.top};
+        }
+    }
+    return POINT{0, 0};
 }

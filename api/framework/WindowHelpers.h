@@ -18,5 +18,8 @@ void BEGINWAITCURSOR();
 void ENDWAITCURSOR();
 // The frame window of the monitor under the point; null without a monitor.
 HWND GetMonitorFrm(POINT point);
+// The top-left corner of the first monitor whose rectangle holds the pointer; (0, 0) without the
+// layout manager, the monitors or such a monitor.
+POINT CursorMonitorCorner();
 
 CORBANT_EXPORT_END

@@ -471,6 +471,7 @@ protected:
     void ApplyColorFlipRule(CDcmObject* header);
     void LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length, unsigned long headerEnd);
     void FinishConstruction();
+    void ResetViewState();
     // The parts of the header refresh.
     void ShortHeaderRefresh(CDcmObject* header);
     void FullHeaderRefresh(CDcmObject* header);

@@ -243,17 +243,6 @@ void CVDataInstanceInfo::FinishCopy(const CVDataInstanceInfo* source)
     }
     if (m_nFrameSelectionMode != 2 && m_nFrameCount > 1)
         SetFrameAnnotation(m_strOldAnnotation);
-    m_dMagFactor = -1.0;
-    m_nAnnotationUpdated = 0;
-    m_nRotateFlipUpdated = 0;
-    m_nInverseUpdated = 0;
-    m_nActiveGSPSIndex = 0;
-    m_nDeleted = 0;
-    m_strFMXTemplateType.Empty();
-    m_strDispToothKey.Empty();
-    m_nTomoSlabFirst = 0;
-    m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
-    m_nThumbRotate = 0;
-    m_nThumbFlip = 0;
+    ResetViewState();
     KeysChanged();
 }

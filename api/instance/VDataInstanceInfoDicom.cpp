@@ -426,6 +426,12 @@ void CVDataInstanceInfo::FinishConstruction()
     }
     if (m_nFrameCount > 1)
         SetFrameAnnotation(m_strOldAnnotation);
+    ResetViewState();
+}
+
+// The view state an instance starts with once read or copied.
+void CVDataInstanceInfo::ResetViewState()
+{
     m_dMagFactor = -1.0;
     m_nAnnotationUpdated = 0;
     m_nRotateFlipUpdated = 0;

@@ -42,7 +42,7 @@ POINT Truncated(const CVPoint3D<double>& p)
 } // namespace vuicurve
 
 CVUICurve::CVUICurve(CVView* view)
-    : CVUIComponent(0), m_pView(view), m_curveColour(RGB(0, 255, 0)), m_highlightColour(RGB(255, 80, 255)),
+    : CVUIPointerTool(view, 0), m_curveColour(RGB(0, 255, 0)), m_highlightColour(RGB(255, 80, 255)),
       m_white(RGB(255, 255, 255)), m_zoom(vuicurve::ResourceZoom()), m_curveFillColour(RGB(255, 255, 255))
 {
     m_visible = 0;
@@ -51,7 +51,7 @@ CVUICurve::CVUICurve(CVView* view)
 }
 
 CVUICurve::CVUICurve(const CVUICurve& other)
-    : CVUIComponent(const_cast<CVUICurve&>(other).GetComponentID()), m_pView(other.m_pView)
+    : CVUIPointerTool(other.m_pView, const_cast<CVUICurve&>(other).GetComponentID())
 {
     *this = other;
 }
@@ -100,30 +100,10 @@ int CVUICurve::GetCentreIndex() const
     return count > 0 ? (count - 1) / 2 : -1;
 }
 
-int CVUICurve::Show(int show)
-{
-    m_visible = show;
-    m_enabled = show;
-    return 2;
-}
-
 int CVUICurve::Enable(int enable)
 {
     m_enabled = enable;
     return enable;
-}
-
-int CVUICurve::IsSelected()
-{
-    return m_enabled != 0 ? m_hitPart : 0;
-}
-
-int CVUICurve::UnSelectAll()
-{
-    if (m_enabled == 0 || m_hitPart == kHitNone)
-        return 0;
-    m_hitPart = kHitNone;
-    return 2;
 }
 
 int CVUICurve::Reset()
@@ -399,14 +379,6 @@ int CVUICurve::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags
     }
     if (code == vuicurve::kEscape)
         return FinishIncludeLastPt();
-    return 0;
-}
-
-int CVUICurve::Wheel(unsigned int flags, short delta, CPoint point)
-{
-    (void)flags;
-    (void)delta;
-    (void)point;
     return 0;
 }
 

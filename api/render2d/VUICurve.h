@@ -6,13 +6,13 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUIPointerTool.h"
 
 #include <vector>
 
 class CVView;
 
-class CORBANT_EXPORT CVUICurve : public CVUIComponent {
+class CORBANT_EXPORT CVUICurve : public CVUIPointerTool {
 public:
     // Hit parts and curve modes.
     enum { kHitNone = 0, kHitDrawing = 1, kHitCentre = 2, kHitPoint = 3, kHitLine = 4 };
@@ -24,17 +24,13 @@ public:
     ~CVUICurve() override;
 
     int Draw(CDC* dc) override;
-    int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
-    int Wheel(unsigned int flags, short delta, CPoint point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
     int Select(POINT* point) override;
-    int UnSelectAll() override;
     int Enable(int enable) override;
     int Reset() override;
 
@@ -71,10 +67,8 @@ public:
     double GetZoomFactor() const { return m_zoom; }
 
 protected:
-    CVView* m_pView;
     CVCurve m_curve;
     CVCurve m_prevCurve;
-    int m_hitPart = kHitNone;
     int m_curveMode = 0;
     int m_showCentre = 1;
     int m_showControlPoints = 1;

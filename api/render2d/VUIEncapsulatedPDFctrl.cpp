@@ -73,7 +73,7 @@ std::string Narrow(const CString& text)
 
 } // namespace vuiencapsulatedpdf
 
-CVUIEncapsulatedPDFctrl::CVUIEncapsulatedPDFctrl() : CVUIComponent(0) {}
+CVUIEncapsulatedPDFctrl::CVUIEncapsulatedPDFctrl() : CVUICellControl(0) {}
 
 CVUIEncapsulatedPDFctrl::~CVUIEncapsulatedPDFctrl() = default;
 
@@ -283,12 +283,3 @@ int CVUIEncapsulatedPDFctrl::Enable(int enable)
     m_enabled = enable;
     return 2;
 }
-
-int CVUIEncapsulatedPDFctrl::HitTest(POINT*) { return 0; }
-int CVUIEncapsulatedPDFctrl::StartDragging(unsigned int, POINT*) { return 0; }
-int CVUIEncapsulatedPDFctrl::Dragging(unsigned int, POINT*) { return 0; }
-int CVUIEncapsulatedPDFctrl::DClick(unsigned int, CPoint) { return 0; }
-int CVUIEncapsulatedPDFctrl::Reset() { return 0; }
-int CVUIEncapsulatedPDFctrl::SetPosition(RECT*) { return 0; }
-int CVUIEncapsulatedPDFctrl::Hide() { return 0; }
-int CVUIEncapsulatedPDFctrl::Show() { return 0; }

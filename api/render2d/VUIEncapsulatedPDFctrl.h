@@ -5,7 +5,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUICellControl.h"
 #include "base/CString.h"
 
 #include <vector>
@@ -13,7 +13,7 @@
 class CVDataInstanceInfo;
 class CVView;
 
-class CORBANT_EXPORT CVUIEncapsulatedPDFctrl : public CVUIComponent {
+class CORBANT_EXPORT CVUIEncapsulatedPDFctrl : public CVUICellControl {
 public:
     static constexpr UINT kSymbolBitmap = 30099;
     static constexpr int kSymbolWidth = 59;
@@ -29,20 +29,11 @@ public:
     // 1 when the cell's image is an encapsulated PDF document.
     int IsEncapsulatedPDF();
     int Draw(CDC* dc) override;
-    int HitTest(POINT* point) override;
-    int StartDragging(unsigned int flags, POINT* point) override;
-    int Dragging(unsigned int flags, POINT* point) override;
     // 2 when the open was attempted.
     int EndDragging(unsigned int flags, POINT* point) override;
-    int DClick(unsigned int flags, CPoint point) override;
     int Enable(int enable) override;
-    int Reset() override;
-    int SetPosition(RECT* rect) override;
-    int Hide() override;
     // 2 when a change of the shown instance was passed on to the open.
     int Update(CVSubject* subject, std::uint64_t packedId) override;
-    using CVUIComponent::Show;
-    virtual int Show();
 
     // Where the document of that instance is written: DCM_PDF_<SOP instance UID>.pdf in the
     // folder, or a fresh name when the UID is not a valid one.

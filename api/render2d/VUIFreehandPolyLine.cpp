@@ -16,7 +16,7 @@ constexpr unsigned int kRightButton = 0x2;
 
 } // namespace
 
-CVUIFreehandPolyLine::CVUIFreehandPolyLine(CVView*) : CVUIComponent(0), m_zoom(CVUIFreehand::ResourceZoom())
+CVUIFreehandPolyLine::CVUIFreehandPolyLine(CVView*) : CVUIVertexLine(0), m_zoom(CVUIFreehand::ResourceZoom())
 {
     m_lineWidth = static_cast<int>(m_zoom * 2);
     m_visible = 0;
@@ -24,7 +24,7 @@ CVUIFreehandPolyLine::CVUIFreehandPolyLine(CVView*) : CVUIComponent(0), m_zoom(C
 }
 
 CVUIFreehandPolyLine::CVUIFreehandPolyLine(const CVUIFreehandPolyLine& other)
-    : CVUIComponent(const_cast<CVUIFreehandPolyLine&>(other).GetComponentID()), m_zoom(other.m_zoom)
+    : CVUIVertexLine(const_cast<CVUIFreehandPolyLine&>(other).GetComponentID()), m_zoom(other.m_zoom)
 {
     *this = other;
 }
@@ -61,12 +61,6 @@ int CVUIFreehandPolyLine::Reset()
     m_mode = 2;
     m_selectedVertex = -1;
     m_enabled = 1;
-    return 2;
-}
-
-int CVUIFreehandPolyLine::Show(int show)
-{
-    m_visible = show;
     return 2;
 }
 

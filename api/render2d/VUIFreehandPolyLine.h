@@ -4,12 +4,11 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/framework/VFreehandLine.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUIVertexLine.h"
 
 class CVView;
 
-class CORBANT_EXPORT CVUIFreehandPolyLine : public CVUIComponent {
+class CORBANT_EXPORT CVUIFreehandPolyLine : public CVUIVertexLine {
 public:
     explicit CVUIFreehandPolyLine(CVView* view);
     // The component part gets the other's id; the line, the saved line and every setting copy.
@@ -18,13 +17,11 @@ public:
     ~CVUIFreehandPolyLine() override;
 
     int Draw(CDC* dc) override;
-    int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override { return m_enabled ? m_hit : 0; }
     int Select(POINT* point) override;
     int UnSelectAll() override;
     int Enable(int enable) override;
@@ -37,9 +34,7 @@ protected:
     int MakeNewFP(const POINT& point);
     int HitTestCenter(const POINT& point) const;
 
-    CVFreehandLine m_line;
-    CVFreehandLine m_previous;
-    int m_hit = 0;  // 0 none, 1 drawing, 2 centre
+    // m_hit: 0 none, 1 drawing, 2 centre.
     int m_mode = 0; // 1 drawing, 2 finished
     int m_dragActive = 0;
     int m_showCentre = 0;

@@ -80,7 +80,7 @@ private:
     CString m_folder;
 };
 
-CVUIMpegControl::CVUIMpegControl() : CVUIComponent(0)
+CVUIMpegControl::CVUIMpegControl() : CVUICellControl(0)
 {
     m_player = std::make_unique<CVMpeg2Dicom>();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUICellControl.h"
 #include "api/video/IVTimerObserver.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
@@ -21,7 +21,7 @@ class CVView;
 class CVWnd;
 class CVWndSlider4Cine;
 
-class CORBANT_EXPORT CVUIMpegControl : public CVUIComponent, public IVTimerObserver {
+class CORBANT_EXPORT CVUIMpegControl : public CVUICellControl, public IVTimerObserver {
 public:
     static constexpr UINT kTimerId = 3020;
     static constexpr UINT kSliderId = 3021;
@@ -48,9 +48,9 @@ public:
     int SetPosition(RECT* rect) override;
     int Hide() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
-    using CVUIComponent::Show;
+    using CVUICellControl::Show;
     // With an open movie: the player's picture and the child controls again; 2, else 0.
-    virtual int Show();
+    int Show() override;
 
     // A slider window of the player reports its rounded grip value.
     virtual int ProcessSliderAction(HWND slider, int value);

@@ -27,7 +27,7 @@ void Direction(double degrees, double& dx, double& dy)
 } // namespace vuioblique
 
 CVUIOblique::CVUIOblique(CVView* view)
-    : CVUIComponent(0), m_pView(view), m_lineColour(RGB(0, 255, 0)), m_highlightColour(RGB(255, 80, 255))
+    : CVUIPointerTool(view, 0), m_lineColour(RGB(0, 255, 0)), m_highlightColour(RGB(255, 80, 255))
 {
 }
 
@@ -69,29 +69,9 @@ double CVUIOblique::DistanceToLine(POINT point) const
     return std::fabs((point.x - m_centre.x) * dy - (point.y - m_centre.y) * dx);
 }
 
-int CVUIOblique::Show(int show)
-{
-    m_visible = show;
-    m_enabled = show;
-    return 2;
-}
-
 int CVUIOblique::Enable(int enable)
 {
     m_enabled = enable;
-    return 2;
-}
-
-int CVUIOblique::IsSelected()
-{
-    return m_enabled != 0 ? m_hitPart : 0;
-}
-
-int CVUIOblique::UnSelectAll()
-{
-    if (m_enabled == 0 || m_hitPart == kHitNone)
-        return 0;
-    m_hitPart = kHitNone;
     return 2;
 }
 
@@ -174,21 +154,6 @@ int CVUIOblique::EndDragging(unsigned int flags, POINT* point)
     m_lineMode = kModePlaced;
     m_hitPart = kHitNone;
     return m_end.x != m_start.x || m_end.y != m_start.y ? 5 : 0;
-}
-
-int CVUIOblique::Wheel(unsigned int, short, CPoint)
-{
-    return 0;
-}
-
-int CVUIOblique::KeyDown(unsigned int, unsigned int, unsigned int)
-{
-    return 0;
-}
-
-int CVUIOblique::DClick(unsigned int, CPoint)
-{
-    return 0;
 }
 
 void CVUIOblique::DrawPlaced(CDC* dc)

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUIPointerTool.h"
 
 class CVView;
 
-class CORBANT_EXPORT CVUIOblique : public CVUIComponent {
+class CORBANT_EXPORT CVUIOblique : public CVUIPointerTool {
 public:
     enum { kHitNone = 0, kHitCentre = 1, kHitLine = 2 };
     enum { kModeDrawing = 1, kModePlaced = 2 };
@@ -18,17 +18,11 @@ public:
     ~CVUIOblique() override = default;
 
     int Draw(CDC* dc) override;
-    int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
-    int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
-    int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
     int Select(POINT* point) override;
-    int UnSelectAll() override;
     int Enable(int enable) override;
     int Reset() override;
 
@@ -45,8 +39,6 @@ public:
     int IsValid() const { return m_valid; }
 
 protected:
-    CVView* m_pView;
-    int m_hitPart = kHitNone;
     int m_lineMode = 0;
     CPoint m_lastPoint;
     COLORREF m_lineColour;

@@ -40,7 +40,7 @@ POINT Truncated(const CVPoint3D<double>& p) { return POINT{static_cast<int>(p.x)
 
 } // namespace vuipolyline
 
-CVUIPolyLine::CVUIPolyLine(CVView*) : CVUIComponent(0), m_zoom(CVUIFreehand::ResourceZoom())
+CVUIPolyLine::CVUIPolyLine(CVView*) : CVUIVertexLine(0), m_zoom(CVUIFreehand::ResourceZoom())
 {
     m_baseLineWidth = static_cast<int>(m_zoom * 2);
     Reset();
@@ -49,7 +49,7 @@ CVUIPolyLine::CVUIPolyLine(CVView*) : CVUIComponent(0), m_zoom(CVUIFreehand::Res
 }
 
 CVUIPolyLine::CVUIPolyLine(const CVUIPolyLine& other)
-    : CVUIComponent(const_cast<CVUIPolyLine&>(other).GetComponentID())
+    : CVUIVertexLine(const_cast<CVUIPolyLine&>(other).GetComponentID())
 {
     *this = other;
 }
@@ -104,12 +104,6 @@ int CVUIPolyLine::Flush()
 {
     m_line.Reset();
     return Reset();
-}
-
-int CVUIPolyLine::Show(int show)
-{
-    m_visible = show;
-    return 2;
 }
 
 int CVUIPolyLine::Enable(int enable)

@@ -7,12 +7,11 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/framework/VFreehandLine.h"
-#include "api/render2d/VUIComponent.h"
+#include "api/render2d/VUIVertexLine.h"
 
 class CVView;
 
-class CORBANT_EXPORT CVUIPolyLine : public CVUIComponent {
+class CORBANT_EXPORT CVUIPolyLine : public CVUIVertexLine {
 public:
     enum Hit { kNoHit = 0, kDrawing = 1, kCentre = 2, kVertex = 3, kBody = 4 };
     enum Mode { kModeDrawing = 1, kModeEditable = 2, kModeFixed = 3 };
@@ -23,13 +22,11 @@ public:
     ~CVUIPolyLine() override;
 
     int Draw(CDC* dc) override;
-    int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override { return m_enabled ? m_hit : 0; }
     int Select(POINT* point) override;
     int UnSelectAll() override;
     int Enable(int enable) override;
@@ -71,9 +68,6 @@ protected:
     int FinishExcludeLastPt();
     int FinishIncludeLastPt();
 
-    CVFreehandLine m_line;
-    CVFreehandLine m_previous;
-    int m_hit = kNoHit;
     int m_mode = kModeEditable;
     int m_dragActive = 0;
     int m_showCentre = 1;

@@ -7,6 +7,8 @@
 // same interval (the same top speed) and once as fast as it can. Prints the frames a second of
 // each, the time from a step to its frame on the screen (the headroom below the tick) and the
 // frame rate's ratio to DCMTK's on the same ticks.
+#include "common/DecodedPaneHost.h"
+#include "common/RampFrames.h"
 #include "common/RatioReporter.h"
 #include "common/SmokePass.h"
 #include "Ostrel/LData.h"
@@ -55,22 +57,10 @@ namespace cinebench {
 constexpr int kSide = 512;
 constexpr int kCentre = 40;
 constexpr int kWidth = 400;
-constexpr size_t kFrameBytes = static_cast<size_t>(kSide) * kSide * 2;
 
 int FrameCount()
 {
     return benchkit::SmokeOr(4, 60);
-}
-
-// The stored samples of frame k: a ramp that moves from frame to frame.
-std::vector<std::int16_t> CineSamples(int k)
-{
-    std::vector<std::int16_t> samples(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            samples[static_cast<size_t>(y) * kSide + x] =
-                static_cast<std::int16_t>((x * 3 + y * 5 + k * 97) % 2400 - 600);
-    return samples;
 }
 
 // Counts the renderings the view has shown (the renderer marks each one on the set).
@@ -87,80 +77,12 @@ public:
     long shown = 0;
 };
 
-class PaneRelations : public plimsortest::Relations {
-public:
-    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
-    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
-    CVRenderer* GetEngine(int, int index) override { return index == 0 ? engine : nullptr; }
-    CVView* view = nullptr;
-    CVRenderer* engine = nullptr;
-};
-
-// A loaded series: every frame is decoded in its instance's store, handed over at once.
-class DecodedLoader : public IVLoader {
-public:
-    int Request(int, void* target, CString&, CString&, void** out, int, int, int) override
-    {
-        auto* frame = static_cast<CVDataFrameInfo*>(target);
-        CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
-        if (instance == nullptr || out == nullptr)
-            return 0;
-        *out = instance->GetImageData();
-        instance->ReleaseImageData();
-        return 3;
-    }
-    int ReleaseRequest(int, void**, CString*, int) override { return 1; }
-};
-
-PaneRelations* g_cineRelations = nullptr;
-DecodedLoader g_cineLoader;
-
-void* CineLookup(int id)
-{
-    if (id == corbant::kViewerLoader)
-        return static_cast<IVLoader*>(&g_cineLoader);
-    return id == 5002 ? static_cast<IVRelationManager*>(g_cineRelations)
-                      : plimsortest::Host::Lookup(static_cast<UINT>(id));
-}
-
-void* CinePluginLookup(UINT id)
-{
-    return CineLookup(static_cast<int>(id));
-}
-
-// Puts the samples into frame f's record of the instance's pixel store.
-void StoreCineFrame(CLImage* store, int f, const std::vector<std::int16_t>& samples)
-{
-    CLData* record = store->LockFrameData(f);
-    if (record != nullptr && record->m_pPixels == nullptr) {
-        record->m_pPixels =
-            static_cast<BYTE*>(VirtualAlloc(nullptr, kFrameBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (record->m_pPixels != nullptr) {
-            std::memcpy(record->m_pPixels, samples.data(), kFrameBytes);
-            record->m_nPixelLength = static_cast<DWORD>(kFrameBytes);
-            record->m_nColumns = kSide;
-            record->m_nRows = kSide;
-            record->m_nSamplesPerPixel = 1;
-            record->m_nBitsAllocated = 16;
-            record->m_nBitsStored = 16;
-            record->m_nHighBit = 15;
-            record->m_nPixelRepresentation = 1;
-            record->m_nState = 6;
-        }
-    }
-    if (record != nullptr)
-        store->UnlockFrameData(f);
-}
-
 // The pane: a window, a 1 x 1 view of one multi-frame image with cine on, its set and renderer.
 struct CinePane {
     CinePane()
     {
         MakeUiThread();
-        g_cineRelations = &relations;
-        SetViewerObjectInterface(&CineLookup);
-        SetGlobalObjectInterface(&CineLookup);
-        plimsor::SetHostLookup(&CinePluginLookup);
+        decodedpane::Install(relations);
         parent.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP | WS_VISIBLE, 0, 0, kSide, kSide, nullptr,
                         nullptr);
         window.Create(nullptr, L"view", WS_VISIBLE, CRect(0, 0, kSide, kSide), &parent, 77);
@@ -170,7 +92,7 @@ struct CinePane {
         CVDataInstanceInfo* instance = series != nullptr ? series->GetInstanceInfo(0) : nullptr;
         if (CLImage* store = instance != nullptr ? instance->GetImageData() : nullptr) {
             for (int f = 0; f < std::min(store->GetFrameDataCount(), FrameCount()); ++f)
-                StoreCineFrame(store, f, CineSamples(f));
+                decodedpane::StoreDecodedFrame(store, f, rampframes::RampSamples(kSide, f), kSide);
             instance->ReleaseImageData();
         }
         relations.SetParamSet(1, &set, 0);
@@ -198,9 +120,7 @@ struct CinePane {
         renderer.Stop();
         window.DestroyWindow();
         parent.DestroyWindow();
-        plimsor::SetHostLookup(nullptr);
-        SetViewerObjectInterface(nullptr);
-        SetGlobalObjectInterface(nullptr);
+        decodedpane::Uninstall();
     }
     CinePane(const CinePane&) = delete;
     CinePane& operator=(const CinePane&) = delete;
@@ -271,7 +191,7 @@ struct CinePane {
     }
 
     plimsortest::Host host;
-    PaneRelations relations;
+    decodedpane::Relations relations;
     std::unique_ptr<plimsortest::Study> study =
         plimsortest::MakeStudy(1, L"XA", nullptr, L"1|512|512|1|16|16|2|0|1|1\\1", FrameCount());
     CVDataUnit data{study.get(), CString(L"7.1"), CString(), 1, 1, -1};
@@ -341,21 +261,7 @@ std::vector<std::unique_ptr<DcmDataset>> PeerDatasets()
 {
     std::vector<std::unique_ptr<DcmDataset>> datasets;
     for (int k = 0; k < FrameCount(); ++k) {
-        auto dataset = std::make_unique<DcmDataset>();
-        dataset->putAndInsertUint16(DCM_Rows, kSide);
-        dataset->putAndInsertUint16(DCM_Columns, kSide);
-        dataset->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-        dataset->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-        dataset->putAndInsertUint16(DCM_BitsAllocated, 16);
-        dataset->putAndInsertUint16(DCM_BitsStored, 16);
-        dataset->putAndInsertUint16(DCM_HighBit, 15);
-        dataset->putAndInsertUint16(DCM_PixelRepresentation, 1);
-        dataset->putAndInsertString(DCM_RescaleIntercept, "-1024");
-        dataset->putAndInsertString(DCM_RescaleSlope, "1");
-        const std::vector<std::int16_t> samples = CineSamples(k);
-        dataset->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(samples.data()),
-                                         static_cast<unsigned long>(samples.size()));
-        datasets.push_back(std::move(dataset));
+        datasets.push_back(rampframes::RampDataset(kSide, k));
     }
     return datasets;
 }

@@ -6,6 +6,8 @@
 // the same renderer alone draws the same frames into the same bitmap, and DCMTK's DicomImage
 // windows and scales them as an outside reference. Prints the steps a second as built, the
 // step's time less the set's 20 ms pause, and its ratio to the renderer's time per frame.
+#include "common/DecodedPaneHost.h"
+#include "common/RampFrames.h"
 #include "common/RatioReporter.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
@@ -53,17 +55,6 @@ constexpr int kPaneHeight = 800;
 constexpr int kCentre = 40;
 constexpr int kWidth = 400;
 constexpr double kPauseMs = 20.0;
-constexpr size_t kFrameBytes = static_cast<size_t>(kSide) * kSide * 2;
-
-// The stored samples of frame k: a ramp that differs from frame to frame.
-std::vector<std::int16_t> Samples(int k)
-{
-    std::vector<std::int16_t> samples(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            samples[static_cast<size_t>(y) * kSide + x] = static_cast<std::int16_t>((x * 3 + y * 5 + k * 97) % 2400 - 600);
-    return samples;
-}
 
 // The set stamps each image whose bitmap the view has shown with the step it was shown in.
 class Set : public CV2DParamSet {
@@ -83,70 +74,13 @@ public:
     int stamp = 0;
 };
 
-class Relations : public plimsortest::Relations {
-public:
-    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
-    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
-    CVRenderer* GetEngine(int, int index) override { return index == 0 ? engine : nullptr; }
-    CVView* view = nullptr;
-    CVRenderer* engine = nullptr;
-};
-
-// A loaded series: every frame is decoded in its instance's store, and a request hands the store
-// over at once, as the program's loader does for a decoded frame.
-class StoreLoader : public IVLoader {
-public:
-    int Request(int, void* target, CString&, CString&, void** out, int, int, int) override
-    {
-        auto* frame = static_cast<CVDataFrameInfo*>(target);
-        CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
-        if (instance == nullptr || out == nullptr)
-            return 0;
-        *out = instance->GetImageData();
-        instance->ReleaseImageData();
-        return 3;
-    }
-    int ReleaseRequest(int, void**, CString*, int) override { return 1; }
-};
-
-Relations* g_relations = nullptr;
-StoreLoader g_loader;
-
-void* Lookup(int id)
-{
-    if (id == corbant::kViewerLoader)
-        return static_cast<IVLoader*>(&g_loader);
-    return id == 5002 ? static_cast<IVRelationManager*>(g_relations) : plimsortest::Host::Lookup(static_cast<UINT>(id));
-}
-
-void* PluginLookup(UINT id)
-{
-    return Lookup(static_cast<int>(id));
-}
-
 // Puts the samples into the frame record of the instance's pixel store, as the loader leaves
 // a decoded frame.
 void StoreFrame(CVDataInstanceInfo* instance, const std::vector<std::int16_t>& samples)
 {
     CLImage* store = instance->GetImageData();
-    CLData* record = store != nullptr && store->GetFrameDataCount() > 0 ? store->LockFrameData(0) : nullptr;
-    if (record != nullptr && record->m_pPixels == nullptr) {
-        record->m_pPixels = static_cast<BYTE*>(VirtualAlloc(nullptr, kFrameBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (record->m_pPixels != nullptr) {
-            std::memcpy(record->m_pPixels, samples.data(), kFrameBytes);
-            record->m_nPixelLength = static_cast<DWORD>(kFrameBytes);
-            record->m_nColumns = kSide;
-            record->m_nRows = kSide;
-            record->m_nSamplesPerPixel = 1;
-            record->m_nBitsAllocated = 16;
-            record->m_nBitsStored = 16;
-            record->m_nHighBit = 15;
-            record->m_nPixelRepresentation = 1;
-            record->m_nState = 6;
-        }
-    }
-    if (record != nullptr)
-        store->UnlockFrameData(0);
+    if (store != nullptr && store->GetFrameDataCount() > 0)
+        decodedpane::StoreDecodedFrame(store, 0, samples, kSide);
     instance->ReleaseImageData();
 }
 
@@ -155,13 +89,10 @@ struct Pane {
     Pane(int rows, int columns)
     {
         MakeUiThread();
-        g_relations = &relations;
-        SetViewerObjectInterface(&Lookup);
-        SetGlobalObjectInterface(&Lookup);
-        plimsor::SetHostLookup(&PluginLookup);
+        decodedpane::Install(relations);
         std::vector<std::vector<std::int16_t>> frames;
         for (int k = 0; k < kDistinctFrames; ++k)
-            frames.push_back(Samples(k));
+            frames.push_back(rampframes::RampSamples(kSide, k));
         CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(0) : nullptr;
         for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i)
             StoreFrame(series->GetInstanceInfo(i), frames[static_cast<size_t>(i % kDistinctFrames)]);
@@ -190,9 +121,7 @@ struct Pane {
         set.Detach(&renderer);
         set.Detach(&view);
         renderer.Stop();
-        plimsor::SetHostLookup(nullptr);
-        SetViewerObjectInterface(nullptr);
-        SetGlobalObjectInterface(nullptr);
+        decodedpane::Uninstall();
     }
     bool Shown(int first, int count) const
     {
@@ -268,7 +197,7 @@ struct Pane {
     }
 
     plimsortest::Host host;
-    Relations relations;
+    decodedpane::Relations relations;
     std::unique_ptr<plimsortest::Study> study =
         plimsortest::MakeStudy(kImages, L"CT", nullptr, L"1|512|512|1|16|16|2|0|1|1\\1");
     CVDataUnit data{study.get(), CString(L"7.1"), CString(), 1, 1, -1};
@@ -366,21 +295,7 @@ void BM_WindowAndScale_Dcmtk(benchmark::State& state)
 {
     std::vector<std::unique_ptr<DcmDataset>> datasets;
     for (int k = 0; k < kDistinctFrames; ++k) {
-        auto dataset = std::make_unique<DcmDataset>();
-        dataset->putAndInsertUint16(DCM_Rows, kSide);
-        dataset->putAndInsertUint16(DCM_Columns, kSide);
-        dataset->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-        dataset->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-        dataset->putAndInsertUint16(DCM_BitsAllocated, 16);
-        dataset->putAndInsertUint16(DCM_BitsStored, 16);
-        dataset->putAndInsertUint16(DCM_HighBit, 15);
-        dataset->putAndInsertUint16(DCM_PixelRepresentation, 1);
-        dataset->putAndInsertString(DCM_RescaleIntercept, "-1024");
-        dataset->putAndInsertString(DCM_RescaleSlope, "1");
-        const std::vector<std::int16_t> samples = Samples(k);
-        dataset->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(samples.data()),
-                                         static_cast<unsigned long>(samples.size()));
-        datasets.push_back(std::move(dataset));
+        datasets.push_back(rampframes::RampDataset(kSide, k));
     }
     const int side = std::min(kPaneWidth, kPaneHeight);
     int k = 0;

@@ -306,26 +306,6 @@ void CVUICurveMPR::ClearCurve()
 
 // ---- component operations ----
 
-int CVUICurveMPR::Show(int show)
-{
-    return CVUICurve::Show(show);
-}
-
-int CVUICurveMPR::Enable(int enable)
-{
-    return CVUICurve::Enable(enable);
-}
-
-int CVUICurveMPR::UnSelectAll()
-{
-    return CVUICurve::UnSelectAll();
-}
-
-int CVUICurveMPR::IsSelected()
-{
-    return m_enabled != 0 ? CVUICurve::IsSelected() : 0;
-}
-
 int CVUICurveMPR::HitTest(POINT* point)
 {
     if (m_enabled == 0 || IsExist3DMPRView() == 0 || IsValidToolAttribute() == 0)

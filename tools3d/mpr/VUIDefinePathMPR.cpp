@@ -244,11 +244,6 @@ int CVUIDefinePathMPR::Draw(CDC* dc)
     return m_visible != 0 ? CVUICurve::Draw(dc) : 0;
 }
 
-int CVUIDefinePathMPR::Show(int show)
-{
-    return CVUICurve::Show(show);
-}
-
 int CVUIDefinePathMPR::HitTest(POINT* point)
 {
     return m_enabled != 0 ? CVUICurve::HitTest(point) : 0;
@@ -267,21 +262,6 @@ int CVUIDefinePathMPR::KeyDown(unsigned int key, unsigned int repeat, unsigned i
 int CVUIDefinePathMPR::DClick(unsigned int flags, CPoint point)
 {
     return m_enabled != 0 && IsValidToolAttribute() != 0 ? CVUICurve::DClick(flags, point) : 0;
-}
-
-int CVUIDefinePathMPR::IsSelected()
-{
-    return m_enabled != 0 ? CVUICurve::IsSelected() : 0;
-}
-
-int CVUIDefinePathMPR::UnSelectAll()
-{
-    return CVUICurve::UnSelectAll();
-}
-
-int CVUIDefinePathMPR::Enable(int enable)
-{
-    return CVUICurve::Enable(enable);
 }
 
 int CVUIDefinePathMPR::Reset()

@@ -24,7 +24,6 @@ public:
     ~CVUIDefinePathMPR() override;
 
     int Draw(CDC* dc) override;
-    int Show(int show) override;
     int HitTest(POINT* point) override;
     int StartDragging(unsigned int flags, POINT* point) override;
     int Dragging(unsigned int flags, POINT* point) override;
@@ -32,10 +31,7 @@ public:
     int Wheel(unsigned int flags, short delta, CPoint point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
     int DClick(unsigned int flags, CPoint point) override;
-    int IsSelected() override;
     int Select(POINT* point) override;
-    int UnSelectAll() override;
-    int Enable(int enable) override;
     int Reset() override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 

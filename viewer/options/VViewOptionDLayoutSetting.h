@@ -94,6 +94,9 @@ private:
     bool FillMonitorDefaults(IXMLDOMNodePtr arrangement, int judgedOffset);
     void ListEntry(IXMLDOMNodePtr entry, IXMLDOMNodePtr arrangement, bool isDefault, const CString& preset);
     IXMLDOMNodePtr AddMultiPatientArrangement(IXMLDOMNodePtr entry, IXMLDOMNodePtr root) const;
+    bool ListArrangement(IXMLDOMNodePtr entry, IXMLDOMNodePtr arrangement, bool isDefault, const CStringArray& presets,
+                         const CString& fallback);
+    void FinishEntryList(IXMLDOMNodePtr root, bool changed, int multiPatient);
     void ShowEntryIn(int multiPatient, int fromList);
     void ShowFlags(IXMLDOMNodePtr entry, int multiPatient);
     void WriteFlags(IXMLDOMNodePtr entry) const;

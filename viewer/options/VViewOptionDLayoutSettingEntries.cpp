@@ -185,20 +185,36 @@ void CVViewOptionDLayoutSetting::LoadEntryList()
         IXMLDOMNodePtr arrangement = name.IsEmpty() ? IXMLDOMNodePtr() : defaultlayout::FindArrangement(entry, key);
         if (!arrangement || defaultlayout::IsDeleted(arrangement))
             continue;
-        changed = CorrectToolbarPreset(entry, presets, fallback) || changed;
-        changed = FillMonitorDefaults(arrangement, 0) || changed;
-        const bool first = m_list.GetItemCount() == 0;
-        ListEntry(entry, arrangement, name == defaultName, d::Attr(entry, L"Toolbar_preset"));
-        if (first)
-            for (int i = 0; i < std::min(MonitorCount(), static_cast<int>(e::Children(arrangement, L"Monitor").size()));
-                 ++i) {
-                m_settings.Add(_MONITOR_SETTING_VALUE());
-                AddPreview(i);
-            }
+        changed = ListArrangement(entry, arrangement, name == defaultName, presets, fallback) || changed;
     }
+    FinishEntryList(root, changed, 0);
+}
+
+// Lists an entry with its arrangement, its toolbar preset and monitor defaults corrected first; the
+// first entry listed makes the previews of its monitors. True when a correction changed the tree.
+bool CVViewOptionDLayoutSetting::ListArrangement(IXMLDOMNodePtr entry, IXMLDOMNodePtr arrangement, bool isDefault,
+                                                 const CStringArray& presets, const CString& fallback)
+{
+    namespace e = vviewoptiondlayoutsettingentries;
+    bool changed = CorrectToolbarPreset(entry, presets, fallback);
+    changed = FillMonitorDefaults(arrangement, 0) || changed;
+    const bool first = m_list.GetItemCount() == 0;
+    ListEntry(entry, arrangement, isDefault, dlayoutpage::Attr(entry, L"Toolbar_preset"));
+    if (first)
+        for (int i = 0; i < std::min(MonitorCount(), static_cast<int>(e::Children(arrangement, L"Monitor").size()));
+             ++i) {
+            m_settings.Add(_MONITOR_SETTING_VALUE());
+            AddPreview(i);
+        }
+    return changed;
+}
+
+// Stores the corrected tree, places the previews of the list's kind and selects its first entry.
+void CVViewOptionDLayoutSetting::FinishEntryList(IXMLDOMNodePtr root, bool changed, int multiPatient)
+{
     if (changed)
         Store(root);
-    PlacePreviewWindows(0);
+    PlacePreviewWindows(multiPatient);
     m_bLoading = false;
     m_nLastRow = -1;
     if (m_list.GetItemCount() > 0)
@@ -259,24 +275,9 @@ void CVViewOptionDLayoutSetting::LoadEntryListMultiPatient()
         }
         if (defaultlayout::IsDeleted(arrangement))
             continue;
-        changed = CorrectToolbarPreset(entry, presets, fallback) || changed;
-        changed = FillMonitorDefaults(arrangement, 0) || changed;
-        const bool first = m_list.GetItemCount() == 0;
-        ListEntry(entry, arrangement, name == defaultName, d::Attr(entry, L"Toolbar_preset"));
-        if (first)
-            for (int i = 0; i < std::min(MonitorCount(), static_cast<int>(e::Children(arrangement, L"Monitor").size()));
-                 ++i) {
-                m_settings.Add(_MONITOR_SETTING_VALUE());
-                AddPreview(i);
-            }
+        changed = ListArrangement(entry, arrangement, name == defaultName, presets, fallback) || changed;
     }
-    if (changed)
-        Store(root);
-    PlacePreviewWindows(1);
-    m_bLoading = false;
-    m_nLastRow = -1;
-    if (m_list.GetItemCount() > 0)
-        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    FinishEntryList(root, changed, 1);
 }
 
 void CVViewOptionDLayoutSetting::ShowEntry(int fromList)

@@ -161,7 +161,6 @@ private:
     bool HasSpinePanelWindow() const;
     // Made once, hidden, and handed to the label store as its panel.
     bool MakeSpinePanel(CWnd* parent);
-    POINT CursorMonitorCorner() const;
 
     ScoutInfoArray m_scoutInfos;
     int m_nScoutActive = 0;

@@ -5,6 +5,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/User.h"
@@ -32,30 +33,6 @@ bool CVScoutManager::MakeSpinePanel(CWnd* parent)
     m_spinePanel->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_spineLabels.SetPanel(m_spinePanel.get());
     return true;
-}
-
-// The top-left corner of the first monitor whose rectangle holds the pointer; (0, 0) without one.
-POINT CVScoutManager::CursorMonitorCorner() const
-{
-    POINT corner{0, 0};
-    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    if (GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager) == nullptr || monitors == nullptr)
-        return corner;
-    POINT cursor{0, 0};
-    ::GetCursorPos(&cursor);
-    ZeltoTraceEx(L"Find cursored monitor :\n");
-    for (int i = 0; i < monitors->GetMonitorCount(); ++i) {
-        IXMonitor* monitor = monitors->GetMonitor(i);
-        RECT rect{};
-        if (monitor == nullptr || monitor->GetMonitorRect(&rect) == nullptr)
-            continue;
-        ZeltoTraceEx(L"\tmonitor (%d) : %d,%d -> %d, %d\n", i, rect.left, rect.top, rect.right, rect.bottom);
-        if (::PtInRect(&rect, cursor)) {
-            ZeltoTraceEx(L"\tI got it (%d, %d)\n", rect.left, rect.top);
-            return POINT{rect.left, rect.top};
-        }
-    }
-    return corner;
 }
 
 int CVScoutManager::ShowSpineLabelDialog(int show)
