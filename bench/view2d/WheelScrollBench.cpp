@@ -354,6 +354,9 @@ int main(int argc, char** argv)
     wheelscrollbench::PrintSteps(reporter, "2 x 2", "BM_WheelStep_2x2_Plimsor", "BM_RenderFrame_2x2_Plimsor", 4);
     reporter.printRatio("the renderer against DCMTK windowing and scaling one frame to the 1 x 1 bitmap",
                         "Plimsor / DCMTK", "BM_RenderFrame_1x1_Plimsor", "BM_WindowAndScale_Dcmtk");
+    // The step keeps the scroll's 20 ms throttle, so the render's share of it stays small.
+    reporter.printRatio("a wheel step in a 1 x 1 cell against the 2D render of one frame", "step / render",
+                        "BM_WheelStep_1x1_Plimsor", "BM_RenderFrame_1x1_Plimsor");
     benchmark::Shutdown();
     return 0;
 }
