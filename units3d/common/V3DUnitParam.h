@@ -50,8 +50,8 @@ public:
     // zoom factor), sideways by pixels of a cell of that height (a pan), or round that point
     // (a turn by degrees about an axis of the screen), so the volume moves as the view means.
     int MoveCamera(bool set, unsigned int which, void* value, void* extra, int cellHeight);
-    // Screen pixels per millimetre at the plane the camera looks at, in a picture that many
-    // pixels high; 0 without a camera.
+    // Screen pixels per gantry unit (a column's width; a millimetre on 1 mm columns) at the
+    // plane the camera looks at, in a picture that many pixels high; 0 without a camera.
     double FocusPixelsPerMm(int pictureHeight);
     // Back to the scale of the camera's starting place.
     void ResetCameraScale() { m_cameraScale = 1.0; }

@@ -184,8 +184,16 @@ bool CV3DUnitView::CellAxes(const Cell& cell, CVVect4D& right, CVVect4D& down, C
 
 double CV3DUnitView::CellPixelsPerMm(const Cell& cell) const
 {
-    if (cell.kind == CV3DCellView::kRendering)
-        return m_camera != nullptr ? m_camera->FocusPixelsPerMm(cell.rect.Height()) : 0.0;
+    if (cell.kind == CV3DCellView::kRendering) {
+        const double perUnit = m_camera != nullptr ? m_camera->FocusPixelsPerMm(cell.rect.Height()) : 0.0;
+        // The camera stands in gantry space, which counts columns' widths: a unit is a column
+        // spacing of the patient's millimetres, not a millimetre.
+        if (m_volume == nullptr)
+            return perUnit;
+        const CVVect4D column = m_volume->GetCoordinateConverter()->ConvertGCStoPCS(CVVect4D(1.0, 0.0, 0.0, 0.0));
+        const double mm = std::sqrt(column.x * column.x + column.y * column.y + column.z * column.z);
+        return mm > 0.0 && std::isfinite(mm) ? perUnit / mm : perUnit;
+    }
     const PICTURE_PLANE& plane = cell.plane;
     if (plane.width < 1 || !(plane.mmPerPixel > 0.0))
         return 0.0;
