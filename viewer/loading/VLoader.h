@@ -186,8 +186,8 @@ private:
     DWORD WorkerThreadProc();
     OrderPtr PeekNextOrder();
     void FillAheadPages(const OrderPtr& order);
-    // false when wait is off and another thread held the instance.
-    static bool CompactKeptHeader(CVDataInstanceInfo* instance, bool wait);
+    // Never waits for the instance: false when another thread holds it.
+    static bool CompactKeptHeader(CVDataInstanceInfo* instance);
     void AfterOrder(const OrderPtr& order, int kind, int result);
     int ProcessBackgroundHeader(const OrderPtr& order);
     void NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int status);

@@ -227,10 +227,10 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
     // The worker hands the kept header to the toolkit in its pause, once the image is let go.
     if (status == FDS_DECODED && m_pauseWork != nullptr) {
         if (m_pDecodedInstance != nullptr && m_pDecodedInstance != instance)
-            CompactKeptHeader(m_pDecodedInstance, true);
+            CompactKeptHeader(m_pDecodedInstance);
         m_pDecodedInstance = instance;
     } else if (status == FDS_DECODED) {
-        CompactKeptHeader(instance, true);
+        CompactKeptHeader(instance);
     }
     bool tell = false;
     const int result = NextOrderStep(order, instance, data, kind, notify, tell);

@@ -160,8 +160,9 @@ DWORD CVLoader::WorkerThreadProc()
                 PauseBetweenOrders();
             }
         }
+        // A header whose instance stayed held elsewhere is left parsed.
         if (CVDataInstanceInfo* decoded = std::exchange(m_pDecodedInstance, nullptr))
-            CompactKeptHeader(decoded, true);
+            CompactKeptHeader(decoded);
         // A load parses headers and decodes on several threads: the memory they freed stays
         // with the allocator unless it is given back once the load is done.
         if (read)
@@ -183,15 +184,17 @@ void CVLoader::PauseBetweenOrders()
     bool compacted = decoded == nullptr;
     m_pauseWork->Start([&] {
         if (decoded != nullptr)
-            compacted = CompactKeptHeader(decoded, false);
+            compacted = CompactKeptHeader(decoded);
         if (next)
             FillAheadPages(next);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Nothing the pause touched may change under the next order.
     m_pauseWork->Wait();
-    if (!compacted)
-        CompactKeptHeader(decoded, true);
+    // An instance another thread held meanwhile waits for the next pause: the worker never
+    // waits for an instance's lock between its orders.
+    if (!compacted && !CompactKeptHeader(decoded))
+        m_pDecodedInstance = decoded;
 }
 
 CVLoader::OrderPtr CVLoader::PeekNextOrder()
@@ -230,14 +233,13 @@ void CVLoader::FillAheadPages(const OrderPtr& order)
 
 // With a frame decoded, the header the image keeps is read now and then only (overlays,
 // dialogs, volumes): the toolkit may hold it encoded while other images are in use.
-bool CVLoader::CompactKeptHeader(CVDataInstanceInfo* instance, bool wait)
+bool CVLoader::CompactKeptHeader(CVDataInstanceInfo* instance)
 {
-    CLImage* image = wait ? instance->GetImageData() : instance->TryGetImageData();
-    if (image == nullptr && !wait)
+    CLImage* image = instance->TryGetImageData();
+    if (image == nullptr)
         return false;
-    if (image != nullptr)
-        if (CDcmObject* header = image->GetDcmObject())
-            header->CompactWhenIdle();
+    if (CDcmObject* header = image->GetDcmObject())
+        header->CompactWhenIdle();
     instance->ReleaseImageData();
     return true;
 }
