@@ -47,9 +47,10 @@ std::uint64_t OverlayMask(const CLData& frame, int bytesPerPixel)
 // 16-bit samples masked to their stored bits (and sign-extended from the high bit when signed)
 // in place, eight at a time where the processor allows; widens [minimum, maximum] by them.
 // Signed samples may also be shifted by an integer rescale, saturated to 16 bits as the
-// modality table's results are: the same values without a lookup per sample.
+// modality table's results are: the same values without a lookup per sample. wrap is added
+// modulo 2^16 after the range is taken (a table that only moves the values), in the same pass.
 void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask, std::uint16_t sign, bool isSigned,
-                   std::int16_t shift, int& minimum, int& maximum)
+                   std::int16_t shift, std::uint16_t wrap, int& minimum, int& maximum)
 {
     // The range is kept in signed lanes: unsigned samples are compared with their top bit flipped.
     const std::uint16_t flip = isSigned ? 0 : 0x8000;
@@ -71,6 +72,7 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
         const __m128i vSign = _mm_set1_epi16(static_cast<short>(isSigned ? sign : 0));
         const __m128i vFlip = _mm_set1_epi16(static_cast<short>(flip));
         const __m128i vShift = _mm_set1_epi16(shift);
+        const __m128i vWrap = _mm_set1_epi16(static_cast<short>(wrap));
         __m128i low = _mm_set1_epi16(std::numeric_limits<short>::max());
         __m128i high = _mm_set1_epi16(std::numeric_limits<short>::min());
         for (; i + 8 <= count; i += 8) {
@@ -78,7 +80,7 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
             __m128i x = _mm_and_si128(_mm_loadu_si128(at), vMask);
             x = _mm_sub_epi16(_mm_xor_si128(x, vSign), vSign);
             x = _mm_adds_epi16(x, vShift);
-            _mm_storeu_si128(at, x);
+            _mm_storeu_si128(at, _mm_add_epi16(x, vWrap));
             const __m128i c = _mm_xor_si128(x, vFlip);
             low = _mm_min_epi16(low, c);
             high = _mm_max_epi16(high, c);
@@ -95,25 +97,10 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
 #endif
     for (; i < count; ++i) {
         const std::uint16_t u = one(pixels[i]);
-        pixels[i] = u;
+        pixels[i] = static_cast<std::uint16_t>(u + wrap);
         minimum = std::min(minimum, toInt(u));
         maximum = std::max(maximum, toInt(u));
     }
-}
-
-// Adds the same value to every sample modulo 2^16, eight at a time where the processor allows.
-void AddSamples16(std::uint16_t* samples, std::size_t count, std::uint16_t add)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i vAdd = _mm_set1_epi16(static_cast<short>(add));
-    for (; i + 8 <= count; i += 8) {
-        auto* at = reinterpret_cast<__m128i*>(samples + i);
-        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), vAdd));
-    }
-#endif
-    for (; i < count; ++i)
-        samples[i] = static_cast<std::uint16_t>(samples[i] + add);
 }
 
 // A table of slope 1 and a whole intercept adds that intercept to every value.
@@ -260,7 +247,7 @@ void CLPixelPass::FastLoop(T* pixels)
         if (!kTable || m_bShift) {
             lpixelpass::MaskSamples16(reinterpret_cast<std::uint16_t*>(pixels), m_nCount,
                                       static_cast<std::uint16_t>(mask), static_cast<std::uint16_t>(sign), kSigned,
-                                      kTable ? m_nShift : std::int16_t{0}, minimum, maximum);
+                                      kTable ? m_nShift : std::int16_t{0}, 0, minimum, maximum);
             m_nMinimum = minimum;
             m_nMaximum = maximum;
             return;
@@ -303,19 +290,18 @@ void CLPixelPass::RescaleLoop16(T* pixels)
     int low = std::numeric_limits<int>::max();
     int high = std::numeric_limits<int>::min();
     auto* samples = reinterpret_cast<std::uint16_t*>(pixels);
+    // A table that only moves the values wraps them in the masking pass.
     lpixelpass::MaskSamples16(samples, m_nCount, static_cast<std::uint16_t>(m_nMask),
-                              static_cast<std::uint16_t>(m_nSign), std::is_signed_v<T>, 0, low, high);
+                              static_cast<std::uint16_t>(m_nSign), std::is_signed_v<T>, 0,
+                              m_nWrap, low, high);
     const std::int32_t* entries = m_pTable->entries.data() + m_pTable->offset;
     auto map = [entries](int value) {
         const std::int32_t out = entries[value];
         return std::is_signed_v<T> ? std::clamp(out, -32768, 32767) : out;
     };
-    if (m_bWrap) {
-        lpixelpass::AddSamples16(samples, m_nCount, m_nWrap);
-    } else {
+    if (!m_bWrap)
         for (std::size_t i = 0; i < m_nCount; ++i)
             pixels[i] = static_cast<T>(map(pixels[i]));
-    }
     if (low > high)
         return;
     const int first = map(low);

@@ -11,6 +11,111 @@
 #include <cstring>
 #include <cwchar>
 
+bool CVDataInstanceInfo::RareTexts::AllEmpty() const
+{
+    static constexpr CVRareText RareTexts::*kTexts[] = {
+        &RareTexts::m_strSOPInstanceUIDForEnhance,
+        &RareTexts::m_strKOSOPInstanceUID,
+        &RareTexts::m_strConcateUID,
+        &RareTexts::m_strKOSeriesUID,
+        &RareTexts::m_strKOInstanceKey,
+        &RareTexts::m_strReferedFileLocation,
+        &RareTexts::m_strLoginInfo,
+        &RareTexts::m_strLocalPath,
+        &RareTexts::m_strCurDimUID,
+        &RareTexts::m_strEchoTime,
+        &RareTexts::m_strOncallPath,
+        &RareTexts::m_strOriginalAnnotation,
+        &RareTexts::m_strOldAnnotation,
+        &RareTexts::m_strScanningSequence,
+        &RareTexts::m_strSequenceVariant,
+        &RareTexts::m_strRepetitionTime,
+        &RareTexts::m_strInversionTime,
+        &RareTexts::m_strAngioFlag,
+        &RareTexts::m_strFlipAngle,
+        &RareTexts::m_strScanOptions,
+        &RareTexts::m_strAcquisitionType,
+        &RareTexts::m_strImagingFrequency,
+        &RareTexts::m_strEchoTrainLength,
+        &RareTexts::m_strPercentSampling,
+        &RareTexts::m_strPercentPhase,
+        &RareTexts::m_strHeartRate,
+        &RareTexts::m_strReceiveCoil,
+        &RareTexts::m_strTransmitCoil,
+        &RareTexts::m_strAcquisitionMatrix,
+        &RareTexts::m_strPhaseEncodingDirection,
+        &RareTexts::m_strContrastBolusAgent,
+        &RareTexts::m_strSequenceName,
+        &RareTexts::m_strXRayTubeCurrent,
+        &RareTexts::m_strSensitivity,
+        &RareTexts::m_strImageComment,
+        &RareTexts::m_strExposure,
+        &RareTexts::m_strExposureTime,
+        &RareTexts::m_strNumberOfAverages,
+        &RareTexts::m_strAcqNo,
+        &RareTexts::m_strFMXTemplateType,
+        &RareTexts::m_strDispToothKey,
+        &RareTexts::m_strFMXType,
+        &RareTexts::m_strSliceNo,
+        &RareTexts::m_strLaterality,
+        &RareTexts::m_strViewPosition,
+        &RareTexts::m_strProtocolName,
+        &RareTexts::m_strOverlayType,
+        &RareTexts::m_strOverlayOrigin,
+        &RareTexts::m_strOverlayROIArea,
+        &RareTexts::m_strOverlayROIMean,
+        &RareTexts::m_strOverlayROISD,
+        &RareTexts::m_strXMLLoginInfo,
+        &RareTexts::m_strReportDttm,
+        &RareTexts::m_strTitleCodes,
+        &RareTexts::m_strFrameTime,
+        &RareTexts::m_strPrimaryAngle,
+        &RareTexts::m_strSecondaryAngle,
+        &RareTexts::m_strStageName,
+        &RareTexts::m_strStageNumber,
+        &RareTexts::m_strNumberOfStages,
+        &RareTexts::m_strViewNumber,
+        &RareTexts::m_strNumberOfViewsInStage,
+        &RareTexts::m_strVideoInfo,
+        &RareTexts::m_strDimensionUID,
+        &RareTexts::m_strRetakeReason,
+        &RareTexts::m_strGantryAngle,
+        &RareTexts::m_strImageLaterality,
+        &RareTexts::m_strPresentationIntentType,
+        &RareTexts::m_strPatientOrientation1,
+        &RareTexts::m_strPatientOrientation2,
+    };
+    for (CVRareText RareTexts::*text : kTexts)
+        if (!(this->*text).IsEmpty())
+            return false;
+    return true;
+}
+
+const CVDataInstanceInfo::RareTexts& CVDataInstanceInfo::ReadRare() const
+{
+    static const RareTexts none;
+    return m_pRare ? *m_pRare : none;
+}
+
+CVDataInstanceInfo::RareTexts& CVDataInstanceInfo::WriteRare()
+{
+    if (!m_pRare)
+        m_pRare = std::make_unique<RareTexts>();
+    return *m_pRare;
+}
+
+void CVDataInstanceInfo::EmptyRare(CVRareText RareTexts::*text)
+{
+    if (m_pRare)
+        (m_pRare.get()->*text).Empty();
+}
+
+void CVDataInstanceInfo::SettleRare()
+{
+    if (m_pRare && m_pRare->AllEmpty())
+        m_pRare.reset();
+}
+
 CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_shared<CLImage>())
 {
     InitValue();
@@ -72,7 +177,7 @@ CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
 void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
 {
     m_strSOPInstanceUID = std::move(sopInstanceUID);
-    m_strSOPInstanceUIDForEnhance.Empty();
+    EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
     m_strSOPClassUID = sopClassUID;
 }
 

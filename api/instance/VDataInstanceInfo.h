@@ -84,8 +84,8 @@ public:
     CString GetSOPClassUID() const { return m_strSOPClassUID; }
     CString GetSOPInstanceUIDForEnhance() const { return EnhanceUID(); }
     CString GetInstanceKey() const { return m_strInstanceKey; }
-    CString GetKOSOPInstanceUID() const { return m_strKOSOPInstanceUID; }
-    CString GetConcateUID() const { return m_strConcateUID; }
+    CString GetKOSOPInstanceUID() const { return ReadRare().m_strKOSOPInstanceUID; }
+    CString GetConcateUID() const { return ReadRare().m_strConcateUID; }
     int GetFrameCount() const { return m_nFrameCount; }
     // The frames the file's pixel data holds, once the loader has found them: a Number of
     // Frames past it is a claim, and the frame count never exceeds it.
@@ -117,13 +117,13 @@ public:
     void SetKOState(int state) { m_nKOState = state; }
     int GetKOState() const { return m_nKOState; }
     int GetKOMarked() const { return m_nKOMarked; }
-    void SetKOSeriesUID(CString uid) { m_strKOSeriesUID = uid; }
-    CString GetKOSeriesUID() const { return m_strKOSeriesUID; }
-    void SetKOInstanceKey(CString key) { m_strKOInstanceKey = key; }
-    CString GetKOInstanceKey() const { return m_strKOInstanceKey; }
-    void SetKOSOPInstanceUID(CString uid) { m_strKOSOPInstanceUID = uid; }
-    void SetReferedFileLocation(CString location) { m_strReferedFileLocation = location; }
-    CString GetReferedFileLocation() const { return m_strReferedFileLocation; }
+    void SetKOSeriesUID(CString uid) { WriteRare().m_strKOSeriesUID = uid; }
+    CString GetKOSeriesUID() const { return ReadRare().m_strKOSeriesUID; }
+    void SetKOInstanceKey(CString key) { WriteRare().m_strKOInstanceKey = key; }
+    CString GetKOInstanceKey() const { return ReadRare().m_strKOInstanceKey; }
+    void SetKOSOPInstanceUID(CString uid) { WriteRare().m_strKOSOPInstanceUID = uid; }
+    void SetReferedFileLocation(CString location) { WriteRare().m_strReferedFileLocation = location; }
+    CString GetReferedFileLocation() const { return ReadRare().m_strReferedFileLocation; }
     // The logins of the key-object document that refers to this instance, shared with it.
     void SetReferedShareLogins(const std::vector<std::shared_ptr<const CVShareLogin>>& logins) { m_referedLogins = logins; }
     const std::vector<std::shared_ptr<const CVShareLogin>>& GetReferedShareLogins() const { return m_referedLogins; }
@@ -241,12 +241,12 @@ public:
     void SetVirtualSeriesInfo(CVDataSeriesInfo* series) { m_pVirtualSeries = series; }
     void SetInstanceIndex(int index) { m_nIndex = index; }
     CString GetImageInfo() const { return m_strImageInfo; }
-    CString GetLoginInfo() const { return m_strLoginInfo; }
-    CString GetLocalPath() const { return m_strLocalPath; }
-    CString GetCurDimUID() const { return m_strCurDimUID; }
-    void SetCurDimUID(CString uid) { m_strCurDimUID = uid; }
+    CString GetLoginInfo() const { return ReadRare().m_strLoginInfo; }
+    CString GetLocalPath() const { return ReadRare().m_strLocalPath; }
+    CString GetCurDimUID() const { return ReadRare().m_strCurDimUID; }
+    void SetCurDimUID(CString uid) { WriteRare().m_strCurDimUID = uid; }
     CString GetImageTime() const { return m_strImageTime; }
-    CString GetEchoTime() const { return m_strEchoTime; }
+    CString GetEchoTime() const { return ReadRare().m_strEchoTime; }
 
     // Per file location. A share login is held once and shared by the records that use it.
     std::vector<CString>& GetShareNames() { return m_shareNames; }
@@ -258,7 +258,7 @@ public:
     const CVShareLogin* GetShareLogin(int location) const;
 
     // Pixel attributes.
-    CString GetOncallPath() const { return m_strOncallPath; }
+    CString GetOncallPath() const { return ReadRare().m_strOncallPath; }
     int GetSamplePerPixel() const { return m_nSamplesPerPixel; }
     int GetBitsAllocated() const { return m_nBitsAllocated; }
     int GetBitsStored() const { return m_nBitsStored; }
@@ -291,7 +291,7 @@ public:
     int GetOriginalFlip() const { return m_nOriginalFlip; }
     int GetOriginalInverse() const { return m_nOriginalInverse; }
     int GetOriginalHide() const { return m_nOriginalHide; }
-    CString GetOriginalAnnotation() const { return m_strOriginalAnnotation; }
+    CString GetOriginalAnnotation() const { return ReadRare().m_strOriginalAnnotation; }
     int GetOldFlip() const { return m_nOldFlip; }
     void SetOldFlip(int flip) { m_nOldFlip = flip; }
     void SetOldFlip(int flip, int rotate)
@@ -304,14 +304,14 @@ public:
     // 256 when hidden: callers test non-zero.
     int GetOldHide() const { return m_nOldHide; }
     void SetOldHide(int hide) { m_nOldHide = hide; }
-    CString GetOldAnnotation() const { return m_strOldAnnotation; }
-    CString GetAnnotation() const { return m_strOldAnnotation; }
-    void SetOldAnnotation(CString text) { m_strOldAnnotation = text; }
+    CString GetOldAnnotation() const { return ReadRare().m_strOldAnnotation; }
+    CString GetAnnotation() const { return ReadRare().m_strOldAnnotation; }
+    void SetOldAnnotation(CString text) { WriteRare().m_strOldAnnotation = text; }
     // Adds one record (with its closing "\") and counts it; a shutter record ("SD") replaces
     // the one there is; "SDREMOVE" removes the shutter record.
     void AddOldAnnotation(CString record);
     // Appends the text as it stands (the frame-index list).
-    void AddOldAnnotation2(CString text) { m_strOldAnnotation += text; }
+    void AddOldAnnotation2(CString text) { WriteRare().m_strOldAnnotation += text; }
     // Merges a whole annotation text with its own count into a text that is not empty.
     void AddOldAnnotation3(CString text);
     // Hands each record but the instance-level ones (scout line, shutter, presentation state)
@@ -327,58 +327,58 @@ public:
     void AddRegionCalInfo(std::unique_ptr<_REGION_CALIBRATION> region) { m_regionCalibrations.push_back(std::move(region)); }
 
     // Acquisition attributes.
-    CString GetScanningSequence() const { return m_strScanningSequence; }
-    CString GetSequenceVariant() const { return m_strSequenceVariant; }
-    CString GetRepetitionTime() const { return m_strRepetitionTime; }
-    CString GetInversionTime() const { return m_strInversionTime; }
-    CString GetAngioFlag() const { return m_strAngioFlag; }
-    CString GetFlipAngle() const { return m_strFlipAngle; }
-    CString GetScanOption() const { return m_strScanOptions; }
-    CString GetAcquisitionType() const { return m_strAcquisitionType; }
-    CString GetImageFrequency() const { return m_strImagingFrequency; }
+    CString GetScanningSequence() const { return ReadRare().m_strScanningSequence; }
+    CString GetSequenceVariant() const { return ReadRare().m_strSequenceVariant; }
+    CString GetRepetitionTime() const { return ReadRare().m_strRepetitionTime; }
+    CString GetInversionTime() const { return ReadRare().m_strInversionTime; }
+    CString GetAngioFlag() const { return ReadRare().m_strAngioFlag; }
+    CString GetFlipAngle() const { return ReadRare().m_strFlipAngle; }
+    CString GetScanOption() const { return ReadRare().m_strScanOptions; }
+    CString GetAcquisitionType() const { return ReadRare().m_strAcquisitionType; }
+    CString GetImageFrequency() const { return ReadRare().m_strImagingFrequency; }
     double GetSpaceBetween() const { return m_dSpacingBetweenSlices; }
-    CString GetEchoTrainLength() const { return m_strEchoTrainLength; }
-    CString GetPercentSampling() const { return m_strPercentSampling; }
-    CString GetPercentPhase() const { return m_strPercentPhase; }
-    CString GetPrecentPhase() const { return m_strPercentPhase; }
-    CString GetHeartRate() const { return m_strHeartRate; }
-    CString GetReceivingCoil() const { return m_strReceiveCoil; }
-    CString GetTransmitCoil() const { return m_strTransmitCoil; }
-    CString GetAcquisitionMatrix() const { return m_strAcquisitionMatrix; }
-    CString GetPhaseEncodingDir() const { return m_strPhaseEncodingDirection; }
-    CString GetContrastBolusAgent() const { return m_strContrastBolusAgent; }
+    CString GetEchoTrainLength() const { return ReadRare().m_strEchoTrainLength; }
+    CString GetPercentSampling() const { return ReadRare().m_strPercentSampling; }
+    CString GetPercentPhase() const { return ReadRare().m_strPercentPhase; }
+    CString GetPrecentPhase() const { return ReadRare().m_strPercentPhase; }
+    CString GetHeartRate() const { return ReadRare().m_strHeartRate; }
+    CString GetReceivingCoil() const { return ReadRare().m_strReceiveCoil; }
+    CString GetTransmitCoil() const { return ReadRare().m_strTransmitCoil; }
+    CString GetAcquisitionMatrix() const { return ReadRare().m_strAcquisitionMatrix; }
+    CString GetPhaseEncodingDir() const { return ReadRare().m_strPhaseEncodingDirection; }
+    CString GetContrastBolusAgent() const { return ReadRare().m_strContrastBolusAgent; }
     double GetSliceLocation() const { return m_dSliceLocation; }
-    CString GetSequenceName() const { return m_strSequenceName; }
-    CString GetXRayTubeCurrent() const { return m_strXRayTubeCurrent; }
-    CString GetSensitivityf() const { return m_strSensitivity; }
-    CString GetImageComment() const { return m_strImageComment; }
-    CString GetExposure() const { return m_strExposure; }
-    CString GetExposureTime() const { return m_strExposureTime; }
-    CString GetNumOfAverage() const { return m_strNumberOfAverages; }
+    CString GetSequenceName() const { return ReadRare().m_strSequenceName; }
+    CString GetXRayTubeCurrent() const { return ReadRare().m_strXRayTubeCurrent; }
+    CString GetSensitivityf() const { return ReadRare().m_strSensitivity; }
+    CString GetImageComment() const { return ReadRare().m_strImageComment; }
+    CString GetExposure() const { return ReadRare().m_strExposure; }
+    CString GetExposureTime() const { return ReadRare().m_strExposureTime; }
+    CString GetNumOfAverage() const { return ReadRare().m_strNumberOfAverages; }
     CString GetImageType() const { return m_strImageType; }
     CString GetAcqDttm() const { return m_strAcqDttm; }
-    CString GetAcqNo() const { return m_strAcqNo; }
-    CString GetFMXTemplateType() const { return m_strFMXTemplateType; }
-    CString GetDispToothKey() const { return m_strDispToothKey; }
-    void SetDispToothKey(CString key) { m_strDispToothKey = key; }
-    CString GetFMXType() const { return m_strFMXType; }
-    CString GetSliceNo() const { return m_strSliceNo; }
-    CString GetLaterality() const { return m_strLaterality; }
-    CString GetViewPos() const { return m_strViewPosition; }
-    CString GetProtocolName() const { return m_strProtocolName; }
-    void SetProtocolName(CString name) { m_strProtocolName = name; }
+    CString GetAcqNo() const { return ReadRare().m_strAcqNo; }
+    CString GetFMXTemplateType() const { return ReadRare().m_strFMXTemplateType; }
+    CString GetDispToothKey() const { return ReadRare().m_strDispToothKey; }
+    void SetDispToothKey(CString key) { WriteRare().m_strDispToothKey = key; }
+    CString GetFMXType() const { return ReadRare().m_strFMXType; }
+    CString GetSliceNo() const { return ReadRare().m_strSliceNo; }
+    CString GetLaterality() const { return ReadRare().m_strLaterality; }
+    CString GetViewPos() const { return ReadRare().m_strViewPosition; }
+    CString GetProtocolName() const { return ReadRare().m_strProtocolName; }
+    void SetProtocolName(CString name) { WriteRare().m_strProtocolName = name; }
 
     // First overlay plane: kind 0 none, 1 separate data, 2 in the high bits of the pixels.
     int GetOverlayRows() const { return m_nOverlayRows; }
     int GetOverlayCols() const { return m_nOverlayColumns; }
     int GetOverlayType() const { return m_nOverlayKind; }
-    CString _GetOverlayType() const { return m_strOverlayType; }
-    CString GetOverlayOrigin() const { return m_strOverlayOrigin; }
+    CString _GetOverlayType() const { return ReadRare().m_strOverlayType; }
+    CString GetOverlayOrigin() const { return ReadRare().m_strOverlayOrigin; }
     int GetOverlayBitsAllocated() const { return m_nOverlayBitsAllocated; }
     int GetOverlayBitPosition() const { return m_nOverlayBitPosition; }
-    CString GetOverlayROIArea() const { return m_strOverlayROIArea; }
-    CString GetOverlayROIMean() const { return m_strOverlayROIMean; }
-    CString GetOverlayROISD() const { return m_strOverlayROISD; }
+    CString GetOverlayROIArea() const { return ReadRare().m_strOverlayROIArea; }
+    CString GetOverlayROIMean() const { return ReadRare().m_strOverlayROIMean; }
+    CString GetOverlayROISD() const { return ReadRare().m_strOverlayROISD; }
     int GetOverlayNumberOfFrames() const { return m_nOverlayFrames; }
     int GetOverlayImageFrameOrigin() const { return m_nOverlayImageFrameOrigin; }
     int GetOverlayRepeat() const { return m_nOverlayRepeat; }
@@ -386,26 +386,26 @@ public:
     // Archive state, shutters and presentation states.
     int GetErrorType() const { return m_nErrorType; }
     CString GetXMLFileLocation() const { return m_strXMLFileLocation; }
-    CString GetXMLLoginInfo() const { return m_strXMLLoginInfo; }
+    CString GetXMLLoginInfo() const { return ReadRare().m_strXMLLoginInfo; }
     int IsDICOMShutter() const { return m_nDICOMShutter; }
     int GetShutterInit() const { return m_nShutterInit; }
     void SetShutterInit(int init) { m_nShutterInit = init; }
     const std::vector<std::unique_ptr<_DICOM_SHUTTER>>& GetDICOMShutters() const { return m_dicomShutters; }
-    CString GetReportDttm() const { return m_strReportDttm; }
-    CString GetTitleCodes() const { return m_strTitleCodes; }
+    CString GetReportDttm() const { return ReadRare().m_strReportDttm; }
+    CString GetTitleCodes() const { return ReadRare().m_strTitleCodes; }
     CString GetCompleteStat() const { return m_strCompleteStat; }
     CString GetVerifyStat() const { return m_strVerifyStat; }
 
     // Cine and X-ray angiography attributes.
     int GetDisplayFrameRate() const { return m_nDisplayFrameRate; }
-    CString GetFrameTime() const { return m_strFrameTime; }
-    CString GetPositionPriAngle() const { return m_strPrimaryAngle; }
-    CString GetPositionSecAngle() const { return m_strSecondaryAngle; }
-    CString GetStageName() const { return m_strStageName; }
-    CString GetStageNo() const { return m_strStageNumber; }
-    CString GetNoOfStage() const { return m_strNumberOfStages; }
-    CString GetViewNo() const { return m_strViewNumber; }
-    CString GetNoOfViewInStage() const { return m_strNumberOfViewsInStage; }
+    CString GetFrameTime() const { return ReadRare().m_strFrameTime; }
+    CString GetPositionPriAngle() const { return ReadRare().m_strPrimaryAngle; }
+    CString GetPositionSecAngle() const { return ReadRare().m_strSecondaryAngle; }
+    CString GetStageName() const { return ReadRare().m_strStageName; }
+    CString GetStageNo() const { return ReadRare().m_strStageNumber; }
+    CString GetNoOfStage() const { return ReadRare().m_strNumberOfStages; }
+    CString GetViewNo() const { return ReadRare().m_strViewNumber; }
+    CString GetNoOfViewInStage() const { return ReadRare().m_strNumberOfViewsInStage; }
 
     // Viewing-state flags, dental, mammography and special-view attributes.
     int GetPostProcessMLUTImage() const { return m_nPostProcessMLUT; }
@@ -417,22 +417,22 @@ public:
     void SetActiveGSPSIndex(unsigned int index) { m_nActiveGSPSIndex = index; }
     int GetGSPSflag() const { return m_nGSPSFlag; }
     void SetGSPSflag(int flag) { m_nGSPSFlag = flag; }
-    CString GetDimensionUID() const { return m_strDimensionUID; }
-    CString GetRetakeReason() const { return m_strRetakeReason; }
-    void SetRetakeReason(CString reason) { m_strRetakeReason = reason; }
+    CString GetDimensionUID() const { return ReadRare().m_strDimensionUID; }
+    CString GetRetakeReason() const { return ReadRare().m_strRetakeReason; }
+    void SetRetakeReason(CString reason) { WriteRare().m_strRetakeReason = reason; }
     void DeleteImage() { m_nDeleted = 1; }
     int IsDeletedImage() const { return m_nDeleted; }
     void GetTomoSlabRange(int& first, int& last) const;
     void SetTomoSlabRange(int first, int last);
     // Points into the record's own text; valid while the text is not changed.
     LPCWSTR GetFrameOfReferenceUID() const { return m_strFrameOfReferenceUID.GetString(); }
-    CString GetGantryAngle() const { return m_strGantryAngle; }
+    CString GetGantryAngle() const { return ReadRare().m_strGantryAngle; }
     int GetNumOfSpecialViewType() const { return static_cast<int>(m_specialViewTypes.size()); }
     CString GetSpecialViewType(int index) const;
-    CString GetImageLaterality() const { return m_strImageLaterality; }
-    CString GetPresentationIntentType() const { return m_strPresentationIntentType; }
-    CString GetPatOri1() const { return m_strPatientOrientation1; }
-    CString GetPatOri2() const { return m_strPatientOrientation2; }
+    CString GetImageLaterality() const { return ReadRare().m_strImageLaterality; }
+    CString GetPresentationIntentType() const { return ReadRare().m_strPresentationIntentType; }
+    CString GetPatOri1() const { return ReadRare().m_strPatientOrientation1; }
+    CString GetPatOri2() const { return ReadRare().m_strPatientOrientation2; }
     std::vector<int>* GetVolumePriority() const { return m_pVolumePriority.get(); }
     // The factor when above 0.0, else 1.0.
     double GetMagFactor() const { return m_dMagFactor > 0.0 ? m_dMagFactor : 1.0; }
@@ -453,7 +453,8 @@ protected:
     std::unique_ptr<CLData> NewPixelRecord(int frameIndex) const;
     CString EnhanceUID() const
     {
-        return m_strSOPInstanceUIDForEnhance.IsEmpty() ? m_strSOPInstanceUID.Get() : m_strSOPInstanceUIDForEnhance.Get();
+        const CVRareText& own = ReadRare().m_strSOPInstanceUIDForEnhance;
+        return own.IsEmpty() ? m_strSOPInstanceUID.Get() : own.Get();
     }
     // Pixel buffer and file frame sizes of the frame's record, when they differ.
     void UpdatePixelRecordSizes(CLData* record, int frameIndex);
@@ -527,6 +528,89 @@ protected:
     void AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> frame);
     void FinishCopy(const CVDataInstanceInfo* source);
 
+    // The texts most records leave empty, held together behind one pointer, null while every
+    // one is empty: a record of a plain series pays 8 bytes for them instead of 8 a text.
+    struct RareTexts {
+        // Only a frame record of a split enhanced object has its own; empty: the instance UID.
+        CVRareText m_strSOPInstanceUIDForEnhance;
+        CVRareText m_strKOSOPInstanceUID;
+        CVRareText m_strConcateUID;
+        CVRareText m_strKOSeriesUID;
+        CVRareText m_strKOInstanceKey;
+        CVRareText m_strReferedFileLocation;
+        CVRareText m_strLoginInfo;
+        CVRareText m_strLocalPath;
+        CVRareText m_strCurDimUID;
+        CVRareText m_strEchoTime;
+        CVRareText m_strOncallPath;
+        CVRareText m_strOriginalAnnotation;
+        CVRareText m_strOldAnnotation;
+        CVRareText m_strScanningSequence;
+        CVRareText m_strSequenceVariant;
+        CVRareText m_strRepetitionTime;
+        CVRareText m_strInversionTime;
+        CVRareText m_strAngioFlag;
+        CVRareText m_strFlipAngle;
+        CVRareText m_strScanOptions;
+        CVRareText m_strAcquisitionType;
+        CVRareText m_strImagingFrequency;
+        CVRareText m_strEchoTrainLength;
+        CVRareText m_strPercentSampling;
+        CVRareText m_strPercentPhase;
+        CVRareText m_strHeartRate;
+        CVRareText m_strReceiveCoil;
+        CVRareText m_strTransmitCoil;
+        CVRareText m_strAcquisitionMatrix;
+        CVRareText m_strPhaseEncodingDirection;
+        CVRareText m_strContrastBolusAgent;
+        CVRareText m_strSequenceName;
+        CVRareText m_strXRayTubeCurrent;
+        CVRareText m_strSensitivity;
+        CVRareText m_strImageComment;
+        CVRareText m_strExposure;
+        CVRareText m_strExposureTime;
+        CVRareText m_strNumberOfAverages;
+        CVRareText m_strAcqNo;
+        CVRareText m_strFMXTemplateType;
+        CVRareText m_strDispToothKey;
+        CVRareText m_strFMXType;
+        CVRareText m_strSliceNo;
+        CVRareText m_strLaterality;
+        CVRareText m_strViewPosition;
+        CVRareText m_strProtocolName;
+        CVRareText m_strOverlayType;
+        CVRareText m_strOverlayOrigin;
+        CVRareText m_strOverlayROIArea;
+        CVRareText m_strOverlayROIMean;
+        CVRareText m_strOverlayROISD;
+        CVRareText m_strXMLLoginInfo;
+        CVRareText m_strReportDttm;
+        CVRareText m_strTitleCodes;
+        CVRareText m_strFrameTime;
+        CVRareText m_strPrimaryAngle;
+        CVRareText m_strSecondaryAngle;
+        CVRareText m_strStageName;
+        CVRareText m_strStageNumber;
+        CVRareText m_strNumberOfStages;
+        CVRareText m_strViewNumber;
+        CVRareText m_strNumberOfViewsInStage;
+        CVRareText m_strVideoInfo;
+        CVRareText m_strDimensionUID;
+        CVRareText m_strRetakeReason;
+        CVRareText m_strGantryAngle;
+        CVRareText m_strImageLaterality;
+        CVRareText m_strPresentationIntentType;
+        CVRareText m_strPatientOrientation1;
+        CVRareText m_strPatientOrientation2;
+        bool AllEmpty() const;
+    };
+    // The set as it stands, or an empty one; the set to write, made on first use.
+    const RareTexts& ReadRare() const;
+    RareTexts& WriteRare();
+    void EmptyRare(CVRareText RareTexts::*text);
+    // Frees the set once every text in it is empty again.
+    void SettleRare();
+
     // What building and sorting a data unit reads of every instance, together at the start.
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     int m_nFrameCount = 1;
@@ -538,11 +622,7 @@ protected:
     CVDataStudyInfo* m_pParentStudy = nullptr;
     CLAsciiText m_strSOPInstanceUID;
     CLAsciiText m_strSOPClassUID;
-    // Only a frame record of a split enhanced object has its own; empty: the instance UID.
-    CVRareText m_strSOPInstanceUIDForEnhance;
     CLAsciiText m_strInstanceKey;
-    CVRareText m_strKOSOPInstanceUID;
-    CVRareText m_strConcateUID;
     CLAsciiText m_strLocalFullPath;
     int m_nColumns = 0;
     int m_nRows = 0;
@@ -556,28 +636,21 @@ protected:
     std::unique_ptr<GSPSLinks, GSPSLinksDeleter> m_pGSPSLinks;  // created on first use
     int m_nKOState = 0;
     int m_nKOMarked = 0;
-    CVRareText m_strKOSeriesUID;
-    CVRareText m_strKOInstanceKey;
-    CVRareText m_strReferedFileLocation;
     std::vector<std::shared_ptr<const CVShareLogin>> m_referedLogins;
-    CVRareText m_strLoginInfo;
     std::vector<CString> m_filePaths;
     std::shared_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
     std::atomic<int> m_nInUse{0};
+    std::unique_ptr<RareTexts> m_pRare;
 
     // Fields of the full record, in the order of their groups.
     CVDataSeriesInfo* m_pVirtualSeries = nullptr;
     CLAsciiText m_strImageInfo;
-    CVRareText m_strLocalPath;
-    CVRareText m_strCurDimUID;
     CLAsciiText m_strImageTime;
-    CVRareText m_strEchoTime;
     std::vector<CString> m_shareNames;
     std::vector<CString> m_volumeCodes;
     std::vector<std::shared_ptr<const CVShareLogin>> m_shareLogins;
     std::vector<CString> m_transferSyntaxes;
-    CVRareText m_strOncallPath;
     int m_nSamplesPerPixel = 0;
     int m_nBitsAllocated = 0;
     int m_nBitsStored = 0;
@@ -599,107 +672,48 @@ protected:
     int m_nOriginalFlip = 0;
     int m_nOriginalInverse = 0;
     int m_nOriginalHide = 0;
-    CVRareText m_strOriginalAnnotation;
     int m_nOriginalOrdinal = 0;
     int m_nOldFlip = 0;
     int m_nOldInverse = 0;
     int m_nOldHide = 0;
-    CVRareText m_strOldAnnotation;
     int m_nLocationID = 0;
     int m_nOpenType = 0;
     int m_nOnCall = 0;
     int m_nColorFlip = 0;
     std::vector<std::unique_ptr<_REGION_CALIBRATION>> m_regionCalibrations;
-    CVRareText m_strScanningSequence;
-    CVRareText m_strSequenceVariant;
-    CVRareText m_strRepetitionTime;
-    CVRareText m_strInversionTime;
-    CVRareText m_strAngioFlag;
-    CVRareText m_strFlipAngle;
-    CVRareText m_strScanOptions;
-    CVRareText m_strAcquisitionType;
-    CVRareText m_strImagingFrequency;
     double m_dSpacingBetweenSlices = 0.0;
-    CVRareText m_strEchoTrainLength;
-    CVRareText m_strPercentSampling;
-    CVRareText m_strPercentPhase;
-    CVRareText m_strHeartRate;
-    CVRareText m_strReceiveCoil;
-    CVRareText m_strTransmitCoil;
-    CVRareText m_strAcquisitionMatrix;
-    CVRareText m_strPhaseEncodingDirection;
-    CVRareText m_strContrastBolusAgent;
-    CVRareText m_strSequenceName;
-    CVRareText m_strXRayTubeCurrent;
-    CVRareText m_strSensitivity;
-    CVRareText m_strImageComment;
-    CVRareText m_strExposure;
-    CVRareText m_strExposureTime;
-    CVRareText m_strNumberOfAverages;
     CLAsciiText m_strImageType;
     CLAsciiText m_strAcqDttm;
-    CVRareText m_strAcqNo;
-    CVRareText m_strFMXTemplateType;
-    CVRareText m_strDispToothKey;
-    CVRareText m_strFMXType;
-    CVRareText m_strSliceNo;
-    CVRareText m_strLaterality;
-    CVRareText m_strViewPosition;
-    CVRareText m_strProtocolName;
     int m_nOverlayRows = 0;
     int m_nOverlayColumns = 0;
     int m_nOverlayKind = 0;
-    CVRareText m_strOverlayType;
-    CVRareText m_strOverlayOrigin;
     int m_nOverlayBitsAllocated = 0;
     int m_nOverlayBitPosition = 0;
-    CVRareText m_strOverlayROIArea;
-    CVRareText m_strOverlayROIMean;
-    CVRareText m_strOverlayROISD;
     int m_nOverlayFrames = 0;
     int m_nOverlayImageFrameOrigin = 0;
     int m_nOverlayRepeat = 0;
     int m_nErrorType = 0;
     int m_nFrameSelectionMode = 0;
     CLAsciiText m_strXMLFileLocation;
-    CVRareText m_strXMLLoginInfo;
     int m_nDICOMShutter = 0;
     int m_nShutterInit = 0;
     std::vector<std::unique_ptr<_DICOM_SHUTTER>> m_dicomShutters;
-    CVRareText m_strReportDttm;
-    CVRareText m_strTitleCodes;
     CString m_strCompleteStat = L"P";
     CString m_strVerifyStat = L"U";
     int m_nDisplayFrameRate = 0;
     int m_nFrameTimeVector = 0;
-    CVRareText m_strFrameTime;
-    CVRareText m_strPrimaryAngle;
-    CVRareText m_strSecondaryAngle;
-    CVRareText m_strStageName;
-    CVRareText m_strStageNumber;
-    CVRareText m_strNumberOfStages;
-    CVRareText m_strViewNumber;
-    CVRareText m_strNumberOfViewsInStage;
     int m_nCurve = 0;
-    CVRareText m_strVideoInfo;
     int m_nPostProcessMLUT = 0;
     int m_nAnnotationUpdated = 0;
     int m_nRotateFlipUpdated = 0;
     int m_nInverseUpdated = 0;
     unsigned int m_nActiveGSPSIndex = 0;
     int m_nGSPSFlag = 0;
-    CVRareText m_strDimensionUID;
-    CVRareText m_strRetakeReason;
     int m_nDeleted = 0;
     int m_nTomoSlabFirst = 0;
     int m_nTomoSlabLast = 0;
     CString m_strFrameOfReferenceUID;
-    CVRareText m_strGantryAngle;
     std::vector<CString> m_specialViewTypes;
-    CVRareText m_strImageLaterality;
-    CVRareText m_strPresentationIntentType;
-    CVRareText m_strPatientOrientation1;
-    CVRareText m_strPatientOrientation2;
     std::unique_ptr<std::vector<int>> m_pVolumePriority;
     double m_dMagFactor = -1.0;
     std::vector<unsigned int> m_overlayBitPositions;
@@ -718,6 +732,6 @@ public:
         m_nFrameSelectionMode = 1;
         m_nEnhanced = 1;
         m_nFirstFrameOfEnhanced = frameIndex == 0 ? 1 : 0;
-        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
+        WriteRare().m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
     }
 };

@@ -84,7 +84,7 @@ std::vector<int> FrameIndexList(const CString& section, int count)
 void CVDataInstanceInfo::AddOldAnnotation(CString record)
 {
     using namespace instanceannotation;
-    CVRareText::Slot slot = m_strOldAnnotation.Fill();
+    CVRareText::Slot slot = WriteRare().m_strOldAnnotation.Fill();
     CString& text = slot.Text();
     if (record == kRemoveShutter) {
         int start = 0;
@@ -145,13 +145,14 @@ void CVDataInstanceInfo::AddOldAnnotation(CString record)
 void CVDataInstanceInfo::AddOldAnnotation3(CString text)
 {
     using namespace instanceannotation;
-    if (m_strOldAnnotation.IsEmpty())
+    if (ReadRare().m_strOldAnnotation.IsEmpty())
         return;
     const int slash = text.Find(L'\\');
     if (slash < 0)
         return;
-    m_strOldAnnotation += text.Mid(slash + 1);
-    m_strOldAnnotation = WithCount(m_strOldAnnotation, ToInt(m_strOldAnnotation) + ToInt(text.Left(slash)));
+    WriteRare().m_strOldAnnotation += text.Mid(slash + 1);
+    CVRareText& annotation = WriteRare().m_strOldAnnotation;
+    annotation = WithCount(annotation, ToInt(annotation) + ToInt(text.Left(slash)));
 }
 
 void CVDataInstanceInfo::SetFrameAnnotation(CString text)

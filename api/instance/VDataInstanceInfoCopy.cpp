@@ -44,12 +44,12 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         return;
     }
     CopyFieldsFrom(*source);
-    m_strOldAnnotation = source->m_strOldAnnotation;
-    m_strOriginalAnnotation = source->m_strOriginalAnnotation;
+    WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
+    WriteRare().m_strOriginalAnnotation = source->ReadRare().m_strOriginalAnnotation;
     m_nKOMarked = source->m_nKOMarked;
     m_nKOState = m_nKOMarked != 0 ? 3 : 0;
     if (splitting) {
-        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
+        WriteRare().m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
         m_nInstanceNo = index;
         // The record's only frame: its pixel record stands at 0, and the offsets it copies
         // still point at that frame's bytes in the enhanced object.
@@ -102,18 +102,18 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         }
         m_nFrameCount = static_cast<int>(m_frames.size());
         if (source->m_frames.size() == 1) {
-            m_strOldAnnotation = source->m_strOldAnnotation;
-            m_strOriginalAnnotation = source->m_strOriginalAnnotation;
+            WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
+            WriteRare().m_strOriginalAnnotation = source->ReadRare().m_strOriginalAnnotation;
         } else {
-            m_strOriginalAnnotation = m_strOldAnnotation;
+            WriteRare().m_strOriginalAnnotation = ReadRare().m_strOldAnnotation;
         }
     } else {
         for (const auto& frame : source->m_frames)
             AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
         m_nFrameCount = source->m_nFrameCount;
         m_nFramesHeld = source->m_nFramesHeld;
-        m_strOldAnnotation = source->m_strOldAnnotation;
-        m_strOriginalAnnotation = source->m_strOriginalAnnotation;
+        WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
+        WriteRare().m_strOriginalAnnotation = source->ReadRare().m_strOriginalAnnotation;
     }
     FinishCopy(source);
 }
@@ -131,11 +131,11 @@ void CVDataInstanceInfo::StartCopy(CVDataSeriesInfo* series, int index)
     m_pImage->SetSeriesIndex(series->GetSeriesIndex(0));
     if (m_pParentStudy != nullptr)
         m_pImage->SetStudyKey(m_pParentStudy->GetStudyKey());
-    m_strLaterality = series->GetSeriesLaterality();
-    m_strViewPosition = series->GetSeriesViewPos();
+    WriteRare().m_strLaterality = series->GetSeriesLaterality();
+    WriteRare().m_strViewPosition = series->GetSeriesViewPos();
     const CString modality = series->GetModality();
     const bool plainRadiograph = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0;
-    m_strProtocolName = plainRadiograph ? CString() : series->GetSeriesProtocolName();
+    WriteRare().m_strProtocolName = plainRadiograph ? CString() : series->GetSeriesProtocolName();
 }
 
 void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
@@ -144,9 +144,9 @@ void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
     m_strSOPInstanceUID = source.m_strSOPInstanceUID;
     m_strSOPClassUID = source.m_strSOPClassUID;
     m_strInstanceKey = source.m_strInstanceKey;
-    m_strLocalPath = source.m_strLocalPath;
+    WriteRare().m_strLocalPath = source.ReadRare().m_strLocalPath;
     m_strLocalFullPath = source.m_strLocalFullPath;
-    m_strConcateUID = source.m_strConcateUID;
+    WriteRare().m_strConcateUID = source.ReadRare().m_strConcateUID;
     m_nOpenType = source.m_nOpenType;
     m_strXMLFileLocation = source.m_strXMLFileLocation;
     // The login text stays with the source: the copy reaches the shares through the same
@@ -196,9 +196,9 @@ void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
     m_nOriginalFlip = source.m_nOriginalFlip;
     m_nOriginalInverse = source.m_nOriginalInverse;
     m_nOriginalHide = source.m_nOriginalHide;
-    m_strImageComment = source.m_strImageComment;
-    m_strReportDttm = source.m_strReportDttm;
-    m_strTitleCodes = source.m_strTitleCodes;
+    WriteRare().m_strImageComment = source.ReadRare().m_strImageComment;
+    WriteRare().m_strReportDttm = source.ReadRare().m_strReportDttm;
+    WriteRare().m_strTitleCodes = source.ReadRare().m_strTitleCodes;
     m_strCompleteStat = source.m_strCompleteStat;
     m_strVerifyStat = source.m_strVerifyStat;
     m_regionCalibrations = DeepCopies(source.m_regionCalibrations);
@@ -220,13 +220,13 @@ void CVDataInstanceInfo::FinishCopy(const CVDataInstanceInfo* source)
     if (source != nullptr) {
         m_nOverlayRows = source->m_nOverlayRows;
         m_nOverlayColumns = source->m_nOverlayColumns;
-        m_strOverlayType = source->m_strOverlayType;
-        m_strOverlayOrigin = source->m_strOverlayOrigin;
+        WriteRare().m_strOverlayType = source->ReadRare().m_strOverlayType;
+        WriteRare().m_strOverlayOrigin = source->ReadRare().m_strOverlayOrigin;
         m_nOverlayBitsAllocated = source->m_nOverlayBitsAllocated;
         m_nOverlayBitPosition = source->m_nOverlayBitPosition;
-        m_strOverlayROIArea = source->m_strOverlayROIArea;
-        m_strOverlayROIMean = source->m_strOverlayROIMean;
-        m_strOverlayROISD = source->m_strOverlayROISD;
+        WriteRare().m_strOverlayROIArea = source->ReadRare().m_strOverlayROIArea;
+        WriteRare().m_strOverlayROIMean = source->ReadRare().m_strOverlayROIMean;
+        WriteRare().m_strOverlayROISD = source->ReadRare().m_strOverlayROISD;
         m_nOverlayFrames = source->m_nOverlayFrames;
         m_nOverlayImageFrameOrigin = source->m_nOverlayImageFrameOrigin;
         const bool empty = m_nOverlayRows < 1 || m_nOverlayColumns < 1 || m_nOverlayBitsAllocated < 1;
@@ -238,11 +238,12 @@ void CVDataInstanceInfo::FinishCopy(const CVDataInstanceInfo* source)
         if (m_pParentSeries->GetModality().Find(L"MG") >= 0)
             m_nHeaderProcess = 1;
         const bool intraOral = m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3";
-        if (intraOral && !m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
+        if (intraOral && !ReadRare().m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
             m_pParentSeries->SetFMXType(1);
     }
     if (m_nFrameSelectionMode != 2 && m_nFrameCount > 1)
-        SetFrameAnnotation(m_strOldAnnotation);
+        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     ResetViewState();
     KeysChanged();
+    SettleRare();
 }

@@ -165,42 +165,41 @@ unsigned long OverlayTag(int group, unsigned long element)
 
 struct CVDataInstanceInfo::TextAttribute {
     unsigned long tag;
-    CVRareText CVDataInstanceInfo::*field;
+    CVRareText RareTexts::*field;
 };
 
 // Image Type, the dates, the numbers, Image Comments and the frame of reference have rules of
 // their own and are not listed.
 const CVDataInstanceInfo::TextAttribute* CVDataInstanceInfo::TextAttributes(int* count)
 {
-    using I = CVDataInstanceInfo;
     static const TextAttribute attributes[] = {
-        {0x00180081, &I::m_strEchoTime},
-        {0x00200012, &I::m_strAcqNo},
-        {0x00180020, &I::m_strScanningSequence},
-        {0x00180021, &I::m_strSequenceVariant},
-        {0x00180080, &I::m_strRepetitionTime},
-        {0x00180082, &I::m_strInversionTime},
-        {0x00180025, &I::m_strAngioFlag},
-        {0x00181314, &I::m_strFlipAngle},
-        {0x00180022, &I::m_strScanOptions},
-        {0x00180084, &I::m_strImagingFrequency},
-        {0x00180091, &I::m_strEchoTrainLength},
-        {0x00180093, &I::m_strPercentSampling},
-        {0x00180094, &I::m_strPercentPhase},
-        {0x00181088, &I::m_strHeartRate},
-        {0x00181250, &I::m_strReceiveCoil},
-        {0x00181251, &I::m_strTransmitCoil},
-        {0x00181312, &I::m_strPhaseEncodingDirection},
-        {0x00180010, &I::m_strContrastBolusAgent},
-        {0x00200060, &I::m_strLaterality},
-        {0x00185101, &I::m_strViewPosition},
-        {0x00181030, &I::m_strProtocolName},
-        {0x00180024, &I::m_strSequenceName},
-        {0x00181151, &I::m_strXRayTubeCurrent},
-        {0x00186000, &I::m_strSensitivity},
-        {0x00181152, &I::m_strExposure},
-        {0x00181150, &I::m_strExposureTime},
-        {0x00180083, &I::m_strNumberOfAverages},
+        {0x00180081, &RareTexts::m_strEchoTime},
+        {0x00200012, &RareTexts::m_strAcqNo},
+        {0x00180020, &RareTexts::m_strScanningSequence},
+        {0x00180021, &RareTexts::m_strSequenceVariant},
+        {0x00180080, &RareTexts::m_strRepetitionTime},
+        {0x00180082, &RareTexts::m_strInversionTime},
+        {0x00180025, &RareTexts::m_strAngioFlag},
+        {0x00181314, &RareTexts::m_strFlipAngle},
+        {0x00180022, &RareTexts::m_strScanOptions},
+        {0x00180084, &RareTexts::m_strImagingFrequency},
+        {0x00180091, &RareTexts::m_strEchoTrainLength},
+        {0x00180093, &RareTexts::m_strPercentSampling},
+        {0x00180094, &RareTexts::m_strPercentPhase},
+        {0x00181088, &RareTexts::m_strHeartRate},
+        {0x00181250, &RareTexts::m_strReceiveCoil},
+        {0x00181251, &RareTexts::m_strTransmitCoil},
+        {0x00181312, &RareTexts::m_strPhaseEncodingDirection},
+        {0x00180010, &RareTexts::m_strContrastBolusAgent},
+        {0x00200060, &RareTexts::m_strLaterality},
+        {0x00185101, &RareTexts::m_strViewPosition},
+        {0x00181030, &RareTexts::m_strProtocolName},
+        {0x00180024, &RareTexts::m_strSequenceName},
+        {0x00181151, &RareTexts::m_strXRayTubeCurrent},
+        {0x00186000, &RareTexts::m_strSensitivity},
+        {0x00181152, &RareTexts::m_strExposure},
+        {0x00181150, &RareTexts::m_strExposureTime},
+        {0x00180083, &RareTexts::m_strNumberOfAverages},
     };
     *count = static_cast<int>(sizeof(attributes) / sizeof(attributes[0]));
     return attributes;
@@ -225,11 +224,11 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         CString text;
         header->GetValue(kSOPInstanceUID, text);
         m_strSOPInstanceUID = Trimmed(text);
-        m_strSOPInstanceUIDForEnhance.Empty();
+        EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
         header->GetValue(kSOPClassUID, text);
         m_strSOPClassUID = Trimmed(text);
         if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
-            m_strConcateUID = text;
+            WriteRare().m_strConcateUID = text;
         ReadImagePixelAttributes(header, false);
         ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
         ReadTransferSyntax(header);
@@ -243,9 +242,9 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         if (header->GetValue(kSliceLocation, &value) == DCM_SUCCESS)
             m_dSliceLocation = value;
         m_nHeaderProcess = 0;
-        header->GetValue(kLaterality, m_strLaterality.Fill());
-        header->GetValue(kViewPosition, m_strViewPosition.Fill());
-        header->GetValue(kProtocolName, m_strProtocolName.Fill());
+        header->GetValue(kLaterality, WriteRare().m_strLaterality.Fill());
+        header->GetValue(kViewPosition, WriteRare().m_strViewPosition.Fill());
+        header->GetValue(kProtocolName, WriteRare().m_strProtocolName.Fill());
         if (header->GetValue(kFrameOfReferenceUID, text) == DCM_SUCCESS) {
             m_strFrameOfReferenceUID = text;
             if (!text.IsEmpty() && series != nullptr)
@@ -307,7 +306,7 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
         m_nHeaderProcess = 1;
         m_nOverlayRows = rows;
         header->GetValue(OverlayTag(group, 0x0011), &m_nOverlayColumns);
-        header->GetValue(OverlayTag(group, 0x0040), m_strOverlayType.Fill());
+        header->GetValue(OverlayTag(group, 0x0040), WriteRare().m_strOverlayType.Fill());
         CString origin;
         CString value;
         if (header->GetValue(OverlayTag(group, 0x0050), value) == DCM_SUCCESS) {
@@ -315,12 +314,12 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
             if (header->GetNextValue(OverlayTag(group, 0x0050), value) == DCM_SUCCESS)
                 origin += L"\\" + value;
         }
-        m_strOverlayOrigin = origin;
+        WriteRare().m_strOverlayOrigin = origin;
         header->GetValue(OverlayTag(group, 0x0100), &m_nOverlayBitsAllocated);
         header->GetValue(OverlayTag(group, 0x0102), &m_nOverlayBitPosition);
-        header->GetValue(OverlayTag(group, 0x1301), m_strOverlayROIArea.Fill());
-        header->GetValue(OverlayTag(group, 0x1302), m_strOverlayROIMean.Fill());
-        header->GetValue(OverlayTag(group, 0x1303), m_strOverlayROISD.Fill());
+        header->GetValue(OverlayTag(group, 0x1301), WriteRare().m_strOverlayROIArea.Fill());
+        header->GetValue(OverlayTag(group, 0x1302), WriteRare().m_strOverlayROIMean.Fill());
+        header->GetValue(OverlayTag(group, 0x1303), WriteRare().m_strOverlayROISD.Fill());
         header->GetValue(OverlayTag(group, 0x0015), &m_nOverlayFrames);
         header->GetValue(OverlayTag(group, 0x0051), &m_nOverlayImageFrameOrigin);
         const bool empty = rowsOnly ? m_nOverlayRows < 1
@@ -421,11 +420,11 @@ void CVDataInstanceInfo::FinishConstruction()
         if (m_pParentSeries->GetModality().Find(L"MG") >= 0)
             m_nHeaderProcess = 1;
         if ((m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == instanceinfodicom::kIntraOralClass) &&
-            !m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
+            !ReadRare().m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
             m_pParentSeries->SetFMXType(1);
     }
     if (m_nFrameCount > 1)
-        SetFrameAnnotation(m_strOldAnnotation);
+        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     ResetViewState();
 }
 
@@ -438,12 +437,13 @@ void CVDataInstanceInfo::ResetViewState()
     m_nInverseUpdated = 0;
     m_nActiveGSPSIndex = 0;
     m_nDeleted = 0;
-    m_strFMXTemplateType.Empty();
-    m_strDispToothKey.Empty();
+    EmptyRare(&RareTexts::m_strFMXTemplateType);
+    EmptyRare(&RareTexts::m_strDispToothKey);
     m_nTomoSlabFirst = 0;
     m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
     m_nThumbRotate = 0;
     m_nThumbFlip = 0;
+    SettleRare();
 }
 
 void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
@@ -452,7 +452,7 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        header->GetValue(attributes[i].tag, (this->*attributes[i].field).Fill());
+        header->GetValue(attributes[i].tag, (WriteRare().*attributes[i].field).Fill());
     m_strImageType = JoinedImageType(header, nullptr);
     m_strAcqDttm = AcquisitionDateTime(header);
     CString date;
@@ -462,8 +462,8 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     m_strImageTime = date + time;
     CString matrix;
     header->GetValue(kAcquisitionMatrix, matrix);
-    m_strAcquisitionMatrix = matrix;
-    header->GetValue(kImageComments, m_strImageComment.Fill());
+    WriteRare().m_strAcquisitionMatrix = matrix;
+    header->GetValue(kImageComments, WriteRare().m_strImageComment.Fill());
     CString number;
     header->GetValue(kSpacingBetweenSlices, number);
     m_dSpacingBetweenSlices = ToDouble(number);
@@ -477,7 +477,7 @@ void CVDataInstanceInfo::RecordDimensionOrganization(const CString& uid)
         if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
             study->AddDimensionInfo(uid, m_strSOPInstanceUID);
     }
-    m_strDimensionUID = uid;
+    WriteRare().m_strDimensionUID = uid;
 }
 
 void CVDataInstanceInfo::ReadDimensionOrganization(CDcmObject* header)
@@ -542,6 +542,7 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
         }
         store->UnlockFrameData(static_cast<int>(i));
     }
+    SettleRare();
     return 2;
 }
 
@@ -571,9 +572,11 @@ int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
     CVDataStudyInfo* study = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
     if (study != nullptr && study->ExistBurnXml() != 0 && study->IsLumeq() == 0) {
         ShortHeaderRefresh(header);
+        SettleRare();
         return RefreshFrames(header, false) ? 2 : 0;
     }
     FullHeaderRefresh(header);
+    SettleRare();
     return RefreshFrames(header, true) ? 2 : 0;
 }
 
@@ -629,7 +632,7 @@ void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        RefreshText(header, attributes[i].tag, (this->*attributes[i].field).Fill());
+        RefreshText(header, attributes[i].tag, (WriteRare().*attributes[i].field).Fill());
     bool first = false;
     const CString imageType = JoinedImageType(header, &first);
     if (first && imageType != m_strImageType)
@@ -649,9 +652,9 @@ void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
     if (header->GetValue(kSliceLocation, number) == DCM_SUCCESS)
         m_dSliceLocation = ToDouble(number);
     RefreshAcquisitionMatrix(header);
-    if (m_strImageComment.IsEmpty())
-        header->GetValue(kImageComments, m_strImageComment.Fill());
-    if (m_strImageComment.IsEmpty())
+    if (ReadRare().m_strImageComment.IsEmpty())
+        header->GetValue(kImageComments, WriteRare().m_strImageComment.Fill());
+    if (ReadRare().m_strImageComment.IsEmpty())
         RefreshDentalTemplate(header);
 }
 
@@ -679,7 +682,7 @@ void CVDataInstanceInfo::RefreshAcquisitionMatrix(CDcmObject* header)
         const CString& phase = values[2] != L"0" || values.size() < 4 ? values[2] : values[3];
         text.Format(L"%s x %s", frequency.GetString(), phase.GetString());
     }
-    m_strAcquisitionMatrix = text;
+    WriteRare().m_strAcquisitionMatrix = text;
 }
 
 void CVDataInstanceInfo::RefreshDentalTemplate(CDcmObject* header)
@@ -699,16 +702,16 @@ void CVDataInstanceInfo::RefreshDentalTemplate(CDcmObject* header)
     if ((Trimmed(modality) != L"IO" && m_strSOPClassUID != kIntraOralClass) || !isTemplate(Trimmed(templateText)) ||
         !isTemplate(Trimmed(bodyPart)))
         return;
-    if (m_strFMXType.IsEmpty())
-        m_strFMXType = Trimmed(bodyPart);
+    if (ReadRare().m_strFMXType.IsEmpty())
+        WriteRare().m_strFMXType = Trimmed(bodyPart);
     slide.Trim();
     const int number = ToInt(slide);
     if ((number == 93 || number == 97) && m_pParentSeries != nullptr) {
         m_pParentSeries->SetFMXType(1);
         m_pParentSeries->Set3BiteWing(1);
     }
-    if (m_strImageComment.IsEmpty() && !slide.IsEmpty() && slide.Right(1) != L":")
-        m_strImageComment = slide + L":";
+    if (ReadRare().m_strImageComment.IsEmpty() && !slide.IsEmpty() && slide.Right(1) != L":")
+        WriteRare().m_strImageComment = slide + L":";
 }
 
 void CVDataInstanceInfo::RefreshOverlays(CDcmObject* header)
@@ -747,13 +750,14 @@ void CVDataInstanceInfo::RefreshCineAttributes(CDcmObject* header)
     CString vector;
     m_nFrameTimeVector = header->GetValue(kFrameTimeVector, vector) == DCM_SUCCESS ? 1 : 0;
     GetFrameTime(header);
+    RareTexts& rare = WriteRare();
     const struct {
         unsigned long tag;
         CVRareText* field;
     } texts[] = {
-        {0x00181510, &m_strPrimaryAngle},  {0x00181511, &m_strSecondaryAngle}, {0x00082120, &m_strStageName},
-        {0x00082122, &m_strStageNumber},   {0x00082124, &m_strNumberOfStages}, {0x00082128, &m_strViewNumber},
-        {0x0008212A, &m_strNumberOfViewsInStage},
+        {0x00181510, &rare.m_strPrimaryAngle},  {0x00181511, &rare.m_strSecondaryAngle}, {0x00082120, &rare.m_strStageName},
+        {0x00082122, &rare.m_strStageNumber},   {0x00082124, &rare.m_strNumberOfStages}, {0x00082128, &rare.m_strViewNumber},
+        {0x0008212A, &rare.m_strNumberOfViewsInStage},
     };
     for (const auto& text : texts)
         RefreshText(header, text.tag, text.field->Fill());
@@ -830,12 +834,12 @@ void CVDataInstanceInfo::GetFrameTime(CDcmObject* header)
 {
     CString text;
     if (header == nullptr || header->GetValue(instanceinfodicom::kFrameTime, text) != DCM_SUCCESS ||
-        text == m_strFrameTime)
+        text == ReadRare().m_strFrameTime)
         return;
     CString formatted;
     formatted.Format(L"%f", instanceinfodicom::ToDouble(text));
-    if (formatted != m_strFrameTime)
-        m_strFrameTime = formatted;
+    if (formatted != ReadRare().m_strFrameTime)
+        WriteRare().m_strFrameTime = formatted;
 }
 
 int CVDataInstanceInfo::ParsingRetakeReason(CDcmObject* header, CString& reason)

@@ -131,32 +131,34 @@ void CVDataInstanceInfo::UpdateMammoInfo(CDcmObject* header)
     ReadViewCodes(header);
     ComputeMagnification(header);
     OrientThumbnail(header);
+    SettleRare();
 }
 
 void CVDataInstanceInfo::ReadViewCodes(CDcmObject* header)
 {
     using namespace instanceinfomammo;
     CString text;
-    if (m_strPresentationIntentType.IsEmpty() && header->GetValue(kPresentationIntentType, text) == DCM_SUCCESS)
-        m_strPresentationIntentType = Trimmed(text);
-    if (m_strImageLaterality.IsEmpty()) {
+    if (ReadRare().m_strPresentationIntentType.IsEmpty() &&
+        header->GetValue(kPresentationIntentType, text) == DCM_SUCCESS)
+        WriteRare().m_strPresentationIntentType = Trimmed(text);
+    if (ReadRare().m_strImageLaterality.IsEmpty()) {
         if (header->GetValue(kImageLaterality, text) == DCM_SUCCESS) {
-            m_strImageLaterality = Trimmed(text);
+            WriteRare().m_strImageLaterality = Trimmed(text);
         } else {
             CDcmItem shared(1);
             CDcmItem anatomy(1);
             if (header->GetValue(kSharedFunctionalGroups, &shared) == DCM_SUCCESS &&
                 shared.GetValue(kFrameAnatomySequence, &anatomy) == DCM_SUCCESS &&
                 anatomy.GetValue(kFrameLaterality, text) == DCM_SUCCESS)
-                m_strImageLaterality = Trimmed(text);
+                WriteRare().m_strImageLaterality = Trimmed(text);
         }
     }
-    if (!m_strGantryAngle.IsEmpty())
+    if (!ReadRare().m_strGantryAngle.IsEmpty())
         return;
     CDcmItem view(1);
     if (header->GetValue(kViewCodeSequence, &view) != DCM_SUCCESS || view.GetValue(kCodeValue, text) != DCM_SUCCESS)
         return;
-    m_strGantryAngle = Trimmed(text);
+    WriteRare().m_strGantryAngle = Trimmed(text);
     CDcmItem modifier(1);
     for (DCMRESULT read = view.GetValue(kViewModifierCodeSequence, &modifier); read == DCM_SUCCESS;
          read = view.GetNextValue(kViewModifierCodeSequence, &modifier)) {
@@ -214,19 +216,20 @@ void CVDataInstanceInfo::OrientThumbnail(CDcmObject* header)
     using namespace instanceinfomammo;
     CString value;
     if (header->GetValue(kPatientOrientation, value) == DCM_SUCCESS) {
-        m_strPatientOrientation1 = TrimmedRight(value);
+        WriteRare().m_strPatientOrientation1 = TrimmedRight(value);
         if (header->GetNextValue(kPatientOrientation, value) == DCM_SUCCESS)
-            m_strPatientOrientation2 = TrimmedRight(value);
+            WriteRare().m_strPatientOrientation2 = TrimmedRight(value);
     }
-    const CString lat = m_strImageLaterality.IsEmpty() ? m_strLaterality : m_strImageLaterality;
-    if (!m_strGantryAngle.IsEmpty() && !lat.IsEmpty()) {
+    const RareTexts& rare = ReadRare();
+    const CString lat = rare.m_strImageLaterality.IsEmpty() ? rare.m_strLaterality : rare.m_strImageLaterality;
+    if (!ReadRare().m_strGantryAngle.IsEmpty() && !lat.IsEmpty()) {
         int option = 0;
         if (auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager)) {
             if (CVProperties* mammo = properties->GetProperties(L"Mammo"))
                 mammo->GetProperty(corbant::kPropertyMammoMirror, &option, nullptr);
         }
-        const CString& first = m_strPatientOrientation1;
-        const CString& second = m_strPatientOrientation2;
+        const CString& first = ReadRare().m_strPatientOrientation1;
+        const CString& second = ReadRare().m_strPatientOrientation2;
         int mirror = (lat == L"R" && first == L"A") || (lat == L"L" && first == L"P") ? 1 : 0;
         if (option != 0)
             mirror = 1 - mirror;
@@ -264,16 +267,16 @@ void CVDataInstanceInfo::UpdateHeaderInfo()
                 break;
             start = slash + 1;
         }
-        if (values.size() >= 3 && values[2].CompareNoCase(L"TOMO") == 0 && !m_strGantryAngle.IsEmpty())
+        if (values.size() >= 3 && values[2].CompareNoCase(L"TOMO") == 0 && !ReadRare().m_strGantryAngle.IsEmpty())
             m_nMammographyType = 1;
-        if (m_strImageLaterality.IsEmpty() && values.size() >= 4) {
+        if (ReadRare().m_strImageLaterality.IsEmpty() && values.size() >= 4) {
             if (values[3] == L"LEFT")
-                m_strImageLaterality = L"L";
+                WriteRare().m_strImageLaterality = L"L";
             else if (values[3] == L"RIGHT")
-                m_strImageLaterality = L"R";
+                WriteRare().m_strImageLaterality = L"R";
         }
     }
-    if ((m_strGantryAngle.IsEmpty() || m_strImageLaterality.IsEmpty()) &&
+    if ((ReadRare().m_strGantryAngle.IsEmpty() || ReadRare().m_strImageLaterality.IsEmpty()) &&
         (m_nMammographyType == 0 || m_nMammographyType == 1))
         RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
 }
@@ -330,7 +333,7 @@ int CVDataInstanceInfo::ReadToothCodes(CDcmObject* header, CString& toothCodes, 
         if (fmxType != nullptr && code.Left(7) == L"T-5100D") {
             CString slide;
             header->GetValue(kDentalSlide, slide);
-            m_strSliceNo = slide;
+            WriteRare().m_strSliceNo = slide;
             const int d = corbant::ToInt(slide);
             const int slot = d >= 14 && d <= 17 ? d - 13 : (d == 10 ? 1 : (d == 11 ? 2 : 0));
             if (slot != 0 && m_pParentSeries != nullptr)

@@ -176,7 +176,7 @@ int CVDataInstanceInfo::CopyPSInfo(CVDataInstanceInfo* source)
 {
     if (source == nullptr || source == this)
         return 2;
-    m_strOldAnnotation = source->m_strOldAnnotation;
+    WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
     m_nOrdinal = source->m_nOrdinal;
     m_nOldRotate = source->m_nOldRotate;
     m_nOldFlip = source->m_nOldFlip;

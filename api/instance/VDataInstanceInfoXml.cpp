@@ -256,10 +256,10 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
     if (m_pParentSeries != nullptr && m_pParentStudy != nullptr) {
         m_pImage->SetSeriesIndex(m_pParentSeries->GetSeriesIndex(0));
         m_pImage->SetStudyKey(m_pParentStudy->GetStudyKey());
-        m_strLaterality = m_pParentSeries->GetSeriesLaterality();
-        m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
+        WriteRare().m_strLaterality = m_pParentSeries->GetSeriesLaterality();
+        WriteRare().m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
         const CString modality = m_pParentSeries->GetModality();
-        m_strProtocolName = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
+        WriteRare().m_strProtocolName = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
                                 ? CString()
                                 : m_pParentSeries->GetSeriesProtocolName();
     }
@@ -282,10 +282,10 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     scratch.ReadInto(children, "instance_key", m_strInstanceKey, text);
     if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
-        m_strOncallPath = CString(text);
-        m_filePaths.push_back(m_strOncallPath);
-        m_volumeCodes.push_back(m_strOncallPath);
-        m_shareNames.push_back(m_strOncallPath);
+        WriteRare().m_strOncallPath = CString(text);
+        m_filePaths.push_back(ReadRare().m_strOncallPath);
+        m_volumeCodes.push_back(ReadRare().m_strOncallPath);
+        m_shareNames.push_back(ReadRare().m_strOncallPath);
         m_shareLogins.push_back(nullptr);
         m_nOnCall = 1;
     }
@@ -302,16 +302,16 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     scratch.Read(children, "image_no", text);
     m_nInstanceNo = ToInt(text);
     KeysChanged();
-    ReadChild(children, "concate_uid", m_strConcateUID.Fill());
-    if (ReadChild(children, "annotation_lob", m_strOldAnnotation.Fill()))
-        m_strOriginalAnnotation = m_strOldAnnotation;
+    ReadChild(children, "concate_uid", WriteRare().m_strConcateUID.Fill());
+    if (ReadChild(children, "annotation_lob", WriteRare().m_strOldAnnotation.Fill()))
+        WriteRare().m_strOriginalAnnotation = ReadRare().m_strOldAnnotation;
     scratch.ReadInto(children, "type", m_strImageType, text, L'\\', L'/');
     scratch.ReadInto(children, "acq_dttm", m_strAcqDttm, text);
-    ReadChild(children, "acq_no", m_strAcqNo.Fill());
+    ReadChild(children, "acq_no", WriteRare().m_strAcqNo.Fill());
     scratch.Read(children, "instance_size", text);
     m_nFileSize = ToInt(text);
-    ReadChild(children, "report_dttm", m_strReportDttm.Fill());
-    ReadChild(children, "title_codes", m_strTitleCodes.Fill());
+    ReadChild(children, "report_dttm", WriteRare().m_strReportDttm.Fill());
+    ReadChild(children, "title_codes", WriteRare().m_strTitleCodes.Fill());
     ReadChild(children, "complete_stat", m_strCompleteStat);
     if (m_strCompleteStat.IsEmpty())
         m_strCompleteStat = L"P";
@@ -332,8 +332,8 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (ReadChild(children, "video_info", m_strVideoInfo.Fill()))
-            ParseVideoInfo(m_strVideoInfo);
+        if (ReadChild(children, "video_info", WriteRare().m_strVideoInfo.Fill()))
+            ParseVideoInfo(ReadRare().m_strVideoInfo);
         else
             m_nHeaderProcess = 1;
     }
@@ -355,17 +355,18 @@ void CVDataInstanceInfo::FinishXmlConstruction()
         if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
             manipulator->StepLoadingProgress();
     }
-    const int scout = m_strOldAnnotation.Get().Find(L"\\SL");
+    const CString& annotation = ReadRare().m_strOldAnnotation;
+    const int scout = annotation.Find(L"\\SL");
     if (scout >= 0) {
-        const int end = m_strOldAnnotation.Get().Find(L'\\', scout + 1);
+        const int end = annotation.Find(L'\\', scout + 1);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
-            scouts->RegisterScoutLineText(end < 0 ? CString() : m_strOldAnnotation.Get().Mid(scout, end - scout), this);
+            scouts->RegisterScoutLineText(end < 0 ? CString() : annotation.Mid(scout, end - scout), this);
     }
-    if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !m_strImageComment.IsEmpty() &&
+    if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !ReadRare().m_strImageComment.IsEmpty() &&
         (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
         m_pParentSeries->SetFMXType(1);
     if (m_nFrameCount > 1)
-        SetFrameAnnotation(m_strOldAnnotation);
+        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     m_dMagFactor = -1.0;
     m_nAnnotationUpdated = 0;
     m_nRotateFlipUpdated = 0;
@@ -377,6 +378,7 @@ void CVDataInstanceInfo::FinishXmlConstruction()
     m_nThumbRotate = 0;
     m_nThumbFlip = 0;
     UpdateHeaderInfo();
+    SettleRare();
 }
 
 void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize)
@@ -448,7 +450,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
                                                        NextNamed(*children, "frame_info", textAt), 0);
         if (i < extendedCount)
             frame->ParseFrameInfoEx(NextNamed(*children, "frame_info_ex", extendedAt));
-        if (!m_strOncallPath.IsEmpty())
+        if (!ReadRare().m_strOncallPath.IsEmpty())
             frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
         AppendFrameWithRecord(std::move(frame), true, 0);
     }
@@ -499,7 +501,7 @@ void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
     if (Take(all, position, L'|', false, field))
         StoreText(field, m_strImageTime.Fill());
     if (Take(all, position, L'|', false, field))
-        StoreText(field, m_strEchoTime.Fill());
+        StoreText(field, WriteRare().m_strEchoTime.Fill());
     if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nOrdinal);
     if (Take(all, position, L'|', false, field) && !field.empty()) {
@@ -638,13 +640,14 @@ int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
 void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
-    CVRareText* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
-                              &m_strInversionTime,    &m_strAngioFlag,       &m_strFlipAngle,
-                              &m_strScanOptions,      &m_strAcquisitionType, &m_strImagingFrequency};
-    CVRareText* const second[] = {&m_strEchoTrainLength, &m_strPercentSampling, &m_strPercentPhase,
-                               &m_strHeartRate,       &m_strReceiveCoil,     &m_strTransmitCoil,
-                               &m_strAcquisitionMatrix, &m_strPhaseEncodingDirection, &m_strContrastBolusAgent};
-    CVRareText* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
+    RareTexts& rare = WriteRare();
+    CVRareText* const first[] = {&rare.m_strScanningSequence, &rare.m_strSequenceVariant, &rare.m_strRepetitionTime,
+                                 &rare.m_strInversionTime,    &rare.m_strAngioFlag,       &rare.m_strFlipAngle,
+                                 &rare.m_strScanOptions,      &rare.m_strAcquisitionType, &rare.m_strImagingFrequency};
+    CVRareText* const second[] = {&rare.m_strEchoTrainLength,   &rare.m_strPercentSampling,         &rare.m_strPercentPhase,
+                                  &rare.m_strHeartRate,         &rare.m_strReceiveCoil,             &rare.m_strTransmitCoil,
+                                  &rare.m_strAcquisitionMatrix, &rare.m_strPhaseEncodingDirection, &rare.m_strContrastBolusAgent};
+    CVRareText* const third[] = {&rare.m_strSequenceName, &rare.m_strXRayTubeCurrent, &rare.m_strSensitivity};
     int position = 0;
     std::wstring_view field;
     for (CVRareText* target : first) {
@@ -661,16 +664,16 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     std::wstring_view matrix;
     for (CVRareText* target : second) {
         if (!Take(text, position, L':', false, field)) {
-            StoreText(matrix, m_strAcquisitionMatrix.Fill());
+            StoreText(matrix, WriteRare().m_strAcquisitionMatrix.Fill());
             return;
         }
-        if (target == &m_strAcquisitionMatrix)
+        if (target == &WriteRare().m_strAcquisitionMatrix)
             matrix = field;
         else
             StoreText(field, target->Fill());
     }
     if (!matrix.empty())
-        m_strAcquisitionMatrix = MatrixDisplayText(matrix);
+        WriteRare().m_strAcquisitionMatrix = MatrixDisplayText(matrix);
     if (!Take(text, position, L':', false, field))
         return;
     if (!field.empty())
@@ -688,21 +691,21 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     }
     if (end < 0) {
         if (position <= static_cast<int>(text.size()))
-            StoreText(text.substr(static_cast<size_t>(position)), m_strImageComment.Fill());
+            StoreText(text.substr(static_cast<size_t>(position)), WriteRare().m_strImageComment.Fill());
         return;
     }
-    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), m_strImageComment.Fill());
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), WriteRare().m_strImageComment.Fill());
     position = end + 1;
     if (Take(text, position, L':', false, field))
-        StoreText(field, m_strExposure.Fill());
+        StoreText(field, WriteRare().m_strExposure.Fill());
     else
         return;
     if (Take(text, position, L':', false, field))
-        StoreText(field, m_strExposureTime.Fill());
+        StoreText(field, WriteRare().m_strExposureTime.Fill());
     else
         return;
     if (Take(text, position, L':', true, field))
-        StoreText(field, m_strNumberOfAverages.Fill());
+        StoreText(field, WriteRare().m_strNumberOfAverages.Fill());
 }
 
 void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
@@ -716,19 +719,19 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     if (next(false))
         StoreInt(field, m_nOverlayColumns);
     if (next(false))
-        StoreText(field, m_strOverlayType.Fill());
+        StoreText(field, WriteRare().m_strOverlayType.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayOrigin.Fill());
+        StoreText(field, WriteRare().m_strOverlayOrigin.Fill());
     if (next(false))
         StoreInt(field, m_nOverlayBitsAllocated);
     if (next(false))
         StoreInt(field, m_nOverlayBitPosition);
     if (next(false))
-        StoreText(field, m_strOverlayROIArea.Fill());
+        StoreText(field, WriteRare().m_strOverlayROIArea.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayROIMean.Fill());
+        StoreText(field, WriteRare().m_strOverlayROIMean.Fill());
     if (next(false))
-        StoreText(field, m_strOverlayROISD.Fill());
+        StoreText(field, WriteRare().m_strOverlayROISD.Fill());
     if (next(false))
         StoreInt(field, m_nOverlayFrames);
     if (next(true))
@@ -756,7 +759,7 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
             if (part.empty())
                 break;
             if (taken == 0)
-                m_strGantryAngle = CString(part);
+                WriteRare().m_strGantryAngle = CString(part);
         }
         CString field;
         const bool viewTypes = position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
@@ -777,13 +780,13 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
                         m_specialViewTypes.push_back(type);
                 }
             }
-        } else if (!m_strGantryAngle.IsEmpty()) {
+        } else if (!ReadRare().m_strGantryAngle.IsEmpty()) {
             ++position;
         }
         const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
-            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), m_strImageLaterality.Fill());
-            StoreText(all.substr(static_cast<size_t>(next) + 1), m_strPresentationIntentType.Fill());
+            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), WriteRare().m_strImageLaterality.Fill());
+            StoreText(all.substr(static_cast<size_t>(next) + 1), WriteRare().m_strPresentationIntentType.Fill());
         }
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
@@ -793,11 +796,11 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
         return 2;
     if (IsHSMVolumeLocation() != 0)
         return 0;
-    if (!m_strFMXType.IsEmpty() && !m_strFMXTemplateType.IsEmpty() && !m_strImageComment.IsEmpty()) {
+    if (!ReadRare().m_strFMXType.IsEmpty() && !ReadRare().m_strFMXTemplateType.IsEmpty() && !ReadRare().m_strImageComment.IsEmpty()) {
         if (m_pParentSeries != nullptr) {
-            m_pParentSeries->SetBodyPart(m_strFMXType);
+            m_pParentSeries->SetBodyPart(ReadRare().m_strFMXType);
             if (m_pParentSeries->GetFMXTemplateType().IsEmpty())
-                m_pParentSeries->SetFMXTemplateType(m_strFMXType);
+                m_pParentSeries->SetFMXTemplateType(ReadRare().m_strFMXType);
         }
         return 2;
     }
@@ -813,10 +816,10 @@ int CVDataInstanceInfo::ReadDentalFallback()
     CString templateText;
     header->GetValue(0x00180015, bodyPart);
     const bool privateRead = header->GetValue(0x00151010, templateText) == DCM_SUCCESS;
-    if (m_strFMXType.IsEmpty())
-        m_strFMXType = bodyPart;
-    if (m_strFMXTemplateType.IsEmpty())
-        m_strFMXTemplateType = templateText;
+    if (ReadRare().m_strFMXType.IsEmpty())
+        WriteRare().m_strFMXType = bodyPart;
+    if (ReadRare().m_strFMXTemplateType.IsEmpty())
+        WriteRare().m_strFMXTemplateType = templateText;
     const auto normalised = [](const CString& type) {
         return type == L"FMX12" || type == L"FMX18" || type == L"FMX22" ? type : CString(L"FMX18");
     };
@@ -825,16 +828,16 @@ int CVDataInstanceInfo::ReadDentalFallback()
         CString fmxType;
         if (ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
             return 2;
-        m_strFMXType = normalised(fmxType);
+        WriteRare().m_strFMXType = normalised(fmxType);
     } else {
-        m_strFMXType = normalised(bodyPart);
-        if (ParsingToothCodeBySlideNumber(header, m_strFMXType, toothCodes) != 2)
+        WriteRare().m_strFMXType = normalised(bodyPart);
+        if (ParsingToothCodeBySlideNumber(header, ReadRare().m_strFMXType, toothCodes) != 2)
             return 2;
     }
-    m_strImageComment = toothCodes;
-    m_strSliceNo.Empty();
+    WriteRare().m_strImageComment = toothCodes;
+    EmptyRare(&RareTexts::m_strSliceNo);
     if (m_pParentSeries != nullptr)
-        m_pParentSeries->SetBodyPart(m_strFMXType);
+        m_pParentSeries->SetBodyPart(ReadRare().m_strFMXType);
     return 2;
 }
 
@@ -873,8 +876,8 @@ int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
 int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    if (&text != &m_strVideoInfo.Get())
-        m_strVideoInfo = text;
+    if (&text != &WriteRare().m_strVideoInfo.Get())
+        WriteRare().m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
         CString field;
@@ -885,11 +888,13 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
         m_nDisplayFrameRate = 0;
     m_nFrameTimeVector = ToInt(next());
     const CString frameTime = next();
-    m_strFrameTime.Empty();
+    EmptyRare(&RareTexts::m_strFrameTime);
     if (!frameTime.IsEmpty())
-        m_strFrameTime.Format(L"%f", ToDouble(frameTime));
-    CVRareText* const texts[] = {&m_strPrimaryAngle, &m_strSecondaryAngle, &m_strStageName,  &m_strStageNumber,
-                              &m_strNumberOfStages, &m_strViewNumber,   &m_strNumberOfViewsInStage};
+        WriteRare().m_strFrameTime.Format(L"%f", ToDouble(frameTime));
+    RareTexts& rare = WriteRare();
+    CVRareText* const texts[] = {&rare.m_strPrimaryAngle,   &rare.m_strSecondaryAngle, &rare.m_strStageName,
+                                 &rare.m_strStageNumber,    &rare.m_strNumberOfStages, &rare.m_strViewNumber,
+                                 &rare.m_strNumberOfViewsInStage};
     for (CVRareText* target : texts) {
         target->Empty();
         StoreText(next(), target->Fill());
@@ -902,26 +907,26 @@ void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
 {
     using namespace instancexml;
     CString text;
-    m_strFMXType.Empty();
-    m_strFMXTemplateType.Empty();
-    m_strRetakeReason.Empty();
-    m_strDispToothKey.Empty();
+    EmptyRare(&RareTexts::m_strFMXType);
+    EmptyRare(&RareTexts::m_strFMXTemplateType);
+    EmptyRare(&RareTexts::m_strRetakeReason);
+    EmptyRare(&RareTexts::m_strDispToothKey);
     if (ReadChild(children, "tooth_type", text)) {
-        m_strFMXTemplateType = text;
-        m_strFMXType = text;
+        WriteRare().m_strFMXTemplateType = text;
+        WriteRare().m_strFMXType = text;
         if (ReadChild(children, "tooth_position", text) || ReadChild(children, "tooth_no", text))
-            m_strImageComment = text;
-        ReadChild(children, "tooth_desc", m_strRetakeReason.Fill());
+            WriteRare().m_strImageComment = text;
+        ReadChild(children, "tooth_desc", WriteRare().m_strRetakeReason.Fill());
     }
     if (!ReadChild(children, "tooth_template_Key", text))
         return;
-    m_strFMXTemplateType = text;
-    m_strFMXType = text;
+    WriteRare().m_strFMXTemplateType = text;
+    WriteRare().m_strFMXType = text;
     if (ReadChild(children, "tooth_template_toothKey", text))
-        m_strImageComment = text;
-    ReadChild(children, "tooth_template_toothDisp", m_strDispToothKey.Fill());
+        WriteRare().m_strImageComment = text;
+    ReadChild(children, "tooth_template_toothDisp", WriteRare().m_strDispToothKey.Fill());
     if (ReadChild(children, "tooth_template_RetakeResaon", text))
-        m_strRetakeReason = text;
+        WriteRare().m_strRetakeReason = text;
 }
 
 int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
@@ -961,9 +966,10 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
             ApplyDisplayFlags(ToInt(field), 1);
     }
     if (ReadChild(children, "annotation_lob", info)) {
-        m_strOldAnnotation = info;
-        m_strOriginalAnnotation = info;
+        WriteRare().m_strOldAnnotation = info;
+        WriteRare().m_strOriginalAnnotation = info;
     }
+    SettleRare();
     return 2;
 }
 
@@ -972,7 +978,7 @@ int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
     const int flip = m_nRotateFlipUpdated != 0 ? m_nOldFlip : m_nOriginalFlip;
     const int rotate = m_nRotateFlipUpdated != 0 ? m_nOldRotate : m_nOriginalRotate;
     const int inverse = m_nInverseUpdated != 0 ? m_nOldInverse : m_nOriginalInverse;
-    const CString annotation = m_nAnnotationUpdated != 0 ? m_strOldAnnotation : m_strOriginalAnnotation;
+    const CString annotation = m_nAnnotationUpdated != 0 ? ReadRare().m_strOldAnnotation : ReadRare().m_strOriginalAnnotation;
     const bool ordinalUpdated = m_pParentSeries != nullptr && m_pParentSeries->IsOrdinalUpdated() != 0;
     const int ordinal = ordinalUpdated ? m_nOrdinal : m_nOriginalOrdinal;
     const int flags = (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_nOldHide != 0 ? 256 : 0) +
@@ -989,7 +995,7 @@ int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
     AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
     AppendChildElement(element, L"annotation_lob", annotation, 0);
     AppendChildElement(element, L"image_info", info, 0);
-    m_strOriginalAnnotation = annotation;
+    WriteRare().m_strOriginalAnnotation = annotation;
     m_nOriginalOrdinal = ordinal;
     m_nOriginalRotate = rotate;
     m_nOriginalFlip = flip;

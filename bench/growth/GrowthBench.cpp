@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace growthbench {
 
@@ -108,9 +109,31 @@ void BM_GrowthSmallInMemory_Pelidor(benchmark::State& state)
 {
     Timed(state, kSmall, "memory", "the series did not come into memory");
 }
+// The worker's 1 ms pause after each order that read sets a floor of about 1.1 ms an image;
+// the series may take at most 1.25.
+constexpr double kPauseFloorMs = 1.1;
+constexpr double kSeriesAimMs = 1.25;
+
 void BM_GrowthLargeInMemory_Pelidor(benchmark::State& state)
 {
-    Timed(state, kLarge, "memory", "the series did not come into memory");
+    const Medium& medium = TheMedium(kLarge);
+    if (!medium.ready()) {
+        state.SkipWithError("the medium was not made");
+        return;
+    }
+    std::vector<double> perImage;
+    for (auto _ : state) {
+        const double seconds = benchkit::PeerSeconds(medium.run("memory"));
+        if (seconds < 0) {
+            state.SkipWithError("the series did not come into memory");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        perImage.push_back(seconds * 1000.0 / kLarge);
+    }
+    state.counters["per_image_ms"] = benchkit::Median(perImage);
+    state.counters["floor_ms"] = kPauseFloorMs;
+    state.counters["aim_ms"] = kSeriesAimMs;
 }
 void BM_GrowthSmallPageCacheRead(benchmark::State& state)
 {
@@ -119,6 +142,35 @@ void BM_GrowthSmallPageCacheRead(benchmark::State& state)
 void BM_GrowthLargePageCacheRead(benchmark::State& state)
 {
     Timed(state, kLarge, "read", "the files were not read");
+}
+
+// What each image beyond the small medium's adds to the program's resident memory outside the
+// frame pool (the records, headers and views of the series, not its pixels), in KB, against the
+// 8 KB it may take: both media opened in turn each iteration, the figure their median.
+constexpr double kResidentLimitKB = 8.0;
+
+void BM_GrowthResidentPerImage_Pelidor(benchmark::State& state)
+{
+    const Medium& small = TheMedium(kSmall);
+    const Medium& large = TheMedium(kLarge);
+    if (!small.ready() || !large.ready()) {
+        state.SkipWithError("the medium was not made");
+        return;
+    }
+    std::vector<double> perImage;
+    for (auto _ : state) {
+        // The driver prints the bytes where it prints seconds for the timed modes.
+        const double smallBytes = benchkit::PeerSeconds(small.run("resident"));
+        const double largeBytes = benchkit::PeerSeconds(large.run("resident"));
+        if (smallBytes < 0 || largeBytes < 0) {
+            state.SkipWithError("the series did not come into memory");
+            return;
+        }
+        perImage.push_back((largeBytes - smallBytes) / 1024.0 / (kLarge - kSmall));
+        state.SetIterationTime(1.0);
+    }
+    state.counters["resident_per_image_KB"] = benchkit::Median(perImage);
+    state.counters["limit_KB"] = kResidentLimitKB;
 }
 
 // Each run of the program starts it and an X server: a few runs give the figure.
@@ -137,6 +189,10 @@ void RegisterLarge()
                                          std::pair{"BM_GrowthLargeInMemory_Pelidor", &BM_GrowthLargeInMemory_Pelidor},
                                          std::pair{"BM_GrowthLargePageCacheRead", &BM_GrowthLargePageCacheRead}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+    benchmark::RegisterBenchmark("BM_GrowthResidentPerImage_Pelidor", &BM_GrowthResidentPerImage_Pelidor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(kRuns);
 }
 
 std::string Name(const char* benchmark)

@@ -12,6 +12,9 @@
       still (the loader idle, every frame decoded). The whole resident memory would tell too
       early or never: the viewer's own windows take more than a small series' pixels, and the
       study list gives back its own when it hides.
+  growth_driver.py resident <Pelidor> <folder>
+      the same run; once the program is at rest with the series in memory, prints the bytes
+      it holds resident beyond the frame pool's (the pixels): the records, headers and views.
   growth_driver.py read <folder>
       prints the seconds of one read of every file of the medium from the page cache (after a
       first read that fills it): the pace of the disc when nothing waits for it.
@@ -65,6 +68,15 @@ def pool_resident_bytes(pid):
     return resident
 
 
+def resident_bytes(pid):
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if fields[0] == "Rss:":
+                return int(fields[1]) * 1024
+    raise RuntimeError("no resident size for the program")
+
+
 def processor_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -83,7 +95,7 @@ class Growth(FirstScreen):
     def memory_seconds(self):
         """From the double click to the series' pixels in memory with the program at rest."""
         case = self.case
-        p = start_on_list(case, self.program, self.medium)
+        p = self.process = start_on_list(case, self.program, self.medium)
         pixels = len(self.files) * growth_medium.SIZE * growth_medium.SIZE * 2
         grown = seconds_from_double_click(
             case.display, FIRST_ROW, lambda: case.display.windows("^CD Publisher$", p.pid, visible_only=True),
@@ -121,15 +133,22 @@ class MemoryRun(Growth):
         return self.memory_seconds()
 
 
+class ResidentRun(Growth):
+    def seconds(self):
+        self.memory_seconds()
+        pid = self.process.pid
+        return resident_bytes(pid) - pool_resident_bytes(pid)
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "read":
         print("%.6f" % page_cache_read(argv[2]))
         return 0
-    if len(argv) == 4 and argv[1] in ("first", "memory"):
+    if len(argv) == 4 and argv[1] in ("first", "memory", "resident"):
         # The screen kit rewrites sys.argv (which argv may be) when it is first imported.
         mode, program, folder = argv[1:]
         return command_line([argv[0], "open", program, folder], __doc__, 1, make,
-                            Growth if mode == "first" else MemoryRun)
+                            {"first": Growth, "memory": MemoryRun, "resident": ResidentRun}[mode])
     return command_line(argv, __doc__, 1, make, Growth)
 
 

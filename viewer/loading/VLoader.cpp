@@ -22,6 +22,7 @@
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VLocalFileProblem.h"
 #include "viewer/loading/VMemoryManager.h"
+#include "viewer/loading/VPauseWork.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>

@@ -34,6 +34,7 @@ class CVDataStudyInfo;
 class CVHeaderReadAhead;
 class CLVolume;
 class CVMemoryManager;
+class CVPauseWork;
 class CWorkerThread;
 class VOLUME_ORDER_PARAM;
 struct CVLocalHeader;
@@ -108,6 +109,10 @@ public:
     // order waited, kOrderFoundLoaded when the order found its frame in memory, else 1.
     enum : int { kOrderFoundLoaded = 2 };
     int ProcessOneOrder();
+    // The worker's pause after an order that read, with what is done beside it on a thread of
+    // its own: the kept header of the image just decoded, the pages of the frame the next
+    // order fills.
+    void PauseBetweenOrders();
 
     // The processing of one frame order on the worker (notify: tell the requesters).
     int Process2DOrder(const OrderPtr& order, int notify);
@@ -179,6 +184,10 @@ private:
     void BuildSteps(CVLoadOrder* order, CVDataFrameInfo* frame, const double* table);
 
     DWORD WorkerThreadProc();
+    OrderPtr PeekNextOrder();
+    void FillAheadPages(const OrderPtr& order);
+    // Never waits for the instance: false when another thread holds it.
+    static bool CompactKeptHeader(CVDataInstanceInfo* instance);
     void AfterOrder(const OrderPtr& order, int kind, int result);
     int ProcessBackgroundHeader(const OrderPtr& order);
     void NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int status);
@@ -241,6 +250,10 @@ private:
     // The instance whose image lock the worker holds for a 2D order: a view asking for one of
     // its frames meanwhile is served by notification instead of waiting out the decode.
     std::atomic<CVDataInstanceInfo*> m_pWorkingInstance{nullptr};
+    // The worker's own: the thread of its pauses while it runs, and the instance whose kept
+    // header waits for the next pause (without a pause thread the order compacts it itself).
+    std::unique_ptr<CVPauseWork> m_pauseWork;
+    CVDataInstanceInfo* m_pDecodedInstance = nullptr;
     mutable CCriticalSection m_lock;
     int m_nPauseState = kRunning;
     int m_bHighSpeedNetwork = 1;

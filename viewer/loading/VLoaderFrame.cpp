@@ -49,15 +49,6 @@ bool ShiftDelay()
     return info != nullptr && info->IsShiftDelayEnabled() != 0;
 }
 
-// With a frame decoded, the header the image keeps is read now and then only (overlays,
-// dialogs, volumes): the toolkit may hold it encoded while other images are in use.
-void CompactKeptHeader(CLImage* image, int state)
-{
-    CDcmObject* header = state == FDS_DECODED ? image->GetDcmObject() : nullptr;
-    if (header != nullptr)
-        header->CompactWhenIdle();
-}
-
 bool IsMpegOrPdf(CVDataInstanceInfo* instance)
 {
     return instance->IsMPEG2DICOM() != 0 || instance->IsEncapsulatedPDF() != 0;
@@ -233,7 +224,14 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
 
     const int status = data->m_nState;
     ZeltoTraceEx(L"- FrameDataStatus : [%d] ), OrderType [%d]", status, kind);
-    loaderframe::CompactKeptHeader(image, status);
+    // The worker hands the kept header to the toolkit in its pause, once the image is let go.
+    if (status == FDS_DECODED && m_pauseWork != nullptr) {
+        if (m_pDecodedInstance != nullptr && m_pDecodedInstance != instance)
+            CompactKeptHeader(m_pDecodedInstance);
+        m_pDecodedInstance = instance;
+    } else if (status == FDS_DECODED) {
+        CompactKeptHeader(instance);
+    }
     bool tell = false;
     const int result = NextOrderStep(order, instance, data, kind, notify, tell);
     unlockAll();

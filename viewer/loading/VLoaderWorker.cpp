@@ -10,6 +10,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "Ambrel/DcmObject.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "base/File.h"
 #include "base/Heap.h"
@@ -20,10 +21,12 @@
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
+#include "viewer/loading/VPauseWork.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace loaderworker {
 
@@ -134,6 +137,7 @@ void CVLoader::WaitForIdle()
 DWORD CVLoader::WorkerThreadProc()
 {
     CVLoaderRetriever::GetRetriever();
+    m_pauseWork = std::make_unique<CVPauseWork>();
     CSyncObject* waits[] = {&m_stopEvent, &m_wakeEvent};
     for (;;) {
         const DWORD which = WaitForSyncObjects(waits, 2, false);
@@ -153,18 +157,91 @@ DWORD CVLoader::WorkerThreadProc()
             // The pause paces reads: an order that found its frame in memory read nothing.
             if (processed != kOrderFoundLoaded) {
                 read = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                PauseBetweenOrders();
             }
         }
+        // A header whose instance stayed held elsewhere is left parsed.
+        if (CVDataInstanceInfo* decoded = std::exchange(m_pDecodedInstance, nullptr))
+            CompactKeptHeader(decoded);
         // A load parses headers and decodes on several threads: the memory they freed stays
         // with the allocator unless it is given back once the load is done.
         if (read)
             HeapCompact(GetProcessHeap(), 0);
         m_idleEvent.Set();
     }
+    m_pauseWork.reset();
     CVLoaderRetriever::DeleteRetriever();
     m_endedEvent.Set();
     return 2;
+}
+
+void CVLoader::PauseBetweenOrders()
+{
+    if (m_pauseWork == nullptr)
+        m_pauseWork = std::make_unique<CVPauseWork>();
+    CVDataInstanceInfo* decoded = std::exchange(m_pDecodedInstance, nullptr);
+    const OrderPtr next = PeekNextOrder();
+    bool compacted = decoded == nullptr;
+    m_pauseWork->Start([&] {
+        if (decoded != nullptr)
+            compacted = CompactKeptHeader(decoded);
+        if (next)
+            FillAheadPages(next);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Nothing the pause touched may change under the next order.
+    m_pauseWork->Wait();
+    // An instance another thread held meanwhile waits for the next pause: the worker never
+    // waits for an instance's lock between its orders.
+    if (!compacted && !CompactKeptHeader(decoded))
+        m_pDecodedInstance = decoded;
+}
+
+CVLoader::OrderPtr CVLoader::PeekNextOrder()
+{
+    for (OrderQueue* queue : {&m_QOrderQueue, &m_QPreLoadOrderQueue, &m_QBGLoadOrderQueue})
+        if (OrderPtr order = queue->GetAt(0))
+            return order;
+    return OrderPtr();
+}
+
+// What the order's own fill would take first (FillsFrameBlocks), taken now while the worker
+// waits; anything held elsewhere, or another state, is left to the order.
+void CVLoader::FillAheadPages(const OrderPtr& order)
+{
+    const int kind = order->GetKind();
+    const bool frameOrder = kind == LTT_IMAGE || kind == LTT_TEMP_IMAGE || kind == LTT_PENDING_IMAGE ||
+                            kind == LTT_LOW_PRIORITY_IMAGE || kind == LTT_PENDING_LOW_PRIORITY_IMAGE ||
+                            kind == LTT_PRELOAD || kind == LTT_BACKGROUND;
+    CVDataFrameInfo* frame = frameOrder ? order->GetFrame() : nullptr;
+    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (instance == nullptr)
+        return;
+    CLImage* image = instance->TryGetImageData();
+    if (image == nullptr)
+        return;
+    const int index = frame->GetFrameIndex();
+    if (index < image->GetFrameDataCount() && instance->IsMPEG2DICOM() == 0 && instance->IsEncapsulatedPDF() == 0) {
+        if (CLData* data = image->TryLockFrameData(index)) {
+            if (data->m_nState == FDS_EMPTY && data->m_bSwappedOut == 0 && data->m_pPixels != nullptr)
+                m_pMemoryManager->MakeResident(data);
+            image->UnlockFrameData(index);
+        }
+    }
+    instance->ReleaseImageData();
+}
+
+// With a frame decoded, the header the image keeps is read now and then only (overlays,
+// dialogs, volumes): the toolkit may hold it encoded while other images are in use.
+bool CVLoader::CompactKeptHeader(CVDataInstanceInfo* instance)
+{
+    CLImage* image = instance->TryGetImageData();
+    if (image == nullptr)
+        return false;
+    if (CDcmObject* header = image->GetDcmObject())
+        header->CompactWhenIdle();
+    instance->ReleaseImageData();
+    return true;
 }
 
 int CVLoader::ProcessOneOrder()

@@ -36,7 +36,7 @@ public:
         m_nBitsStored = stored;
         m_nHighBit = high;
     }
-    void SetComment(const CString& text) { m_strImageComment = text; }
+    void SetComment(const CString& text) { WriteRare().m_strImageComment = text; }
     void SetFrameSelectionMode(int mode) { m_nFrameSelectionMode = mode; }
     void SetFrameCount(int count) { m_nFrameCount = count; }
     void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }

@@ -86,7 +86,7 @@ public:
     using CVDataInstanceInfo::ParseTransferSyntex;
     void SetOnCall(const CString& path)
     {
-        m_strOncallPath = path;
+        WriteRare().m_strOncallPath = path;
         m_nOnCall = 1;
         for (auto* list : {&m_filePaths, &m_volumeCodes, &m_shareNames})
             list->push_back(path);

@@ -21,7 +21,7 @@ public:
     Record() : CVDataInstanceInfo(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2) {}
     void SetSOPClass(const CString& uid) { m_strSOPClassUID = uid; }
     void SetImageType(const CString& type) { m_strImageType = type; }
-    void SetViewCode(const CString& code) { m_strGantryAngle = code; }
+    void SetViewCode(const CString& code) { WriteRare().m_strGantryAngle = code; }
     void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }
     void SetStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
     double RawFactor() const { return m_dMagFactor; }

@@ -26,7 +26,7 @@ public:
         m_nOldRotate = rotate;
         m_nOldFlip = flip;
         m_nOldInverse = inverse;
-        m_strOldAnnotation = annotation;
+        WriteRare().m_strOldAnnotation = annotation;
         m_nAnnotationUpdated = 1;
     }
 };

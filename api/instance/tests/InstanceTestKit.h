@@ -37,7 +37,7 @@ class TestInstance : public CVDataInstanceInfo {
 public:
     void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }
     void SetSOPClass(const CString& uid) { m_strSOPClassUID = uid; }
-    void SetDimension(const CString& uid) { m_strDimensionUID = uid; }
+    void SetDimension(const CString& uid) { WriteRare().m_strDimensionUID = uid; }
     void SetOpenTypeForTest(int type) { m_nOpenType = type; }
     void SetEnhanced(int enhanced) { m_nEnhanced = enhanced; }
 };

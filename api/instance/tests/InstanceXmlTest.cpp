@@ -50,6 +50,7 @@ public:
     int ArchivedRotate() const { return m_nOriginalRotate; }
     int ArchivedFlip() const { return m_nOriginalFlip; }
     int KOState() const { return m_nKOState; }
+    bool HoldsRareTexts() const { return m_pRare != nullptr; }
 };
 
 fs::path Scratch()
@@ -456,6 +457,33 @@ TEST_F(InstanceXmlTest, ScoutLineTextAndLoadingProgress)
     study.SetBurn(1);
     Read("<frame_info/>", "burnt", 1);
     EXPECT_EQ(manipulator.steps, 1);
+}
+
+// The texts most records leave empty take room only while one of them is set: an element
+// whose packed texts leave them all empty (or that has none) holds none.
+TEST_F(InstanceXmlTest, RareTextsTakeRoomOnlyWhileOneIsSet)
+{
+    const std::string plain = "<instance_key>k1</instance_key><sop_instance_uid>1.2.3</sop_instance_uid><image_no>1</image_no>";
+    const struct {
+        std::string children;
+        bool held;
+        const wchar_t* sequence;
+        const wchar_t* comment;
+    } cases[] = {
+        {plain, false, L"", L""},
+        {plain + "<image_info_ex/>", false, L"", L""},
+        {plain + "<image_info_ex>::::::::::::::::</image_info_ex>", false, L"", L""},
+        {plain + "<image_info_ex>SE:::::::::::::::</image_info_ex>", true, L"SE", L""},
+        {plain + "<image_info_ex>::::::::::::::::0|256|192|0:ROW::-12.5:seq:200:1:c:10</image_info_ex>", true, L"", L"c"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto record = Read(c.children, "rare" + std::to_string(n++));
+        EXPECT_EQ(record->HoldsRareTexts(), c.held) << c.children;
+        EXPECT_EQ(record->GetScanningSequence(), c.sequence) << c.children;
+        EXPECT_EQ(record->GetImageComment(), c.comment) << c.children;
+        EXPECT_EQ(record->GetInstanceKey(), L"k1") << c.children;
+    }
 }
 
 } // namespace instancexmltest

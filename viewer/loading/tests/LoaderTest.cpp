@@ -967,3 +967,42 @@ TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
 }
 
 } // namespace
+
+// The pause after an order makes the pages of the next order's frame resident, that frame
+// only; the frames still load as DCMTK decodes them and none is left counted as promised.
+TEST_F(LoaderRulesTest, ThePauseAfterAnOrderFillsThePagesOfTheNextFrameOnly)
+{
+    const std::string oracle = OraclePixels(File("a.dcm"), host.folder);
+    const size_t frameSize = 64 * 64 * 2;
+    CBlockPool& pool = CBlockPool::Process();
+    const std::size_t unfilled = pool.Unfilled();
+    CVDataFrameInfo* frames[] = {a->GetFrameInfo(0), a->GetFrameInfo(1), a->GetFrameInfo(2)};
+    loader->RequestPre(reinterpret_cast<void**>(frames), 3);
+    const auto resident = [this, frameSize](int f) {
+        CLImage* image = a->GetImageData();
+        BYTE* pixels = image->LockFrameData(f)->m_pPixels;
+        image->UnlockFrameData(f);
+        a->ReleaseImageData();
+        return ResidentPages(pixels, frameSize);
+    };
+    for (int turn = 0; turn < 20 && Count(2) > 0; ++turn) {
+        ASSERT_EQ(loader->ProcessOneOrder(), 1) << turn;
+        loader->PauseBetweenOrders();
+        if (Count(2) == 0)
+            break;
+        const int next = Head(2)->GetFrame()->GetFrameIndex();
+        EXPECT_EQ(resident(next), PagesOf(frameSize)) << turn;
+        for (int f = next + 1; f < 3; ++f)
+            EXPECT_EQ(resident(f), 0u) << turn << " " << f;
+    }
+    for (int f = 0; f < 3; ++f) {
+        std::string pixels;
+        EXPECT_EQ(records.Status(a, f, &pixels), FDS_DECODED) << f;
+        EXPECT_EQ(pixels, oracle.substr(frameSize * static_cast<size_t>(f), frameSize)) << f;
+    }
+    EXPECT_EQ(pool.Unfilled(), unfilled);
+    // The kept header, handed to the toolkit in a pause, still reads.
+    CLImage* image = a->GetImageData();
+    ASSERT_NE(image->GetDcmObject(), nullptr);
+    a->ReleaseImageData();
+}
