@@ -460,7 +460,12 @@ int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
 {
     if (value == nullptr)
         return -1;
-    if (CVParamIDGen::FetchID(id) == corbant::kImage2DPixelsLock)
+    // The pixels, their copy and the segmentation mask are taken under the image's own locks,
+    // which a render thread holds while its band threads ask the set: never waited for under
+    // the set's lock.
+    if (const unsigned int param = CVParamIDGen::FetchID(id); param == corbant::kImage2DPixelsLock ||
+                                                              param == corbant::kImage2DPixels ||
+                                                              param == corbant::kImage2DByteMask)
         return LendPixels(id, value, extra);
     // Images read the view rectangle while they fit under their own lock, and a renderer may
     // hold the set's lock while it waits for such an image: this read takes only its own lock.
@@ -490,6 +495,11 @@ int CV2DParamSet::LendPixels(std::uint64_t id, void* value, void* extra)
         m_pixelLoans->Lend(image, index);
     }
     const int answer = image->GetParam(id, value, extra);
+    // A copy keeps no lock, and an image without a mask lends none: neither takes a release.
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (answer >= 2 && (param == corbant::kImage2DPixels ||
+                        (param == corbant::kImage2DByteMask && *static_cast<unsigned char**>(value) == nullptr)))
+        m_pixelLoans->Return(image, index);
     if (answer >= 2)
         return answer;
     // Refused without taking the pixel lock: the add-on parameters may still answer.
@@ -677,7 +687,7 @@ int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int param = CVParamIDGen::FetchID(id);
     // Pixels lent through the set go back to the image that lent them, even after a rebuild;
     // others by index as before.
-    if (param == corbant::kImage2DPixelsRelease) {
+    if (param == corbant::kImage2DPixelsRelease || param == corbant::kImage2DByteMaskRelease) {
         if (CV2DParam* lent = m_pixelLoans->Find(CVParamIDGen::FetchParamIndex(id)))
             return ReturnPixels(*lent, id, value, extra);
     }

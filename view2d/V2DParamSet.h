@@ -99,8 +99,9 @@ private:
     int Delegate(std::uint64_t id, void* value, void* extra, bool set);
     // The image, then the add-on parameters while none has answered 2.
     int Ask(CV2DParam& image, std::uint64_t id, void* value, void* extra, bool set);
-    // 10441 and 10442: an image's pixels are waited for and given back outside the set's lock,
-    // since their borrower may ask the set for values meanwhile.
+    // 10441 and 10442, 10470 and 10471, and the copy 10411: an image's pixels and its
+    // segmentation mask are waited for and given back outside the set's lock, since their
+    // borrower may ask the set for values meanwhile.
     int LendPixels(std::uint64_t id, void* value, void* extra);
     int ReturnPixels(CV2DParam& image, std::uint64_t id, void* value, void* extra);
     void NotifyImage(unsigned int paramId, int index);

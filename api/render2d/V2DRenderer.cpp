@@ -43,7 +43,7 @@ constexpr unsigned int kFrameRate = corbant::kImage2DMeasuredRate;
 // State ids of the segmentation tools that a segmenting view takes itself.
 bool IsSegmentationState(unsigned int id)
 {
-    static constexpr unsigned int kSingles[] = {30103, 30111, 30112, 30120, 30125, 30147, 30148, 30190, 30191};
+    static constexpr unsigned int kSingles[] = {30101, 30103, 30111, 30112, 30120, 30125, 30147, 30148, 30190, 30191};
     static constexpr unsigned int kRanges[][2] = {{10912, 10914}, {30114, 30117}, {30128, 30130},
                                                   {30132, 30134}, {30141, 30144}, {30151, 30154}};
     for (unsigned int single : kSingles)
@@ -508,7 +508,10 @@ bool CV2DRenderer::PrepareRender()
     if (m_segmentation != 0) {
         _BYTE_MASK_INFO mask;
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK (%d)\n", m_current.index);
-        ViewParamGet(10470, &mask);
+        // The mask is lent with its width and height.
+        int dims[2] = {0, 0};
+        ViewParamGet(10470, &mask.mask, dims);
+        mask.size = dims[0] * dims[1];
         if (mask.mask == nullptr) {
             ReleaseRaw(6);
             return false;
@@ -615,7 +618,9 @@ int CV2DRenderer::RenderOneSegment(int segment, int count)
     if (m_segmentation != 0) {
         _BYTE_MASK_INFO mask;
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK\n");
-        ViewParamGet(10470, &mask);
+        int dims[2] = {0, 0};
+        ViewParamGet(10470, &mask.mask, dims);
+        mask.size = dims[0] * dims[1];
         if (mask.mask != nullptr && mask.size == m_rawWidthPx * m_rawHeightPx)
             MapSegmentedRows(first, end, mask.mask);
         else

@@ -233,6 +233,89 @@ TEST_F(ParamSetTest, ARebuildWaitsForLentPixelsWithoutHoldingTheSet)
     EXPECT_EQ(set->GetImageCount(), 0);
 }
 
+// A render thread holding an image's segmentation mask or its pixels asks the set for a value
+// (as its band threads do) before it gives them back through the set, while the interface thread
+// waits for the same image to reload the mask or to copy the pixels. Waited for under the set's
+// lock, the two would wait for each other. An image without pixels lends no mask and leaves no
+// loan that a rebuild would wait for.
+TEST_F(ParamSetTest, AnImagesMaskAndPixelsAreWaitedForOutsideTheSetsLock)
+{
+    using namespace std::chrono_literals;
+    class PaintedImage : public CV2DParam {
+    public:
+        explicit PaintedImage(int index, bool painted) : CV2DParam(index)
+        {
+            SetImageGeometry(4, 3, 2);
+            int valid = 1;
+            SetParam(10400, &valid, nullptr);
+            if (painted)
+                m_pixels = SharedBytes(new unsigned char[4 * 3 * 2]());
+        }
+    };
+    set->AppendImage(new PaintedImage(0, true));
+    set->AppendImage(new PaintedImage(1, false));
+    const auto id = [](unsigned int param, int index) { return CVParamIDGen::GenID(L"2D", 0, param, index); };
+    // What the image hands out: the mask's address, or the pixel-format record.
+    struct Lent {
+        unsigned char* mask = nullptr;
+        struct {
+            std::int32_t bytesPerPixel = 0;
+            void* pixels = nullptr;
+            std::int32_t width = 0;
+            std::int32_t height = 0;
+        } format;
+        void* For(unsigned int param) { return param == 10470 ? static_cast<void*>(&mask) : &format; }
+    };
+    struct Case {
+        const char* what;
+        unsigned int held, release, asked;
+    };
+    for (const Case& c : {Case{"the mask reloaded", 10470, 10471, 10470}, Case{"the pixels copied", 10441, 10442, 10411}}) {
+        SCOPED_TRACE(c.what);
+        std::promise<void> lent;
+        std::atomic<bool> waiting{false};
+        auto render = RunDetached([&] {
+            Lent held;
+            int size[2] = {};
+            const bool locked = set->GetParam(id(c.held, 0), held.For(c.held), size) == 2;
+            lent.set_value();
+            while (!waiting.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(50ms); // the interface thread comes to the image's lock
+            int selected = 0;
+            set->GetParam(id(10401, 0), &selected, nullptr);
+            set->SetParam(id(c.release, 0), nullptr, nullptr);
+            return locked;
+        });
+        lent.get_future().wait();
+        auto reader = RunDetached([&] {
+            Lent taken;
+            int size[2] = {};
+            waiting = true;
+            const int answer = set->GetParam(id(c.asked, 0), taken.For(c.asked), size);
+            if (c.asked == 10470)
+                set->SetParam(id(10471, 0), nullptr, nullptr);
+            else
+                delete[] static_cast<unsigned char*>(taken.format.pixels); // the copy
+            return answer;
+        });
+        if (!BothFinish(reader, render)) {
+            ADD_FAILURE() << "the interface thread and the render thread wait for each other";
+            (void)set.release(); // still in use by the two blocked threads
+            return;
+        }
+        EXPECT_TRUE(render.get());
+        EXPECT_EQ(reader.get(), 2);
+    }
+    unsigned char* none = reinterpret_cast<unsigned char*>(1);
+    int size[2] = {};
+    EXPECT_EQ(set->GetParam(id(10470, 1), &none, size), 2);
+    EXPECT_EQ(none, nullptr);
+    auto rebuild = RunDetached([&] { return set->Reset(-1); });
+    ASSERT_EQ(rebuild.wait_for(60s), std::future_status::ready) << "a loan of no mask or of a copy is waited for";
+    EXPECT_EQ(set->GetImageCount(), 0);
+}
+
 // Told a notice of the set, as a renderer is, waits for another thread that asks the set for
 // its first image meanwhile, as the renderer waits for its render thread or an image's pixels.
 class NoticeWaiter : public IVObserver {

@@ -27,7 +27,7 @@ CVDataStudyInfo* StudyShownOn(CVLayoutManager& layout, int monitor)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     const CString key = layout.GetMonitorCurrentStudyKey(monitor);
-    return data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
+    return data != nullptr && !key.IsEmpty() ? data->FindShownExam(key) : nullptr;
 }
 
 // The child element of that name whose attribute equals the value; compared as texts so that

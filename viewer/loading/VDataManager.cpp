@@ -98,6 +98,22 @@ CVDataStudyInfo* CVDataManager::GetStudyInfoByKey(CString studyKey) const
     return IsKeyInList(studyKey) == 2 ? FindLoaded(studyKey) : nullptr;
 }
 
+CVDataStudyInfo* CVDataManager::FindShownExam(CString studyUID) const
+{
+    if (CVDataStudyInfo* opened = GetStudyInfoByKey(studyUID))
+        return opened;
+    CVDataStudyInfo* loaded = FindLoaded(studyUID);
+    if (loaded == nullptr)
+        return nullptr;
+    for (int i = 0; i < GetOpenedStudyCount(); ++i) {
+        const CVDataStudyInfo* opened = GetStudyInfoByKey(GetStudyKeyAt(i));
+        const CVDataStudyInfo* related = opened != nullptr ? opened->GetRelatedExam(studyUID) : nullptr;
+        if (related != nullptr && related->GetBookmark() != 0)
+            return loaded;
+    }
+    return nullptr;
+}
+
 CVDataStudyInfo* CVDataManager::GetOpenedStudyInfo(int index) const
 {
     const CString key = GetStudyKeyAt(index);

@@ -94,6 +94,8 @@ public:
     CVDataStudyInfo* FindStudyByKey(CString studyKey) const;
     // The opened study with that key (its study instance UID).
     CVDataStudyInfo* GetStudyInfoByKey(CString studyKey) const;
+    // An opened study, or a loaded related exam that an opened study has bookmarked.
+    CVDataStudyInfo* FindShownExam(CString studyUID) const;
     CVDataStudyInfo* GetOpenedStudyInfo(int index) const;
     CString GetStudyKeyAt(int index) const;
     CString GetOpenedStudyKey(int index) const;

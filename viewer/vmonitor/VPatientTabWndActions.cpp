@@ -300,13 +300,22 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
         return 0;
     const CString key = clicked;
     CVDataStudyInfo* exam = key == study->GetStudyUID() ? study : study->GetRelatedExam(key);
-    // Opening a related exam by its thumbnails waits for the data manipulator's related-exam
-    // opening; the exam is laid out at the point.
-    if (exam == nullptr || layout->GetOpenTNMode() == 1)
+    if (exam == nullptr)
         return 0;
     const CPoint point = ScreenPoint(lParam);
     int done = 0;
-    if (layout->GetMode() == 1) {
+    if (layout->GetOpenTNMode() == 1) {
+        // The exam is opened for this monitor by its UID (an empty one opens nothing), then laid
+        // out by its own default rule at the strip's centre.
+        auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+        const CString related = key == study->GetStudyUID() ? CString() : key;
+        CRect strip;
+        GetWindowRect(&strip);
+        const CPoint centre = strip.CenterPoint();
+        done = manipulator != nullptr &&
+               manipulator->OpenRelatedExam(MonitorIndex(), -1, nullptr, related, nullptr) != -1 &&
+               layout->ApplyStudyLayoutAtPoint(centre.x, centre.y, key) == 2;
+    } else if (layout->GetMode() == 1) {
         layout->ResetThumbnail(MonitorIndex(), key, 1);
         done = 1;
     } else

@@ -114,8 +114,12 @@ public:
             *static_cast<int*>(value) = segmentation;
             return 2;
         case corbant::kImage2DByteMask:
-            static_cast<_BYTE_MASK_INFO*>(value)->mask = mask.empty() ? nullptr : mask.data();
-            static_cast<_BYTE_MASK_INFO*>(value)->size = static_cast<int>(mask.size());
+            // As the 2D view parameter lends it: the address, and the width and height beside.
+            *static_cast<unsigned char**>(value) = mask.empty() ? nullptr : mask.data();
+            if (extra != nullptr && !mask.empty() && raw.width > 0) {
+                static_cast<int*>(extra)[0] = raw.width;
+                static_cast<int*>(extra)[1] = static_cast<int>(mask.size()) / raw.width;
+            }
             return 2;
         case corbant::kView2DFirstImage:
             *static_cast<int*>(value) = 0;

@@ -201,6 +201,34 @@ TEST(DataManagerTest, RelatedExamOfAnOpenedStudyGoesToTheHistoryOnlyInRelatedMod
     EXPECT_EQ(related.GetOpenedStudyKey(2), L"");
 }
 
+// A related exam is shown once it is loaded and an opened study has bookmarked it; it is not
+// opened itself, so the opened-study look-up alone does not find it.
+TEST(DataManagerTest, AShownExamIsAnOpenedStudyOrALoadedRelatedExamBookmarkedByOne)
+{
+    CVDataManager manager;
+    CVDataStudyInfo* study = MakeStudy(L"1.2.1", L"K1", 1);
+    CVDataStudyInfo* bookmarked = MakeStudy(L"1.2.5", L"K5");
+    bookmarked->SetBookmark(1);
+    study->AddRelatedExam(bookmarked, 0);
+    study->AddRelatedExam(MakeStudy(L"1.2.6", L"K6"), 0);
+    manager.AddLoadedStudy(study);
+    manager.RegisterOpenedStudy(L"1.2.1");
+    // The exams as the data manager loads them, each a record of its own.
+    for (const wchar_t* uid : {L"1.2.5", L"1.2.6"})
+        manager.AddLoadedStudy(MakeStudy(uid, L"L"));
+    const struct {
+        const wchar_t* uid;
+        bool shown;
+    } cases[] = {{L"1.2.1", true}, {L"1.2.5", true}, {L"1.2.6", false}, {L"1.2.9", false}, {L"", false}};
+    for (const auto& c : cases) {
+        CVDataStudyInfo* found = manager.FindShownExam(c.uid);
+        EXPECT_EQ(found != nullptr, c.shown) << static_cast<LPCWSTR>(CString(c.uid));
+        if (found != nullptr)
+            EXPECT_EQ(found, manager.FindLoaded(c.uid)) << "the loaded record, not the original's";
+    }
+    EXPECT_EQ(manager.GetStudyInfoByKey(L"1.2.5"), nullptr);
+}
+
 TEST(DataManagerTest, OpenedStudyListNamesTheSelectedAndBookmarkedExams)
 {
     ScopedHost host;

@@ -20,8 +20,9 @@ int CVLayoutManager::ApplyStudyLayoutAtPoint(int x, int y, CString studyUID)
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     const int monitor = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(x, y, 1) : -1;
     CVViewerFrm* frame = FindViewerFrame(monitor);
-    // The study must be open: the rule's steps look it up by the frame's study.
-    if (data == nullptr || data->GetStudyInfoByKey(studyUID) == nullptr || frame == nullptr ||
+    // The study must be open, or a related exam loaded for one: the rule's steps look it up by
+    // the frame's study.
+    if (data == nullptr || data->FindShownExam(studyUID) == nullptr || frame == nullptr ||
         m_pParamLayout == nullptr || !GetDefaultLayoutNode()) {
         ZeltoTraceEx(L"Error occured in ApplyStudyLayoutAtPoint 0\n");
         return 0;
@@ -38,6 +39,13 @@ int CVLayoutManager::ApplyStudyLayoutAtPoint(int x, int y, CString studyUID)
             if (each->GetFirstMonitor() == monitor)
                 each->ResetParamForChangingHP();
         CreateLayoutInMonitor(monitor);
+        // The rebuilt panes take their place in the frame, as after a protocol's relayout.
+        int off = 0;
+        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        if (monitor >= 0 && monitor < GetViewerFrameCount())
+            SetViewerFrameInfoInMonitor(monitor);
+        if (m_nDisplayMode == 0)
+            frame->RecalcLayout(0xFFFF, 1, 0);
         if (result == 2)
             manipulator.ApplyDataLayoutToMonitor(monitor, 0, 0);
         ActivateAfterRelayout(first);
