@@ -84,6 +84,35 @@ void DropStudyPresentations(const CString& studyUID)
 
 } // namespace vlayoutmanagerdelete
 
+// Every virtual monitor lets go of its data and every thumbnail bar of its thumbnails and
+// captures, under the layout lock; the bars' study maps go too when every exam leaves.
+void CVLayoutStudies::ReleaseAllMonitorData(bool clearStudyMaps)
+{
+    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
+    CVLayoutLockGuard guard(m_manager, false);
+    for (const auto& monitor : m_core.m_virtualMonitors) {
+        ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
+        monitor->ReleaseData();
+        ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
+        monitor->DeleteData();
+    }
+    int first = 0;
+    if (m_core.m_pParamLayout != nullptr)
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
+    for (const auto& frame : m_core.m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar == nullptr)
+            continue;
+        if (clearStudyMaps)
+            bar->ClearStudyMap();
+        ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
+        bar->ClearThumbnails();
+        ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
+        bar->ClearCaptureList();
+    }
+    ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
+}
+
 // Without the measurement managers only their clean-up is skipped: the exams still close, as
 // leaving them open would keep studies the user closed on screen.
 void CVLayoutStudies::DeleteData()
@@ -92,30 +121,7 @@ void CVLayoutStudies::DeleteData()
     m_manager.StopAllFU(-1);
     DeleteDemoFolderStudyFile();
     ClearActiveScoutData();
-    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
-    {
-        CVLayoutLockGuard guard(m_manager, false);
-        for (const auto& monitor : m_core.m_virtualMonitors) {
-            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
-            monitor->ReleaseData();
-            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
-            monitor->DeleteData();
-        }
-        int first = 0;
-        if (m_core.m_pParamLayout != nullptr)
-            m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (const auto& frame : m_core.m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            bar->ClearStudyMap();
-            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
-            bar->ClearThumbnails();
-            ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
-            bar->ClearCaptureList();
-        }
-        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
-    }
+    ReleaseAllMonitorData(true);
     if (auto* curves = GetViewerObject<CVTICManager>(corbant::kViewerTICManager))
         curves->DeleteAllTICInfo();
     ZeltoTraceEx(L"----------------RemoveAllExam ---------------\n");
@@ -136,29 +142,7 @@ void CVLayoutStudies::DeleteExamData(CString studyUID)
     using namespace vlayoutmanagerdelete;
     m_manager.StopAllFU(-1);
     ClearActiveScoutData();
-    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
-    {
-        CVLayoutLockGuard guard(m_manager, false);
-        for (const auto& monitor : m_core.m_virtualMonitors) {
-            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
-            monitor->ReleaseData();
-            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
-            monitor->DeleteData();
-        }
-        int first = 0;
-        if (m_core.m_pParamLayout != nullptr)
-            m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (const auto& frame : m_core.m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
-            bar->ClearThumbnails();
-            ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
-            bar->ClearCaptureList();
-        }
-        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
-    }
+    ReleaseAllMonitorData(false);
     DeleteStudyMeasurements(studyUID);
     ZeltoTraceEx(L"----------------Remove exam ---------------\n");
     if (CVDataManager* data = Data())

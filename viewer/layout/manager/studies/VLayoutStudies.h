@@ -122,6 +122,9 @@ private:
     // The study's entry leaves the book; the last study of its function ends the function.
     void ForgetDedicatedFunctionOf(const CString& studyUID);
 
+    // The data of every virtual monitor and thumbnail bar released, as all exams or one exam leave.
+    void ReleaseAllMonitorData(bool clearStudyMaps);
+
     // The pieces both layout restorers share.
     int FindWorklistScreen(const CString& screens) const;
     int CheckedWorklistScreen(int worklist) const;
