@@ -139,6 +139,8 @@ public:
     // Exam data off the screen: every exam, one exam (every virtual monitor empties), or one
     // study (only the virtual monitors that show it empty). Monitors and frames stay.
     void DeleteData();
+    void DeleteExamData(CString studyUID);
+    void DeleteStudyData(CString studyUID);
 
     // The layout presentation of the shown study written into, and restored from, its stored
     // presentation. Load answers 0 without the layout manager's entry, else the next tag.
@@ -221,6 +223,7 @@ public:
     int GetViewerFrameCount() const;
     CVViewerFrm* GetViewerFrame(int index) const;
     CVViewerFrm* FindViewerFrame(int monitor) const;
+    int GetMonitorsInUse() const;
     int GetMonitorIndexOfView(void* entity) const;
     void GetImageSetKeysAt(int index, CString& study, CString& series) const;
     CVFunctionUnit* FindFUInCurrentMonitor(CString name) const;

@@ -13,8 +13,6 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/layout/manager/core/VLayoutCore.h"
-#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
@@ -169,7 +167,7 @@ CVThumbnailContainer* BarOf(CVLayoutManager& layout, int monitor)
 
 void RemoveStudyTabEverywhere(CVLayoutManager& layout, const CString& uid)
 {
-    for (int m = 0; m < layout.Core().GetMonitorsInUse(); ++m)
+    for (int m = 0; m < layout.GetMonitorsInUse(); ++m)
         if (CVThumbnailContainer* bar = BarOf(layout, m))
             bar->RemoveStudyMode(uid);
 }
@@ -238,7 +236,7 @@ void CVLayoutManipulator::RelayClosedMonitor(CVLayoutManager& layout, int monito
             LayOutScreen(layout, study, 0);
         if (removeTabs)
             RemovePatientTabs(patient);
-        layout.Studies().DeleteStudyData(uid);
+        layout.DeleteStudyData(uid);
     };
     if (replacement != nullptr && Accepted(*data, replacement)) {
         layout.DisplayStudyInMonitor(monitor, replacement->GetStudyUID());
@@ -248,7 +246,7 @@ void CVLayoutManipulator::RelayClosedMonitor(CVLayoutManager& layout, int monito
     if (data->GetOpenedStudyCount() <= 1) {
         if (removeTabs)
             RemovePatientTabs(patient);
-        layout.Studies().DeleteExamData(uid);
+        layout.DeleteExamData(uid);
         return;
     }
     CVDataStudyInfo* previous = data->GetStudyInfoByKey(data->GetPrevOpenedStudyKey(uid));
@@ -273,7 +271,7 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
     ZeltoTraceEx(L"ActionCloseCurrentExam S\n");
     CVLayoutManager* layout = Layout();
     CVDataManager* data = Data();
-    for (int m = 0; layout != nullptr && data != nullptr && m < layout->Core().GetMonitorsInUse(); ++m) {
+    for (int m = 0; layout != nullptr && data != nullptr && m < layout->GetMonitorsInUse(); ++m) {
         CVDataStudyInfo* shown = data->GetStudyInfoByKey(layout->GetMonitorStudyKey(m));
         if (shown == nullptr) {
             FillEmptyMonitor(*layout, m);
@@ -294,7 +292,7 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
     // An exam that no monitor showed closes too; other display modes close nothing.
     const bool relays = layout != nullptr && (layout->GetDisplayMode() == 0 || layout->GetDisplayMode() == 1);
     if (CVDataStudyInfo* exam = data != nullptr && relays ? FindStudy(*data, studyKey) : nullptr)
-        layout->Studies().DeleteStudyData(exam->GetStudyUID());
+        layout->DeleteStudyData(exam->GetStudyUID());
     ZeltoTraceEx(L"ActionCloseCurrentExam E\n");
     return 2;
 }
@@ -308,7 +306,7 @@ int CVLayoutManipulator::CloseExamFromTab(CString tabKey, CString examKey)
         GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager) == nullptr)
         return 0;
     CString lastClosed;
-    for (int m = 0; m < layout->Core().GetMonitorsInUse(); ++m) {
+    for (int m = 0; m < layout->GetMonitorsInUse(); ++m) {
         CVDataStudyInfo* shown = data->GetStudyInfoByKey(layout->GetMonitorStudyKey(m));
         if (shown == nullptr) {
             FillEmptyMonitor(*layout, m);
@@ -327,7 +325,7 @@ int CVLayoutManipulator::CloseExamFromTab(CString tabKey, CString examKey)
     // Closed once the walk is over: a monitor further on that shows the exam is still to be
     // given its replacement.
     if (CVDataStudyInfo* exam = FindStudy(*data, examKey))
-        layout->Studies().DeleteStudyData(exam->GetStudyUID());
+        layout->DeleteStudyData(exam->GetStudyUID());
     if (!lastClosed.IsEmpty())
         RemoveStudyTabEverywhere(*layout, lastClosed);
     return 1;
@@ -376,7 +374,7 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
     if (layout->GetDisplayMode() == 1) {
         CVLayoutManipulator second;
         for (size_t k = 0; k < closing.size(); ++k) {
-            for (int m = layout->Core().GetMonitorsInUse() - 1; m >= 0; --m) {
+            for (int m = layout->GetMonitorsInUse() - 1; m >= 0; --m) {
                 if (otherPatient)
                     second.CloseStudyInMonitor(m, closing[k]);
                 else
@@ -391,9 +389,9 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
     } else if (layout->GetDisplayMode() == 0) {
         for (auto uid = closing.rbegin(); uid != closing.rend(); ++uid) {
             if (data->GetOpenedStudyCount() > 1)
-                layout->Studies().DeleteStudyData(*uid);
+                layout->DeleteStudyData(*uid);
             else
-                layout->Studies().DeleteExamData(*uid);
+                layout->DeleteExamData(*uid);
         }
         CVDataStudyInfo* last = data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1)
                                                                   : nullptr;
@@ -415,7 +413,7 @@ std::vector<bool> CVLayoutManipulator::RelayPatientMonitors(CVLayoutManager& lay
     using namespace vlayoutmanipulatorclose;
     CVDataManager* data = Data();
     std::vector<bool> relaid;
-    for (int m = 0; data != nullptr && m < layout.Core().GetMonitorsInUse(); ++m) {
+    for (int m = 0; data != nullptr && m < layout.GetMonitorsInUse(); ++m) {
         const CString uid = layout.GetMonitorStudyKey(m);
         relaid.push_back(false);
         CVDataStudyInfo* shown = data->GetStudyInfoByKey(uid);
@@ -466,7 +464,7 @@ int CVLayoutManipulator::CloseExams(CString keys, CString separators)
         return 0;
     CString lastClosed;
     bool allGone = false;
-    for (int m = 0; m < layout->Core().GetMonitorsInUse() && !allGone; ++m) {
+    for (int m = 0; m < layout->GetMonitorsInUse() && !allGone; ++m) {
         CVDataStudyInfo* shown = data->GetStudyInfoByKey(layout->GetMonitorStudyKey(m));
         if (shown == nullptr)
             continue;
@@ -479,7 +477,7 @@ int CVLayoutManipulator::CloseExams(CString keys, CString separators)
     const bool relays = layout->GetDisplayMode() == 0 || layout->GetDisplayMode() == 1;
     for (const CString& uid : closing)
         if (!allGone && relays && data->GetStudyInfoByKey(uid) != nullptr)
-            layout->Studies().DeleteStudyData(uid);
+            layout->DeleteStudyData(uid);
     if (!lastClosed.IsEmpty())
         RemoveStudyTabEverywhere(*layout, lastClosed);
     return 2;
@@ -502,7 +500,7 @@ bool CVLayoutManipulator::RelayListedMonitor(CVLayoutManager& layout, int monito
     const CString uid = shown.GetStudyUID();
     lastClosed = uid;
     if (!Accepted(*data, replacement)) {
-        layout.Studies().DeleteExamData(uid);
+        layout.DeleteExamData(uid);
         return true;
     }
     layout.DisplayStudyInMonitor(monitor, replacement->GetStudyUID());
@@ -510,7 +508,7 @@ bool CVLayoutManipulator::RelayListedMonitor(CVLayoutManager& layout, int monito
         layout.ResetThumbnail(monitor, replacement->GetStudyUID(), 1);
     else
         LayOutScreen(layout, replacement, 0);
-    layout.Studies().DeleteStudyData(uid);
+    layout.DeleteStudyData(uid);
     return true;
 }
 
@@ -636,7 +634,7 @@ void CVLayoutManipulator::DeleteDataInMonitor(int monitor, CString studyUID)
 void CVLayoutManipulator::RemovePatientTabs(CString patientID)
 {
     CVLayoutManager* layout = vlayoutmanipulatorclose::Layout();
-    for (int m = 0; layout != nullptr && m < layout->Core().GetMonitorsInUse(); ++m)
+    for (int m = 0; layout != nullptr && m < layout->GetMonitorsInUse(); ++m)
         if (CVThumbnailContainer* bar = vlayoutmanipulatorclose::BarOf(*layout, m))
             bar->RemovePatientModes(patientID);
 }

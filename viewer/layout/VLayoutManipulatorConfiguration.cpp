@@ -218,7 +218,7 @@ void CVLayoutManipulator::RenumberAfterConfiguration(CVLayoutManager& layout, co
         each->RecalcLayout(0);
         each->SetPanesBusy(0);
     }
-    for (int i = 0; i < layout.Core().GetMonitorsInUse(); ++i) {
+    for (int i = 0; i < layout.GetMonitorsInUse(); ++i) {
         CVViewerFrm* frame = layout.FindViewerFrame(i);
         if (frame == nullptr)
             continue;

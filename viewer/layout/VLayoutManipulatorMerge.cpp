@@ -244,7 +244,7 @@ int CVLayoutManipulator::ChooseMultiPatientMonitor(CVLayoutManager& layout)
     RECT area{0, 0, 0, 0};
     ::GetWindowRect(list, &area);
     const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-    const int inUse = layout.Core().GetMonitorsInUse();
+    const int inUse = layout.GetMonitorsInUse();
     for (int m = 0; m < inUse; ++m) {
         CVViewerFrm* frame = layout.FindViewerFrame(m);
         RECT frameArea{0, 0, 0, 0};

@@ -106,6 +106,16 @@ void CVLayoutManager::DeleteData()
     m_pStudies->DeleteData();
 }
 
+void CVLayoutManager::DeleteExamData(CString studyUID)
+{
+    m_pStudies->DeleteExamData(studyUID);
+}
+
+void CVLayoutManager::DeleteStudyData(CString studyUID)
+{
+    m_pStudies->DeleteStudyData(studyUID);
+}
+
 int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
 {
     return m_pStudies->SaveLayoutPSToAgent(presentation);
@@ -439,4 +449,9 @@ void CVLayoutManager::SetTamperFlag(int flag)
 void CVLayoutManager::SetWarningText(const CString& text)
 {
     m_pCore->m_strWarningText = text;
+}
+
+int CVLayoutManager::GetMonitorsInUse() const
+{
+    return m_pCore->GetMonitorsInUse();
 }

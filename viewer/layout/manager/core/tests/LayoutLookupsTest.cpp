@@ -127,7 +127,7 @@ TEST_F(LayoutTest, FramesAreFoundAmongTheMonitorsInUse)
     EXPECT_EQ(layout->FindViewerFrame(2), nullptr);
     EXPECT_EQ(layout->FindViewerFrame(-1), nullptr);
     EXPECT_EQ(layout->GetViewerFrame(3), nullptr);
-    EXPECT_EQ(layout->Core().GetMonitorsInUse(), 2);
+    EXPECT_EQ(layout->GetMonitorsInUse(), 2);
 }
 
 // The program's own monitor: its frame window holds the viewer frame, whose handle it keeps

@@ -164,11 +164,11 @@ TEST_F(LayoutCloseTest, OneExamEndsItsFunctionOnlyWithTheLastStudyOfIt)
     layout->Core().SetDedicatedFunction(L"1.1", L"MAMMO");
     layout->Core().SetDedicatedFunction(L"1.2", L"MAMMO");
     EXPECT_EQ(layout->Studies().IsAnyStudyGrouped(CString()), 1);
-    layout->Studies().DeleteExamData(L"1.1");
+    layout->DeleteExamData(L"1.1");
     EXPECT_TRUE(Ended().empty());
     EXPECT_FALSE(IsOpened(L"1.1"));
     EXPECT_TRUE(IsOpened(L"1.2"));
-    layout->Studies().DeleteStudyData(L"1.2");
+    layout->DeleteStudyData(L"1.2");
     EXPECT_EQ(Joined(Ended()), "MAMMO");
     EXPECT_EQ(layout->Studies().IsAnyStudyGrouped(CString()), 0);
 }
@@ -180,17 +180,17 @@ TEST_F(LayoutCloseTest, OneStudyEmptiesOnlyTheMonitorsThatShowIt)
     Show(1, L"1.2");
     // One exam: every virtual monitor empties.
     const int before = cells[1]->released;
-    layout->Studies().DeleteStudyData(L"1.1");
+    layout->DeleteStudyData(L"1.1");
     EXPECT_EQ(cells[0]->released, 1);
     EXPECT_EQ(cells[1]->released, before) << "the other study's monitor keeps its data";
     EXPECT_FALSE(IsOpened(L"1.1"));
     EXPECT_TRUE(IsOpened(L"1.2"));
     // A study no monitor shows closes all the same.
     Open({{L"1.3", L"P3"}});
-    layout->Studies().DeleteStudyData(L"1.3");
+    layout->DeleteStudyData(L"1.3");
     EXPECT_FALSE(IsOpened(L"1.3"));
     EXPECT_EQ(cells[1]->released, before);
-    layout->Studies().DeleteExamData(L"1.2");
+    layout->DeleteExamData(L"1.2");
     EXPECT_EQ(cells[1]->released, before + 1);
     EXPECT_EQ(data->GetOpenedStudyCount(), 0);
 }

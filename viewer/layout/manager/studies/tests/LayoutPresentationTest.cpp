@@ -287,7 +287,7 @@ TEST_F(LayoutPresentationTest, OnOneMonitorTheStudyListsScreenAndOtherFramesAreD
         return std::make_unique<VirtualMonitorFake>(position, 0);
     });
     monitorObjects[1]->SetEnabled(0);
-    ASSERT_EQ(layout->Core().GetMonitorsInUse(), 1);
+    ASSERT_EQ(layout->GetMonitorsInUse(), 1);
     const IXMLDOMDocumentPtr document = Parse(SavedLayouts(L"1", L"0"));
     layout->LoadPS(L"1.1", document->GetdocumentElement(), 0, -1);
     // The monitor the saved layout left without image sets gets its default layout's one.
